@@ -1,0 +1,11 @@
+// Sub-commands of the headless program quorvel-cli. Each takes the arguments after its own name
+// and returns the process exit code (0 success, 1 some input failed, 2 usage error).
+#pragma once
+
+#include <string>
+#include <vector>
+
+using CliArgs = std::vector<std::string>;
+
+// Reports what kind of file each argument is and whether it can be read.
+int cliInfo(const CliArgs& args);

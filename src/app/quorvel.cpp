@@ -1,0 +1,10 @@
+// Quorvel desktop program: starts the application and shows the main window.
+#include "platform/application.h"
+#include "platform/mainwindow.h"
+
+int main(int argc, char** argv)
+{
+    platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
+    platform::showMainWindow("Quorvel");
+    return platform::runEventLoop();
+}
