@@ -68,3 +68,12 @@ static_assert(offsetof(SORG, rgn) == 1196);
 
 // Bytes of a record that files hold.
 inline constexpr std::size_t kSorgStoredSize = 1192;
+
+// Allocates the candela table (36 rows of 181 zeroed values) and writes the defaults; 1 on
+// success, 0 when memory ran out (nothing written, no table).
+int Sorg_Init(SORG* s);
+// Releases the candela table and the screen region; the record may be initialised again.
+void Sorg_Flush(SORG* s);
+// Row c (C-plane 10*c degrees, 0 <= c < 36) of the record's candela table: 181 values in
+// candela per 1000 lamp lumens, gamma 0..180 degrees. nullptr when the record has no table.
+float* Sorg_Row(const SORG* s, int c);
