@@ -2,12 +2,15 @@
 // renamed temporary file, and what happens with damaged files and failed writes.
 #include "support/prefs.h"
 
+#include "test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -18,16 +21,14 @@ namespace fs = std::filesystem;
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qrv_prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        temp_ = std::make_unique<TestDir>("prefs");
+        dir_ = temp_->path();
         ResetPrefs();
         ASSERT_EQ(SetPrefFolder(dir_.string()), noErr);
     }
     void TearDown() override {
         ResetPrefs();
-        fs::remove_all(dir_);
+        temp_.reset();
     }
     void writePrefs(const std::string &bytes) {
         std::ofstream(dir_ / kPrefFileName, std::ios::binary) << bytes;
@@ -43,6 +44,7 @@ protected:
         status_ = GetPrefString(key, value);
         return value;
     }
+    std::unique_ptr<TestDir> temp_;
     fs::path dir_;
     OSErr status_ = noErr;
 };
