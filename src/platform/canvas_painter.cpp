@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -25,6 +26,7 @@ namespace platform {
 // Defined by the region and font modules of this layer.
 const QRegion &qRegionOf(const Region &r);
 QFont qFontFor(int16_t font, double size, uint8_t style);
+double letterSpacingFor(uint8_t style);
 
 namespace {
 constexpr double kPointsPerInch = 72.0;
@@ -152,6 +154,23 @@ QPainterPath pie(const QRectF &box, int start, int arc) {
     p.arcTo(box, 90.0 - start, -static_cast<double>(arc));
     p.closeSubpath();
     return p;
+}
+
+// Text with its baseline starting at `at`; with letter spacing the characters are placed one by
+// one, each after the previous one's advance plus the spacing.
+void drawSpacedText(QPainter &p, QPointF at, const QString &text, double spacing) {
+    if (spacing == 0.0) {
+        p.drawText(at, text);
+        return;
+    }
+    const QFontMetricsF fm(p.font(), p.device());
+    for (qsizetype k = 0; k < text.size();) {
+        const qsizetype n = (text[k].isHighSurrogate() && k + 1 < text.size()) ? 2 : 1;
+        const QString character = text.mid(k, n);
+        p.drawText(at, character);
+        at.rx() += fm.horizontalAdvance(character) + spacing;
+        k += n;
+    }
 }
 
 // How the shapes of one call are filled.
@@ -379,7 +398,8 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         p_.setRenderHint(QPainter::TextAntialiasing, !vector_ && c.mode() != PenMode::Xor);
         p_.setFont(qFontFor(f.font, f.size, f.style));
         p_.setPen(c.mode() == PenMode::Xor ? QColor(255, 255, 255) : toQColor(c.foreground()));
-        p_.drawText(QPointF(op.i[0], op.i[1]), QString::fromUtf8(op.text.c_str()));
+        drawSpacedText(p_, QPointF(op.i[0], op.i[1]), QString::fromUtf8(op.text.c_str()),
+                       letterSpacingFor(f.style));
         return;
     }
     case OpKind::BeginPath:
@@ -428,7 +448,8 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         pathSetup(c);
         p_.setFont(qFontFor(c.pathFontNumber(), c.pathFontSize(), c.pathFontStyle()));
         p_.setPen(toQColor(c.fillColor()));
-        p_.drawText(QPointF(op.f[0], op.f[1]), QString::fromUtf8(op.text.c_str()));
+        drawSpacedText(p_, QPointF(op.f[0], op.f[1]), QString::fromUtf8(op.text.c_str()),
+                       letterSpacingFor(c.pathFontStyle()));
         return;
     }
     default:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -382,6 +383,23 @@ TEST(RasterCanvas, XorDrawingTwiceRestoresThePicture) {
     for (std::size_t k = 0; k < before.size(); ++k)
         differ += same(before[k], after[k]) ? 0 : 1;
     EXPECT_EQ(differ, 0);
+}
+
+// The pen advance after text (the measured width) matches the ink drawn, whatever the style.
+TEST(RasterCanvas, DrawnTextMatchesItsMeasuredWidth) {
+    for (uint8_t style : {uint8_t(0), platform::kBold, platform::kCondense, platform::kExtend}) {
+        platform::RasterCanvas canvas(200, 30);
+        canvas.setFont(platform::FontSpec{platform::kGenevaFont, 18, style});
+        canvas.moveTo(0, 20);
+        canvas.drawText("HHHHHHHH");
+        const int advance = canvas.penLocation().h;
+        int rightmost = -1;
+        for (int v = 0; v < 30; ++v)
+            for (int h = 0; h < 200; ++h)
+                if (canvas.pixel(h, v).red < 0x8000) rightmost = std::max(rightmost, h);
+        // 'H' has a side bearing of about 1.8 pixels at this size, the last letter spacing none.
+        EXPECT_NEAR(rightmost + 1, advance - 2, 2.5) << "style " << int(style);
+    }
 }
 
 TEST(RasterCanvas, TransferModesAndColours) {
