@@ -78,3 +78,19 @@ void Sorg_Flush(SORG *s);
 // Row c (C-plane 10*c degrees, 0 <= c < 36) of the record's candela table: 181 values in
 // candela per 1000 lamp lumens, gamma 0..180 degrees. nullptr when the record has no table.
 float *Sorg_Row(const SORG *s, int c);
+
+// --- Candela side table --------------------------------------------------------------------
+// A handle packs a slot number (low 22 bits, 1-based) and the slot's generation (high 10 bits),
+// so a handle left in a copied or stale record stops resolving once its table is released.
+
+// Number of candela tables alive (for leak checks in tests).
+int Sorg_LiveTables();
+// Releases every candela table (new project, test fixtures). Records still holding handles
+// become bare as far as Sorg_Row is concerned.
+void Sorg_ResetTables();
+// Test hook: the next n table allocations fail as if memory ran out (0 = none fail).
+void Sorg_FailAllocations(int n);
+// Disposer of screen regions, installed by the view that owns them; Sorg_Flush calls it for a
+// record's non-zero rgn. Without one the handle is just cleared.
+using SorgRegionDisposer = void (*)(uint32_t rgn);
+void Sorg_SetRegionDisposer(SorgRegionDisposer dispose);
