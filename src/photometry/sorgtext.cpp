@@ -107,7 +107,8 @@ float toFloat(const char *text) {
     double v = 0.0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc()) return 0.0f;
-    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f; // no float holds it
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        return 0.0f; // no float holds it
     return static_cast<float>(v);
 }
 

@@ -2,6 +2,7 @@
 // separator of numbers, and write failures.
 #include "persist/textbuffer.h"
 
+#include "platform/qdtypes.h"
 #include "support/strings.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,27 @@ namespace {
 
 class TextBufferTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         savedPoint = decimalPoint;
         file = std::tmpfile();
         ASSERT_NE(file, nullptr);
         buffer.assign(kTextBufferSize, '\0');
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         decimalPoint = savedPoint;
         if (file) std::fclose(file);
     }
-    std::string written()
-    {
+    std::string written() {
         std::fflush(file);
         std::rewind(file);
         std::string out;
         int c;
-        while ((c = std::fgetc(file)) != EOF) out += static_cast<char>(c);
+        while ((c = std::fgetc(file)) != EOF)
+            out += static_cast<char>(c);
         std::fseek(file, 0, SEEK_END);
         return out;
     }
-    int32_t put(std::string text, int16_t flush = 0)
-    {
+    int32_t put(std::string text, int16_t flush = 0) {
         text.reserve(text.size() + 1);
         line.assign(text.begin(), text.end());
         line.push_back('\0');
@@ -48,18 +46,17 @@ protected:
     }
 
     char savedPoint = '.';
-    std::FILE* file = nullptr;
+    std::FILE *file = nullptr;
     std::vector<char> buffer;
     std::vector<char> line;
     uint32_t length = 0;
 };
 
-TEST_F(TextBufferTest, LinesWaitInTheBufferUntilFlushed)
-{
+TEST_F(TextBufferTest, LinesWaitInTheBufferUntilFlushed) {
     decimalPoint = '.';
     EXPECT_EQ(put("a\t1.5\r"), 0);
     EXPECT_EQ(put("b\t2\r"), 0);
-    EXPECT_EQ(length, 9u);
+    EXPECT_EQ(length, 10u);
     EXPECT_EQ(written(), "");
     EXPECT_EQ(put("end", 1), 0);
     EXPECT_EQ(written(), "a\t1.5\rb\t2\rend");
@@ -68,15 +65,14 @@ TEST_F(TextBufferTest, LinesWaitInTheBufferUntilFlushed)
     EXPECT_EQ(line[0], '\0');
 }
 
-TEST_F(TextBufferTest, FullBufferWritesItselfThenTheLine)
-{
+TEST_F(TextBufferTest, FullBufferWritesItselfThenTheLine) {
     decimalPoint = '.';
     const std::string big(32760, 'x');
     const struct {
         std::size_t lineLength;
         bool writes;
     } cases[] = {{7, false}, {8, true}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
         length = 0;
@@ -95,8 +91,7 @@ TEST_F(TextBufferTest, FullBufferWritesItselfThenTheLine)
     }
 }
 
-TEST_F(TextBufferTest, FlushWithAnEmptySide)
-{
+TEST_F(TextBufferTest, FlushWithAnEmptySide) {
     decimalPoint = '.';
     EXPECT_EQ(put("only the line", 1), 0);
     EXPECT_EQ(written(), "only the line");
@@ -105,12 +100,11 @@ TEST_F(TextBufferTest, FlushWithAnEmptySide)
     EXPECT_EQ(written(), "only the linebuffered");
 }
 
-TEST_F(TextBufferTest, NumbersTakeTheLocaleSeparatorNamesKeepTheirPoints)
-{
+TEST_F(TextBufferTest, NumbersTakeTheLocaleSeparatorNamesKeepTheirPoints) {
     const struct {
         char sep;
-        const char* in;
-        const char* out;
+        const char *in;
+        const char *out;
     } cases[] = {
         {',', "1.500000", "1,500000"},
         {',', "LAYER\tground.floor\t1.5\r", "LAYER\tground.floor\t1,5\r"},
@@ -119,7 +113,7 @@ TEST_F(TextBufferTest, NumbersTakeTheLocaleSeparatorNamesKeepTheirPoints)
         {',', "3.\t+4.0\n5.5", "3,\t+4,0\n5,5"},
         {'.', "LAYER\tground.floor\t1.5\r", "LAYER\tground.floor\t1.5\r"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
         decimalPoint = c.sep;
@@ -134,14 +128,13 @@ TEST_F(TextBufferTest, NumbersTakeTheLocaleSeparatorNamesKeepTheirPoints)
     }
 }
 
-TEST_F(TextBufferTest, WriteFailureIsReportedAndTheBufferEmptied)
-{
+TEST_F(TextBufferTest, WriteFailureIsReportedAndTheBufferEmptied) {
     decimalPoint = '.';
     char path[] = "/tmp/qrv_textbuffer_XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    std::FILE* readOnly = std::fopen(path, "rb");
+    std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     put("lost line\r");
     line.assign({'x', '\0'});
@@ -149,7 +142,8 @@ TEST_F(TextBufferTest, WriteFailureIsReportedAndTheBufferEmptied)
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(line[0], '\0');
     line.assign({'\0'});
-    EXPECT_EQ(TEXT_saveToStringOrFile(1, line.data(), buffer.data(), &length, nullptr), noErr); // nothing to write
+    EXPECT_EQ(TEXT_saveToStringOrFile(1, line.data(), buffer.data(), &length, nullptr),
+              noErr); // nothing to write
     put("y");
     line.assign({'\0'});
     EXPECT_EQ(TEXT_saveToStringOrFile(1, line.data(), buffer.data(), &length, nullptr), ioErr);

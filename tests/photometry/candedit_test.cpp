@@ -17,30 +17,29 @@ protected:
     void TearDown() override { Sorg_Flush(&s); }
 
     // A table whose every value tells its plane and gamma apart: plane * 1000 + gamma.
-    void fillDistinct()
-    {
+    void fillDistinct() {
         for (int c = 0; c < kCandPlanes; ++c)
-            for (int g = 0; g < kCandGammas; ++g) Sorg_Row(&s, c)[g] = static_cast<float>(c * 1000 + g);
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&s, c)[g] = static_cast<float>(c * 1000 + g);
     }
-    Table table() const
-    {
+    Table table() const {
         Table t;
-        for (int c = 0; c < kCandPlanes; ++c) t.insert(t.end(), Sorg_Row(&s, c), Sorg_Row(&s, c) + kCandGammas);
+        for (int c = 0; c < kCandPlanes; ++c)
+            t.insert(t.end(), Sorg_Row(&s, c), Sorg_Row(&s, c) + kCandGammas);
         return t;
     }
-    static float at(const Table& t, int c, int g) { return t[static_cast<std::size_t>(c * kCandGammas + g)]; }
-    void apply(std::initializer_list<int> ops)
-    {
-        for (int op : ops) ASSERT_EQ(SorgMgr_MenuMod(&s, op), noErr);
+    static float at(const Table &t, int c, int g) { return t[static_cast<std::size_t>(c * kCandGammas + g)]; }
+    void apply(std::initializer_list<int> ops) {
+        for (int op : ops)
+            ASSERT_EQ(SorgMgr_MenuMod(&s, op), noErr);
     }
 
     SORG s{};
 };
 
-TEST_F(CandEditTest, SequencesThatGiveTheTableBack)
-{
+TEST_F(CandEditTest, SequencesThatGiveTheTableBack) {
     const struct {
-        const char* what;
+        const char *what;
         std::vector<int> ops;
     } cases[] = {
         {"36 steps back", std::vector<int>(36, kEditTurnStepBack)},
@@ -54,29 +53,29 @@ TEST_F(CandEditTest, SequencesThatGiveTheTableBack)
     };
     fillDistinct();
     const Table start = table();
-    for (const auto& c : cases) {
-        for (int op : c.ops) ASSERT_EQ(SorgMgr_MenuMod(&s, op), noErr);
+    for (const auto &c : cases) {
+        for (int op : c.ops)
+            ASSERT_EQ(SorgMgr_MenuMod(&s, op), noErr);
         EXPECT_EQ(table(), start) << c.what;
     }
 }
 
-TEST_F(CandEditTest, QuarterTurnEqualsNineSteps)
-{
+TEST_F(CandEditTest, QuarterTurnEqualsNineSteps) {
     const struct {
         int quarter, step;
     } cases[] = {{kEditTurnQuarterBack, kEditTurnStepBack}, {kEditTurnQuarterForward, kEditTurnStepForward}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         fillDistinct();
         apply({c.quarter});
         const Table quarter = table();
         fillDistinct();
-        for (int k = 0; k < 9; ++k) apply({c.step});
+        for (int k = 0; k < 9; ++k)
+            apply({c.step});
         EXPECT_EQ(table(), quarter) << c.quarter;
     }
 }
 
-TEST_F(CandEditTest, TurnsMovePlanesTheStatedWay)
-{
+TEST_F(CandEditTest, TurnsMovePlanesTheStatedWay) {
     fillDistinct();
     const Table old = table();
     apply({kEditTurnStepBack}); // what was at C10 is now at C0
@@ -94,17 +93,16 @@ TEST_F(CandEditTest, TurnsMovePlanesTheStatedWay)
     EXPECT_EQ(at(table(), 27, 7), at(old, 0, 7));
 }
 
-TEST_F(CandEditTest, UpsideDownMirrorsGamma)
-{
+TEST_F(CandEditTest, UpsideDownMirrorsGamma) {
     fillDistinct();
     const Table old = table();
     apply({kEditUpsideDown});
     for (int c : {0, 17, 35})
-        for (int g : {0, 1, 90, 179, 180}) EXPECT_EQ(at(table(), c, g), at(old, c, 180 - g));
+        for (int g : {0, 1, 90, 179, 180})
+            EXPECT_EQ(at(table(), c, g), at(old, c, 180 - g));
 }
 
-TEST_F(CandEditTest, TiltMovesValuesAlongTheGreatCircle)
-{
+TEST_F(CandEditTest, TiltMovesValuesAlongTheGreatCircle) {
     fillDistinct();
     const Table old = table();
     apply({kEditTilt});
@@ -125,10 +123,10 @@ TEST_F(CandEditTest, TiltMovesValuesAlongTheGreatCircle)
     }
 }
 
-TEST_F(CandEditTest, TiltedDownlightLightsHalfTheSphere)
-{
+TEST_F(CandEditTest, TiltedDownlightLightsHalfTheSphere) {
     for (int c = 0; c < kCandPlanes; ++c)
-        for (int g = 0; g < kCandGammas; ++g) Sorg_Row(&s, c)[g] = g < 90 ? 100.0f : 0.0f;
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&s, c)[g] = g < 90 ? 100.0f : 0.0f;
     apply({kEditTilt});
     for (int c = 0; c < kCandPlanes; ++c)
         for (int g = 1; g < 180; ++g) {
@@ -139,18 +137,21 @@ TEST_F(CandEditTest, TiltedDownlightLightsHalfTheSphere)
         }
 }
 
-TEST_F(CandEditTest, SymmetryOperations)
-{
+TEST_F(CandEditTest, SymmetryOperations) {
     fillDistinct();
     const Table old = table();
     apply({kEditSymmetricFirstHalf});
-    for (int i = 1; i < 18; ++i) EXPECT_EQ(at(table(), 36 - i, 33), at(old, i, 33)) << i;
-    for (int i = 0; i <= 18; ++i) EXPECT_EQ(at(table(), i, 33), at(old, i, 33)) << i;
+    for (int i = 1; i < 18; ++i)
+        EXPECT_EQ(at(table(), 36 - i, 33), at(old, i, 33)) << i;
+    for (int i = 0; i <= 18; ++i)
+        EXPECT_EQ(at(table(), i, 33), at(old, i, 33)) << i;
 
     fillDistinct();
     apply({kEditSymmetricSecondHalf});
-    for (int i = 1; i < 18; ++i) EXPECT_EQ(at(table(), i, 33), at(old, 36 - i, 33)) << i;
-    for (int i : {0, 18, 19, 35}) EXPECT_EQ(at(table(), i, 33), at(old, i, 33)) << i;
+    for (int i = 1; i < 18; ++i)
+        EXPECT_EQ(at(table(), i, 33), at(old, 36 - i, 33)) << i;
+    for (int i : {0, 18, 19, 35})
+        EXPECT_EQ(at(table(), i, 33), at(old, i, 33)) << i;
 
     fillDistinct();
     apply({kEditSymmetricAverage});
@@ -163,19 +164,18 @@ TEST_F(CandEditTest, SymmetryOperations)
     EXPECT_EQ(at(table(), 18, 33), at(old, 18, 33));
 }
 
-TEST_F(CandEditTest, AveragingASymmetricTableChangesNothing)
-{
+TEST_F(CandEditTest, AveragingASymmetricTableChangesNothing) {
     for (int c = 0; c < kCandPlanes; ++c) {
         const int mirrored = c <= 18 ? c : 36 - c;
-        for (int g = 0; g < kCandGammas; ++g) Sorg_Row(&s, c)[g] = static_cast<float>(mirrored * 7 + g * 0.5);
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&s, c)[g] = static_cast<float>(mirrored * 7 + g * 0.5);
     }
     const Table start = table();
     apply({kEditSymmetricAverage});
     EXPECT_EQ(table(), start);
 }
 
-TEST_F(CandEditTest, OtherOperationNumbersChangeNothing)
-{
+TEST_F(CandEditTest, OtherOperationNumbersChangeNothing) {
     fillDistinct();
     const Table start = table();
     for (int op : {2, 5, 8, 11, 13, -1, -100, 15, 99}) {
@@ -190,8 +190,7 @@ TEST_F(CandEditTest, OtherOperationNumbersChangeNothing)
     EXPECT_EQ(table(), start);
 }
 
-TEST(CandEditBare, RecordWithoutTableIsLeftAlone)
-{
+TEST(CandEditBare, RecordWithoutTableIsLeftAlone) {
     SORG bare{};
     EXPECT_EQ(SorgMgr_MenuMod(&bare, kEditTurnStepBack), noErr);
     EXPECT_EQ(bare.CAND, 0u);

@@ -35,8 +35,7 @@ struct WriteOptions {
     long headerOnlyTo = -1; // >= 0: write only that many header bytes
 };
 
-void toLengthPrefixed(char* field, std::size_t n, bool colons)
-{
+void toLengthPrefixed(char *field, std::size_t n, bool colons) {
     const std::size_t len = std::min(strnlen(field, n), n - 1);
     std::memmove(field + 1, field, len);
     field[0] = static_cast<char>(len);
@@ -45,18 +44,19 @@ void toLengthPrefixed(char* field, std::size_t n, bool colons)
             if (field[i] == '/') field[i] = ':';
 }
 
-void writeCatalogue(const fs::path& path, const std::vector<const SORG*>& records, const WriteOptions& o = {})
-{
+void writeCatalogue(const fs::path &path, const std::vector<const SORG *> &records,
+                    const WriteOptions &o = {}) {
     std::vector<unsigned char> bytes(kCatalogueHeaderSize, '-');
     bytes[0] = o.magic;
     bytes[1] = static_cast<unsigned char>(static_cast<int8_t>(o.version));
     bytes[2] = o.orderByte;
     const int32_t fileOrder = o.version == kCatalogueOldestVersion ? kByteOrderBig : o.orderByte;
-    for (const SORG* src : records) {
+    for (const SORG *src : records) {
         SORG r{};
         ASSERT_EQ(Sorg_Init(&r), 1);
         std::memcpy(&r, src, kSorgStoredSize);
-        for (int c = 0; c < kCandPlanes; ++c) std::memcpy(Sorg_Row(&r, c), Sorg_Row(src, c), kCandRowBytes);
+        for (int c = 0; c < kCandPlanes; ++c)
+            std::memcpy(Sorg_Row(&r, c), Sorg_Row(src, c), kCandRowBytes);
         if (o.version < kCatalogueTerminatedVersion) {
             toLengthPrefixed(r.model, sizeof r.model, false);
             toLengthPrefixed(r.PICname, sizeof r.PICname, true);
@@ -70,17 +70,17 @@ void writeCatalogue(const fs::path& path, const std::vector<const SORG*>& record
         EndianCheck_SOR(&r); // host order to the file's order
         ByteOrderCurrent = savedCurrent;
         ByteOrderOpnfile = savedFile;
-        const auto* p = reinterpret_cast<const unsigned char*>(&r);
+        const auto *p = reinterpret_cast<const unsigned char *>(&r);
         bytes.insert(bytes.end(), p, p + kSorgStoredSize);
         for (int c = 0; c < kCandPlanes; ++c) {
-            const auto* row = reinterpret_cast<const unsigned char*>(Sorg_Row(&r, c));
+            const auto *row = reinterpret_cast<const unsigned char *>(Sorg_Row(&r, c));
             bytes.insert(bytes.end(), row, row + kCandRowBytes);
         }
         Sorg_Flush(&r);
     }
     if (o.headerOnlyTo >= 0) bytes.resize(static_cast<std::size_t>(o.headerOnlyTo));
     if (o.cutLastBy > 0) bytes.resize(bytes.size() - static_cast<std::size_t>(o.cutLastBy));
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE *f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
     std::fclose(f);
@@ -90,8 +90,7 @@ void writeCatalogue(const fs::path& path, const std::vector<const SORG*>& record
 
 class CatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EndianCheck_Init();
         AppInfo_InitVersion();
         ListDB_Reset();
@@ -103,10 +102,10 @@ protected:
         fs::create_directories(root / "lib" / "sub");
         std::snprintf(MainDirC, sizeof MainDirC, "Disk%s/", root.c_str()); // volume name, then the path
         std::snprintf(SorgDirC, sizeof SorgDirC, "lib/");
-        const char* names[] = {"ALPHA - 1x58W", "BETA.2 - 2x36W", "GAMMA"};
+        const char *names[] = {"ALPHA - 1x58W", "BETA.2 - 2x36W", "GAMMA"};
         for (int k = 0; k < 3; ++k) {
             ASSERT_EQ(Sorg_Init(&recs[k]), 1);
-            SORG& r = recs[k];
+            SORG &r = recs[k];
             std::strcpy(r.model, names[k]);
             std::snprintf(r.PICname, sizeof r.PICname, "pics/p%d.jpg", k);
             std::snprintf(r.f3Dname, sizeof r.f3Dname, "models/m%d.dxf", k);
@@ -120,13 +119,14 @@ protected:
             r.Bucs.OZ = 250.0f + k;
             r.Sgrid[2] = 3.0f + k;
             for (int c = 0; c < kCandPlanes; ++c)
-                for (int g = 0; g < kCandGammas; ++g) Sorg_Row(&r, c)[g] = 100.0f * (k + 1) + c + g * 0.25f;
+                for (int g = 0; g < kCandGammas; ++g)
+                    Sorg_Row(&r, c)[g] = 100.0f * (k + 1) + c + g * 0.25f;
         }
         ASSERT_EQ(Sorg_Init(&out), 1);
     }
-    void TearDown() override
-    {
-        for (SORG& r : recs) Sorg_Flush(&r);
+    void TearDown() override {
+        for (SORG &r : recs)
+            Sorg_Flush(&r);
         Sorg_Flush(&out);
         std::memcpy(MainDirC, savedMain, sizeof savedMain);
         std::memcpy(SorgDirC, savedSorg, sizeof savedSorg);
@@ -135,10 +135,9 @@ protected:
         ListDB_Reset();
         EndianCheck_Init();
     }
-    fs::path lib(const char* name) const { return root / "lib" / name; }
-    std::vector<const SORG*> all() const { return {&recs[0], &recs[1], &recs[2]}; }
-    void expectLoaded(const SORG& want, const char* catname) const
-    {
+    fs::path lib(const char *name) const { return root / "lib" / name; }
+    std::vector<const SORG *> all() const { return {&recs[0], &recs[1], &recs[2]}; }
+    void expectLoaded(const SORG &want, const char *catname) const {
         EXPECT_STREQ(out.model, want.model);
         EXPECT_STREQ(out.PICname, want.PICname);
         EXPECT_STREQ(out.f3Dname, want.f3Dname);
@@ -151,7 +150,8 @@ protected:
         EXPECT_EQ(out.Bucs.OZ, want.Bucs.OZ);
         EXPECT_EQ(std::memcmp(out.reserved, want.reserved, sizeof out.reserved), 0);
         for (int c : {0, 17, 35})
-            for (int g : {0, 90, 180}) EXPECT_EQ(Sorg_Row(&out, c)[g], Sorg_Row(&want, c)[g]);
+            for (int g : {0, 90, 180})
+                EXPECT_EQ(Sorg_Row(&out, c)[g], Sorg_Row(&want, c)[g]);
     }
 
     fs::path root;
@@ -160,17 +160,17 @@ protected:
     SORG out{};
 };
 
-TEST_F(CatalogueTest, EveryAcceptedVersionInEitherByteOrder)
-{
+TEST_F(CatalogueTest, EveryAcceptedVersionInEitherByteOrder) {
     const struct {
         int version;
         uint8_t orderByte;
         int32_t expectOrder;
     } cases[] = {{25, 1, kByteOrderBig}, // version 25 is big-endian whatever byte 2 says
-                 {25, 2, kByteOrderBig},    {26, 1, kByteOrderLittle}, {26, 2, kByteOrderBig},
-                 {27, 1, kByteOrderLittle}, {27, 2, kByteOrderBig},    {kFormatLevel, 1, kByteOrderLittle},
+                 {25, 2, kByteOrderBig},          {26, 1, kByteOrderLittle},
+                 {26, 2, kByteOrderBig},          {27, 1, kByteOrderLittle},
+                 {27, 2, kByteOrderBig},          {kFormatLevel, 1, kByteOrderLittle},
                  {kFormatLevel, 2, kByteOrderBig}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version) + " order " + std::to_string(c.orderByte));
         writeCatalogue(lib("cat.srg"), all(), {c.version, c.orderByte});
         int32_t size = 0;
@@ -188,10 +188,9 @@ TEST_F(CatalogueTest, EveryAcceptedVersionInEitherByteOrder)
     }
 }
 
-TEST_F(CatalogueTest, RefusedHeadersLeaveTheRecordAlone)
-{
+TEST_F(CatalogueTest, RefusedHeadersLeaveTheRecordAlone) {
     const struct {
-        const char* what;
+        const char *what;
         WriteOptions o;
     } cases[] = {
         {"version 24", {24, 1}},
@@ -203,7 +202,7 @@ TEST_F(CatalogueTest, RefusedHeadersLeaveTheRecordAlone)
         {"short header", {27, 1, 1, 0, 100}},
         {"empty file", {27, 1, 1, 0, 0}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         writeCatalogue(lib("bad.srg"), all(), c.o);
         int32_t size = 0;
@@ -227,8 +226,7 @@ TEST_F(CatalogueTest, RefusedHeadersLeaveTheRecordAlone)
     EXPECT_EQ(Sorg_Load("missing.srg", 0, &out), 1);
 }
 
-TEST_F(CatalogueTest, IndexesAtAndBeyondTheEnd)
-{
+TEST_F(CatalogueTest, IndexesAtAndBeyondTheEnd) {
     writeCatalogue(lib("cat.srg"), all(), {27, 2});
     ASSERT_EQ(Sorg_Load("cat.srg", 2, &out), noErr);
     expectLoaded(recs[2], "cat.srg");
@@ -236,7 +234,7 @@ TEST_F(CatalogueTest, IndexesAtAndBeyondTheEnd)
         int32_t index;
         OSErr status;
     } cases[] = {{3, eofErr}, {1000000, eofErr}, {INT32_MAX, eofErr}, {-1, paramErr}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::strcpy(out.model, "KEEP");
         Sorg_Row(&out, 35)[180] = -5.0f;
         out.Sbot[1] = 4.0f;
@@ -248,8 +246,7 @@ TEST_F(CatalogueTest, IndexesAtAndBeyondTheEnd)
     }
 }
 
-TEST_F(CatalogueTest, CutLastRecordIsNeitherListedNorRead)
-{
+TEST_F(CatalogueTest, CutLastRecordIsNeitherListedNorRead) {
     for (long cut : {1L, 724L, 27000L}) {
         SCOPED_TRACE(cut);
         writeCatalogue(lib("cut.srg"), all(), {kFormatLevel, 1, 1, cut});
@@ -265,8 +262,7 @@ TEST_F(CatalogueTest, CutLastRecordIsNeitherListedNorRead)
     }
 }
 
-TEST_F(CatalogueTest, UnterminatedAndOverlongNamesAreCut)
-{
+TEST_F(CatalogueTest, UnterminatedAndOverlongNamesAreCut) {
     std::memset(recs[0].model, 'M', sizeof recs[0].model);
     std::memset(recs[0].Lplug, 'P', sizeof recs[0].Lplug);
     std::memset(recs[0].f3Dname, 'F', sizeof recs[0].f3Dname);
@@ -280,30 +276,38 @@ TEST_F(CatalogueTest, UnterminatedAndOverlongNamesAreCut)
 
     // Older versions: a length byte larger than its field.
     writeCatalogue(lib("long26.srg"), {&recs[1]}, {26, 2});
-    std::FILE* f = std::fopen(lib("long26.srg").c_str(), "r+b");
+    std::FILE *f = std::fopen(lib("long26.srg").c_str(), "r+b");
     ASSERT_NE(f, nullptr);
     std::fseek(f, kCatalogueHeaderSize, SEEK_SET);
-    std::fputc(200, f);
+    std::fputc(200, f); // the length byte, then 63 characters and no room for more
+    for (int i = 0; i < 63; ++i)
+        std::fputc('B', f);
     std::fclose(f);
     ASSERT_EQ(Sorg_Load("long26.srg", 0, &out), noErr);
-    EXPECT_EQ(std::strlen(out.model), 63u);
-    EXPECT_EQ(std::string(out.model, 14), "BETA.2 - 2x36W");
+    EXPECT_EQ(std::string(out.model), std::string(63, 'B'));
+    EXPECT_STREQ(out.PICname, "pics/p1.jpg");
     ASSERT_EQ(SorgCat_BuildList(lib("long26.srg").c_str(), nullptr), noErr);
     EXPECT_EQ(ListDB_name[0].size(), 63u);
 }
 
-TEST_F(CatalogueTest, NamesNeverLeaveTheLibraryFolder)
-{
+TEST_F(CatalogueTest, NamesNeverLeaveTheLibraryFolder) {
     writeCatalogue(root / "secret.srg", all(), {});
     writeCatalogue(lib("sub/inner.srg"), all(), {});
     const struct {
-        const char* name;
+        const char *name;
         bool ok;
-    } cases[] = {{"sub/inner.srg", true},   {":sub:inner.srg", true}, {"a..b.srg", true},
-                 {"../secret.srg", false},   {"sub/../../secret.srg", false},
-                 {"::secret.srg", false},    {"/etc/passwd", false}, {"", false},
-                 {"..", false},              {"sub/..", false},      {"a\nb", false}};
-    for (const auto& c : cases) {
+    } cases[] = {{"sub/inner.srg", true},
+                 {":sub:inner.srg", true},
+                 {"a..b.srg", true},
+                 {"../secret.srg", false},
+                 {"sub/../../secret.srg", false},
+                 {"::secret.srg", false},
+                 {"/etc/passwd", false},
+                 {"", false},
+                 {"..", false},
+                 {"sub/..", false},
+                 {"a\nb", false}};
+    for (const auto &c : cases) {
         EXPECT_EQ(Sorg_LibraryNameOK(c.name), c.ok) << c.name;
         EXPECT_EQ(SorgCat_Path(c.name).empty(), !c.ok) << c.name;
     }
@@ -316,8 +320,7 @@ TEST_F(CatalogueTest, NamesNeverLeaveTheLibraryFolder)
     EXPECT_EQ(Sorg_LibraryNameOK(nullptr), false);
 }
 
-TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches)
-{
+TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches) {
     writeCatalogue(lib("cat.srg"), all());
     ListDB_active = 7;
     ASSERT_EQ(SorgCat_BuildList(lib("cat.srg").c_str(), "NOT THERE"), noErr);
@@ -331,8 +334,7 @@ TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches)
     EXPECT_TRUE(ListDB_name.empty());
 }
 
-TEST_F(CatalogueTest, ListCallback)
-{
+TEST_F(CatalogueTest, ListCallback) {
     ListDB_name = {"ALPHA", "BETA"};
     ListDB_items = 2;
     constexpr uint32_t item = 0x6974656D, name = 0x6E616D65, other = 0x6F746872; // 'item' 'name' 'othr'
@@ -341,23 +343,23 @@ TEST_F(CatalogueTest, ListCallback)
         uint32_t property;
         bool set;
         int32_t status;
-        const char* text;
-    } cases[] = {{1, item, false, 0, "1"},        {2, name, false, 0, "BETA"},  {1, other, false, -4979, "-"},
-                 {3, name, false, paramErr, "-"}, {0, item, false, paramErr, "-"}, {1, name, true, 0, "-"}};
-    for (const auto& c : cases) {
+        const char *text;
+    } cases[] = {{1, item, false, 0, "1"},        {2, name, false, 0, "BETA"},
+                 {1, other, false, -4979, "-"},   {3, name, false, paramErr, "-"},
+                 {0, item, false, paramErr, "-"}, {1, name, true, 0, "-"}};
+    for (const auto &c : cases) {
         std::string text = "-";
         EXPECT_EQ(SorgCat_DataCallback(c.item, c.property, &text, c.set), c.status) << c.item;
         EXPECT_EQ(text, c.text) << c.item;
     }
 }
 
-TEST(CatalogueNames, DashSeparatedFields)
-{
+TEST(CatalogueNames, DashSeparatedFields) {
     const struct {
-        const char* name;
+        const char *name;
         int32_t n1, n2;
         int32_t result;
-        const char* dest;
+        const char *dest;
     } cases[] = {
         {"LUM - 2X36W - T8 - IP20", 1, 3, 0, "2X36W - T8"},
         {"LUM - 2X36W - T8 - IP20", 0, 1, 0, "LUM"},
@@ -371,9 +373,10 @@ TEST(CatalogueNames, DashSeparatedFields)
         {"- LEADING", 1, 1, 0, "LEADING"},
         {"A - B", 1, 0, -1, ""},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         char dest[64] = "garbage";
-        EXPECT_EQ(Sorg_NameGetFields(c.name, c.n1, c.n2, dest, sizeof dest), c.result) << c.name << c.n1 << c.n2;
+        EXPECT_EQ(Sorg_NameGetFields(c.name, c.n1, c.n2, dest, sizeof dest), c.result)
+            << c.name << c.n1 << c.n2;
         EXPECT_STREQ(dest, c.dest) << c.name << " " << c.n1 << " " << c.n2;
     }
     char small[4];
@@ -381,12 +384,11 @@ TEST(CatalogueNames, DashSeparatedFields)
     EXPECT_STREQ(small, "LON");
 }
 
-TEST(CatalogueNames, ParenthesisedItemCount)
-{
+TEST(CatalogueNames, ParenthesisedItemCount) {
     const struct {
-        const char* name;
+        const char *name;
         int32_t result, a, b;
-        const char* dest;
+        const char *dest;
     } cases[] = {
         {"Lamp (2/3) IP65", 0, 2, 3, "Lamp  IP65"},
         {"Lamp (0:4)", 0, 1, 4, "Lamp "},
@@ -396,7 +398,7 @@ TEST(CatalogueNames, ParenthesisedItemCount)
         {"(a (2/7) b)", 0, 2, 7, "(a  b)"},
         {"Lamp )(2/3)", -1, 1, 1, "Lamp )(2/3)"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         int32_t a = -9, b = -9;
         char dest[64];
         EXPECT_EQ(Sorg_NameItemCount(c.name, &a, &b, dest, sizeof dest), c.result) << c.name;
@@ -408,22 +410,21 @@ TEST(CatalogueNames, ParenthesisedItemCount)
 
 // ---- summing catalogue luminaires --------------------------------------------------------------
 
-TEST_F(CatalogueTest, SumKeepsTheRealIntensitiesOfTheSelectedLuminaires)
-{
+TEST_F(CatalogueTest, SumKeepsTheRealIntensitiesOfTheSelectedLuminaires) {
     // Lamp fluxes 1 x 1000.5, 2 x 2000.5 and 3 x 3000.5 lm; tables of about 100, 200 and 300 cd/klm.
     writeCatalogue(lib("cat.srg"), all());
     const struct {
         std::vector<int32_t> rows;
-        const char* lastModel;
+        const char *lastModel;
     } cases[] = {{{1, 3}, "GAMMA"}, {{3, 1}, "ALPHA - 1x58W"}, {{1, 2, 3}, "GAMMA"}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.lastModel);
         const SorgMgr_Selection sel{"cat.srg", c.rows.data(), static_cast<int>(c.rows.size())};
         ASSERT_EQ(SorgMgr_MenuMod(&out, kEditSum, &sel), noErr);
         double lampFlux = 0.0, power = 0.0;
         int32_t lamps = 0;
         for (int32_t r : c.rows) {
-            const SORG& in = recs[r - 1];
+            const SORG &in = recs[r - 1];
             lampFlux += in.Lnum * static_cast<double>(in.lumen);
             lamps += in.Lnum;
             power += in.Ewtot;
@@ -437,18 +438,18 @@ TEST_F(CatalogueTest, SumKeepsTheRealIntensitiesOfTheSelectedLuminaires)
             for (int g : {0, 77, 180}) {
                 double want = 0.0; // candela of the real lamps
                 for (int32_t r : c.rows) {
-                    const SORG& in = recs[r - 1];
+                    const SORG &in = recs[r - 1];
                     want += Sorg_Row(&in, cpl)[g] * in.Lnum * static_cast<double>(in.lumen) / 1000.0;
                 }
-                const double got = Sorg_Row(&out, cpl)[g] * out.Lnum * static_cast<double>(out.lumen) / 1000.0;
+                const double got =
+                    Sorg_Row(&out, cpl)[g] * out.Lnum * static_cast<double>(out.lumen) / 1000.0;
                 EXPECT_NEAR(got, want, want * 1e-5) << cpl << " " << g;
             }
         }
     }
 }
 
-TEST_F(CatalogueTest, SumOfEqualLampsIsTheMeanTableOverAllLamps)
-{
+TEST_F(CatalogueTest, SumOfEqualLampsIsTheMeanTableOverAllLamps) {
     recs[1].Lnum = recs[0].Lnum;
     recs[1].lumen = recs[0].lumen;
     writeCatalogue(lib("cat.srg"), all());
@@ -460,16 +461,17 @@ TEST_F(CatalogueTest, SumOfEqualLampsIsTheMeanTableOverAllLamps)
     EXPECT_FLOAT_EQ(Sorg_Row(&out, 5)[40], (Sorg_Row(&recs[0], 5)[40] + Sorg_Row(&recs[1], 5)[40]) / 2);
 }
 
-TEST_F(CatalogueTest, SumWithAnUnreadableRowChangesNothing)
-{
+TEST_F(CatalogueTest, SumWithAnUnreadableRowChangesNothing) {
     writeCatalogue(lib("cat.srg"), all());
     const struct {
-        const char* catalogue;
+        const char *catalogue;
         std::vector<int32_t> rows;
         OSErr status;
-    } cases[] = {{"cat.srg", {1, 9}, eofErr}, {"cat.srg", {0, 1}, paramErr}, {"none.srg", {1, 2}, 1},
+    } cases[] = {{"cat.srg", {1, 9}, eofErr},
+                 {"cat.srg", {0, 1}, paramErr},
+                 {"none.srg", {1, 2}, 1},
                  {"../cat.srg", {1, 2}, 1}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::strcpy(out.model, "KEEP");
         out.Lnum = 9;
         Sorg_Row(&out, 1)[1] = 1.25f;

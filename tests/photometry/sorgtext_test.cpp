@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class SorgTextTest : public ::testing::TestWithParam<char> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         savedPoint = decimalPoint;
         decimalPoint = GetParam();
         ASSERT_EQ(Sorg_Init(&a), 1);
@@ -28,8 +29,7 @@ protected:
         ASSERT_NE(file, nullptr);
         buffer.assign(kTextBufferSize, '\0');
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Sorg_Flush(&a);
         Sorg_Flush(&b);
         if (file) std::fclose(file);
@@ -37,8 +37,7 @@ protected:
     }
 
     // A record whose every value survives the precision of the block's number forms.
-    static void fillSample(SORG* s, int seed)
-    {
+    static void fillSample(SORG *s, int seed) {
         std::strcpy(s->model, "LUM.A - 2x36W - T8 (2/3)");
         std::strcpy(s->PICname, "pics/lum.a.v2.jpg");
         std::strcpy(s->Lplug, "G13");
@@ -67,8 +66,9 @@ protected:
         s->Bn2 = 303;
         s->Bmini = 17;
         s->Bmend = 42;
-        float* ucs = &s->Bucs.XX;
-        for (int i = 0; i < 13; ++i) ucs[i] = (i - 6) * 0.125f + seed;
+        float *ucs = &s->Bucs.XX;
+        for (int i = 0; i < 13; ++i)
+            ucs[i] = (i - 6) * 0.125f + seed;
         s->Ewtot = 80.5f;
         s->Ewatt = 36.0f;
         s->lsizeX = 110.0f;
@@ -78,7 +78,7 @@ protected:
         s->free1 = 1.25f;
         s->free2 = -3.5f;
         s->sym = 3;
-        for (float* t : {s->Sleft, s->Stop, s->Srigh, s->Sbot, s->Sgrid}) {
+        for (float *t : {s->Sleft, s->Stop, s->Srigh, s->Sbot, s->Sgrid}) {
             t[0] = 1.5f;
             t[1] = 12.25f;
             t[2] = 45.0f;
@@ -88,20 +88,19 @@ protected:
                 Sorg_Row(s, c)[g] = static_cast<float>((c * 181 + g + seed) % 997) + 0.5f;
     }
 
-    std::string contents()
-    {
+    std::string contents() {
         std::fflush(file);
         std::rewind(file);
         std::string out;
         int c;
-        while ((c = std::fgetc(file)) != EOF) out += static_cast<char>(c);
+        while ((c = std::fgetc(file)) != EOF)
+            out += static_cast<char>(c);
         std::rewind(file);
         return out;
     }
-    OSErr save(const SORG* s) { return Sorg_TXTsave(s, buffer.data(), &length, file); }
+    OSErr save(const SORG *s) { return Sorg_TXTsave(s, buffer.data(), &length, file); }
 
-    static void expectSame(const SORG& x, const SORG& y)
-    {
+    static void expectSame(const SORG &x, const SORG &y) {
         EXPECT_EQ(std::memcmp(&x, &y, kSorgStoredSize), 0) << "stored bytes differ";
         for (int c = 0; c < kCandPlanes; ++c)
             for (int g = 0; g < kCandGammas; ++g)
@@ -110,13 +109,12 @@ protected:
 
     char savedPoint = '.';
     SORG a{}, b{};
-    std::FILE* file = nullptr;
+    std::FILE *file = nullptr;
     std::vector<char> buffer;
     uint32_t length = 0;
 };
 
-TEST_P(SorgTextTest, BlockRoundTripsEveryFieldAndNamesKeepTheirPoints)
-{
+TEST_P(SorgTextTest, BlockRoundTripsEveryFieldAndNamesKeepTheirPoints) {
     fillSample(&a, 0);
     ASSERT_EQ(save(&a), noErr);
     const std::string text = contents();
@@ -132,10 +130,13 @@ TEST_P(SorgTextTest, BlockRoundTripsEveryFieldAndNamesKeepTheirPoints)
     EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr); // the block ends the file
     EXPECT_TRUE(complete);
     // Texts were written whole, so zero the unused tails of a and b alike before comparing.
-    for (SORG* s : {&a, &b}) {
-        for (auto [field, n] : {std::pair{s->model, sizeof s->model}, {s->PICname, sizeof s->PICname},
-                                {s->Lplug, sizeof s->Lplug}, {s->Lmodel, sizeof s->Lmodel},
-                                {s->f3Dname, sizeof s->f3Dname}, {s->CATname, sizeof s->CATname}}) {
+    for (SORG *s : {&a, &b}) {
+        for (auto [field, n] : {std::pair{s->model, sizeof s->model},
+                                {s->PICname, sizeof s->PICname},
+                                {s->Lplug, sizeof s->Lplug},
+                                {s->Lmodel, sizeof s->Lmodel},
+                                {s->f3Dname, sizeof s->f3Dname},
+                                {s->CATname, sizeof s->CATname}}) {
             const std::size_t len = strnlen(field, n);
             std::memset(field + len, 0, n - len);
         }
@@ -143,30 +144,30 @@ TEST_P(SorgTextTest, BlockRoundTripsEveryFieldAndNamesKeepTheirPoints)
     expectSame(a, b);
 }
 
-TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn)
-{
+TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
     const char p = GetParam();
     const struct {
         float lumen;
         uint16_t channel;
-        const char* lumenText;   // with '#' for the separator
-        const char* channelText; // likewise
+        const char *lumenText;   // with '#' for the separator
+        const char *channelText; // likewise
         uint16_t channelBack;
     } cases[] = {{1250.0f, 65535, "1250", "1#000000", 65535},
                  {1250.5f, 32768, "1250#50", "0#500008", 32768},
                  {0.25f, 1, "0#25", "0#000015", 0}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
         a.lumen = c.lumen;
         a.Lred = a.Lgreen = a.Lblue = c.channel;
         ASSERT_EQ(save(&a), noErr);
         std::string lumen = c.lumenText, channel = c.channelText;
-        for (std::string* t : {&lumen, &channel})
-            for (char& ch : *t)
+        for (std::string *t : {&lumen, &channel})
+            for (char &ch : *t)
                 if (ch == '#') ch = p;
         const std::string text = contents();
-        EXPECT_NE(text.find(" LUMEN            :\t" + lumen + "\r"), std::string::npos) << text.substr(0, 300);
+        EXPECT_NE(text.find(" LUMEN            :\t" + lumen + "\r"), std::string::npos)
+            << text.substr(0, 300);
         EXPECT_NE(text.find(" COLOR RGB        :\t" + channel + "\t" + channel + "\t" + channel + "\r"),
                   std::string::npos);
         ASSERT_EQ(Sorg_TXTload(&b, file), eofErr);
@@ -176,8 +177,7 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn)
     }
 }
 
-TEST_P(SorgTextTest, LayoutOfTheBlock)
-{
+TEST_P(SorgTextTest, LayoutOfTheBlock) {
     fillSample(&a, 0);
     ASSERT_EQ(save(&a), noErr);
     const std::string text = contents();
@@ -188,12 +188,12 @@ TEST_P(SorgTextTest, LayoutOfTheBlock)
     EXPECT_NE(text.find("\rg: C>\t180\t190"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 30), "\r=============================");
     std::size_t lines = 0;
-    for (char ch : text) lines += ch == '\r';
+    for (char ch : text)
+        lines += ch == '\r';
     EXPECT_EQ(lines, 402u); // 402 lines, the first opened by a carriage return, the last without
 }
 
-TEST_P(SorgTextTest, TwoBlocksReadBackWithTwoCalls)
-{
+TEST_P(SorgTextTest, TwoBlocksReadBackWithTwoCalls) {
     fillSample(&a, 0);
     ASSERT_EQ(save(&a), noErr);
     SORG second{};
@@ -216,18 +216,17 @@ TEST_P(SorgTextTest, TwoBlocksReadBackWithTwoCalls)
     Sorg_Flush(&second);
 }
 
-TEST_P(SorgTextTest, CutBlockFillsWhatItHasAndKeepsTheRest)
-{
+TEST_P(SorgTextTest, CutBlockFillsWhatItHasAndKeepsTheRest) {
     fillSample(&a, 0);
     ASSERT_EQ(save(&a), noErr);
     std::string text = contents();
     const struct {
-        const char* cutBefore;
+        const char *cutBefore;
         int32_t layerBack;
         float ewtotBack;
         float lastCandelaBack;
     } cases[] = {{"VISIBLE", 7, -1.0f, -1.0f}, {"FILE 3D", 7, 80.5f, -1.0f}, {"\r90\t", 7, 80.5f, -1.0f}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
         const std::string cut = text.substr(0, text.find(c.cutBefore));
@@ -245,10 +244,10 @@ TEST_P(SorgTextTest, CutBlockFillsWhatItHasAndKeepsTheRest)
     }
 }
 
-TEST_P(SorgTextTest, HostileValuesAreBounded)
-{
+TEST_P(SorgTextTest, HostileValuesAreBounded) {
     const std::string longName(600, 'N');
-    const std::string block = "\rLABEL             :\t" + longName + "\rPICTURE           :\tp\rON/OFF            :\t" +
+    const std::string block = "\rLABEL             :\t" + longName +
+                              "\rPICTURE           :\tp\rON/OFF            :\t" +
                               "99999999999999999999\rLAYER             :\tx\rZONE              :\r" +
                               "VISIBLE           :\t1\rLAMP              :\r NUMBER           :\t2\r" +
                               " LUMEN            :\t1e39\r SPECTRE          :\t1\r COLOR TEMPERATURE:\t1\r" +
@@ -267,12 +266,13 @@ TEST_P(SorgTextTest, HostileValuesAreBounded)
     EXPECT_EQ(b.Lblue, 0);
 }
 
-TEST_P(SorgTextTest, WriteFailureIsReported)
-{
+TEST_P(SorgTextTest, WriteFailureIsReported) {
     fillSample(&a, 0);
     char path[] = "/tmp/qrv_sorgtext_XXXXXX";
-    std::fclose(std::fdopen(mkstemp(path), "w"));
-    std::FILE* readOnly = std::fopen(path, "rb");
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     EXPECT_EQ(Sorg_TXTsave(&a, buffer.data(), &length, readOnly), ioErr);
     EXPECT_EQ(Sorg_TXTsaveHeader(readOnly), ioErr);
@@ -282,19 +282,20 @@ TEST_P(SorgTextTest, WriteFailureIsReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SorgTextTest, ::testing::Values('.', ','),
-                         [](const ::testing::TestParamInfo<char>& info) {
-                             return info.param == '.' ? std::string("PointLocale") : std::string("CommaLocale");
+                         [](const ::testing::TestParamInfo<char> &info) {
+                             return info.param == '.' ? std::string("PointLocale")
+                                                      : std::string("CommaLocale");
                          });
 
-TEST(SorgTextHeader, ThreeLinesOfColumnNames)
-{
-    std::FILE* f = std::tmpfile();
+TEST(SorgTextHeader, ThreeLinesOfColumnNames) {
+    std::FILE *f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(Sorg_TXTsaveHeader(f), noErr);
     std::rewind(f);
     std::string text;
     int c;
-    while ((c = std::fgetc(f)) != EOF) text += static_cast<char>(c);
+    while ((c = std::fgetc(f)) != EOF)
+        text += static_cast<char>(c);
     std::fclose(f);
     const std::size_t first = text.find('\r'), second = text.find('\r', first + 1);
     ASSERT_NE(second, std::string::npos);

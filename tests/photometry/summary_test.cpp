@@ -17,13 +17,12 @@ protected:
     void TearDown() override { Sorg_Flush(&s); }
 
     // Sets every value of the table from its C-plane (degrees) and gamma (degrees).
-    void fill(const std::function<float(int, int)>& f)
-    {
+    void fill(const std::function<float(int, int)> &f) {
         for (int c = 0; c < kCandPlanes; ++c)
-            for (int g = 0; g < kCandGammas; ++g) Sorg_Row(&s, c)[g] = f(c * 10, g);
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&s, c)[g] = f(c * 10, g);
     }
-    PhotometricSummary calc()
-    {
+    PhotometricSummary calc() {
         PhotometricSummary p;
         EXPECT_EQ(Sorg_CalcData(&s, &p), 1);
         return p;
@@ -32,8 +31,7 @@ protected:
     SORG s{};
 };
 
-TEST_F(SummaryTest, IsotropicSourceHalfDownHalfUpGeneralDiffuse)
-{
+TEST_F(SummaryTest, IsotropicSourceHalfDownHalfUpGeneralDiffuse) {
     const float v = 100.0f; // cd/klm
     fill([&](int, int) { return v; });
     s.Lnum = 2;
@@ -56,8 +54,7 @@ TEST_F(SummaryTest, IsotropicSourceHalfDownHalfUpGeneralDiffuse)
     }
 }
 
-TEST_F(SummaryTest, LambertianDownlightShares)
-{
+TEST_F(SummaryTest, LambertianDownlightShares) {
     fill([](int, int g) { return g <= 90 ? static_cast<float>(300.0 * std::cos(g * kPi / 180.0)) : 0.0f; });
     const PhotometricSummary p = calc();
     EXPECT_NEAR(p.pctLumFlux[kCum0to30], 25.0, 0.05);
@@ -70,35 +67,34 @@ TEST_F(SummaryTest, LambertianDownlightShares)
     EXPECT_NEAR(p.cumFlux[kCum0to180], kPi * 300.0, kPi * 300.0 * 0.005);
 }
 
-TEST_F(SummaryTest, CumulativeFluxesAddUpTheirZones)
-{
+TEST_F(SummaryTest, CumulativeFluxesAddUpTheirZones) {
     fill([](int c, int g) { return static_cast<float>(1 + c / 10 + g); });
     const PhotometricSummary p = calc();
-    const float* f = p.zoneFlux;
+    const float *f = p.zoneFlux;
     const struct {
         int index, from, to;
-    } cases[] = {{kCum0to30, 0, 3},    {kCum0to40, 0, 4},    {kCum0to60, 0, 6},    {kCum0to90, 0, 9},
-                 {kCum90to120, 9, 12}, {kCum90to130, 9, 13}, {kCum90to150, 9, 15}, {kCum90to180, 9, 18},
-                 {kCum0to180, 0, 18}};
-    for (const auto& c : cases) {
+    } cases[] = {{kCum0to30, 0, 3},    {kCum0to40, 0, 4},    {kCum0to60, 0, 6},
+                 {kCum0to90, 0, 9},    {kCum90to120, 9, 12}, {kCum90to130, 9, 13},
+                 {kCum90to150, 9, 15}, {kCum90to180, 9, 18}, {kCum0to180, 0, 18}};
+    for (const auto &c : cases) {
         double sum = 0.0;
-        for (int z = c.from; z < c.to; ++z) sum += f[z];
+        for (int z = c.from; z < c.to; ++z)
+            sum += f[z];
         EXPECT_NEAR(p.cumFlux[c.index], sum, sum * 1e-5) << "cumulative " << c.index;
         EXPECT_NEAR(p.pctLampFlux[c.index], p.cumFlux[c.index] * 100.0 / 1000.0, 1e-2);
     }
 }
 
-TEST_F(SummaryTest, FluxClassFollowsUpwardShare)
-{
+TEST_F(SummaryTest, FluxClassFollowsUpwardShare) {
     // Constant down and up halves: the upward share is up / (down + up).
     const struct {
         float up; // percent of the luminaire flux emitted upward
         int32_t cls;
-    } cases[] = {{0.0f, kCIEDirect},           {5.0f, kCIEDirect},          {9.5f, kCIEDirect},
-                 {10.5f, kCIESemiDirect},      {39.5f, kCIESemiDirect},     {40.5f, kCIEGeneralDiffuse},
-                 {59.5f, kCIEGeneralDiffuse},  {60.5f, kCIESemiIndirect},   {89.5f, kCIESemiIndirect},
-                 {90.5f, kCIEIndirect},        {100.0f, kCIEIndirect}};
-    for (const auto& c : cases) {
+    } cases[] = {{0.0f, kCIEDirect},          {5.0f, kCIEDirect},        {9.5f, kCIEDirect},
+                 {10.5f, kCIESemiDirect},     {39.5f, kCIESemiDirect},   {40.5f, kCIEGeneralDiffuse},
+                 {59.5f, kCIEGeneralDiffuse}, {60.5f, kCIESemiIndirect}, {89.5f, kCIESemiIndirect},
+                 {90.5f, kCIEIndirect},       {100.0f, kCIEIndirect}};
+    for (const auto &c : cases) {
         fill([&](int, int g) { return g < 90 ? 100.0f - c.up : (g > 90 ? c.up : 50.0f); });
         const PhotometricSummary p = calc();
         EXPECT_NEAR(p.pctLumFlux[kCum90to180], c.up, 0.05) << c.up;
@@ -106,14 +102,13 @@ TEST_F(SummaryTest, FluxClassFollowsUpwardShare)
     }
 }
 
-TEST_F(SummaryTest, DarkOrLamplessLuminaireGivesZerosNotNaN)
-{
+TEST_F(SummaryTest, DarkOrLamplessLuminaireGivesZerosNotNaN) {
     const struct {
-        const char* what;
+        const char *what;
         float value;
         float lumen;
     } cases[] = {{"fresh record", 0.0f, 1000.0f}, {"no lamp flux", 100.0f, 0.0f}, {"both", 0.0f, 0.0f}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         fill([&](int, int) { return c.value; });
         s.lumen = c.lumen;
         const PhotometricSummary p = calc();
@@ -125,20 +120,19 @@ TEST_F(SummaryTest, DarkOrLamplessLuminaireGivesZerosNotNaN)
             EXPECT_EQ(p.pctLumFlux[k], 0.0f) << c.what;
         }
         for (int r = 0; r < kRoomIndexes; ++r)
-            for (int col = 0; col < kReflectanceSets; ++col) EXPECT_EQ(p.uf[r][col], 0) << c.what;
+            for (int col = 0; col < kReflectanceSets; ++col)
+                EXPECT_EQ(p.uf[r][col], 0) << c.what;
     }
 }
 
-TEST_F(SummaryTest, RecordWithoutTableGivesZeros)
-{
+TEST_F(SummaryTest, RecordWithoutTableGivesZeros) {
     SORG bare{};
     PhotometricSummary p;
     EXPECT_EQ(Sorg_CalcData(&bare, &p), 1);
     EXPECT_EQ(p.cumFlux[kCum0to180], 0.0f);
 }
 
-TEST_F(SummaryTest, NarrowBeamWithBlackRoomPutsItsDownwardFluxOnTheFloor)
-{
+TEST_F(SummaryTest, NarrowBeamWithBlackRoomPutsItsDownwardFluxOnTheFloor) {
     // All light within 9 degrees of the nadir falls in zone 0, which no room cavity obstructs:
     // with black surfaces the factor is the downward share at every room index.
     fill([](int, int g) { return g <= 9 ? 5000.0f : 0.0f; });
@@ -150,8 +144,7 @@ TEST_F(SummaryTest, NarrowBeamWithBlackRoomPutsItsDownwardFluxOnTheFloor)
     }
 }
 
-TEST_F(SummaryTest, UtilisationFactorsAreTruncatedHundredthsAndGrowWithRoomIndex)
-{
+TEST_F(SummaryTest, UtilisationFactorsAreTruncatedHundredthsAndGrowWithRoomIndex) {
     fill([](int, int g) { return g <= 90 ? static_cast<float>(250.0 * std::cos(g * kPi / 180.0)) : 20.0f; });
     const PhotometricSummary p = calc();
     for (int c = 0; c < kReflectanceSets; ++c) {
@@ -160,27 +153,29 @@ TEST_F(SummaryTest, UtilisationFactorsAreTruncatedHundredthsAndGrowWithRoomIndex
             EXPECT_EQ(p.uf[r][c], static_cast<int32_t>(cu * 100.0)) << r << "," << c;
             EXPECT_GT(cu, 0.0f);
             EXPECT_LT(cu, 1.5f);
-            if (r > 0) EXPECT_GE(p.uf[r][c], p.uf[r - 1][c]) << "row " << r << " column " << c;
+            if (r > 0) {
+                EXPECT_GE(p.uf[r][c], p.uf[r - 1][c]) << "row " << r << " column " << c;
+            }
         }
     }
     // Lighter surfaces give more: column 5 (0.8/0.8/0.1) above column 10 (0.3/0.3/0.1).
-    for (int r = 0; r < kRoomIndexes; ++r) EXPECT_GT(p.uf[r][5], p.uf[r][10]);
+    for (int r = 0; r < kRoomIndexes; ++r)
+        EXPECT_GT(p.uf[r][5], p.uf[r][10]);
 }
 
-TEST_F(SummaryTest, UtilisationFactorRefusesPerfectReflectorsAndEmptyRooms)
-{
+TEST_F(SummaryTest, UtilisationFactorRefusesPerfectReflectorsAndEmptyRooms) {
     fill([](int, int g) { return g <= 90 ? 200.0f : 50.0f; });
     const PhotometricSummary p = calc();
     const struct {
         double ri, rw, rcc, rfc;
-    } zeroCases[] = {{2.0, 1.0, 0.5, 0.2}, {2.0, 0.5, 1.0, 0.2}, {2.0, 0.5, 0.5, 1.0},
+    } zeroCases[] = {{2.0, 1.0, 0.5, 0.2},    {2.0, 0.5, 1.0, 0.2}, {2.0, 0.5, 0.5, 1.0},
                      {2.0, 0.9995, 0.5, 0.2}, {0.0, 0.5, 0.5, 0.2}, {-1.0, 0.5, 0.5, 0.2}};
-    for (const auto& c : zeroCases) EXPECT_EQ(Sorg_CalcCU(&p, c.ri, c.rw, c.rcc, c.rfc), 0.0f) << c.ri << " " << c.rw;
+    for (const auto &c : zeroCases)
+        EXPECT_EQ(Sorg_CalcCU(&p, c.ri, c.rw, c.rcc, c.rfc), 0.0f) << c.ri << " " << c.rw;
     EXPECT_GT(Sorg_CalcCU(&p, 2.0, 0.999, 0.5, 0.2), 0.0f);
 }
 
-TEST_F(SummaryTest, HugeRoomTakesTheClosedForm)
-{
+TEST_F(SummaryTest, HugeRoomTakesTheClosedForm) {
     fill([](int, int g) { return g <= 90 ? 200.0f : 50.0f; });
     const PhotometricSummary p = calc();
     const double down = p.cumFlux[kCum0to90] / p.lampFlux, up = p.cumFlux[kCum90to180] / p.lampFlux;
@@ -189,8 +184,7 @@ TEST_F(SummaryTest, HugeRoomTakesTheClosedForm)
     EXPECT_NEAR(cu, (rcc * up + down) / (1.0 - rcc * rfc), 1e-6);
 }
 
-TEST(SummaryTables, ConstantsAsPublished)
-{
+TEST(SummaryTables, ConstantsAsPublished) {
     for (int k = 0; k <= 36; ++k)
         EXPECT_NEAR(IE_Cosine[k], std::cos(5.0 * k * kPi / 180.0), 5e-7) << k;
     EXPECT_EQ(IE_Cosine[18], 0.0);
