@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,10 @@ float toFloat(const char *text) {
     std::replace(s.begin(), s.end(), ',', '.');
     double v = 0.0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc::result_out_of_range) return 0.0f;
-    return r.ec == std::errc() ? static_cast<float>(v) : 0.0f;
+    if (r.ec != std::errc()) return 0.0f;
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        return 0.0f; // no float holds it
+    return static_cast<float>(v);
 }
 
 uint16_t toChannel(const char *s) {
