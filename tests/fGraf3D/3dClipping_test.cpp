@@ -160,6 +160,7 @@ TEST_F(ClipTest, ProjectingVariantsReturnZeroForVisible) {
     } points[] = {
         {{10.3f, -20.7f, 100}, 0, 351, 96, 351.5f, 96.5f},
         {{-10.3f, 20.7f, 100}, 0, 248, 303, 248.5f, 303.5f},
+        {{-60.3f, -40.1f, 100}, 0, -1, 0, -1.5f, -0.5f}, // cut towards zero, not down
         {{200, 0, 100}, 1, 1300, 200, 1300, 200},
         {{100000, 0, 100}, 1, 32767, 200, 500300, 200}, // pixel held to 16 bits
     };
