@@ -102,6 +102,15 @@ TEST_F(ClipTest, ClipLinePushesOutsideEndsOntoTheVolume) {
     }
 }
 
+TEST_F(ClipTest, WithoutSidePlanesOnlyTheDepthsClip) {
+    SetCanonicalClipping(0);
+    Point3D p{-5000, 0, 100}, q{5000, 0, 40000};
+    EXPECT_EQ(ClipLine(&p, &q), 1);
+    EXPECT_TRUE(PointNear(p, {-5000, 0, 100}, 0));
+    const float t = (32767.0f - 100) / (40000 - 100);
+    EXPECT_TRUE(PointNear(q, {-5000 + t * 10000, 0, 32767}, 1e-2f));
+}
+
 TEST_F(ClipTest, PushMovesOnlyThePushedEnd) {
     struct {
         void (*push)(Point3D *, const Point3D *);
