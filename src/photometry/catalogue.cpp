@@ -4,6 +4,7 @@
 #include "dialogs/listdb.h"
 #include "persist/endian.h"
 #include "shell/appinfo.h"
+#include "support/prefs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include "persist/endian.h"
 #include "photometry/candedit.h"
 #include "shell/appinfo.h"
+#include "support/prefs.h"
 
 #include <gtest/gtest.h>
 
