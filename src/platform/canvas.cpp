@@ -46,6 +46,7 @@ Affine multiply(const Affine &m, const Affine &t) {
 } // namespace
 
 struct Canvas::State {
+    Rect port{0, 0, 0, 0};
     int penH = 0, penV = 0;
     int penW = 1, penHt = 1;
     PenMode mode = PenMode::Copy;
@@ -59,10 +60,48 @@ struct Canvas::State {
 };
 
 Canvas::Canvas() : s_(std::make_unique<State>()) {}
+
 void Canvas::resetState() {
+    const Rect port = s_->port;
     s_ = std::make_unique<State>();
+    s_->port = port;
 }
-Canvas::~Canvas() = default;
+
+void Canvas::setPortRect(const Rect &r) {
+    s_->port = r;
+}
+Rect Canvas::portRect() const {
+    return s_->port;
+}
+
+// ---- the current canvas ----
+
+namespace {
+// Keeps the state and draws nothing.
+class NullCanvas final : public Canvas {
+protected:
+    void render(const DrawOp &) override {}
+};
+Canvas *theCurrentCanvas = nullptr;
+NullCanvas &nullCanvas() {
+    static NullCanvas canvas;
+    return canvas;
+}
+} // namespace
+
+Canvas &currentCanvas() {
+    return theCurrentCanvas != nullptr ? *theCurrentCanvas : nullCanvas();
+}
+
+Canvas *setCurrentCanvas(Canvas *canvas) {
+    Canvas *previous = theCurrentCanvas;
+    theCurrentCanvas = canvas == &nullCanvas() ? nullptr : canvas;
+    return previous;
+}
+
+Canvas::~Canvas() {
+    if (theCurrentCanvas == this) theCurrentCanvas = nullptr;
+}
 
 void Canvas::emit(DrawOp &&op) {
     render(op);
@@ -880,7 +919,9 @@ struct DisplayList::Impl {
     std::vector<double> pathPoints; // device x, y pairs of the current path
 };
 
-DisplayList::DisplayList() : d_(std::make_unique<Impl>()) {}
+DisplayList::DisplayList(const Rect &frame) : d_(std::make_unique<Impl>()) {
+    setPortRect(frame);
+}
 DisplayList::~DisplayList() = default;
 
 const std::vector<DrawOp> &DisplayList::ops() const {

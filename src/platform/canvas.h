@@ -122,6 +122,10 @@ public:
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
 
+    // The canvas's own rectangle in its pixel coordinates: (0, 0) to (height, width) for an
+    // image or a page, the frame given to a display list.
+    Rect portRect() const;
+
     // ---- pixel model: pen ----
     void moveTo(int h, int v);
     void move(int dh, int dv);
@@ -227,8 +231,10 @@ protected:
     // DrawText the pen position has not moved yet (the op carries the start). Back ends draw
     // here; the state accessors above give the current pen, colours, font, clip and transform.
     virtual void render(const DrawOp &op) = 0;
-    // Back to the state of a new canvas (pen, colours, font, clip, path state).
+    // Back to the state of a new canvas (pen, colours, font, clip, path state); the port
+    // rectangle stays.
     void resetState();
+    void setPortRect(const Rect &r);
 
 private:
     struct State;
@@ -241,7 +247,8 @@ private:
 // Records every call made on it; replays into any canvas; dumps one line per call.
 class DisplayList : public Canvas {
 public:
-    DisplayList();
+    // `frame` is the port rectangle (the picture's frame); it does not clip.
+    explicit DisplayList(const Rect &frame = Rect{0, 0, 0, 0});
     ~DisplayList() override;
 
     const std::vector<DrawOp> &ops() const;
@@ -309,6 +316,28 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
+};
+
+// ---- the current canvas ----
+// Drawing code that takes no canvas argument draws into the current canvas, as the old code drew
+// into the current port. Without one set (or after the set canvas was destroyed) it is a canvas
+// that keeps the pen state and draws nothing, so such code never draws through a dangling pointer.
+
+Canvas &currentCanvas();
+// Makes `canvas` current (nullptr: the drawing-nothing canvas); returns the previous one
+// (nullptr when it was the drawing-nothing canvas).
+Canvas *setCurrentCanvas(Canvas *canvas);
+
+// Makes a canvas current for the life of a scope and restores the previous one.
+class CurrentCanvasScope {
+public:
+    explicit CurrentCanvasScope(Canvas &canvas) : previous_(setCurrentCanvas(&canvas)) {}
+    ~CurrentCanvasScope() { setCurrentCanvas(previous_); }
+    CurrentCanvasScope(const CurrentCanvasScope &) = delete;
+    CurrentCanvasScope &operator=(const CurrentCanvasScope &) = delete;
+
+private:
+    Canvas *previous_;
 };
 
 } // namespace platform

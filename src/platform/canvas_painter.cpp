@@ -482,6 +482,7 @@ struct RasterCanvas::Impl {
 RasterCanvas::RasterCanvas(int width, int height, const RGBColor &fill) : d_(std::make_unique<Impl>()) {
     width = std::clamp(width, 1, kMaxImageSide);
     height = std::clamp(height, 1, kMaxImageSide);
+    setPortRect(Rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
     d_->image = QImage(width, height, QImage::Format_RGB32);
     d_->image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
     d_->image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
@@ -553,6 +554,10 @@ struct PdfCanvas::Impl {
 
 PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title)
     : d_(std::make_unique<Impl>()) {
+    widthPt = std::clamp(widthPt, 1.0, double(kMaxImageSide));
+    heightPt = std::clamp(heightPt, 1.0, double(kMaxImageSide));
+    setPortRect(
+        Rect{0, 0, static_cast<int16_t>(std::ceil(heightPt)), static_cast<int16_t>(std::ceil(widthPt))});
     d_->file = std::make_unique<QSaveFile>(QString::fromStdString(path));
     if (!d_->file->open(QIODevice::WriteOnly)) {
         d_->ok = false;
@@ -562,8 +567,7 @@ PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, c
     d_->writer->setResolution(static_cast<int>(kPointsPerInch)); // one canvas pixel = one point
     d_->writer->setCreator(QStringLiteral("Quorvel"));
     if (!title.empty()) d_->writer->setTitle(QString::fromStdString(title));
-    const QSizeF size(std::clamp(widthPt, 1.0, double(kMaxImageSide)),
-                      std::clamp(heightPt, 1.0, double(kMaxImageSide)));
+    const QSizeF size(widthPt, heightPt);
     d_->writer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     d_->painter = std::make_unique<QPainter>();

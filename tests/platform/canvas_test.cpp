@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -585,4 +586,35 @@ TEST(CanvasBackEnds, UnwritableFilesAreReported) {
     platform::ImagePixels image;
     EXPECT_FALSE(platform::readImage("/nonexistent-folder/x.png", image));
     EXPECT_EQ(image.width, 0);
+}
+
+TEST(CurrentCanvas, ScopesNestAndADestroyedCanvasIsNeverUsed) {
+    platform::Canvas &none = platform::currentCanvas();
+    none.moveTo(1, 1);
+    none.lineTo(5, 5); // draws nothing, never crashes
+    {
+        DisplayList outer(rc(0, 0, 400, 600));
+        platform::CurrentCanvasScope a(outer);
+        EXPECT_EQ(&platform::currentCanvas(), &outer);
+        EXPECT_EQ(platform::currentCanvas().portRect().right, 600);
+        {
+            platform::RasterCanvas inner(30, 20);
+            platform::CurrentCanvasScope b(inner);
+            platform::currentCanvas().paintRect(rc(0, 0, 5, 5));
+            const Rect port = platform::currentCanvas().portRect();
+            EXPECT_EQ(port.bottom, 20);
+            EXPECT_EQ(port.right, 30);
+        }
+        EXPECT_EQ(&platform::currentCanvas(), &outer);
+        EXPECT_EQ(outer.size(), 0u);
+        platform::currentCanvas().lineTo(3, 3);
+        EXPECT_EQ(outer.size(), 1u);
+    }
+    // The canvas made current without a scope dies: the drawing-nothing canvas takes over.
+    {
+        auto list = std::make_unique<DisplayList>();
+        platform::setCurrentCanvas(list.get());
+    }
+    platform::currentCanvas().lineTo(9, 9);
+    EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
 }
