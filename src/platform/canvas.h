@@ -97,6 +97,8 @@ enum class OpKind : uint8_t {
     FillPath,
     EoFillPath, // draw and then clear the current path
     ShowText,   // f0 x, f1 y of the baseline start; text
+    LineDash,   // f0 phase; values: dash and gap lengths in user units (none: solid)
+    ClipToRect, // f0 x, f1 y, f2 width, f3 height in user units
 };
 
 struct DrawOp {
@@ -109,6 +111,7 @@ struct DrawOp {
     std::vector<Point> points;
     std::shared_ptr<const Region> region;
     std::string text;
+    std::vector<float> values;
 };
 
 // A 2D affine transform of the path model: x' = a x + c y + tx, y' = b x + d y + ty.
@@ -199,6 +202,12 @@ public:
     void rotate(double radians);
     void concat(const Affine &m);
     void setLineWidth(double width);
+    // Dashed strokes: alternating dash and gap lengths in user units, starting `phase` units into
+    // the pattern; an empty list (or one with no positive length) draws solid lines.
+    void setLineDash(const std::vector<double> &lengths, double phase = 0.0);
+    // Narrows the clip of the path model to a rectangle in user units (kept by save/restore).
+    // The path model is clipped by the pixel clip too; the pixel model only by the pixel clip.
+    void clipToRect(double x, double y, double width, double height);
     void setStrokeColor(const FColor &c);
     void setFillColor(const FColor &c);
     void setPathFont(int16_t font, double size, uint8_t style);
@@ -216,6 +225,11 @@ public:
 
     const Affine &transform() const;
     double lineWidth() const;
+    const std::vector<double> &lineDash() const; // empty when solid
+    double lineDashPhase() const;
+    // The clip rectangles of the path model as device quadrilaterals (x0 y0 x1 y1 x2 y2 x3 y3),
+    // all of which clip; empty when the path model is not clipped.
+    const std::vector<std::vector<double>> &pathClip() const;
     FColor strokeColor() const;
     FColor fillColor() const;
     int16_t pathFontNumber() const;

@@ -306,10 +306,31 @@ QPainterPath PainterRenderer::frameShape(const Canvas &c, const DrawOp &op) cons
 }
 
 void PainterRenderer::pathSetup(const Canvas &c) {
-    if (c.clipping())
-        p_.setClipRegion(qRegionOf(c.clip()));
-    else
-        p_.setClipping(false);
+    p_.setTransform(QTransform());
+    const auto &quads = c.pathClip();
+    if (quads.empty()) {
+        if (c.clipping())
+            p_.setClipRegion(qRegionOf(c.clip()));
+        else
+            p_.setClipping(false);
+    } else {
+        // One device-space clip: the pixel clip (when set) and every clip rectangle.
+        QPainterPath clip;
+        bool first = true;
+        if (c.clipping()) {
+            clip.addRegion(qRegionOf(c.clip()));
+            first = false;
+        }
+        for (const std::vector<double> &q : quads) {
+            QPainterPath quad;
+            quad.addPolygon(QPolygonF(
+                {QPointF(q[0], q[1]), QPointF(q[2], q[3]), QPointF(q[4], q[5]), QPointF(q[6], q[7])}));
+            quad.closeSubpath();
+            clip = first ? quad : clip.intersected(quad);
+            first = false;
+        }
+        p_.setClipPath(clip, Qt::ReplaceClip);
+    }
     p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p_.setRenderHint(QPainter::Antialiasing, antialias_);
     p_.setRenderHint(QPainter::TextAntialiasing, antialias_);
@@ -435,6 +456,15 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         if (op.kind == OpKind::StrokePath) {
             if (c.lineWidth() > 0) {
                 QPen pen(toQColor(c.strokeColor()), c.lineWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+                if (!c.lineDash().empty()) {
+                    // Qt counts dashes in line widths, the canvas in user units.
+                    QList<qreal> pattern;
+                    for (double l : c.lineDash())
+                        pattern.append(std::max(l / c.lineWidth(), 1e-3));
+                    if (pattern.size() % 2 == 1) pattern.append(pattern); // odd lists repeat
+                    pen.setDashPattern(pattern);
+                    pen.setDashOffset(c.lineDashPhase() / c.lineWidth());
+                }
                 p_.strokePath(user, pen);
             }
         } else {
