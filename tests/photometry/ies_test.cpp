@@ -13,8 +13,7 @@ namespace {
 
 class IesReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         IE_Reset();
         PhotAlert_Reset();
     }
@@ -23,50 +22,46 @@ protected:
 };
 
 // A minimal 1995 file with the lamp, ballast and grid lines given.
-std::string ies1995(const std::string &header, const std::string &body)
-{
+std::string ies1995(const std::string &header, const std::string &body) {
     return "IESNA:LM-63-1995\n" + header + "TILT=NONE\n" + body;
 }
 
 const char *kSmallGrid = "1 1000 1 3 2 1 2 0 0 0\n1 1 10\n0 45 90\n0 90\n10 20 30\n40 50 60\n";
 
-TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName)
-{
+TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName) {
     const std::string path = photTempFile(
-        "names.ies", ies1995("[TEST] test line\n[MANUFAC] Alpha\n[LUMCAT] X-100\n[LUMINAIRE] Downlight\n", kSmallGrid));
+        "names.ies",
+        ies1995("[TEST] test line\n[MANUFAC] Alpha\n[LUMCAT] X-100\n[LUMINAIRE] Downlight\n", kSmallGrid));
     ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 7), 1) << PhotLastAlert.text;
     EXPECT_STREQ(rec.maker, "ALPHA");
     EXPECT_STREQ(rec.name, "X-100 - DOWNLIGHT");
     EXPECT_EQ(rec.format, kIesFormat1995);
 }
 
-TEST_F(IesReaderTest, FormatsByFirstLine)
-{
+TEST_F(IesReaderTest, FormatsByFirstLine) {
     struct Case {
         const char *first;
         int32_t format;
         float ballastLampFactor; // the second ballast value is 0.9 in every file
     };
     const Case cases[] = {
-        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},
-        {"IESNA91", kIesFormat1991, 0.9f},
+        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},         {"IESNA91", kIesFormat1991, 0.9f},
         {"IESNA:LM-63-2002", kIesFormat1995, 1.0f}, // reserved from 2002 on
         {"IES:LM-63-2019", kIesFormat1995, 1.0f},   // the file generation type
-        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f},
-        {"ACME CO", kIesFormat1986, 0.9f},
+        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f}, {"ACME CO", kIesFormat1986, 0.9f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);
-        const std::string path = photTempFile(
-            "fmt.ies", std::string(c.first) + "\nTILT=NONE\n1 1000 1 2 1 1 2 0 0 0\n1 0.9 10\n0 90\n0\n5 6\n");
+        const std::string path =
+            photTempFile("fmt.ies", std::string(c.first) +
+                                        "\nTILT=NONE\n1 1000 1 2 1 1 2 0 0 0\n1 0.9 10\n0 90\n0\n5 6\n");
         ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
         EXPECT_EQ(rec.format, c.format);
         EXPECT_FLOAT_EQ(rec.ballastLampFactor, c.ballastLampFactor);
     }
 }
 
-TEST_F(IesReaderTest, KeywordlessHeaderLinesBecomeTheName)
-{
+TEST_F(IesReaderTest, KeywordlessHeaderLinesBecomeTheName) {
     ASSERT_EQ(IE_ReadFile(photFixture("lm63-1986.ies").c_str(), &rec, 0, 2), 1) << PhotLastAlert.text;
     EXPECT_EQ(rec.format, kIesFormat1986);
     // Each header line contributes its first 30 characters and a dash.
@@ -75,8 +70,7 @@ TEST_F(IesReaderTest, KeywordlessHeaderLinesBecomeTheName)
     EXPECT_EQ(rec.unitsType, 1);
 }
 
-TEST_F(IesReaderTest, TiltNoneIncludeAndFile)
-{
+TEST_F(IesReaderTest, TiltNoneIncludeAndFile) {
     ASSERT_EQ(IE_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, 0, 15), 1);
     EXPECT_EQ(rec.nTilt, 0);
     EXPECT_TRUE(rec.tiltAngles.empty());
@@ -93,9 +87,9 @@ TEST_F(IesReaderTest, TiltNoneIncludeAndFile)
     EXPECT_EQ(rec.nTilt, 2);
 }
 
-TEST_F(IesReaderTest, LampTextMentioningTiltIsNoTiltLine)
-{
-    ASSERT_EQ(IE_ReadFile(photFixture("lm63-2002-absolute.ies").c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+TEST_F(IesReaderTest, LampTextMentioningTiltIsNoTiltLine) {
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-2002-absolute.ies").c_str(), &rec, 0, 15), 1)
+        << PhotLastAlert.text;
     EXPECT_STREQ(rec.lampText, "LED MODULE, TILT ADJUSTABLE 0-30"); // [LAMPPOSITION] is not a lamp text
     EXPECT_STREQ(rec.tiltText, "NONE");
     EXPECT_EQ(rec.absolute, 1);
@@ -105,8 +99,7 @@ TEST_F(IesReaderTest, LampTextMentioningTiltIsNoTiltLine)
     EXPECT_FLOAT_EQ(rec.cand[24][18], rec.cand[0][18]);
 }
 
-TEST_F(IesReaderTest, ValueLayoutsReadTheSame)
-{
+TEST_F(IesReaderTest, ValueLayoutsReadTheSame) {
     // One line, split lines, commas, leading blanks, CR LF, a row not starting a line, an
     // exponent, and a DOS end-of-file byte after the last value.
     const char *layouts[] = {
@@ -130,8 +123,7 @@ TEST_F(IesReaderTest, ValueLayoutsReadTheSame)
     }
 }
 
-TEST_F(IesReaderTest, RowsWrappedTenToALine)
-{
+TEST_F(IesReaderTest, RowsWrappedTenToALine) {
     ASSERT_EQ(IE_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, 0, 15), 1);
     ASSERT_EQ(rec.nVert, 19);
     ASSERT_EQ(rec.nHoriz, 5);
@@ -141,12 +133,12 @@ TEST_F(IesReaderTest, RowsWrappedTenToALine)
     EXPECT_NEAR(rec.cand[0][18], 0.0f, 0.01f);
 }
 
-TEST_F(IesReaderTest, TypeLettersOf1986Files)
-{
+TEST_F(IesReaderTest, TypeLettersOf1986Files) {
     const struct {
         char letter;
         int32_t type;
-    } cases[] = {{'C', kPhotTypeC}, {'B', kPhotTypeB}, {'b', kPhotTypeB}, {'2', kPhotTypeB}, {'1', kPhotTypeC}};
+    } cases[] = {
+        {'C', kPhotTypeC}, {'B', kPhotTypeB}, {'b', kPhotTypeB}, {'2', kPhotTypeB}, {'1', kPhotTypeC}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.letter);
         std::string body = "OLD FILE\nTILT=NONE\n1 1000 1 2 1 ";
@@ -158,8 +150,7 @@ TEST_F(IesReaderTest, TypeLettersOf1986Files)
     }
 }
 
-TEST_F(IesReaderTest, TM14FileReadsAndOtherFirstLinesAreRefused)
-{
+TEST_F(IesReaderTest, TM14FileReadsAndOtherFirstLinesAreRefused) {
     ASSERT_EQ(TM_ReadFile(photFixture("batten.tml").c_str(), &rec, 0), 1) << PhotLastAlert.text;
     EXPECT_EQ(rec.format, kIesFormatTM14);
     EXPECT_STREQ(rec.maker, "ACME TM LTD - BATTEN");
@@ -194,8 +185,7 @@ const HostileCase kHostile[] = {
     {"no-such-file.ies", "SMErr4", "could not be read"},
 };
 
-TEST_F(IesReaderTest, HostileFilesFailCleanly)
-{
+TEST_F(IesReaderTest, HostileFilesFailCleanly) {
     for (const HostileCase &c : kHostile) {
         SCOPED_TRACE(c.file);
         IEData.lamps = 7; // the failure paths empty the global record too
@@ -207,19 +197,19 @@ TEST_F(IesReaderTest, HostileFilesFailCleanly)
         EXPECT_TRUE(rec.vAngles.empty() && rec.hAngles.empty() && rec.cand.empty());
         EXPECT_EQ(rec.name[0], '\0');
         // A file that cannot be opened was never read into anything.
-        if (std::string(c.file) != "no-such-file.ies") EXPECT_TRUE(IEData.vAngles.empty());
+        if (std::string(c.file) != "no-such-file.ies") {
+            EXPECT_TRUE(IEData.vAngles.empty());
+        }
     }
 }
 
-TEST_F(IesReaderTest, SilentModeRecordsWithoutShowing)
-{
+TEST_F(IesReaderTest, SilentModeRecordsWithoutShowing) {
     EXPECT_EQ(IE_ReadFile(photFixture("bad-truncated.ies").c_str(), &rec, -1, 15), 0);
     EXPECT_EQ(PhotLastAlert.shown, 0);
     EXPECT_EQ(PhotLastAlert.key, "SMErr10");
 }
 
-TEST_F(IesReaderTest, TiltFileMustBeARegularFileBesideTheFile)
-{
+TEST_F(IesReaderTest, TiltFileMustBeARegularFileBesideTheFile) {
     const char *names[] = {"/etc/passwd", "..", "sub/tilt.txt", "missing.txt", "."};
     for (const char *n : names) {
         SCOPED_TRACE(n);
@@ -230,8 +220,7 @@ TEST_F(IesReaderTest, TiltFileMustBeARegularFileBesideTheFile)
     }
 }
 
-TEST_F(IesReaderTest, TruncationAnywhereFailsWithoutOverrun)
-{
+TEST_F(IesReaderTest, TruncationAnywhereFailsWithoutOverrun) {
     // Every prefix of a valid file is either refused or read whole; none reads out of bounds.
     PhotText t;
     ASSERT_EQ(PhotText_Load(&t, photFixture("lm63-1995-quadrant.ies").c_str()), noErr);

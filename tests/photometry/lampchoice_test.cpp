@@ -20,7 +20,7 @@ struct BulbCase {
 const BulbCase kBulbCases[] = {
     {"TC-D 26W 840 G24d-3", "-", 1, 3, "TC-D", 3800, "G24d-3"},
     {"TC-L 36W", "-", 1, 2, "T26", 3500, "-"}, // "L 36" is found before "TC-L"
-    {"T26 58W", "840", 1, 2, "T26", 840, "-"},  // a colour number is used as it stands
+    {"T26 58W", "840", 1, 2, "T26", 840, "-"}, // a colour number is used as it stands
     {"HST 100W E40", "-", 1, 6, "HST", 2000, "E40"},
     {"QT-DE 12 R7s", "-", 1, 1, "QT", 3000, "R7s"},
     {"HIT-DE 150W RX7S-24", "-", 1, 8, "HIT", 4200, "Rx7s-24"},
@@ -34,8 +34,7 @@ const BulbCase kBulbCases[] = {
     {"PAR30 75W E27", "-", 1, 1, "PAR30", 3000, "E27"},
 };
 
-TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket)
-{
+TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket) {
     for (const BulbCase &c : kBulbCases) {
         SCOPED_TRACE(c.lamp);
         SORG s{};
@@ -49,8 +48,7 @@ TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket)
     }
 }
 
-TEST(LampChoiceTest, WritesOnlyTheLampFields)
-{
+TEST(LampChoiceTest, WritesOnlyTheLampFields) {
     SORG s;
     std::memset(&s, 0x5A, sizeof s);
     SORG before = s;
