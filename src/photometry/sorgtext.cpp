@@ -40,9 +40,14 @@ void putFixed(std::string &line, double v, int decimals) {
     line.append(tmp, r.ptr);
 }
 
-// A text field of n bytes, up to its terminator or its last byte.
+// A text field of n bytes, up to its terminator or its last byte. A control character (a tab or
+// line end inside a name would break the block's lines and fields) is written as a blank.
 void putText(std::string &line, const char *field, std::size_t n) {
-    line.append(field, strnlen(field, n));
+    const std::size_t len = strnlen(field, n);
+    for (std::size_t i = 0; i < len; ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        line += c < 0x20 || c == 0x7F ? ' ' : field[i];
+    }
 }
 
 void tabFixed(std::string &line, const float *v, int count, int decimals) {

@@ -266,6 +266,21 @@ TEST_P(SorgTextTest, HostileValuesAreBounded) {
     EXPECT_EQ(b.Lblue, 0);
 }
 
+TEST_P(SorgTextTest, LineBreaksInsideNamesDoNotShiftTheFields) {
+    fillSample(&a, 0);
+    std::strcpy(a.model, "BAD\rNAME\t1.5");
+    std::strcpy(a.Lplug, "G\n13");
+    ASSERT_EQ(save(&a), noErr);
+    contents();
+    bool complete = false;
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr);
+    EXPECT_TRUE(complete);
+    EXPECT_STREQ(b.model, "BAD NAME 1.5");
+    EXPECT_STREQ(b.Lplug, "G 13");
+    EXPECT_EQ(b.Bn2, 303);
+    EXPECT_EQ(Sorg_Row(&b, 35)[180], Sorg_Row(&a, 35)[180]);
+}
+
 TEST_P(SorgTextTest, WriteFailureIsReported) {
     fillSample(&a, 0);
     char path[] = "/tmp/qrv_sorgtext_XXXXXX";
