@@ -17,6 +17,7 @@ struct CliCommand {
 
 const CliCommand kCommands[] = {
     {"info", cliInfo, "info FILE...            what kind of file each one is"},
+    {"photometry", cliPhotometry, "photometry FILE...      photometric figures of IES, TM14 and EULUMDAT files"},
 };
 
 int usage(FILE* out)

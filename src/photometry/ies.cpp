@@ -140,6 +140,14 @@ bool startsWith(const char *s, const char *prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
+// Type A photometry (automotive: beam axis horizontal, vertical angles from the horizontal) has
+// no faithful place in a table measured from the nadir; such files are refused.
+void refuseTypeA(const IesRecord *rec, int alert) {
+    if (rec->photoType != kPhotTypeA) return;
+    PhotAlert_Set("SMErr10", "Type A photometry (automotive) is not supported: " + pathText(), alert >= 0);
+    throw ReadFailure{};
+}
+
 // Format code and whether the second ballast value is a photometric factor (before 2002) from
 // the upper-cased first line.
 int32_t formatOf(const char *upper) {
@@ -462,6 +470,7 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
             alertBad(alert, "photometric type " + std::to_string(rec->photoType) + " unknown");
             throw ReadFailure{};
         }
+        refuseTypeA(rec, alert);
 
         if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
             throw ReadFailure{};
@@ -521,6 +530,7 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
             alertBad(alert, "photometric type " + std::to_string(rec->photoType) + " unknown");
             throw ReadFailure{};
         }
+        refuseTypeA(rec, alert);
         float unused = 0;
         if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
             throw ReadFailure{};

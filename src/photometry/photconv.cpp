@@ -2,7 +2,8 @@
 #include "photometry/photconv.h"
 
 #include "photometry/lampchoice.h"
-#include "photometry/photflux.h"
+#include "fGraf3D/3dSystems.h"
+#include "photometry/summary.h"
 #include "support/strings.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void zeroInstance(SORG *s) {
     s->Bc0 = s->Bc1 = 0;
     s->Bn0 = s->Bn1 = s->Bn2 = 0;
     s->Bmini = s->Bmend = 0;
-    s->Bucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}; // identity frame
+    UcsToIdentity(&s->Bucs);
     for (int i = 0; i < 3; ++i)
         s->Sleft[i] = s->Stop[i] = s->Srigh[i] = s->Sbot[i] = s->Sgrid[i] = 0.0f;
     s->rgn = 0;
@@ -112,7 +113,10 @@ void setModel(SORG *s, const char *name) {
 // lamp flux becomes the luminaire's own flux (efficiency 100 %) and the table is rescaled so
 // that every intensity stays what it was.
 void makeAbsolute(SORG *s) {
-    const double tableFlux = Sorg_CandFlux(s);
+    // The photometric summary's own integration, so that it shows an efficiency of 100 %.
+    PhotometricSummary sum{};
+    Sorg_CalcData(s, &sum);
+    const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / (static_cast<double>(s->lumen) * s->Lnum);
     if (!(tableFlux > 0.0)) return;
     const double luminaireFlux = tableFlux * s->lumen * s->Lnum / 1000.0;
     const float k = static_cast<float>(1000.0 / tableFlux);

@@ -46,6 +46,10 @@ RGBColor *CGDC2RGB(RGBColor *out, float r, float g, float b);
 RGBColor *CGDC2RGBcut(const CGDC *c, RGBColor *out, float k);
 // out = k c with each channel above 1 cut to 1 (no lower cut).
 CGDC *CGDCCut(const CGDC *c, CGDC *out, float k);
+// Set the current drawing surface's foreground (background) colour to k c in 16-bit form, or to
+// white when any channel of c exceeds 1. Nothing happens without a drawing surface.
+void CGDCForeColor(const CGDC *c, float k);
+void CGDCBackColor(const CGDC *c, float k);
 RGBColor *RGBSet(RGBColor *rgb, uint16_t r, uint16_t g, uint16_t b);
 // The colour of a colour temperature (kelvin) from the 18-step table; returns out.
 RGBColor *CT2RGB(float kelvin, RGBColor *out);
