@@ -7,6 +7,7 @@
 #include "photometry/sorgtext.h"
 
 #include "persist/textbuffer.h"
+#include "photometry/photfile.h"
 #include "support/textfile.h"
 
 #include <algorithm>
@@ -417,4 +418,43 @@ OSErr Sorg_TXTsaveHeader(std::FILE *fork) {
     if (!fork) return ioErr;
     if (std::fwrite(text.data(), 1, text.size(), fork) != text.size()) return ioErr;
     return noErr;
+}
+
+std::string Sorg_TXTstring(const SORG *s, OSErr *status) {
+    std::string out;
+    std::FILE *f = std::tmpfile();
+    OSErr err = ioErr;
+    if (f) {
+        std::vector<char> buffer(kTextBufferSize, '\0');
+        uint32_t length = 0;
+        err = Sorg_TXTsave(s, buffer.data(), &length, f);
+        std::rewind(f);
+        char chunk[4096];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            out.append(chunk, n);
+        std::fclose(f);
+    }
+    if (status) *status = err;
+    return out;
+}
+
+std::string Sorg_TXTreport(const char *path, int *ok) {
+    std::string out = std::string("file: ") + path + "\n";
+    *ok = 0;
+    SORG s{};
+    if (!Sorg_Init(&s)) return out + "error: not enough memory\n\n";
+    std::string format, error;
+    if (PhotFile_Load(path, &s, &format, &error) == kPhotFileUnknown) {
+        Sorg_Flush(&s);
+        return out + "error: " + error + "\n\n";
+    }
+    OSErr status = noErr;
+    std::string block = Sorg_TXTstring(&s, &status);
+    Sorg_Flush(&s);
+    if (status != noErr) return out + "error: the text block could not be written\n\n";
+    if (!block.empty() && block[0] == '\r') block.erase(0, 1);
+    std::replace(block.begin(), block.end(), '\r', '\n');
+    *ok = 1;
+    return out + block + "\n\n";
 }

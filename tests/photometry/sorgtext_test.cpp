@@ -325,3 +325,28 @@ TEST(SorgTextHeader, ThreeLinesOfColumnNames) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SorgTextReport, TextFormOfAPhotometricFileForTheHeadlessCommand) {
+    const std::string sample = std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies";
+    int ok = 0;
+    const std::string report = Sorg_TXTreport(sample.c_str(), &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(report.rfind("file: " + sample + "\nLABEL             :\t", 0), 0u) << report.substr(0, 200);
+    EXPECT_NE(report.find("\n LUMEN            :\t2000\n"), std::string::npos);
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 31), "=============================\n\n");
+
+    const struct {
+        const char *path;
+    } failures[] = {{"/nonexistent/lamp.ies"}, {QRV_SOURCE_DIR "/README.md"}};
+    for (const auto &c : failures) {
+        const std::string bad = Sorg_TXTreport(c.path, &ok);
+        EXPECT_EQ(ok, 0) << c.path;
+        EXPECT_EQ(bad.rfind(std::string("file: ") + c.path + "\nerror: ", 0), 0u) << bad;
+        EXPECT_EQ(bad.substr(bad.size() - 2), "\n\n");
+    }
+}
+
+} // namespace
