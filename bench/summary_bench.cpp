@@ -8,8 +8,7 @@
 
 namespace {
 
-void BM_SummaryWithUtilisationFactors(benchmark::State& state)
-{
+void BM_SummaryWithUtilisationFactors(benchmark::State &state) {
     SORG s{};
     if (Sorg_Init(&s) != 1) {
         state.SkipWithError("no memory for the candela table");
@@ -27,15 +26,15 @@ void BM_SummaryWithUtilisationFactors(benchmark::State& state)
 }
 BENCHMARK(BM_SummaryWithUtilisationFactors)->Unit(benchmark::kMicrosecond);
 
-void BM_UtilisationFactorTableOnly(benchmark::State& state)
-{
+void BM_UtilisationFactorTableOnly(benchmark::State &state) {
     SORG s{};
     if (Sorg_Init(&s) != 1) {
         state.SkipWithError("no memory for the candela table");
         return;
     }
     for (int c = 0; c < kCandPlanes; ++c)
-        for (int g = 0; g < kCandGammas; ++g) Sorg_Row(&s, c)[g] = 100.0f;
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&s, c)[g] = 100.0f;
     PhotometricSummary p;
     Sorg_CalcData(&s, &p);
     for (auto _ : state) {

@@ -135,6 +135,7 @@ protected:
         fs::remove_all(root, ec);
         ListDB_Reset();
         EndianCheck_Init();
+        ResetPrefs();
     }
     fs::path lib(const char *name) const { return root / "lib" / name; }
     std::vector<const SORG *> all() const { return {&recs[0], &recs[1], &recs[2]}; }
@@ -333,6 +334,52 @@ TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches) {
     ASSERT_EQ(SorgCat_BuildList(lib("empty.srg").c_str(), "GAMMA"), noErr);
     EXPECT_EQ(ListDB_items, 0);
     EXPECT_TRUE(ListDB_name.empty());
+}
+
+TEST_F(CatalogueTest, NameListOfTheRecordsCatalogueOrOfThePreference) {
+    ASSERT_EQ(SetPrefFolder(root.string()), noErr); // MainDirC without a volume name
+    std::FILE *prefs = std::fopen((root / "QRVLpref.txt").c_str(), "wb");
+    ASSERT_NE(prefs, nullptr);
+    std::fputs("F_sgnam\tsub/inner.srg\r\r", prefs);
+    std::fclose(prefs);
+    writeCatalogue(lib("cat.srg"), all());
+    writeCatalogue(lib("sub/inner.srg"), {&recs[0], &recs[1]});
+    writeCatalogue(root / "secret.srg", all());
+
+    const struct {
+        const char *catname; // of the record
+        const char *model;
+        OSErr status;
+        int32_t items;  // -1: the list is left as it was
+        int32_t active; // 0: none matched (the previous value 0 stays)
+        const char *pref;
+    } cases[] = {
+        {"", "BETA.2 - 2x36W", noErr, 2, 2, "sub/inner.srg"},
+        {"cat.srg", "GAMMA", noErr, 3, 3, "cat.srg"},
+        {":sub:inner.srg", "NOT THERE", noErr, 2, 0, "sub/inner.srg"},
+        {"../secret.srg", "GAMMA", 1, -1, 0, "sub/inner.srg"},
+        {"missing.srg", "GAMMA", 1, -1, 0, "missing.srg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.catname);
+        ASSERT_EQ(SetPrefString("F_sgnam", "sub/inner.srg"), noErr);
+        ListDB_name = {"previous"};
+        ListDB_items = 1;
+        ListDB_active = 0;
+        std::strcpy(out.CATname, c.catname);
+        std::strcpy(out.model, c.model);
+        EXPECT_EQ(SorgCat_CFstrBuild(&out), c.status);
+        EXPECT_EQ(ListDB_items, c.items < 0 ? 1 : c.items);
+        EXPECT_EQ(ListDB_active, c.active);
+        char pref[256] = "";
+        ASSERT_EQ(GetPrefString("F_sgnam", pref), noErr);
+        EXPECT_STREQ(pref, c.pref);
+    }
+    // A preference that leads outside the library folder is refused as well.
+    ASSERT_EQ(SetPrefString("F_sgnam", "../secret.srg"), noErr);
+    out.CATname[0] = '\0';
+    EXPECT_EQ(SorgCat_CFstrBuild(&out), 1);
+    ResetPrefs();
 }
 
 TEST_F(CatalogueTest, ListCallback) {

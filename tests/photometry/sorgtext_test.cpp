@@ -266,6 +266,21 @@ TEST_P(SorgTextTest, HostileValuesAreBounded) {
     EXPECT_EQ(b.Lblue, 0);
 }
 
+TEST_P(SorgTextTest, LineBreaksInsideNamesDoNotShiftTheFields) {
+    fillSample(&a, 0);
+    std::strcpy(a.model, "BAD\rNAME\t1.5");
+    std::strcpy(a.Lplug, "G\n13");
+    ASSERT_EQ(save(&a), noErr);
+    contents();
+    bool complete = false;
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr);
+    EXPECT_TRUE(complete);
+    EXPECT_STREQ(b.model, "BAD NAME 1.5");
+    EXPECT_STREQ(b.Lplug, "G 13");
+    EXPECT_EQ(b.Bn2, 303);
+    EXPECT_EQ(Sorg_Row(&b, 35)[180], Sorg_Row(&a, 35)[180]);
+}
+
 TEST_P(SorgTextTest, WriteFailureIsReported) {
     fillSample(&a, 0);
     char path[] = "/tmp/qrv_sorgtext_XXXXXX";
@@ -307,6 +322,31 @@ TEST(SorgTextHeader, ThreeLinesOfColumnNames) {
     EXPECT_EQ(names.substr(names.size() - 7), "\tSgridZ");
     EXPECT_EQ(std::count(names.begin(), names.end(), '\t'), 57);
     EXPECT_EQ(text.substr(second + 1), "CAND[36][181]");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SorgTextReport, TextFormOfAPhotometricFileForTheHeadlessCommand) {
+    const std::string sample = std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies";
+    int ok = 0;
+    const std::string report = Sorg_TXTreport(sample.c_str(), &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(report.rfind("file: " + sample + "\nLABEL             :\t", 0), 0u) << report.substr(0, 200);
+    EXPECT_NE(report.find("\n LUMEN            :\t2000\n"), std::string::npos);
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 31), "=============================\n\n");
+
+    const struct {
+        const char *path;
+    } failures[] = {{"/nonexistent/lamp.ies"}, {QRV_SOURCE_DIR "/README.md"}};
+    for (const auto &c : failures) {
+        const std::string bad = Sorg_TXTreport(c.path, &ok);
+        EXPECT_EQ(ok, 0) << c.path;
+        EXPECT_EQ(bad.rfind(std::string("file: ") + c.path + "\nerror: ", 0), 0u) << bad;
+        EXPECT_EQ(bad.substr(bad.size() - 2), "\n\n");
+    }
 }
 
 } // namespace
