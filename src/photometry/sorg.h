@@ -16,52 +16,53 @@ inline constexpr int kCandPlanes = 36;
 inline constexpr int kCandGammas = 181;
 
 struct SORG {
-    char model[64];       // luminaire name (Mac OS Roman, NUL-terminated)
-    char PICname[64];     // picture file, relative to the picture folder
+    char model[64];   // luminaire name (Mac OS Roman, NUL-terminated)
+    char PICname[64]; // picture file, relative to the picture folder
     uint8_t reserved[192];
-    int32_t on;           // 1 switched on, 0 off
+    int32_t on; // 1 switched on, 0 off
     int32_t layer;
     int32_t zone;
-    int32_t vis;          // visibility from layers and zones
-    int32_t Lnum;         // number of lamps
-    float lumen;          // flux of one lamp, lm
-    int32_t Lspet;        // lamp spectrum code 1..11
-    int32_t Ltcol;        // colour temperature, K (0 = not given)
+    int32_t vis;   // visibility from layers and zones
+    int32_t Lnum;  // number of lamps
+    float lumen;   // flux of one lamp, lm
+    int32_t Lspet; // lamp spectrum code 1..11
+    int32_t Ltcol; // colour temperature, K (0 = not given)
     uint16_t Lred, Lgreen, Lblue;
     uint8_t pad358[2];
-    int32_t Llen;         // lamp length
-    char Lplug[64];       // lamp socket text
-    char Lmodel[64];      // lamp type text
+    int32_t Llen;                 // lamp length
+    char Lplug[64];               // lamp socket text
+    char Lmodel[64];              // lamp type text
     float BsizeX, BsizeY, BsizeZ; // body size, cm
-    int32_t Bc0;          // body colour, palette index
-    int32_t Bc1;          // group number
-    int32_t Bn0, Bn1, Bn2; // defining points (world-point numbers)
-    int32_t Bmini;        // first mini-face of the placement
-    int32_t Bmend;        // last mini-face of the placement
-    Sys3D Bucs;           // the luminaire's own coordinate system
-    float Ewtot;          // total input power, W
-    float Ewatt;          // power of one lamp, W
-    char f3Dname[256];    // 3D body model file, relative to the model folder
+    int32_t Bc0;                  // body colour, palette index
+    int32_t Bc1;                  // group number
+    int32_t Bn0, Bn1, Bn2;        // defining points (world-point numbers)
+    int32_t Bmini;                // first mini-face of the placement
+    int32_t Bmend;                // last mini-face of the placement
+    Sys3D Bucs;                   // the luminaire's own coordinate system
+    float Ewtot;                  // total input power, W
+    float Ewatt;                  // power of one lamp, W
+    char f3Dname[256];            // 3D body model file, relative to the model folder
     float lsizeX, lsizeY, lsizeZ; // luminous opening, cm
-    float manut;          // maintenance factor
+    float manut;                  // maintenance factor
     float free1;
     float free2;
-    char CATname[256];    // catalogue the luminaire comes from
-    int32_t sym;          // mirror mask: 1 in x, 2 in y
-    float Sleft[3];       // left shade: x, y, angle
-    float Stop[3];        // top shade
-    float Srigh[3];       // right shade
-    float Sbot[3];        // bottom shade
-    float Sgrid[3];       // louvre grid: cell widths x, y and blade height, cm
-    uint32_t CAND;        // handle of the candela table (memory only; 0 = none)
-    uint32_t rgn;         // handle of the screen region (memory only; 0 = none)
+    char CATname[256]; // catalogue the luminaire comes from
+    int32_t sym;       // mirror mask: 1 in x, 2 in y
+    float Sleft[3];    // left shade: x, y, angle
+    float Stop[3];     // top shade
+    float Srigh[3];    // right shade
+    float Sbot[3];     // bottom shade
+    float Sgrid[3];    // louvre grid: cell widths x, y and blade height, cm
+    uint32_t CAND;     // handle of the candela table (memory only; 0 = none)
+    uint32_t rgn;      // handle of the screen region (memory only; 0 = none)
 };
 static_assert(sizeof(SORG) == 1200);
 static_assert(offsetof(SORG, reserved) == 128 && offsetof(SORG, on) == 320 && offsetof(SORG, Lnum) == 336);
 static_assert(offsetof(SORG, Lred) == 352 && offsetof(SORG, Llen) == 360 && offsetof(SORG, Lplug) == 364);
 static_assert(offsetof(SORG, Lmodel) == 428 && offsetof(SORG, BsizeX) == 492 && offsetof(SORG, Bc0) == 504);
 static_assert(offsetof(SORG, Bn0) == 512 && offsetof(SORG, Bmini) == 524 && offsetof(SORG, Bucs) == 532);
-static_assert(offsetof(SORG, Ewtot) == 584 && offsetof(SORG, f3Dname) == 592 && offsetof(SORG, lsizeX) == 848);
+static_assert(offsetof(SORG, Ewtot) == 584 && offsetof(SORG, f3Dname) == 592 &&
+              offsetof(SORG, lsizeX) == 848);
 static_assert(offsetof(SORG, manut) == 860 && offsetof(SORG, CATname) == 872 && offsetof(SORG, sym) == 1128);
 static_assert(offsetof(SORG, Sleft) == 1132 && offsetof(SORG, Sgrid) == 1180 && offsetof(SORG, CAND) == 1192);
 static_assert(offsetof(SORG, rgn) == 1196);
@@ -71,9 +72,25 @@ inline constexpr std::size_t kSorgStoredSize = 1192;
 
 // Allocates the candela table (36 rows of 181 zeroed values) and writes the defaults; 1 on
 // success, 0 when memory ran out (nothing written, no table).
-int Sorg_Init(SORG* s);
+int Sorg_Init(SORG *s);
 // Releases the candela table and the screen region; the record may be initialised again.
-void Sorg_Flush(SORG* s);
+void Sorg_Flush(SORG *s);
 // Row c (C-plane 10*c degrees, 0 <= c < 36) of the record's candela table: 181 values in
 // candela per 1000 lamp lumens, gamma 0..180 degrees. nullptr when the record has no table.
-float* Sorg_Row(const SORG* s, int c);
+float *Sorg_Row(const SORG *s, int c);
+
+// --- Candela side table --------------------------------------------------------------------
+// A handle packs a slot number (low 22 bits, 1-based) and the slot's generation (high 10 bits),
+// so a handle left in a copied or stale record stops resolving once its table is released.
+
+// Number of candela tables alive (for leak checks in tests).
+int Sorg_LiveTables();
+// Releases every candela table (new project, test fixtures). Records still holding handles
+// become bare as far as Sorg_Row is concerned.
+void Sorg_ResetTables();
+// Test hook: the next n table allocations fail as if memory ran out (0 = none fail).
+void Sorg_FailAllocations(int n);
+// Disposer of screen regions, installed by the view that owns them; Sorg_Flush calls it for a
+// record's non-zero rgn. Without one the handle is just cleared.
+using SorgRegionDisposer = void (*)(uint32_t rgn);
+void Sorg_SetRegionDisposer(SorgRegionDisposer dispose);

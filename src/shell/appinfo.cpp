@@ -1,3 +1,26 @@
 #include "shell/appinfo.h"
 
-const char* QuorvelVersionString() { return "0.1.0.0"; }
+#include "persist/endian.h"
+#include "support/numeric.h"
+
+#include <cstdio>
+
+const char *QuorvelVersionString() {
+    return "0.1.0.0";
+}
+
+uint8_t VERSION[5] = {0, 1, 0, kFormatLevel, static_cast<uint8_t>(EndianCheck_HostOrder())};
+uint32_t lVERSION = 0;
+char MainDirC[256] = "/";
+char SorgDirC[256] = "";
+
+void AppInfo_InitVersion() {
+    int a = 0, b = 0, c = 0, d = 0;
+    std::sscanf(QuorvelVersionString(), "%d.%d.%d.%d", &a, &b, &c, &d);
+    VERSION[0] = static_cast<uint8_t>(a);
+    VERSION[1] = static_cast<uint8_t>(b);
+    VERSION[2] = static_cast<uint8_t>(c);
+    VERSION[3] = kFormatLevel;
+    VERSION[4] = static_cast<uint8_t>(EndianCheck_HostOrder());
+    lVERSION = Vers2UInt32(VERSION[0], VERSION[1], VERSION[2], VERSION[3]);
+}

@@ -2,4 +2,23 @@
 #pragma once
 
 // Application version in the "%d.%d.%d.%d" form.
-const char* QuorvelVersionString();
+const char *QuorvelVersionString();
+
+#include <cstdint>
+
+// Format level of the files this program writes and the newest it reads (project files,
+// luminaire catalogues, plain-text formats); older levels are upgraded on reading.
+inline constexpr uint8_t kFormatLevel = 29;
+
+// The running version as files record it: a, b, c from the version string, then the format
+// level, then the host's byte order (1 little-endian, 2 big-endian).
+extern uint8_t VERSION[5];
+// Vers2UInt32 of VERSION bytes 0..3.
+extern uint32_t lVERSION;
+// Sets VERSION and lVERSION (start-up; tests).
+void AppInfo_InitVersion();
+
+// The application folder (a path ending in '/') and the luminaire library folder relative to it
+// (ending in '/'), as start-up sets them from the application folder and the preference "F_sgdir".
+extern char MainDirC[256];
+extern char SorgDirC[256];

@@ -1,18 +1,68 @@
-// String and number helpers on zero-terminated 8-bit (Mac OS Roman) text, in place.
+// String and number helpers on zero-terminated 8-bit (Mac OS Roman) text, in place, and on
+// length-prefixed strings; the locale's number separators that every writer of numbers for
+// people uses. Nothing here allocates.
 #pragma once
 
-// The locale's separators, read once at start-up and used by every writer of numbers for people.
+#include <cstddef>
+
+// The locale's separators, read once at start-up (InitNumberSeparators) and used by every writer
+// of numbers for people. thousandSeparator may be '\0' for a locale that groups no digits.
 extern char decimalPoint;
 extern char thousandSeparator;
 
-char* uppercase(char* s);
-char* lowercase(char* s);
+// Reads both separators from the user's locale; start-up calls it once.
+void InitNumberSeparators();
+// Back to '.' and ',' (the state before start-up); for tests.
+void ResetNumberSeparators();
+
+// Case mapping of the ASCII letters only: the other bytes are Mac OS Roman characters, which the
+// C library's locale-dependent mapping would corrupt. Both return s.
+char *uppercase(char *s);
+char *lowercase(char *s);
 // Every ',' becomes '.', so a decimal comma parses; returns s.
-char* comma2point(char* s);
-char* point2comma(char* s);
-// Every TAB becomes a blank and each run of blanks becomes one blank.
-char* removeSpaces(char* s);
-// Removes leading and trailing blanks, CRs and '"' characters.
-char* cutSpaces(char* s);
-// Converts the characters of foreign (DOS, Latin-1) text files to Mac OS Roman.
-char* traslateDOS(char* s);
+char *comma2point(char *s);
+// Every '.' becomes ','; returns s.
+char *point2comma(char *s);
+// Every '.' becomes sep; nothing changes when sep is '.' or '\0'. Returns s.
+char *point2decimalPoint(char *s, char sep);
+// Every TAB becomes a blank and each run of blanks becomes one blank; returns s.
+char *removeSpaces(char *s);
+// Removes leading and trailing blanks, CRs and '"' characters; returns s.
+char *cutSpaces(char *s);
+// When s holds open: s becomes the text before its last open followed by the text after the first
+// close that follows it (nothing when there is no such close). "ab(cd)ef" gives "abef". Returns s.
+char *cutBetween(char *s, char open, char close);
+
+// Converts the characters of foreign (DOS, Latin-1) text files to Mac OS Roman: 176 becomes the
+// degree sign 161; 206, 207, 216 and 248 become the diameter sign 191; 189 (one half) becomes
+// "1/2" while there is room. The one-argument form is for 256-byte buffers (a "1/2" is put in only
+// while the text holds at most 251 characters); the other takes the buffer's size. Returns s.
+char *traslateDOS(char *s);
+char *traslateDOS(char *s, std::size_t size);
+// Replaces Mac OS Roman characters that plain-ASCII exports cannot show: 180 and 165 become '-';
+// 161 and 193 become "deg" (or 'd' when the buffer of size bytes has no room); 246 becomes 'a'
+// followed by 212 (or 'a'); 201 becomes "..." (or '.'). Returns s.
+char *ctraslate2ASCII(char *s, std::size_t size);
+
+// Room for any float written by ThousandsFormat, terminating zero included.
+inline constexpr std::size_t kThousandsFormatSize = 64;
+// Writes value with thousandSep before every group of three integer digits (none when thousandSep
+// is '\0') and, when decimalSep is not '\0', decimalSep and two decimals (rounded, the carry going
+// into the integer part: 999.999 gives 1000,00). Without decimals the integer part is truncated.
+// Negative values get a leading '-'. out holds size bytes; the text is cut to fit. Returns out.
+char *ThousandsFormat(float value, char *out, char thousandSep, char decimalSep,
+                      std::size_t size = kThousandsFormatSize);
+
+// Length-prefixed strings: a length byte and at most 255 characters.
+// Copies length and characters.
+void pstrcpy(unsigned char *dst, const unsigned char *src);
+// Appends src's characters; the result is cut at 255 characters.
+void pstrcat(unsigned char *dst, const unsigned char *src);
+// Puts src in front of dst; the result is cut at 255 characters.
+void pstrins(unsigned char *dst, const unsigned char *src);
+// Compares two length-prefixed strings byte by byte: <0, 0 or >0.
+int pstrcmp(const unsigned char *a, const unsigned char *b);
+// A zero-terminated string as a length-prefixed one (cut at 255 characters), and back (dst holds
+// at least 256 bytes).
+void c2pstrcpy(unsigned char *dst, const char *src);
+void p2cstrcpy(char *dst, const unsigned char *src);

@@ -3,4 +3,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(Application, StartedByTheTestMain) { EXPECT_TRUE(platform::applicationStarted()); }
+TEST(Application, StartedByTheTestMain) {
+    EXPECT_TRUE(platform::applicationStarted());
+}

@@ -1,0 +1,283 @@
+// The EULUMDAT reader (see eulumdat.h).
+#include "photometry/eulumdat.h"
+
+#include "photometry/photalert.h"
+#include "photometry/photscan.h"
+#include "support/strings.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+EulumdatRecord EDData;
+char fileName[256];
+BulbChooser SorgMgr_BulbChooser;
+
+namespace {
+
+constexpr int kLineSize = 256;
+constexpr float kAngleTolerance = 1e-3f; // degrees
+
+struct ReadFailure {};
+
+void copyText(char *dst, const char *src, std::size_t max) {
+    std::size_t n = std::strlen(src);
+    if (n > max) n = max;
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+void trimRight(char *s) {
+    std::size_t n = std::strlen(s);
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t'))
+        s[--n] = '\0';
+}
+
+std::string where(int line) {
+    return " (line " + std::to_string(line) + "): " + std::string(fileName);
+}
+
+void invalid(const std::string &what, int line) {
+    PhotAlert_Set("SMErr6", "Not a valid EULUMDAT file, " + what + where(line), 1);
+    throw ReadFailure{};
+}
+
+// Reads line n of the file, failing the read at the end of the file.
+struct Lines {
+    Lines(PhotText *text, int alertFlag, int lineNumber = 0) : in(text), alert(alertFlag), n(lineNumber) {}
+    PhotText *in;
+    int alert;
+    int n;
+    char buf[kLineSize] = {};
+    const char *next() {
+        ++n;
+        if (!ED_GetLine(buf, in, alert)) {
+            if (PhotLastAlert.key == "SMErr6") PhotLastAlert.text += " (line " + std::to_string(n) + ")";
+            throw ReadFailure{};
+        }
+        return buf;
+    }
+    double number() { return PhotScan_Leading(next()); }
+    int32_t integer() {
+        const double v = number();
+        if (v < -2147483647.0 || v > 2147483647.0) invalid("number out of range", n);
+        return static_cast<int32_t>(v);
+    }
+};
+
+void checkAngles(const std::vector<float> &a, float lo, float hi, const char *what, int line) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance)
+            invalid(std::string(what) + " angle " + std::to_string(a[i]) + " out of range", line);
+        if (i > 0 && a[i] < a[i - 1]) invalid(std::string(what) + " angles not in ascending order", line);
+    }
+}
+
+} // namespace
+
+void ED_Reset() {
+    ED_Flush(&EDData);
+    EDData = EulumdatRecord{};
+    fileName[0] = '\0';
+    SorgMgr_BulbChooser = nullptr;
+}
+
+void ED_Flush(EulumdatRecord *rec) {
+    rec->company[0] = rec->reportNumber[0] = rec->lumName[0] = rec->lumNumber[0] = '\0';
+    rec->filePath[0] = rec->dateUser[0] = '\0';
+    rec->sets = {};
+    rec->cAngles = {};
+    rec->gAngles = {};
+    rec->intens = {};
+    rec->nSets = 0;
+}
+
+void ED_AllocErr(int flag) {
+    ED_Flush(&EDData);
+    if (flag)
+        PhotAlert_Set("SMErr1", "Not enough memory to read the photometric file.", 1);
+    else
+        PhotAlert_Set("SMErr6", "'" + std::string(fileName) + "' is not a valid EULUMDAT file.", 1);
+}
+
+char *ED_GetLine(char *buf, PhotText *in, int alert) {
+    // Every line of the file has its place, so none is passed over (a name may begin with a
+    // Latin-1 letter); a line longer than 254 characters continues as the next line.
+    if (PhotText_Line(in, buf, 255) != noErr) {
+        PhotAlert_Set("SMErr6",
+                      "The file ends too early, '" + std::string(fileName) + "' is not a valid EULUMDAT file",
+                      alert != 0);
+        return nullptr;
+    }
+    cutSpaces(buf);
+    if (buf[0] == '\0') std::strcpy(buf, "0");
+    return buf;
+}
+
+int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
+    PhotAlert_Reset();
+    ED_Flush(rec);
+    if (!path || !*path) return 0;
+    copyText(fileName, path, sizeof fileName - 1);
+    PhotText t;
+    if (PhotText_Load(&t, path) != noErr) {
+        PhotAlert_Set("SMErr4", std::string("The file could not be read '") + path + "'.", alert != 0);
+        return 0;
+    }
+    Lines L{&t, alert};
+    try {
+        copyText(rec->company, L.next(), 78);
+        rec->Ityp = L.integer();
+        if (rec->Ityp < 1 || rec->Ityp > 3) invalid("type indicator " + std::to_string(rec->Ityp), L.n);
+        rec->Isym = L.integer();
+        if (rec->Isym < 0 || rec->Isym > 4) invalid("symmetry indicator " + std::to_string(rec->Isym), L.n);
+        rec->Mc = L.integer();
+        if (rec->Mc < 1 || rec->Mc > kEdMaxAngles) invalid("C-plane count " + std::to_string(rec->Mc), L.n);
+        rec->Dc = static_cast<float>(L.number());
+        if (rec->Dc < 0) invalid("negative C-plane distance", L.n);
+        rec->Ng = L.integer();
+        // A plane needs two gamma angles at least.
+        if (rec->Ng < 2 || rec->Ng > kEdMaxAngles)
+            invalid("gamma angle count " + std::to_string(rec->Ng), L.n);
+        rec->Dg = static_cast<float>(L.number());
+        if (rec->Dg < 0) invalid("negative gamma distance", L.n);
+
+        {
+            // Lines 8 to 12 are texts; a missing one does not by itself fail the read.
+            const int silent = 0;
+            Lines T{&t, silent, L.n};
+            char *texts[] = {rec->reportNumber, rec->lumName, rec->lumNumber, nullptr, rec->dateUser};
+            for (char *dst : texts) {
+                const char *line = T.next();
+                if (dst) copyText(dst, line, 78);
+            }
+            L.n = T.n;
+            trimRight(rec->reportNumber);
+            trimRight(rec->dateUser);
+            traslateDOS(rec->lumName);
+            copyText(rec->filePath, path, sizeof rec->filePath - 1);
+        }
+
+        rec->lumLength = static_cast<float>(L.number());
+        rec->lumWidth = static_cast<float>(L.number());
+        rec->lumHeight = static_cast<float>(L.number());
+        rec->areaLength = static_cast<float>(L.number());
+        rec->areaWidth = static_cast<float>(L.number());
+        for (float &h : rec->areaHeight)
+            h = static_cast<float>(L.number());
+        rec->downward = static_cast<float>(L.number());
+        if (rec->downward < 0) invalid("negative downward flux fraction", L.n);
+        rec->lor = static_cast<float>(L.number());
+        rec->convFactor = static_cast<float>(L.number());
+        rec->tilt = static_cast<float>(L.number());
+        rec->nSets = L.integer();
+        if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
+            invalid("lamp set count " + std::to_string(rec->nSets), L.n);
+
+        rec->sets.assign(static_cast<std::size_t>(rec->nSets > 0 ? rec->nSets : 1), EulumdatLampSet{});
+        for (int s = 0; s < rec->nSets; ++s) {
+            EulumdatLampSet &set = rec->sets[static_cast<std::size_t>(s)];
+            set.nLamps = L.integer();
+            if (set.nLamps < 0) {
+                set.absolute = 1;
+                set.nLamps = -set.nLamps;
+            }
+            if (set.nLamps < 1) set.nLamps = 1;
+            copyText(set.type, L.next(), 24);
+            cutSpaces(set.type);
+            traslateDOS(set.type);
+            const double flux = L.number();
+            set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
+            copyText(set.colour, L.next(), 16);
+            trimRight(set.colour);
+            copyText(set.rendering, L.next(), 6);
+            trimRight(set.rendering);
+            set.watts = static_cast<float>(L.number());
+        }
+        for (float &r : rec->sets[0].directRatios)
+            r = static_cast<float>(L.number());
+
+        if (static_cast<int64_t>(rec->Mc) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
+        rec->McFile = rec->Mc;
+        rec->cAngles.assign(static_cast<std::size_t>(rec->Mc) + 1, 0.0f);
+        for (int i = 0; i < rec->Mc; ++i)
+            rec->cAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
+        // The list continues by one step; a single plane continues by the full circle.
+        const std::size_t mc = static_cast<std::size_t>(rec->Mc);
+        rec->cAngles[mc] =
+            mc >= 2 ? 2 * rec->cAngles[mc - 1] - rec->cAngles[mc - 2] : rec->cAngles[0] + 360.0f;
+        checkAngles(std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f, "C-plane",
+                    L.n);
+
+        rec->gAngles.assign(static_cast<std::size_t>(rec->Ng), 0.0f);
+        for (int i = 0; i < rec->Ng; ++i)
+            rec->gAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
+        {
+            // Some files list one gamma angle more than they declare: the line after the list
+            // continues the step (and stays within 180 degrees) only then.
+            const std::size_t mark = t.pos;
+            const int markLine = L.n;
+            const std::size_t ng = rec->gAngles.size();
+            char extra[kLineSize];
+            if (PhotText_Line(&t, extra, 255) == noErr) {
+                cutSpaces(extra);
+                const float g = static_cast<float>(PhotScan_Leading(extra));
+                const float step = rec->gAngles[ng - 1] - rec->gAngles[ng - 2];
+                if (step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
+                    rec->Ng < kEdMaxAngles) {
+                    rec->gAngles.push_back(g);
+                    ++rec->Ng;
+                    ++L.n;
+                } else {
+                    t.pos = mark;
+                    L.n = markLine;
+                }
+            }
+        }
+        checkAngles(rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
+
+        switch (rec->Isym) {
+        case 0:
+            rec->firstPlane = 0, rec->lastPlane = rec->Mc - 1;
+            break;
+        case 1:
+            rec->firstPlane = 0, rec->lastPlane = 0;
+            break;
+        case 2:
+            rec->firstPlane = 0, rec->lastPlane = rec->Mc / 2;
+            break;
+        case 3:
+            rec->firstPlane = rec->Mc / 4, rec->lastPlane = 3 * rec->Mc / 4;
+            break;
+        default:
+            rec->firstPlane = 0, rec->lastPlane = rec->Mc / 4;
+            break;
+        }
+        if (rec->lastPlane > rec->Mc - 1) rec->lastPlane = rec->Mc - 1;
+        const int stored = rec->lastPlane - rec->firstPlane + 1;
+        if (static_cast<int64_t>(stored) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
+
+        rec->intens.assign(static_cast<std::size_t>(stored),
+                           std::vector<float>(static_cast<std::size_t>(rec->Ng), 0.0f));
+        for (auto &row : rec->intens)
+            for (float &v : row)
+                v = static_cast<float>(L.number());
+        if (rec->Isym != 1) rec->Mc = stored;
+    } catch (const ReadFailure &) {
+        ED_Flush(rec);
+        ED_Flush(&EDData);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        ED_Flush(rec);
+        ED_AllocErr(1);
+        return 0;
+    }
+    return 1;
+}
+
+int SorgMgr_BulbDlg(int count, const std::vector<std::string> &types) {
+    if (count < 1) return 0;
+    if (!SorgMgr_BulbChooser) return 1;
+    const int choice = SorgMgr_BulbChooser(count, types);
+    return choice >= 0 && choice <= count ? choice : 0;
+}

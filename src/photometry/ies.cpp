@@ -1,0 +1,558 @@
+// The IES LM-63 and CIBSE TM14 readers (see ies.h).
+#include "photometry/ies.h"
+
+#include "photometry/photalert.h"
+#include "photometry/photscan.h"
+#include "support/strings.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <system_error>
+
+IesRecord IEData;
+char file_name[256];
+
+namespace {
+
+constexpr int kTextSize = 256;
+constexpr int kOtherTexts = 10;
+constexpr float kAngleTolerance = 1e-3f; // degrees: rounding of written angles
+
+// A failure inside a read; the reader catches it, empties the record and returns 0.
+struct ReadFailure {};
+
+void copyText(char *dst, const char *src, std::size_t size) {
+    std::size_t n = std::strlen(src);
+    if (n >= size) n = size - 1;
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+// Appends text after sep (without sep when dst is empty), only when it all fits in 256 bytes.
+void appendWithSep(char *dst, const char *text, const char *sep) {
+    const std::size_t dl = std::strlen(dst), tl = std::strlen(text), sl = std::strlen(sep);
+    if (tl == 0) return;
+    if (dl == 0) {
+        if (tl < kTextSize) std::memcpy(dst, text, tl + 1);
+        return;
+    }
+    if (dl + tl + sl >= kTextSize) return;
+    std::memcpy(dst + dl, sep, sl);
+    std::memcpy(dst + dl + sl, text, tl + 1);
+}
+
+std::string pathText() {
+    return std::string(file_name);
+}
+
+void alertEof(int alert) {
+    PhotAlert_Set("SMErr10", "The photometric file ends before its data is complete: " + pathText(),
+                  alert >= 0);
+}
+
+void alertBad(int alert, const std::string &what) {
+    PhotAlert_Set("SMErr10", "The photometric file is damaged (" + what + "): " + pathText(), alert >= 0);
+}
+
+void alertOpen(int alert, const char *path) {
+    PhotAlert_Set("SMErr4", std::string("The file could not be read '") + path + "'.", alert >= 0);
+}
+
+// Reads one number token as a double; false at the end of the text or on a token that is no
+// number (the reason recorded).
+bool scanNumber(PhotText *in, int alert, double *v) {
+    std::string_view tok;
+    if (!PhotScan_Token(in, &tok)) {
+        alertEof(alert);
+        return false;
+    }
+    if (!PhotScan_Number(tok, v)) {
+        alertBad(alert, "\"" + std::string(tok.substr(0, 20)) + "\" is not a number");
+        return false;
+    }
+    return true;
+}
+
+bool toInt(double v, int32_t *out) {
+    if (v != std::floor(v) || v < -2147483647.0 || v > 2147483647.0) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+void checkCount(int alert, int32_t n, int32_t lo, int32_t hi, const char *what) {
+    if (n < lo || n > hi) {
+        alertBad(alert, std::string(what) + " " + std::to_string(n) + " out of range");
+        throw ReadFailure{};
+    }
+}
+
+// Angles ascending (equal neighbours allowed) and within [lo, hi].
+void checkAngles(int alert, const std::vector<float> &a, float lo, float hi, const char *what) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance) {
+            alertBad(alert, std::string(what) + " angle " + std::to_string(a[i]) + " out of range");
+            throw ReadFailure{};
+        }
+        if (i > 0 && a[i] < a[i - 1]) {
+            alertBad(alert, std::string(what) + " angles not in ascending order");
+            throw ReadFailure{};
+        }
+    }
+}
+
+std::vector<float> readArray(PhotText *in, int count, int alert) {
+    std::vector<float> v(static_cast<std::size_t>(count));
+    if (!IE_GetArray(in, v.data(), count, alert)) throw ReadFailure{};
+    return v;
+}
+
+// Angle lists and candela rows, shared by the IES and TM14 readers. Counts are checked first.
+void readGrid(IesRecord *rec, PhotText *in, int alert) {
+    checkCount(alert, rec->nVert, 2, kIesMaxAngles, "vertical angle count");
+    checkCount(alert, rec->nHoriz, 1, kIesMaxAngles, "horizontal angle count");
+    if (static_cast<int64_t>(rec->nVert) * rec->nHoriz > kIesMaxValues) {
+        alertBad(alert, "candela grid too large");
+        throw ReadFailure{};
+    }
+    rec->vAngles = readArray(in, rec->nVert, alert);
+    rec->hAngles = readArray(in, rec->nHoriz, alert);
+    if (rec->photoType == kPhotTypeC) {
+        checkAngles(alert, rec->vAngles, 0.0f, 180.0f, "gamma");
+        checkAngles(alert, rec->hAngles, -360.0f, 360.0f, "C-plane");
+        if (rec->hAngles.back() - rec->hAngles.front() > 360.0f + kAngleTolerance) {
+            alertBad(alert, "C-planes span more than 360 degrees");
+            throw ReadFailure{};
+        }
+    } else {
+        checkAngles(alert, rec->vAngles, -180.0f, 180.0f, "vertical");
+        checkAngles(alert, rec->hAngles, -180.0f, 180.0f, "horizontal");
+    }
+    rec->cand.resize(static_cast<std::size_t>(rec->nHoriz));
+    for (auto &row : rec->cand)
+        row = readArray(in, rec->nVert, alert);
+}
+
+bool startsWith(const char *s, const char *prefix) {
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+// Format code and whether the second ballast value is a photometric factor (before 2002) from
+// the upper-cased first line.
+int32_t formatOf(const char *upper) {
+    if (startsWith(upper, "IESNA91")) return kIesFormat1991;
+    if (startsWith(upper, "IESNA") || startsWith(upper, "IES:LM-63") || startsWith(upper, "IES LM-63"))
+        return kIesFormat1995;
+    return kIesFormat1986;
+}
+
+// The four-digit year in a format line ("IESNA:LM-63-2002" gives 2002), 0 when none.
+int versionYear(const char *upper) {
+    for (const char *p = upper; *p; ++p) {
+        if (std::isdigit(static_cast<unsigned char>(p[0])) &&
+            std::isdigit(static_cast<unsigned char>(p[1])) &&
+            std::isdigit(static_cast<unsigned char>(p[2])) &&
+            std::isdigit(static_cast<unsigned char>(p[3])) && !std::isdigit(static_cast<unsigned char>(p[4])))
+            return std::atoi(p);
+    }
+    return 0;
+}
+
+// A tilt file named by the photometric file: a plain name of a regular file in the photometric
+// file's own folder, never a path that leaves it.
+bool tiltFilePath(const char *iesPath, const char *name, std::string *out) {
+    namespace fs = std::filesystem;
+    if (name[0] == '\0' || std::strchr(name, '/') || std::strchr(name, '\\') ||
+        std::strcmp(name, "..") == 0 || std::strcmp(name, ".") == 0)
+        return false;
+    std::error_code ec;
+    const fs::path dir = fs::path(iesPath).parent_path();
+    const fs::path p = dir / name;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec || !fs::is_regular_file(st)) return false;
+    *out = p.string();
+    return true;
+}
+
+} // namespace
+
+void IE_Reset() {
+    IE_Flush(&IEData);
+    IEData = IesRecord{};
+    file_name[0] = '\0';
+}
+
+void IE_Flush(IesRecord *rec) {
+    rec->name[0] = rec->maker[0] = rec->lampText[0] = rec->tiltText[0] = rec->otherText[0] = '\0';
+    rec->version[0] = '\0';
+    rec->tiltAngles = {};
+    rec->tiltFactors = {};
+    rec->vAngles = {};
+    rec->hAngles = {};
+    rec->cand = {};
+    rec->nTilt = rec->nVert = rec->nHoriz = 0;
+    rec->absolute = 0;
+}
+
+void IE_AllocErr() {
+    IE_Flush(&IEData);
+    PhotAlert_Set("SMErr1", "Not enough memory to read the photometric file.", 1);
+}
+
+char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
+    for (;;) {
+        if (PhotText_Line(in, buf, static_cast<std::size_t>(size)) != noErr) {
+            alertEof(alert);
+            IE_Flush(&IEData);
+            return nullptr;
+        }
+        if (buf[0] == '\0' || static_cast<unsigned char>(buf[0]) >= 0x80) continue;
+        if (buf[0] == '\r') std::memmove(buf, buf + 1, std::strlen(buf));
+        cutSpaces(buf);
+        return buf;
+    }
+}
+
+int IE_GetList(PhotText *in, int alert, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int ok = 1;
+    for (const char *f = format; *f && ok; f += 2) {
+        const char kind = f[1];
+        if (f[0] != '%' || kind == '\0') {
+            ok = 0;
+            break;
+        }
+        if (kind == 'c' || kind == 'C') {
+            std::string_view tok;
+            if (!PhotScan_Token(in, &tok)) {
+                alertEof(alert);
+                ok = 0;
+                break;
+            }
+            *va_arg(ap, char *) = tok[0];
+            continue;
+        }
+        double v;
+        if (!scanNumber(in, alert, &v)) {
+            ok = 0;
+            break;
+        }
+        if (kind == 'd' || kind == 'D') {
+            int32_t i;
+            if (!toInt(v, &i)) {
+                alertBad(alert, "whole number expected");
+                ok = 0;
+                break;
+            }
+            *va_arg(ap, int32_t *) = i;
+        } else if (kind == 'f' || kind == 'F') {
+            *va_arg(ap, float *) = static_cast<float>(v);
+        } else {
+            ok = 0;
+        }
+    }
+    va_end(ap);
+    return ok;
+}
+
+int IE_GetArray(PhotText *in, float *dest, int count, int alert) {
+    for (int i = 0; i < count; ++i) {
+        double v;
+        if (!scanNumber(in, alert, &v)) return 0;
+        dest[i] = static_cast<float>(v);
+    }
+    return 1;
+}
+
+int IE_ReadTilt(IesRecord *rec, PhotText *in, int alert) {
+    if (!IE_GetList(in, alert, "%d", &rec->lampGeometry)) return 0;
+    if (!IE_GetList(in, alert, "%d", &rec->nTilt)) return 0;
+    if (rec->nTilt < 0 || rec->nTilt > kIesMaxTiltPairs) {
+        alertBad(alert, "tilt pair count " + std::to_string(rec->nTilt) + " out of range");
+        return 0;
+    }
+    try {
+        rec->tiltAngles.assign(static_cast<std::size_t>(rec->nTilt), 0.0f);
+        rec->tiltFactors.assign(static_cast<std::size_t>(rec->nTilt), 0.0f);
+    } catch (const std::bad_alloc &) {
+        IE_AllocErr();
+        return 0;
+    }
+    if (!IE_GetArray(in, rec->tiltAngles.data(), rec->nTilt, alert)) return 0;
+    if (!IE_GetArray(in, rec->tiltFactors.data(), rec->nTilt, alert)) return 0;
+    return 1;
+}
+
+int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
+    PhotAlert_Reset();
+    copyText(file_name, path, sizeof file_name);
+    IE_Flush(rec);
+    PhotText t;
+    if (PhotText_Load(&t, path) != noErr) {
+        alertOpen(alert, path);
+        return 0;
+    }
+    char line[kTextSize];
+    char original[kTextSize];
+    try {
+        if (!IE_GetLine(line, kTextSize, &t, alert)) throw ReadFailure{};
+        char upper[kTextSize];
+        copyText(upper, line, sizeof upper);
+        uppercase(upper);
+        rec->format = formatOf(upper);
+        int year = 0;
+        if (rec->format == kIesFormat1986) {
+            t.pos = 0; // that line is the first header line
+        } else {
+            copyText(rec->version, line, sizeof rec->version);
+            year = versionYear(upper);
+        }
+
+        char lamp[3][kTextSize] = {};
+        char lum[4][kTextSize] = {};
+        char other[kOtherTexts][kTextSize] = {};
+        int nOther = 0;
+        bool tiltFound = false;
+        while (!tiltFound) {
+            if (!IE_GetLine(line, kTextSize, &t, alert)) {
+                if (PhotLastAlert.key == "SMErr10")
+                    PhotLastAlert.text = "The photometric file has no TILT line: " + pathText();
+                throw ReadFailure{};
+            }
+            copyText(original, line, sizeof original);
+            uppercase(line);
+            std::size_t len = std::strlen(line);
+            while (len > 1 && std::strchr(" ]@\r\n", line[len - 1]))
+                line[--len] = '\0';
+            char *s = line;
+            while (*s && std::strchr(" [@\r\n", *s))
+                ++s;
+
+            bool keyword = false;
+            // A keyword matches when the text continues past it; the value follows blanks, ']'
+            // and ':'. "LAMP" must end there, so "[LAMPPOSITION]" is no lamp text.
+            auto match = [&](const char *kw, bool wholeWord) {
+                const std::size_t k = std::strlen(kw);
+                if (std::strlen(s) <= k || std::strncmp(s, kw, k) != 0) return false;
+                if (wholeWord && std::isalpha(static_cast<unsigned char>(s[k]))) return false;
+                s += k;
+                while (*s == ' ' || *s == ']' || *s == ':')
+                    ++s;
+                keyword = true;
+                return true;
+            };
+            auto take = [&](char *coll) {
+                if (*s == '\0') return;
+                copyText(coll, s, kTextSize);
+                cutSpaces(coll);
+                traslateDOS(coll);
+            };
+            if (match("LAMPCAT", false)) take(lamp[0]);
+            if (match("LAMP", true)) take(lamp[1]);
+            if (match("OPTC", false))
+                take(lamp[2]);
+            else if (match("LUMCAT", false))
+                take(lum[0]);
+            else if (match("LUMINAIRE", false))
+                take(lum[1]);
+            else if (match("CATN", false))
+                take(lum[0]);
+            else if (match("PROJECT", false))
+                take(lum[3]);
+            else if (match("MANUFAC", false))
+                take(lum[2]);
+            else if (match("OTHER", false)) {
+                take(other[nOther]);
+                if (nOther < kOtherTexts - 1) ++nOther;
+            }
+
+            // The TILT line: "TILT", blanks, '='. A keyword line (a lamp text that mentions a
+            // tilt) never is.
+            if (!keyword && startsWith(s, "TILT")) {
+                const char *q = s + 4;
+                while (*q == ' ')
+                    ++q;
+                if (*q == '=') {
+                    // The TILT text comes from the line as written, so a file name keeps its case.
+                    const char *o = original + (q + 1 - line);
+                    copyText(rec->tiltText, o, sizeof rec->tiltText);
+                    cutSpaces(rec->tiltText);
+                    tiltFound = true;
+                    break;
+                }
+            }
+            if (rec->format == kIesFormat1986 && *s && std::strlen(s) + std::strlen(lum[0]) < kTextSize) {
+                char part[kTextSize];
+                copyText(part, s, sizeof part);
+                cutSpaces(part);
+                part[30] = '\0';
+                traslateDOS(part);
+                const std::size_t l0 = std::strlen(lum[0]);
+                if (l0 + std::strlen(part) + 1 < kTextSize) {
+                    std::strcat(lum[0], part);
+                    std::strcat(lum[0], "-");
+                }
+            }
+        }
+
+        // Texts of the record.
+        copyText(rec->lampText, lamp[0], kTextSize);
+        appendWithSep(rec->lampText, lamp[1], ", ");
+        appendWithSep(rec->lampText, lamp[2], ", ");
+        if (naming & kNameMaker) {
+            copyText(rec->maker, lum[2], kTextSize);
+            appendWithSep(rec->maker, lum[3], ", ");
+        }
+        if ((naming & kNameNumber) && lum[0][0]) copyText(rec->name, lum[0], kTextSize);
+        if (naming & kNameLabel) appendWithSep(rec->name, lum[1], " - ");
+        for (int i = 0; i <= nOther && i < kOtherTexts; ++i)
+            appendWithSep(rec->otherText, other[i], ", ");
+
+        // Tilt data.
+        char tiltUpper[kTextSize];
+        copyText(tiltUpper, rec->tiltText, sizeof tiltUpper);
+        uppercase(tiltUpper);
+        if (startsWith(tiltUpper, "NONE")) {
+            // no tilt data
+        } else if (startsWith(tiltUpper, "INCLUDE")) {
+            if (!IE_ReadTilt(rec, &t, alert)) throw ReadFailure{};
+        } else {
+            std::string tiltPath;
+            PhotText tf;
+            if (!tiltFilePath(path, rec->tiltText, &tiltPath) ||
+                PhotText_Load(&tf, tiltPath.c_str()) != noErr) {
+                PhotAlert_Set("SMErr4",
+                              std::string("The tilt file '") + rec->tiltText +
+                                  "' is not a readable file beside the photometric file " + pathText(),
+                              alert >= 0);
+                throw ReadFailure{};
+            }
+            if (!IE_ReadTilt(rec, &tf, alert)) throw ReadFailure{};
+        }
+
+        // Lamp line.
+        int ok;
+        if (rec->format == kIesFormat1986) {
+            char type = 'C';
+            ok = IE_GetList(&t, alert, "%d%f%f%d%d%c%d%f%f%f", &rec->lamps, &rec->lumensPerLamp,
+                            &rec->multiplier, &rec->nVert, &rec->nHoriz, &type, &rec->unitsType, &rec->width,
+                            &rec->length, &rec->height);
+            // Letters as the 1986 form writes them; the numbers of the later forms are accepted too.
+            const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(type)));
+            rec->photoType = (u == 'A' || u == '3')   ? kPhotTypeA
+                             : (u == 'B' || u == '2') ? kPhotTypeB
+                                                      : kPhotTypeC;
+        } else {
+            ok = IE_GetList(&t, alert, "%d%f%f%d%d%d%d%f%f%f", &rec->lamps, &rec->lumensPerLamp,
+                            &rec->multiplier, &rec->nVert, &rec->nHoriz, &rec->photoType, &rec->unitsType,
+                            &rec->width, &rec->length, &rec->height);
+        }
+        if (!ok) throw ReadFailure{};
+        if (rec->lamps < 1) rec->lamps = 1;
+        if (rec->lumensPerLamp <= 0) {
+            rec->absolute = 1; // "-1": the candela values are absolute
+            rec->lumensPerLamp = 1;
+        }
+        if (rec->multiplier <= 0) rec->multiplier = 1;
+        if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA) {
+            alertBad(alert, "photometric type " + std::to_string(rec->photoType) + " unknown");
+            throw ReadFailure{};
+        }
+
+        if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
+            throw ReadFailure{};
+        if (rec->ballastFactor == 0) rec->ballastFactor = 1;
+        if (rec->ballastLampFactor == 0) rec->ballastLampFactor = 1;
+        if (rec->inputWatts == 0) rec->inputWatts = 1;
+        // From LM-63-2002 on the second value is reserved (2019: the file generation type).
+        if (year >= 2002) rec->ballastLampFactor = 1;
+
+        readGrid(rec, &t, alert);
+    } catch (const ReadFailure &) {
+        IE_Flush(rec);
+        IE_Flush(&IEData);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        IE_Flush(rec);
+        IE_AllocErr();
+        return 0;
+    }
+    return 1;
+}
+
+int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
+    PhotAlert_Reset();
+    copyText(file_name, path, sizeof file_name);
+    IE_Flush(rec);
+    copyText(rec->name, path, sizeof rec->name);
+    PhotText t;
+    if (PhotText_Load(&t, path) != noErr) {
+        alertOpen(alert, path);
+        rec->name[0] = '\0';
+        return 0;
+    }
+    char line[kTextSize];
+    try {
+        if (!IE_GetLine(line, kTextSize, &t, alert)) throw ReadFailure{};
+        if (std::strcmp(line, "CIBSE/1") != 0) {
+            alertBad(alert, "not a CIBSE TM14 file");
+            throw ReadFailure{};
+        }
+        rec->format = kIesFormatTM14;
+        copyText(rec->version, line, sizeof rec->version);
+        char maker1[kTextSize] = {}, maker2[kTextSize] = {};
+        for (int n = 2; n <= 8; ++n) {
+            if (!IE_GetLine(line, kTextSize, &t, alert)) throw ReadFailure{};
+            char *dst = n == 4 ? maker1 : n == 5 ? rec->lampText : n == 7 ? maker2 : nullptr;
+            if (dst && std::strlen(line) > 4) {
+                copyText(dst, line + 4, kTextSize);
+                traslateDOS(dst);
+            }
+        }
+        if (!IE_GetList(&t, alert, "%d%d%f%f%f", &rec->lamps, &rec->photoType, &rec->width, &rec->length,
+                        &rec->height))
+            throw ReadFailure{};
+        if (rec->lamps < 1) rec->lamps = 1;
+        if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA) {
+            alertBad(alert, "photometric type " + std::to_string(rec->photoType) + " unknown");
+            throw ReadFailure{};
+        }
+        float unused = 0;
+        if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
+            throw ReadFailure{};
+        if (rec->ballastFactor == 0) rec->ballastFactor = 1;
+        if (rec->inputWatts == 0) rec->inputWatts = 1;
+        if (!IE_GetList(&t, alert, "%f", &rec->lumensPerLamp)) throw ReadFailure{};
+        if (!IE_GetList(&t, alert, "%d%d", &rec->nVert, &rec->nHoriz)) throw ReadFailure{};
+        if (rec->lumensPerLamp <= 0) {
+            rec->absolute = 1;
+            rec->lumensPerLamp = 1;
+        }
+        rec->ballastLampFactor = 1;
+        readGrid(rec, &t, alert);
+        float factor = 0, u1 = 0, u2 = 0, u3 = 0;
+        if (!IE_GetList(&t, alert, "%f%f%f%f", &factor, &u1, &u2, &u3)) throw ReadFailure{};
+        rec->multiplier = factor * 0.001f;
+        if (!(rec->multiplier > 0)) {
+            alertBad(alert, "intensity factor not above 0");
+            throw ReadFailure{};
+        }
+        copyText(rec->maker, maker1, kTextSize);
+        appendWithSep(rec->maker, maker2, " - ");
+    } catch (const ReadFailure &) {
+        IE_Flush(rec);
+        IE_Flush(&IEData);
+        if (alert == 2 && PhotLastAlert.key.empty())
+            PhotAlert_Set("SMErr10", "Not a readable CIBSE TM14 file: " + pathText(), 1);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        IE_Flush(rec);
+        IE_AllocErr();
+        return 0;
+    }
+    return 1;
+}

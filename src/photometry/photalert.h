@@ -1,0 +1,22 @@
+// Failure reports of the photometric readers. Until the application's alert service exists, a
+// reader that would show a stop alert records it here instead: the localized-text key of the
+// alert ("SMErr10" ...) and an English message the caller can show (the command line prints it).
+// Silent reads record their reason too, with `shown` 0, so a caller can still tell why.
+#pragma once
+
+#include <string>
+
+struct PhotAlert {
+    int shown = 0;    // 1 when the reader's alert mode asked for a stop alert
+    std::string key;  // localized-text key of the alert, empty when nothing failed
+    std::string text; // message for people, English
+};
+
+// The last failure of a photometric reader (one program thread reads at a time).
+extern PhotAlert PhotLastAlert;
+
+// Forgets the last failure (tests, and readers at their start).
+void PhotAlert_Reset();
+// Records a failure: the key, the message and whether the alert mode shows it. The first record
+// of a read wins, so the root cause is not replaced by a follow-on failure.
+void PhotAlert_Set(const char *key, const std::string &text, int shown);

@@ -1,0 +1,442 @@
+// Conversion of photometric file records into luminaire records (see photconv.h).
+#include "photometry/photconv.h"
+
+#include "photometry/lampchoice.h"
+#include "photometry/photflux.h"
+#include "support/strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+int32_t az_90 = 9;
+int32_t az180 = 18;
+int32_t az270 = 27;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRadD = kPi / 180.0;
+constexpr double kRadToDegD = 180.0 / kPi;
+constexpr float kFeetToCm = 30.48f;
+constexpr float kMetresToCm = 100.0f;
+constexpr float kMmToCm = 0.1f;
+constexpr int kPlaneStep = 10; // degrees between candela-table planes
+constexpr float kAngleTolerance = 1e-3f;
+constexpr std::size_t kModelChars = sizeof(SORG::model) - 1;
+constexpr std::size_t kEulumdatNameLimit = 60; // bytes a EULUMDAT-built name may reach
+
+void copyPlane(SORG *s, int dst, int src) {
+    if (dst == src) return;
+    std::memcpy(Sorg_Row(s, dst), Sorg_Row(s, src), sizeof(float) * kCandGammas);
+}
+
+void clearTable(SORG *s) {
+    for (int c = 0; c < kCandPlanes; ++c)
+        std::fill_n(Sorg_Row(s, c), kCandGammas, 0.0f);
+}
+
+// Resamples one profile (values at ascending angles, degrees) onto gamma 0..180: linear between
+// angles, the first value down to the first angle's whole degree, 0 above the last angle and
+// below the first angle's whole degree; negatives become 0.
+void fillGamma(const float *angles, const float *values, int n, float *out) {
+    const int lo = static_cast<int>(std::floor(angles[0] + kAngleTolerance));
+    const float hiAngle = angles[n - 1];
+    int k = 0; // angles[k] <= g < angles[k + 1]
+    for (int g = 0; g < kCandGammas; ++g) {
+        float v = 0.0f;
+        if (g >= lo && g <= hiAngle + kAngleTolerance) {
+            const float gg = static_cast<float>(g);
+            while (k + 1 < n && angles[k + 1] <= gg)
+                ++k;
+            if (gg <= angles[k] || k + 1 >= n) {
+                v = values[k];
+            } else {
+                const float span = angles[k + 1] - angles[k];
+                v = values[k] + (values[k + 1] - values[k]) * (gg - angles[k]) / span;
+            }
+        }
+        out[g] = v > 0.0f ? v : 0.0f;
+    }
+}
+
+// Every plane takes plane 0's values at gamma 0 and 180.
+void copyPoles(SORG *s) {
+    const float *p0 = Sorg_Row(s, 0);
+    for (int c = 1; c < kCandPlanes; ++c) {
+        float *row = Sorg_Row(s, c);
+        row[0] = p0[0];
+        row[kCandGammas - 1] = p0[kCandGammas - 1];
+    }
+}
+
+// Planes 36-i, 18+i, 18-i from plane i (i = 1..8); 18 from 0; 27 from 9.
+void completeQuadrant(SORG *s) {
+    for (int i = 1; i < az_90; ++i) {
+        copyPlane(s, kCandPlanes - i, i);
+        copyPlane(s, az180 + i, i);
+        copyPlane(s, az180 - i, i);
+    }
+    copyPlane(s, az180, 0);
+    copyPlane(s, az270, az_90);
+}
+
+// Planes 36-i from plane i (i = 1..17): symmetry about the C0-C180 plane.
+void completeHalf(SORG *s) {
+    for (int i = 1; i < az180; ++i)
+        copyPlane(s, kCandPlanes - i, i);
+}
+
+void zeroInstance(SORG *s) {
+    s->Bc0 = s->Bc1 = 0;
+    s->Bn0 = s->Bn1 = s->Bn2 = 0;
+    s->Bmini = s->Bmend = 0;
+    s->Bucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}; // identity frame
+    for (int i = 0; i < 3; ++i)
+        s->Sleft[i] = s->Stop[i] = s->Srigh[i] = s->Sbot[i] = s->Sgrid[i] = 0.0f;
+    s->rgn = 0;
+}
+
+bool nonBlank(const char *t) {
+    return t[0] != '\0' && t[0] != ' ';
+}
+
+void setModel(SORG *s, const char *name) {
+    std::size_t n = std::strlen(name);
+    if (n > kModelChars) n = kModelChars;
+    std::memcpy(s->model, name, n);
+    s->model[n] = '\0';
+}
+
+// Absolute photometry: the table holds the real intensities for the record's lamp flux. The
+// lamp flux becomes the luminaire's own flux (efficiency 100 %) and the table is rescaled so
+// that every intensity stays what it was.
+void makeAbsolute(SORG *s) {
+    const double tableFlux = Sorg_CandFlux(s);
+    if (!(tableFlux > 0.0)) return;
+    const double luminaireFlux = tableFlux * s->lumen * s->Lnum / 1000.0;
+    const float k = static_cast<float>(1000.0 / tableFlux);
+    for (int c = 0; c < kCandPlanes; ++c) {
+        float *row = Sorg_Row(s, c);
+        for (int g = 0; g < kCandGammas; ++g)
+            row[g] *= k;
+    }
+    s->lumen = static_cast<float>(luminaireFlux / s->Lnum);
+}
+
+// Linear interpolation in an ascending list: index k and fraction t with value
+// (1 - t) a[k] + t a[k + 1]; false when x lies outside the list.
+bool bracket(const std::vector<float> &a, float x, int *k, float *t) {
+    const int n = static_cast<int>(a.size());
+    if (x < a.front() - kAngleTolerance || x > a.back() + kAngleTolerance) return false;
+    if (n == 1) {
+        *k = 0;
+        *t = 0.0f;
+        return true;
+    }
+    const int j = static_cast<int>(std::upper_bound(a.begin(), a.end(), x) - a.begin()) - 1;
+    *k = std::clamp(j, 0, n - 2);
+    const float span = a[*k + 1] - a[*k];
+    *t = span > 0.0f ? std::clamp((x - a[*k]) / span, 0.0f, 1.0f) : 1.0f;
+    return true;
+}
+
+} // namespace
+
+int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]) {
+    const int nh = rec->nHoriz, nv = rec->nVert;
+    if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return 0;
+    const float scale = rec->ballastLampFactor * rec->multiplier * 1000.0f /
+                        (rec->lumensPerLamp * static_cast<float>(rec->lamps));
+    std::vector<float> profile(static_cast<std::size_t>(nv));
+    for (int i = 0; i < kCandPlanes; ++i) {
+        const float c = static_cast<float>(kPlaneStep * i);
+        int j = -1;
+        float w = 1.0f;
+        if (nh == 1) {
+            j = 0;
+        } else {
+            for (int k = 0; k + 1 < nh; ++k) {
+                if (rec->hAngles[k] <= c + kAngleTolerance && c <= rec->hAngles[k + 1] + kAngleTolerance) {
+                    j = k;
+                    break;
+                }
+            }
+            if (j < 0) continue;
+            const float span = rec->hAngles[j + 1] - rec->hAngles[j];
+            w = span > 0.0f ? 1.0f - (c - rec->hAngles[j]) / span : 1.0f;
+            w = std::clamp(w, 0.0f, 1.0f);
+        }
+        flags[i] = 1;
+        const std::vector<float> &r0 = rec->cand[j];
+        for (int v = 0; v < nv; ++v) {
+            float val = r0[v] * w;
+            if (nh > 1) val += rec->cand[j + 1][v] * (1.0f - w);
+            profile[v] = val * scale;
+        }
+        fillGamma(rec->vAngles.data(), profile.data(), nv, Sorg_Row(s, i));
+    }
+    return 0;
+}
+
+int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s) {
+    // Type B: the planes share the horizontal axis across the luminaire (C90-C270); a vertical
+    // angle V turns the plane about it from the nadir towards C0, a horizontal angle H leaves
+    // the plane towards C90. Each table direction (C, gamma) is looked up at
+    // V = atan2(sin g cos C, cos g), H = asin(sin g sin C) and interpolated bilinearly in the
+    // file's grid. A grid given for H >= 0 (or V >= 0) only is symmetric about H = 0 (V = 0).
+    const int nh = rec->nHoriz, nv = rec->nVert;
+    if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return 0;
+    const float scale = rec->ballastLampFactor * rec->multiplier * 1000.0f /
+                        (rec->lumensPerLamp * static_cast<float>(rec->lamps));
+    const bool hMirror = rec->hAngles.front() >= -kAngleTolerance;
+    const bool vMirror = rec->vAngles.front() >= -kAngleTolerance;
+    for (int i = 0; i < kCandPlanes; ++i) {
+        const double c = kPlaneStep * i * kDegToRadD;
+        float *row = Sorg_Row(s, i);
+        for (int g = 0; g < kCandGammas; ++g) {
+            const double gr = g * kDegToRadD;
+            float vDeg =
+                static_cast<float>(std::atan2(std::sin(gr) * std::cos(c), std::cos(gr)) * kRadToDegD);
+            float hDeg =
+                static_cast<float>(std::asin(std::clamp(std::sin(gr) * std::sin(c), -1.0, 1.0)) * kRadToDegD);
+            if (hMirror) hDeg = std::fabs(hDeg);
+            if (vMirror) vDeg = std::fabs(vDeg);
+            int kh, kv;
+            float th, tv;
+            float val = 0.0f;
+            if (bracket(rec->hAngles, hDeg, &kh, &th) && bracket(rec->vAngles, vDeg, &kv, &tv)) {
+                const int kh1 = nh > 1 ? kh + 1 : kh, kv1 = nv > 1 ? kv + 1 : kv;
+                const float a = rec->cand[kh][kv] * (1 - tv) + rec->cand[kh][kv1] * tv;
+                const float b = rec->cand[kh1][kv] * (1 - tv) + rec->cand[kh1][kv1] * tv;
+                val = (a * (1 - th) + b * th) * scale;
+            }
+            row[g] = val > 0.0f ? val : 0.0f;
+        }
+    }
+    return 0;
+}
+
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
+    s->on = 0;
+    s->layer = 0;
+    s->zone = 0;
+    s->vis = 1;
+    s->Lnum = rec->lamps;
+    s->lumen = rec->lumensPerLamp;
+    // TM14 records have no units type of their own and count as metres.
+    const float f = (rec->format != kIesFormatTM14 && rec->unitsType == 1) ? kFeetToCm : kMetresToCm;
+    SorgMgr_ChooseBulb(rec->lampText, "-", s);
+
+    // Luminous opening from the file's width W, length L and height H (signs give the shape).
+    const float W = rec->width, L = rec->length, H = rec->height;
+    float x, y, z;
+    if (W < 0) {
+        if (L == 0) {
+            x = y = -W * f;
+            z = H == 0 ? 0.0f : (H < 0 ? -W * f : -H * f);
+        } else if (H > 0) {
+            x = 0, y = W * f, z = H * f;
+        } else {
+            x = L * f, y = -W * f, z = -H * f;
+        }
+    } else if (W == 0) {
+        if (L == 0)
+            x = y = z = 1.0f;
+        else
+            x = L * f, y = -H * f, z = -H * f;
+    } else {
+        if (L == 0)
+            x = -H * f, y = W * f, z = -H * f;
+        else if (L < 0)
+            x = H > 0 ? L * f : -L * f, y = H > 0 ? 0.0f : W * f, z = H > 0 ? H * f : -H * f;
+        else
+            x = L * f, y = W * f, z = H * f;
+    }
+    s->lsizeX = s->BsizeX = x;
+    s->lsizeY = s->BsizeY = y;
+    s->lsizeZ = s->BsizeZ = z;
+    zeroInstance(s);
+    s->Ewtot = rec->inputWatts;
+    s->Ewatt = rec->inputWatts * rec->ballastFactor / static_cast<float>(rec->lamps);
+
+    // Name: maker, then the name text, the lamp text (option 8) and the other text, joined with
+    // " - "; a part that no longer fits replaces what was built.
+    char name[256] = {};
+    std::strncpy(name, rec->maker, 62);
+    if (!nonBlank(name)) name[0] = '\0';
+    auto join = [&](const char *text) {
+        if (name[0] && std::strlen(name) + std::strlen(text) + 3 < sizeof name) {
+            std::strcat(name, " - ");
+            std::strcat(name, text);
+        } else {
+            std::strncpy(name, text, sizeof name - 1);
+        }
+    };
+    if (rec->name[0]) join(rec->name);
+    if ((naming & kNameLamp) && nonBlank(rec->lampText)) join(rec->lampText);
+    if (rec->format != kIesFormatTM14 && nonBlank(rec->otherText)) join(rec->otherText);
+    setModel(s, name);
+    s->PICname[0] = '\0';
+
+    clearTable(s);
+    int flags[kCandPlanes] = {};
+    if (rec->photoType == kPhotTypeB) {
+        IESNA2Sorg_TypeB(rec, s);
+    } else if (rec->photoType == kPhotTypeC && rec->nHoriz >= 1 && !rec->hAngles.empty()) {
+        // The data start at plane 0 whatever the file's first C angle.
+        const float h0 = rec->hAngles[0];
+        for (float &h : rec->hAngles)
+            h -= h0;
+        IESNA2Sorg_TypeC(rec, s, flags);
+
+        int k = -1;
+        while (k + 1 < kCandPlanes && flags[k + 1])
+            ++k;
+        if (rec->nHoriz == 1) {
+            for (int i = 1; i < kCandPlanes; ++i)
+                copyPlane(s, i, 0);
+        } else if (k == az_90) {
+            completeQuadrant(s);
+        } else if (k == az180) {
+            completeHalf(s);
+        } else if (k < kCandPlanes - 1) {
+            // Blend from the last plane the file reaches towards plane 0 (C360).
+            const int k0 = std::clamp(static_cast<int>(rec->hAngles.back() / kPlaneStep), 0, kCandPlanes - 1);
+            const float *p0 = Sorg_Row(s, 0);
+            const float *pk = Sorg_Row(s, k0);
+            for (int i = k0 + 1; i < kCandPlanes; ++i) {
+                float *row = Sorg_Row(s, i);
+                const float t = static_cast<float>(i - k0) / static_cast<float>(kCandPlanes - k0);
+                for (int g = 0; g < kCandGammas; ++g)
+                    row[g] = pk[g] + (p0[g] - pk[g]) * t;
+            }
+        }
+    }
+    copyPoles(s);
+    removeSpaces(s->model);
+    if (rec->absolute) makeAbsolute(s);
+    return 0;
+}
+
+void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes]) {
+    const int first = rec->firstPlane, last = rec->lastPlane;
+    const int stored = static_cast<int>(rec->intens.size());
+    const int ng = static_cast<int>(rec->gAngles.size());
+    if (stored < 1 || ng < 1 || last - first + 1 != stored ||
+        static_cast<int>(rec->cAngles.size()) < last + 2) {
+        for (int i = 0; i < kCandPlanes; ++i)
+            flags[i] = 0;
+        return;
+    }
+    std::vector<float> profile(static_cast<std::size_t>(ng));
+    for (int i = 0; i < kCandPlanes; ++i) {
+        flags[i] = 0;
+        const float c = static_cast<float>(kPlaneStep * i);
+        int j = -1;
+        for (int p = first; p <= last; ++p) {
+            if (rec->cAngles[p] <= c + kAngleTolerance && c <= rec->cAngles[p + 1] + kAngleTolerance) {
+                j = p;
+                break;
+            }
+        }
+        if (j < 0) continue;
+        float w = 1.0f;
+        const float span = rec->cAngles[j + 1] - rec->cAngles[j];
+        if (stored > 1 && span > 0.0f) w = std::clamp(1.0f - (c - rec->cAngles[j]) / span, 0.0f, 1.0f);
+        flags[i] = 1;
+        const std::vector<float> &r0 = rec->intens[j - first];
+        const std::vector<float> &r1 = rec->intens[j < last ? j + 1 - first : 0];
+        for (int v = 0; v < ng; ++v) {
+            float val = r0[v] * w;
+            if (last > 0) val += r1[v] * (1.0f - w);
+            profile[v] = val * rec->convFactor;
+        }
+        fillGamma(rec->gAngles.data(), profile.data(), ng, Sorg_Row(s, i));
+    }
+}
+
+int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
+    if (rec->sets.empty()) return 0;
+    if (set < 0 || set >= static_cast<int>(rec->sets.size())) set = 0;
+    const EulumdatLampSet &ls = rec->sets[static_cast<std::size_t>(set)];
+
+    // Name, built in place: parts that would take it to 60 bytes or more are left out.
+    char name[256] = {};
+    if ((naming & kNameMaker) && nonBlank(rec->company)) std::strncpy(name, rec->company, kModelChars);
+    auto add = [&](const char *text) {
+        if (!text[0] || std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) return;
+        if (name[0]) std::strcat(name, " - ");
+        std::strcat(name, text);
+    };
+    if (naming & kNameNumber) add(rec->lumNumber);
+    if (naming & kNameLabel) add(rec->lumName);
+    if ((naming & kNameLamp) && rec->nSets == 1) add(rec->sets[0].type);
+    if (rec->nSets > 1) add(ls.type);
+    setModel(s, name);
+    s->PICname[0] = '\0';
+
+    s->on = 0;
+    s->layer = 0;
+    s->zone = 0;
+    s->vis = 1;
+    s->Lnum = ls.nLamps;
+    s->lumen = static_cast<float>(ls.flux / ls.nLamps);
+    SorgMgr_ChooseBulb(ls.type, ls.colour, s);
+    zeroInstance(s);
+    s->Ewtot = ls.watts;
+    s->Ewatt = s->Ewtot / static_cast<float>(s->Lnum);
+
+    clearTable(s);
+    if (rec->Ityp == 1) rec->Isym = 1;
+    int flags[kCandPlanes] = {};
+    switch (rec->Isym) {
+    case 1:
+        if (!rec->intens.empty() && !rec->gAngles.empty()) {
+            std::vector<float> profile(rec->intens[0]);
+            for (float &v : profile)
+                v *= rec->convFactor;
+            fillGamma(rec->gAngles.data(), profile.data(), static_cast<int>(profile.size()), Sorg_Row(s, 0));
+            for (int i = 1; i < kCandPlanes; ++i)
+                copyPlane(s, i, 0);
+        }
+        break;
+    case 2:
+        ED_FillPhotometry(rec, s, flags);
+        completeHalf(s);
+        break;
+    case 3:
+        // Symmetry about the C90-C270 plane: intensity at C equals that at 180 - C.
+        ED_FillPhotometry(rec, s, flags);
+        // The file stores C90..C270; every other plane is the mirror image of one of those.
+        for (int i = 0; i < kCandPlanes; ++i)
+            if (i < az_90 || i > az270) copyPlane(s, i, (az180 - i + kCandPlanes) % kCandPlanes);
+        break;
+    case 4:
+        ED_FillPhotometry(rec, s, flags);
+        completeQuadrant(s);
+        break;
+    default:
+        ED_FillPhotometry(rec, s, flags);
+        break;
+    }
+    copyPoles(s);
+
+    s->f3Dname[0] = '\0';
+    s->BsizeX = std::fabs(rec->lumLength * kMmToCm);
+    s->BsizeY = std::fabs((rec->lumWidth > 0 ? rec->lumWidth : rec->lumLength) * kMmToCm);
+    s->BsizeZ = std::fabs(rec->lumHeight * kMmToCm);
+    s->lsizeX = std::fabs(rec->areaLength * kMmToCm);
+    if (!(s->lsizeX > 0)) s->lsizeX = s->BsizeX;
+    s->lsizeY = std::fabs((rec->areaWidth > 0 ? rec->areaWidth : rec->areaLength) * kMmToCm);
+    if (!(s->lsizeY > 0)) s->lsizeY = s->BsizeY;
+    s->lsizeZ = std::fabs(rec->areaHeight[0] * kMmToCm);
+    s->manut = 1.0f;
+    removeSpaces(s->model);
+    if (ls.absolute) {
+        // Without a flux in the file the intensities count as per 1000 lm.
+        if (ls.flux <= 0) s->lumen = 1000.0f / static_cast<float>(s->Lnum);
+        makeAbsolute(s);
+    }
+    return 0;
+}

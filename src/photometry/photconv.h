@@ -1,0 +1,28 @@
+// Conversion of parsed photometric files (IES / TM14 and EULUMDAT records) into luminaire
+// records: lamp, power, size and name fields, and the intensities resampled onto the fixed
+// candela table (36 C-planes of 10 degrees by 181 gamma degrees, cd per 1000 lamp lumens),
+// symmetric files completed to the full circle.
+#pragma once
+
+#include "photometry/eulumdat.h"
+#include "photometry/ies.h"
+#include "photometry/sorg.h"
+
+#include <cstdint>
+
+// Candela-table planes C90, C180 and C270.
+extern int32_t az_90;
+extern int32_t az180;
+extern int32_t az270;
+
+// IES or TM14 record into s (its table allocated). Normalises the record's horizontal angles so
+// that the first is 0. Always 0.
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming);
+// Type B resampling into s's table (the whole sphere, symmetric files unfolded). 0.
+int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s);
+// Type C resampling into s's table; flags[i] set for every plane filled from the file. 0.
+int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]);
+// EULUMDAT record with lamp set `set` (0-based) into s. Sets Isym to 1 when Ityp is 1. Always 0.
+int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming);
+// Resamples the stored planes onto s's table; sets or clears every plane's flag.
+void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes]);

@@ -1,0 +1,69 @@
+// A photometric text file held in memory (see phottext.h).
+#include "photometry/phottext.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace {
+constexpr char kDosEndOfFile = 26; // Ctrl-Z, left at the end of files by old DOS editors
+}
+
+OSErr PhotText_Load(PhotText *t, const char *path) {
+    t->data.clear();
+    t->pos = 0;
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st)) return fnfErr;
+    if (!std::filesystem::is_regular_file(st)) return ioErr;
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) return fnfErr;
+    OSErr err = noErr;
+    try {
+        char chunk[65536];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+            if (t->data.size() + n > kPhotMaxFileBytes) {
+                err = ioErr;
+                break;
+            }
+            t->data.append(chunk, n);
+        }
+        if (err == noErr && std::ferror(f)) err = ioErr;
+    } catch (const std::bad_alloc &) {
+        err = memFullErr;
+    }
+    std::fclose(f);
+    if (err != noErr) t->data.clear();
+    for (char &c : t->data)
+        if (c == kDosEndOfFile) c = ' ';
+    return err;
+}
+
+OSErr PhotText_Line(PhotText *t, char *buf, std::size_t size) {
+    const std::size_t n = t->data.size();
+    if (t->pos >= n) {
+        if (size > 0) buf[0] = '\0';
+        return eofErr;
+    }
+    const char *d = t->data.data();
+    std::size_t end = t->pos;
+    const std::size_t limit = size > 0 ? size - 1 : 0;
+    while (end < n && d[end] != '\r' && d[end] != '\n' && end - t->pos < limit)
+        ++end;
+    const std::size_t len = end - t->pos;
+    if (size > 0) {
+        std::memcpy(buf, d + t->pos, len);
+        buf[len] = '\0';
+    }
+    t->pos = end;
+    if (end < n && d[end] == '\r') {
+        ++t->pos;
+        if (t->pos < n && d[t->pos] == '\n') ++t->pos;
+    } else if (end < n && d[end] == '\n') {
+        ++t->pos;
+    }
+    return noErr;
+}

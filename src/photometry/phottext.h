@@ -1,0 +1,25 @@
+// A photometric text file held in memory, read line by line. Photometric files are small (a few
+// hundred kilobytes at most), so each is read whole with one call; the readers then scan it
+// without further system calls. CR, LF and CR LF all end a line; an end-of-file byte (26) is
+// treated as a blank.
+#pragma once
+
+#include "platform/qdtypes.h"
+
+#include <cstddef>
+#include <string>
+
+// Largest photometric file accepted, bytes.
+inline constexpr std::size_t kPhotMaxFileBytes = 16u * 1024u * 1024u;
+
+struct PhotText {
+    std::string data;
+    std::size_t pos = 0;
+};
+
+// Reads the whole file; fnfErr when it cannot be opened, ioErr on a read error or a file larger
+// than kPhotMaxFileBytes (or not a regular file).
+OSErr PhotText_Load(PhotText *t, const char *path);
+// The next line without its line end, cut to size - 1 bytes (the rest of a longer line is the
+// next line); eofErr when nothing is left. An empty line reads as "".
+OSErr PhotText_Line(PhotText *t, char *buf, std::size_t size);

@@ -1,0 +1,177 @@
+// The luminaire record's life cycle (Sorg_Init, Sorg_Flush) and the side table that holds the
+// candela tables the records point to by 32-bit handle.
+//
+// Each table is one block of 36 x 181 floats that never moves while it is alive, so a row
+// pointer from Sorg_Row stays valid until the record is flushed. Handles carry a generation, so
+// a handle copied into another record or read from a file does not resolve to someone else's
+// table after a release (a stale handle simply gives no table).
+#include "photometry/sorg.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSlotBits = 22;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1; // slot numbers 1..kSlotMask
+constexpr uint32_t kGenMask = (1u << (32 - kSlotBits)) - 1;
+
+struct CandSlot {
+    std::unique_ptr<float[]> values; // kCandPlanes * kCandGammas, or null when free
+    uint32_t generation = 0;
+};
+
+std::vector<CandSlot> gSlots;     // slot s lives at gSlots[s - 1]
+std::vector<uint32_t> gFreeSlots; // released slot numbers, reused with the next generation
+int gLiveTables = 0;
+int gFailAllocations = 0;
+SorgRegionDisposer gRegionDisposer = nullptr;
+
+uint32_t makeHandle(uint32_t slot, uint32_t gen) {
+    return (gen << kSlotBits) | slot;
+}
+
+CandSlot *slotOf(uint32_t handle) {
+    const uint32_t slot = handle & kSlotMask;
+    if (slot == 0 || slot > gSlots.size()) return nullptr;
+    CandSlot &s = gSlots[slot - 1];
+    if (!s.values || s.generation != (handle >> kSlotBits)) return nullptr;
+    return &s;
+}
+
+// A new zeroed table; 0 when memory ran out.
+uint32_t allocTable() {
+    if (gFailAllocations > 0) {
+        --gFailAllocations;
+        return 0;
+    }
+    std::unique_ptr<float[]> values(new (std::nothrow) float[kCandPlanes * kCandGammas]());
+    if (!values) return 0;
+    uint32_t slot;
+    if (!gFreeSlots.empty()) {
+        slot = gFreeSlots.back();
+        gFreeSlots.pop_back();
+    } else {
+        if (gSlots.size() >= kSlotMask) return 0;
+        try {
+            gSlots.emplace_back();
+        } catch (const std::bad_alloc &) {
+            return 0;
+        }
+        slot = static_cast<uint32_t>(gSlots.size());
+    }
+    CandSlot &s = gSlots[slot - 1];
+    // Generation 0 is skipped so that no live handle equals a small integer a file might hold.
+    s.generation = (s.generation + 1) & kGenMask;
+    if (s.generation == 0) s.generation = 1;
+    s.values = std::move(values);
+    ++gLiveTables;
+    return makeHandle(slot, s.generation);
+}
+
+void freeTable(uint32_t handle) {
+    CandSlot *s = slotOf(handle);
+    if (!s) return;
+    s->values.reset();
+    --gLiveTables;
+    try {
+        gFreeSlots.push_back(handle & kSlotMask);
+    } catch (const std::bad_alloc &) {
+        // The slot is simply not reused.
+    }
+}
+
+void setText(char *field) {
+    field[0] = '\0';
+}
+
+} // namespace
+
+int Sorg_Init(SORG *s) {
+    if (!s) return 0;
+    // The previous handle is overwritten, not released: the record may hold bytes copied from
+    // another record, whose table is not ours to free.
+    const uint32_t cand = allocTable();
+    if (cand == 0) {
+        s->CAND = 0;
+        return 0;
+    }
+    s->CAND = cand;
+
+    setText(s->model);
+    setText(s->PICname);
+    setText(s->Lplug);
+    setText(s->Lmodel);
+    setText(s->f3Dname);
+    setText(s->CATname);
+    s->on = 1;
+    s->layer = 0;
+    s->zone = 0;
+    s->vis = 0;
+    s->Lnum = 1;
+    s->lumen = 1000.0f;
+    s->Lspet = 11;
+    s->Ltcol = 0;
+    s->Llen = 0;
+    s->Lred = s->Lgreen = s->Lblue = 65535;
+    s->BsizeX = 1.0f;
+    s->BsizeY = 1.0f;
+    s->BsizeZ = 0.0f;
+    s->Bc0 = s->Bc1 = 0;
+    s->Bn0 = s->Bn1 = s->Bn2 = 0;
+    s->Bmini = s->Bmend = 0;
+    s->Bucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}; // identity frame
+    s->Ewtot = 100.0f;
+    s->Ewatt = 100.0f;
+    s->lsizeX = 1.0f;
+    s->lsizeY = 1.0f;
+    s->lsizeZ = 0.0f;
+    s->manut = 1.0f;
+    s->free1 = 0.0f;
+    s->free2 = 0.0f;
+    s->sym = 0;
+    for (int i = 0; i < 3; ++i)
+        s->Sleft[i] = s->Stop[i] = s->Srigh[i] = s->Sbot[i] = s->Sgrid[i] = 0.0f;
+    s->rgn = 0;
+    return 1;
+}
+
+void Sorg_Flush(SORG *s) {
+    if (!s) return;
+    if (s->CAND != 0) freeTable(s->CAND);
+    s->CAND = 0;
+    if (s->rgn != 0 && gRegionDisposer) gRegionDisposer(s->rgn);
+    s->rgn = 0;
+}
+
+float *Sorg_Row(const SORG *s, int c) {
+    if (!s || c < 0 || c >= kCandPlanes) return nullptr;
+    CandSlot *slot = slotOf(s->CAND);
+    if (!slot) return nullptr;
+    return slot->values.get() + static_cast<std::size_t>(c) * kCandGammas;
+}
+
+int Sorg_LiveTables() {
+    return gLiveTables;
+}
+
+void Sorg_ResetTables() {
+    // Slots keep their generations so that handles still held by records never resolve again.
+    gFreeSlots.clear();
+    for (std::size_t i = 0; i < gSlots.size(); ++i) {
+        gSlots[i].values.reset();
+        gFreeSlots.push_back(static_cast<uint32_t>(i + 1));
+    }
+    gLiveTables = 0;
+    gFailAllocations = 0;
+}
+
+void Sorg_FailAllocations(int n) {
+    gFailAllocations = n > 0 ? n : 0;
+}
+
+void Sorg_SetRegionDisposer(SorgRegionDisposer dispose) {
+    gRegionDisposer = dispose;
+}

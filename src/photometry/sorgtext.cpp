@@ -1,0 +1,412 @@
+// Writer and reader of the readable luminaire text block.
+//
+// Numbers are formatted and parsed with std::to_chars / std::from_chars, which ignore the C
+// library's locale: the decimal separator of the file is decided by decimalPoint alone (the text
+// buffer puts it in on writing, the reader accepts ',' and '.'), so a process running in a comma
+// locale neither writes nor misreads numbers.
+#include "photometry/sorgtext.h"
+
+#include "persist/textbuffer.h"
+#include "support/textfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kChannelToUnit = 1.52590218967e-5; // 1 / 65535: colour channel to 0..1
+constexpr double kUnitToChannel = 65535.0;
+constexpr std::size_t kLoadLineSize = 2000; // longest block line is a candela line of 18 values
+constexpr int kHalfPlanes = kCandPlanes / 2;
+constexpr int kPlaneStepDeg = 10;
+constexpr int kFloatDigits = 6; // the "%f" form
+
+// ---- writing -------------------------------------------------------------------------------
+
+void putInt(std::string &line, long v) {
+    char tmp[32];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    line.append(tmp, r.ptr);
+}
+
+void putFixed(std::string &line, double v, int decimals) {
+    char tmp[400];
+    auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, decimals);
+    line.append(tmp, r.ptr);
+}
+
+// A text field of n bytes, up to its terminator or its last byte.
+void putText(std::string &line, const char *field, std::size_t n) {
+    line.append(field, strnlen(field, n));
+}
+
+void tabFixed(std::string &line, const float *v, int count, int decimals) {
+    for (int i = 0; i < count; ++i) {
+        line += '\t';
+        putFixed(line, v[i], decimals);
+    }
+}
+
+struct BlockWriter {
+    char *buffer;
+    uint32_t *length;
+    std::FILE *fork;
+    OSErr status = noErr;
+
+    void emit(std::string &line, int16_t flush = 0) {
+        const OSErr r = static_cast<OSErr>(TEXT_saveToStringOrFile(flush, line.data(), buffer, length, fork));
+        if (status == noErr) status = r;
+        line.clear();
+    }
+};
+
+// ---- reading -------------------------------------------------------------------------------
+
+// The text after the first tab of a line; nullptr when the line has none.
+const char *valueOf(const char *line) {
+    const char *tab = std::strchr(line, '\t');
+    return tab ? tab + 1 : nullptr;
+}
+
+// Splits the values of a line at its tabs (into the line itself).
+std::vector<char *> splitValues(char *line) {
+    std::vector<char *> out;
+    char *p = std::strchr(line, '\t');
+    while (p) {
+        *p = '\0';
+        out.push_back(p + 1);
+        p = std::strchr(p + 1, '\t');
+    }
+    return out;
+}
+
+const char *skipBlanks(const char *s) {
+    while (*s == ' ')
+        ++s;
+    if (*s == '+') ++s;
+    return s;
+}
+
+// A whole number as atoi reads it; 0 when there is none or it does not fit.
+int32_t toInt(const char *s) {
+    s = skipBlanks(s);
+    int32_t v = 0;
+    auto r = std::from_chars(s, s + std::strlen(s), v);
+    return r.ec == std::errc() ? v : 0;
+}
+
+// A real number with '.' or ',' as decimal separator; 0 when there is none.
+float toFloat(const char *text) {
+    std::string s(skipBlanks(text));
+    std::replace(s.begin(), s.end(), ',', '.');
+    double v = 0.0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range) return 0.0f;
+    return r.ec == std::errc() ? static_cast<float>(v) : 0.0f;
+}
+
+uint16_t toChannel(const char *s) {
+    const double v = static_cast<double>(toFloat(s)) * kUnitToChannel;
+    if (!(v > 0.0)) return 0;
+    if (v >= kUnitToChannel) return 0xFFFF;
+    return static_cast<uint16_t>(v);
+}
+
+void toText(char *field, std::size_t n, const char *value) {
+    std::size_t len = std::min(std::strlen(value), n - 1);
+    std::memcpy(field, value, len);
+    field[len] = '\0';
+}
+
+struct BlockReader {
+    std::FILE *fork;
+    std::vector<char> line;
+    OSErr status = noErr;
+
+    // Reads the next non-empty line; false once a read has failed (nothing further is read).
+    bool next() {
+        if (status != noErr) return false;
+        do {
+            status = FLineIn(fork, line.data(), line.size());
+            line.back() = '\0';
+        } while (status == noErr && line[0] == '\0');
+        // A last line without its line end still counts as read.
+        return status == noErr || (status == eofErr && line[0] != '\0');
+    }
+    char *text() { return line.data(); }
+};
+
+void readInt(BlockReader &rd, int32_t *field) {
+    if (!rd.next()) return;
+    if (const char *v = valueOf(rd.text())) *field = toInt(v);
+}
+
+void readText(BlockReader &rd, char *field, std::size_t n) {
+    if (!rd.next()) return;
+    if (const char *v = valueOf(rd.text())) toText(field, n, v);
+}
+
+// Reads up to count real numbers of one line into the given fields.
+void readFloats(BlockReader &rd, float *const *fields, int count) {
+    if (!rd.next()) return;
+    std::vector<char *> values = splitValues(rd.text());
+    for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i)
+        *fields[i] = toFloat(values[i]);
+}
+
+void readFloatArray(BlockReader &rd, float *v, int count) {
+    std::vector<float *> fields;
+    for (int i = 0; i < count; ++i)
+        fields.push_back(v + i);
+    readFloats(rd, fields.data(), count);
+}
+
+void readInts(BlockReader &rd, int32_t *const *fields, int count) {
+    if (!rd.next()) return;
+    std::vector<char *> values = splitValues(rd.text());
+    for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i)
+        *fields[i] = toInt(values[i]);
+}
+
+void readCandelaHalf(BlockReader &rd, SORG *s, int firstPlane) {
+    rd.next(); // column heads
+    for (int g = 0; g < kCandGammas; ++g) {
+        if (!rd.next()) return;
+        std::vector<char *> values = splitValues(rd.text());
+        for (int k = 0; k < kHalfPlanes && k < static_cast<int>(values.size()); ++k) {
+            if (float *row = Sorg_Row(s, firstPlane + k)) row[g] = toFloat(values[k]);
+        }
+    }
+}
+
+} // namespace
+
+OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *fork) {
+    BlockWriter w{buffer, length, fork};
+    std::string line;
+    line.reserve(1000);
+
+    auto textLine = [&](const char *label, const char *field, std::size_t n) {
+        line += label;
+        line += '\t';
+        putText(line, field, n);
+        line += '\r';
+        w.emit(line);
+    };
+    auto intLine = [&](const char *label, long v) {
+        line += label;
+        line += '\t';
+        putInt(line, v);
+        line += '\r';
+        w.emit(line);
+    };
+    auto floatsLine = [&](const char *label, const float *v, int count, int decimals) {
+        line += label;
+        tabFixed(line, v, count, decimals);
+        line += '\r';
+        w.emit(line);
+    };
+    auto plainLine = [&](const char *text) {
+        line += text;
+        w.emit(line);
+    };
+
+    line += '\r';
+    textLine("LABEL             :", s->model, sizeof s->model);
+    textLine("PICTURE           :", s->PICname, sizeof s->PICname);
+    intLine("ON/OFF            :", s->on);
+    intLine("LAYER             :", s->layer);
+    intLine("ZONE              :", s->zone);
+    intLine("VISIBLE           :", s->vis);
+    plainLine("LAMP              :\r");
+    intLine(" NUMBER           :", s->Lnum);
+    const int lumenDecimals = std::trunc(s->lumen) == s->lumen ? 0 : 2;
+    floatsLine(" LUMEN            :", &s->lumen, 1, lumenDecimals);
+    intLine(" SPECTRE          :", s->Lspet);
+    intLine(" COLOR TEMPERATURE:", s->Ltcol);
+    const float rgb[3] = {static_cast<float>(s->Lred * kChannelToUnit),
+                          static_cast<float>(s->Lgreen * kChannelToUnit),
+                          static_cast<float>(s->Lblue * kChannelToUnit)};
+    floatsLine(" COLOR RGB        :", rgb, 3, kFloatDigits);
+    intLine(" LENGTH           :", s->Llen);
+    textLine(" SOCKET           :", s->Lplug, sizeof s->Lplug);
+    textLine(" MODEL            :", s->Lmodel, sizeof s->Lmodel);
+    plainLine("BODY              :\r");
+    const float bsize[3] = {s->BsizeX, s->BsizeY, s->BsizeZ};
+    floatsLine(" SIZE XYZ         :", bsize, 3, 1);
+    intLine(" COLOR            :", s->Bc0);
+    intLine(" GROUP            :", s->Bc1);
+    line += " UCS PTS          :";
+    for (int32_t v : {s->Bn0, s->Bn1, s->Bn2}) {
+        line += '\t';
+        putInt(line, v);
+    }
+    line += '\r';
+    w.emit(line);
+    line += " START/END        :";
+    for (int32_t v : {s->Bmini, s->Bmend}) {
+        line += '\t';
+        putInt(line, v);
+    }
+    line += '\r';
+    w.emit(line);
+    const Sys3D &u = s->Bucs;
+    const float ucs[13] = {u.XX, u.XY, u.XZ, u.YX, u.YY, u.YZ, u.ZX, u.ZY, u.ZZ, u.ZD, u.OX, u.OY, u.OZ};
+    floatsLine(" UCS              :", ucs, 13, kFloatDigits);
+    const float watts[2] = {s->Ewtot, s->Ewatt};
+    floatsLine("WTOT/WLAMP        :", watts, 2, 1);
+    textLine("FILE 3D           :", s->f3Dname, sizeof s->f3Dname);
+    const float lsize[3] = {s->lsizeX, s->lsizeY, s->lsizeZ};
+    floatsLine("LUMINOUS SIZE XYZ :", lsize, 3, 1);
+    floatsLine("MANTEINANANCE     :", &s->manut, 1, kFloatDigits);
+    floatsLine("-                 :", &s->free1, 1, kFloatDigits);
+    floatsLine("-                 :", &s->free2, 1, kFloatDigits);
+    textLine("CATALOG           :", s->CATname, sizeof s->CATname);
+    intLine("SYMMETRY          :", s->sym);
+    plainLine("SHADES            :\r");
+    floatsLine(" LEFT  X,Y,ANGLE  :", s->Sleft, 3, kFloatDigits);
+    floatsLine(" TOP   X,Y,ANGLE  :", s->Stop, 3, kFloatDigits);
+    floatsLine(" RIGHT X,Y,ANGLE  :", s->Srigh, 3, kFloatDigits);
+    floatsLine(" BOTTM X,Y,ANGLE  :", s->Sbot, 3, kFloatDigits);
+    floatsLine(" GRID  X,Y,HEIGHT :", s->Sgrid, 3, kFloatDigits);
+    plainLine("CANDLE VALUES (C-planes, g-angles):\r");
+    for (int half = 0; half < 2; ++half) {
+        const int first = half * kHalfPlanes;
+        line += "g: C>";
+        for (int c = first; c < first + kHalfPlanes; ++c) {
+            line += '\t';
+            putInt(line, c * kPlaneStepDeg);
+        }
+        line += '\r';
+        w.emit(line);
+        for (int g = 0; g < kCandGammas; ++g) {
+            putInt(line, g);
+            for (int c = first; c < first + kHalfPlanes; ++c) {
+                const float *row = Sorg_Row(s, c);
+                line += '\t';
+                putFixed(line, row ? row[g] : 0.0f, 1);
+            }
+            line += '\r';
+            w.emit(line);
+        }
+    }
+    line += "=============================";
+    w.emit(line, 1);
+    if (w.status == noErr && (!fork || std::fflush(fork) != 0 || std::ferror(fork))) w.status = ioErr;
+    return w.status;
+}
+
+OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete) {
+    if (complete) *complete = false;
+    BlockReader rd{fork, {}};
+    try {
+        rd.line.assign(kLoadLineSize, '\0');
+    } catch (const std::bad_alloc &) {
+        return memFullErr;
+    }
+
+    readText(rd, s->model, sizeof s->model);
+    readText(rd, s->PICname, sizeof s->PICname);
+    readInt(rd, &s->on);
+    readInt(rd, &s->layer);
+    readInt(rd, &s->zone);
+    readInt(rd, &s->vis);
+    rd.next(); // LAMP
+    readInt(rd, &s->Lnum);
+    {
+        float *f[] = {&s->lumen};
+        readFloats(rd, f, 1);
+    }
+    readInt(rd, &s->Lspet);
+    readInt(rd, &s->Ltcol);
+    if (rd.next()) {
+        std::vector<char *> v = splitValues(rd.text());
+        uint16_t *channels[] = {&s->Lred, &s->Lgreen, &s->Lblue};
+        for (std::size_t i = 0; i < 3 && i < v.size(); ++i)
+            *channels[i] = toChannel(v[i]);
+    }
+    readInt(rd, &s->Llen);
+    readText(rd, s->Lplug, sizeof s->Lplug);
+    readText(rd, s->Lmodel, sizeof s->Lmodel);
+    rd.next(); // BODY
+    {
+        float *f[] = {&s->BsizeX, &s->BsizeY, &s->BsizeZ};
+        readFloats(rd, f, 3);
+    }
+    readInt(rd, &s->Bc0);
+    readInt(rd, &s->Bc1);
+    {
+        int32_t *pts[] = {&s->Bn0, &s->Bn1, &s->Bn2};
+        readInts(rd, pts, 3);
+        int32_t *range[] = {&s->Bmini, &s->Bmend};
+        readInts(rd, range, 2);
+    }
+    {
+        Sys3D &u = s->Bucs;
+        float *f[] = {&u.XX, &u.XY, &u.XZ, &u.YX, &u.YY, &u.YZ, &u.ZX,
+                      &u.ZY, &u.ZZ, &u.ZD, &u.OX, &u.OY, &u.OZ};
+        readFloats(rd, f, 13);
+    }
+    {
+        float *watts[] = {&s->Ewtot, &s->Ewatt};
+        readFloats(rd, watts, 2);
+    }
+    readText(rd, s->f3Dname, sizeof s->f3Dname);
+    {
+        float *lsize[] = {&s->lsizeX, &s->lsizeY, &s->lsizeZ};
+        readFloats(rd, lsize, 3);
+        float *manut[] = {&s->manut};
+        readFloats(rd, manut, 1);
+        float *free1[] = {&s->free1};
+        readFloats(rd, free1, 1);
+        float *free2[] = {&s->free2};
+        readFloats(rd, free2, 1);
+    }
+    readText(rd, s->CATname, sizeof s->CATname);
+    readInt(rd, &s->sym);
+    rd.next(); // SHADES
+    readFloatArray(rd, s->Sleft, 3);
+    readFloatArray(rd, s->Stop, 3);
+    readFloatArray(rd, s->Srigh, 3);
+    readFloatArray(rd, s->Sbot, 3);
+    readFloatArray(rd, s->Sgrid, 3);
+    rd.next(); // CANDLE VALUES
+    readCandelaHalf(rd, s, 0);
+    readCandelaHalf(rd, s, kHalfPlanes);
+    if (rd.next() && complete) *complete = std::strncmp(rd.text(), "=====", 5) == 0;
+    return rd.status;
+}
+
+OSErr Sorg_TXTsaveHeader(std::FILE *fork) {
+    static const char *const kFirst[] = {"model", "PICname", "f3Dname", "CATname", "Lmodel", "Lplug"};
+    static const char *const kSecond[] = {
+        "on",     "layer",  "vis",    "sym",    "manut",  "free1",  "free2",  "lsizeX", "lsizeY", "lsizeZ",
+        "Lnum",   "Lspet",  "Ltcol",  "Llen",   "Lred",   "Lgreen", "Lblue",  "lumen",  "Ewtot",  "Ewatt",
+        "Bc0",    "Bc1",    "Bn0",    "Bn1",    "Bn2",    "Bmini",  "Bmend",  "BsizeX", "BsizeY", "BsizeZ",
+        "BucsXX", "BucsXY", "BucsXZ", "BucsYX", "BucsYY", "BucsYZ", "BucsZX", "BucsZY", "BucsZZ", "BucsZD",
+        "BucsOX", "BucsOY", "BuczOZ", "SleftX", "SleftY", "SleftZ", "StopZ",  "StopY",  "StopZ",  "SrighX",
+        "SrighY", "SrighZ", "SbotX",  "SbotY",  "SbotZ",  "SgridX", "SgridY", "SgridZ"};
+    std::string text;
+    for (const char *name : kFirst) {
+        if (!text.empty()) text += '\t';
+        text += name;
+    }
+    text += '\r';
+    for (std::size_t i = 0; i < std::size(kSecond); ++i) {
+        if (i) text += '\t';
+        text += kSecond[i];
+    }
+    text += '\r';
+    text += "CAND[";
+    putInt(text, kCandPlanes);
+    text += "][";
+    putInt(text, kCandGammas);
+    text += ']';
+    if (!fork) return ioErr;
+    if (std::fwrite(text.data(), 1, text.size(), fork) != text.size()) return ioErr;
+    return noErr;
+}

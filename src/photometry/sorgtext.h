@@ -1,0 +1,27 @@
+// The readable text form of a luminaire record: a block of labelled lines, one field or field
+// group per line, followed by the whole candela table, as the plain-text project format and the
+// plain-text luminaire catalogue hold it. Lines end with a carriage return; numbers are written
+// with the locale's decimal separator and read with either '.' or ','.
+#pragma once
+
+#include "photometry/sorg.h"
+#include "platform/qdtypes.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// Appends the block of the record to the shared text buffer (see persist/textbuffer.h: buffer of
+// kTextBufferSize bytes and its length) and writes buffer and block out to the file.
+// noErr, or ioErr when any byte could not be written.
+OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *fork);
+
+// Reads one block into an initialised record. The result is the status of the last line read:
+// noErr while more text follows, eofErr after the last block (or when the block was cut short),
+// another read error, or memFullErr. Fields of lines that were not read, or that hold no tab,
+// keep their values. When complete is given it tells whether the block was read to its closing
+// "=====" line, which tells a whole last block from a cut one.
+OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr);
+
+// Writes the three header lines of the luminaire section of the plain-text project format
+// (column names, no line end after the last line). noErr or ioErr.
+OSErr Sorg_TXTsaveHeader(std::FILE *fork);

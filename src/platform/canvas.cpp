@@ -1,0 +1,1025 @@
+// The canvas front end (state of the pixel and path models, shared by every back end) and the
+// recording display list.
+#include "platform/canvas.h"
+
+#include "platform/palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace platform {
+
+namespace {
+constexpr int kCoordMin = -32768; // pixel coordinates are 16-bit
+constexpr int kCoordMax = 32767;
+int clampCoord(int x) {
+    return std::clamp(x, kCoordMin, kCoordMax);
+}
+int clampCoord(long long x) {
+    return static_cast<int>(std::clamp<long long>(x, kCoordMin, kCoordMax));
+}
+
+// State of the path model that save/restore keeps.
+struct PathState {
+    Affine ctm;
+    double lineWidth = 1.0;
+    FColor stroke{0, 0, 0, 1};
+    FColor fill{0, 0, 0, 1};
+    int16_t font = kHelveticaFont;
+    double size = 12.0;
+    uint8_t style = 0;
+};
+
+Affine multiply(const Affine &m, const Affine &t) {
+    // Result applies m first, then t (user -> m -> t): CG's concat puts the new matrix first.
+    Affine r;
+    r.a = m.a * t.a + m.b * t.c;
+    r.b = m.a * t.b + m.b * t.d;
+    r.c = m.c * t.a + m.d * t.c;
+    r.d = m.c * t.b + m.d * t.d;
+    r.tx = m.tx * t.a + m.ty * t.c + t.tx;
+    r.ty = m.tx * t.b + m.ty * t.d + t.ty;
+    return r;
+}
+} // namespace
+
+struct Canvas::State {
+    int penH = 0, penV = 0;
+    int penW = 1, penHt = 1;
+    PenMode mode = PenMode::Copy;
+    RGBColor fore{0, 0, 0};
+    RGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
+    FontSpec font;
+    bool clipping = false;
+    Region clip;
+    PathState path;
+    std::vector<PathState> saved;
+};
+
+Canvas::Canvas() : s_(std::make_unique<State>()) {}
+void Canvas::resetState() {
+    s_ = std::make_unique<State>();
+}
+Canvas::~Canvas() = default;
+
+void Canvas::emit(DrawOp &&op) {
+    render(op);
+}
+
+// ---- pixel model: state ----
+
+void Canvas::moveTo(int h, int v) {
+    s_->penH = clampCoord(h);
+    s_->penV = clampCoord(v);
+    DrawOp op{OpKind::MoveTo};
+    op.i[0] = s_->penH;
+    op.i[1] = s_->penV;
+    emit(std::move(op));
+}
+void Canvas::move(int dh, int dv) {
+    moveTo(clampCoord((long long)s_->penH + dh), clampCoord((long long)s_->penV + dv));
+}
+
+void Canvas::lineTo(int h, int v) {
+    DrawOp op{OpKind::LineTo};
+    op.i[0] = clampCoord(h);
+    op.i[1] = clampCoord(v);
+    op.i[2] = s_->penH;
+    op.i[3] = s_->penV;
+    emit(std::move(op));
+    s_->penH = clampCoord(h);
+    s_->penV = clampCoord(v);
+}
+void Canvas::line(int dh, int dv) {
+    lineTo(clampCoord((long long)s_->penH + dh), clampCoord((long long)s_->penV + dv));
+}
+
+void Canvas::penSize(int width, int height) {
+    s_->penW = std::clamp(width, 0, kCoordMax);
+    s_->penHt = std::clamp(height, 0, kCoordMax);
+    DrawOp op{OpKind::PenSize};
+    op.i[0] = s_->penW;
+    op.i[1] = s_->penHt;
+    emit(std::move(op));
+}
+void Canvas::penMode(PenMode mode) {
+    s_->mode = mode;
+    DrawOp op{OpKind::PenMode};
+    op.i[0] = static_cast<int>(mode);
+    emit(std::move(op));
+}
+void Canvas::penNormal() {
+    penSize(1, 1);
+    penMode(PenMode::Copy);
+}
+
+void Canvas::foreColor(const RGBColor &c) {
+    s_->fore = c;
+    DrawOp op{OpKind::ForeColor};
+    op.i[0] = c.red;
+    op.i[1] = c.green;
+    op.i[2] = c.blue;
+    emit(std::move(op));
+}
+void Canvas::backColor(const RGBColor &c) {
+    s_->back = c;
+    DrawOp op{OpKind::BackColor};
+    op.i[0] = c.red;
+    op.i[1] = c.green;
+    op.i[2] = c.blue;
+    emit(std::move(op));
+}
+void Canvas::foreIndex(int paletteIndex) {
+    foreColor(paletteColor(paletteIndex));
+}
+void Canvas::backIndex(int paletteIndex) {
+    backColor(paletteColor(paletteIndex));
+}
+
+void Canvas::textFont(int16_t font) {
+    s_->font.font = font;
+    DrawOp op{OpKind::TextFont};
+    op.i[0] = font;
+    emit(std::move(op));
+}
+void Canvas::textSize(int16_t size) {
+    s_->font.size = size;
+    DrawOp op{OpKind::TextSize};
+    op.i[0] = size;
+    emit(std::move(op));
+}
+void Canvas::textFace(uint8_t style) {
+    s_->font.style = style;
+    DrawOp op{OpKind::TextFace};
+    op.i[0] = style;
+    emit(std::move(op));
+}
+void Canvas::setFont(const FontSpec &face) {
+    textFont(face.font);
+    textSize(face.size);
+    textFace(face.style);
+}
+
+Point Canvas::penLocation() const {
+    return Point{static_cast<int16_t>(s_->penV), static_cast<int16_t>(s_->penH)};
+}
+int Canvas::penWidth() const {
+    return s_->penW;
+}
+int Canvas::penHeight() const {
+    return s_->penHt;
+}
+PenMode Canvas::mode() const {
+    return s_->mode;
+}
+RGBColor Canvas::foreground() const {
+    return s_->fore;
+}
+RGBColor Canvas::background() const {
+    return s_->back;
+}
+const FontSpec &Canvas::font() const {
+    return s_->font;
+}
+
+// ---- clipping ----
+
+void Canvas::clipRect(const Rect &r) {
+    s_->clipping = true;
+    s_->clip = Region::fromRect(r);
+    DrawOp op{OpKind::ClipRect};
+    op.rect = r;
+    emit(std::move(op));
+}
+void Canvas::clipRegion(const Region &r) {
+    s_->clipping = true;
+    s_->clip = r;
+    DrawOp op{OpKind::ClipRegion};
+    op.region = std::make_shared<const Region>(r);
+    emit(std::move(op));
+}
+void Canvas::noClip() {
+    s_->clipping = false;
+    s_->clip = Region();
+    emit(DrawOp{OpKind::NoClip});
+}
+bool Canvas::clipping() const {
+    return s_->clipping;
+}
+const Region &Canvas::clip() const {
+    return s_->clip;
+}
+
+// ---- pixel model: shapes ----
+
+namespace {
+DrawOp rectOp(OpKind k, const Rect &r, int a = 0, int b = 0) {
+    DrawOp op{k};
+    op.rect = r;
+    op.i[0] = a;
+    op.i[1] = b;
+    return op;
+}
+DrawOp polyOp(OpKind k, const std::vector<Point> &pts) {
+    DrawOp op{k};
+    op.points = pts;
+    return op;
+}
+DrawOp regionOp(OpKind k, const Region &r) {
+    DrawOp op{k};
+    op.region = std::make_shared<const Region>(r);
+    return op;
+}
+} // namespace
+
+void Canvas::frameRect(const Rect &r) {
+    emit(rectOp(OpKind::FrameRect, r));
+}
+void Canvas::paintRect(const Rect &r) {
+    emit(rectOp(OpKind::PaintRect, r));
+}
+void Canvas::eraseRect(const Rect &r) {
+    emit(rectOp(OpKind::EraseRect, r));
+}
+void Canvas::invertRect(const Rect &r) {
+    emit(rectOp(OpKind::InvertRect, r));
+}
+void Canvas::frameRoundRect(const Rect &r, int w, int h) {
+    emit(rectOp(OpKind::FrameRoundRect, r, w, h));
+}
+void Canvas::paintRoundRect(const Rect &r, int w, int h) {
+    emit(rectOp(OpKind::PaintRoundRect, r, w, h));
+}
+void Canvas::eraseRoundRect(const Rect &r, int w, int h) {
+    emit(rectOp(OpKind::EraseRoundRect, r, w, h));
+}
+void Canvas::frameOval(const Rect &r) {
+    emit(rectOp(OpKind::FrameOval, r));
+}
+void Canvas::paintOval(const Rect &r) {
+    emit(rectOp(OpKind::PaintOval, r));
+}
+void Canvas::eraseOval(const Rect &r) {
+    emit(rectOp(OpKind::EraseOval, r));
+}
+void Canvas::frameArc(const Rect &r, int start, int arc) {
+    emit(rectOp(OpKind::FrameArc, r, start, arc));
+}
+void Canvas::paintArc(const Rect &r, int start, int arc) {
+    emit(rectOp(OpKind::PaintArc, r, start, arc));
+}
+void Canvas::eraseArc(const Rect &r, int start, int arc) {
+    emit(rectOp(OpKind::EraseArc, r, start, arc));
+}
+void Canvas::framePoly(const std::vector<Point> &p) {
+    emit(polyOp(OpKind::FramePoly, p));
+}
+void Canvas::paintPoly(const std::vector<Point> &p) {
+    emit(polyOp(OpKind::PaintPoly, p));
+}
+void Canvas::erasePoly(const std::vector<Point> &p) {
+    emit(polyOp(OpKind::ErasePoly, p));
+}
+void Canvas::frameRegion(const Region &r) {
+    emit(regionOp(OpKind::FrameRegion, r));
+}
+void Canvas::paintRegion(const Region &r) {
+    emit(regionOp(OpKind::PaintRegion, r));
+}
+void Canvas::eraseRegion(const Region &r) {
+    emit(regionOp(OpKind::EraseRegion, r));
+}
+
+void Canvas::drawText(const char *utf8) {
+    if (utf8 == nullptr || *utf8 == '\0') return;
+    DrawOp op{OpKind::DrawText};
+    op.i[0] = s_->penH;
+    op.i[1] = s_->penV;
+    op.text = utf8;
+    emit(std::move(op));
+    s_->penH = clampCoord((long long)s_->penH + platform::textWidth(s_->font, utf8));
+}
+
+int Canvas::textWidth(const char *utf8) const {
+    return platform::textWidth(s_->font, utf8);
+}
+
+// ---- path model ----
+
+void Canvas::save() {
+    s_->saved.push_back(s_->path);
+    emit(DrawOp{OpKind::Save});
+}
+void Canvas::restore() {
+    if (s_->saved.empty()) return;
+    s_->path = s_->saved.back();
+    s_->saved.pop_back();
+    emit(DrawOp{OpKind::Restore});
+}
+
+namespace {
+DrawOp floatOp(OpKind k, std::initializer_list<double> values) {
+    DrawOp op{k};
+    int n = 0;
+    for (double v : values)
+        op.f[n++] = static_cast<float>(v);
+    return op;
+}
+} // namespace
+
+void Canvas::translate(double x, double y) {
+    s_->path.ctm = multiply(Affine{1, 0, 0, 1, x, y}, s_->path.ctm);
+    emit(floatOp(OpKind::Translate, {x, y}));
+}
+void Canvas::scale(double sx, double sy) {
+    s_->path.ctm = multiply(Affine{sx, 0, 0, sy, 0, 0}, s_->path.ctm);
+    emit(floatOp(OpKind::Scale, {sx, sy}));
+}
+void Canvas::rotate(double radians) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    s_->path.ctm = multiply(Affine{c, s, -s, c, 0, 0}, s_->path.ctm);
+    emit(floatOp(OpKind::Rotate, {radians}));
+}
+void Canvas::concat(const Affine &m) {
+    s_->path.ctm = multiply(m, s_->path.ctm);
+    emit(floatOp(OpKind::Concat, {m.a, m.b, m.c, m.d, m.tx, m.ty}));
+}
+void Canvas::setLineWidth(double width) {
+    s_->path.lineWidth = std::max(0.0, width);
+    emit(floatOp(OpKind::LineWidth, {s_->path.lineWidth}));
+}
+void Canvas::setStrokeColor(const FColor &c) {
+    s_->path.stroke = c;
+    emit(floatOp(OpKind::StrokeColor, {c.r, c.g, c.b, c.a}));
+}
+void Canvas::setFillColor(const FColor &c) {
+    s_->path.fill = c;
+    emit(floatOp(OpKind::FillColor, {c.r, c.g, c.b, c.a}));
+}
+void Canvas::setPathFont(int16_t font, double size, uint8_t style) {
+    s_->path.font = font;
+    s_->path.size = size;
+    s_->path.style = style;
+    DrawOp op = floatOp(OpKind::PathFont, {size});
+    op.i[0] = font;
+    op.i[1] = style;
+    emit(std::move(op));
+}
+void Canvas::beginPath() {
+    emit(DrawOp{OpKind::BeginPath});
+}
+void Canvas::pathMoveTo(double x, double y) {
+    emit(floatOp(OpKind::PathMoveTo, {x, y}));
+}
+void Canvas::pathLineTo(double x, double y) {
+    emit(floatOp(OpKind::PathLineTo, {x, y}));
+}
+void Canvas::pathCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    emit(floatOp(OpKind::PathCurveTo, {c1x, c1y, c2x, c2y, x, y}));
+}
+void Canvas::closePath() {
+    emit(DrawOp{OpKind::ClosePath});
+}
+void Canvas::addRect(double x, double y, double width, double height) {
+    pathMoveTo(x, y);
+    pathLineTo(x + width, y);
+    pathLineTo(x + width, y + height);
+    pathLineTo(x, y + height);
+    closePath();
+}
+void Canvas::strokePath() {
+    emit(DrawOp{OpKind::StrokePath});
+}
+void Canvas::fillPath() {
+    emit(DrawOp{OpKind::FillPath});
+}
+void Canvas::eoFillPath() {
+    emit(DrawOp{OpKind::EoFillPath});
+}
+void Canvas::showText(double x, double y, const char *utf8) {
+    if (utf8 == nullptr || *utf8 == '\0') return;
+    DrawOp op = floatOp(OpKind::ShowText, {x, y});
+    op.text = utf8;
+    emit(std::move(op));
+}
+
+const Affine &Canvas::transform() const {
+    return s_->path.ctm;
+}
+double Canvas::lineWidth() const {
+    return s_->path.lineWidth;
+}
+
+FColor Canvas::strokeColor() const {
+    return s_->path.stroke;
+}
+FColor Canvas::fillColor() const {
+    return s_->path.fill;
+}
+int16_t Canvas::pathFontNumber() const {
+    return s_->path.font;
+}
+double Canvas::pathFontSize() const {
+    return s_->path.size;
+}
+uint8_t Canvas::pathFontStyle() const {
+    return s_->path.style;
+}
+
+// ---- replay ----
+
+void Canvas::apply(const DrawOp &op) {
+    auto rgb = [&] {
+        return RGBColor{static_cast<uint16_t>(op.i[0]), static_cast<uint16_t>(op.i[1]),
+                        static_cast<uint16_t>(op.i[2])};
+    };
+    auto fcolor = [&] { return FColor{op.f[0], op.f[1], op.f[2], op.f[3]}; };
+    const Region empty;
+    const Region &rgn = op.region ? *op.region : empty;
+    switch (op.kind) {
+    case OpKind::PenSize:
+        penSize(op.i[0], op.i[1]);
+        break;
+    case OpKind::PenMode:
+        penMode(static_cast<PenMode>(std::clamp(op.i[0], 0, 3)));
+        break;
+    case OpKind::ForeColor:
+        foreColor(rgb());
+        break;
+    case OpKind::BackColor:
+        backColor(rgb());
+        break;
+    case OpKind::TextFont:
+        textFont(static_cast<int16_t>(op.i[0]));
+        break;
+    case OpKind::TextSize:
+        textSize(static_cast<int16_t>(op.i[0]));
+        break;
+    case OpKind::TextFace:
+        textFace(static_cast<uint8_t>(op.i[0]));
+        break;
+    case OpKind::ClipRect:
+        clipRect(op.rect);
+        break;
+    case OpKind::ClipRegion:
+        clipRegion(rgn);
+        break;
+    case OpKind::NoClip:
+        noClip();
+        break;
+    case OpKind::MoveTo:
+        moveTo(op.i[0], op.i[1]);
+        break;
+    case OpKind::LineTo:
+        lineTo(op.i[0], op.i[1]);
+        break;
+    case OpKind::FrameRect:
+        frameRect(op.rect);
+        break;
+    case OpKind::PaintRect:
+        paintRect(op.rect);
+        break;
+    case OpKind::EraseRect:
+        eraseRect(op.rect);
+        break;
+    case OpKind::InvertRect:
+        invertRect(op.rect);
+        break;
+    case OpKind::FrameRoundRect:
+        frameRoundRect(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::PaintRoundRect:
+        paintRoundRect(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::EraseRoundRect:
+        eraseRoundRect(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::FrameOval:
+        frameOval(op.rect);
+        break;
+    case OpKind::PaintOval:
+        paintOval(op.rect);
+        break;
+    case OpKind::EraseOval:
+        eraseOval(op.rect);
+        break;
+    case OpKind::FrameArc:
+        frameArc(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::PaintArc:
+        paintArc(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::EraseArc:
+        eraseArc(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::FramePoly:
+        framePoly(op.points);
+        break;
+    case OpKind::PaintPoly:
+        paintPoly(op.points);
+        break;
+    case OpKind::ErasePoly:
+        erasePoly(op.points);
+        break;
+    case OpKind::FrameRegion:
+        frameRegion(rgn);
+        break;
+    case OpKind::PaintRegion:
+        paintRegion(rgn);
+        break;
+    case OpKind::EraseRegion:
+        eraseRegion(rgn);
+        break;
+    case OpKind::DrawText:
+        // The pen position was recorded by the preceding calls; the text starts there.
+        drawText(op.text.c_str());
+        break;
+    case OpKind::Save:
+        save();
+        break;
+    case OpKind::Restore:
+        restore();
+        break;
+    case OpKind::Translate:
+        translate(op.f[0], op.f[1]);
+        break;
+    case OpKind::Scale:
+        scale(op.f[0], op.f[1]);
+        break;
+    case OpKind::Rotate:
+        rotate(op.f[0]);
+        break;
+    case OpKind::Concat:
+        concat(Affine{op.f[0], op.f[1], op.f[2], op.f[3], op.f[4], op.f[5]});
+        break;
+    case OpKind::LineWidth:
+        setLineWidth(op.f[0]);
+        break;
+    case OpKind::StrokeColor:
+        setStrokeColor(fcolor());
+        break;
+    case OpKind::FillColor:
+        setFillColor(fcolor());
+        break;
+    case OpKind::PathFont:
+        setPathFont(static_cast<int16_t>(op.i[0]), op.f[0], static_cast<uint8_t>(op.i[1]));
+        break;
+    case OpKind::BeginPath:
+        beginPath();
+        break;
+    case OpKind::PathMoveTo:
+        pathMoveTo(op.f[0], op.f[1]);
+        break;
+    case OpKind::PathLineTo:
+        pathLineTo(op.f[0], op.f[1]);
+        break;
+    case OpKind::PathCurveTo:
+        pathCurveTo(op.f[0], op.f[1], op.f[2], op.f[3], op.f[4], op.f[5]);
+        break;
+    case OpKind::ClosePath:
+        closePath();
+        break;
+    case OpKind::StrokePath:
+        strokePath();
+        break;
+    case OpKind::FillPath:
+        fillPath();
+        break;
+    case OpKind::EoFillPath:
+        eoFillPath();
+        break;
+    case OpKind::ShowText:
+        showText(op.f[0], op.f[1], op.text.c_str());
+        break;
+    }
+}
+
+// ---- display list ----
+
+namespace {
+// Pixel bounds accumulated as doubles; empty until something is added.
+struct Extent {
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left;
+    void add(double x0, double y0, double x1, double y1) {
+        left = std::min(left, std::min(x0, x1));
+        right = std::max(right, std::max(x0, x1));
+        top = std::min(top, std::min(y0, y1));
+        bottom = std::max(bottom, std::max(y0, y1));
+    }
+    void add(const Rect &r) {
+        if (r.right > r.left && r.bottom > r.top) add(r.left, r.top, r.right, r.bottom);
+    }
+    bool empty() const { return !(right >= left); }
+};
+
+void mapPoint(const Affine &m, double x, double y, double &ox, double &oy) {
+    ox = m.a * x + m.c * y + m.tx;
+    oy = m.b * x + m.d * y + m.ty;
+}
+
+std::string formatFloat(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string quote(const std::string &text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string rectText(const Rect &r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d %d %d %d", r.top, r.left, r.bottom, r.right);
+    return buf;
+}
+
+const char *opName(OpKind k) {
+    switch (k) {
+    case OpKind::PenSize:
+        return "penSize";
+    case OpKind::PenMode:
+        return "penMode";
+    case OpKind::ForeColor:
+        return "foreColor";
+    case OpKind::BackColor:
+        return "backColor";
+    case OpKind::TextFont:
+        return "textFont";
+    case OpKind::TextSize:
+        return "textSize";
+    case OpKind::TextFace:
+        return "textFace";
+    case OpKind::ClipRect:
+        return "clipRect";
+    case OpKind::ClipRegion:
+        return "clipRegion";
+    case OpKind::NoClip:
+        return "noClip";
+    case OpKind::MoveTo:
+        return "moveTo";
+    case OpKind::LineTo:
+        return "lineTo";
+    case OpKind::FrameRect:
+        return "frameRect";
+    case OpKind::PaintRect:
+        return "paintRect";
+    case OpKind::EraseRect:
+        return "eraseRect";
+    case OpKind::InvertRect:
+        return "invertRect";
+    case OpKind::FrameRoundRect:
+        return "frameRoundRect";
+    case OpKind::PaintRoundRect:
+        return "paintRoundRect";
+    case OpKind::EraseRoundRect:
+        return "eraseRoundRect";
+    case OpKind::FrameOval:
+        return "frameOval";
+    case OpKind::PaintOval:
+        return "paintOval";
+    case OpKind::EraseOval:
+        return "eraseOval";
+    case OpKind::FrameArc:
+        return "frameArc";
+    case OpKind::PaintArc:
+        return "paintArc";
+    case OpKind::EraseArc:
+        return "eraseArc";
+    case OpKind::FramePoly:
+        return "framePoly";
+    case OpKind::PaintPoly:
+        return "paintPoly";
+    case OpKind::ErasePoly:
+        return "erasePoly";
+    case OpKind::FrameRegion:
+        return "frameRegion";
+    case OpKind::PaintRegion:
+        return "paintRegion";
+    case OpKind::EraseRegion:
+        return "eraseRegion";
+    case OpKind::DrawText:
+        return "drawText";
+    case OpKind::Save:
+        return "save";
+    case OpKind::Restore:
+        return "restore";
+    case OpKind::Translate:
+        return "translate";
+    case OpKind::Scale:
+        return "scale";
+    case OpKind::Rotate:
+        return "rotate";
+    case OpKind::Concat:
+        return "concat";
+    case OpKind::LineWidth:
+        return "lineWidth";
+    case OpKind::StrokeColor:
+        return "strokeColor";
+    case OpKind::FillColor:
+        return "fillColor";
+    case OpKind::PathFont:
+        return "pathFont";
+    case OpKind::BeginPath:
+        return "beginPath";
+    case OpKind::PathMoveTo:
+        return "pathMoveTo";
+    case OpKind::PathLineTo:
+        return "pathLineTo";
+    case OpKind::PathCurveTo:
+        return "pathCurveTo";
+    case OpKind::ClosePath:
+        return "closePath";
+    case OpKind::StrokePath:
+        return "strokePath";
+    case OpKind::FillPath:
+        return "fillPath";
+    case OpKind::EoFillPath:
+        return "eoFillPath";
+    case OpKind::ShowText:
+        return "showText";
+    }
+    return "?";
+}
+
+const char *const kModeNames[] = {"copy", "or", "xor", "min"};
+
+std::string dumpLine(const DrawOp &op) {
+    std::string s = opName(op.kind);
+    char buf[96];
+    auto ints = [&](int n) {
+        for (int k = 0; k < n; ++k)
+            s += " " + std::to_string(op.i[k]);
+    };
+    auto floats = [&](int n) {
+        for (int k = 0; k < n; ++k)
+            s += " " + formatFloat(op.f[k]);
+    };
+    auto regionText = [&] {
+        if (!op.region) return;
+        for (const Rect &r : op.region->rects())
+            s += " [" + rectText(r) + "]";
+    };
+    switch (op.kind) {
+    case OpKind::PenSize:
+    case OpKind::MoveTo:
+    case OpKind::LineTo:
+        ints(2);
+        break;
+    case OpKind::PenMode:
+        s += std::string(" ") + kModeNames[std::clamp(op.i[0], 0, 3)];
+        break;
+    case OpKind::ForeColor:
+    case OpKind::BackColor:
+        std::snprintf(buf, sizeof buf, " %04x %04x %04x", op.i[0], op.i[1], op.i[2]);
+        s += buf;
+        break;
+    case OpKind::TextFont:
+    case OpKind::TextSize:
+    case OpKind::TextFace:
+        ints(1);
+        break;
+    case OpKind::ClipRect:
+    case OpKind::FrameRect:
+    case OpKind::PaintRect:
+    case OpKind::EraseRect:
+    case OpKind::InvertRect:
+    case OpKind::FrameOval:
+    case OpKind::PaintOval:
+    case OpKind::EraseOval:
+        s += " " + rectText(op.rect);
+        break;
+    case OpKind::FrameRoundRect:
+    case OpKind::PaintRoundRect:
+    case OpKind::EraseRoundRect:
+    case OpKind::FrameArc:
+    case OpKind::PaintArc:
+    case OpKind::EraseArc:
+        s += " " + rectText(op.rect);
+        ints(2);
+        break;
+    case OpKind::FramePoly:
+    case OpKind::PaintPoly:
+    case OpKind::ErasePoly:
+        s += " " + std::to_string(op.points.size());
+        for (const Point &p : op.points)
+            s += " (" + std::to_string(p.h) + " " + std::to_string(p.v) + ")";
+        break;
+    case OpKind::ClipRegion:
+    case OpKind::FrameRegion:
+    case OpKind::PaintRegion:
+    case OpKind::EraseRegion:
+        regionText();
+        break;
+    case OpKind::DrawText:
+        s += " " + quote(op.text);
+        break;
+    case OpKind::Translate:
+    case OpKind::Scale:
+    case OpKind::PathMoveTo:
+    case OpKind::PathLineTo:
+        floats(2);
+        break;
+    case OpKind::Rotate:
+    case OpKind::LineWidth:
+        floats(1);
+        break;
+    case OpKind::Concat:
+    case OpKind::PathCurveTo:
+        floats(6);
+        break;
+    case OpKind::StrokeColor:
+    case OpKind::FillColor:
+        floats(4);
+        break;
+    case OpKind::PathFont:
+        ints(2);
+        floats(1);
+        break;
+    case OpKind::ShowText:
+        floats(2);
+        s += " " + quote(op.text);
+        break;
+    case OpKind::NoClip:
+    case OpKind::Save:
+    case OpKind::Restore:
+    case OpKind::BeginPath:
+    case OpKind::ClosePath:
+    case OpKind::StrokePath:
+    case OpKind::FillPath:
+    case OpKind::EoFillPath:
+        break;
+    }
+    return s;
+}
+} // namespace
+
+struct DisplayList::Impl {
+    std::vector<DrawOp> ops;
+    Extent extent;
+    std::vector<double> pathPoints; // device x, y pairs of the current path
+};
+
+DisplayList::DisplayList() : d_(std::make_unique<Impl>()) {}
+DisplayList::~DisplayList() = default;
+
+const std::vector<DrawOp> &DisplayList::ops() const {
+    return d_->ops;
+}
+std::size_t DisplayList::size() const {
+    return d_->ops.size();
+}
+
+void DisplayList::clear() {
+    d_->ops.clear();
+    d_->extent = Extent{};
+    d_->pathPoints.clear();
+    resetState();
+}
+
+void DisplayList::replay(Canvas &target) const {
+    for (const DrawOp &op : d_->ops)
+        target.apply(op);
+}
+
+Rect DisplayList::bounds() const {
+    const Extent &e = d_->extent;
+    if (e.empty()) return Rect{0, 0, 0, 0};
+    auto c = [](double x) {
+        return static_cast<int16_t>(std::clamp(x, double(kCoordMin), double(kCoordMax)));
+    };
+    return Rect{c(std::floor(e.top)), c(std::floor(e.left)), c(std::ceil(e.bottom)), c(std::ceil(e.right))};
+}
+
+std::string DisplayList::dump() const {
+    std::string out;
+    for (const DrawOp &op : d_->ops)
+        out += dumpLine(op) + "\n";
+    return out;
+}
+
+void DisplayList::render(const DrawOp &op) {
+    d_->ops.push_back(op);
+    Extent &e = d_->extent;
+    const int pw = penWidth(), ph = penHeight();
+    const bool penDraws = pw > 0 && ph > 0;
+    switch (op.kind) {
+    case OpKind::LineTo:
+        if (penDraws)
+            e.add(std::min(op.i[0], op.i[2]), std::min(op.i[1], op.i[3]), std::max(op.i[0], op.i[2]) + pw,
+                  std::max(op.i[1], op.i[3]) + ph);
+        break;
+    case OpKind::FrameRect:
+    case OpKind::FrameRoundRect:
+    case OpKind::FrameOval:
+    case OpKind::FrameArc:
+        if (penDraws) e.add(op.rect);
+        break;
+    case OpKind::PaintRect:
+    case OpKind::EraseRect:
+    case OpKind::InvertRect:
+    case OpKind::PaintRoundRect:
+    case OpKind::EraseRoundRect:
+    case OpKind::PaintOval:
+    case OpKind::EraseOval:
+    case OpKind::PaintArc:
+    case OpKind::EraseArc:
+        e.add(op.rect);
+        break;
+    case OpKind::FramePoly:
+    case OpKind::PaintPoly:
+    case OpKind::ErasePoly: {
+        if (op.points.empty() || (op.kind == OpKind::FramePoly && !penDraws)) break;
+        const int extraW = op.kind == OpKind::FramePoly ? pw : 0;
+        const int extraH = op.kind == OpKind::FramePoly ? ph : 0;
+        for (const Point &p : op.points)
+            e.add(p.h, p.v, p.h + extraW, p.v + extraH);
+        break;
+    }
+    case OpKind::FrameRegion:
+        if (!penDraws) break;
+        [[fallthrough]];
+    case OpKind::PaintRegion:
+    case OpKind::EraseRegion:
+        if (op.region && !op.region->isEmpty()) e.add(op.region->bounds());
+        break;
+    case OpKind::DrawText: {
+        const FontMetrics m = fontMetrics(font());
+        e.add(op.i[0], op.i[1] - m.ascent, op.i[0] + platform::textWidth(font(), op.text.c_str()),
+              op.i[1] + m.descent);
+        break;
+    }
+    case OpKind::BeginPath:
+        d_->pathPoints.clear();
+        break;
+    case OpKind::PathMoveTo:
+    case OpKind::PathLineTo:
+    case OpKind::PathCurveTo: {
+        const int n = op.kind == OpKind::PathCurveTo ? 3 : 1;
+        for (int k = 0; k < n; ++k) {
+            double x, y;
+            mapPoint(transform(), op.f[2 * k], op.f[2 * k + 1], x, y);
+            d_->pathPoints.push_back(x);
+            d_->pathPoints.push_back(y);
+        }
+        break;
+    }
+    case OpKind::StrokePath:
+    case OpKind::FillPath:
+    case OpKind::EoFillPath: {
+        // A stroke reaches half the line width beyond the path's points, scaled by the larger
+        // axis scale of the transform (mitred corners may reach a little further).
+        double half = 0;
+        if (op.kind == OpKind::StrokePath) {
+            const Affine &m = transform();
+            const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+            half = lineWidth() * 0.5 * std::max(sx, sy);
+        }
+        std::vector<double> &p = d_->pathPoints;
+        for (std::size_t k = 0; k + 1 < p.size(); k += 2)
+            e.add(p[k] - half, p[k + 1] - half, p[k] + half, p[k + 1] + half);
+        p.clear();
+        break;
+    }
+    case OpKind::ShowText: {
+        const FontSpec face{pathFontNumber(),
+                            static_cast<int16_t>(std::clamp(std::lround(pathFontSize()), 1L, 32767L)),
+                            pathFontStyle()};
+        const double w = textWidthF(face, op.text.c_str());
+        const FontMetrics m = fontMetrics(face);
+        const double x0 = op.f[0], y0 = op.f[1];
+        const double corners[4][2] = {
+            {x0, y0 - m.ascent}, {x0 + w, y0 - m.ascent}, {x0, y0 + m.descent}, {x0 + w, y0 + m.descent}};
+        for (const auto &c : corners) {
+            double x, y;
+            mapPoint(transform(), c[0], c[1], x, y);
+            e.add(x, y, x, y);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,314 @@
+// The drawing surface of the program. Two models share one canvas:
+//  - the pixel model the view drawing code is written for: integer pixel coordinates in the
+//    16-bit range, a pen with a position, a size (width x height) and a transfer mode, foreground
+//    and background colours, lines, rectangles, rounded rectangles, ovals, arcs, polygons,
+//    regions and text at the pen position, clipped to a rectangle or a region;
+//  - a float path model for vector drawing: move, line, curve, close, stroke and fill with float
+//    line widths, text, a transform and save/restore of that state.
+// Back ends: a raster image (PNG or JPEG), a PDF file with vector shapes and real text, and a
+// display list that records the calls, replays them into any canvas, reports their extent and
+// dumps them as stable text for tests.
+//
+// Pixel conventions: pixel (h, v) is the unit square right of and below the point (h, v). The pen
+// is a rectangle of penWidth x penHeight pixels hanging right of and below the pen position; a
+// line covers every pixel the pen touches on its way, both ends included. Shapes given by a
+// rectangle fill the pixels inside it (right and bottom edges exclusive); framing draws the pen
+// inside the shape's outline.
+#pragma once
+
+#include "platform/fonts.h"
+#include "platform/qdtypes.h"
+#include "platform/region.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// How a pixel shape combines with what is drawn already.
+enum class PenMode : uint8_t {
+    Copy, // the pen's colour replaces the pixels
+    Or,   // the pen's colour is laid over the pixels (a solid pen: the same as Copy)
+    Xor,  // the pixels are inverted; drawing the same shape twice restores them
+    Min,  // per-channel minimum of the pen's colour and the pixels
+};
+
+// A colour of the path model: channels 0..1, alpha 1 opaque.
+struct FColor {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+// One recorded canvas call.
+enum class OpKind : uint8_t {
+    // pixel model: state
+    PenSize,    // i0 width, i1 height
+    PenMode,    // i0 mode
+    ForeColor,  // i0..i2 red, green, blue (0..65535)
+    BackColor,  // i0..i2
+    TextFont,   // i0 font number
+    TextSize,   // i0 size in pixels
+    TextFace,   // i0 style bits
+    ClipRect,   // rect
+    ClipRegion, // region
+    NoClip,
+    // pixel model: pen motion and lines
+    MoveTo, // i0 h, i1 v
+    LineTo, // i0 h, i1 v (from the pen position, which is i2 h, i3 v)
+    // pixel model: shapes (rect; i0/i1 oval width/height or start/arc angles in degrees)
+    FrameRect,
+    PaintRect,
+    EraseRect,
+    InvertRect,
+    FrameRoundRect,
+    PaintRoundRect,
+    EraseRoundRect,
+    FrameOval,
+    PaintOval,
+    EraseOval,
+    FrameArc,
+    PaintArc,
+    EraseArc,
+    FramePoly,
+    PaintPoly,
+    ErasePoly, // points
+    FrameRegion,
+    PaintRegion,
+    EraseRegion, // region
+    DrawText,    // text at the pen position (i0 h, i1 v), which then advances by its width
+    // float path model
+    Save,
+    Restore,
+    Translate, // f0 x, f1 y
+    Scale,     // f0 sx, f1 sy
+    Rotate,    // f0 angle in radians, positive from +x towards +y
+    Concat,    // f0..f5 a, b, c, d, tx, ty: x' = a x + c y + tx, y' = b x + d y + ty
+    LineWidth, // f0 width in user units
+    StrokeColor,
+    FillColor, // f0..f3 r, g, b, a
+    PathFont,  // i0 font number, i1 style bits, f0 size in user units
+    BeginPath,
+    PathMoveTo,
+    PathLineTo,  // f0 x, f1 y
+    PathCurveTo, // f0..f5: control 1, control 2, end point (cubic Bezier)
+    ClosePath,
+    StrokePath,
+    FillPath,
+    EoFillPath, // draw and then clear the current path
+    ShowText,   // f0 x, f1 y of the baseline start; text
+};
+
+struct DrawOp {
+    DrawOp() = default;
+    explicit DrawOp(OpKind k) : kind(k) {}
+    OpKind kind{};
+    int32_t i[4]{};
+    float f[6]{};
+    Rect rect{};
+    std::vector<Point> points;
+    std::shared_ptr<const Region> region;
+    std::string text;
+};
+
+// A 2D affine transform of the path model: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas();
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
+
+    // ---- pixel model: pen ----
+    void moveTo(int h, int v);
+    void move(int dh, int dv);
+    void lineTo(int h, int v);
+    void line(int dh, int dv);
+    void penSize(int width, int height); // negative sizes are taken as 0 (nothing drawn)
+    void penMode(PenMode mode);
+    void penNormal(); // 1 x 1 pen in copy mode
+    void foreColor(const RGBColor &c);
+    void backColor(const RGBColor &c);
+    void foreIndex(int paletteIndex); // an entry of the default palette (clamped to 0..255)
+    void backIndex(int paletteIndex);
+    void textFont(int16_t font);
+    void textSize(int16_t size);
+    void textFace(uint8_t style);
+    void setFont(const FontSpec &face);
+
+    Point penLocation() const;
+    int penWidth() const;
+    int penHeight() const;
+    PenMode mode() const;
+    RGBColor foreground() const;
+    RGBColor background() const;
+    const FontSpec &font() const;
+
+    // ---- pixel model: clipping (a new clip replaces the old one) ----
+    void clipRect(const Rect &r);
+    void clipRegion(const Region &r);
+    void noClip();
+    // The current clip; false when nothing clips.
+    bool clipping() const;
+    const Region &clip() const;
+
+    // ---- pixel model: shapes. Frame draws with the pen, paint fills in the foreground colour
+    // with the pen mode, erase fills in the background colour, invert inverts the pixels. ----
+    void frameRect(const Rect &r);
+    void paintRect(const Rect &r);
+    void eraseRect(const Rect &r);
+    void invertRect(const Rect &r);
+    void frameRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
+    void paintRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
+    void eraseRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
+    void frameOval(const Rect &r);
+    void paintOval(const Rect &r);
+    void eraseOval(const Rect &r);
+    // Arcs of the oval inscribed in r: start and extent in whole degrees, clockwise from
+    // 12 o'clock (a negative extent runs anticlockwise). An angle is measured as if r were a
+    // square, so 45 degrees passes through the top-right corner of r.
+    void frameArc(const Rect &r, int startAngle, int arcAngle);
+    void paintArc(const Rect &r, int startAngle, int arcAngle);
+    void eraseArc(const Rect &r, int startAngle, int arcAngle);
+    // Polygons: frame draws pen lines from point to point (closed only when the last point
+    // repeats the first); paint and erase fill the closed polygon by the even-odd rule.
+    void framePoly(const std::vector<Point> &points);
+    void paintPoly(const std::vector<Point> &points);
+    void erasePoly(const std::vector<Point> &points);
+    void frameRegion(const Region &r);
+    void paintRegion(const Region &r);
+    void eraseRegion(const Region &r);
+    // Draws UTF-8 text with its baseline at the pen position in the current font, then moves the
+    // pen right by the text's width.
+    void drawText(const char *utf8);
+    void drawText(const std::string &utf8) { drawText(utf8.c_str()); }
+    int textWidth(const char *utf8) const;
+
+    // ---- float path model (user units; the transform maps them to pixels) ----
+    void save();    // transform, line width, colours and path font
+    void restore(); // an unmatched restore does nothing
+    void translate(double x, double y);
+    void scale(double sx, double sy);
+    void rotate(double radians);
+    void concat(const Affine &m);
+    void setLineWidth(double width);
+    void setStrokeColor(const FColor &c);
+    void setFillColor(const FColor &c);
+    void setPathFont(int16_t font, double size, uint8_t style);
+    void beginPath();
+    void pathMoveTo(double x, double y);
+    void pathLineTo(double x, double y);
+    void pathCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void closePath();
+    void addRect(double x, double y, double width, double height); // a closed sub-path
+    void strokePath();
+    void fillPath();   // non-zero winding
+    void eoFillPath(); // even-odd
+    // Text with its baseline starting at (x, y) in user units, upright in the user space.
+    void showText(double x, double y, const char *utf8);
+
+    const Affine &transform() const;
+    double lineWidth() const;
+    FColor strokeColor() const;
+    FColor fillColor() const;
+    int16_t pathFontNumber() const;
+    double pathFontSize() const;
+    uint8_t pathFontStyle() const;
+
+    // Performs one recorded call (used by display lists to replay).
+    void apply(const DrawOp &op);
+
+protected:
+    Canvas();
+    // Called after the canvas state has taken the op into account, except that for LineTo and
+    // DrawText the pen position has not moved yet (the op carries the start). Back ends draw
+    // here; the state accessors above give the current pen, colours, font, clip and transform.
+    virtual void render(const DrawOp &op) = 0;
+    // Back to the state of a new canvas (pen, colours, font, clip, path state).
+    void resetState();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+    void emit(DrawOp &&op);
+};
+
+// ---- display list ----
+
+// Records every call made on it; replays into any canvas; dumps one line per call.
+class DisplayList : public Canvas {
+public:
+    DisplayList();
+    ~DisplayList() override;
+
+    const std::vector<DrawOp> &ops() const;
+    std::size_t size() const;
+    void clear(); // forgets the calls and resets the canvas state
+
+    // Replays every call into target, which starts from its own current state.
+    void replay(Canvas &target) const;
+    // Pixel extent of everything drawn (pen sizes, text extents and path line widths included);
+    // {0, 0, 0, 0} when nothing was drawn. State changes and moves do not count.
+    Rect bounds() const;
+    // One line per call, e.g. "lineTo 20 30", "foreColor ffff 0 0", "pathLineTo 1.5 2"; floats
+    // with at most 4 decimals. The same calls always give the same text.
+    std::string dump() const;
+
+protected:
+    void render(const DrawOp &op) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// ---- raster back end ----
+
+// Draws into an image of width x height pixels, first filled with `fill`.
+class RasterCanvas : public Canvas {
+public:
+    RasterCanvas(int width, int height, const RGBColor &fill = RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    ~RasterCanvas() override;
+
+    int width() const;
+    int height() const;
+    // The colour of pixel (h, v), 8 bits per channel widened to 16 (0xAB -> 0xABAB); white outside.
+    RGBColor pixel(int h, int v) const;
+    // Writes the picture; false when the file cannot be written. The file is written to a
+    // temporary name in the same folder and then renamed.
+    bool savePng(const std::string &path) const;
+    bool saveJpeg(const std::string &path, int quality = 90) const;
+    // Anti-aliasing of the path model (on by default); the pixel model is never anti-aliased.
+    void setAntialiasing(bool on);
+
+protected:
+    void render(const DrawOp &op) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// ---- PDF back end ----
+
+// Draws into a one-page PDF file of width x height points (one pixel of the canvas is one point).
+class PdfCanvas : public Canvas {
+public:
+    PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title = "");
+    ~PdfCanvas() override;
+    // Ends the page and closes the file; false when it could not be written. Called by the
+    // destructor when not called before.
+    bool finish();
+
+protected:
+    void render(const DrawOp &op) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace platform

@@ -1,0 +1,20 @@
+// Open uniform B-spline curves through a control polygon, sampled at evenly spaced parameters
+// (isolines are smoothed with them before drawing or export). Arrays are 1-based: element 0 of
+// every array exists but carries no point.
+#pragma once
+
+#include "fGraf3D/3d.h"
+#include "platform/qdtypes.h"
+
+#include <cstdint>
+
+// Samples *m points p[1..*m] of the open uniform B-spline of order k (degree + 1) through the
+// control points b[1..n]; p[0] is set to (0, 0, 0). p must hold *m + 1 points. The first sample is
+// b[1], the last b[n]. Returns noErr; paramErr (p untouched) when n < 1, k < 1, k > n or *m < 2;
+// memFullErr when the working memory cannot be had (p then cleared).
+OSErr curve_bsplineOpened(int16_t n, int16_t k, int16_t *m, const Point3D *b, Point3D *p);
+// Fills the open uniform knot vector x[1..n + k]: k zeros, 1 .. n - k, then k copies of n - k + 1.
+void knot(int16_t n, int16_t k, int16_t *x);
+// Fills N[1..n] with the order-k basis functions at parameter t over the knots x[1..n + k]
+// (Cox-de Boor); N is left unchanged when the working array cannot be had.
+void basis(int16_t k, float t, int16_t n, const int16_t *x, float *N);

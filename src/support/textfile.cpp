@@ -1,0 +1,299 @@
+// Text-file readers: lines, number fields and text fields read one byte at a time from an open
+// file, with bounded buffers; and the CR LF conversion of a whole file.
+#include "support/textfile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr int kCR = 13;
+constexpr int kLF = 10;
+constexpr int kBlank = 32;
+constexpr int kDEL = 127;
+
+bool isLineEnd(int c) {
+    return c == kCR || c == kLF;
+}
+bool isControl(int c) {
+    return c < 32 || c == kDEL;
+}
+// White space as the C library's number conversions skip it in the "C" locale.
+bool isCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// One byte from the file: noErr and the byte, eofErr at the end, ioErr on a read failure.
+OSErr readByte(std::FILE *file, int &c) {
+    c = std::getc(file);
+    if (c != EOF) return noErr;
+    return std::ferror(file) ? ioErr : eofErr;
+}
+
+// Reads a number field into text (kFieldBufferSize bytes): blanks are skipped, then the first byte,
+// whatever it is, starts the field, which runs to a control character (consumed) or the end of the
+// file. Characters beyond the buffer are read and dropped. got is set when a field was read.
+OSErr readNumberField(std::FILE *file, char *text, bool &got) {
+    got = false;
+    int c = 0;
+    OSErr status;
+    do {
+        status = readByte(file, c);
+        if (status != noErr) return status;
+    } while (c == kBlank);
+    std::size_t n = 0;
+    text[n++] = static_cast<char>(c);
+    for (;;) {
+        status = readByte(file, c);
+        if (status != noErr || isControl(c)) break;
+        if (n + 1 < kFieldBufferSize) text[n++] = static_cast<char>(c);
+    }
+    text[n] = '\0';
+    got = true;
+    return status;
+}
+
+// The integer at the start of text as atol reads it (white space, an optional sign, digits),
+// clamped to [lo, hi] instead of overflowing; 0 when there are no digits.
+long long parseInteger(const char *text, long long lo, long long hi) {
+    while (isCSpace(*text))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = (*text++ == '-');
+    long long v = 0;
+    constexpr long long kLimit = std::numeric_limits<long long>::max() / 10 - 1;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (v < kLimit) v = v * 10 + (*text - '0');
+    }
+    if (negative) v = -v;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+} // namespace
+
+OSErr FLineIn(std::FILE *file, char *buf, std::size_t size) {
+    if (file == nullptr || buf == nullptr || size == 0) return paramErr;
+    buf[0] = '\0';
+    std::size_t n = 0;
+    int c = 0;
+    OSErr status = readByte(file, c);
+    if (status != noErr) return status;
+    // A line end here is the second half of a CR LF pair or an empty line: both are absorbed.
+    if (!isLineEnd(c) && n + 1 < size) buf[n++] = static_cast<char>(c);
+    for (;;) {
+        status = readByte(file, c);
+        if (status != noErr || isLineEnd(c)) break;
+        if (n + 1 < size) buf[n++] = static_cast<char>(c);
+    }
+    buf[n] = '\0';
+    return status;
+}
+
+OSErr FToEOL(std::FILE *file) {
+    if (file == nullptr) return paramErr;
+    // Step back one byte so that a line end just consumed by the previous reader ends the search
+    // at once. At the start of the file (or on a stream that cannot seek) there is nothing to
+    // step back over.
+    const long pos = std::ftell(file);
+    if (pos > 0) std::fseek(file, -1, SEEK_CUR);
+    int c = 0;
+    OSErr status;
+    do {
+        status = readByte(file, c);
+    } while (status == noErr && !isLineEnd(c));
+    return status;
+}
+
+OSErr FGetInt(std::FILE *file, int32_t *out) {
+    if (file == nullptr || out == nullptr) return paramErr;
+    char text[kFieldBufferSize];
+    bool got = false;
+    const OSErr status = readNumberField(file, text, got);
+    if (got)
+        *out = static_cast<int32_t>(
+            parseInteger(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return status;
+}
+
+OSErr fGetShort(std::FILE *file, int16_t *out) {
+    if (file == nullptr || out == nullptr) return paramErr;
+    char text[kFieldBufferSize];
+    bool got = false;
+    const OSErr status = readNumberField(file, text, got);
+    if (got)
+        *out = static_cast<int16_t>(
+            parseInteger(text, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    return status;
+}
+
+OSErr fGetUShort(std::FILE *file, uint16_t *out) {
+    if (file == nullptr || out == nullptr) return paramErr;
+    char text[kFieldBufferSize];
+    bool got = false;
+    const OSErr status = readNumberField(file, text, got);
+    if (got) *out = static_cast<uint16_t>(parseInteger(text, 0, std::numeric_limits<uint16_t>::max()));
+    return status;
+}
+
+OSErr FGetFloat(std::FILE *file, float *out) {
+    if (file == nullptr || out == nullptr) return paramErr;
+    char text[kFieldBufferSize];
+    bool got = false;
+    const OSErr status = readNumberField(file, text, got);
+    if (got) *out = ChgVirgola(text);
+    return status;
+}
+
+OSErr fGetDouble(std::FILE *file, double *out) {
+    if (file == nullptr || out == nullptr) return paramErr;
+    char text[kFieldBufferSize];
+    bool got = false;
+    const OSErr status = readNumberField(file, text, got);
+    if (got) *out = ChgVirgola(text);
+    return status;
+}
+
+OSErr FGetString(std::FILE *file, char *buf, std::size_t size) {
+    if (file == nullptr || buf == nullptr || size == 0) return paramErr;
+    std::size_t n = 0;
+    int c = 0;
+    OSErr status;
+    for (;;) {
+        status = readByte(file, c);
+        if (status != noErr || isControl(c)) break;
+        if (n + 1 < size) buf[n++] = static_cast<char>(c);
+    }
+    buf[n] = '\0';
+    return status;
+}
+
+float ChgVirgola(const char *text) {
+    if (text == nullptr) return 0.0f;
+    while (isCSpace(*text))
+        ++text;
+    // The number's characters, with ',' read as '.'; from_chars takes no '+' sign.
+    std::string number;
+    if (*text == '+') {
+        ++text;
+        if (*text == '-' || *text == '+') return 0.0f;
+    }
+    for (const char *p = text; *p != '\0'; ++p)
+        number.push_back(*p == ',' ? '.' : *p);
+    double value = 0.0;
+    const char *first = number.data();
+    const char *last = first + number.size();
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large gives an infinity of the right sign, too small a zero, as strtod does. The
+        // decimal magnitude decides: digits before the point (or zeros after it) plus the exponent.
+        const char *p = first;
+        const bool negative = (*p == '-');
+        if (negative) ++p;
+        long long magnitude = 0;
+        while (*p == '0')
+            ++p;
+        if (*p >= '1' && *p <= '9') {
+            while (*p >= '0' && *p <= '9')
+                ++magnitude, ++p;
+            if (*p == '.') ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        } else {
+            if (*p == '.') ++p;
+            while (*p == '0')
+                --magnitude, ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        }
+        if (*p == 'e' || *p == 'E') magnitude += parseInteger(p + 1, -1000000000LL, 1000000000LL);
+        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative) value = -value;
+    } else if (result.ec != std::errc()) {
+        value = 0.0;
+    }
+    // Values beyond the float range become infinities explicitly rather than by an undefined cast.
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+int PrFile(std::FILE *file, const char *text, long *length) {
+    if (file == nullptr || text == nullptr) return 0;
+    const std::size_t n = std::strlen(text);
+    if (std::fwrite(text, 1, n, file) != n) return 0;
+    if (length != nullptr) *length += static_cast<long>(n);
+    return 1;
+}
+
+OSErr EOL2DosFile(const std::string &path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return fnfErr;
+
+    std::string text;
+    {
+        std::FILE *in = std::fopen(path.c_str(), "rb");
+        if (in == nullptr) return ioErr;
+        char chunk[65536];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+            text.append(chunk, got);
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        if (failed) return ioErr;
+    }
+    if (text.empty()) return noErr;
+
+    std::string converted;
+    converted.reserve(text.size() * 2);
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            converted += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            else
+                changed = true;
+        } else if (c == '\n') {
+            converted += "\r\n";
+            changed = true;
+        } else {
+            converted.push_back(c);
+        }
+    }
+    if (!changed) return noErr;
+
+    // A temporary file in the same folder, named after the current time, then renamed over the
+    // original: the original stays whole until the converted text is safely on disk.
+    const fs::path target(path);
+    const long long seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    fs::path temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = target.parent_path() /
+               ("__" + std::to_string(seconds) + "_" + std::to_string(attempt) + "__##__");
+        if (!fs::exists(temp, ec)) break;
+        if (attempt > 1000) return ioErr;
+    }
+    std::FILE *out = std::fopen(temp.c_str(), "wb");
+    if (out == nullptr) return ioErr;
+    bool ok = std::fwrite(converted.data(), 1, converted.size(), out) == converted.size();
+    ok = (std::fclose(out) == 0) && ok;
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return ioErr;
+    }
+    return noErr;
+}

@@ -1,0 +1,62 @@
+// Conversion between the program's 8-bit text (Mac OS Roman) and Unicode (UTF-8 towards Linux,
+// UTF-16 for file names held as HFSUniStr255), through one exact table of all 256 codes.
+//
+// Mac OS Roman -> Unicode is total: every code has one character (0x00-0x7F are ASCII, 0xDB is the
+// euro sign, 0xF0 the Apple logo in the private use area). Unicode -> Mac OS Roman takes each
+// character that has a code, composes a letter followed by a combining accent (decomposed text),
+// and gives '?' for any other character; every conversion of the 256 codes there and back is exact.
+// Towards Linux the text is written precomposed (NFC), which is what file names and Qt expect.
+#pragma once
+
+#include "platform/qdtypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Text encodings the conversions take.
+using TextEncoding = uint32_t;
+inline constexpr TextEncoding kTextEncodingMacRoman = 0;      // the program's own 8-bit text
+inline constexpr TextEncoding kTextEncodingUTF8 = 0x08000100; // the file system's and Qt's text
+inline constexpr TextEncoding kTextEncodingUnknown = 0xFFFF;  // the system script: Mac OS Roman
+// Status for an encoding the conversions do not handle.
+inline constexpr OSErr kTextUnsupportedEncodingErr = -8738;
+
+// The byte written for a character that Mac OS Roman does not have.
+inline constexpr char kMacRomanReplacement = '?';
+
+// A file name as the file system names it: a length in UTF-16 units and up to 255 units.
+struct HFSUniStr255 {
+    uint16_t length;
+    uint16_t unicode[255];
+};
+
+// The Unicode character of a Mac OS Roman code.
+char32_t MacRomanToUnicode(unsigned char code);
+// The Mac OS Roman code of a Unicode character, or -1 when it has none.
+int UnicodeToMacRoman(char32_t c);
+
+// Mac OS Roman text to UTF-8.
+std::string MacRomanToUtf8(std::string_view text);
+// UTF-8 text to Mac OS Roman: accents written as combining characters are composed, other
+// characters without a code (and bytes that are not UTF-8) become kMacRomanReplacement.
+std::string Utf8ToMacRoman(std::string_view text);
+// The same into a caller's buffer of size bytes (cut at the buffer, always terminated).
+void Utf8ToMacRomanC(std::string_view text, char *out, std::size_t size);
+// Whether every character of the UTF-8 text has a Mac OS Roman code.
+bool Utf8IsMacRoman(std::string_view text);
+
+// A file name into encoding (Mac OS Roman, the unknown system script, or UTF-8): out receives at
+// most 255 bytes and a terminating zero (a UTF-8 character is never cut in half). An empty name
+// leaves out unchanged. Returns noErr, paramErr for a missing argument, or
+// kTextUnsupportedEncodingErr.
+OSErr ConvertFromUnicodeToCString(TextEncoding encoding, const HFSUniStr255 *name, char *out);
+// The same into a length-prefixed string of at most 255 characters.
+OSErr ConvertFromUnicodeToPascalString(TextEncoding encoding, const HFSUniStr255 *name, unsigned char *out);
+// The name as UTF-8 text, made through the Mac OS Roman length-prefixed form in the program's
+// encoding (so characters Mac OS Roman lacks come out as '?'). An empty name leaves out unchanged.
+OSErr ConvertFromUnicodeToCFString(TextEncoding encoding, const HFSUniStr255 *name, std::string *out);
+// text (zero-terminated, in encoding) as a UTF-16 file name of at most 255 units (a surrogate pair
+// is never cut in half); length 0 for an empty text. paramErr when out or text is missing.
+OSErr HFSNameGetUnicodeName(const char *text, TextEncoding encoding, HFSUniStr255 *out);
