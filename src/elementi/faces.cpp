@@ -7,7 +7,8 @@
 #include "elementi/worldpoints.h"
 #include "input/regions.h"
 #include "input/selection.h"
-#include "fGraf3D/zz_pending_geometry.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
 #include "input/ucs.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Screen regions of the elements. Each element record keeps its region as a 32-bit handle of
-// ours (0 = none), an index into the side table held here, so that the records keep their
-// file layout and stay trivially copyable. A handle is made when an element is created and
+// ours (0 = none) into the platform layer's region table, so that the records keep their file
+// layout and stay trivially copyable. A handle is made when an element is created and
 // disposed when its record leaves the table; a region's contents are rebuilt after every view
 // change and mean nothing in files.
 #pragma once
@@ -10,7 +10,7 @@
 
 using RgnHandle = uint32_t;
 
-// A new empty region; 0 when the side table cannot grow.
+// A new empty region; 0 when the region table is full.
 RgnHandle NewRgnHandle();
 // Releases the region; 0 and handles that are not live are ignored.
 void DisposeRgnHandle(RgnHandle h);

@@ -2,7 +2,8 @@
 // and the collection of unreferenced points with the renumbering of every reference kind.
 #include "model_fixture.h"
 
-#include "fGraf3D/zz_pending_geometry.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
 
 #include <cmath>
 #include <limits>
