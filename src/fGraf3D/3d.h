@@ -19,6 +19,7 @@ struct Point3D {
     float z;
 };
 static_assert(sizeof(Point3D) == 12);
+static_assert(offsetof(Point3D, y) == 4 && offsetof(Point3D, z) == 8);
 
 // A coordinate system: the X, Y and Z axes as the rows of a 3x3 matrix, the plane constant
 // ZD = -(Z . origin), and the origin. Z with ZD is also the plane Z . p + ZD = 0.

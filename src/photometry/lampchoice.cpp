@@ -168,8 +168,10 @@ void upperCopy(char *dst, const char *src, std::size_t size) {
 }
 
 void setText(char *field, const char *text) {
-    std::strncpy(field, text, 63);
-    field[63] = '\0';
+    std::size_t n = std::strlen(text);
+    if (n > 63) n = 63;
+    std::memcpy(field, text, n);
+    field[n] = '\0';
 }
 
 int32_t colourKeyword(const char *upperText) {

@@ -98,6 +98,14 @@ void zeroInstance(SORG *s) {
     s->rgn = 0;
 }
 
+// Copies at most max bytes of src and a terminating zero.
+void copyBounded(char *dst, const char *src, std::size_t max) {
+    std::size_t n = std::strlen(src);
+    if (n > max) n = max;
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
 bool nonBlank(const char *t) {
     return t[0] != '\0' && t[0] != ' ';
 }
@@ -267,14 +275,14 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     // Name: maker, then the name text, the lamp text (option 8) and the other text, joined with
     // " - "; a part that no longer fits replaces what was built.
     char name[256] = {};
-    std::strncpy(name, rec->maker, 62);
+    copyBounded(name, rec->maker, 62);
     if (!nonBlank(name)) name[0] = '\0';
     auto join = [&](const char *text) {
         if (name[0] && std::strlen(name) + std::strlen(text) + 3 < sizeof name) {
             std::strcat(name, " - ");
             std::strcat(name, text);
         } else {
-            std::strncpy(name, text, sizeof name - 1);
+            copyBounded(name, text, sizeof name - 1);
         }
     };
     if (rec->name[0]) join(rec->name);
@@ -367,7 +375,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
 
     // Name, built in place: parts that would take it to 60 bytes or more are left out.
     char name[256] = {};
-    if ((naming & kNameMaker) && nonBlank(rec->company)) std::strncpy(name, rec->company, kModelChars);
+    if ((naming & kNameMaker) && nonBlank(rec->company)) copyBounded(name, rec->company, kModelChars);
     auto add = [&](const char *text) {
         if (!text[0] || std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) return;
         if (name[0]) std::strcat(name, " - ");

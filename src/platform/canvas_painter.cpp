@@ -306,10 +306,31 @@ QPainterPath PainterRenderer::frameShape(const Canvas &c, const DrawOp &op) cons
 }
 
 void PainterRenderer::pathSetup(const Canvas &c) {
-    if (c.clipping())
-        p_.setClipRegion(qRegionOf(c.clip()));
-    else
-        p_.setClipping(false);
+    p_.setTransform(QTransform());
+    const auto &quads = c.pathClip();
+    if (quads.empty()) {
+        if (c.clipping())
+            p_.setClipRegion(qRegionOf(c.clip()));
+        else
+            p_.setClipping(false);
+    } else {
+        // One device-space clip: the pixel clip (when set) and every clip rectangle.
+        QPainterPath clip;
+        bool first = true;
+        if (c.clipping()) {
+            clip.addRegion(qRegionOf(c.clip()));
+            first = false;
+        }
+        for (const std::vector<double> &q : quads) {
+            QPainterPath quad;
+            quad.addPolygon(QPolygonF(
+                {QPointF(q[0], q[1]), QPointF(q[2], q[3]), QPointF(q[4], q[5]), QPointF(q[6], q[7])}));
+            quad.closeSubpath();
+            clip = first ? quad : clip.intersected(quad);
+            first = false;
+        }
+        p_.setClipPath(clip, Qt::ReplaceClip);
+    }
     p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p_.setRenderHint(QPainter::Antialiasing, antialias_);
     p_.setRenderHint(QPainter::TextAntialiasing, antialias_);
@@ -435,6 +456,15 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         if (op.kind == OpKind::StrokePath) {
             if (c.lineWidth() > 0) {
                 QPen pen(toQColor(c.strokeColor()), c.lineWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+                if (!c.lineDash().empty()) {
+                    // Qt counts dashes in line widths, the canvas in user units.
+                    QList<qreal> pattern;
+                    for (double l : c.lineDash())
+                        pattern.append(std::max(l / c.lineWidth(), 1e-3));
+                    if (pattern.size() % 2 == 1) pattern.append(pattern); // odd lists repeat
+                    pen.setDashPattern(pattern);
+                    pen.setDashOffset(c.lineDashPhase() / c.lineWidth());
+                }
                 p_.strokePath(user, pen);
             }
         } else {
@@ -482,6 +512,7 @@ struct RasterCanvas::Impl {
 RasterCanvas::RasterCanvas(int width, int height, const RGBColor &fill) : d_(std::make_unique<Impl>()) {
     width = std::clamp(width, 1, kMaxImageSide);
     height = std::clamp(height, 1, kMaxImageSide);
+    setPortRect(Rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
     d_->image = QImage(width, height, QImage::Format_RGB32);
     d_->image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
     d_->image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
@@ -553,6 +584,10 @@ struct PdfCanvas::Impl {
 
 PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title)
     : d_(std::make_unique<Impl>()) {
+    widthPt = std::clamp(widthPt, 1.0, double(kMaxImageSide));
+    heightPt = std::clamp(heightPt, 1.0, double(kMaxImageSide));
+    setPortRect(
+        Rect{0, 0, static_cast<int16_t>(std::ceil(heightPt)), static_cast<int16_t>(std::ceil(widthPt))});
     d_->file = std::make_unique<QSaveFile>(QString::fromStdString(path));
     if (!d_->file->open(QIODevice::WriteOnly)) {
         d_->ok = false;
@@ -562,8 +597,7 @@ PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, c
     d_->writer->setResolution(static_cast<int>(kPointsPerInch)); // one canvas pixel = one point
     d_->writer->setCreator(QStringLiteral("Quorvel"));
     if (!title.empty()) d_->writer->setTitle(QString::fromStdString(title));
-    const QSizeF size(std::clamp(widthPt, 1.0, double(kMaxImageSide)),
-                      std::clamp(heightPt, 1.0, double(kMaxImageSide)));
+    const QSizeF size(widthPt, heightPt);
     d_->writer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     d_->painter = std::make_unique<QPainter>();

@@ -18,6 +18,6 @@ extern uint32_t lVERSION;
 // Sets VERSION and lVERSION (start-up; tests).
 void AppInfo_InitVersion();
 
-// The luminaire library folder relative to the application folder MainDirC (support/prefs.h),
+// The luminaire library folder relative to the application folder (`MainDirC`, support/prefs.h),
 // ending in '/', as start-up sets it from the preference "F_sgdir".
 extern char SorgDirC[256];

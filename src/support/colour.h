@@ -5,6 +5,8 @@
 
 #include "platform/qdtypes.h"
 
+#include <cstddef>
+
 // Three 32-bit floats r, g, b (12 bytes, written raw into result grids and files). Nominal range
 // 0..1 per channel; sums above 1 stand for accumulated light.
 struct CGDC {
@@ -13,6 +15,7 @@ struct CGDC {
     float b;
 };
 static_assert(sizeof(CGDC) == 12);
+static_assert(offsetof(CGDC, g) == 4 && offsetof(CGDC, b) == 8);
 
 // Luminance weights 77/256, 151/256 and 28/256: they add up to exactly 1, so a grey (v, v, v)
 // has luminance v.

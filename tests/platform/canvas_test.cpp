@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -585,4 +586,104 @@ TEST(CanvasBackEnds, UnwritableFilesAreReported) {
     platform::ImagePixels image;
     EXPECT_FALSE(platform::readImage("/nonexistent-folder/x.png", image));
     EXPECT_EQ(image.width, 0);
+}
+
+TEST(CurrentCanvas, ScopesNestAndADestroyedCanvasIsNeverUsed) {
+    platform::Canvas &none = platform::currentCanvas();
+    none.moveTo(1, 1);
+    none.lineTo(5, 5); // draws nothing, never crashes
+    {
+        DisplayList outer(rc(0, 0, 400, 600));
+        platform::CurrentCanvasScope a(outer);
+        EXPECT_EQ(&platform::currentCanvas(), &outer);
+        EXPECT_EQ(platform::currentCanvas().portRect().right, 600);
+        {
+            platform::RasterCanvas inner(30, 20);
+            platform::CurrentCanvasScope b(inner);
+            platform::currentCanvas().paintRect(rc(0, 0, 5, 5));
+            const Rect port = platform::currentCanvas().portRect();
+            EXPECT_EQ(port.bottom, 20);
+            EXPECT_EQ(port.right, 30);
+        }
+        EXPECT_EQ(&platform::currentCanvas(), &outer);
+        EXPECT_EQ(outer.size(), 0u);
+        platform::currentCanvas().lineTo(3, 3);
+        EXPECT_EQ(outer.size(), 1u);
+    }
+    // The canvas made current without a scope dies: the drawing-nothing canvas takes over.
+    {
+        auto list = std::make_unique<DisplayList>();
+        platform::setCurrentCanvas(list.get());
+    }
+    platform::currentCanvas().lineTo(9, 9);
+    EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
+}
+
+TEST(RasterCanvas, PathClipAndDashes) {
+    platform::RasterCanvas canvas(60, 40);
+    canvas.setAntialiasing(false);
+    canvas.translate(10, 10);
+    canvas.save();
+    canvas.clipToRect(0, 0, 10, 10);
+    canvas.clipToRect(5, 0, 20, 20); // clips narrow: x 15..20 on the device
+    canvas.setFillColor(platform::FColor{1, 0, 0, 1});
+    canvas.beginPath();
+    canvas.addRect(-10, -10, 60, 40);
+    canvas.fillPath();
+    canvas.restore();
+    EXPECT_TRUE(same(canvas.pixel(16, 15), RGBColor{0xFFFF, 0, 0}));
+    EXPECT_TRUE(same(canvas.pixel(12, 15), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(21, 15), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(16, 21), kWhite));
+    EXPECT_TRUE(canvas.pathClip().empty()); // restored
+
+    // Dash 4 gap 4 in user units, at scale 2: 8 pixels on, 8 off, with the phase moving it.
+    struct Case {
+        double scale, phase;
+        int firstOn, firstOff;
+    } cases[] = {{1, 0, 0, 4}, {2, 0, 0, 8}, {1, 2, 0, 2}};
+    for (const Case &c : cases) {
+        platform::RasterCanvas line(60, 10);
+        line.setAntialiasing(false);
+        line.scale(c.scale, c.scale);
+        line.setLineWidth(2 / c.scale);
+        line.setLineDash({4, 4}, c.phase);
+        line.beginPath();
+        line.pathMoveTo(0, 5 / c.scale);
+        line.pathLineTo(60 / c.scale, 5 / c.scale);
+        line.strokePath();
+        EXPECT_TRUE(same(line.pixel(c.firstOn, 5), kBlack)) << c.scale << " " << c.phase;
+        EXPECT_TRUE(same(line.pixel(c.firstOff, 5), kWhite)) << c.scale << " " << c.phase;
+        EXPECT_TRUE(same(line.pixel(c.firstOff - 1, 5), kBlack)) << c.scale << " " << c.phase;
+    }
+    // An empty dash list (or zero lengths) draws solid.
+    platform::RasterCanvas solid(20, 10);
+    solid.setAntialiasing(false);
+    solid.setLineDash({0, 0});
+    EXPECT_TRUE(solid.lineDash().empty());
+    solid.setLineWidth(2);
+    solid.beginPath();
+    solid.pathMoveTo(0, 5);
+    solid.pathLineTo(20, 5);
+    solid.strokePath();
+    for (int h = 0; h < 20; ++h)
+        EXPECT_TRUE(same(solid.pixel(h, 5), kBlack)) << h;
+}
+
+TEST(DisplayList, DashAndClipAreRecordedAndReplayed) {
+    DisplayList d;
+    d.setLineDash({4, 2.5, 1}, 1);
+    d.translate(10, 0);
+    d.clipToRect(0, 0, 5, 5);
+    d.setLineDash({});
+    EXPECT_EQ(d.dump(), "lineDash 1 4 2.5 1\n"
+                        "translate 10 0\n"
+                        "clipToRect 0 0 5 5\n"
+                        "lineDash 0\n");
+    DisplayList e;
+    d.replay(e);
+    ASSERT_EQ(e.pathClip().size(), 1u);
+    EXPECT_EQ(e.pathClip()[0][0], 10.0); // device x of the rectangle's first corner
+    EXPECT_EQ(e.pathClip()[0][2], 15.0);
+    EXPECT_TRUE(e.lineDash().empty());
 }

@@ -27,6 +27,12 @@ TEST(Colour, LuminanceWeightsAddUpToOne) {
         EXPECT_EQ(CGDCLuminance(c.r, c.g, c.b), c.expected) << c.r << c.g << c.b;
 }
 
+TEST(Colour, GreyHasItsOwnValueAsLuminance) {
+    // Exact only when the weighted sum is taken in double (each product and sum then exact).
+    for (float v : {0.1f, 0.3f, 0.7f, 0.999f, 1.7f, 12.345f, 1e-3f, 65535.0f})
+        EXPECT_EQ(CGDCLuminance(v, v, v), v) << v;
+}
+
 struct ToRGBCase {
     CGDC c;
     RGBColor scaled; // CGDC2RGB

@@ -211,3 +211,9 @@ hostile_ldt("bad-single-gamma.ldt", 1, 1, 1, gammas=[0])
 hostile_ldt("bad-gamma-above.ldt", 1, 1, 3, gammas=[0, 90, 200])
 hostile_ldt("bad-gamma-negative.ldt", 1, 1, 3, gammas=[-10, 90, 180])
 hostile_ldt("bad-truncated.ldt", 0, 4, 3, gammas=[0, 90, 180], truncate=55)
+
+# Benchmark files: a 1995 IES file of 37 C-planes by 181 gamma angles, a EULUMDAT file of 36 by 181.
+ies("bench-1995-37x181.ies", ["IESNA:LM-63-1995", "[MANUFAC] Bench", "[LUMINAIRE] Full grid"], "TILT=NONE",
+    ["1 3000 1 181 37 1 2 0.1 0.1 0"], "1 1 30", rng(0, 180, 1), rng(0, 360, 10),
+    lambda c, g: full(c, g, 300))
+ldt("bench-36x181.ldt", 0, 36, 10, rng(0, 180, 1), lambda c, g: full(c, g, 300), ityp=3)
