@@ -45,10 +45,13 @@ TEST_F(IesReaderTest, FormatsByFirstLine) {
         float ballastLampFactor; // the second ballast value is 0.9 in every file
     };
     const Case cases[] = {
-        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},         {"IESNA91", kIesFormat1991, 0.9f},
+        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},
+        {"IESNA91", kIesFormat1991, 0.9f},
         {"IESNA:LM-63-2002", kIesFormat1995, 1.0f}, // reserved from 2002 on
         {"IES:LM-63-2019", kIesFormat1995, 1.0f},   // the file generation type
-        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f}, {"ACME CO", kIesFormat1986, 0.9f},
+        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f},
+        {"\xEF\xBB\xBFIESNA:LM-63-1995", kIesFormat1995,
+         0.9f}, // UTF-8 byte-order mark {"ACME CO", kIesFormat1986, 0.9f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);

@@ -320,7 +320,7 @@ TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
     loadLdt("three-sets.ldt", 2, 7);
     EXPECT_EQ(s.Lnum, 2);
     EXPECT_FLOAT_EQ(s.lumen, 2600.0f);
-    EXPECT_EQ(s.Ltcol, 3000);                                          // "WW"
+    EXPECT_EQ(s.Ltcol, 3000); // "WW"
     // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last.
     EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\xFCroleuchte LB 2 - T16 2x28W");
     loadLdt("three-sets.ldt", 1, 7);
