@@ -69,7 +69,11 @@ struct Lines {
         cutSpaces(raw);
         return raw[0] == '\0' ? "" : line;
     }
-    double number() { return PhotScan_Leading(next()); }
+    double number() {
+        const double v = PhotScan_Leading(next());
+        if (!(std::fabs(v) <= kPhotMaxMagnitude)) invalid("number out of range", n);
+        return v;
+    }
     int32_t integer() {
         const double v = number();
         if (v < -2147483647.0 || v > 2147483647.0) invalid("number out of range", n);

@@ -110,6 +110,13 @@ TEST_F(EulumdatReaderTest, EmptyTextLinesAreEmptyTexts) {
     EXPECT_FLOAT_EQ(rec.sets[0].flux, 1000);
 }
 
+TEST_F(EulumdatReaderTest, HugeValuesAreRefused) {
+    const std::string path = photTempFile(
+        "huge.ldt", ldtText({"X", "1", "1", "1", "0", "2", "90"}, {"0", "0", "90", "1e40", "0"}));
+    EXPECT_EQ(ED_ReadFile(path.c_str(), &rec, 0), 0);
+    EXPECT_NE(PhotLastAlert.text.find("number out of range"), std::string::npos) << PhotLastAlert.text;
+}
+
 TEST_F(EulumdatReaderTest, GammaListOneLongerThanDeclared) {
     ASSERT_EQ(ED_ReadFile(photFixture("ng-plus-one.ldt").c_str(), &rec, 1), 1) << PhotLastAlert.text;
     EXPECT_EQ(rec.Ng, 19);

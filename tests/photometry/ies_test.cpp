@@ -206,6 +206,16 @@ TEST_F(IesReaderTest, HostileFilesFailCleanly) {
     }
 }
 
+TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
+    for (const char *v : {"1e40", "-1e13", "inf", "nan", "0x10", "1..2", "--3"}) {
+        SCOPED_TRACE(v);
+        const std::string path = photTempFile(
+            "big.ies", ies1995("", std::string("1 1000 1 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n5 ") + v + "\n"));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, "SMErr10");
+    }
+}
+
 TEST_F(IesReaderTest, SilentModeRecordsWithoutShowing) {
     EXPECT_EQ(IE_ReadFile(photFixture("bad-truncated.ies").c_str(), &rec, -1, 15), 0);
     EXPECT_EQ(PhotLastAlert.shown, 0);

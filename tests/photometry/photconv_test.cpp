@@ -344,6 +344,19 @@ TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
         EXPECT_TRUE(planesEqual(c, 0)) << c;
 }
 
+TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {
+    const std::string path = photTempFile(
+        "overflow.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1e-12 1e12 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n1e12 5\n");
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            ASSERT_TRUE(std::isfinite(Sorg_Row(&s, c)[g])) << c << " " << g;
+    PhotometricSummary sum{};
+    Sorg_CalcData(&s, &sum);
+    EXPECT_TRUE(std::isfinite(sum.efficiency));
+}
+
 TEST_F(PhotConvTest, UpperHemisphereOnlyFilesLightNothingBelow) {
     loadIes("uplight.ies");
     for (int g = 0; g < 90; ++g)
