@@ -97,6 +97,8 @@ enum class OpKind : uint8_t {
     FillPath,
     EoFillPath, // draw and then clear the current path
     ShowText,   // f0 x, f1 y of the baseline start; text
+    LineDash,   // f0 phase; values: dash and gap lengths in user units (none: solid)
+    ClipToRect, // f0 x, f1 y, f2 width, f3 height in user units
 };
 
 struct DrawOp {
@@ -109,6 +111,7 @@ struct DrawOp {
     std::vector<Point> points;
     std::shared_ptr<const Region> region;
     std::string text;
+    std::vector<float> values;
 };
 
 // A 2D affine transform of the path model: x' = a x + c y + tx, y' = b x + d y + ty.
@@ -121,6 +124,10 @@ public:
     virtual ~Canvas();
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
+
+    // The canvas's own rectangle in its pixel coordinates: (0, 0) to (height, width) for an
+    // image or a page, the frame given to a display list.
+    Rect portRect() const;
 
     // ---- pixel model: pen ----
     void moveTo(int h, int v);
@@ -195,6 +202,12 @@ public:
     void rotate(double radians);
     void concat(const Affine &m);
     void setLineWidth(double width);
+    // Dashed strokes: alternating dash and gap lengths in user units, starting `phase` units into
+    // the pattern; an empty list (or one with no positive length) draws solid lines.
+    void setLineDash(const std::vector<double> &lengths, double phase = 0.0);
+    // Narrows the clip of the path model to a rectangle in user units (kept by save/restore).
+    // The path model is clipped by the pixel clip too; the pixel model only by the pixel clip.
+    void clipToRect(double x, double y, double width, double height);
     void setStrokeColor(const FColor &c);
     void setFillColor(const FColor &c);
     void setPathFont(int16_t font, double size, uint8_t style);
@@ -212,6 +225,11 @@ public:
 
     const Affine &transform() const;
     double lineWidth() const;
+    const std::vector<double> &lineDash() const; // empty when solid
+    double lineDashPhase() const;
+    // The clip rectangles of the path model as device quadrilaterals (x0 y0 x1 y1 x2 y2 x3 y3),
+    // all of which clip; empty when the path model is not clipped.
+    const std::vector<std::vector<double>> &pathClip() const;
     FColor strokeColor() const;
     FColor fillColor() const;
     int16_t pathFontNumber() const;
@@ -227,8 +245,10 @@ protected:
     // DrawText the pen position has not moved yet (the op carries the start). Back ends draw
     // here; the state accessors above give the current pen, colours, font, clip and transform.
     virtual void render(const DrawOp &op) = 0;
-    // Back to the state of a new canvas (pen, colours, font, clip, path state).
+    // Back to the state of a new canvas (pen, colours, font, clip, path state); the port
+    // rectangle stays.
     void resetState();
+    void setPortRect(const Rect &r);
 
 private:
     struct State;
@@ -241,7 +261,8 @@ private:
 // Records every call made on it; replays into any canvas; dumps one line per call.
 class DisplayList : public Canvas {
 public:
-    DisplayList();
+    // `frame` is the port rectangle (the picture's frame); it does not clip.
+    explicit DisplayList(const Rect &frame = Rect{0, 0, 0, 0});
     ~DisplayList() override;
 
     const std::vector<DrawOp> &ops() const;
@@ -309,6 +330,28 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
+};
+
+// ---- the current canvas ----
+// Drawing code that takes no canvas argument draws into the current canvas, as the old code drew
+// into the current port. Without one set (or after the set canvas was destroyed) it is a canvas
+// that keeps the pen state and draws nothing, so such code never draws through a dangling pointer.
+
+Canvas &currentCanvas();
+// Makes `canvas` current (nullptr: the drawing-nothing canvas); returns the previous one
+// (nullptr when it was the drawing-nothing canvas).
+Canvas *setCurrentCanvas(Canvas *canvas);
+
+// Makes a canvas current for the life of a scope and restores the previous one.
+class CurrentCanvasScope {
+public:
+    explicit CurrentCanvasScope(Canvas &canvas) : previous_(setCurrentCanvas(&canvas)) {}
+    ~CurrentCanvasScope() { setCurrentCanvas(previous_); }
+    CurrentCanvasScope(const CurrentCanvasScope &) = delete;
+    CurrentCanvasScope &operator=(const CurrentCanvasScope &) = delete;
+
+private:
+    Canvas *previous_;
 };
 
 } // namespace platform
