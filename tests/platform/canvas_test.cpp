@@ -300,7 +300,7 @@ TEST(RasterCanvas, ShapesFillTheirRectangle) {
          [](platform::Canvas &c) {
              c.paintPoly({pt(0, 0), pt(10, 0), pt(0, 10)});
          },
-         55},
+         45}, // centres on the slanted edge (x + y = 9) are outside, as for the region
         {"paintRegion", [](platform::Canvas &c) { c.paintRegion(platform::Region::fromRect(1, 1, 4, 4)); },
          9},
         {"frameRegion", [](platform::Canvas &c) { c.frameRegion(platform::Region::fromRect(0, 0, 5, 5)); },
@@ -318,6 +318,25 @@ TEST(RasterCanvas, ShapesFillTheirRectangle) {
             continue;
         }
         EXPECT_EQ(countNot(canvas, kWhite), c.pixels) << c.name;
+    }
+}
+
+// What a filled polygon paints is exactly what its region hits.
+TEST(RasterCanvas, PaintedPolygonIsItsRegion) {
+    const std::vector<Point> shapes[] = {
+        {pt(0, 0), pt(10, 0), pt(10, 20), pt(20, 20), pt(20, 0), pt(30, 0), pt(30, 30), pt(0, 30)},
+        {pt(25, 1), pt(39, 45), pt(1, 17), pt(49, 17), pt(10, 45)},
+        {pt(3, 2), pt(47, 9), pt(31, 44)},
+    };
+    for (const auto &shape : shapes) {
+        platform::RasterCanvas canvas(50, 50);
+        canvas.paintPoly(shape);
+        const platform::Region region = platform::Region::fromPolygon(shape);
+        int mismatches = 0;
+        for (int v = 0; v < 50; ++v)
+            for (int h = 0; h < 50; ++h)
+                mismatches += same(canvas.pixel(h, v), kBlack) != region.contains(h, v);
+        EXPECT_EQ(mismatches, 0) << shape.size();
     }
 }
 
