@@ -121,6 +121,9 @@ template <class Run> void forEachPenRun(int h0, int v0, int h1, int v1, int pw, 
     }
 }
 
+// Number of pending pixel runs above which they are merged before more are added.
+constexpr std::size_t kSpanMergeThreshold = 1u << 20;
+
 // A horizontal run of pixels [x0, x1) in row y.
 struct Span {
     int y, x0, x1;
@@ -154,6 +157,9 @@ void mergeSpans(std::vector<Span> &spans) {
 
 // A region shrunk by w pixels at the left and right and h at the top and bottom.
 QRegion erode(const QRegion &r, int w, int h) {
+    // A pen as wide as the region leaves nothing inside (and the loops below stay short).
+    const QRect b = r.boundingRect();
+    if (2 * w >= b.width() || 2 * h >= b.height()) return QRegion();
     QRegion across = r;
     for (int k = 1; k <= w; ++k)
         across = across.intersected(r.translated(k, 0)).intersected(r.translated(-k, 0));
@@ -377,8 +383,13 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     const int pw = c.penWidth(), ph = c.penHeight();
     const bool pen = pw > 0 && ph > 0;
     const Rect &r = op.rect;
+    // Runs are cut to the image, and merged as they pile up, so that a huge pen on a long line
+    // (up to 32767 x 32767 pixels) costs time but never unbounded memory.
+    const int width = image_->width(), height = image_->height();
     auto addRun = [&](int left, int top, int right, int bottom) {
-        addRectSpans(spans, left, top, right, bottom);
+        addRectSpans(spans, std::max(left, 0), std::max(top, 0), std::min(right, width),
+                     std::min(bottom, height));
+        if (spans.size() > kSpanMergeThreshold) mergeSpans(spans);
     };
     Fill fill = Fill::Pen;
     switch (op.kind) {
@@ -419,19 +430,20 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     case OpKind::PaintPoly:
     case OpKind::ErasePoly:
         // The same pixels as the polygon's region, so that what is drawn is what is hit.
-        addRegionSpans(spans, qRegionOf(Region::fromPolygon(op.points)));
+        addRegionSpans(spans,
+                       qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
         fill = op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background;
         break;
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
         if (!op.region) return true;
-        addRegionSpans(spans, qRegionOf(*op.region));
+        addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
         fill = op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background;
         break;
     case OpKind::FrameRegion: {
         if (!pen || !op.region) return true;
         const QRegion &rg = qRegionOf(*op.region);
-        addRegionSpans(spans, rg.subtracted(erode(rg, pw, ph)));
+        addRegionSpans(spans, rg.subtracted(erode(rg, pw, ph)).intersected(QRect(0, 0, width, height)));
         break;
     }
     default:

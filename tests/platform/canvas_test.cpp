@@ -706,3 +706,33 @@ TEST(DisplayList, DashAndClipAreRecordedAndReplayed) {
     EXPECT_EQ(e.pathClip()[0][2], 15.0);
     EXPECT_TRUE(e.lineDash().empty());
 }
+
+// Extreme but legal arguments: huge pens, shapes far outside the image, degenerate paths. They
+// must finish promptly, stay inside the image and never crash.
+TEST(RasterCanvas, ExtremeArgumentsStayInBounds) {
+    platform::RasterCanvas canvas(50, 40);
+    canvas.penSize(32767, 32767);
+    canvas.moveTo(-32768, -32768);
+    canvas.lineTo(32767, 32767);
+    EXPECT_EQ(countNot(canvas, kWhite), 50 * 40);
+    canvas.penMode(PenMode::Xor);
+    canvas.frameRegion(platform::Region::fromRect(-30000, -30000, 30000, 30000));
+    EXPECT_EQ(countNot(canvas, kBlack), 50 * 40);
+    canvas.frameRect(rc(-32768, -32768, 32767, 32767));
+    canvas.framePoly({pt(-32768, 0), pt(32767, 5), pt(0, -32768), pt(0, 32767)});
+    canvas.penNormal();
+    canvas.paintPoly({pt(-32768, -32768), pt(32767, -32768), pt(0, 32767)});
+    canvas.frameOval(rc(-32768, -32768, 32767, 32767));
+    canvas.paintArc(rc(-32768, -32768, 32767, 32767), -720, 100000);
+    canvas.setLineWidth(1e9);
+    canvas.beginPath();
+    canvas.pathMoveTo(0, 0);
+    canvas.pathLineTo(1e30, -1e30);
+    canvas.strokePath();
+    canvas.fillPath(); // no current path
+    canvas.closePath();
+    canvas.drawText(std::string(2000, 'W'));
+    EXPECT_EQ(canvas.penLocation().h, 32767);
+    canvas.restore();
+    SUCCEED();
+}
