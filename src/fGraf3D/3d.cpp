@@ -9,6 +9,9 @@ Port3D thePort3D{};
 
 namespace {
 
+platform::Canvas *currentCanvas = nullptr;
+Rect currentBounds{0, 0, 0, 0};
+
 // Depths of a freshly initialised port (eye units).
 constexpr float kInitialNear = -32767.0f;
 constexpr float kInitialFar = 32767.0f;
@@ -18,6 +21,25 @@ constexpr float kInitialFar = 32767.0f;
 void ResetGraf3D() {
     std::memset(&thePort3D, 0, sizeof thePort3D);
     SetCanonicalClipping(1);
+    SetGraf3DCanvas(nullptr, nullptr);
+}
+
+void SetGraf3DCanvas(platform::Canvas *canvas, const Rect *bounds) {
+    currentCanvas = canvas;
+    currentBounds = bounds != nullptr ? *bounds : Rect{0, 0, 0, 0};
+}
+
+platform::Canvas *Graf3DCanvas() {
+    return currentCanvas;
+}
+
+Rect Graf3DBounds() {
+    return currentBounds;
+}
+
+void InitGraf3D(Port3D *port) {
+    const Rect bounds = Graf3DBounds();
+    InitGraf3D(port, &bounds);
 }
 
 void InitGraf3D(Port3D *port, const Rect *bounds) {

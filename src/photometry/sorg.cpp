@@ -7,6 +7,8 @@
 // table after a release (a stale handle simply gives no table).
 #include "photometry/sorg.h"
 
+#include "fGraf3D/3dSystems.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -122,7 +124,7 @@ int Sorg_Init(SORG *s) {
     s->Bc0 = s->Bc1 = 0;
     s->Bn0 = s->Bn1 = s->Bn2 = 0;
     s->Bmini = s->Bmend = 0;
-    s->Bucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}; // identity frame
+    UcsToIdentity(&s->Bucs);
     s->Ewtot = 100.0f;
     s->Ewatt = 100.0f;
     s->lsizeX = 1.0f;

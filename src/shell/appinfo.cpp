@@ -11,7 +11,6 @@ const char *QuorvelVersionString() {
 
 uint8_t VERSION[5] = {0, 1, 0, kFormatLevel, static_cast<uint8_t>(EndianCheck_HostOrder())};
 uint32_t lVERSION = 0;
-char MainDirC[256] = "/";
 char SorgDirC[256] = "";
 
 void AppInfo_InitVersion() {

@@ -1,0 +1,185 @@
+// Face table and the operations on the face record itself.
+#include "elementi/faces.h"
+
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
+#include "elementi/worldpoints.h"
+#include "input/regions.h"
+#include "input/selection.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "input/ucs.h"
+
+#include <cmath>
+#include <cstring>
+
+ElementTable<FACE> Face;
+int32_t NFace = 0;
+
+namespace {
+
+// Lane lines are lines of this type.
+constexpr int32_t kLaneLineType = 3;
+// Colour forced onto calculation and road faces and their holes.
+constexpr int32_t kForcedColour = 254;
+
+bool validPoint(int32_t p) {
+    return p >= 1 && p <= NPunt;
+}
+
+} // namespace
+
+void FaceToFace(const FACE *src, FACE *dst, int32_t full) {
+    if (src == dst) return;
+    dst->colUP = src->colUP;
+    dst->colDN = src->colDN;
+    dst->user = src->user;
+    dst->side = src->side;
+    dst->refl = src->refl;
+    dst->spare12 = src->spare12;
+    dst->spare24 = src->spare24;
+    dst->grid0 = src->grid0;
+    dst->grid1 = src->grid1;
+    dst->ucs = src->ucs;
+    dst->limT = src->limT;
+    dst->limL = src->limL;
+    dst->limB = src->limB;
+    dst->limR = src->limR;
+    dst->columns = src->columns;
+    dst->rows = src->rows;
+    dst->offset = src->offset;
+    const int nv = src->vertices[0] <= kFaceMaxVertices ? src->vertices[0] : kFaceMaxVertices;
+    dst->vertices[0] = src->vertices[0];
+    for (int k = 1; k <= nv; ++k)
+        dst->vertices[k] = src->vertices[k];
+    const int nh = src->holes[0] <= kFaceMaxHoles ? src->holes[0] : kFaceMaxHoles;
+    dst->holes[0] = src->holes[0];
+    for (int k = 1; k <= nh; ++k)
+        dst->holes[k] = src->holes[k];
+    dst->laneN = src->laneN;
+    dst->laneW = src->laneW;
+    dst->walkL = src->walkL;
+    dst->walkR = src->walkR;
+    dst->qo = src->qo;
+    CopyTextField(dst->shortText, src->shortText, sizeof dst->shortText);
+    CopyTextField(dst->longText, src->longText, sizeof dst->longText);
+    dst->spare876 = src->spare876;
+    dst->spare880 = src->spare880;
+    if (full) {
+        dst->layer = src->layer;
+        dst->vis = src->vis;
+    }
+}
+
+int32_t EqualFace(const FACE *a, const FACE *b) {
+    return a->colUP == b->colUP && a->colDN == b->colDN && a->grid0 == b->grid0 && a->grid1 == b->grid1;
+}
+
+void FaceUserColor(FACE *f) {
+    if (f->user != 1 && f->user != 2 && f->user != 8 && f->user != 16) return;
+    f->colUP = kForcedColour;
+    f->colDN = kForcedColour;
+    const int nh = f->holes[0] <= kFaceMaxHoles ? f->holes[0] : kFaceMaxHoles;
+    for (int k = 1; k <= nh; ++k) {
+        const int32_t h = f->holes[k];
+        if (h >= 1 && h <= NHole) Hole[h].col = kForcedColour;
+    }
+}
+
+float UpdateFaceLaneSize(int32_t face) {
+    if (face < 1 || face > NFace) return 0.0f;
+    FACE &f = Face[face];
+    if (f.user != 8 && f.user != 16) return 0.0f;
+    if (f.laneW > 0.0f) return f.laneW;
+
+    int32_t lanes = 0;
+    for (int32_t l = 1; l <= NLin_; ++l)
+        if (Lin_[l].type == kLaneLineType) ++lanes;
+    if (lanes != f.laneN) f.laneN = lanes;
+
+    auto localY = [&](int32_t p) {
+        Point3D out{0, 0, 0};
+        if (validPoint(p)) PtToLocal(&out, &PtWd[static_cast<std::size_t>(p)], &f.ucs);
+        return out.y;
+    };
+
+    float width = 0.0f;
+    if (f.vertices[0] >= 3) width = std::fabs(localY(f.vertices[2]) - localY(f.vertices[3]));
+
+    bool haveFirst = false;
+    float firstY = 0.0f;
+    for (int32_t l = 1; l <= NLin_; ++l) {
+        if (Lin_[l].type != kLaneLineType) continue;
+        const float y = localY(Lin_[l].n0);
+        if (!haveFirst) {
+            haveFirst = true;
+            firstY = y;
+            continue;
+        }
+        const float d = std::fabs(y - firstY);
+        if (d > 0.0f && d < width) width = d;
+    }
+    f.laneW = width;
+    return width;
+}
+
+int32_t AddFace2List(const FACE *rec) {
+    const FACE copy = *rec; // the record may lie inside the table that is about to grow
+    const FACE *src = &copy;
+    const int n = src->vertices[0];
+    if (n < 3 || n > kFaceMaxVertices) return kFaceDegenerate;
+    for (int k = 1; k <= n; ++k)
+        if (!validPoint(src->vertices[k])) return kFaceDegenerate;
+
+    Sys3D sys = src->ucs;
+    if (!SetUCSfromPts(src->vertices, &sys)) return kFaceDegenerate;
+    for (int k = 1; k <= n; ++k) {
+        const Point3D &p = PtWd[src->vertices[k]];
+        const double d = static_cast<double>(sys.ZX) * p.x + static_cast<double>(sys.ZY) * p.y +
+                         static_cast<double>(sys.ZZ) * p.z + sys.ZD;
+        if (d > kFacePlaneTol || d < -kFacePlaneTol) return kFaceNotPlanar;
+    }
+
+    if (Face.Resize(NFace + 2) != noErr) return kAppendFailed;
+    ++NFace;
+    FACE &f = Face[NFace];
+    FaceToFace(src, &f, 1);
+    f.ucs = sys;
+    f.holes[0] = 0;
+    f.vis = 1;
+    f.rgn = NewRgnHandle();
+    return kFaceAdded;
+}
+
+void KillFace(int32_t i) {
+    if (i < 1 || i > NFace) return;
+
+    // Its holes go first, from the end of its hole list; the hole selection ends empty.
+    ResizeActiveH(kKindHole, 0);
+    for (int guard = 0; Face[i].holes[0] > 0 && guard <= kFaceMaxHoles; ++guard) {
+        const int32_t h = Face[i].holes[Face[i].holes[0]];
+        if (h >= 1 && h <= NHole && Hole[h].ownN == i) {
+            KillHole(h);
+        } else {
+            --Face[i].holes[0]; // a number that names no hole of this face: drop the entry
+        }
+    }
+
+    const int32_t N = NFace;
+    RenumberActiveOnDelete(kKindFace, i, N);
+
+    DisposeRgnHandle(Face[N].rgn);
+    if (i != N) FaceToFace(&Face[N], &Face[i], 1);
+    Face[N].rgn = 0;
+    --NFace;
+    Face.Resize(NFace + 1);
+
+    Hole_RewriteOwners();
+    Grup_OnElementDeleted(kKindFace, i, N);
+}
+
+void Face_Reset() {
+    Face.Reset();
+    NFace = 0;
+}

@@ -1,0 +1,60 @@
+// Groups: sets of faces, luminaire placements, objects, lines and polylines that the user handles
+// as one. The GRUP record, the group table (record 0 kept empty), the member lists, and the
+// membership bookkeeping: add, find, dissolve, delete with members, and the renumbering that every
+// element deletion applies.
+#pragma once
+
+#include "elementi/tables.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// One member: element kind (1, 3, 4, 6 or 7) and element number.
+struct GrupMember {
+    int32_t kind;
+    int32_t num;
+    bool operator==(const GrupMember&) const = default;
+};
+static_assert(sizeof(GrupMember) == 8);
+
+struct GRUP {
+    int32_t count;    // number of members
+    uint32_t rgn;     // screen region handle (union of the members' regions)
+    uint32_t members; // handle of the member list (memory only; 0 = none)
+};
+static_assert(sizeof(GRUP) == 12);
+
+extern ElementTable<GRUP> Grup;
+extern int32_t NGrup;
+
+// The members of group g (positions 0..count - 1), or nullptr when g has none or is out of range.
+GrupMember *GrupMembers(int32_t g);
+
+// Appends an empty group: 0, or -2 when memory is short (nothing changed).
+int32_t AddGrup2List();
+// Appends (kind, number) at position count of group g: 0, -2 when memory is short, -50 for a
+// group number out of range; the group unchanged on failure.
+int32_t AddElement2Grup(int32_t g, int32_t kind, int32_t number);
+// The highest-numbered group holding (kind, number), its 0-based position into *pos when pos is
+// given; 0 (pos untouched) when no group holds it.
+int32_t ElementInGrup(int32_t kind, int32_t number, int32_t *pos);
+// number when group g holds (kind, number), else 0.
+int32_t GrupContain(int32_t g, int32_t kind, int32_t number);
+// Replaces the selection lists of kinds 1, 3, 4, 6 and 7 by the members of group g, taken from
+// the last member to the first. 0; -108 when a list cannot grow (the five lists are then empty).
+int32_t Grup2Selection(int32_t g);
+// Dissolves group g: the last group's members move into slot g (g keeps its region), the table
+// shrinks; the members stay elements. 0, or -50 for a group number out of range.
+int32_t ExplodeGrup(int32_t g);
+// Deletes every member of group g and the group. 0; -108 when the members could not be listed
+// (nothing deleted).
+int32_t KillGrup(int32_t g);
+
+// Membership upkeep of an element deletion: element (kind, i) of a table of N elements was deleted
+// and element N moved into slot i. Every group loses every member (kind, i) (the group's last
+// member takes the freed position; a group left empty is dissolved), then every member (kind, N)
+// becomes (kind, i).
+void Grup_OnElementDeleted(int32_t kind, int32_t i, int32_t N);
+
+// No groups, no member lists.
+void Grup_Reset();

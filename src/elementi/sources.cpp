@@ -1,0 +1,114 @@
+// Luminaire placement table: field-group copy and deletion.
+#include "elementi/sources.h"
+
+#include "elementi/grup.h"
+#include "elementi/objects.h"
+#include "input/gridres.h"
+#include "input/selection.h"
+
+#include <cstring>
+
+ElementTable<SORG> Sorg;
+int32_t NSorg = 0;
+
+void SorgToSorg(const SORG *src, SORG *dst, int32_t mask) {
+    if (src == dst) return;
+    if (mask & kSorgLamp) {
+        dst->manut = src->manut;
+        dst->Ewatt = src->Ewatt;
+        dst->Ewtot = src->Ewtot;
+        dst->Ltcol = src->Ltcol;
+        dst->Lred = src->Lred;
+        dst->Lgreen = src->Lgreen;
+        dst->Lblue = src->Lblue;
+        CopyTextField(dst->f3Dname, src->f3Dname, sizeof dst->f3Dname);
+        CopyTextField(dst->PICname, src->PICname, sizeof dst->PICname);
+        CopyTextField(dst->CATname, src->CATname, sizeof dst->CATname);
+        dst->lumen = src->lumen;
+        dst->free1 = src->free1;
+        dst->free2 = src->free2;
+        dst->on = src->on;
+    }
+    if (mask & kSorgPhotometry) {
+        CopyTextField(dst->model, src->model, sizeof dst->model);
+        dst->Lnum = src->Lnum;
+        dst->Lspet = src->Lspet;
+        dst->Llen = src->Llen;
+        CopyTextField(dst->Lplug, src->Lplug, sizeof dst->Lplug);
+        CopyTextField(dst->Lmodel, src->Lmodel, sizeof dst->Lmodel);
+        dst->BsizeX = src->BsizeX;
+        dst->BsizeY = src->BsizeY;
+        dst->BsizeZ = src->BsizeZ;
+        dst->lsizeX = src->lsizeX;
+        dst->lsizeY = src->lsizeY;
+        dst->lsizeZ = src->lsizeZ;
+        for (int c = 0; c < kCandPlanes; ++c) {
+            const float *from = Sorg_Row(src, c);
+            float *to = Sorg_Row(dst, c);
+            if (from && to && from != to) std::memcpy(to, from, sizeof(float) * kCandGammas);
+        }
+    }
+    if (mask & kSorgPlacement) {
+        dst->Bc0 = src->Bc0;
+        dst->Bc1 = src->Bc1;
+        dst->Bn0 = src->Bn0;
+        dst->Bn1 = src->Bn1;
+        dst->Bn2 = src->Bn2;
+        dst->Bucs = src->Bucs;
+    }
+    if (mask & kSorgLayer) {
+        dst->layer = src->layer;
+        dst->zone = src->zone;
+        dst->vis = src->vis;
+        dst->sym = src->sym;
+        std::memcpy(dst->Sleft, src->Sleft, sizeof dst->Sleft);
+        std::memcpy(dst->Stop, src->Stop, sizeof dst->Stop);
+        std::memcpy(dst->Srigh, src->Srigh, sizeof dst->Srigh);
+        std::memcpy(dst->Sbot, src->Sbot, sizeof dst->Sbot);
+        std::memcpy(dst->Sgrid, src->Sgrid, sizeof dst->Sgrid);
+    }
+    if (mask & kSorgRun) {
+        dst->Bmini = src->Bmini;
+        dst->Bmend = src->Bmend;
+    }
+    if (mask & kSorgDescr) {
+        dst->Llen = src->Llen;
+        dst->Ewatt = src->Ewatt;
+        dst->Ewtot = src->Ewtot;
+        dst->Bc0 = src->Bc0;
+        dst->Bc1 = src->Bc1;
+        CopyTextField(dst->PICname, src->PICname, sizeof dst->PICname);
+        CopyTextField(dst->CATname, src->CATname, sizeof dst->CATname);
+        CopyTextField(dst->Lplug, src->Lplug, sizeof dst->Lplug);
+        CopyTextField(dst->Lmodel, src->Lmodel, sizeof dst->Lmodel);
+        CopyTextField(dst->f3Dname, src->f3Dname, sizeof dst->f3Dname);
+    }
+}
+
+void KillSorg(int32_t i) {
+    if (i < 1 || i > NSorg) return;
+    const int32_t N = NSorg;
+
+    Mini_RemoveRun(Sorg[i].Bmini, Sorg[i].Bmend);
+    RenumberActiveOnDelete(kKindSorg, i, N);
+
+    if (i != N) {
+        SorgToSorg(&Sorg[N], &Sorg[i], kSorgAll);
+        for (int32_t m = Sorg[i].Bmini < 1 ? 1 : Sorg[i].Bmini; m <= Sorg[i].Bmend && m <= NMini; ++m)
+            Mini[m].ownN = i;
+    }
+    Sorg_Flush(&Sorg[N]);
+    --NSorg;
+    Mini.Resize(NMini + 1);
+    Sorg.Resize(NSorg + 1);
+
+    AdjustMiniIndex();
+    Grup_OnElementDeleted(kKindSorg, i, N);
+}
+
+void Sorg_ResetTable() {
+    for (int32_t i = 0; i < Sorg.Records(); ++i)
+        Sorg_Flush(&Sorg[i]);
+    Sorg.Reset();
+    NSorg = 0;
+}

@@ -1,0 +1,66 @@
+// The free-memory check, its test faults, and the reset of the whole model.
+#include "elementi/tables.h"
+
+#include "elementi/faces.h"
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "input/regions.h"
+#include "input/selection.h"
+#include "shell/alerts_standin.h"
+
+#include <limits>
+
+namespace {
+std::size_t largestBlock = std::numeric_limits<std::size_t>::max();
+int resizesLeft = -1; // -1: no fault; otherwise growths still allowed before they fail
+} // namespace
+
+void Mem_SetLargestBlock(std::size_t bytes) {
+    largestBlock = bytes;
+}
+void Mem_FailResizesAfter(int k) {
+    resizesLeft = k < 0 ? 0 : k;
+}
+
+bool Mem_TakeResizeFault() {
+    if (resizesLeft < 0) return false;
+    if (resizesLeft == 0) return true;
+    --resizesLeft;
+    return false;
+}
+
+void Mem_Reset() {
+    largestBlock = std::numeric_limits<std::size_t>::max();
+    resizesLeft = -1;
+}
+
+std::size_t AskMemory() {
+    return largestBlock;
+}
+
+int NotEnoughMemory(std::size_t bytes) {
+    if (bytes <= AskMemory()) return 0;
+    StopAlertKey("Error3");
+    SetPointHSize(NPunt);
+    return 1;
+}
+
+void Model_Reset() {
+    Sorg_ResetTable(); // releases the candela tables while the region table still knows them
+    Face_Reset();
+    Hole_Reset();
+    Objt_Reset();
+    Line_Reset();
+    Plin_Reset();
+    Camr_Reset();
+    Grup_Reset();
+    WorldPoints_Reset();
+    Selection_Reset();
+    Regions_Reset();
+}

@@ -1,0 +1,102 @@
+// What every element table shares: the element kinds, the growable 1-based table with its
+// template record 0, the free-memory check made before every growth, and the memory faults that
+// tests can switch on to walk the low-memory paths.
+//
+// A table holds records 0..count back to back; elements are numbered 1..count, record 0 is the
+// template of new elements. Growth is one record at a time after a free-memory check; deletion
+// moves the last record into the freed slot. The count lives in its own global (NFace, ...).
+#pragma once
+
+#include "platform/qdtypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+// The element kinds, as selection lists, group members, mini-face owners, the owner of the
+// current user coordinate system and the clipboard name them.
+enum ElementKind : int32_t {
+    kKindFace = 1,
+    kKindHole = 2,
+    kKindSorg = 3, // luminaire placement
+    kKindObjt = 4, // parametric object
+    kKindReserved = 5,
+    kKindLine = 6,
+    kKindPlin = 7,
+    kKindGrup = 8,
+    kKindCamr = 9,
+};
+
+// Failure codes of the append operations when a table cannot grow.
+inline constexpr int32_t kAppendFailed = -2;     // faces, polylines, groups
+inline constexpr int32_t kAppendLineFailed = -1; // lines
+
+// ---- Memory: the free-memory check and its test faults ----
+
+// 0 when one block of `bytes` bytes can still be allocated. Otherwise shows the "Error3" stop
+// alert, trims the world-point arrays to NPunt + 1 entries (releasing the caller's reserve) and
+// returns 1.
+int NotEnoughMemory(std::size_t bytes);
+
+// The size of the largest block that can be allocated.
+std::size_t AskMemory();
+
+// Test faults. Mem_SetLargestBlock makes the memory look this small to the free-memory checks
+// (NotEnoughMemory, AskMemory) until reset. Mem_FailResizesAfter(k) lets k more growths of tables,
+// lists and point arrays succeed and makes every later one fail as an allocation failure would.
+void Mem_SetLargestBlock(std::size_t bytes);
+void Mem_FailResizesAfter(int k);
+// Consumes one growth: true when this growth must fail.
+bool Mem_TakeResizeFault();
+// Back to unlimited memory and no faults.
+void Mem_Reset();
+
+// Copies a zero-terminated text field into another of cap bytes: the characters up to the source's
+// terminator (at most cap - 1 of them) and a terminating zero; the bytes after it keep their values.
+inline void CopyTextField(char *dst, const char *src, std::size_t cap) {
+    std::size_t n = 0;
+    while (n + 1 < cap && src[n] != 0) {
+        dst[n] = src[n];
+        ++n;
+    }
+    dst[n] = 0;
+}
+
+// ---- The table ----
+
+template <class T> class ElementTable {
+public:
+    ElementTable() : recs_(1) {}
+
+    T &operator[](int32_t i) { return recs_[static_cast<std::size_t>(i)]; }
+    const T &operator[](int32_t i) const { return recs_[static_cast<std::size_t>(i)]; }
+    T *data() { return recs_.data(); }
+
+    // Number of records held (count + 1 between operations).
+    int32_t Records() const { return static_cast<int32_t>(recs_.size()); }
+
+    // Resizes the table to n records (at least the template). New records are cleared. Returns
+    // noErr, or memFullErr when the growth fails (the table is then unchanged).
+    OSErr Resize(int32_t n) {
+        if (n < 1) n = 1;
+        const auto want = static_cast<std::size_t>(n);
+        if (want > recs_.size() && Mem_TakeResizeFault()) return memFullErr;
+        try {
+            recs_.resize(want);
+        } catch (const std::bad_alloc &) {
+            return memFullErr;
+        }
+        return noErr;
+    }
+
+    // One cleared template record and nothing else (start-up, new project, tests).
+    void Reset() { recs_.assign(1, T{}); }
+
+private:
+    std::vector<T> recs_;
+};
+
+// Releases every table, list and region and brings the model back to its start-up state (empty
+// tables with cleared templates, no points but the origin, empty selection, no groups).
+void Model_Reset();

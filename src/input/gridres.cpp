@@ -1,0 +1,78 @@
+// Grid resolution setting and the repair of the mini-face runs.
+#include "input/gridres.h"
+
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "elementi/tables.h"
+
+#include <vector>
+
+int32_t GridRes = 0;
+
+void AdjustMiniIndex() {
+    for (int32_t i = 1; i <= NObjt; ++i)
+        for (int32_t m = Objt[i].mini < 1 ? 1 : Objt[i].mini; m <= Objt[i].mend && m <= NMini; ++m) {
+            Mini[m].ownT = kKindObjt;
+            Mini[m].ownN = i;
+        }
+    for (int32_t i = 1; i <= NSorg; ++i) {
+        SORG &s = Sorg[i];
+        if (s.Bmini == 0 || s.Bmend == 0 || s.Bmini > NMini || s.Bmend > NMini) {
+            s.Bmini = 1;
+            s.Bmend = 0;
+        }
+        for (int32_t m = s.Bmini; m <= s.Bmend; ++m)
+            if (m >= 1) {
+                Mini[m].ownT = kKindSorg;
+                Mini[m].ownN = i;
+            }
+    }
+
+    // Mini-faces that no run covers are removed. A run bound b then drops by the number of removed
+    // mini-faces below it, which is what removing them one at a time from the bottom would give.
+    const auto n = static_cast<std::size_t>(NMini);
+    std::vector<uint8_t> covered(n + 2, 0);
+    auto cover = [&](int32_t first, int32_t last) {
+        if (first < 1) first = 1;
+        if (last > NMini) last = NMini;
+        for (int32_t m = first; m <= last; ++m)
+            covered[static_cast<std::size_t>(m)] = 1;
+    };
+    for (int32_t i = 1; i <= NObjt; ++i)
+        cover(Objt[i].mini, Objt[i].mend);
+    for (int32_t i = 1; i <= NSorg; ++i)
+        cover(Sorg[i].Bmini, Sorg[i].Bmend);
+
+    std::vector<int32_t> removedBelow(n + 2, 0); // removedBelow[b]: removed mini-faces m < b
+    for (std::size_t m = 1; m <= n + 1; ++m)
+        removedBelow[m] = removedBelow[m - 1] + ((m - 1 >= 1 && !covered[m - 1]) ? 1 : 0);
+    const int32_t removed = removedBelow[n + 1];
+    if (removed == 0) {
+        Mini.Resize(NMini + 1);
+        return;
+    }
+    auto shift = [&](int32_t &b) {
+        if (b <= 1) return;
+        b -= (b <= NMini + 1) ? removedBelow[static_cast<std::size_t>(b)] : removed;
+    };
+    for (int32_t i = 1; i <= NObjt; ++i) {
+        shift(Objt[i].mini);
+        shift(Objt[i].mend);
+    }
+    for (int32_t i = 1; i <= NSorg; ++i) {
+        shift(Sorg[i].Bmini);
+        shift(Sorg[i].Bmend);
+    }
+    int32_t to = 1;
+    for (int32_t m = 1; m <= NMini; ++m)
+        if (covered[static_cast<std::size_t>(m)]) {
+            if (to != m) Mini[to] = Mini[m];
+            ++to;
+        }
+    NMini = to - 1;
+    Mini.Resize(NMini + 1);
+}
+
+void GridRes_Reset() {
+    GridRes = 0;
+}

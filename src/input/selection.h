@@ -1,0 +1,49 @@
+// The selection: one growable list of element numbers per element kind. Word 0 of a list is its
+// count n, words 1..n the selected element numbers; the list always holds exactly n + 1 words.
+// An element is appended when selected; a removal moves the list's last entry into the freed
+// place. The element deletions rewrite the number of the element that moves into a freed slot.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+using ActiveList = std::vector<int32_t>;
+
+extern ActiveList actF; // 1 faces
+extern ActiveList actH; // 2 holes
+extern ActiveList actS; // 3 luminaire placements
+extern ActiveList actO; // 4 objects
+extern ActiveList actK; // 5 reserved: created, cleared and counted, never filled
+extern ActiveList actL; // 6 lines
+extern ActiveList actP; // 7 polylines
+extern ActiveList actG; // 8 groups
+extern ActiveList actC; // 9 cameras
+
+// The list of an element kind 1..9, or nullptr for any other kind.
+ActiveList *ActiveListOf(int32_t kind);
+
+// Sizes list kind to count entries and stores count in word 0; new entries are not initialised.
+// 0 on success (also for a kind outside 1..9, which changes nothing); -108 when memory is short
+// (after the "Error3" alert when the free-memory check refuses), the list unchanged.
+int32_t ResizeActiveH(int32_t kind, int32_t count);
+
+// The 1-based position of index in list kind (first match from position 1), or 0.
+int32_t IsActive(int32_t kind, int32_t index);
+
+// The count of list kind (0 for a kind outside 1..9).
+int32_t ActiveCount(int32_t kind);
+
+// Sum of the nine counts: the number of selected elements.
+int32_t TotalSelected();
+
+// Empties every list: kinds 1 to 7, then 9, then 8.
+void ClearSelection();
+
+// The deletion rule of the element tables for list kind, when element i of a table of N elements
+// is deleted: searching from the last entry, the first entry equal to i takes the value of the
+// list's last entry (the count is not changed: the caller shortens the list); then, searching
+// again from the end, the first entry equal to N is set to i.
+void RenumberActiveOnDelete(int32_t kind, int32_t i, int32_t N);
+
+// Start-up state: every list holds one word, the count 0.
+void Selection_Reset();

@@ -1,0 +1,30 @@
+// Stand-in layer state.
+#include "shell/layers_standin.h"
+
+#include <cstring>
+
+int32_t NLyer = 6;
+int32_t ALyer = 0;
+uint8_t MLyer[32] = {0xFC};
+
+bool LayerBitSet(int32_t n) {
+    if (n < 0 || n >= kMaxLayers) return false;
+    return (MLyer[n / 8] & (0x80 >> (n % 8))) != 0;
+}
+
+void SetLayerBit(int32_t n, bool on) {
+    if (n < 0 || n >= kMaxLayers) return;
+    const auto bit = static_cast<uint8_t>(0x80 >> (n % 8));
+    if (on)
+        MLyer[n / 8] |= bit;
+    else
+        MLyer[n / 8] &= static_cast<uint8_t>(~bit);
+}
+
+void Layers_StandinReset() {
+    std::memset(MLyer, 0, sizeof MLyer);
+    for (int n = 0; n < 6; ++n)
+        SetLayerBit(n, true);
+    NLyer = 6;
+    ALyer = 0;
+}

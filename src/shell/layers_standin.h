@@ -1,0 +1,20 @@
+// Stand-in for the layer state that the shell sets up at start-up, until the shell defines it:
+// the number of layers in use, the active layer and the 256-bit visibility mask. Replace with the
+// shell's own definitions; keep the names.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kMaxLayers = 256;
+
+extern int32_t NLyer;     // layers 0..NLyer - 1 are in use
+extern int32_t ALyer;     // the active layer
+extern uint8_t MLyer[32]; // layer n visible when bit (0x80 >> n % 8) of byte n / 8 is set
+
+// True when layer n's bit is set in MLyer (false outside 0..255).
+bool LayerBitSet(int32_t n);
+// Sets or clears layer n's bit.
+void SetLayerBit(int32_t n, bool on);
+
+// Six layers, all visible, layer 0 active.
+void Layers_StandinReset();

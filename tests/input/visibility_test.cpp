@@ -1,0 +1,99 @@
+// Visibility from layers: visible flags and the point marks, on the fast path (every layer on)
+// and with hidden layers.
+#include "../elementi/model_fixture.h"
+
+#include "input/visibility.h"
+
+namespace {
+
+class VisibilityTest : public ModelTest {};
+
+TEST_F(VisibilityTest, AllLayersOnMarksEveryPointButObjectAndLuminaireBodies) {
+    const int32_t f = MakeSquareFace(0, 0, 100, 3);
+    Face[f].vis = 0;
+    const int32_t o = MakeObjt(1, 2);
+    const int32_t s = MakeSorg(1, 4);
+    const int32_t lonely = Pt(9, 9, 9); // referenced by nothing
+    MaskLayerZone();
+    EXPECT_EQ(Face[f].vis, 1);
+    EXPECT_EQ(PtON[Face[f].vertices[1]], kPtSnap);
+    EXPECT_EQ(PtON[std::size_t(Objt[o].n0)], kPtNoSnap);
+    EXPECT_EQ(PtON[Mini[Objt[o].mini].n1], kPtSnap);
+    EXPECT_EQ(PtON[Mini[Sorg[s].Bmini].n1], kPtNoSnap);
+    EXPECT_EQ(PtON[std::size_t(Sorg[s].Bn0)], kPtSnap);
+    EXPECT_EQ(PtON[std::size_t(lonely)], kPtSnap);
+}
+
+TEST_F(VisibilityTest, HiddenLayerHidesItsElementsAndTheirPoints) {
+    const int32_t f = MakeSquareFace(0, 0, 100, 2);
+    const int32_t shared = Pt(50, 50, 0);
+    const int32_t hp = Pt(10, 10, 0);
+    MakeHole(f, {shared, hp, Pt(20, 10, 0)});
+    const int32_t l = MakeLine(shared, Pt(500, 500, 0), 1); // shares a point with the hole
+    const int32_t c = MakeCamr(Pt(1, 2, 3), 2);
+    SetLayerBit(2, false);
+    MaskLayerZone();
+    EXPECT_EQ(Face[f].vis, 0);
+    EXPECT_EQ(Camr[std::size_t(c)].vis, 0);
+    EXPECT_EQ(Lin_[l].vis, 1);
+    EXPECT_EQ(PtON[Face[f].vertices[1]], kPtHidden);
+    EXPECT_EQ(PtON[std::size_t(hp)], kPtHidden);
+    EXPECT_EQ(PtON[std::size_t(shared)], kPtSnap) << "kept by the visible line";
+    EXPECT_EQ(PtON[std::size_t(Camr[std::size_t(c)].eye)], kPtHidden);
+}
+
+TEST_F(VisibilityTest, SharedPointTakesTheMarkOfTheLastKind) {
+    // A point that is both an object's defining point and a visible line's end.
+    struct Case {
+        const char *what;
+        bool hideSomeLayer;
+        unsigned char expected;
+    } cases[] = {
+        {"all layers on: objects are marked last", false, kPtNoSnap},
+        {"a layer hidden: lines come after objects", true, kPtSnap},
+    };
+    for (const Case &c : cases) {
+        ResetAllModelState();
+        const int32_t o = MakeObjt(1, 0);
+        MakeLine(Objt[o].n0, Pt(7, 7, 7), 0);
+        const int32_t f = MakeFace({Objt[o].n1, Pt(500, 0, 0), Pt(500, 500, 0)}, 0);
+        if (c.hideSomeLayer) SetLayerBit(5, false);
+        MaskLayerZone();
+        EXPECT_EQ(PtON[std::size_t(Objt[o].n0)], c.expected) << c.what;
+        EXPECT_EQ(PtON[Face[f].vertices[1]], kPtNoSnap) << c.what << ": objects come after faces";
+    }
+}
+
+TEST_F(VisibilityTest, OnlyLayersInUseDecideWhetherAnyIsHidden) {
+    const int32_t l = MakeLine(Pt(0, 0, 0), Pt(1, 0, 0), 7);
+    SetLayerBit(7, false); // NLyer is 6: layer 7 is not in use
+    MaskLayerZone();
+    EXPECT_EQ(Lin_[l].vis, 1);
+    SetLayerBit(0, false);
+    MaskLayerZone();
+    EXPECT_EQ(Lin_[l].vis, 0) << "now the line follows its own bit";
+}
+
+TEST_F(VisibilityTest, LuminaireWithEmptyRunMarksOnlyItsPoints) {
+    const int32_t s = MakeSorg(0);
+    SetLayerBit(5, false);
+    MaskLayerZone();
+    EXPECT_EQ(Sorg[s].vis, 1);
+    EXPECT_EQ(PtON[std::size_t(Sorg[s].Bn1)], kPtSnap);
+}
+
+TEST_F(VisibilityTest, MeshWalkStaysInsideTheRun) {
+    // Subdivision counts far larger than the run must not walk past it.
+    const int32_t o = MakeObjt(4, 0, 7);
+    Objt[o].nxy = 1000000;
+    Objt[o].nz = 1000000;
+    const int32_t other = MakeObjt(2, 1, 12);
+    Objt[other].nxy = 1 << 30;
+    Objt[other].nz = 3;
+    SetLayerBit(1, false);
+    MaskLayerZone();
+    EXPECT_EQ(PtON[Mini[Objt[o].mini].n1], kPtSnap);
+    EXPECT_EQ(PtON[Mini[Objt[other].mini].n1], kPtHidden);
+}
+
+} // namespace
