@@ -40,66 +40,40 @@ struct FColor {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-// One recorded canvas call.
+// One recorded canvas call. The fields of DrawOp each kind uses:
+//  - pen and colours: PenSize i0 width, i1 height; PenMode i0 mode; ForeColor, BackColor i0..i2
+//    red, green, blue (0..65535); TextFont i0 font number; TextSize i0 pixels; TextFace i0 style;
+//  - clipping: ClipRect rect; ClipRegion region; NoClip;
+//  - pen motion: MoveTo i0 h, i1 v; LineTo i0 h, i1 v, drawn from the pen at i2 h, i3 v;
+//  - shapes: rect, plus i0/i1 the corner oval's width/height (round rects) or the start and
+//    extent angles in degrees (arcs); polygons: points; regions: region;
+//  - DrawText: text, drawn at the pen (i0 h, i1 v), which then moves right by its width;
+//  - path state: Translate, Scale f0 x, f1 y; Rotate f0 radians, from +x towards +y; Concat
+//    f0..f5 a, b, c, d, tx, ty; LineWidth f0; StrokeColor, FillColor f0..f3 r, g, b, a; PathFont
+//    i0 font number, i1 style, f0 size; LineDash f0 phase, values the dash and gap lengths;
+//    ClipToRect f0 x, f1 y, f2 width, f3 height;
+//  - path building: PathMoveTo, PathLineTo f0 x, f1 y; PathCurveTo f0..f5 the two control points
+//    and the end point of a cubic Bezier; stroking and filling clear the path afterwards;
+//  - ShowText f0 x, f1 y of the baseline start, text.
+// clang-format off
 enum class OpKind : uint8_t {
-    // pixel model: state
-    PenSize,    // i0 width, i1 height
-    PenMode,    // i0 mode
-    ForeColor,  // i0..i2 red, green, blue (0..65535)
-    BackColor,  // i0..i2
-    TextFont,   // i0 font number
-    TextSize,   // i0 size in pixels
-    TextFace,   // i0 style bits
-    ClipRect,   // rect
-    ClipRegion, // region
-    NoClip,
-    // pixel model: pen motion and lines
-    MoveTo, // i0 h, i1 v
-    LineTo, // i0 h, i1 v (from the pen position, which is i2 h, i3 v)
-    // pixel model: shapes (rect; i0/i1 oval width/height or start/arc angles in degrees)
-    FrameRect,
-    PaintRect,
-    EraseRect,
-    InvertRect,
-    FrameRoundRect,
-    PaintRoundRect,
-    EraseRoundRect,
-    FrameOval,
-    PaintOval,
-    EraseOval,
-    FrameArc,
-    PaintArc,
-    EraseArc,
-    FramePoly,
-    PaintPoly,
-    ErasePoly, // points
-    FrameRegion,
-    PaintRegion,
-    EraseRegion, // region
-    DrawText,    // text at the pen position (i0 h, i1 v), which then advances by its width
-    // float path model
-    Save,
-    Restore,
-    Translate, // f0 x, f1 y
-    Scale,     // f0 sx, f1 sy
-    Rotate,    // f0 angle in radians, positive from +x towards +y
-    Concat,    // f0..f5 a, b, c, d, tx, ty: x' = a x + c y + tx, y' = b x + d y + ty
-    LineWidth, // f0 width in user units
-    StrokeColor,
-    FillColor, // f0..f3 r, g, b, a
-    PathFont,  // i0 font number, i1 style bits, f0 size in user units
-    BeginPath,
-    PathMoveTo,
-    PathLineTo,  // f0 x, f1 y
-    PathCurveTo, // f0..f5: control 1, control 2, end point (cubic Bezier)
-    ClosePath,
-    StrokePath,
-    FillPath,
-    EoFillPath, // draw and then clear the current path
-    ShowText,   // f0 x, f1 y of the baseline start; text
-    LineDash,   // f0 phase; values: dash and gap lengths in user units (none: solid)
-    ClipToRect, // f0 x, f1 y, f2 width, f3 height in user units
+    PenSize, PenMode, ForeColor, BackColor, TextFont, TextSize, TextFace,
+    ClipRect, ClipRegion, NoClip,
+    MoveTo, LineTo,
+    FrameRect, PaintRect, EraseRect, InvertRect,
+    FrameRoundRect, PaintRoundRect, EraseRoundRect,
+    FrameOval, PaintOval, EraseOval,
+    FrameArc, PaintArc, EraseArc,
+    FramePoly, PaintPoly, ErasePoly,
+    FrameRegion, PaintRegion, EraseRegion,
+    DrawText,
+    Save, Restore, Translate, Scale, Rotate, Concat,
+    LineWidth, StrokeColor, FillColor, PathFont, LineDash, ClipToRect,
+    BeginPath, PathMoveTo, PathLineTo, PathCurveTo, ClosePath,
+    StrokePath, FillPath, EoFillPath,
+    ShowText,
 };
+// clang-format on
 
 struct DrawOp {
     DrawOp() = default;
@@ -316,6 +290,9 @@ private:
 // ---- PDF back end ----
 
 // Draws into a one-page PDF file of width x height points (one pixel of the canvas is one point).
+// Shapes stay vectors and text stays text. Inverting drawing (the xor pen mode, invertRect) is
+// left out, since a page cannot invert what lies below it and such drawing is screen feedback
+// that a second drawing takes away; the minimum mode draws as copy.
 class PdfCanvas : public Canvas {
 public:
     PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title = "");

@@ -83,25 +83,22 @@ QPolygonF penStroke(int h0, int v0, int h1, int v1, int pw, int ph) {
 
 // The pixels a pen of pw x ph pixels covers on its way from (h0, v0) to (h1, v1): the pen's
 // top-left corner visits the pixels of the Bresenham line, and the pen rectangles at consecutive
-// visits in one row are merged into one rectangle. The line is walked from the same end whatever
-// the order of the ends, so that a line drawn back over itself covers the same pixels.
-void addPenLine(QPainterPath &path, int h0, int v0, int h1, int v1, int pw, int ph) {
+// visits in one row (or, for steep lines, one column) are merged into one rectangle, given to
+// `run` as (left, top, right, bottom). The line is walked from the same end whatever the order of
+// the ends, so that a line drawn back over itself covers the same pixels.
+template <class Run> void forEachPenRun(int h0, int v0, int h1, int v1, int pw, int ph, Run run) {
     if (h1 < h0 || (h1 == h0 && v1 < v0)) {
         std::swap(h0, h1);
         std::swap(v0, v1);
     }
     const int dx = h1 - h0, dy = std::abs(v1 - v0), sy = v1 >= v0 ? 1 : -1;
-    auto run = [&](int left, int right, int top, int bottom) {
-        path.addRect(left, top, right - left, bottom - top);
-    };
     if (dx >= dy) {
-        // One run per row.
         int err = 2 * dy - dx, v = v0, start = h0;
         for (int h = h0; h <= h1; ++h) {
             if (h == h1) {
-                run(start, h + pw, v, v + ph);
+                run(start, v, h + pw, v + ph);
             } else if (err > 0) {
-                run(start, h + pw, v, v + ph);
+                run(start, v, h + pw, v + ph);
                 v += sy;
                 err -= 2 * dx;
                 start = h + 1;
@@ -109,13 +106,12 @@ void addPenLine(QPainterPath &path, int h0, int v0, int h1, int v1, int pw, int 
             err += 2 * dy;
         }
     } else {
-        // One run per column.
         int err = 2 * dx - dy, h = h0, start = v0;
         for (int k = 0, v = v0; k <= dy; ++k, v += sy) {
             if (k == dy) {
-                run(h, h + pw, std::min(start, v), std::max(start, v) + ph);
+                run(h, std::min(start, v), h + pw, std::max(start, v) + ph);
             } else if (err > 0) {
-                run(h, h + pw, std::min(start, v), std::max(start, v) + ph);
+                run(h, std::min(start, v), h + pw, std::max(start, v) + ph);
                 ++h;
                 err -= 2 * dy;
                 start = v + sy;
@@ -125,8 +121,45 @@ void addPenLine(QPainterPath &path, int h0, int v0, int h1, int v1, int pw, int 
     }
 }
 
+// Number of pending pixel runs above which they are merged before more are added.
+constexpr std::size_t kSpanMergeThreshold = 1u << 20;
+
+// A horizontal run of pixels [x0, x1) in row y.
+struct Span {
+    int y, x0, x1;
+};
+
+void addRectSpans(std::vector<Span> &spans, int left, int top, int right, int bottom) {
+    if (right <= left) return;
+    for (int y = top; y < bottom; ++y)
+        spans.push_back(Span{y, left, right});
+}
+
+void addRegionSpans(std::vector<Span> &spans, const QRegion &r) {
+    for (const QRect &q : r)
+        addRectSpans(spans, q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
+}
+
+// Sorts the spans and merges those that overlap or touch, so that every pixel is in one span.
+void mergeSpans(std::vector<Span> &spans) {
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.y < b.y || (a.y == b.y && a.x0 < b.x0); });
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        if (out > 0 && spans[out - 1].y == spans[k].y && spans[k].x0 <= spans[out - 1].x1) {
+            spans[out - 1].x1 = std::max(spans[out - 1].x1, spans[k].x1);
+        } else {
+            spans[out++] = spans[k];
+        }
+    }
+    spans.resize(out);
+}
+
 // A region shrunk by w pixels at the left and right and h at the top and bottom.
 QRegion erode(const QRegion &r, int w, int h) {
+    // A pen as wide as the region leaves nothing inside (and the loops below stay short).
+    const QRect b = r.boundingRect();
+    if (2 * w >= b.width() || 2 * h >= b.height()) return QRegion();
     QRegion across = r;
     for (int k = 1; k <= w; ++k)
         across = across.intersected(r.translated(k, 0)).intersected(r.translated(-k, 0));
@@ -181,6 +214,9 @@ enum class Fill { Pen, Background, Invert };
 class PainterRenderer {
 public:
     PainterRenderer(QPainter &painter, bool vector) : p_(painter), vector_(vector) {}
+    // Lines, rectangles, polygons and regions of the pixel model are then written straight into
+    // the image's pixels (an RGB32 image), which is many times faster than filling paths.
+    void setDirectImage(QImage *image) { image_ = image; }
     void setAntialiasing(bool on) { antialias_ = on; }
     void render(const Canvas &c, const DrawOp &op);
 
@@ -194,10 +230,14 @@ private:
             path.addPolygon(penStroke(h0, v0, h1, v1, pw, ph));
             path.closeSubpath();
         } else {
-            addPenLine(path, h0, v0, h1, v1, pw, ph);
+            forEachPenRun(h0, v0, h1, v1, pw, ph,
+                          [&](int l, int t, int r, int b) { path.addRect(l, t, r - l, b - t); });
         }
     }
     void pathSetup(const Canvas &c);
+    bool renderSpans(const Canvas &c, const DrawOp &op);
+    void writeSpans(const Canvas &c, std::vector<Span> &spans, Fill fill, bool overlapping);
+    QImage *image_ = nullptr;
 
     QPainter &p_;
     bool vector_;
@@ -337,7 +377,133 @@ void PainterRenderer::pathSetup(const Canvas &c) {
     p_.setTransform(toQTransform(c.transform()));
 }
 
+// The spans of the pixel-model calls that cover whole pixels by runs; false for other calls.
+bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
+    std::vector<Span> spans;
+    const int pw = c.penWidth(), ph = c.penHeight();
+    const bool pen = pw > 0 && ph > 0;
+    const Rect &r = op.rect;
+    // Runs are cut to the image, and merged as they pile up, so that a huge pen on a long line
+    // (up to 32767 x 32767 pixels) costs time but never unbounded memory.
+    const int width = image_->width(), height = image_->height();
+    auto addRun = [&](int left, int top, int right, int bottom) {
+        addRectSpans(spans, std::max(left, 0), std::max(top, 0), std::min(right, width),
+                     std::min(bottom, height));
+        if (spans.size() > kSpanMergeThreshold) mergeSpans(spans);
+    };
+    Fill fill = Fill::Pen;
+    switch (op.kind) {
+    case OpKind::LineTo:
+        if (!pen) return true;
+        forEachPenRun(op.i[2], op.i[3], op.i[0], op.i[1], pw, ph, addRun);
+        break;
+    case OpKind::FramePoly:
+        if (!pen) return true;
+        for (std::size_t k = 0; k + 1 < op.points.size(); ++k) {
+            const Point &a = op.points[k];
+            const Point &b = op.points[k + 1];
+            forEachPenRun(a.h, a.v, b.h, b.v, pw, ph, addRun);
+        }
+        if (op.points.size() == 1)
+            addRun(op.points[0].h, op.points[0].v, op.points[0].h + pw, op.points[0].v + ph);
+        break;
+    case OpKind::FrameRect:
+        if (!pen || isEmpty(r)) return true;
+        if (2 * pw >= r.right - r.left || 2 * ph >= r.bottom - r.top) {
+            addRun(r.left, r.top, r.right, r.bottom);
+        } else {
+            addRun(r.left, r.top, r.right, r.top + ph);
+            addRun(r.left, r.bottom - ph, r.right, r.bottom);
+            addRun(r.left, r.top + ph, r.left + pw, r.bottom - ph);
+            addRun(r.right - pw, r.top + ph, r.right, r.bottom - ph);
+        }
+        break;
+    case OpKind::PaintRect:
+    case OpKind::EraseRect:
+    case OpKind::InvertRect:
+        if (isEmpty(r)) return true;
+        addRun(r.left, r.top, r.right, r.bottom);
+        fill = op.kind == OpKind::PaintRect   ? Fill::Pen
+               : op.kind == OpKind::EraseRect ? Fill::Background
+                                              : Fill::Invert;
+        break;
+    case OpKind::PaintPoly:
+    case OpKind::ErasePoly:
+        // The same pixels as the polygon's region, so that what is drawn is what is hit.
+        addRegionSpans(spans,
+                       qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
+        fill = op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background;
+        break;
+    case OpKind::PaintRegion:
+    case OpKind::EraseRegion:
+        if (!op.region) return true;
+        addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
+        fill = op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background;
+        break;
+    case OpKind::FrameRegion: {
+        if (!pen || !op.region) return true;
+        const QRegion &rg = qRegionOf(*op.region);
+        addRegionSpans(spans, rg.subtracted(erode(rg, pw, ph)).intersected(QRect(0, 0, width, height)));
+        break;
+    }
+    default:
+        return false;
+    }
+    // A 1 x 1 pen line has one run per row (or one pixel per row): nothing overlaps.
+    writeSpans(c, spans, fill, !(op.kind == OpKind::LineTo && pw == 1 && ph == 1));
+    return true;
+}
+
+void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, Fill fill, bool overlapping) {
+    if (spans.empty()) return;
+    // Overlapping pen runs must touch each pixel once (an inverting pen would undo itself).
+    if (overlapping) mergeSpans(spans);
+    const PenMode mode = fill == Fill::Background ? PenMode::Copy : c.mode();
+    const bool invert = fill == Fill::Invert || (fill == Fill::Pen && mode == PenMode::Xor);
+    const QRgb colour =
+        toQColor(fill == Fill::Background ? c.background() : c.foreground()).rgb() | 0xFF000000u;
+    const bool darken = !invert && mode == PenMode::Min;
+    const int width = image_->width(), height = image_->height();
+    std::vector<QRect> clip;
+    if (c.clipping()) {
+        const QRegion &rg = qRegionOf(c.clip());
+        clip.assign(rg.begin(), rg.end());
+        if (clip.empty()) return;
+    }
+    auto write = [&](int y, int x0, int x1) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (y < 0 || y >= height || x1 <= x0) return;
+        QRgb *row = reinterpret_cast<QRgb *>(image_->scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            if (invert) {
+                row[x] ^= 0x00FFFFFFu;
+            } else if (darken) {
+                const QRgb d = row[x];
+                row[x] = qRgb(std::min(qRed(d), qRed(colour)), std::min(qGreen(d), qGreen(colour)),
+                              std::min(qBlue(d), qBlue(colour)));
+            } else {
+                row[x] = colour;
+            }
+        }
+    };
+    for (const Span &sp : spans) {
+        if (clip.empty()) {
+            write(sp.y, sp.x0, sp.x1);
+            continue;
+        }
+        // The clip's rectangles are banded by rows: find the first band that reaches below y.
+        auto it = std::lower_bound(clip.begin(), clip.end(), sp.y,
+                                   [](const QRect &q, int y) { return q.top() + q.height() <= y; });
+        for (; it != clip.end() && it->top() <= sp.y; ++it) {
+            if (it->top() + it->height() <= sp.y) continue;
+            write(sp.y, std::max(sp.x0, it->left()), std::min(sp.x1, it->left() + it->width()));
+        }
+    }
+}
+
 void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
+    if (image_ != nullptr && renderSpans(c, op)) return;
     const Rect &r = op.rect;
     switch (op.kind) {
     case OpKind::LineTo: {
@@ -503,6 +669,7 @@ struct RasterCanvas::Impl {
         if (!painter->isActive()) {
             painter->begin(&image);
             renderer = std::make_unique<PainterRenderer>(*painter, false);
+            renderer->setDirectImage(&image);
             renderer->setAntialiasing(antialias);
         }
         return *painter;

@@ -300,7 +300,7 @@ TEST(RasterCanvas, ShapesFillTheirRectangle) {
          [](platform::Canvas &c) {
              c.paintPoly({pt(0, 0), pt(10, 0), pt(0, 10)});
          },
-         55},
+         45}, // centres on the slanted edge (x + y = 9) are outside, as for the region
         {"paintRegion", [](platform::Canvas &c) { c.paintRegion(platform::Region::fromRect(1, 1, 4, 4)); },
          9},
         {"frameRegion", [](platform::Canvas &c) { c.frameRegion(platform::Region::fromRect(0, 0, 5, 5)); },
@@ -318,6 +318,25 @@ TEST(RasterCanvas, ShapesFillTheirRectangle) {
             continue;
         }
         EXPECT_EQ(countNot(canvas, kWhite), c.pixels) << c.name;
+    }
+}
+
+// What a filled polygon paints is exactly what its region hits.
+TEST(RasterCanvas, PaintedPolygonIsItsRegion) {
+    const std::vector<Point> shapes[] = {
+        {pt(0, 0), pt(10, 0), pt(10, 20), pt(20, 20), pt(20, 0), pt(30, 0), pt(30, 30), pt(0, 30)},
+        {pt(25, 1), pt(39, 45), pt(1, 17), pt(49, 17), pt(10, 45)},
+        {pt(3, 2), pt(47, 9), pt(31, 44)},
+    };
+    for (const auto &shape : shapes) {
+        platform::RasterCanvas canvas(50, 50);
+        canvas.paintPoly(shape);
+        const platform::Region region = platform::Region::fromPolygon(shape);
+        int mismatches = 0;
+        for (int v = 0; v < 50; ++v)
+            for (int h = 0; h < 50; ++h)
+                mismatches += same(canvas.pixel(h, v), kBlack) != region.contains(h, v);
+        EXPECT_EQ(mismatches, 0) << shape.size();
     }
 }
 
@@ -686,4 +705,34 @@ TEST(DisplayList, DashAndClipAreRecordedAndReplayed) {
     EXPECT_EQ(e.pathClip()[0][0], 10.0); // device x of the rectangle's first corner
     EXPECT_EQ(e.pathClip()[0][2], 15.0);
     EXPECT_TRUE(e.lineDash().empty());
+}
+
+// Extreme but legal arguments: huge pens, shapes far outside the image, degenerate paths. They
+// must finish promptly, stay inside the image and never crash.
+TEST(RasterCanvas, ExtremeArgumentsStayInBounds) {
+    platform::RasterCanvas canvas(50, 40);
+    canvas.penSize(32767, 32767);
+    canvas.moveTo(-32768, -32768);
+    canvas.lineTo(32767, 32767);
+    EXPECT_EQ(countNot(canvas, kWhite), 50 * 40);
+    canvas.penMode(PenMode::Xor);
+    canvas.frameRegion(platform::Region::fromRect(-30000, -30000, 30000, 30000));
+    EXPECT_EQ(countNot(canvas, kBlack), 50 * 40);
+    canvas.frameRect(rc(-32768, -32768, 32767, 32767));
+    canvas.framePoly({pt(-32768, 0), pt(32767, 5), pt(0, -32768), pt(0, 32767)});
+    canvas.penNormal();
+    canvas.paintPoly({pt(-32768, -32768), pt(32767, -32768), pt(0, 32767)});
+    canvas.frameOval(rc(-32768, -32768, 32767, 32767));
+    canvas.paintArc(rc(-32768, -32768, 32767, 32767), -720, 100000);
+    canvas.setLineWidth(1e9);
+    canvas.beginPath();
+    canvas.pathMoveTo(0, 0);
+    canvas.pathLineTo(1e30, -1e30);
+    canvas.strokePath();
+    canvas.fillPath(); // no current path
+    canvas.closePath();
+    canvas.drawText(std::string(2000, 'W'));
+    EXPECT_EQ(canvas.penLocation().h, 32767);
+    canvas.restore();
+    SUCCEED();
 }
