@@ -90,7 +90,3 @@ int Sorg_LiveTables();
 void Sorg_ResetTables();
 // Test hook: the next n table allocations fail as if memory ran out (0 = none fail).
 void Sorg_FailAllocations(int n);
-// Disposer of screen regions, called by Sorg_Flush for a record's non-zero rgn; by default the
-// platform's region table (which refuses a handle that is not live).
-using SorgRegionDisposer = void (*)(uint32_t rgn);
-void Sorg_SetRegionDisposer(SorgRegionDisposer dispose);
