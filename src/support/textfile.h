@@ -84,5 +84,5 @@ OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp,
 // Converts the line ends of the file at path to CR LF: every CR not followed by LF and every LF
 // not preceded by CR becomes the pair. A file that needs no change (or is empty) is not touched.
 // The converted text is written to a temporary file in the same folder and renamed over the
-// original, so a failure leaves the original whole. Returns noErr, fnfErr, ioErr or memFullErr.
+// original, so a failure leaves the original whole. Returns noErr, fnfErr or ioErr.
 OSErr EOL2DosFile(const std::string &path);
