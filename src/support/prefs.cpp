@@ -71,6 +71,8 @@ bool hasLineEnd(std::string_view s) {
 } // namespace
 
 OSErr SetPrefFolder(const std::string &folder) {
+    // No folder is no folder: an empty path must not make the root the application folder.
+    if (folder.empty()) return paramErr;
     std::string dir = folder;
     if (dir.empty() || dir.back() != '/') dir.push_back('/');
     char main[kPathSize];

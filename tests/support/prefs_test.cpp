@@ -56,6 +56,7 @@ TEST_F(PrefsTest, FolderPaths) {
     EXPECT_STREQ(MainDirC, "/home/u/Caff\x8f/");
     EXPECT_EQ(SetPrefFolder("/home/\u4e2d"), paramErr);
     EXPECT_EQ(SetPrefFolder("/" + std::string(250, 'a')), paramErr); // no room for the file name
+    EXPECT_EQ(SetPrefFolder(""), paramErr);                          // not the root folder
     EXPECT_STREQ(MainDirC, "/home/u/Caff\x8f/");
 }
 
