@@ -95,6 +95,29 @@ TEST_F(PrefsTest, GetPrefString) {
     EXPECT_STREQ(value, "Tem");
 }
 
+TEST_F(PrefsTest, EmptyAndTruncatedFiles) {
+    struct Case {
+        const char *bytes;
+        const char *value;
+        OSErr status;
+    };
+    const Case cases[] = {
+        {"", "default", eofErr},        {"G_unL", "default", eofErr}, // cut inside the key
+        {"G_unLen", "default", eofErr},                               // cut before the TAB
+        {"G_unLen\t", "", noErr},                                     // cut after the TAB: an empty value
+        {"G_unLen\t1", "1", noErr},                                   // no line end
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writePrefs(c.bytes);
+        EXPECT_EQ(get("G_unLen"), c.value);
+        EXPECT_EQ(status_, c.status);
+        EXPECT_EQ(SetPrefString("G_unLen", "2"), noErr);
+        EXPECT_EQ(get("G_unLen"), "2");
+        EXPECT_EQ(read(kPrefBackupName), c.bytes);
+    }
+}
+
 TEST_F(PrefsTest, LineEndsOfEveryKind) {
     const char *files[] = {"A_first\t1\rA_secnd\t2\r", "A_first\t1\nA_secnd\t2\n",
                            "A_first\t1\r\nA_secnd\t2\r\n", "A_first\t1\rA_secnd\t2"};
