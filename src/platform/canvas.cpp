@@ -306,14 +306,15 @@ void Canvas::paintOval(const Rect &r) {
 void Canvas::eraseOval(const Rect &r) {
     emit(rectOp(OpKind::EraseOval, r));
 }
+// Arc angles: the start is taken modulo 360 and an extent beyond a full turn is a full turn.
 void Canvas::frameArc(const Rect &r, int start, int arc) {
-    emit(rectOp(OpKind::FrameArc, r, start, arc));
+    emit(rectOp(OpKind::FrameArc, r, start % 360, std::clamp(arc, -360, 360)));
 }
 void Canvas::paintArc(const Rect &r, int start, int arc) {
-    emit(rectOp(OpKind::PaintArc, r, start, arc));
+    emit(rectOp(OpKind::PaintArc, r, start % 360, std::clamp(arc, -360, 360)));
 }
 void Canvas::eraseArc(const Rect &r, int start, int arc) {
-    emit(rectOp(OpKind::EraseArc, r, start, arc));
+    emit(rectOp(OpKind::EraseArc, r, start % 360, std::clamp(arc, -360, 360)));
 }
 void Canvas::framePoly(const std::vector<Point> &p) {
     emit(polyOp(OpKind::FramePoly, p));

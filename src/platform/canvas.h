@@ -150,7 +150,8 @@ public:
     void eraseOval(const Rect &r);
     // Arcs of the oval inscribed in r: start and extent in whole degrees, clockwise from
     // 12 o'clock (a negative extent runs anticlockwise). An angle is measured as if r were a
-    // square, so 45 degrees passes through the top-right corner of r.
+    // square, so 45 degrees passes through the top-right corner of r. The start is taken modulo
+    // 360 and an extent beyond a full turn draws the whole oval.
     void frameArc(const Rect &r, int startAngle, int arcAngle);
     void paintArc(const Rect &r, int startAngle, int arcAngle);
     void eraseArc(const Rect &r, int startAngle, int arcAngle);

@@ -736,3 +736,15 @@ TEST(RasterCanvas, ExtremeArgumentsStayInBounds) {
     canvas.restore();
     SUCCEED();
 }
+
+TEST(DisplayList, ArcAnglesAreNormalised) {
+    DisplayList d;
+    d.frameArc(rc(0, 0, 10, 10), 450, 100000);
+    d.paintArc(rc(0, 0, 10, 10), -90, -2147483647 - 1);
+    EXPECT_EQ(d.dump(), "frameArc 0 0 10 10 90 360\n"
+                        "paintArc 0 0 10 10 -90 -360\n");
+    platform::RasterCanvas canvas(10, 10);
+    d.replay(canvas);
+    EXPECT_TRUE(same(canvas.pixel(5, 5), kBlack)); // the whole disc
+    EXPECT_GT(countNot(canvas, kWhite), 70);
+}
