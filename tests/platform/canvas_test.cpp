@@ -594,6 +594,19 @@ TEST(CanvasBackEnds, RecordedDrawingReplaysIntoPngJpegAndPdf) {
                                    std::istreambuf_iterator<char>());
         EXPECT_NE(infoText.find("200 x 100 pts"), std::string::npos) << infoText;
     }
+    // The page rendered back at 72 dpi puts the shapes where the raster put them.
+    const std::string render = "pdftoppm -r 72 -png -singlefile '" + dir.file("view.pdf") + "' '" +
+                               dir.file("page") + "' 2>/dev/null";
+    if (std::system(render.c_str()) == 0) {
+        platform::ImagePixels page;
+        ASSERT_TRUE(platform::readImage(dir.file("page.png"), page));
+        ASSERT_EQ(page.width, 200);
+        ASSERT_EQ(page.height, 100);
+        for (const Probe &p : probes) {
+            if (p.thin) continue;
+            EXPECT_TRUE(near(page.at(p.h, p.v), p.colour, 2)) << "page at " << p.h << "," << p.v;
+        }
+    }
 }
 
 TEST(CanvasBackEnds, UnwritableFilesAreReported) {
