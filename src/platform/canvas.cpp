@@ -297,6 +297,21 @@ void Canvas::paintRoundRect(const Rect &r, int w, int h) {
 void Canvas::eraseRoundRect(const Rect &r, int w, int h) {
     emit(rectOp(OpKind::EraseRoundRect, r, w, h));
 }
+void Canvas::invertRoundRect(const Rect &r, int w, int h) {
+    emit(rectOp(OpKind::InvertRoundRect, r, w, h));
+}
+void Canvas::invertOval(const Rect &r) {
+    emit(rectOp(OpKind::InvertOval, r));
+}
+void Canvas::invertArc(const Rect &r, int start, int arc) {
+    emit(rectOp(OpKind::InvertArc, r, start % 360, std::clamp(arc, -360, 360)));
+}
+void Canvas::invertPoly(const std::vector<Point> &p) {
+    emit(polyOp(OpKind::InvertPoly, p));
+}
+void Canvas::invertRegion(const Region &r) {
+    emit(regionOp(OpKind::InvertRegion, r));
+}
 void Canvas::frameOval(const Rect &r) {
     emit(rectOp(OpKind::FrameOval, r));
 }
@@ -571,6 +586,21 @@ void Canvas::apply(const DrawOp &op) {
     case OpKind::InvertRect:
         invertRect(op.rect);
         break;
+    case OpKind::InvertRoundRect:
+        invertRoundRect(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::InvertOval:
+        invertOval(op.rect);
+        break;
+    case OpKind::InvertArc:
+        invertArc(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::InvertPoly:
+        invertPoly(op.points);
+        break;
+    case OpKind::InvertRegion:
+        invertRegion(rgn);
+        break;
     case OpKind::FrameRoundRect:
         frameRoundRect(op.rect, op.i[0], op.i[1]);
         break;
@@ -778,6 +808,16 @@ const char *opName(OpKind k) {
         return "eraseRect";
     case OpKind::InvertRect:
         return "invertRect";
+    case OpKind::InvertRoundRect:
+        return "invertRoundRect";
+    case OpKind::InvertOval:
+        return "invertOval";
+    case OpKind::InvertArc:
+        return "invertArc";
+    case OpKind::InvertPoly:
+        return "invertPoly";
+    case OpKind::InvertRegion:
+        return "invertRegion";
     case OpKind::FrameRoundRect:
         return "frameRoundRect";
     case OpKind::PaintRoundRect:
@@ -901,11 +941,14 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FrameOval:
     case OpKind::PaintOval:
     case OpKind::EraseOval:
+    case OpKind::InvertOval:
         s += " " + rectText(op.rect);
         break;
     case OpKind::FrameRoundRect:
     case OpKind::PaintRoundRect:
     case OpKind::EraseRoundRect:
+    case OpKind::InvertRoundRect:
+    case OpKind::InvertArc:
     case OpKind::FrameArc:
     case OpKind::PaintArc:
     case OpKind::EraseArc:
@@ -915,6 +958,7 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FramePoly:
     case OpKind::PaintPoly:
     case OpKind::ErasePoly:
+    case OpKind::InvertPoly:
         s += " " + std::to_string(op.points.size());
         for (const Point &p : op.points)
             s += " (" + std::to_string(p.h) + " " + std::to_string(p.v) + ")";
@@ -923,6 +967,7 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FrameRegion:
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
+    case OpKind::InvertRegion:
         regionText();
         break;
     case OpKind::DrawText:
@@ -1048,11 +1093,15 @@ void DisplayList::render(const DrawOp &op) {
     case OpKind::EraseOval:
     case OpKind::PaintArc:
     case OpKind::EraseArc:
+    case OpKind::InvertRoundRect:
+    case OpKind::InvertOval:
+    case OpKind::InvertArc:
         e.add(op.rect);
         break;
     case OpKind::FramePoly:
     case OpKind::PaintPoly:
-    case OpKind::ErasePoly: {
+    case OpKind::ErasePoly:
+    case OpKind::InvertPoly: {
         if (op.points.empty() || (op.kind == OpKind::FramePoly && !penDraws)) break;
         const int extraW = op.kind == OpKind::FramePoly ? pw : 0;
         const int extraH = op.kind == OpKind::FramePoly ? ph : 0;
@@ -1065,6 +1114,7 @@ void DisplayList::render(const DrawOp &op) {
         [[fallthrough]];
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
+    case OpKind::InvertRegion:
         if (op.region && !op.region->isEmpty()) e.add(op.region->bounds());
         break;
     case OpKind::DrawText: {

@@ -61,11 +61,11 @@ enum class OpKind : uint8_t {
     ClipRect, ClipRegion, NoClip,
     MoveTo, LineTo,
     FrameRect, PaintRect, EraseRect, InvertRect,
-    FrameRoundRect, PaintRoundRect, EraseRoundRect,
-    FrameOval, PaintOval, EraseOval,
-    FrameArc, PaintArc, EraseArc,
-    FramePoly, PaintPoly, ErasePoly,
-    FrameRegion, PaintRegion, EraseRegion,
+    FrameRoundRect, PaintRoundRect, EraseRoundRect, InvertRoundRect,
+    FrameOval, PaintOval, EraseOval, InvertOval,
+    FrameArc, PaintArc, EraseArc, InvertArc,
+    FramePoly, PaintPoly, ErasePoly, InvertPoly,
+    FrameRegion, PaintRegion, EraseRegion, InvertRegion,
     DrawText,
     Save, Restore, Translate, Scale, Rotate, Concat,
     LineWidth, StrokeColor, FillColor, PathFont, LineDash, ClipToRect,
@@ -145,9 +145,11 @@ public:
     void frameRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
     void paintRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
     void eraseRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
+    void invertRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
     void frameOval(const Rect &r);
     void paintOval(const Rect &r);
     void eraseOval(const Rect &r);
+    void invertOval(const Rect &r);
     // Arcs of the oval inscribed in r: start and extent in whole degrees, clockwise from
     // 12 o'clock (a negative extent runs anticlockwise). An angle is measured as if r were a
     // square, so 45 degrees passes through the top-right corner of r. The start is taken modulo
@@ -155,14 +157,17 @@ public:
     void frameArc(const Rect &r, int startAngle, int arcAngle);
     void paintArc(const Rect &r, int startAngle, int arcAngle);
     void eraseArc(const Rect &r, int startAngle, int arcAngle);
+    void invertArc(const Rect &r, int startAngle, int arcAngle);
     // Polygons: frame draws pen lines from point to point (closed only when the last point
     // repeats the first); paint and erase fill the closed polygon by the even-odd rule.
     void framePoly(const std::vector<Point> &points);
     void paintPoly(const std::vector<Point> &points);
     void erasePoly(const std::vector<Point> &points);
+    void invertPoly(const std::vector<Point> &points);
     void frameRegion(const Region &r);
     void paintRegion(const Region &r);
     void eraseRegion(const Region &r);
+    void invertRegion(const Region &r); // the selection highlight
     // Draws UTF-8 text with its baseline at the pen position in the current font, then moves the
     // pen right by the text's width.
     void drawText(const char *utf8);
@@ -291,7 +296,7 @@ private:
 // ---- PDF back end ----
 
 // Draws into a one-page PDF file of width x height points (one pixel of the canvas is one point).
-// Shapes stay vectors and text stays text. Inverting drawing (the xor pen mode, invertRect) is
+// Shapes stay vectors and text stays text. Inverting drawing (the xor pen mode, the invert calls) is
 // left out, since a page cannot invert what lies below it and such drawing is screen feedback
 // that a second drawing takes away; the minimum mode draws as copy.
 class PdfCanvas : public Canvas {

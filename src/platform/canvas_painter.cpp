@@ -208,6 +208,28 @@ void drawSpacedText(QPainter &p, QPointF at, const QString &text, double spacing
 
 // How the shapes of one call are filled.
 enum class Fill { Pen, Background, Invert };
+
+// Paint calls fill with the pen, erase calls with the background, invert calls invert.
+Fill fillOf(OpKind k) {
+    switch (k) {
+    case OpKind::EraseRect:
+    case OpKind::EraseRoundRect:
+    case OpKind::EraseOval:
+    case OpKind::EraseArc:
+    case OpKind::ErasePoly:
+    case OpKind::EraseRegion:
+        return Fill::Background;
+    case OpKind::InvertRect:
+    case OpKind::InvertRoundRect:
+    case OpKind::InvertOval:
+    case OpKind::InvertArc:
+    case OpKind::InvertPoly:
+    case OpKind::InvertRegion:
+        return Fill::Invert;
+    default:
+        return Fill::Pen;
+    }
+}
 } // namespace
 
 // One QPainter renderer shared by both back ends.
@@ -423,22 +445,22 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     case OpKind::InvertRect:
         if (isEmpty(r)) return true;
         addRun(r.left, r.top, r.right, r.bottom);
-        fill = op.kind == OpKind::PaintRect   ? Fill::Pen
-               : op.kind == OpKind::EraseRect ? Fill::Background
-                                              : Fill::Invert;
+        fill = fillOf(op.kind);
         break;
     case OpKind::PaintPoly:
     case OpKind::ErasePoly:
+    case OpKind::InvertPoly:
         // The same pixels as the polygon's region, so that what is drawn is what is hit.
         addRegionSpans(spans,
                        qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
-        fill = op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background;
+        fill = fillOf(op.kind);
         break;
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
+    case OpKind::InvertRegion:
         if (!op.region) return true;
         addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
-        fill = op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background;
+        fill = fillOf(op.kind);
         break;
     case OpKind::FrameRegion: {
         if (!pen || !op.region) return true;
@@ -528,36 +550,36 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         if (isEmpty(r)) return;
         QPainterPath path;
         path.addRect(toQRectF(r));
-        fillPixels(c, path,
-                   op.kind == OpKind::PaintRect   ? Fill::Pen
-                   : op.kind == OpKind::EraseRect ? Fill::Background
-                                                  : Fill::Invert);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintRoundRect:
-    case OpKind::EraseRoundRect: {
+    case OpKind::EraseRoundRect:
+    case OpKind::InvertRoundRect: {
         if (isEmpty(r)) return;
         QPainterPath path;
         path.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
-        fillPixels(c, path, op.kind == OpKind::PaintRoundRect ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintOval:
-    case OpKind::EraseOval: {
+    case OpKind::EraseOval:
+    case OpKind::InvertOval: {
         if (isEmpty(r)) return;
         QPainterPath path;
         path.addEllipse(toQRectF(r));
-        fillPixels(c, path, op.kind == OpKind::PaintOval ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintArc:
     case OpKind::EraseArc:
+    case OpKind::InvertArc:
         if (isEmpty(r)) return;
-        fillPixels(c, pie(toQRectF(r), op.i[0], op.i[1]),
-                   op.kind == OpKind::PaintArc ? Fill::Pen : Fill::Background);
+        fillPixels(c, pie(toQRectF(r), op.i[0], op.i[1]), fillOf(op.kind));
         return;
     case OpKind::PaintPoly:
-    case OpKind::ErasePoly: {
+    case OpKind::ErasePoly:
+    case OpKind::InvertPoly: {
         if (op.points.size() < 3) return;
         QPolygonF poly;
         for (const Point &pt : op.points)
@@ -566,15 +588,16 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         path.setFillRule(Qt::OddEvenFill);
         path.addPolygon(poly);
         path.closeSubpath();
-        fillPixels(c, path, op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintRegion:
-    case OpKind::EraseRegion: {
+    case OpKind::EraseRegion:
+    case OpKind::InvertRegion: {
         if (!op.region) return;
         QPainterPath path;
         path.addRegion(qRegionOf(*op.region));
-        fillPixels(c, path, op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::DrawText: {

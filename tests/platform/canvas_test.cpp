@@ -306,6 +306,12 @@ TEST(RasterCanvas, ShapesFillTheirRectangle) {
         {"frameRegion", [](platform::Canvas &c) { c.frameRegion(platform::Region::fromRect(0, 0, 5, 5)); },
          25 - 9},
         {"paintOval inside its rect", [](platform::Canvas &c) { c.paintOval(rc(0, 0, 10, 10)); }, 80},
+        {"invertRegion",
+         [](platform::Canvas &c) {
+             c.invertRegion(
+                 platform::Region::fromRect(0, 0, 4, 4).united(platform::Region::fromRect(2, 2, 6, 6)));
+         },
+         16 + 16 - 4},
     };
     for (const Case &c : cases) {
         platform::RasterCanvas canvas(16, 16);
@@ -389,6 +395,11 @@ TEST(RasterCanvas, XorDrawingTwiceRestoresThePicture) {
         c.frameRegion(
             platform::Region::fromRect(40, 5, 75, 25).united(platform::Region::fromRect(50, 20, 60, 58)));
         c.drawText("xor");
+        c.invertOval(rc(2, 2, 30, 40));
+        c.invertRoundRect(rc(35, 5, 58, 40), 12, 8);
+        c.invertArc(rc(0, 40, 60, 80), -45, 135);
+        c.invertPoly({pt(45, 0), pt(79, 59), pt(0, 59), pt(79, 0)});
+        c.invertRegion(platform::Region::fromPolygon({pt(5, 5), pt(75, 10), pt(40, 55)}));
     };
     rubberBand(canvas);
     EXPECT_GT(countNot(canvas, RGBColor{0x2000, 0x8000, 0xC000}), 0);
@@ -760,4 +771,23 @@ TEST(DisplayList, ArcAnglesAreNormalised) {
     d.replay(canvas);
     EXPECT_TRUE(same(canvas.pixel(5, 5), kBlack)); // the whole disc
     EXPECT_GT(countNot(canvas, kWhite), 70);
+}
+
+TEST(DisplayList, InvertCallsAreRecorded) {
+    DisplayList d;
+    d.invertOval(rc(1, 2, 3, 4));
+    d.invertRoundRect(rc(1, 2, 3, 4), 5, 6);
+    d.invertArc(rc(1, 2, 3, 4), 370, 20);
+    d.invertPoly({pt(1, 2)});
+    d.invertRegion(platform::Region::fromRect(0, 0, 2, 3));
+    EXPECT_EQ(d.dump(), "invertOval 1 2 3 4\n"
+                        "invertRoundRect 1 2 3 4 5 6\n"
+                        "invertArc 1 2 3 4 10 20\n"
+                        "invertPoly 1 (1 2)\n"
+                        "invertRegion [0 0 3 2]\n");
+    const Rect b = d.bounds();
+    EXPECT_EQ(b.top, 0);
+    EXPECT_EQ(b.left, 0);
+    EXPECT_EQ(b.bottom, 3);
+    EXPECT_EQ(b.right, 4);
 }
