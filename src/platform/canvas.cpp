@@ -495,6 +495,13 @@ void Canvas::showText(double x, double y, const char *utf8) {
     emit(std::move(op));
 }
 
+void Canvas::drawImage(std::shared_ptr<const ImagePixels> image, double x, double y, double width,
+                       double height) {
+    DrawOp op = floatOp(OpKind::DrawImage, {x, y, width, height});
+    op.image = std::move(image);
+    emit(std::move(op));
+}
+
 const Affine &Canvas::transform() const {
     return s_->path.ctm;
 }
@@ -707,6 +714,9 @@ void Canvas::apply(const DrawOp &op) {
     case OpKind::ShowText:
         showText(op.f[0], op.f[1], op.text.c_str());
         break;
+    case OpKind::DrawImage:
+        drawImage(op.image, op.f[0], op.f[1], op.f[2], op.f[3]);
+        break;
     case OpKind::LineDash:
         setLineDash(std::vector<double>(op.values.begin(), op.values.end()), op.f[0]);
         break;
@@ -890,6 +900,8 @@ const char *opName(OpKind k) {
         return "showText";
     case OpKind::LineDash:
         return "lineDash";
+    case OpKind::DrawImage:
+        return "drawImage";
     case OpKind::ClipToRect:
         return "clipToRect";
     }
@@ -999,6 +1011,24 @@ std::string dumpLine(const DrawOp &op) {
         floats(2);
         s += " " + quote(op.text);
         break;
+    case OpKind::DrawImage: {
+        // The picture by its size and a hash of its pixels (64-bit FNV-1a over the channels).
+        uint64_t hash = 14695981039346656037ull;
+        int w = 0, h = 0;
+        if (op.image) {
+            w = op.image->width;
+            h = op.image->height;
+            for (const RGBColor &p : op.image->pixels)
+                for (uint16_t ch : {p.red, p.green, p.blue}) {
+                    hash = (hash ^ (ch & 0xFF)) * 1099511628211ull;
+                    hash = (hash ^ (ch >> 8)) * 1099511628211ull;
+                }
+        }
+        std::snprintf(buf, sizeof buf, " %dx%d %016llx", w, h, static_cast<unsigned long long>(hash));
+        s += buf;
+        floats(4);
+        break;
+    }
     case OpKind::LineDash:
         floats(1);
         for (float v : op.values)
@@ -1164,6 +1194,19 @@ void DisplayList::render(const DrawOp &op) {
         const double x0 = op.f[0], y0 = op.f[1];
         const double corners[4][2] = {
             {x0, y0 - m.ascent}, {x0 + w, y0 - m.ascent}, {x0, y0 + m.descent}, {x0 + w, y0 + m.descent}};
+        for (const auto &c : corners) {
+            double x, y;
+            mapPoint(transform(), c[0], c[1], x, y);
+            e.add(x, y, x, y);
+        }
+        break;
+    }
+    case OpKind::DrawImage: {
+        if (!imageDrawable(op.image.get())) break;
+        const double corners[4][2] = {{op.f[0], op.f[1]},
+                                      {op.f[0] + op.f[2], op.f[1]},
+                                      {op.f[0], op.f[1] + op.f[3]},
+                                      {op.f[0] + op.f[2], op.f[1] + op.f[3]}};
         for (const auto &c : corners) {
             double x, y;
             mapPoint(transform(), c[0], c[1], x, y);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/fonts.h"
+#include "platform/image.h"
 #include "platform/qdtypes.h"
 #include "platform/region.h"
 
@@ -54,7 +55,8 @@ struct FColor {
 //    ClipToRect f0 x, f1 y, f2 width, f3 height;
 //  - path building: PathMoveTo, PathLineTo f0 x, f1 y; PathCurveTo f0..f5 the two control points
 //    and the end point of a cubic Bezier; stroking and filling clear the path afterwards;
-//  - ShowText f0 x, f1 y of the baseline start, text.
+//  - ShowText f0 x, f1 y of the baseline start, text;
+//  - DrawImage image, scaled into f0 x, f1 y, f2 width, f3 height in user units.
 // clang-format off
 enum class OpKind : uint8_t {
     PenSize, PenMode, ForeColor, BackColor, TextFont, TextSize, TextFace,
@@ -71,7 +73,7 @@ enum class OpKind : uint8_t {
     LineWidth, StrokeColor, FillColor, PathFont, LineDash, ClipToRect,
     BeginPath, PathMoveTo, PathLineTo, PathCurveTo, ClosePath,
     StrokePath, FillPath, EoFillPath,
-    ShowText,
+    ShowText, DrawImage,
 };
 // clang-format on
 
@@ -86,6 +88,7 @@ struct DrawOp {
     std::shared_ptr<const Region> region;
     std::string text;
     std::vector<float> values;
+    std::shared_ptr<const ImagePixels> image;
 };
 
 // A 2D affine transform of the path model: x' = a x + c y + tx, y' = b x + d y + ty.
@@ -202,6 +205,9 @@ public:
     void eoFillPath(); // even-odd
     // Text with its baseline starting at (x, y) in user units, upright in the user space.
     void showText(double x, double y, const char *utf8);
+    // A picture scaled into the rectangle (x, y, width, height) in user units, its first row at
+    // y. An empty picture, or one whose pixel count does not match its size, draws nothing.
+    void drawImage(std::shared_ptr<const ImagePixels> image, double x, double y, double width, double height);
 
     const Affine &transform() const;
     double lineWidth() const;
@@ -282,6 +288,8 @@ public:
     // temporary name in the same folder and then renamed.
     bool savePng(const std::string &path) const;
     bool saveJpeg(const std::string &path, int quality = 90) const;
+    // The pixels of the image as drawn so far.
+    ImagePixels pixels() const;
     // Anti-aliasing of the path model (on by default); the pixel model is never anti-aliased.
     void setAntialiasing(bool on);
 

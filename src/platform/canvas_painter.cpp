@@ -671,6 +671,22 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
                        letterSpacingFor(c.pathFontStyle()));
         return;
     }
+    case OpKind::DrawImage: {
+        if (!imageDrawable(op.image.get())) return;
+        const ImagePixels &src = *op.image;
+        QImage image(src.width, src.height, QImage::Format_RGB32);
+        for (int v = 0; v < src.height; ++v) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(v));
+            for (int h = 0; h < src.width; ++h) {
+                const RGBColor &p = src.at(h, v);
+                row[h] = qRgb(p.red >> 8, p.green >> 8, p.blue >> 8);
+            }
+        }
+        pathSetup(c);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, antialias_);
+        p_.drawImage(QRectF(op.f[0], op.f[1], op.f[2], op.f[3]), image);
+        return;
+    }
     default:
         return; // state changes are read from the canvas when drawing
     }
@@ -687,14 +703,16 @@ struct RasterCanvas::Impl {
         // Pixels are read from the image only with the painter flushed.
         if (painter && painter->isActive()) painter->end();
     }
+    // The renderer lives as long as the canvas (it holds the path being built); the painter is
+    // ended whenever pixels are read and begun again on the next drawing.
     QPainter &begin() {
         if (!painter) painter = std::make_unique<QPainter>();
-        if (!painter->isActive()) {
-            painter->begin(&image);
+        if (!renderer) {
             renderer = std::make_unique<PainterRenderer>(*painter, false);
             renderer->setDirectImage(&image);
             renderer->setAntialiasing(antialias);
         }
+        if (!painter->isActive()) painter->begin(&image);
         return *painter;
     }
 };
@@ -718,6 +736,22 @@ int RasterCanvas::width() const {
 }
 int RasterCanvas::height() const {
     return d_->image.height();
+}
+
+ImagePixels RasterCanvas::pixels() const {
+    d_->end();
+    ImagePixels out;
+    out.width = d_->image.width();
+    out.height = d_->image.height();
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int v = 0; v < out.height; ++v) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(d_->image.constScanLine(v));
+        for (int h = 0; h < out.width; ++h)
+            out.pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
+                                          static_cast<uint16_t>(qGreen(row[h]) * 0x101),
+                                          static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
+    }
+    return out;
 }
 
 RGBColor RasterCanvas::pixel(int h, int v) const {

@@ -791,3 +791,63 @@ TEST(DisplayList, InvertCallsAreRecorded) {
     EXPECT_EQ(b.bottom, 3);
     EXPECT_EQ(b.right, 4);
 }
+
+// Reading pixels between path calls must not lose the path being built.
+TEST(RasterCanvas, ReadingPixelsKeepsThePathBeingBuilt) {
+    platform::RasterCanvas canvas(20, 20);
+    canvas.setAntialiasing(false);
+    canvas.beginPath();
+    canvas.pathMoveTo(0, 0);
+    canvas.pathLineTo(20, 0);
+    EXPECT_TRUE(same(canvas.pixel(5, 5), kWhite));
+    canvas.pathLineTo(20, 20);
+    canvas.pathLineTo(0, 20);
+    canvas.fillPath();
+    EXPECT_TRUE(same(canvas.pixel(5, 5), kBlack));
+}
+
+TEST(RasterCanvas, DrawImageScalesIntoItsRectangle) {
+    auto picture = std::make_shared<platform::ImagePixels>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->pixels = {RGBColor{0xFFFF, 0, 0}, RGBColor{0, 0, 0xFFFF}};
+    platform::RasterCanvas canvas(40, 20);
+    canvas.setAntialiasing(false);
+    canvas.translate(10, 5);
+    canvas.drawImage(picture, 0, 0, 20, 10); // each source pixel becomes 10 x 10
+    EXPECT_TRUE(same(canvas.pixel(12, 8), RGBColor{0xFFFF, 0, 0}));
+    EXPECT_TRUE(same(canvas.pixel(27, 12), RGBColor{0, 0, 0xFFFF}));
+    EXPECT_TRUE(same(canvas.pixel(31, 8), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(12, 16), kWhite));
+    // A picture whose pixel count does not match its size draws nothing.
+    auto broken = std::make_shared<platform::ImagePixels>();
+    broken->width = 1000;
+    broken->height = 1000;
+    broken->pixels.resize(3);
+    canvas.drawImage(broken, -10, -5, 40, 20);
+    canvas.drawImage(nullptr, -10, -5, 40, 20);
+    EXPECT_TRUE(same(canvas.pixel(31, 8), kWhite));
+    // The round trip through pixels() gives the same picture back.
+    const platform::ImagePixels all = canvas.pixels();
+    ASSERT_EQ(all.pixels.size(), 40u * 20u);
+    EXPECT_TRUE(same(all.at(27, 12), RGBColor{0, 0, 0xFFFF}));
+
+    DisplayList d;
+    d.drawImage(picture, 1, 2, 3, 4);
+    d.drawImage(broken, 1, 2, 3, 4);
+    const std::string dump = d.dump();
+    EXPECT_EQ(dump.substr(0, 14), "drawImage 2x1 ");
+    EXPECT_NE(dump.find(" 1 2 3 4\n"), std::string::npos);
+    DisplayList same2;
+    auto copy = std::make_shared<platform::ImagePixels>(*picture);
+    same2.drawImage(copy, 1, 2, 3, 4);
+    same2.drawImage(broken, 1, 2, 3, 4);
+    EXPECT_EQ(same2.dump(), dump); // equal pictures dump equally
+    copy->pixels[0].red = 0;
+    DisplayList other;
+    other.drawImage(copy, 1, 2, 3, 4);
+    EXPECT_NE(other.dump().substr(0, 40), dump.substr(0, 40));
+    const Rect b = d.bounds();
+    EXPECT_EQ(b.left, 1);
+    EXPECT_EQ(b.bottom, 6);
+}
