@@ -260,8 +260,11 @@ public:
     // Pixel extent of everything drawn (pen sizes, text extents and path line widths included);
     // {0, 0, 0, 0} when nothing was drawn. State changes and moves do not count.
     Rect bounds() const;
-    // One line per call, e.g. "lineTo 20 30", "foreColor ffff 0 0", "pathLineTo 1.5 2"; floats
-    // with at most 4 decimals. The same calls always give the same text.
+    // One line per call: its name and arguments, e.g. "lineTo 20 30", "foreColor ffff 0000 0000"
+    // (hexadecimal channels), "frameRect 1 2 3 4" (top, left, bottom, right), "framePoly 2 (1 2)
+    // (3 4)" (count, then h v pairs), "paintRegion [0 0 3 2]" (its rectangles), "pathLineTo 1.5 2"
+    // (floats with at most 4 decimals), "drawText \"a\\x0a\"" (quotes and backslashes escaped,
+    // control bytes as \xNN). The same calls always give the same text.
     std::string dump() const;
 
 protected:
