@@ -159,6 +159,7 @@ TEST_F(RegionHandles, StaleAndForeignHandlesAreRefused) {
     EXPECT_NE(platform::regionGet(fresh), nullptr);
     // Elements created and deleted many times over (the slots are reused again and again): the
     // old handle stays dead.
+    platform::regionDispose(fresh);
     for (int k = 0; k < 1000; ++k) {
         const uint32_t h = platform::regionNew();
         ASSERT_NE(h, old);
