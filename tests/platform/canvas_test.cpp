@@ -446,12 +446,25 @@ TEST(RasterCanvas, TransferModesAndColours) {
         {PenMode::Xor, RGBColor{0x1234, 0x5678, 0x9ABC}, RGBColor{0x0000, 0x7F7F, 0xFFFF}},
     };
     for (const Case &c : cases) {
-        platform::RasterCanvas canvas(10, 10, ground);
+        // Rectangles, ovals and text take different routes to the pixels; the mode is the same.
+        platform::RasterCanvas canvas(40, 20, ground);
         canvas.penMode(c.mode);
         canvas.foreColor(c.pen);
         canvas.paintRect(rc(0, 0, 5, 5));
+        canvas.paintOval(rc(0, 10, 10, 20));
+        canvas.paintArc(rc(10, 0, 20, 10), 0, 360);
+        canvas.setFont(platform::FontSpec{platform::kGenevaFont, 18, platform::kBold});
+        canvas.moveTo(22, 16);
+        canvas.drawText("|");
         EXPECT_TRUE(same(canvas.pixel(2, 2), c.expected)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(same(canvas.pixel(15, 5), c.expected)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(same(canvas.pixel(5, 15), c.expected)) << static_cast<int>(c.mode);
         EXPECT_TRUE(same(canvas.pixel(7, 7), ground));
+        // The text's stem has at least one fully covered pixel of the mode's colour.
+        int stem = 0;
+        for (int h = 20; h < 40; ++h)
+            stem += same(canvas.pixel(h, 10), c.expected);
+        EXPECT_GT(stem, 0) << static_cast<int>(c.mode);
     }
     // Erasing uses the background colour in copy mode whatever the pen mode.
     platform::RasterCanvas canvas(10, 10);
