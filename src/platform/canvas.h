@@ -178,7 +178,7 @@ public:
     int textWidth(const char *utf8) const;
 
     // ---- float path model (user units; the transform maps them to pixels) ----
-    void save();    // transform, line width, colours and path font
+    void save();    // transform, line width, dashes, colours, path font and clip rectangles
     void restore(); // an unmatched restore does nothing
     void translate(double x, double y);
     void scale(double sx, double sy);
@@ -239,7 +239,7 @@ protected:
 private:
     struct State;
     std::unique_ptr<State> s_;
-    void emit(DrawOp &&op);
+    void submit(DrawOp &&op);
 };
 
 // ---- display list ----
