@@ -10,4 +10,4 @@ cmake --build --preset release --parallel "$(nproc)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QRV_HEADLESS:-0}" != 1 ]; then
     exec build/release/bin/quorvel "$@"
 fi
-exec build/release/bin/quorvel-cli info resources/samples/*
+exec build/release/bin/quorvel-cli photometry resources/samples/*.ies resources/samples/*.ldt

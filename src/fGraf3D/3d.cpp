@@ -2,15 +2,14 @@
 // conversion of mouse positions. Transform and Project are inline in the header.
 #include "fGraf3D/3d.h"
 
+#include "platform/canvas.h"
+
 #include <cmath>
 #include <cstring>
 
 Port3D thePort3D{};
 
 namespace {
-
-platform::Canvas *currentCanvas = nullptr;
-Rect currentBounds{0, 0, 0, 0};
 
 // Depths of a freshly initialised port (eye units).
 constexpr float kInitialNear = -32767.0f;
@@ -21,24 +20,11 @@ constexpr float kInitialFar = 32767.0f;
 void ResetGraf3D() {
     std::memset(&thePort3D, 0, sizeof thePort3D);
     SetCanonicalClipping(1);
-    SetGraf3DCanvas(nullptr, nullptr);
-}
-
-void SetGraf3DCanvas(platform::Canvas *canvas, const Rect *bounds) {
-    currentCanvas = canvas;
-    currentBounds = bounds != nullptr ? *bounds : Rect{0, 0, 0, 0};
-}
-
-platform::Canvas *Graf3DCanvas() {
-    return currentCanvas;
-}
-
-Rect Graf3DBounds() {
-    return currentBounds;
+    platform::setCurrentCanvas(nullptr);
 }
 
 void InitGraf3D(Port3D *port) {
-    const Rect bounds = Graf3DBounds();
+    const Rect bounds = platform::currentCanvas().portRect();
     InitGraf3D(port, &bounds);
 }
 

@@ -76,20 +76,8 @@ static_assert(sizeof(Point2Df) == 8);
 // The current view port: every projection and 3D pen call without an explicit system uses it.
 extern Port3D thePort3D;
 
-namespace platform {
-class Canvas;
-}
-
-// The current drawing surface: the canvas that the 3D pen and the colour pen calls draw on, and
-// its pixel bounds (which InitGraf3D takes as the view rectangle). Whoever draws a view (the
-// window, a recorded picture, a PDF page) sets it before drawing; none (nullptr) at start-up,
-// and then the pen calls only move the 3D pen.
-void SetGraf3DCanvas(platform::Canvas *canvas, const Rect *bounds);
-platform::Canvas *Graf3DCanvas();
-Rect Graf3DBounds();
-
 // Puts the kit's state back to its start-up values: `thePort3D` zeroed, side-plane clipping on,
-// no current drawing surface.
+// no current canvas.
 void ResetGraf3D();
 
 // out = origin + x*X + y*Y + z*Z in single precision, summed left to right. The one arithmetic

@@ -18,8 +18,7 @@ void pixelOf(const Point3D *eye, int *h, int *v) {
 
 // Transforms the pen with sys, projects it and moves, draws to or dots the canvas pen there.
 void penTo(const Sys3D *sys, PenStep step) {
-    platform::Canvas *canvas = Graf3DCanvas();
-    if (canvas == nullptr) return;
+    platform::Canvas *canvas = &platform::currentCanvas();
     const Point3D &pen = thePort3D.pen;
     Point3D eye;
     ApplyTransform(pen.x, pen.y, pen.z, &eye, sys);
@@ -54,14 +53,12 @@ int32_t clippedSegment(const Point3D &a, const Point3D &b, const Sys3D *sys) {
     ApplyTransform(a.x, a.y, a.z, &p, sys);
     ApplyTransform(b.x, b.y, b.z, &q, sys);
     if (!ClipLine(&p, &q)) return 0;
-    platform::Canvas *canvas = Graf3DCanvas();
-    if (canvas != nullptr) {
-        int h, v;
-        pixelOf(&p, &h, &v);
-        canvas->moveTo(h, v);
-        pixelOf(&q, &h, &v);
-        canvas->lineTo(h, v);
-    }
+    platform::Canvas &canvas = platform::currentCanvas();
+    int h, v;
+    pixelOf(&p, &h, &v);
+    canvas.moveTo(h, v);
+    pixelOf(&q, &h, &v);
+    canvas.lineTo(h, v);
     return 1;
 }
 

@@ -3,8 +3,8 @@
 // Sys3D, projects it with thePort3D and moves or draws the canvas pen to that pixel (cut towards
 // zero, held to 16 bits). The `xf` forms take the system as their last argument; the plain forms
 // use thePort3D.sys. Only DrawLine3D and xfPolyline3D clip; the others project whatever they get,
-// so callers use them for geometry known to be in view. They draw on the current drawing surface
-// (SetGraf3DCanvas); without one they only move the 3D pen.
+// so callers use them for geometry known to be in view. They draw on the current canvas
+// (platform::currentCanvas); without one set they only move the 3D pen.
 #pragma once
 
 #include "fGraf3D/3d.h"

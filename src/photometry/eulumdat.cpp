@@ -57,7 +57,23 @@ struct Lines {
         }
         return buf;
     }
-    double number() { return PhotScan_Leading(next()); }
+    // A text line: an empty line is an empty text (not the "0" of a number line).
+    const char *text() {
+        const std::size_t mark = in->pos;
+        const char *line = next();
+        char raw[kLineSize];
+        const std::size_t save = in->pos;
+        in->pos = mark;
+        PhotText_Line(in, raw, 255);
+        in->pos = save;
+        cutSpaces(raw);
+        return raw[0] == '\0' ? "" : line;
+    }
+    double number() {
+        const double v = PhotScan_Leading(next());
+        if (!(std::fabs(v) <= kPhotMaxMagnitude)) invalid("number out of range", n);
+        return v;
+    }
     int32_t integer() {
         const double v = number();
         if (v < -2147483647.0 || v > 2147483647.0) invalid("number out of range", n);
@@ -126,7 +142,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     }
     Lines L{&t, alert};
     try {
-        copyText(rec->company, L.next(), 78);
+        copyText(rec->company, L.text(), 78);
         rec->Ityp = L.integer();
         if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
         rec->Isym = L.integer();
@@ -150,7 +166,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
             Lines T{&t, silent, L.n};
             char *texts[] = {rec->reportNumber, rec->lumName, rec->lumNumber, nullptr, rec->dateUser};
             for (char *dst : texts) {
-                const char *line = T.next();
+                const char *line = T.text();
                 if (dst) copyText(dst, line, 78);
             }
             L.n = T.n;
@@ -185,14 +201,14 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
                 set.nLamps = -set.nLamps;
             }
             if (set.nLamps < 1) set.nLamps = 1;
-            copyText(set.type, L.next(), 24);
+            copyText(set.type, L.text(), 24);
             cutSpaces(set.type);
             traslateDOS(set.type);
             const double flux = L.number();
             set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
-            copyText(set.colour, L.next(), 16);
+            copyText(set.colour, L.text(), 16);
             trimRight(set.colour);
-            copyText(set.rendering, L.next(), 6);
+            copyText(set.rendering, L.text(), 6);
             trimRight(set.rendering);
             set.watts = static_cast<float>(L.number());
         }

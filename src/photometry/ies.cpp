@@ -68,7 +68,7 @@ bool scanNumber(PhotText *in, int alert, double *v) {
         return false;
     }
     if (!PhotScan_Number(tok, v)) {
-        alertBad(alert, PhotMsg({"\"", tok.substr(0, 20), "\" is not a number"}));
+        alertBad(alert, PhotMsg({"\"", tok.substr(0, 20), "\" is not a number in range"}));
         return false;
     }
     return true;

@@ -61,6 +61,15 @@ void fillGamma(const float *angles, const float *values, int n, float *out) {
     }
 }
 
+// A table value that overflowed (a huge multiplier over a tiny lamp flux) becomes 0.
+void dropNonFinite(SORG *s) {
+    for (int c = 0; c < kCandPlanes; ++c) {
+        float *row = Sorg_Row(s, c);
+        for (int g = 0; g < kCandGammas; ++g)
+            if (!std::isfinite(row[g])) row[g] = 0.0f;
+    }
+}
+
 // Every plane takes plane 0's values at gamma 0 and 180.
 void copyPoles(SORG *s) {
     const float *p0 = Sorg_Row(s, 0);
@@ -326,6 +335,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
         }
     }
     copyPoles(s);
+    dropNonFinite(s);
     removeSpaces(s->model);
     if (rec->absolute) makeAbsolute(s);
     return 0;
@@ -433,6 +443,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         break;
     }
     copyPoles(s);
+    dropNonFinite(s);
 
     s->f3Dname[0] = '\0';
     s->BsizeX = std::fabs(rec->lumLength * kMmToCm);

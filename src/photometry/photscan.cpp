@@ -14,6 +14,9 @@ bool isSeparator(char c) {
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
 
 } // namespace
 
@@ -59,7 +62,7 @@ bool PhotScan_Number(std::string_view tok, double *out) {
     if (!(std::isdigit(static_cast<unsigned char>(*b)) || *b == '.' || *b == '-')) return false;
     double v = 0;
     const auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
+    if (r.ec != std::errc() || r.ptr != e || !(std::fabs(v) <= kPhotMaxMagnitude)) return false;
     *out = v;
     return true;
 }
@@ -69,7 +72,7 @@ double PhotScan_Leading(const char *text) {
         ++text;
     char buf[64];
     std::size_t n = 0;
-    while (n < sizeof buf - 1 && text[n] && (std::strchr("+-.,0123456789eE", text[n]) != nullptr)) {
+    while (n < sizeof buf - 1 && text[n] && (isNumberChar(text[n]))) {
         buf[n] = text[n] == ',' ? '.' : text[n];
         ++n;
     }

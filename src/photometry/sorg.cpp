@@ -8,6 +8,7 @@
 #include "photometry/sorg.h"
 
 #include "fGraf3D/3dSystems.h"
+#include "platform/region.h"
 
 #include <cstring>
 #include <memory>
@@ -29,7 +30,6 @@ std::vector<CandSlot> gSlots;     // slot s lives at gSlots[s - 1]
 std::vector<uint32_t> gFreeSlots; // released slot numbers, reused with the next generation
 int gLiveTables = 0;
 int gFailAllocations = 0;
-SorgRegionDisposer gRegionDisposer = nullptr;
 
 uint32_t makeHandle(uint32_t slot, uint32_t gen) {
     return (gen << kSlotBits) | slot;
@@ -144,7 +144,7 @@ void Sorg_Flush(SORG *s) {
     if (!s) return;
     if (s->CAND != 0) freeTable(s->CAND);
     s->CAND = 0;
-    if (s->rgn != 0 && gRegionDisposer) gRegionDisposer(s->rgn);
+    if (s->rgn != 0) platform::regionDispose(s->rgn); // refuses a handle that is not live
     s->rgn = 0;
 }
 
@@ -172,8 +172,4 @@ void Sorg_ResetTables() {
 
 void Sorg_FailAllocations(int n) {
     gFailAllocations = n > 0 ? n : 0;
-}
-
-void Sorg_SetRegionDisposer(SorgRegionDisposer dispose) {
-    gRegionDisposer = dispose;
 }

@@ -119,11 +119,11 @@ RGBColor penColour(const CGDC *c, float k) {
 } // namespace
 
 void CGDCForeColor(const CGDC *c, float k) {
-    if (platform::Canvas *canvas = Graf3DCanvas()) canvas->foreColor(penColour(c, k));
+    platform::currentCanvas().foreColor(penColour(c, k));
 }
 
 void CGDCBackColor(const CGDC *c, float k) {
-    if (platform::Canvas *canvas = Graf3DCanvas()) canvas->backColor(penColour(c, k));
+    platform::currentCanvas().backColor(penColour(c, k));
 }
 
 RGBColor *RGBSet(RGBColor *rgb, uint16_t r, uint16_t g, uint16_t b) {

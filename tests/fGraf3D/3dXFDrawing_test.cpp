@@ -15,14 +15,13 @@ protected:
     void SetUp() override {
         Graf3DTest::SetUp();
         // 600 x 400 window, eye 1000 in front of the model origin, 500 pixels perspective constant.
-        const Rect window{0, 0, 400, 600};
-        SetGraf3DCanvas(&list, &window);
+        platform::setCurrentCanvas(&list);
         thePort3D.eyeIN = {0, 0, 1000};
         InitGraf3D(&thePort3D);
         thePort3D.zoom = 500;
         Set3DSpace(&thePort3D);
     }
-    platform::DisplayList list;
+    platform::DisplayList list{Rect{0, 0, 400, 600}};
 };
 
 TEST_F(PenTest, InitGraf3DTakesTheSurfaceBounds) {
@@ -118,7 +117,7 @@ TEST_F(PenTest, CubeWireframe) {
 }
 
 TEST_F(PenTest, WithoutASurfaceOnlyThePenMoves) {
-    SetGraf3DCanvas(nullptr, nullptr);
+    platform::setCurrentCanvas(nullptr);
     LineTo3D(1, 2, 3);
     EXPECT_EQ(DrawLine3D(0, 0, 0, 10, 0, 0), 1);
     const CGDC c{0.5f, 0.5f, 0.5f};

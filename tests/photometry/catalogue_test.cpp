@@ -509,6 +509,20 @@ TEST_F(CatalogueTest, SumOfEqualLampsIsTheMeanTableOverAllLamps) {
     EXPECT_FLOAT_EQ(Sorg_Row(&out, 5)[40], (Sorg_Row(&recs[0], 5)[40] + Sorg_Row(&recs[1], 5)[40]) / 2);
 }
 
+TEST_F(CatalogueTest, SumReadsTheCurrentCatalogueWhenNoneIsNamed) {
+    ASSERT_EQ(SetPrefFolder(root.string()), noErr);
+    std::FILE *prefs = std::fopen((root / "QRVLpref.txt").c_str(), "wb");
+    ASSERT_NE(prefs, nullptr);
+    std::fputs("F_sgnam\tcat.srg\r\r", prefs);
+    std::fclose(prefs);
+    writeCatalogue(lib("cat.srg"), all());
+    const int32_t rows[] = {3, 2};
+    const SorgMgr_Selection sel{nullptr, rows, 2};
+    ASSERT_EQ(SorgMgr_MenuMod(&out, kEditSum, &sel), noErr);
+    EXPECT_STREQ(out.model, "BETA.2 - 2x36W");
+    EXPECT_EQ(out.Lnum, 5);
+}
+
 TEST_F(CatalogueTest, SumWithAnUnreadableRowChangesNothing) {
     writeCatalogue(lib("cat.srg"), all());
     const struct {

@@ -98,6 +98,25 @@ TEST_F(EulumdatReaderTest, TextLineStartingWithLatin1LetterKeepsItsPlace) {
     EXPECT_FLOAT_EQ(rec.intens[0][0], 5.0f);
 }
 
+TEST_F(EulumdatReaderTest, EmptyTextLinesAreEmptyTexts) {
+    std::string text = ldtText({"", "1", "1", "1", "0", "2", "90"}, {"0", "0", "90", "5", "0"});
+    text.replace(text.find("\r\nNo\r\n"), 6, "\r\n\r\n");
+    text.replace(text.find("\r\n840\r\n"), 7, "\r\n \r\n");
+    ASSERT_EQ(ED_ReadFile(photTempFile("empty-texts.ldt", text).c_str(), &rec, 1), 1) << PhotLastAlert.text;
+    EXPECT_STREQ(rec.company, "");
+    EXPECT_STREQ(rec.lumNumber, "");
+    EXPECT_STREQ(rec.sets[0].colour, "");
+    EXPECT_STREQ(rec.lumName, "Name");
+    EXPECT_FLOAT_EQ(rec.sets[0].flux, 1000);
+}
+
+TEST_F(EulumdatReaderTest, HugeValuesAreRefused) {
+    const std::string path = photTempFile(
+        "huge.ldt", ldtText({"X", "1", "1", "1", "0", "2", "90"}, {"0", "0", "90", "1e40", "0"}));
+    EXPECT_EQ(ED_ReadFile(path.c_str(), &rec, 0), 0);
+    EXPECT_NE(PhotLastAlert.text.find("number out of range"), std::string::npos) << PhotLastAlert.text;
+}
+
 TEST_F(EulumdatReaderTest, GammaListOneLongerThanDeclared) {
     ASSERT_EQ(ED_ReadFile(photFixture("ng-plus-one.ldt").c_str(), &rec, 1), 1) << PhotLastAlert.text;
     EXPECT_EQ(rec.Ng, 19);

@@ -45,10 +45,13 @@ TEST_F(IesReaderTest, FormatsByFirstLine) {
         float ballastLampFactor; // the second ballast value is 0.9 in every file
     };
     const Case cases[] = {
-        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},         {"IESNA91", kIesFormat1991, 0.9f},
+        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},
+        {"IESNA91", kIesFormat1991, 0.9f},
         {"IESNA:LM-63-2002", kIesFormat1995, 1.0f}, // reserved from 2002 on
         {"IES:LM-63-2019", kIesFormat1995, 1.0f},   // the file generation type
-        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f}, {"ACME CO", kIesFormat1986, 0.9f},
+        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f},
+        {"\xEF\xBB\xBFIESNA:LM-63-1995", kIesFormat1995,
+         0.9f}, // UTF-8 byte-order mark {"ACME CO", kIesFormat1986, 0.9f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);
@@ -200,6 +203,16 @@ TEST_F(IesReaderTest, HostileFilesFailCleanly) {
         if (std::string(c.file) != "no-such-file.ies") {
             EXPECT_TRUE(IEData.vAngles.empty());
         }
+    }
+}
+
+TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
+    for (const char *v : {"1e40", "-1e13", "inf", "nan", "0x10", "1..2", "--3"}) {
+        SCOPED_TRACE(v);
+        const std::string path = photTempFile(
+            "big.ies", ies1995("", std::string("1 1000 1 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n5 ") + v + "\n"));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, "SMErr10");
     }
 }
 

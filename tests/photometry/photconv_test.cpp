@@ -320,7 +320,7 @@ TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
     loadLdt("three-sets.ldt", 2, 7);
     EXPECT_EQ(s.Lnum, 2);
     EXPECT_FLOAT_EQ(s.lumen, 2600.0f);
-    EXPECT_EQ(s.Ltcol, 3000);                                          // "WW"
+    EXPECT_EQ(s.Ltcol, 3000); // "WW"
     // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last.
     EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\xFCroleuchte LB 2 - T16 2x28W");
     loadLdt("three-sets.ldt", 1, 7);
@@ -342,6 +342,19 @@ TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
     EXPECT_EQ(ldt.Isym, 1);
     for (int c = 1; c < kCandPlanes; ++c)
         EXPECT_TRUE(planesEqual(c, 0)) << c;
+}
+
+TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {
+    const std::string path = photTempFile(
+        "overflow.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1e-12 1e12 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n1e12 5\n");
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            ASSERT_TRUE(std::isfinite(Sorg_Row(&s, c)[g])) << c << " " << g;
+    PhotometricSummary sum{};
+    Sorg_CalcData(&s, &sum);
+    EXPECT_TRUE(std::isfinite(sum.efficiency));
 }
 
 TEST_F(PhotConvTest, UpperHemisphereOnlyFilesLightNothingBelow) {

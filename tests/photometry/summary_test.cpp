@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -122,6 +123,18 @@ TEST_F(SummaryTest, DarkOrLamplessLuminaireGivesZerosNotNaN) {
         for (int r = 0; r < kRoomIndexes; ++r)
             for (int col = 0; col < kReflectanceSets; ++col)
                 EXPECT_EQ(p.uf[r][col], 0) << c.what;
+    }
+}
+
+TEST_F(SummaryTest, NonFiniteTableGivesNoFactors) {
+    const float kInf = std::numeric_limits<float>::infinity();
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {kInf, -kInf, kNaN}) {
+        fill([&](int, int g) { return g <= 90 ? bad : 10.0f; });
+        const PhotometricSummary p = calc();
+        for (int r = 0; r < kRoomIndexes; ++r)
+            for (int c = 0; c < kReflectanceSets; ++c)
+                EXPECT_EQ(p.uf[r][c], 0) << bad;
     }
 }
 
