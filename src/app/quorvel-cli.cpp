@@ -17,6 +17,9 @@ struct CliCommand {
 
 const CliCommand kCommands[] = {
     {"info", cliInfo, "info FILE...            what kind of file each one is"},
+    {"photometry", cliPhotometry,
+     "photometry [--text] FILE...  photometric figures of IES, TM14 and EULUMDAT files; with --text\n"
+     "                               the readable text block of each luminaire"},
 };
 
 int usage(FILE* out)

@@ -2,6 +2,8 @@
 // conversion of mouse positions. Transform and Project are inline in the header.
 #include "fGraf3D/3d.h"
 
+#include "platform/canvas.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +20,12 @@ constexpr float kInitialFar = 32767.0f;
 void ResetGraf3D() {
     std::memset(&thePort3D, 0, sizeof thePort3D);
     SetCanonicalClipping(1);
+    platform::setCurrentCanvas(nullptr);
+}
+
+void InitGraf3D(Port3D *port) {
+    const Rect bounds = platform::currentCanvas().portRect();
+    InitGraf3D(port, &bounds);
 }
 
 void InitGraf3D(Port3D *port, const Rect *bounds) {

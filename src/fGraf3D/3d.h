@@ -19,6 +19,7 @@ struct Point3D {
     float z;
 };
 static_assert(sizeof(Point3D) == 12);
+static_assert(offsetof(Point3D, y) == 4 && offsetof(Point3D, z) == 8);
 
 // A coordinate system: the X, Y and Z axes as the rows of a 3x3 matrix, the plane constant
 // ZD = -(Z . origin), and the origin. Z with ZD is also the plane Z . p + ZD = 0.
@@ -75,7 +76,8 @@ static_assert(sizeof(Point2Df) == 8);
 // The current view port: every projection and 3D pen call without an explicit system uses it.
 extern Port3D thePort3D;
 
-// Puts the kit's state back to its start-up values: `thePort3D` zeroed, side-plane clipping on.
+// Puts the kit's state back to its start-up values: `thePort3D` zeroed, side-plane clipping on,
+// no current canvas.
 void ResetGraf3D();
 
 // out = origin + x*X + y*Y + z*Z in single precision, summed left to right. The one arithmetic

@@ -1,13 +1,7 @@
 // Element screen-region handles, kept in the platform layer's region side table.
 #include "input/regions.h"
 
-#include "photometry/sorg.h"
 #include "platform/region.h"
-
-namespace {
-// Luminaire records release their region through the same table when they are flushed.
-const bool disposerInstalled = (Sorg_SetRegionDisposer(&platform::regionDispose), true);
-} // namespace
 
 RgnHandle NewRgnHandle() {
     return platform::regionNew();
@@ -36,8 +30,6 @@ std::size_t LiveRgnCount() {
 }
 
 void Regions_Reset() {
-    Sorg_SetRegionDisposer(&platform::regionDispose);
-    (void)disposerInstalled;
     platform::resetRegions();
 }
 

@@ -7,12 +7,6 @@
 #include <bit>
 #include <cstddef>
 
-int32_t EndianCheck_HostOrder() {
-    if constexpr (std::endian::native == std::endian::little) return kByteOrderLittle;
-    if constexpr (std::endian::native == std::endian::big) return kByteOrderBig;
-    return kByteOrderUnknown;
-}
-
 int32_t ByteOrderCurrent = EndianCheck_HostOrder();
 int32_t ByteOrderOpnfile = kByteOrderUnknown;
 

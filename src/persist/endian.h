@@ -8,6 +8,7 @@
 #include "fGraf3D/3d.h"
 #include "photometry/sorg.h"
 
+#include <bit>
 #include <cstdint>
 
 // Byte-order codes as headers store them.
@@ -20,8 +21,12 @@ extern int32_t ByteOrderCurrent;
 // Order of the binary file being read; set from its header before any value is converted.
 extern int32_t ByteOrderOpnfile;
 
-// The host's order: kByteOrderLittle or kByteOrderBig.
-int32_t EndianCheck_HostOrder();
+// The host's order: kByteOrderLittle or kByteOrderBig (kByteOrderUnknown for a mixed order).
+constexpr int32_t EndianCheck_HostOrder() {
+    if constexpr (std::endian::native == std::endian::little) return kByteOrderLittle;
+    if constexpr (std::endian::native == std::endian::big) return kByteOrderBig;
+    return kByteOrderUnknown;
+}
 // Sets ByteOrderCurrent to the host's order and ByteOrderOpnfile to unknown (start-up, tests).
 void EndianCheck_Init();
 // True when the two orders are known and differ, so values must be swapped.

@@ -3,6 +3,7 @@
 #include "photometry/candedit.h"
 
 #include "photometry/catalogue.h"
+#include "support/prefs.h"
 
 #include <cstdint>
 #include <cstring>
@@ -92,7 +93,14 @@ void average(const SORG *s, ScratchSorg &t) {
 }
 
 OSErr sumSelection(SORG *s, const SorgMgr_Selection *sel) {
-    if (!sel || !sel->rows || sel->count < 2 || !sel->catalogue) return noErr;
+    if (!sel || !sel->rows || sel->count < 2) return noErr;
+    // Without a name from the caller, the current catalogue is the remembered one.
+    char remembered[kPrefValueSize] = "";
+    const char *catalogue = sel->catalogue;
+    if (!catalogue) {
+        GetPrefString("F_sgnam", remembered, sizeof remembered);
+        catalogue = remembered;
+    }
     ScratchSorg sum;   // summed real intensities x 1000 (candela x lm per klm)
     ScratchSorg plain; // the unweighted sum, for luminaires without lamp flux
     ScratchSorg item;  // the luminaire being read
@@ -102,7 +110,7 @@ OSErr sumSelection(SORG *s, const SorgMgr_Selection *sel) {
     double totalPower = 0.0;
     int64_t totalLamps = 0;
     for (int k = 0; k < sel->count; ++k) {
-        const OSErr err = Sorg_Load(sel->catalogue, sel->rows[k] - 1, &item.rec);
+        const OSErr err = Sorg_Load(catalogue, sel->rows[k] - 1, &item.rec);
         if (err != noErr) return err;
         const double flux = static_cast<double>(item.rec.Lnum) * item.rec.lumen;
         totalFlux += flux;

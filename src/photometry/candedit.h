@@ -23,8 +23,9 @@ enum SorgEditOp : int {
     kEditSum = 14,
 };
 
-// The catalogue rows chosen for kEditSum: the catalogue's name (as Sorg_Load takes it) and the
-// selected rows of its list, counted from 1, in list order.
+// The catalogue rows chosen for kEditSum: the catalogue's name (as Sorg_Load takes it; nullptr
+// for the current catalogue, the preference "F_sgnam") and the selected rows of its list,
+// counted from 1, in list order.
 struct SorgMgr_Selection {
     const char *catalogue;
     const int32_t *rows;

@@ -4,6 +4,7 @@
 #include "dialogs/listdb.h"
 #include "persist/endian.h"
 #include "shell/appinfo.h"
+#include "support/prefs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,8 +66,9 @@ void terminate(char *field, std::size_t n) {
     field[n - 1] = '\0';
 }
 
+// Copies at most n - 1 bytes of text, which need not be terminated within them.
 void copyText(char *field, std::size_t n, const char *text) {
-    const std::size_t len = std::min(std::strlen(text), n - 1);
+    const std::size_t len = strnlen(text, n - 1);
     std::memcpy(field, text, len);
     field[len] = '\0';
 }
@@ -202,6 +204,26 @@ OSErr SorgCat_BuildList(const char *path, const char *model) {
     ListDB_items = static_cast<int32_t>(ListDB_name.size());
     ListDB_active = active;
     return status;
+}
+
+OSErr SorgCat_CFstrBuild(const SORG *s) {
+    char name[kPrefValueSize] = "";
+    if (s->CATname[0] != '\0') {
+        copyText(name, sizeof name, s->CATname);
+        if (!Sorg_LibraryNameOK(name)) return 1;
+        // Remembered in '/' form; a leading ':' only said the name was relative.
+        char remembered[kPrefValueSize];
+        copyText(remembered, sizeof remembered, name[0] == ':' ? name + 1 : name);
+        colonsToSlashes(remembered, sizeof remembered);
+        SetPrefString("F_sgnam", remembered);
+    } else {
+        GetPrefString("F_sgnam", name, sizeof name);
+    }
+    const std::string path = SorgCat_Path(name);
+    if (path.empty()) return 1;
+    char model[kModelBytes + 1] = {};
+    std::memcpy(model, s->model, kModelBytes);
+    return SorgCat_BuildList(path.c_str(), model);
 }
 
 int32_t SorgCat_DataCallback(int32_t item, uint32_t property, std::string *out, bool setValue) {

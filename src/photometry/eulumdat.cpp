@@ -34,11 +34,11 @@ void trimRight(char *s) {
 }
 
 std::string where(int line) {
-    return " (line " + std::to_string(line) + "): " + std::string(fileName);
+    return PhotMsg({" (line ", PhotNum(line), "): ", fileName});
 }
 
 void invalid(const std::string &what, int line) {
-    PhotAlert_Set("SMErr6", "Not a valid EULUMDAT file, " + what + where(line), 1);
+    PhotAlert_Set("SMErr6", PhotMsg({"Not a valid EULUMDAT file, ", what, where(line)}), 1);
     throw ReadFailure{};
 }
 
@@ -52,12 +52,28 @@ struct Lines {
     const char *next() {
         ++n;
         if (!ED_GetLine(buf, in, alert)) {
-            if (PhotLastAlert.key == "SMErr6") PhotLastAlert.text += " (line " + std::to_string(n) + ")";
+            if (PhotLastAlert.key == "SMErr6") PhotLastAlert.text += PhotMsg({" (line ", PhotNum(n), ")"});
             throw ReadFailure{};
         }
         return buf;
     }
-    double number() { return PhotScan_Leading(next()); }
+    // A text line: an empty line is an empty text (not the "0" of a number line).
+    const char *text() {
+        const std::size_t mark = in->pos;
+        const char *line = next();
+        char raw[kLineSize];
+        const std::size_t save = in->pos;
+        in->pos = mark;
+        PhotText_Line(in, raw, 255);
+        in->pos = save;
+        cutSpaces(raw);
+        return raw[0] == '\0' ? "" : line;
+    }
+    double number() {
+        const double v = PhotScan_Leading(next());
+        if (!(std::fabs(v) <= kPhotMaxMagnitude)) invalid("number out of range", n);
+        return v;
+    }
     int32_t integer() {
         const double v = number();
         if (v < -2147483647.0 || v > 2147483647.0) invalid("number out of range", n);
@@ -68,8 +84,8 @@ struct Lines {
 void checkAngles(const std::vector<float> &a, float lo, float hi, const char *what, int line) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance)
-            invalid(std::string(what) + " angle " + std::to_string(a[i]) + " out of range", line);
-        if (i > 0 && a[i] < a[i - 1]) invalid(std::string(what) + " angles not in ascending order", line);
+            invalid(PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}), line);
+        if (i > 0 && a[i] < a[i - 1]) invalid(PhotMsg({what, " angles not in ascending order"}), line);
     }
 }
 
@@ -97,7 +113,7 @@ void ED_AllocErr(int flag) {
     if (flag)
         PhotAlert_Set("SMErr1", "Not enough memory to read the photometric file.", 1);
     else
-        PhotAlert_Set("SMErr6", "'" + std::string(fileName) + "' is not a valid EULUMDAT file.", 1);
+        PhotAlert_Set("SMErr6", PhotMsg({"'", fileName, "' is not a valid EULUMDAT file."}), 1);
 }
 
 char *ED_GetLine(char *buf, PhotText *in, int alert) {
@@ -105,7 +121,7 @@ char *ED_GetLine(char *buf, PhotText *in, int alert) {
     // Latin-1 letter); a line longer than 254 characters continues as the next line.
     if (PhotText_Line(in, buf, 255) != noErr) {
         PhotAlert_Set("SMErr6",
-                      "The file ends too early, '" + std::string(fileName) + "' is not a valid EULUMDAT file",
+                      PhotMsg({"The file ends too early, '", fileName, "' is not a valid EULUMDAT file"}),
                       alert != 0);
         return nullptr;
     }
@@ -121,24 +137,26 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     copyText(fileName, path, sizeof fileName - 1);
     PhotText t;
     if (PhotText_Load(&t, path) != noErr) {
-        PhotAlert_Set("SMErr4", std::string("The file could not be read '") + path + "'.", alert != 0);
+        PhotAlert_Set("SMErr4", PhotMsg({"The file could not be read '", path, "'."}), alert != 0);
         return 0;
     }
     Lines L{&t, alert};
     try {
-        copyText(rec->company, L.next(), 78);
+        copyText(rec->company, L.text(), 78);
         rec->Ityp = L.integer();
-        if (rec->Ityp < 1 || rec->Ityp > 3) invalid("type indicator " + std::to_string(rec->Ityp), L.n);
+        if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
         rec->Isym = L.integer();
-        if (rec->Isym < 0 || rec->Isym > 4) invalid("symmetry indicator " + std::to_string(rec->Isym), L.n);
+        if (rec->Isym < 0 || rec->Isym > 4)
+            invalid(PhotMsg({"symmetry indicator ", PhotNum(rec->Isym)}), L.n);
         rec->Mc = L.integer();
-        if (rec->Mc < 1 || rec->Mc > kEdMaxAngles) invalid("C-plane count " + std::to_string(rec->Mc), L.n);
+        if (rec->Mc < 1 || rec->Mc > kEdMaxAngles)
+            invalid(PhotMsg({"C-plane count ", PhotNum(rec->Mc)}), L.n);
         rec->Dc = static_cast<float>(L.number());
         if (rec->Dc < 0) invalid("negative C-plane distance", L.n);
         rec->Ng = L.integer();
         // A plane needs two gamma angles at least.
         if (rec->Ng < 2 || rec->Ng > kEdMaxAngles)
-            invalid("gamma angle count " + std::to_string(rec->Ng), L.n);
+            invalid(PhotMsg({"gamma angle count ", PhotNum(rec->Ng)}), L.n);
         rec->Dg = static_cast<float>(L.number());
         if (rec->Dg < 0) invalid("negative gamma distance", L.n);
 
@@ -148,7 +166,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
             Lines T{&t, silent, L.n};
             char *texts[] = {rec->reportNumber, rec->lumName, rec->lumNumber, nullptr, rec->dateUser};
             for (char *dst : texts) {
-                const char *line = T.next();
+                const char *line = T.text();
                 if (dst) copyText(dst, line, 78);
             }
             L.n = T.n;
@@ -172,7 +190,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
         rec->tilt = static_cast<float>(L.number());
         rec->nSets = L.integer();
         if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
-            invalid("lamp set count " + std::to_string(rec->nSets), L.n);
+            invalid(PhotMsg({"lamp set count ", PhotNum(rec->nSets)}), L.n);
 
         rec->sets.assign(static_cast<std::size_t>(rec->nSets > 0 ? rec->nSets : 1), EulumdatLampSet{});
         for (int s = 0; s < rec->nSets; ++s) {
@@ -183,14 +201,14 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
                 set.nLamps = -set.nLamps;
             }
             if (set.nLamps < 1) set.nLamps = 1;
-            copyText(set.type, L.next(), 24);
+            copyText(set.type, L.text(), 24);
             cutSpaces(set.type);
             traslateDOS(set.type);
             const double flux = L.number();
             set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
-            copyText(set.colour, L.next(), 16);
+            copyText(set.colour, L.text(), 16);
             trimRight(set.colour);
-            copyText(set.rendering, L.next(), 6);
+            copyText(set.rendering, L.text(), 6);
             trimRight(set.rendering);
             set.watts = static_cast<float>(L.number());
         }

@@ -45,21 +45,18 @@ void appendWithSep(char *dst, const char *text, const char *sep) {
     std::memcpy(dst + dl + sl, text, tl + 1);
 }
 
-std::string pathText() {
-    return std::string(file_name);
-}
-
 void alertEof(int alert) {
-    PhotAlert_Set("SMErr10", "The photometric file ends before its data is complete: " + pathText(),
+    PhotAlert_Set("SMErr10", PhotMsg({"The photometric file ends before its data is complete: ", file_name}),
                   alert >= 0);
 }
 
 void alertBad(int alert, const std::string &what) {
-    PhotAlert_Set("SMErr10", "The photometric file is damaged (" + what + "): " + pathText(), alert >= 0);
+    PhotAlert_Set("SMErr10", PhotMsg({"The photometric file is damaged (", what, "): ", file_name}),
+                  alert >= 0);
 }
 
 void alertOpen(int alert, const char *path) {
-    PhotAlert_Set("SMErr4", std::string("The file could not be read '") + path + "'.", alert >= 0);
+    PhotAlert_Set("SMErr4", PhotMsg({"The file could not be read '", path, "'."}), alert >= 0);
 }
 
 // Reads one number token as a double; false at the end of the text or on a token that is no
@@ -71,7 +68,7 @@ bool scanNumber(PhotText *in, int alert, double *v) {
         return false;
     }
     if (!PhotScan_Number(tok, v)) {
-        alertBad(alert, "\"" + std::string(tok.substr(0, 20)) + "\" is not a number");
+        alertBad(alert, PhotMsg({"\"", tok.substr(0, 20), "\" is not a number in range"}));
         return false;
     }
     return true;
@@ -85,7 +82,7 @@ bool toInt(double v, int32_t *out) {
 
 void checkCount(int alert, int32_t n, int32_t lo, int32_t hi, const char *what) {
     if (n < lo || n > hi) {
-        alertBad(alert, std::string(what) + " " + std::to_string(n) + " out of range");
+        alertBad(alert, PhotMsg({what, " ", PhotNum(n), " out of range"}));
         throw ReadFailure{};
     }
 }
@@ -94,11 +91,11 @@ void checkCount(int alert, int32_t n, int32_t lo, int32_t hi, const char *what) 
 void checkAngles(int alert, const std::vector<float> &a, float lo, float hi, const char *what) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance) {
-            alertBad(alert, std::string(what) + " angle " + std::to_string(a[i]) + " out of range");
+            alertBad(alert, PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}));
             throw ReadFailure{};
         }
         if (i > 0 && a[i] < a[i - 1]) {
-            alertBad(alert, std::string(what) + " angles not in ascending order");
+            alertBad(alert, PhotMsg({what, " angles not in ascending order"}));
             throw ReadFailure{};
         }
     }
@@ -138,6 +135,15 @@ void readGrid(IesRecord *rec, PhotText *in, int alert) {
 
 bool startsWith(const char *s, const char *prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+// Type A photometry (automotive: beam axis horizontal, vertical angles from the horizontal) has
+// no faithful place in a table measured from the nadir; such files are refused.
+void refuseTypeA(const IesRecord *rec, int alert) {
+    if (rec->photoType != kPhotTypeA) return;
+    PhotAlert_Set("SMErr10", PhotMsg({"Type A photometry (automotive) is not supported: ", file_name}),
+                  alert >= 0);
+    throw ReadFailure{};
 }
 
 // Format code and whether the second ballast value is a photometric factor (before 2002) from
@@ -272,7 +278,7 @@ int IE_ReadTilt(IesRecord *rec, PhotText *in, int alert) {
     if (!IE_GetList(in, alert, "%d", &rec->lampGeometry)) return 0;
     if (!IE_GetList(in, alert, "%d", &rec->nTilt)) return 0;
     if (rec->nTilt < 0 || rec->nTilt > kIesMaxTiltPairs) {
-        alertBad(alert, "tilt pair count " + std::to_string(rec->nTilt) + " out of range");
+        alertBad(alert, PhotMsg({"tilt pair count ", PhotNum(rec->nTilt), " out of range"}));
         return 0;
     }
     try {
@@ -320,7 +326,7 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
         while (!tiltFound) {
             if (!IE_GetLine(line, kTextSize, &t, alert)) {
                 if (PhotLastAlert.key == "SMErr10")
-                    PhotLastAlert.text = "The photometric file has no TILT line: " + pathText();
+                    PhotLastAlert.text = PhotMsg({"The photometric file has no TILT line: ", file_name});
                 throw ReadFailure{};
             }
             copyText(original, line, sizeof original);
@@ -426,8 +432,8 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
             if (!tiltFilePath(path, rec->tiltText, &tiltPath) ||
                 PhotText_Load(&tf, tiltPath.c_str()) != noErr) {
                 PhotAlert_Set("SMErr4",
-                              std::string("The tilt file '") + rec->tiltText +
-                                  "' is not a readable file beside the photometric file " + pathText(),
+                              PhotMsg({"The tilt file '", rec->tiltText,
+                                       "' is not a readable file beside the photometric file ", file_name}),
                               alert >= 0);
                 throw ReadFailure{};
             }
@@ -459,9 +465,10 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
         }
         if (rec->multiplier <= 0) rec->multiplier = 1;
         if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA) {
-            alertBad(alert, "photometric type " + std::to_string(rec->photoType) + " unknown");
+            alertBad(alert, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
             throw ReadFailure{};
         }
+        refuseTypeA(rec, alert);
 
         if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
             throw ReadFailure{};
@@ -518,9 +525,10 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
             throw ReadFailure{};
         if (rec->lamps < 1) rec->lamps = 1;
         if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA) {
-            alertBad(alert, "photometric type " + std::to_string(rec->photoType) + " unknown");
+            alertBad(alert, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
             throw ReadFailure{};
         }
+        refuseTypeA(rec, alert);
         float unused = 0;
         if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
             throw ReadFailure{};
@@ -547,7 +555,7 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
         IE_Flush(rec);
         IE_Flush(&IEData);
         if (alert == 2 && PhotLastAlert.key.empty())
-            PhotAlert_Set("SMErr10", "Not a readable CIBSE TM14 file: " + pathText(), 1);
+            PhotAlert_Set("SMErr10", PhotMsg({"Not a readable CIBSE TM14 file: ", file_name}), 1);
         return 0;
     } catch (const std::bad_alloc &) {
         IE_Flush(rec);

@@ -1,6 +1,8 @@
 // Lamp recognition from photometric file texts (see lampchoice.h).
 #include "photometry/lampchoice.h"
 
+#include "support/colour.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -166,8 +168,10 @@ void upperCopy(char *dst, const char *src, std::size_t size) {
 }
 
 void setText(char *field, const char *text) {
-    std::strncpy(field, text, 63);
-    field[63] = '\0';
+    std::size_t n = std::strlen(text);
+    if (n > 63) n = 63;
+    std::memcpy(field, text, n);
+    field[n] = '\0';
 }
 
 int32_t colourKeyword(const char *upperText) {
@@ -178,41 +182,14 @@ int32_t colourKeyword(const char *upperText) {
 }
 
 void setColour(SORG *s) {
-    const RGBColor c = LampColourOfTemperature(static_cast<float>(s->Ltcol));
+    RGBColor c;
+    CT2RGB(static_cast<float>(s->Ltcol), &c);
     s->Lred = c.red;
     s->Lgreen = c.green;
     s->Lblue = c.blue;
 }
 
 } // namespace
-
-RGBColor LampColourOfTemperature(float kelvin) {
-    // Bands of 500 K from 1000 K to 9000 K, then one above; each band takes the colour of a
-    // black body at its upper bound (a fitted approximation of the Planck locus in sRGB).
-    constexpr float kFirstBound = 1000.0f, kBandWidth = 500.0f, kLastBound = 9000.0f, kAbove = 10000.0f;
-    float t = kAbove;
-    if (kelvin <= kLastBound) {
-        t = kFirstBound;
-        while (t < kelvin)
-            t += kBandWidth;
-    }
-    const double k = t / 100.0;
-    double r, g, b;
-    if (k <= 66) {
-        r = 255;
-        g = 99.4708025861 * std::log(k) - 161.1195681661;
-        b = k <= 19 ? 0 : 138.5177312231 * std::log(k - 10) - 305.0447927307;
-    } else {
-        r = 329.698727446 * std::pow(k - 60, -0.1332047592);
-        g = 288.1221695283 * std::pow(k - 60, -0.0755148492);
-        b = 255;
-    }
-    auto channel = [](double v) {
-        v = v < 0 ? 0 : (v > 255 ? 255 : v);
-        return static_cast<uint16_t>(std::lround(v * 257.0));
-    };
-    return RGBColor{channel(r), channel(g), channel(b)};
-}
 
 int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s) {
     if (!lampText) lampText = "";

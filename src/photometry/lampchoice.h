@@ -4,12 +4,8 @@
 #pragma once
 
 #include "photometry/sorg.h"
-#include "platform/qdtypes.h"
 
 // Writes Lspet, Ltcol, Lred, Lgreen, Lblue, Lmodel and Lplug of s from the lamp text and a second
 // text (for IES files "-", for EULUMDAT the colour appearance). 1 when the lamp text was
 // examined, 0 when it was blank.
 int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s);
-
-// The light colour of a colour temperature (kelvin), by 500 K bands from 1000 K to 9000 K.
-RGBColor LampColourOfTemperature(float kelvin);

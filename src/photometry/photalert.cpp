@@ -1,6 +1,8 @@
 // Failure reports of the photometric readers (see photalert.h).
 #include "photometry/photalert.h"
 
+#include <cstdio>
+
 PhotAlert PhotLastAlert;
 
 void PhotAlert_Reset() {
@@ -12,4 +14,17 @@ void PhotAlert_Set(const char *key, const std::string &text, int shown) {
     PhotLastAlert.key = key;
     PhotLastAlert.text = text;
     PhotLastAlert.shown = shown;
+}
+
+std::string PhotMsg(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts)
+        out.append(p.data(), p.size());
+    return out;
+}
+
+std::string PhotNum(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }

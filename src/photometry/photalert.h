@@ -4,7 +4,9 @@
 // Silent reads record their reason too, with `shown` 0, so a caller can still tell why.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 struct PhotAlert {
     int shown = 0;    // 1 when the reader's alert mode asked for a stop alert
@@ -20,3 +22,6 @@ void PhotAlert_Reset();
 // Records a failure: the key, the message and whether the alert mode shows it. The first record
 // of a read wins, so the root cause is not replaced by a follow-on failure.
 void PhotAlert_Set(const char *key, const std::string &text, int shown);
+// A message joined from its parts, and a number as people read it ("190", "22.5").
+std::string PhotMsg(std::initializer_list<std::string_view> parts);
+std::string PhotNum(double v);

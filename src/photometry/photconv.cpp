@@ -2,7 +2,8 @@
 #include "photometry/photconv.h"
 
 #include "photometry/lampchoice.h"
-#include "photometry/photflux.h"
+#include "fGraf3D/3dSystems.h"
+#include "photometry/summary.h"
 #include "support/strings.h"
 
 #include <algorithm>
@@ -60,6 +61,15 @@ void fillGamma(const float *angles, const float *values, int n, float *out) {
     }
 }
 
+// A table value that overflowed (a huge multiplier over a tiny lamp flux) becomes 0.
+void dropNonFinite(SORG *s) {
+    for (int c = 0; c < kCandPlanes; ++c) {
+        float *row = Sorg_Row(s, c);
+        for (int g = 0; g < kCandGammas; ++g)
+            if (!std::isfinite(row[g])) row[g] = 0.0f;
+    }
+}
+
 // Every plane takes plane 0's values at gamma 0 and 180.
 void copyPoles(SORG *s) {
     const float *p0 = Sorg_Row(s, 0);
@@ -91,10 +101,18 @@ void zeroInstance(SORG *s) {
     s->Bc0 = s->Bc1 = 0;
     s->Bn0 = s->Bn1 = s->Bn2 = 0;
     s->Bmini = s->Bmend = 0;
-    s->Bucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}; // identity frame
+    UcsToIdentity(&s->Bucs);
     for (int i = 0; i < 3; ++i)
         s->Sleft[i] = s->Stop[i] = s->Srigh[i] = s->Sbot[i] = s->Sgrid[i] = 0.0f;
     s->rgn = 0;
+}
+
+// Copies at most max bytes of src and a terminating zero.
+void copyBounded(char *dst, const char *src, std::size_t max) {
+    std::size_t n = std::strlen(src);
+    if (n > max) n = max;
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
 }
 
 bool nonBlank(const char *t) {
@@ -112,7 +130,10 @@ void setModel(SORG *s, const char *name) {
 // lamp flux becomes the luminaire's own flux (efficiency 100 %) and the table is rescaled so
 // that every intensity stays what it was.
 void makeAbsolute(SORG *s) {
-    const double tableFlux = Sorg_CandFlux(s);
+    // The photometric summary's own integration, so that it shows an efficiency of 100 %.
+    PhotometricSummary sum{};
+    Sorg_CalcData(s, &sum);
+    const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / (static_cast<double>(s->lumen) * s->Lnum);
     if (!(tableFlux > 0.0)) return;
     const double luminaireFlux = tableFlux * s->lumen * s->Lnum / 1000.0;
     const float k = static_cast<float>(1000.0 / tableFlux);
@@ -263,14 +284,14 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     // Name: maker, then the name text, the lamp text (option 8) and the other text, joined with
     // " - "; a part that no longer fits replaces what was built.
     char name[256] = {};
-    std::strncpy(name, rec->maker, 62);
+    copyBounded(name, rec->maker, 62);
     if (!nonBlank(name)) name[0] = '\0';
     auto join = [&](const char *text) {
         if (name[0] && std::strlen(name) + std::strlen(text) + 3 < sizeof name) {
             std::strcat(name, " - ");
             std::strcat(name, text);
         } else {
-            std::strncpy(name, text, sizeof name - 1);
+            copyBounded(name, text, sizeof name - 1);
         }
     };
     if (rec->name[0]) join(rec->name);
@@ -314,6 +335,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
         }
     }
     copyPoles(s);
+    dropNonFinite(s);
     removeSpaces(s->model);
     if (rec->absolute) makeAbsolute(s);
     return 0;
@@ -363,7 +385,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
 
     // Name, built in place: parts that would take it to 60 bytes or more are left out.
     char name[256] = {};
-    if ((naming & kNameMaker) && nonBlank(rec->company)) std::strncpy(name, rec->company, kModelChars);
+    if ((naming & kNameMaker) && nonBlank(rec->company)) copyBounded(name, rec->company, kModelChars);
     auto add = [&](const char *text) {
         if (!text[0] || std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) return;
         if (name[0]) std::strcat(name, " - ");
@@ -421,6 +443,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         break;
     }
     copyPoles(s);
+    dropNonFinite(s);
 
     s->f3Dname[0] = '\0';
     s->BsizeX = std::fabs(rec->lumLength * kMmToCm);

@@ -59,7 +59,7 @@ bool PhotScan_Number(std::string_view tok, double *out) {
     if (!(std::isdigit(static_cast<unsigned char>(*b)) || *b == '.' || *b == '-')) return false;
     double v = 0;
     const auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
+    if (r.ec != std::errc() || r.ptr != e || !(std::fabs(v) <= kPhotMaxMagnitude)) return false;
     *out = v;
     return true;
 }

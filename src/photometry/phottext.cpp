@@ -37,6 +37,8 @@ OSErr PhotText_Load(PhotText *t, const char *path) {
     }
     std::fclose(f);
     if (err != noErr) t->data.clear();
+    // A UTF-8 byte-order mark left by some editors would hide the first line.
+    if (t->data.compare(0, 3, "\xEF\xBB\xBF") == 0) t->data.erase(0, 3);
     for (char &c : t->data)
         if (c == kDosEndOfFile) c = ' ';
     return err;

@@ -1,7 +1,7 @@
 // A photometric text file held in memory, read line by line. Photometric files are small (a few
 // hundred kilobytes at most), so each is read whole with one call; the readers then scan it
 // without further system calls. CR, LF and CR LF all end a line; an end-of-file byte (26) is
-// treated as a blank.
+// treated as a blank and a UTF-8 byte-order mark at the start is dropped.
 #pragma once
 
 #include "platform/qdtypes.h"

@@ -7,6 +7,9 @@
 // table after a release (a stale handle simply gives no table).
 #include "photometry/sorg.h"
 
+#include "fGraf3D/3dSystems.h"
+#include "platform/region.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -27,7 +30,6 @@ std::vector<CandSlot> gSlots;     // slot s lives at gSlots[s - 1]
 std::vector<uint32_t> gFreeSlots; // released slot numbers, reused with the next generation
 int gLiveTables = 0;
 int gFailAllocations = 0;
-SorgRegionDisposer gRegionDisposer = nullptr;
 
 uint32_t makeHandle(uint32_t slot, uint32_t gen) {
     return (gen << kSlotBits) | slot;
@@ -122,7 +124,7 @@ int Sorg_Init(SORG *s) {
     s->Bc0 = s->Bc1 = 0;
     s->Bn0 = s->Bn1 = s->Bn2 = 0;
     s->Bmini = s->Bmend = 0;
-    s->Bucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0}; // identity frame
+    UcsToIdentity(&s->Bucs);
     s->Ewtot = 100.0f;
     s->Ewatt = 100.0f;
     s->lsizeX = 1.0f;
@@ -142,7 +144,7 @@ void Sorg_Flush(SORG *s) {
     if (!s) return;
     if (s->CAND != 0) freeTable(s->CAND);
     s->CAND = 0;
-    if (s->rgn != 0 && gRegionDisposer) gRegionDisposer(s->rgn);
+    if (s->rgn != 0) platform::regionDispose(s->rgn); // refuses a handle that is not live
     s->rgn = 0;
 }
 
@@ -170,8 +172,4 @@ void Sorg_ResetTables() {
 
 void Sorg_FailAllocations(int n) {
     gFailAllocations = n > 0 ? n : 0;
-}
-
-void Sorg_SetRegionDisposer(SorgRegionDisposer dispose) {
-    gRegionDisposer = dispose;
 }

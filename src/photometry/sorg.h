@@ -90,7 +90,3 @@ int Sorg_LiveTables();
 void Sorg_ResetTables();
 // Test hook: the next n table allocations fail as if memory ran out (0 = none fail).
 void Sorg_FailAllocations(int n);
-// Disposer of screen regions, installed by the view that owns them; Sorg_Flush calls it for a
-// record's non-zero rgn. Without one the handle is just cleared.
-using SorgRegionDisposer = void (*)(uint32_t rgn);
-void Sorg_SetRegionDisposer(SorgRegionDisposer dispose);

@@ -7,12 +7,14 @@
 #include "photometry/sorgtext.h"
 
 #include "persist/textbuffer.h"
+#include "photometry/photfile.h"
 #include "support/textfile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,14 @@ void putFixed(std::string &line, double v, int decimals) {
     line.append(tmp, r.ptr);
 }
 
-// A text field of n bytes, up to its terminator or its last byte.
+// A text field of n bytes, up to its terminator or its last byte. A control character (a tab or
+// line end inside a name would break the block's lines and fields) is written as a blank.
 void putText(std::string &line, const char *field, std::size_t n) {
-    line.append(field, strnlen(field, n));
+    const std::size_t len = strnlen(field, n);
+    for (std::size_t i = 0; i < len; ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        line += c < 0x20 || c == 0x7F ? ' ' : field[i];
+    }
 }
 
 void tabFixed(std::string &line, const float *v, int count, int decimals) {
@@ -105,8 +112,10 @@ float toFloat(const char *text) {
     std::replace(s.begin(), s.end(), ',', '.');
     double v = 0.0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec == std::errc::result_out_of_range) return 0.0f;
-    return r.ec == std::errc() ? static_cast<float>(v) : 0.0f;
+    if (r.ec != std::errc()) return 0.0f;
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        return 0.0f; // no float holds it
+    return static_cast<float>(v);
 }
 
 uint16_t toChannel(const char *s) {
@@ -409,4 +418,43 @@ OSErr Sorg_TXTsaveHeader(std::FILE *fork) {
     if (!fork) return ioErr;
     if (std::fwrite(text.data(), 1, text.size(), fork) != text.size()) return ioErr;
     return noErr;
+}
+
+std::string Sorg_TXTstring(const SORG *s, OSErr *status) {
+    std::string out;
+    std::FILE *f = std::tmpfile();
+    OSErr err = ioErr;
+    if (f) {
+        std::vector<char> buffer(kTextBufferSize, '\0');
+        uint32_t length = 0;
+        err = Sorg_TXTsave(s, buffer.data(), &length, f);
+        std::rewind(f);
+        char chunk[4096];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            out.append(chunk, n);
+        std::fclose(f);
+    }
+    if (status) *status = err;
+    return out;
+}
+
+std::string Sorg_TXTreport(const char *path, int *ok) {
+    std::string out = std::string("file: ") + path + "\n";
+    *ok = 0;
+    SORG s{};
+    if (!Sorg_Init(&s)) return out + "error: not enough memory\n\n";
+    std::string format, error;
+    if (PhotFile_Load(path, &s, &format, &error) == kPhotFileUnknown) {
+        Sorg_Flush(&s);
+        return out + "error: " + error + "\n\n";
+    }
+    OSErr status = noErr;
+    std::string block = Sorg_TXTstring(&s, &status);
+    Sorg_Flush(&s);
+    if (status != noErr) return out + "error: the text block could not be written\n\n";
+    if (!block.empty() && block[0] == '\r') block.erase(0, 1);
+    std::replace(block.begin(), block.end(), '\r', '\n');
+    *ok = 1;
+    return out + block + "\n\n";
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Appends the block of the record to the shared text buffer (see persist/textbuffer.h: buffer of
 // kTextBufferSize bytes and its length) and writes buffer and block out to the file.
@@ -25,3 +26,12 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr);
 // Writes the three header lines of the luminaire section of the plain-text project format
 // (column names, no line end after the last line). noErr or ioErr.
 OSErr Sorg_TXTsaveHeader(std::FILE *fork);
+
+// The block of the record as text, its line ends as written to files; status (when given) is
+// noErr or the write error.
+std::string Sorg_TXTstring(const SORG *s, OSErr *status = nullptr);
+
+// The headless command's text form of one photometric file: "file: <path>", the block of the
+// luminaire it converts into (line feeds for line ends) and a blank line; or "file: <path>",
+// "error: <message>" and a blank line, with ok set to 0.
+std::string Sorg_TXTreport(const char *path, int *ok);

@@ -31,6 +31,7 @@ constexpr double kReflectanceLimit = 0.999;  // a reflectance above this gives n
 constexpr double kRoomCavityNumerator = 5.0; // RCR = 5 / RI
 constexpr double kRCRClosedForm = 0.001;     // below this RCR the room has no walls to speak of
 constexpr double kDownwardShareMin = 0.001;  // below this share D is left unnormalised
+constexpr double kUFPercentLimit = 1e9;      // factors x 100 beyond this are not stored
 
 // Upper bounds of the upward share (percent of luminaire flux) of CIE classes 0..3.
 constexpr float kCIEUpwardBound[4] = {10.0f, 40.0f, 60.0f, 90.0f};
@@ -94,9 +95,16 @@ int Sorg_CalcData(const SORG *s, PhotometricSummary *p) {
 }
 
 void Sorg_CalcCU_Array(PhotometricSummary *p) {
-    for (int r = 0; r < kRoomIndexes; ++r)
-        for (int c = 0; c < kReflectanceSets; ++c)
-            p->uf[r][c] = static_cast<int32_t>(Sorg_CalcCU(p, rI[r], Wr[c], Cr[c], Fr[c]) * 100.0);
+    for (int r = 0; r < kRoomIndexes; ++r) {
+        for (int c = 0; c < kReflectanceSets; ++c) {
+            const double percent = Sorg_CalcCU(p, rI[r], Wr[c], Cr[c], Fr[c]) * 100.0;
+            // A table of non-finite values (a damaged file) gives no factor rather than an
+            // undefined conversion.
+            p->uf[r][c] = std::isfinite(percent) && std::fabs(percent) < kUFPercentLimit
+                              ? static_cast<int32_t>(percent)
+                              : 0;
+        }
+    }
 }
 
 float Sorg_CalcCU(const PhotometricSummary *p, double RI, double rw, double rcc, double rfc) {

@@ -30,6 +30,9 @@ struct PathState {
     int16_t font = kHelveticaFont;
     double size = 12.0;
     uint8_t style = 0;
+    std::vector<double> dash;
+    double dashPhase = 0.0;
+    std::vector<std::vector<double>> clip; // device quadrilaterals
 };
 
 Affine multiply(const Affine &m, const Affine &t) {
@@ -46,6 +49,7 @@ Affine multiply(const Affine &m, const Affine &t) {
 } // namespace
 
 struct Canvas::State {
+    Rect port{0, 0, 0, 0};
     int penH = 0, penV = 0;
     int penW = 1, penHt = 1;
     PenMode mode = PenMode::Copy;
@@ -59,10 +63,48 @@ struct Canvas::State {
 };
 
 Canvas::Canvas() : s_(std::make_unique<State>()) {}
+
 void Canvas::resetState() {
+    const Rect port = s_->port;
     s_ = std::make_unique<State>();
+    s_->port = port;
 }
-Canvas::~Canvas() = default;
+
+void Canvas::setPortRect(const Rect &r) {
+    s_->port = r;
+}
+Rect Canvas::portRect() const {
+    return s_->port;
+}
+
+// ---- the current canvas ----
+
+namespace {
+// Keeps the state and draws nothing.
+class NullCanvas final : public Canvas {
+protected:
+    void render(const DrawOp &) override {}
+};
+Canvas *theCurrentCanvas = nullptr;
+NullCanvas &nullCanvas() {
+    static NullCanvas canvas;
+    return canvas;
+}
+} // namespace
+
+Canvas &currentCanvas() {
+    return theCurrentCanvas != nullptr ? *theCurrentCanvas : nullCanvas();
+}
+
+Canvas *setCurrentCanvas(Canvas *canvas) {
+    Canvas *previous = theCurrentCanvas;
+    theCurrentCanvas = canvas == &nullCanvas() ? nullptr : canvas;
+    return previous;
+}
+
+Canvas::~Canvas() {
+    if (theCurrentCanvas == this) theCurrentCanvas = nullptr;
+}
 
 void Canvas::emit(DrawOp &&op) {
     render(op);
@@ -350,6 +392,38 @@ void Canvas::setLineWidth(double width) {
     s_->path.lineWidth = std::max(0.0, width);
     emit(floatOp(OpKind::LineWidth, {s_->path.lineWidth}));
 }
+void Canvas::setLineDash(const std::vector<double> &lengths, double phase) {
+    bool any = false;
+    for (double l : lengths)
+        any = any || l > 0;
+    DrawOp op = floatOp(OpKind::LineDash, {phase});
+    if (any) {
+        for (double l : lengths)
+            op.values.push_back(static_cast<float>(std::max(0.0, l)));
+        // The recorded (float) lengths are the state, so that a replay gives the same state.
+        s_->path.dash.assign(op.values.begin(), op.values.end());
+        s_->path.dashPhase = op.f[0];
+    } else {
+        s_->path.dash.clear();
+        s_->path.dashPhase = 0.0;
+    }
+    emit(std::move(op));
+}
+void Canvas::clipToRect(double x, double y, double width, double height) {
+    DrawOp op = floatOp(OpKind::ClipToRect, {x, y, width, height});
+    const double corners[4][2] = {{op.f[0], op.f[1]},
+                                  {op.f[0] + op.f[2], op.f[1]},
+                                  {op.f[0] + op.f[2], op.f[1] + op.f[3]},
+                                  {op.f[0], op.f[1] + op.f[3]}};
+    std::vector<double> quad;
+    const Affine &m = s_->path.ctm;
+    for (const auto &c : corners) {
+        quad.push_back(m.a * c[0] + m.c * c[1] + m.tx);
+        quad.push_back(m.b * c[0] + m.d * c[1] + m.ty);
+    }
+    s_->path.clip.push_back(std::move(quad));
+    emit(std::move(op));
+}
 void Canvas::setStrokeColor(const FColor &c) {
     s_->path.stroke = c;
     emit(floatOp(OpKind::StrokeColor, {c.r, c.g, c.b, c.a}));
@@ -410,6 +484,15 @@ const Affine &Canvas::transform() const {
 }
 double Canvas::lineWidth() const {
     return s_->path.lineWidth;
+}
+const std::vector<double> &Canvas::lineDash() const {
+    return s_->path.dash;
+}
+double Canvas::lineDashPhase() const {
+    return s_->path.dashPhase;
+}
+const std::vector<std::vector<double>> &Canvas::pathClip() const {
+    return s_->path.clip;
 }
 
 FColor Canvas::strokeColor() const {
@@ -593,6 +676,12 @@ void Canvas::apply(const DrawOp &op) {
     case OpKind::ShowText:
         showText(op.f[0], op.f[1], op.text.c_str());
         break;
+    case OpKind::LineDash:
+        setLineDash(std::vector<double>(op.values.begin(), op.values.end()), op.f[0]);
+        break;
+    case OpKind::ClipToRect:
+        clipToRect(op.f[0], op.f[1], op.f[2], op.f[3]);
+        break;
     }
 }
 
@@ -758,6 +847,10 @@ const char *opName(OpKind k) {
         return "eoFillPath";
     case OpKind::ShowText:
         return "showText";
+    case OpKind::LineDash:
+        return "lineDash";
+    case OpKind::ClipToRect:
+        return "clipToRect";
     }
     return "?";
 }
@@ -860,6 +953,14 @@ std::string dumpLine(const DrawOp &op) {
         floats(2);
         s += " " + quote(op.text);
         break;
+    case OpKind::LineDash:
+        floats(1);
+        for (float v : op.values)
+            s += " " + formatFloat(v);
+        break;
+    case OpKind::ClipToRect:
+        floats(4);
+        break;
     case OpKind::NoClip:
     case OpKind::Save:
     case OpKind::Restore:
@@ -880,7 +981,9 @@ struct DisplayList::Impl {
     std::vector<double> pathPoints; // device x, y pairs of the current path
 };
 
-DisplayList::DisplayList() : d_(std::make_unique<Impl>()) {}
+DisplayList::DisplayList(const Rect &frame) : d_(std::make_unique<Impl>()) {
+    setPortRect(frame);
+}
 DisplayList::~DisplayList() = default;
 
 const std::vector<DrawOp> &DisplayList::ops() const {

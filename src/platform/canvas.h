@@ -40,64 +40,40 @@ struct FColor {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-// One recorded canvas call.
+// One recorded canvas call. The fields of DrawOp each kind uses:
+//  - pen and colours: PenSize i0 width, i1 height; PenMode i0 mode; ForeColor, BackColor i0..i2
+//    red, green, blue (0..65535); TextFont i0 font number; TextSize i0 pixels; TextFace i0 style;
+//  - clipping: ClipRect rect; ClipRegion region; NoClip;
+//  - pen motion: MoveTo i0 h, i1 v; LineTo i0 h, i1 v, drawn from the pen at i2 h, i3 v;
+//  - shapes: rect, plus i0/i1 the corner oval's width/height (round rects) or the start and
+//    extent angles in degrees (arcs); polygons: points; regions: region;
+//  - DrawText: text, drawn at the pen (i0 h, i1 v), which then moves right by its width;
+//  - path state: Translate, Scale f0 x, f1 y; Rotate f0 radians, from +x towards +y; Concat
+//    f0..f5 a, b, c, d, tx, ty; LineWidth f0; StrokeColor, FillColor f0..f3 r, g, b, a; PathFont
+//    i0 font number, i1 style, f0 size; LineDash f0 phase, values the dash and gap lengths;
+//    ClipToRect f0 x, f1 y, f2 width, f3 height;
+//  - path building: PathMoveTo, PathLineTo f0 x, f1 y; PathCurveTo f0..f5 the two control points
+//    and the end point of a cubic Bezier; stroking and filling clear the path afterwards;
+//  - ShowText f0 x, f1 y of the baseline start, text.
+// clang-format off
 enum class OpKind : uint8_t {
-    // pixel model: state
-    PenSize,    // i0 width, i1 height
-    PenMode,    // i0 mode
-    ForeColor,  // i0..i2 red, green, blue (0..65535)
-    BackColor,  // i0..i2
-    TextFont,   // i0 font number
-    TextSize,   // i0 size in pixels
-    TextFace,   // i0 style bits
-    ClipRect,   // rect
-    ClipRegion, // region
-    NoClip,
-    // pixel model: pen motion and lines
-    MoveTo, // i0 h, i1 v
-    LineTo, // i0 h, i1 v (from the pen position, which is i2 h, i3 v)
-    // pixel model: shapes (rect; i0/i1 oval width/height or start/arc angles in degrees)
-    FrameRect,
-    PaintRect,
-    EraseRect,
-    InvertRect,
-    FrameRoundRect,
-    PaintRoundRect,
-    EraseRoundRect,
-    FrameOval,
-    PaintOval,
-    EraseOval,
-    FrameArc,
-    PaintArc,
-    EraseArc,
-    FramePoly,
-    PaintPoly,
-    ErasePoly, // points
-    FrameRegion,
-    PaintRegion,
-    EraseRegion, // region
-    DrawText,    // text at the pen position (i0 h, i1 v), which then advances by its width
-    // float path model
-    Save,
-    Restore,
-    Translate, // f0 x, f1 y
-    Scale,     // f0 sx, f1 sy
-    Rotate,    // f0 angle in radians, positive from +x towards +y
-    Concat,    // f0..f5 a, b, c, d, tx, ty: x' = a x + c y + tx, y' = b x + d y + ty
-    LineWidth, // f0 width in user units
-    StrokeColor,
-    FillColor, // f0..f3 r, g, b, a
-    PathFont,  // i0 font number, i1 style bits, f0 size in user units
-    BeginPath,
-    PathMoveTo,
-    PathLineTo,  // f0 x, f1 y
-    PathCurveTo, // f0..f5: control 1, control 2, end point (cubic Bezier)
-    ClosePath,
-    StrokePath,
-    FillPath,
-    EoFillPath, // draw and then clear the current path
-    ShowText,   // f0 x, f1 y of the baseline start; text
+    PenSize, PenMode, ForeColor, BackColor, TextFont, TextSize, TextFace,
+    ClipRect, ClipRegion, NoClip,
+    MoveTo, LineTo,
+    FrameRect, PaintRect, EraseRect, InvertRect,
+    FrameRoundRect, PaintRoundRect, EraseRoundRect,
+    FrameOval, PaintOval, EraseOval,
+    FrameArc, PaintArc, EraseArc,
+    FramePoly, PaintPoly, ErasePoly,
+    FrameRegion, PaintRegion, EraseRegion,
+    DrawText,
+    Save, Restore, Translate, Scale, Rotate, Concat,
+    LineWidth, StrokeColor, FillColor, PathFont, LineDash, ClipToRect,
+    BeginPath, PathMoveTo, PathLineTo, PathCurveTo, ClosePath,
+    StrokePath, FillPath, EoFillPath,
+    ShowText,
 };
+// clang-format on
 
 struct DrawOp {
     DrawOp() = default;
@@ -109,6 +85,7 @@ struct DrawOp {
     std::vector<Point> points;
     std::shared_ptr<const Region> region;
     std::string text;
+    std::vector<float> values;
 };
 
 // A 2D affine transform of the path model: x' = a x + c y + tx, y' = b x + d y + ty.
@@ -121,6 +98,10 @@ public:
     virtual ~Canvas();
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
+
+    // The canvas's own rectangle in its pixel coordinates: (0, 0) to (height, width) for an
+    // image or a page, the frame given to a display list.
+    Rect portRect() const;
 
     // ---- pixel model: pen ----
     void moveTo(int h, int v);
@@ -195,6 +176,12 @@ public:
     void rotate(double radians);
     void concat(const Affine &m);
     void setLineWidth(double width);
+    // Dashed strokes: alternating dash and gap lengths in user units, starting `phase` units into
+    // the pattern; an empty list (or one with no positive length) draws solid lines.
+    void setLineDash(const std::vector<double> &lengths, double phase = 0.0);
+    // Narrows the clip of the path model to a rectangle in user units (kept by save/restore).
+    // The path model is clipped by the pixel clip too; the pixel model only by the pixel clip.
+    void clipToRect(double x, double y, double width, double height);
     void setStrokeColor(const FColor &c);
     void setFillColor(const FColor &c);
     void setPathFont(int16_t font, double size, uint8_t style);
@@ -212,6 +199,11 @@ public:
 
     const Affine &transform() const;
     double lineWidth() const;
+    const std::vector<double> &lineDash() const; // empty when solid
+    double lineDashPhase() const;
+    // The clip rectangles of the path model as device quadrilaterals (x0 y0 x1 y1 x2 y2 x3 y3),
+    // all of which clip; empty when the path model is not clipped.
+    const std::vector<std::vector<double>> &pathClip() const;
     FColor strokeColor() const;
     FColor fillColor() const;
     int16_t pathFontNumber() const;
@@ -227,8 +219,10 @@ protected:
     // DrawText the pen position has not moved yet (the op carries the start). Back ends draw
     // here; the state accessors above give the current pen, colours, font, clip and transform.
     virtual void render(const DrawOp &op) = 0;
-    // Back to the state of a new canvas (pen, colours, font, clip, path state).
+    // Back to the state of a new canvas (pen, colours, font, clip, path state); the port
+    // rectangle stays.
     void resetState();
+    void setPortRect(const Rect &r);
 
 private:
     struct State;
@@ -241,7 +235,8 @@ private:
 // Records every call made on it; replays into any canvas; dumps one line per call.
 class DisplayList : public Canvas {
 public:
-    DisplayList();
+    // `frame` is the port rectangle (the picture's frame); it does not clip.
+    explicit DisplayList(const Rect &frame = Rect{0, 0, 0, 0});
     ~DisplayList() override;
 
     const std::vector<DrawOp> &ops() const;
@@ -295,6 +290,9 @@ private:
 // ---- PDF back end ----
 
 // Draws into a one-page PDF file of width x height points (one pixel of the canvas is one point).
+// Shapes stay vectors and text stays text. Inverting drawing (the xor pen mode, invertRect) is
+// left out, since a page cannot invert what lies below it and such drawing is screen feedback
+// that a second drawing takes away; the minimum mode draws as copy.
 class PdfCanvas : public Canvas {
 public:
     PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title = "");
@@ -309,6 +307,28 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
+};
+
+// ---- the current canvas ----
+// Drawing code that takes no canvas argument draws into the current canvas, as the old code drew
+// into the current port. Without one set (or after the set canvas was destroyed) it is a canvas
+// that keeps the pen state and draws nothing, so such code never draws through a dangling pointer.
+
+Canvas &currentCanvas();
+// Makes `canvas` current (nullptr: the drawing-nothing canvas); returns the previous one
+// (nullptr when it was the drawing-nothing canvas).
+Canvas *setCurrentCanvas(Canvas *canvas);
+
+// Makes a canvas current for the life of a scope and restores the previous one.
+class CurrentCanvasScope {
+public:
+    explicit CurrentCanvasScope(Canvas &canvas) : previous_(setCurrentCanvas(&canvas)) {}
+    ~CurrentCanvasScope() { setCurrentCanvas(previous_); }
+    CurrentCanvasScope(const CurrentCanvasScope &) = delete;
+    CurrentCanvasScope &operator=(const CurrentCanvasScope &) = delete;
+
+private:
+    Canvas *previous_;
 };
 
 } // namespace platform

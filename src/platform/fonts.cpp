@@ -97,14 +97,21 @@ QFont qFontFor(int16_t font, double size, uint8_t style) {
     f.setBold((style & kBold) != 0);
     f.setItalic((style & kItalic) != 0);
     f.setUnderline((style & kUnderline) != 0);
-    // Condensed and extended text move each character by one pixel.
-    if (style & kCondense) f.setLetterSpacing(QFont::AbsoluteSpacing, -1.0);
-    if (style & kExtend) f.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    // Condensed and extended text are spaced by the drawing code (letterSpacingFor): Qt drops a
+    // font's letter spacing on devices of their own resolution, such as our 72-dpi images.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     f.setStyleStrategy(QFont::NoSubpixelAntialias);
     return f;
 }
+// Pixels added after every character: condensed text is one pixel tighter, extended one wider.
+double letterSpacingFor(uint8_t style) {
+    double spacing = 0.0;
+    if (style & kCondense) spacing -= 1.0;
+    if (style & kExtend) spacing += 1.0;
+    return spacing;
+}
+
 QFont qFontFor(const FontSpec &face) {
     return qFontFor(face.font, face.size, face.style);
 }
@@ -123,8 +130,16 @@ const QPaintDevice *metricsDevice() {
 double textWidthF(const FontSpec &face, const char *utf8) {
     if (utf8 == nullptr || *utf8 == '\0') return 0.0;
     if (!applicationStarted()) return 0.6 * face.size * static_cast<double>(std::strlen(utf8));
+    const QString text = QString::fromUtf8(utf8);
     QFontMetricsF fm(qFontFor(face), const_cast<QPaintDevice *>(metricsDevice()));
-    return fm.horizontalAdvance(QString::fromUtf8(utf8));
+    double spacing = 0.0;
+    if (const double perCharacter = letterSpacingFor(face.style); perCharacter != 0.0) {
+        qsizetype characters = 0;
+        for (QChar c : text)
+            characters += c.isLowSurrogate() ? 0 : 1;
+        spacing = perCharacter * static_cast<double>(characters);
+    }
+    return fm.horizontalAdvance(text) + spacing;
 }
 
 int textWidth(const FontSpec &face, const char *utf8) {

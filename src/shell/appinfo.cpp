@@ -10,8 +10,7 @@ const char *QuorvelVersionString() {
 }
 
 uint8_t VERSION[5] = {0, 1, 0, kFormatLevel, static_cast<uint8_t>(EndianCheck_HostOrder())};
-uint32_t lVERSION = 0;
-char MainDirC[256] = "/";
+uint32_t lVERSION = Vers2UInt32(VERSION[0], VERSION[1], VERSION[2], VERSION[3]);
 char SorgDirC[256] = "";
 
 void AppInfo_InitVersion() {

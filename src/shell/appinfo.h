@@ -18,7 +18,6 @@ extern uint32_t lVERSION;
 // Sets VERSION and lVERSION (start-up; tests).
 void AppInfo_InitVersion();
 
-// The application folder (a path ending in '/') and the luminaire library folder relative to it
-// (ending in '/'), as start-up sets them from the application folder and the preference "F_sgdir".
-extern char MainDirC[256];
+// The luminaire library folder relative to the application folder (`MainDirC`, support/prefs.h),
+// ending in '/', as start-up sets it from the preference "F_sgdir".
 extern char SorgDirC[256];

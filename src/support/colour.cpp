@@ -1,6 +1,9 @@
 // Float colour arithmetic, 16-bit conversions, luminance and the colour-temperature table.
 #include "support/colour.h"
 
+#include "fGraf3D/3d.h"
+#include "platform/canvas.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -101,6 +104,26 @@ CGDC *CGDCCut(const CGDC *c, CGDC *out, float k) {
     CGDC s = *c;
     CGDCScale(&s, k);
     return CGDCSet(out, s.r > 1.0f ? 1.0f : s.r, s.g > 1.0f ? 1.0f : s.g, s.b > 1.0f ? 1.0f : s.b);
+}
+
+namespace {
+
+// The pen colour for a float colour: k c cut to 16 bits, or white for accumulated light above 1.
+RGBColor penColour(const CGDC *c, float k) {
+    if (c->r > 1.0f || c->g > 1.0f || c->b > 1.0f) return RGBColor{65535, 65535, 65535};
+    RGBColor rgb;
+    CGDC2RGBcut(c, &rgb, kRGB16Max * k);
+    return rgb;
+}
+
+} // namespace
+
+void CGDCForeColor(const CGDC *c, float k) {
+    platform::currentCanvas().foreColor(penColour(c, k));
+}
+
+void CGDCBackColor(const CGDC *c, float k) {
+    platform::currentCanvas().backColor(penColour(c, k));
 }
 
 RGBColor *RGBSet(RGBColor *rgb, uint16_t r, uint16_t g, uint16_t b) {

@@ -5,6 +5,8 @@
 
 #include "platform/qdtypes.h"
 
+#include <cstddef>
+
 // Three 32-bit floats r, g, b (12 bytes, written raw into result grids and files). Nominal range
 // 0..1 per channel; sums above 1 stand for accumulated light.
 struct CGDC {
@@ -13,6 +15,7 @@ struct CGDC {
     float b;
 };
 static_assert(sizeof(CGDC) == 12);
+static_assert(offsetof(CGDC, g) == 4 && offsetof(CGDC, b) == 8);
 
 // Luminance weights 77/256, 151/256 and 28/256: they add up to exactly 1, so a grey (v, v, v)
 // has luminance v.
@@ -46,6 +49,10 @@ RGBColor *CGDC2RGB(RGBColor *out, float r, float g, float b);
 RGBColor *CGDC2RGBcut(const CGDC *c, RGBColor *out, float k);
 // out = k c with each channel above 1 cut to 1 (no lower cut).
 CGDC *CGDCCut(const CGDC *c, CGDC *out, float k);
+// Set the current drawing surface's foreground (background) colour to k c in 16-bit form, or to
+// white when any channel of c exceeds 1. Nothing happens without a drawing surface.
+void CGDCForeColor(const CGDC *c, float k);
+void CGDCBackColor(const CGDC *c, float k);
 RGBColor *RGBSet(RGBColor *rgb, uint16_t r, uint16_t g, uint16_t b);
 // The colour of a colour temperature (kelvin) from the 18-step table; returns out.
 RGBColor *CT2RGB(float kelvin, RGBColor *out);

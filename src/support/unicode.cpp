@@ -1,7 +1,11 @@
 // The Mac OS Roman <-> Unicode table and the conversions built on it.
 #include "support/unicode.h"
 
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -303,4 +307,32 @@ OSErr HFSNameGetUnicodeName(const char *text, TextEncoding encoding, HFSUniStr25
     }
     out->length = static_cast<uint16_t>(n);
     return noErr;
+}
+
+float MeasureTextWitdh(const platform::Canvas *context, const char *text, std::size_t length) {
+    if (context == nullptr || text == nullptr || length == 0) return 0.0f;
+    const std::string utf8 = MacRomanToUtf8(std::string_view(text, length));
+    // Faces come in whole pixel sizes: measure at the nearest one and scale to the real size.
+    const double size = context->pathFontSize();
+    if (!(size > 0.0)) return 0.0f;
+    constexpr double kMaxFaceSize = 32767.0; // largest size a face holds
+    const double faceSize = std::fmin(std::fmax(1.0, std::round(size)), kMaxFaceSize);
+    platform::FontSpec face;
+    face.font = context->pathFontNumber();
+    face.size = static_cast<int16_t>(faceSize);
+    face.style = context->pathFontStyle();
+    return static_cast<float>(platform::textWidthF(face, utf8.c_str()) * size / faceSize);
+}
+
+std::string CFStringAddDots(const platform::FontSpec &style, const std::string &text, double width) {
+    constexpr std::size_t kMaxCharacters = 255;
+    std::size_t characters = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    std::string dotted = text;
+    while (characters < kMaxCharacters && platform::textWidthF(style, dotted.c_str()) < width) {
+        dotted.push_back('.');
+        ++characters;
+    }
+    return dotted;
 }

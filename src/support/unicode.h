@@ -15,6 +15,11 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class Canvas;
+struct FontSpec;
+} // namespace platform
+
 // Text encodings the conversions take.
 using TextEncoding = uint32_t;
 inline constexpr TextEncoding kTextEncodingMacRoman = 0;      // the program's own 8-bit text
@@ -60,3 +65,12 @@ OSErr ConvertFromUnicodeToCFString(TextEncoding encoding, const HFSUniStr255 *na
 // text (zero-terminated, in encoding) as a UTF-16 file name of at most 255 units (a surrogate pair
 // is never cut in half); length 0 for an empty text. paramErr when out or text is missing.
 OSErr HFSNameGetUnicodeName(const char *text, TextEncoding encoding, HFSUniStr255 *out);
+
+// Text measuring, through the platform's font mapping (the DejaVu families).
+// The horizontal advance, in user units, of length bytes of Mac OS Roman text drawn in the
+// canvas's current path font. Nothing is drawn and the canvas is not changed; 0 without a canvas.
+float MeasureTextWitdh(const platform::Canvas *context, const char *text, std::size_t length);
+// The UTF-8 text followed by as many '.' as make its width in the face reach at least width
+// pixels, and at most 255 characters in all (leader dots of printed data sheets). A text already
+// that wide comes back unchanged.
+std::string CFStringAddDots(const platform::FontSpec &style, const std::string &text, double width);

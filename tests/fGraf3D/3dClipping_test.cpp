@@ -102,6 +102,15 @@ TEST_F(ClipTest, ClipLinePushesOutsideEndsOntoTheVolume) {
     }
 }
 
+TEST_F(ClipTest, WithoutSidePlanesOnlyTheDepthsClip) {
+    SetCanonicalClipping(0);
+    Point3D p{-5000, 0, 100}, q{5000, 0, 40000};
+    EXPECT_EQ(ClipLine(&p, &q), 1);
+    EXPECT_TRUE(PointNear(p, {-5000, 0, 100}, 0));
+    const float t = (32767.0f - 100) / (40000 - 100);
+    EXPECT_TRUE(PointNear(q, {-5000 + t * 10000, 0, 32767}, 1e-2f));
+}
+
 TEST_F(ClipTest, PushMovesOnlyThePushedEnd) {
     struct {
         void (*push)(Point3D *, const Point3D *);
@@ -160,6 +169,7 @@ TEST_F(ClipTest, ProjectingVariantsReturnZeroForVisible) {
     } points[] = {
         {{10.3f, -20.7f, 100}, 0, 351, 96, 351.5f, 96.5f},
         {{-10.3f, 20.7f, 100}, 0, 248, 303, 248.5f, 303.5f},
+        {{-60.3f, -40.1f, 100}, 0, -1, 0, -1.5f, -0.5f}, // cut towards zero, not down
         {{200, 0, 100}, 1, 1300, 200, 1300, 200},
         {{100000, 0, 100}, 1, 32767, 200, 500300, 200}, // pixel held to 16 bits
     };

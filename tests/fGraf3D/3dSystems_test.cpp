@@ -104,6 +104,28 @@ TEST(Frames, LocalAndGlobalAreInverseForBuiltSystems) {
     EXPECT_EQ(Pt3DinHalfSpace(&p2, &s.ZX, 1e-3f), 0);
 }
 
+TEST(Frames, PrecisionStaging) {
+    // Axes whose products with these coordinates cancel: in single precision each product rounds
+    // to 2400000 and the sum is exactly 0; in double the difference 0.0596 survives.
+    Sys3D s{};
+    s.XX = 0.6f, s.YX = 0.8f, s.ZZ = 1;
+    const Point3D p{4e6f, -3e6f, 0};
+    Point3D global, viaPort, local;
+    PtToGlobal(&global, &p, &s);
+    EXPECT_EQ(global.x, 0.0f);
+    ResetGraf3D();
+    thePort3D.sys = s;
+    Transform(p.x, p.y, p.z, &viaPort);
+    EXPECT_EQ(viaPort.x, 0.0f);
+    ResetGraf3D();
+    // PtToLocal takes the dot products in double: X . p with X = (0.6, 0, 0), Y = (0.8, 0, 0).
+    Sys3D rows{};
+    rows.XX = 0.6f, rows.XY = 0.8f;
+    PtToLocal(&local, &p, &rows);
+    EXPECT_NEAR(local.x, 4e6 * double(0.6f) - 3e6 * double(0.8f), 1e-6);
+    EXPECT_GT(local.x, 0.05f);
+}
+
 struct Plane2DCase {
     float localX, localY;
     int h, v;

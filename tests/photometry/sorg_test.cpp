@@ -1,6 +1,8 @@
 // The luminaire record's defaults, its candela side table and the failure paths of Sorg_Init.
 #include "photometry/sorg.h"
 
+#include "platform/region.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -107,20 +109,17 @@ TEST_F(SorgTest, FailedInitWritesNothingAndHoldsNoTable) {
     Sorg_Flush(&s);
 }
 
-uint32_t gDisposed = 0;
-void recordDispose(uint32_t rgn) {
-    gDisposed = rgn;
-}
-
-TEST_F(SorgTest, FlushDisposesRegionThroughOwnersHook) {
+TEST_F(SorgTest, FlushDisposesTheScreenRegion) {
     SORG s{};
     ASSERT_EQ(Sorg_Init(&s), 1);
-    s.rgn = 77;
-    gDisposed = 0;
-    Sorg_SetRegionDisposer(recordDispose);
+    s.rgn = platform::regionNew();
+    ASSERT_NE(platform::regionGet(s.rgn), nullptr);
+    const uint32_t rgn = s.rgn;
     Sorg_Flush(&s);
-    Sorg_SetRegionDisposer(nullptr);
-    EXPECT_EQ(gDisposed, 77u);
+    EXPECT_EQ(s.rgn, 0u);
+    EXPECT_EQ(platform::regionGet(rgn), nullptr);
+    s.rgn = 12345; // a handle from a file is refused, not disposed
+    Sorg_Flush(&s);
     EXPECT_EQ(s.rgn, 0u);
 }
 

@@ -2,11 +2,19 @@
 // PDF back ends fed from one recorded drawing.
 #include "platform/canvas.h"
 
+#include "platform/image.h"
 #include "platform/palette.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 using platform::DisplayList;
 using platform::PenMode;
@@ -185,4 +193,546 @@ TEST(DisplayList, ReplayReproducesTheDrawingAndClearResetsState) {
     EXPECT_EQ(b.penLocation().h, 0);
     EXPECT_FALSE(b.clipping());
     EXPECT_EQ(b.transform().tx, 0.0);
+}
+
+// ---- raster back end ----
+
+namespace {
+const RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+const RGBColor kBlack{0, 0, 0};
+
+bool same(const RGBColor &a, const RGBColor &b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+bool near(const RGBColor &a, const RGBColor &b, int tolerance8) {
+    const int t = tolerance8 * 0x101;
+    return std::abs(a.red - b.red) <= t && std::abs(a.green - b.green) <= t && std::abs(a.blue - b.blue) <= t;
+}
+
+std::vector<RGBColor> snapshot(const platform::RasterCanvas &c) {
+    std::vector<RGBColor> out;
+    for (int v = 0; v < c.height(); ++v)
+        for (int h = 0; h < c.width(); ++h)
+            out.push_back(c.pixel(h, v));
+    return out;
+}
+
+int countNot(const platform::RasterCanvas &c, const RGBColor &colour) {
+    int n = 0;
+    for (const RGBColor &p : snapshot(c))
+        n += same(p, colour) ? 0 : 1;
+    return n;
+}
+
+// A temporary folder removed at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qrv-canvas-XXXXXX").string();
+        char *made = mkdtemp(pattern.data());
+        if (made != nullptr) path = made;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const char *name) const { return path + "/" + name; }
+};
+} // namespace
+
+TEST(RasterCanvas, LinesCoverTheBresenhamPixelsTimesThePen) {
+    struct Case {
+        const char *name;
+        int pw, ph, h0, v0, h1, v1;
+        int pixels;
+        std::vector<Point> on; // pixels that must be drawn
+    } cases[] = {
+        {"horizontal", 1, 1, 2, 2, 6, 2, 5, {pt(2, 2), pt(6, 2)}},
+        {"vertical upwards", 1, 1, 3, 9, 3, 1, 9, {pt(3, 1), pt(3, 9)}},
+        {"diagonal", 1, 1, 0, 0, 4, 4, 5, {pt(0, 0), pt(2, 2), pt(4, 4)}},
+        {"shallow", 1, 1, 1, 3, 15, 8, 15, {pt(1, 3), pt(15, 8)}},
+        {"steep", 1, 1, 1, 1, 3, 9, 9, {pt(1, 1), pt(3, 9)}},
+        {"single point", 1, 1, 5, 5, 5, 5, 1, {pt(5, 5)}},
+        {"3x2 pen horizontal", 3, 2, 2, 2, 6, 2, 14, {pt(2, 2), pt(8, 3)}},
+        {"2x2 pen diagonal", 2, 2, 0, 0, 3, 3, 13, {pt(0, 0), pt(4, 4), pt(1, 0)}},
+        {"zero pen", 0, 0, 2, 2, 9, 9, 0, {}},
+    };
+    for (const Case &c : cases) {
+        for (bool reversed : {false, true}) {
+            platform::RasterCanvas canvas(20, 20);
+            canvas.penSize(c.pw, c.ph);
+            if (reversed) {
+                canvas.moveTo(c.h1, c.v1);
+                canvas.lineTo(c.h0, c.v0);
+            } else {
+                canvas.moveTo(c.h0, c.v0);
+                canvas.lineTo(c.h1, c.v1);
+            }
+            EXPECT_EQ(countNot(canvas, kWhite), c.pixels) << c.name << (reversed ? " reversed" : "");
+            for (const Point &p : c.on)
+                EXPECT_TRUE(same(canvas.pixel(p.h, p.v), kBlack)) << c.name << " " << p.h << "," << p.v;
+        }
+    }
+}
+
+TEST(RasterCanvas, ShapesFillTheirRectangle) {
+    struct Case {
+        const char *name;
+        void (*draw)(platform::Canvas &);
+        int pixels;
+    } cases[] = {
+        {"paintRect", [](platform::Canvas &c) { c.paintRect(rc(2, 3, 6, 10)); }, 4 * 7},
+        {"frameRect", [](platform::Canvas &c) { c.frameRect(rc(2, 3, 6, 10)); }, 4 * 7 - 2 * 5},
+        {"frameRect 2x2 pen",
+         [](platform::Canvas &c) {
+             c.penSize(2, 2);
+             c.frameRect(rc(0, 0, 10, 10));
+         },
+         100 - 36},
+        {"frameRect pen wider than rect",
+         [](platform::Canvas &c) {
+             c.penSize(5, 5);
+             c.frameRect(rc(0, 0, 6, 6));
+         },
+         36},
+        {"empty rect", [](platform::Canvas &c) { c.paintRect(rc(5, 5, 5, 9)); }, 0},
+        {"paintPoly triangle",
+         [](platform::Canvas &c) {
+             c.paintPoly({pt(0, 0), pt(10, 0), pt(0, 10)});
+         },
+         45}, // centres on the slanted edge (x + y = 9) are outside, as for the region
+        {"paintRegion", [](platform::Canvas &c) { c.paintRegion(platform::Region::fromRect(1, 1, 4, 4)); },
+         9},
+        {"frameRegion", [](platform::Canvas &c) { c.frameRegion(platform::Region::fromRect(0, 0, 5, 5)); },
+         25 - 9},
+        {"paintOval inside its rect", [](platform::Canvas &c) { c.paintOval(rc(0, 0, 10, 10)); }, 80},
+    };
+    for (const Case &c : cases) {
+        platform::RasterCanvas canvas(16, 16);
+        c.draw(canvas);
+        if (std::string(c.name) == "paintOval inside its rect") {
+            // A disc of diameter 10 covers about 78.5 pixels, none outside its rectangle.
+            EXPECT_NEAR(countNot(canvas, kWhite), c.pixels, 4) << c.name;
+            for (int k = 0; k < 16; ++k)
+                EXPECT_TRUE(same(canvas.pixel(10, k), kWhite)) << k;
+            continue;
+        }
+        EXPECT_EQ(countNot(canvas, kWhite), c.pixels) << c.name;
+    }
+}
+
+// What a filled polygon paints is exactly what its region hits.
+TEST(RasterCanvas, PaintedPolygonIsItsRegion) {
+    const std::vector<Point> shapes[] = {
+        {pt(0, 0), pt(10, 0), pt(10, 20), pt(20, 20), pt(20, 0), pt(30, 0), pt(30, 30), pt(0, 30)},
+        {pt(25, 1), pt(39, 45), pt(1, 17), pt(49, 17), pt(10, 45)},
+        {pt(3, 2), pt(47, 9), pt(31, 44)},
+    };
+    for (const auto &shape : shapes) {
+        platform::RasterCanvas canvas(50, 50);
+        canvas.paintPoly(shape);
+        const platform::Region region = platform::Region::fromPolygon(shape);
+        int mismatches = 0;
+        for (int v = 0; v < 50; ++v)
+            for (int h = 0; h < 50; ++h)
+                mismatches += same(canvas.pixel(h, v), kBlack) != region.contains(h, v);
+        EXPECT_EQ(mismatches, 0) << shape.size();
+    }
+}
+
+TEST(RasterCanvas, ArcsRunClockwiseFromTwelveOClock) {
+    // Quadrants of the oval in (0, 0, 40, 40): probes at the quadrants' middles.
+    const Point topRight = pt(30, 10), bottomRight = pt(30, 30), bottomLeft = pt(10, 30),
+                topLeft = pt(10, 10);
+    struct Case {
+        int start, arc;
+        bool tr, br, bl, tl;
+    } cases[] = {
+        {0, 90, true, false, false, false},   {90, 90, false, true, false, false},
+        {0, 180, true, true, false, false},   {0, -90, false, false, false, true},
+        {270, 180, true, false, false, true}, {0, 360, true, true, true, true},
+        {180, 90, false, false, true, false}, {45, 0, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        platform::RasterCanvas canvas(40, 40);
+        canvas.paintArc(rc(0, 0, 40, 40), c.start, c.arc);
+        auto drawn = [&](Point p) { return same(canvas.pixel(p.h, p.v), kBlack); };
+        EXPECT_EQ(drawn(topRight), c.tr) << c.start << "/" << c.arc;
+        EXPECT_EQ(drawn(bottomRight), c.br) << c.start << "/" << c.arc;
+        EXPECT_EQ(drawn(bottomLeft), c.bl) << c.start << "/" << c.arc;
+        EXPECT_EQ(drawn(topLeft), c.tl) << c.start << "/" << c.arc;
+    }
+}
+
+TEST(RasterCanvas, XorDrawingTwiceRestoresThePicture) {
+    platform::RasterCanvas canvas(80, 60, RGBColor{0x2000, 0x8000, 0xC000});
+    canvas.foreIndex(23);
+    canvas.paintOval(rc(5, 5, 50, 70));
+    canvas.foreColor(RGBColor{0xFFFF, 0, 0});
+    canvas.moveTo(2, 40);
+    canvas.textSize(14);
+    canvas.drawText("Lux 123");
+    const std::vector<RGBColor> before = snapshot(canvas);
+
+    auto rubberBand = [](platform::Canvas &c) {
+        c.penMode(PenMode::Xor);
+        c.penSize(1, 1);
+        c.moveTo(3, 3);
+        c.lineTo(70, 50);
+        c.lineTo(10, 55); // shares its first pixel with the previous line
+        c.penSize(3, 2);
+        c.framePoly({pt(10, 10), pt(60, 10), pt(20, 45), pt(60, 45), pt(10, 10)}); // crosses itself
+        c.frameOval(rc(20, 20, 58, 78));
+        c.frameArc(rc(0, 0, 60, 60), 30, 200);
+        c.paintRect(rc(0, 0, 12, 12));
+        c.invertRect(rc(30, 30, 40, 79));
+        c.frameRegion(
+            platform::Region::fromRect(40, 5, 75, 25).united(platform::Region::fromRect(50, 20, 60, 58)));
+        c.drawText("xor");
+    };
+    rubberBand(canvas);
+    EXPECT_GT(countNot(canvas, RGBColor{0x2000, 0x8000, 0xC000}), 0);
+    int changed = 0;
+    const std::vector<RGBColor> during = snapshot(canvas);
+    for (std::size_t k = 0; k < before.size(); ++k)
+        changed += same(before[k], during[k]) ? 0 : 1;
+    EXPECT_GT(changed, 500);
+    rubberBand(canvas);
+    const std::vector<RGBColor> after = snapshot(canvas);
+    int differ = 0;
+    for (std::size_t k = 0; k < before.size(); ++k)
+        differ += same(before[k], after[k]) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+}
+
+// The pen advance after text (the measured width) matches the ink drawn, whatever the style.
+TEST(RasterCanvas, DrawnTextMatchesItsMeasuredWidth) {
+    for (uint8_t style : {uint8_t(0), platform::kBold, platform::kCondense, platform::kExtend}) {
+        platform::RasterCanvas canvas(200, 30);
+        canvas.setFont(platform::FontSpec{platform::kGenevaFont, 18, style});
+        canvas.moveTo(0, 20);
+        canvas.drawText("HHHHHHHH");
+        const int advance = canvas.penLocation().h;
+        int rightmost = -1;
+        for (int v = 0; v < 30; ++v)
+            for (int h = 0; h < 200; ++h)
+                if (canvas.pixel(h, v).red < 0x8000) rightmost = std::max(rightmost, h);
+        // 'H' has a side bearing of about 1.8 pixels at this size, the last letter spacing none.
+        EXPECT_NEAR(rightmost + 1, advance - 2, 2.5) << "style " << int(style);
+    }
+}
+
+TEST(RasterCanvas, TransferModesAndColours) {
+    const RGBColor ground{0xFFFF, 0x8080, 0x0000};
+    struct Case {
+        PenMode mode;
+        RGBColor pen;
+        RGBColor expected;
+    } cases[] = {
+        {PenMode::Copy, RGBColor{0x8080, 0xFFFF, 0x3333}, RGBColor{0x8080, 0xFFFF, 0x3333}},
+        {PenMode::Or, RGBColor{0x8080, 0xFFFF, 0x3333}, RGBColor{0x8080, 0xFFFF, 0x3333}},
+        {PenMode::Min, RGBColor{0x8080, 0xFFFF, 0x3333}, RGBColor{0x8080, 0x8080, 0x0000}},
+        {PenMode::Xor, RGBColor{0x1234, 0x5678, 0x9ABC}, RGBColor{0x0000, 0x7F7F, 0xFFFF}},
+    };
+    for (const Case &c : cases) {
+        platform::RasterCanvas canvas(10, 10, ground);
+        canvas.penMode(c.mode);
+        canvas.foreColor(c.pen);
+        canvas.paintRect(rc(0, 0, 5, 5));
+        EXPECT_TRUE(same(canvas.pixel(2, 2), c.expected)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(same(canvas.pixel(7, 7), ground));
+    }
+    // Erasing uses the background colour in copy mode whatever the pen mode.
+    platform::RasterCanvas canvas(10, 10);
+    canvas.penMode(PenMode::Xor);
+    canvas.backColor(RGBColor{0x3333, 0x6666, 0x9999});
+    canvas.eraseOval(rc(0, 0, 10, 10));
+    EXPECT_TRUE(same(canvas.pixel(5, 5), RGBColor{0x3333, 0x6666, 0x9999}));
+}
+
+TEST(RasterCanvas, ClippingToRectangleAndRegion) {
+    platform::RasterCanvas canvas(30, 30);
+    canvas.clipRect(rc(0, 0, 10, 10));
+    canvas.paintRect(rc(0, 0, 30, 30));
+    EXPECT_EQ(countNot(canvas, kWhite), 100);
+    // A concave (L-shaped) clip.
+    const platform::Region l =
+        platform::Region::fromPolygon({pt(0, 0), pt(5, 0), pt(5, 20), pt(20, 20), pt(20, 25), pt(0, 25)});
+    canvas.clipRegion(l.translated(10, 0));
+    canvas.foreColor(RGBColor{0xFFFF, 0, 0});
+    canvas.paintRect(rc(0, 0, 30, 30));
+    EXPECT_TRUE(same(canvas.pixel(12, 5), RGBColor{0xFFFF, 0, 0}));
+    EXPECT_TRUE(same(canvas.pixel(20, 5), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(25, 22), RGBColor{0xFFFF, 0, 0}));
+    canvas.noClip();
+    canvas.foreColor(RGBColor{0, 0xFFFF, 0});
+    canvas.paintRect(rc(29, 29, 30, 30));
+    EXPECT_TRUE(same(canvas.pixel(29, 29), RGBColor{0, 0xFFFF, 0}));
+}
+
+TEST(RasterCanvas, PathModelFillsWithTransformAndRule) {
+    platform::RasterCanvas canvas(40, 40);
+    canvas.setAntialiasing(false);
+    canvas.translate(10, 10);
+    canvas.scale(2, 2);
+    canvas.setFillColor(platform::FColor{0, 0, 1, 1});
+    // Two nested squares wound the same way: non-zero fills the inner one, even-odd leaves it.
+    canvas.beginPath();
+    canvas.addRect(0, 0, 10, 10);
+    canvas.addRect(3, 3, 4, 4);
+    canvas.fillPath();
+    EXPECT_TRUE(same(canvas.pixel(20, 20), RGBColor{0, 0, 0xFFFF})); // centre
+    EXPECT_TRUE(same(canvas.pixel(11, 11), RGBColor{0, 0, 0xFFFF}));
+    EXPECT_TRUE(same(canvas.pixel(31, 20), kWhite)); // outside: 10 + 2 * 10 = 30
+    canvas.setFillColor(platform::FColor{1, 0, 0, 1});
+    canvas.beginPath();
+    canvas.addRect(0, 0, 10, 10);
+    canvas.addRect(3, 3, 4, 4);
+    canvas.eoFillPath();
+    EXPECT_TRUE(same(canvas.pixel(20, 20), RGBColor{0, 0, 0xFFFF})); // the hole keeps the blue
+    EXPECT_TRUE(same(canvas.pixel(11, 11), RGBColor{0xFFFF, 0, 0}));
+    // A stroke is centred on the path, its width scaled by the transform.
+    canvas.save();
+    canvas.setLineWidth(2); // 4 pixels
+    canvas.setStrokeColor(platform::FColor{0, 0, 0, 1});
+    canvas.beginPath();
+    canvas.pathMoveTo(-4, 13);
+    canvas.pathLineTo(14, 13); // y = 10 + 26 = 36, covering rows 34..37
+    canvas.strokePath();
+    canvas.restore();
+    EXPECT_TRUE(same(canvas.pixel(20, 34), kBlack));
+    EXPECT_TRUE(same(canvas.pixel(20, 37), kBlack));
+    EXPECT_TRUE(same(canvas.pixel(20, 33), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(20, 38), kWhite));
+    EXPECT_EQ(canvas.lineWidth(), 1.0); // restored
+}
+
+// One drawing recorded once, replayed into a picture file and a PDF page.
+TEST(CanvasBackEnds, RecordedDrawingReplaysIntoPngJpegAndPdf) {
+    DisplayList picture;
+    picture.backIndex(245); // light grey
+    picture.eraseRect(rc(0, 0, 100, 200));
+    picture.foreColor(RGBColor{0xFFFF, 0, 0});
+    picture.paintRect(rc(10, 10, 40, 60));
+    picture.foreIndex(215 + 0); // red ramp EE
+    picture.penSize(3, 3);
+    picture.frameOval(rc(10, 100, 90, 190));
+    picture.foreColor(RGBColor{0, 0, 0xFFFF});
+    picture.penSize(1, 1);
+    picture.moveTo(10, 90);
+    picture.lineTo(90, 90);
+    picture.foreColor(kBlack);
+    picture.textFont(platform::kGenevaFont);
+    picture.textSize(14);
+    picture.moveTo(10, 75);
+    picture.drawText("Illuminance 500 lx");
+    picture.setFillColor(platform::FColor{0, 0.6f, 0, 1});
+    picture.beginPath();
+    picture.addRect(120, 40, 30, 20);
+    picture.fillPath();
+    picture.setPathFont(platform::kTimesFont, 10.5, 0);
+    picture.setFillColor(platform::FColor{0, 0, 0, 1});
+    picture.showText(100, 95, "Luminanza media");
+
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    platform::RasterCanvas raster(200, 100);
+    picture.replay(raster);
+    ASSERT_TRUE(raster.savePng(dir.file("view.png")));
+    ASSERT_TRUE(raster.saveJpeg(dir.file("view.jpg"), 95));
+
+    struct Probe {
+        int h, v;
+        RGBColor colour;
+        bool thin; // one pixel wide: JPEG blurs it
+    } probes[] = {
+        {30, 20, RGBColor{0xFFFF, 0, 0}, false},         // painted rectangle
+        {5, 5, RGBColor{0xEEEE, 0xEEEE, 0xEEEE}, false}, // erased ground (grey ramp EE)
+        {50, 90, RGBColor{0, 0, 0xFFFF}, true},          // the line
+        {101, 50, RGBColor{0xEEEE, 0, 0}, true},         // left side of the oval frame
+        {135, 50, RGBColor{0, 0x9999, 0}, false},        // path fill (0.6 of full)
+    };
+    for (const char *name : {"view.png", "view.jpg"}) {
+        platform::ImagePixels image;
+        ASSERT_TRUE(platform::readImage(dir.file(name), image)) << name;
+        ASSERT_EQ(image.width, 200);
+        ASSERT_EQ(image.height, 100);
+        const bool png = std::string(name) == "view.png";
+        const int tolerance = png ? 1 : 24;
+        for (const Probe &p : probes)
+            if (png || !p.thin) {
+                EXPECT_TRUE(near(image.at(p.h, p.v), p.colour, tolerance))
+                    << name << " at " << p.h << "," << p.v;
+            }
+        // Text was drawn: some dark pixels in the text's box.
+        int dark = 0;
+        for (int v = 62; v < 78; ++v)
+            for (int h = 10; h < 100; ++h)
+                dark += image.at(h, v).red < 0x4000 && image.at(h, v).blue < 0x4000;
+        EXPECT_GT(dark, 40) << name;
+    }
+
+    {
+        platform::PdfCanvas pdf(dir.file("view.pdf"), 200, 100, "Test view");
+        picture.replay(pdf);
+        ASSERT_TRUE(pdf.finish());
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.file("view.pdf")));
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string command =
+        "pdftotext -raw '" + dir.file("view.pdf") + "' '" + dir.file("view.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(dir.file("view.txt"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Illuminance 500 lx"), std::string::npos) << text;
+    EXPECT_NE(text.find("Luminanza media"), std::string::npos) << text;
+    const std::string info = "pdfinfo '" + dir.file("view.pdf") + "' > '" + dir.file("info.txt") + "'";
+    if (std::system(info.c_str()) == 0) {
+        std::ifstream infoIn(dir.file("info.txt"));
+        const std::string infoText((std::istreambuf_iterator<char>(infoIn)),
+                                   std::istreambuf_iterator<char>());
+        EXPECT_NE(infoText.find("200 x 100 pts"), std::string::npos) << infoText;
+    }
+}
+
+TEST(CanvasBackEnds, UnwritableFilesAreReported) {
+    platform::RasterCanvas raster(4, 4);
+    EXPECT_FALSE(raster.savePng("/nonexistent-folder/x.png"));
+    platform::PdfCanvas pdf("/nonexistent-folder/x.pdf", 100, 100);
+    pdf.paintRect(rc(0, 0, 10, 10)); // drawing into a failed page does nothing
+    EXPECT_FALSE(pdf.finish());
+    platform::ImagePixels image;
+    EXPECT_FALSE(platform::readImage("/nonexistent-folder/x.png", image));
+    EXPECT_EQ(image.width, 0);
+}
+
+TEST(CurrentCanvas, ScopesNestAndADestroyedCanvasIsNeverUsed) {
+    platform::Canvas &none = platform::currentCanvas();
+    none.moveTo(1, 1);
+    none.lineTo(5, 5); // draws nothing, never crashes
+    {
+        DisplayList outer(rc(0, 0, 400, 600));
+        platform::CurrentCanvasScope a(outer);
+        EXPECT_EQ(&platform::currentCanvas(), &outer);
+        EXPECT_EQ(platform::currentCanvas().portRect().right, 600);
+        {
+            platform::RasterCanvas inner(30, 20);
+            platform::CurrentCanvasScope b(inner);
+            platform::currentCanvas().paintRect(rc(0, 0, 5, 5));
+            const Rect port = platform::currentCanvas().portRect();
+            EXPECT_EQ(port.bottom, 20);
+            EXPECT_EQ(port.right, 30);
+        }
+        EXPECT_EQ(&platform::currentCanvas(), &outer);
+        EXPECT_EQ(outer.size(), 0u);
+        platform::currentCanvas().lineTo(3, 3);
+        EXPECT_EQ(outer.size(), 1u);
+    }
+    // The canvas made current without a scope dies: the drawing-nothing canvas takes over.
+    {
+        auto list = std::make_unique<DisplayList>();
+        platform::setCurrentCanvas(list.get());
+    }
+    platform::currentCanvas().lineTo(9, 9);
+    EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
+}
+
+TEST(RasterCanvas, PathClipAndDashes) {
+    platform::RasterCanvas canvas(60, 40);
+    canvas.setAntialiasing(false);
+    canvas.translate(10, 10);
+    canvas.save();
+    canvas.clipToRect(0, 0, 10, 10);
+    canvas.clipToRect(5, 0, 20, 20); // clips narrow: x 15..20 on the device
+    canvas.setFillColor(platform::FColor{1, 0, 0, 1});
+    canvas.beginPath();
+    canvas.addRect(-10, -10, 60, 40);
+    canvas.fillPath();
+    canvas.restore();
+    EXPECT_TRUE(same(canvas.pixel(16, 15), RGBColor{0xFFFF, 0, 0}));
+    EXPECT_TRUE(same(canvas.pixel(12, 15), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(21, 15), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(16, 21), kWhite));
+    EXPECT_TRUE(canvas.pathClip().empty()); // restored
+
+    // Dash 4 gap 4 in user units, at scale 2: 8 pixels on, 8 off, with the phase moving it.
+    struct Case {
+        double scale, phase;
+        int firstOn, firstOff;
+    } cases[] = {{1, 0, 0, 4}, {2, 0, 0, 8}, {1, 2, 0, 2}};
+    for (const Case &c : cases) {
+        platform::RasterCanvas line(60, 10);
+        line.setAntialiasing(false);
+        line.scale(c.scale, c.scale);
+        line.setLineWidth(2 / c.scale);
+        line.setLineDash({4, 4}, c.phase);
+        line.beginPath();
+        line.pathMoveTo(0, 5 / c.scale);
+        line.pathLineTo(60 / c.scale, 5 / c.scale);
+        line.strokePath();
+        EXPECT_TRUE(same(line.pixel(c.firstOn, 5), kBlack)) << c.scale << " " << c.phase;
+        EXPECT_TRUE(same(line.pixel(c.firstOff, 5), kWhite)) << c.scale << " " << c.phase;
+        EXPECT_TRUE(same(line.pixel(c.firstOff - 1, 5), kBlack)) << c.scale << " " << c.phase;
+    }
+    // An empty dash list (or zero lengths) draws solid.
+    platform::RasterCanvas solid(20, 10);
+    solid.setAntialiasing(false);
+    solid.setLineDash({0, 0});
+    EXPECT_TRUE(solid.lineDash().empty());
+    solid.setLineWidth(2);
+    solid.beginPath();
+    solid.pathMoveTo(0, 5);
+    solid.pathLineTo(20, 5);
+    solid.strokePath();
+    for (int h = 0; h < 20; ++h)
+        EXPECT_TRUE(same(solid.pixel(h, 5), kBlack)) << h;
+}
+
+TEST(DisplayList, DashAndClipAreRecordedAndReplayed) {
+    DisplayList d;
+    d.setLineDash({4, 2.5, 1}, 1);
+    d.translate(10, 0);
+    d.clipToRect(0, 0, 5, 5);
+    d.setLineDash({});
+    EXPECT_EQ(d.dump(), "lineDash 1 4 2.5 1\n"
+                        "translate 10 0\n"
+                        "clipToRect 0 0 5 5\n"
+                        "lineDash 0\n");
+    DisplayList e;
+    d.replay(e);
+    ASSERT_EQ(e.pathClip().size(), 1u);
+    EXPECT_EQ(e.pathClip()[0][0], 10.0); // device x of the rectangle's first corner
+    EXPECT_EQ(e.pathClip()[0][2], 15.0);
+    EXPECT_TRUE(e.lineDash().empty());
+}
+
+// Extreme but legal arguments: huge pens, shapes far outside the image, degenerate paths. They
+// must finish promptly, stay inside the image and never crash.
+TEST(RasterCanvas, ExtremeArgumentsStayInBounds) {
+    platform::RasterCanvas canvas(50, 40);
+    canvas.penSize(32767, 32767);
+    canvas.moveTo(-32768, -32768);
+    canvas.lineTo(32767, 32767);
+    EXPECT_EQ(countNot(canvas, kWhite), 50 * 40);
+    canvas.penMode(PenMode::Xor);
+    canvas.frameRegion(platform::Region::fromRect(-30000, -30000, 30000, 30000));
+    EXPECT_EQ(countNot(canvas, kBlack), 50 * 40);
+    canvas.frameRect(rc(-32768, -32768, 32767, 32767));
+    canvas.framePoly({pt(-32768, 0), pt(32767, 5), pt(0, -32768), pt(0, 32767)});
+    canvas.penNormal();
+    canvas.paintPoly({pt(-32768, -32768), pt(32767, -32768), pt(0, 32767)});
+    canvas.frameOval(rc(-32768, -32768, 32767, 32767));
+    canvas.paintArc(rc(-32768, -32768, 32767, 32767), -720, 100000);
+    canvas.setLineWidth(1e9);
+    canvas.beginPath();
+    canvas.pathMoveTo(0, 0);
+    canvas.pathLineTo(1e30, -1e30);
+    canvas.strokePath();
+    canvas.fillPath(); // no current path
+    canvas.closePath();
+    canvas.drawText(std::string(2000, 'W'));
+    EXPECT_EQ(canvas.penLocation().h, 32767);
+    canvas.restore();
+    SUCCEED();
 }

@@ -1,6 +1,8 @@
 // Tests of path strings, file names and file kinds.
 #include "support/paths.h"
 
+#include "test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -167,18 +169,17 @@ TEST(FileKinds, SuffixesAndCodes) {
 class FileKindFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qrv_paths_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        temp_ = std::make_unique<TestDir>("paths");
+        dir_ = temp_->path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
     std::string write(const std::string &name, const std::string &bytes) {
         const auto p = dir_ / name;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
+    std::unique_ptr<TestDir> temp_;
     std::filesystem::path dir_;
 };
 

@@ -222,6 +222,37 @@ TEST_F(StringsTest, SeparatorsStartAsPointAndComma) {
     EXPECT_EQ(thousandSeparator, ',');
 }
 
+TEST_F(StringsTest, NumbersForPeopleFollowTheLocaleSeparators) {
+    // What every writer of numbers for people does: the globals set at start-up, here a comma
+    // locale, a point locale and locales with a blank or no thousands separator.
+    struct Case {
+        char decimal;
+        char thousands;
+        const char *plain;
+        const char *grouped;
+    };
+    const Case cases[] = {
+        {',', '.', "1234,5", "1.234,50"},
+        {'.', ',', "1234.5", "1,234.50"},
+        {',', ' ', "1234,5", "1 234,50"},
+        {'.', '\0', "1234.5", "1234.50"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grouped);
+        decimalPoint = c.decimal;
+        thousandSeparator = c.thousands;
+        char text[32] = "1234.5";
+        EXPECT_STREQ(point2decimalPoint(text, decimalPoint), c.plain);
+        char out[kThousandsFormatSize];
+        EXPECT_STREQ(ThousandsFormat(1234.5f, out, thousandSeparator, decimalPoint), c.grouped);
+    }
+    // Start-up reads them from the user's locale: a decimal separator that is a point or a comma
+    // and a thousands separator that differs from it.
+    InitNumberSeparators();
+    EXPECT_TRUE(decimalPoint == '.' || decimalPoint == ',');
+    EXPECT_NE(decimalPoint, thousandSeparator);
+}
+
 std::string pstr(const unsigned char *p) {
     return std::string(reinterpret_cast<const char *>(p + 1), p[0]);
 }

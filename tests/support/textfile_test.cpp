@@ -2,6 +2,8 @@
 // and the CR LF conversion of a whole file.
 #include "support/textfile.h"
 
+#include "test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -409,13 +411,10 @@ TEST(PrFile, WritesAndCountsTheLength) {
 class EOL2DosFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qrv_eol_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        temp_ = std::make_unique<TestDir>("eol");
+        dir_ = temp_->path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { temp_.reset(); }
     std::string write(const std::string &bytes) {
         const auto p = dir_ / "photometry.ies";
         std::ofstream(p, std::ios::binary) << bytes;
@@ -428,6 +427,7 @@ protected:
     std::size_t filesInFolder() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
     }
+    std::unique_ptr<TestDir> temp_;
     std::filesystem::path dir_;
 };
 

@@ -1,6 +1,9 @@
 // Tests of the Mac OS Roman <-> Unicode conversion and the file-name conversions built on it.
 #include "support/unicode.h"
 
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -171,6 +174,47 @@ TEST(FileNames, FromEightBitText) {
     EXPECT_EQ(HFSNameGetUnicodeName("\xa1\xbf\xdb", kTextEncodingMacRoman, &out), noErr);
     EXPECT_EQ(ConvertFromUnicodeToCString(kTextEncodingMacRoman, &out, back), noErr);
     EXPECT_STREQ(back, "\xa1\xbf\xdb");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextMeasuring, WidthOfEightBitText) {
+    platform::DisplayList canvas;
+    canvas.setPathFont(platform::kHelveticaFont, 12.0, 0);
+    platform::FontSpec face;
+    face.font = platform::kHelveticaFont;
+    face.size = 12;
+    EXPECT_FLOAT_EQ(MeasureTextWitdh(&canvas, "Caf\x8e", 4),
+                    static_cast<float>(platform::textWidthF(face, "Caf\u00e9")));
+    EXPECT_GT(MeasureTextWitdh(&canvas, "WWW", 3), MeasureTextWitdh(&canvas, "W", 1));
+    EXPECT_EQ(MeasureTextWitdh(&canvas, "abc", 0), 0.0f);
+    EXPECT_EQ(MeasureTextWitdh(nullptr, "abc", 3), 0.0f);
+    // Only length bytes count, and sizes between whole pixels scale.
+    EXPECT_FLOAT_EQ(MeasureTextWitdh(&canvas, "abcdef", 3), MeasureTextWitdh(&canvas, "abc", 3));
+    const float at12 = MeasureTextWitdh(&canvas, "Luminaire", 9);
+    canvas.setPathFont(platform::kHelveticaFont, 24.0, 0);
+    EXPECT_NEAR(MeasureTextWitdh(&canvas, "Luminaire", 9), 2 * at12, 0.1 * at12);
+}
+
+TEST(TextMeasuring, LeaderDots) {
+    platform::FontSpec face;
+    face.size = 10;
+    const std::string label = "Flux";
+    const double labelWidth = platform::textWidthF(face, label.c_str());
+    EXPECT_EQ(CFStringAddDots(face, label, labelWidth), label);     // already that wide
+    EXPECT_EQ(CFStringAddDots(face, label, labelWidth - 5), label); // wider
+    const double target = labelWidth + 40;
+    const std::string dotted = CFStringAddDots(face, label, target);
+    ASSERT_GT(dotted.size(), label.size());
+    EXPECT_EQ(dotted.substr(0, label.size()), label);
+    EXPECT_EQ(dotted.find_first_not_of('.', label.size()), std::string::npos);
+    EXPECT_GE(platform::textWidthF(face, dotted.c_str()), target);
+    EXPECT_LT(platform::textWidthF(face, dotted.substr(0, dotted.size() - 1).c_str()), target);
+    // Never beyond 255 characters, however wide the target.
+    const std::string capped = CFStringAddDots(face, "\u00e8", 1e9);
+    EXPECT_EQ(capped.size(), 2u + 254u);
 }
 
 } // namespace

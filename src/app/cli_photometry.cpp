@@ -1,0 +1,33 @@
+// quorvel-cli photometry FILE...: reads each photometric file (IES, TM14 or EULUMDAT), converts
+// it into a luminaire record and prints one block of "key: value" lines per file; with --text, the
+// readable text block of each luminaire instead.
+#include "app/cli.h"
+#include "photometry/photfile.h"
+#include "photometry/sorgtext.h"
+
+#include <cstdio>
+
+int cliPhotometry(const CliArgs &args) {
+    bool text = false;
+    std::vector<std::string> files;
+    for (const std::string &arg : args) {
+        if (arg == "--text")
+            text = true;
+        else
+            files.push_back(arg);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: quorvel-cli photometry [--text] FILE...\n");
+        return 2;
+    }
+    int failures = 0;
+    for (const std::string &path : files) {
+        int ok = 0;
+        const std::string block =
+            text ? Sorg_TXTreport(path.c_str(), &ok) : PhotFile_Report(path.c_str(), &ok);
+        std::fputs(block.c_str(), stdout);
+        if (!ok) ++failures;
+    }
+    std::fflush(stdout);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,167 @@
+// One photometric file into a luminaire record, and its report (see photfile.h).
+#include "photometry/photfile.h"
+
+#include "photometry/eulumdat.h"
+#include "photometry/ies.h"
+#include "photometry/photalert.h"
+#include "photometry/photconv.h"
+#include "photometry/phottext.h"
+#include "photometry/summary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kAllNames = kNameMaker | kNameNumber | kNameLabel | kNameLamp;
+constexpr int kLdtNames = kNameMaker | kNameNumber | kNameLabel; // lamp type not in the name
+
+bool endsWith(const std::string &s, const char *suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// What the first line of the file says, when it says anything.
+PhotFileKind kindOfContent(const char *path) {
+    PhotText t;
+    if (PhotText_Load(&t, path) != noErr) return kPhotFileUnknown;
+    char line[256];
+    while (PhotText_Line(&t, line, sizeof line) == noErr) {
+        const char *p = line;
+        while (*p == ' ' || *p == '\t' || *p == '"')
+            ++p;
+        if (!*p) continue;
+        if (std::strncmp(p, "CIBSE/1", 7) == 0) return kPhotFileTM14;
+        char head[16] = {};
+        for (int i = 0; i < 15 && p[i]; ++i)
+            head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(p[i])));
+        if (std::strncmp(head, "IESNA", 5) == 0 || std::strncmp(head, "IES:LM-63", 9) == 0)
+            return kPhotFileIES;
+        return kPhotFileUnknown;
+    }
+    return kPhotFileUnknown;
+}
+
+std::string iesFormatText(const IesRecord &r) {
+    switch (r.format) {
+    case kIesFormat1986:
+        return "IES LM-63-1986";
+    case kIesFormatTM14:
+        return "CIBSE TM14";
+    default:
+        return std::string("IES ") + r.version;
+    }
+}
+
+const char *cieClassText(int32_t c) {
+    switch (c) {
+    case kCIEDirect:
+        return "direct";
+    case kCIESemiDirect:
+        return "semi-direct";
+    case kCIEGeneralDiffuse:
+        return "general diffuse";
+    case kCIESemiIndirect:
+        return "semi-indirect";
+    case kCIEIndirect:
+        return "indirect";
+    default:
+        return "n/a";
+    }
+}
+
+std::string number(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+} // namespace
+
+PhotFileKind PhotFile_KindOfName(const char *path) {
+    std::string name(path);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (endsWith(name, ".ies")) return kPhotFileIES;
+    if (endsWith(name, ".tml")) return kPhotFileTM14;
+    if (endsWith(name, ".ldt") || endsWith(name, ".eld") || endsWith(name, ".elx")) return kPhotFileLDT;
+    return kPhotFileUnknown;
+}
+
+PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error) {
+    IE_Flush(&IEData);
+    ED_Flush(&EDData);
+    PhotFileKind kind = kindOfContent(path);
+    if (kind == kPhotFileUnknown) kind = PhotFile_KindOfName(path);
+
+    auto fromIes = [&](PhotFileKind k) {
+        IESNA2Sorg(&IEData, s, kAllNames);
+        *format = iesFormatText(IEData);
+        IE_Flush(&IEData);
+        return k;
+    };
+    auto fromLdt = [&]() {
+        EULUM2Sorg(&EDData, 0, s, kLdtNames);
+        *format = "EULUMDAT";
+        ED_Flush(&EDData);
+        return kPhotFileLDT;
+    };
+    auto failure = [&]() {
+        *error =
+            PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
+        return kPhotFileUnknown;
+    };
+
+    // The converters write the record only after a successful read, so a failure leaves s.
+    switch (kind) {
+    case kPhotFileIES:
+        return IE_ReadFile(path, &IEData, 0, kAllNames) ? fromIes(kPhotFileIES) : failure();
+    case kPhotFileTM14:
+        return TM_ReadFile(path, &IEData, 0) ? fromIes(kPhotFileTM14) : failure();
+    case kPhotFileLDT:
+        return ED_ReadFile(path, &EDData, 1) ? fromLdt() : failure();
+    default:
+        break;
+    }
+    // Nothing tells: a keyword-less 1986 IES file, else EULUMDAT.
+    if (IE_ReadFile(path, &IEData, -1, kAllNames)) return fromIes(kPhotFileIES);
+    if (ED_ReadFile(path, &EDData, 0)) return fromLdt();
+    *error = "not an IES, TM14 or EULUMDAT file";
+    return kPhotFileUnknown;
+}
+
+std::string PhotFile_Report(const char *path, int *ok) {
+    std::string out = std::string("file: ") + path + "\n";
+    SORG s{};
+    if (!Sorg_Init(&s)) {
+        *ok = 0;
+        return out + "error: not enough memory\n\n";
+    }
+    std::string format, error;
+    const PhotFileKind kind = PhotFile_Load(path, &s, &format, &error);
+    if (kind == kPhotFileUnknown) {
+        Sorg_Flush(&s);
+        *ok = 0;
+        return out + "error: " + error + "\n\n";
+    }
+    PhotometricSummary sum{};
+    Sorg_CalcData(&s, &sum);
+    float peak = 0.0f;
+    for (int c = 0; c < kCandPlanes; ++c) {
+        const float *row = Sorg_Row(&s, c);
+        for (int g = 0; g < kCandGammas; ++g)
+            peak = std::max(peak, row[g]);
+    }
+    out += "format: " + format + "\n";
+    out += "lamps: " + std::to_string(s.Lnum) + "\n";
+    out += "lamp_flux_lm: " + number(static_cast<double>(s.lumen) * s.Lnum, 1) + "\n";
+    out += "luminaire_flux_lm: " + number(sum.cumFlux[kCum0to180], 1) + "\n";
+    out += "max_cd_per_klm: " + number(peak, 1) + "\n";
+    out += "lor_percent: " + number(sum.efficiency, 1) + "\n";
+    out += std::string("cie_flux_class: ") + cieClassText(sum.cieClass) + "\n\n";
+    Sorg_Flush(&s);
+    *ok = 1;
+    return out;
+}

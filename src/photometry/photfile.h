@@ -1,0 +1,29 @@
+// Loading one photometric file of any supported kind (IES, TM14, EULUMDAT) into a luminaire
+// record, by its extension and content, and the short text report of the headless command.
+#pragma once
+
+#include "photometry/sorg.h"
+
+#include <string>
+
+enum PhotFileKind : int {
+    kPhotFileUnknown = 0,
+    kPhotFileIES = 1,
+    kPhotFileTM14 = 2,
+    kPhotFileLDT = 3,
+};
+
+// The kind a file's name suggests (suffix compared in lower case): ".ies", ".tml", ".ldt",
+// ".eld", ".elx"; kPhotFileUnknown otherwise.
+PhotFileKind PhotFile_KindOfName(const char *path);
+
+// Reads and converts the file into s (initialised by the caller) with naming options 15; a
+// EULUMDAT file with several lamp sets takes the first. On success returns the kind and sets
+// format to a short description ("IES LM-63-1995", "EULUMDAT" ...); on failure returns
+// kPhotFileUnknown, leaves s as it was and sets error to the reason.
+PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error);
+
+// The report block of one file: "key: value" lines (file, format, lamps, lamp_flux_lm,
+// luminaire_flux_lm, max_cd_per_klm, lor_percent, cie_flux_class) and a blank line, or "file" and
+// "error: <message>" and a blank line. ok is set to 1 or 0.
+std::string PhotFile_Report(const char *path, int *ok);

@@ -1,0 +1,85 @@
+// Locating and seeding the per-user application folder.
+#include "platform/appfolder.h"
+
+#include "platform/qdtypes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QString>
+
+namespace platform {
+namespace {
+const char *const kDataFolder = "data";
+const char *const kFallbackName = "Quorvel"; // folder name when the application has no name yet
+
+QString withSlash(QString path) {
+    if (!path.endsWith('/')) path += '/';
+    return path;
+}
+
+// Copies one file unless the target exists. 1 copied, 0 kept, ioErr on failure. The copy is
+// written to a temporary file in the target's folder and renamed, so that no half file is left.
+int copyIfMissing(const QString &from, const QString &to) {
+    if (QFileInfo::exists(to)) return 0;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return ioErr;
+    if (!QDir().mkpath(QFileInfo(to).absolutePath())) return ioErr;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly)) return ioErr;
+    const QByteArray bytes = in.readAll();
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return ioErr;
+    }
+    return out.commit() ? 1 : ioErr;
+}
+} // namespace
+
+std::string applicationFolder() {
+    const QString overridden = qEnvironmentVariable(kAppFolderVariable);
+    if (!overridden.isEmpty()) return withSlash(QDir(overridden).absolutePath()).toStdString();
+    QString folder;
+    if (!QCoreApplication::applicationName().isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + '/' + kFallbackName;
+    return withSlash(QDir(folder).absolutePath()).toStdString();
+}
+
+int seedFolder(const std::string &sourceRoot, const std::string &targetFolder) {
+    const QString source = withSlash(QString::fromStdString(sourceRoot));
+    const QString target = withSlash(QString::fromStdString(targetFolder));
+    if (!QDir().mkpath(target)) return ioErr;
+    int copied = 0;
+    const QString prefsFrom = source + kPreferencesFileName;
+    if (QFileInfo::exists(prefsFrom)) {
+        const int r = copyIfMissing(prefsFrom, target + kPreferencesFileName);
+        if (r < 0) return r;
+        copied += r;
+    }
+    const QString dataFrom = source + kDataFolder;
+    if (QFileInfo(dataFrom).isDir()) {
+        QDirIterator it(dataFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString relative = QDir(dataFrom).relativeFilePath(from);
+            // Hidden files (placeholders that keep empty folders in the repository) stay out.
+            if (relative.startsWith('.') || relative.contains("/.")) continue;
+            const int r = copyIfMissing(from, target + kDataFolder + '/' + relative);
+            if (r < 0) return r;
+            copied += r;
+        }
+    }
+    return copied;
+}
+
+int seedApplicationFolder() {
+    return seedFolder(kResourceRoot, applicationFolder());
+}
+
+} // namespace platform

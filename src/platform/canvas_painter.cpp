@@ -1,0 +1,803 @@
+// The raster (QImage) and PDF (QPdfWriter) back ends of the canvas. Both draw through one
+// QPainter renderer: the pixel model without anti-aliasing and without the path transform, the
+// path model with the transform and (on the raster back end) anti-aliasing.
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPolygonF>
+#include <QRegion>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Defined by the region and font modules of this layer.
+const QRegion &qRegionOf(const Region &r);
+QFont qFontFor(int16_t font, double size, uint8_t style);
+double letterSpacingFor(uint8_t style);
+
+namespace {
+constexpr double kPointsPerInch = 72.0;
+constexpr double kDotsPerMetreAt72Dpi = kPointsPerInch / 0.0254;
+constexpr int kMaxImageSide = 32767; // pixel coordinates are 16-bit
+
+QColor toQColor(const RGBColor &c) {
+    return QColor::fromRgba64(c.red, c.green, c.blue, 0xFFFF);
+}
+QColor toQColor(const FColor &c) {
+    return QColor::fromRgbF(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+                            std::clamp(c.a, 0.f, 1.f));
+}
+QTransform toQTransform(const Affine &m) {
+    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+QRectF toQRectF(const Rect &r) {
+    return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+bool isEmpty(const Rect &r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Convex hull of a few points (Andrew's monotone chain), counter-clockwise.
+QPolygonF convexHull(std::vector<QPointF> p) {
+    std::sort(p.begin(), p.end(), [](const QPointF &a, const QPointF &b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    auto cross = [](const QPointF &o, const QPointF &a, const QPointF &b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    std::vector<QPointF> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k > 0 ? k - 1 : 0);
+    return QPolygonF(QList<QPointF>(h.begin(), h.end()));
+}
+
+// The area the pen rectangle sweeps from (h0, v0) to (h1, v1): the hull of its two end positions.
+QPolygonF penStroke(int h0, int v0, int h1, int v1, int pw, int ph) {
+    return convexHull({QPointF(h0, v0), QPointF(h0 + pw, v0), QPointF(h0, v0 + ph), QPointF(h0 + pw, v0 + ph),
+                       QPointF(h1, v1), QPointF(h1 + pw, v1), QPointF(h1, v1 + ph),
+                       QPointF(h1 + pw, v1 + ph)});
+}
+
+// The pixels a pen of pw x ph pixels covers on its way from (h0, v0) to (h1, v1): the pen's
+// top-left corner visits the pixels of the Bresenham line, and the pen rectangles at consecutive
+// visits in one row (or, for steep lines, one column) are merged into one rectangle, given to
+// `run` as (left, top, right, bottom). The line is walked from the same end whatever the order of
+// the ends, so that a line drawn back over itself covers the same pixels.
+template <class Run> void forEachPenRun(int h0, int v0, int h1, int v1, int pw, int ph, Run run) {
+    if (h1 < h0 || (h1 == h0 && v1 < v0)) {
+        std::swap(h0, h1);
+        std::swap(v0, v1);
+    }
+    const int dx = h1 - h0, dy = std::abs(v1 - v0), sy = v1 >= v0 ? 1 : -1;
+    if (dx >= dy) {
+        int err = 2 * dy - dx, v = v0, start = h0;
+        for (int h = h0; h <= h1; ++h) {
+            if (h == h1) {
+                run(start, v, h + pw, v + ph);
+            } else if (err > 0) {
+                run(start, v, h + pw, v + ph);
+                v += sy;
+                err -= 2 * dx;
+                start = h + 1;
+            }
+            err += 2 * dy;
+        }
+    } else {
+        int err = 2 * dx - dy, h = h0, start = v0;
+        for (int k = 0, v = v0; k <= dy; ++k, v += sy) {
+            if (k == dy) {
+                run(h, std::min(start, v), h + pw, std::max(start, v) + ph);
+            } else if (err > 0) {
+                run(h, std::min(start, v), h + pw, std::max(start, v) + ph);
+                ++h;
+                err -= 2 * dy;
+                start = v + sy;
+            }
+            err += 2 * dx;
+        }
+    }
+}
+
+// Number of pending pixel runs above which they are merged before more are added.
+constexpr std::size_t kSpanMergeThreshold = 1u << 20;
+
+// A horizontal run of pixels [x0, x1) in row y.
+struct Span {
+    int y, x0, x1;
+};
+
+void addRectSpans(std::vector<Span> &spans, int left, int top, int right, int bottom) {
+    if (right <= left) return;
+    for (int y = top; y < bottom; ++y)
+        spans.push_back(Span{y, left, right});
+}
+
+void addRegionSpans(std::vector<Span> &spans, const QRegion &r) {
+    for (const QRect &q : r)
+        addRectSpans(spans, q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
+}
+
+// Sorts the spans and merges those that overlap or touch, so that every pixel is in one span.
+void mergeSpans(std::vector<Span> &spans) {
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.y < b.y || (a.y == b.y && a.x0 < b.x0); });
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        if (out > 0 && spans[out - 1].y == spans[k].y && spans[k].x0 <= spans[out - 1].x1) {
+            spans[out - 1].x1 = std::max(spans[out - 1].x1, spans[k].x1);
+        } else {
+            spans[out++] = spans[k];
+        }
+    }
+    spans.resize(out);
+}
+
+// A region shrunk by w pixels at the left and right and h at the top and bottom.
+QRegion erode(const QRegion &r, int w, int h) {
+    // A pen as wide as the region leaves nothing inside (and the loops below stay short).
+    const QRect b = r.boundingRect();
+    if (2 * w >= b.width() || 2 * h >= b.height()) return QRegion();
+    QRegion across = r;
+    for (int k = 1; k <= w; ++k)
+        across = across.intersected(r.translated(k, 0)).intersected(r.translated(-k, 0));
+    QRegion out = across;
+    for (int k = 1; k <= h; ++k)
+        out = out.intersected(across.translated(0, k)).intersected(across.translated(0, -k));
+    return out;
+}
+
+QRectF insetRect(const Rect &r, int dh, int dv) {
+    return QRectF(r.left + dh, r.top + dv, (r.right - r.left) - 2 * dh, (r.bottom - r.top) - 2 * dv);
+}
+
+// Pie of the oval in `box`; angles clockwise from 12 o'clock in degrees.
+QPainterPath pie(const QRectF &box, int start, int arc) {
+    QPainterPath p;
+    if (box.isEmpty()) return p;
+    if (std::abs(arc) >= 360) {
+        p.addEllipse(box);
+        return p;
+    }
+    p.moveTo(box.center());
+    // Qt counts anticlockwise from 3 o'clock, in the oval's parameter angle (which is the angle
+    // measured as if the box were square).
+    p.arcTo(box, 90.0 - start, -static_cast<double>(arc));
+    p.closeSubpath();
+    return p;
+}
+
+// Text with its baseline starting at `at`; with letter spacing the characters are placed one by
+// one, each after the previous one's advance plus the spacing.
+void drawSpacedText(QPainter &p, QPointF at, const QString &text, double spacing) {
+    if (spacing == 0.0) {
+        p.drawText(at, text);
+        return;
+    }
+    const QFontMetricsF fm(p.font(), p.device());
+    for (qsizetype k = 0; k < text.size();) {
+        const qsizetype n = (text[k].isHighSurrogate() && k + 1 < text.size()) ? 2 : 1;
+        const QString character = text.mid(k, n);
+        p.drawText(at, character);
+        at.rx() += fm.horizontalAdvance(character) + spacing;
+        k += n;
+    }
+}
+
+// How the shapes of one call are filled.
+enum class Fill { Pen, Background, Invert };
+} // namespace
+
+// One QPainter renderer shared by both back ends.
+class PainterRenderer {
+public:
+    PainterRenderer(QPainter &painter, bool vector) : p_(painter), vector_(vector) {}
+    // Lines, rectangles, polygons and regions of the pixel model are then written straight into
+    // the image's pixels (an RGB32 image), which is many times faster than filling paths.
+    void setDirectImage(QImage *image) { image_ = image; }
+    void setAntialiasing(bool on) { antialias_ = on; }
+    void render(const Canvas &c, const DrawOp &op);
+
+private:
+    void pixelSetup(const Canvas &c, Fill fill, bool &skip);
+    void fillPixels(const Canvas &c, const QPainterPath &path, Fill fill);
+    QPainterPath frameShape(const Canvas &c, const DrawOp &op) const;
+    // A pen line: Bresenham pixels on the raster, the swept pen outline on a vector page.
+    void addLine(QPainterPath &path, int h0, int v0, int h1, int v1, int pw, int ph) const {
+        if (vector_) {
+            path.addPolygon(penStroke(h0, v0, h1, v1, pw, ph));
+            path.closeSubpath();
+        } else {
+            forEachPenRun(h0, v0, h1, v1, pw, ph,
+                          [&](int l, int t, int r, int b) { path.addRect(l, t, r - l, b - t); });
+        }
+    }
+    void pathSetup(const Canvas &c);
+    bool renderSpans(const Canvas &c, const DrawOp &op);
+    void writeSpans(const Canvas &c, std::vector<Span> &spans, Fill fill, bool overlapping);
+    QImage *image_ = nullptr;
+
+    QPainter &p_;
+    bool vector_;
+    bool antialias_ = true;
+    QPainterPath path_; // current path of the path model, in device pixels
+};
+
+void PainterRenderer::pixelSetup(const Canvas &c, Fill fill, bool &skip) {
+    skip = false;
+    p_.setTransform(QTransform());
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    if (c.clipping())
+        p_.setClipRegion(qRegionOf(c.clip()));
+    else
+        p_.setClipping(false);
+    p_.setPen(Qt::NoPen);
+    const PenMode mode = fill == Fill::Background ? PenMode::Copy : c.mode();
+    const bool inverts = fill == Fill::Invert || mode == PenMode::Xor;
+    if (vector_) {
+        // Inverting is screen feedback meant to be undone by drawing again; a vector page
+        // cannot invert what lies below it, so it leaves such drawing out.
+        p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        skip = inverts;
+        return;
+    }
+    if (inverts) {
+        // Exclusive or with white inverts every channel; drawing twice gives the pixels back.
+        p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    } else if (mode == PenMode::Min) {
+        p_.setCompositionMode(QPainter::CompositionMode_Darken);
+    } else {
+        p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void PainterRenderer::fillPixels(const Canvas &c, const QPainterPath &path, Fill fill) {
+    bool skip;
+    pixelSetup(c, fill, skip);
+    if (skip || path.isEmpty()) return;
+    QColor colour;
+    if (fill == Fill::Invert || (fill == Fill::Pen && c.mode() == PenMode::Xor))
+        colour = QColor(255, 255, 255);
+    else if (fill == Fill::Background)
+        colour = toQColor(c.background());
+    else
+        colour = toQColor(c.foreground());
+    p_.fillPath(path, colour);
+}
+
+// The pixels a frame call draws with the pen, as one path (so that an inverting pen touches
+// each pixel once).
+QPainterPath PainterRenderer::frameShape(const Canvas &c, const DrawOp &op) const {
+    const int pw = c.penWidth(), ph = c.penHeight();
+    QPainterPath out;
+    out.setFillRule(Qt::OddEvenFill);
+    if (pw <= 0 || ph <= 0) return out;
+    const Rect &r = op.rect;
+    const bool thick = 2 * pw >= r.right - r.left || 2 * ph >= r.bottom - r.top; // no hole left
+    switch (op.kind) {
+    case OpKind::FrameRect:
+        if (isEmpty(r)) break;
+        out.addRect(toQRectF(r));
+        if (!thick) out.addRect(insetRect(r, pw, ph));
+        break;
+    case OpKind::FrameOval:
+        if (isEmpty(r)) break;
+        out.addEllipse(toQRectF(r));
+        if (!thick) out.addEllipse(insetRect(r, pw, ph));
+        break;
+    case OpKind::FrameRoundRect:
+        if (isEmpty(r)) break;
+        out.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
+        if (!thick)
+            out.addRoundedRect(insetRect(r, pw, ph), std::max(0.0, op.i[0] / 2.0 - pw),
+                               std::max(0.0, op.i[1] / 2.0 - ph));
+        break;
+    case OpKind::FrameArc: {
+        if (isEmpty(r)) break;
+        QPainterPath wedge = pie(toQRectF(r), op.i[0], op.i[1]);
+        if (thick) return wedge;
+        QPainterPath inner;
+        inner.addEllipse(insetRect(r, pw, ph));
+        return wedge.subtracted(inner);
+    }
+    case OpKind::FramePoly: {
+        // Winding fill of same-direction pieces: where strokes overlap, a pixel is still drawn once.
+        out.setFillRule(Qt::WindingFill);
+        for (std::size_t k = 0; k + 1 < op.points.size(); ++k) {
+            const Point &a = op.points[k];
+            const Point &b = op.points[k + 1];
+            addLine(out, a.h, a.v, b.h, b.v, pw, ph);
+        }
+        if (op.points.size() == 1) out.addRect(op.points[0].h, op.points[0].v, pw, ph);
+        return out;
+    }
+    case OpKind::FrameRegion: {
+        const QRegion &rg = qRegionOf(*op.region);
+        const QRegion band = rg.subtracted(erode(rg, pw, ph));
+        out.addRegion(band);
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+void PainterRenderer::pathSetup(const Canvas &c) {
+    p_.setTransform(QTransform());
+    const auto &quads = c.pathClip();
+    if (quads.empty()) {
+        if (c.clipping())
+            p_.setClipRegion(qRegionOf(c.clip()));
+        else
+            p_.setClipping(false);
+    } else {
+        // One device-space clip: the pixel clip (when set) and every clip rectangle.
+        QPainterPath clip;
+        bool first = true;
+        if (c.clipping()) {
+            clip.addRegion(qRegionOf(c.clip()));
+            first = false;
+        }
+        for (const std::vector<double> &q : quads) {
+            QPainterPath quad;
+            quad.addPolygon(QPolygonF(
+                {QPointF(q[0], q[1]), QPointF(q[2], q[3]), QPointF(q[4], q[5]), QPointF(q[6], q[7])}));
+            quad.closeSubpath();
+            clip = first ? quad : clip.intersected(quad);
+            first = false;
+        }
+        p_.setClipPath(clip, Qt::ReplaceClip);
+    }
+    p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p_.setRenderHint(QPainter::Antialiasing, antialias_);
+    p_.setRenderHint(QPainter::TextAntialiasing, antialias_);
+    p_.setTransform(toQTransform(c.transform()));
+}
+
+// The spans of the pixel-model calls that cover whole pixels by runs; false for other calls.
+bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
+    std::vector<Span> spans;
+    const int pw = c.penWidth(), ph = c.penHeight();
+    const bool pen = pw > 0 && ph > 0;
+    const Rect &r = op.rect;
+    // Runs are cut to the image, and merged as they pile up, so that a huge pen on a long line
+    // (up to 32767 x 32767 pixels) costs time but never unbounded memory.
+    const int width = image_->width(), height = image_->height();
+    auto addRun = [&](int left, int top, int right, int bottom) {
+        addRectSpans(spans, std::max(left, 0), std::max(top, 0), std::min(right, width),
+                     std::min(bottom, height));
+        if (spans.size() > kSpanMergeThreshold) mergeSpans(spans);
+    };
+    Fill fill = Fill::Pen;
+    switch (op.kind) {
+    case OpKind::LineTo:
+        if (!pen) return true;
+        forEachPenRun(op.i[2], op.i[3], op.i[0], op.i[1], pw, ph, addRun);
+        break;
+    case OpKind::FramePoly:
+        if (!pen) return true;
+        for (std::size_t k = 0; k + 1 < op.points.size(); ++k) {
+            const Point &a = op.points[k];
+            const Point &b = op.points[k + 1];
+            forEachPenRun(a.h, a.v, b.h, b.v, pw, ph, addRun);
+        }
+        if (op.points.size() == 1)
+            addRun(op.points[0].h, op.points[0].v, op.points[0].h + pw, op.points[0].v + ph);
+        break;
+    case OpKind::FrameRect:
+        if (!pen || isEmpty(r)) return true;
+        if (2 * pw >= r.right - r.left || 2 * ph >= r.bottom - r.top) {
+            addRun(r.left, r.top, r.right, r.bottom);
+        } else {
+            addRun(r.left, r.top, r.right, r.top + ph);
+            addRun(r.left, r.bottom - ph, r.right, r.bottom);
+            addRun(r.left, r.top + ph, r.left + pw, r.bottom - ph);
+            addRun(r.right - pw, r.top + ph, r.right, r.bottom - ph);
+        }
+        break;
+    case OpKind::PaintRect:
+    case OpKind::EraseRect:
+    case OpKind::InvertRect:
+        if (isEmpty(r)) return true;
+        addRun(r.left, r.top, r.right, r.bottom);
+        fill = op.kind == OpKind::PaintRect   ? Fill::Pen
+               : op.kind == OpKind::EraseRect ? Fill::Background
+                                              : Fill::Invert;
+        break;
+    case OpKind::PaintPoly:
+    case OpKind::ErasePoly:
+        // The same pixels as the polygon's region, so that what is drawn is what is hit.
+        addRegionSpans(spans,
+                       qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
+        fill = op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background;
+        break;
+    case OpKind::PaintRegion:
+    case OpKind::EraseRegion:
+        if (!op.region) return true;
+        addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
+        fill = op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background;
+        break;
+    case OpKind::FrameRegion: {
+        if (!pen || !op.region) return true;
+        const QRegion &rg = qRegionOf(*op.region);
+        addRegionSpans(spans, rg.subtracted(erode(rg, pw, ph)).intersected(QRect(0, 0, width, height)));
+        break;
+    }
+    default:
+        return false;
+    }
+    // A 1 x 1 pen line has one run per row (or one pixel per row): nothing overlaps.
+    writeSpans(c, spans, fill, !(op.kind == OpKind::LineTo && pw == 1 && ph == 1));
+    return true;
+}
+
+void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, Fill fill, bool overlapping) {
+    if (spans.empty()) return;
+    // Overlapping pen runs must touch each pixel once (an inverting pen would undo itself).
+    if (overlapping) mergeSpans(spans);
+    const PenMode mode = fill == Fill::Background ? PenMode::Copy : c.mode();
+    const bool invert = fill == Fill::Invert || (fill == Fill::Pen && mode == PenMode::Xor);
+    const QRgb colour =
+        toQColor(fill == Fill::Background ? c.background() : c.foreground()).rgb() | 0xFF000000u;
+    const bool darken = !invert && mode == PenMode::Min;
+    const int width = image_->width(), height = image_->height();
+    std::vector<QRect> clip;
+    if (c.clipping()) {
+        const QRegion &rg = qRegionOf(c.clip());
+        clip.assign(rg.begin(), rg.end());
+        if (clip.empty()) return;
+    }
+    auto write = [&](int y, int x0, int x1) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (y < 0 || y >= height || x1 <= x0) return;
+        QRgb *row = reinterpret_cast<QRgb *>(image_->scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            if (invert) {
+                row[x] ^= 0x00FFFFFFu;
+            } else if (darken) {
+                const QRgb d = row[x];
+                row[x] = qRgb(std::min(qRed(d), qRed(colour)), std::min(qGreen(d), qGreen(colour)),
+                              std::min(qBlue(d), qBlue(colour)));
+            } else {
+                row[x] = colour;
+            }
+        }
+    };
+    for (const Span &sp : spans) {
+        if (clip.empty()) {
+            write(sp.y, sp.x0, sp.x1);
+            continue;
+        }
+        // The clip's rectangles are banded by rows: find the first band that reaches below y.
+        auto it = std::lower_bound(clip.begin(), clip.end(), sp.y,
+                                   [](const QRect &q, int y) { return q.top() + q.height() <= y; });
+        for (; it != clip.end() && it->top() <= sp.y; ++it) {
+            if (it->top() + it->height() <= sp.y) continue;
+            write(sp.y, std::max(sp.x0, it->left()), std::min(sp.x1, it->left() + it->width()));
+        }
+    }
+}
+
+void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
+    if (image_ != nullptr && renderSpans(c, op)) return;
+    const Rect &r = op.rect;
+    switch (op.kind) {
+    case OpKind::LineTo: {
+        if (c.penWidth() <= 0 || c.penHeight() <= 0) return;
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        addLine(path, op.i[2], op.i[3], op.i[0], op.i[1], c.penWidth(), c.penHeight());
+        fillPixels(c, path, Fill::Pen);
+        return;
+    }
+    case OpKind::FrameRect:
+    case OpKind::FrameOval:
+    case OpKind::FrameRoundRect:
+    case OpKind::FrameArc:
+    case OpKind::FramePoly:
+    case OpKind::FrameRegion:
+        fillPixels(c, frameShape(c, op), Fill::Pen);
+        return;
+    case OpKind::PaintRect:
+    case OpKind::EraseRect:
+    case OpKind::InvertRect: {
+        if (isEmpty(r)) return;
+        QPainterPath path;
+        path.addRect(toQRectF(r));
+        fillPixels(c, path,
+                   op.kind == OpKind::PaintRect   ? Fill::Pen
+                   : op.kind == OpKind::EraseRect ? Fill::Background
+                                                  : Fill::Invert);
+        return;
+    }
+    case OpKind::PaintRoundRect:
+    case OpKind::EraseRoundRect: {
+        if (isEmpty(r)) return;
+        QPainterPath path;
+        path.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
+        fillPixels(c, path, op.kind == OpKind::PaintRoundRect ? Fill::Pen : Fill::Background);
+        return;
+    }
+    case OpKind::PaintOval:
+    case OpKind::EraseOval: {
+        if (isEmpty(r)) return;
+        QPainterPath path;
+        path.addEllipse(toQRectF(r));
+        fillPixels(c, path, op.kind == OpKind::PaintOval ? Fill::Pen : Fill::Background);
+        return;
+    }
+    case OpKind::PaintArc:
+    case OpKind::EraseArc:
+        if (isEmpty(r)) return;
+        fillPixels(c, pie(toQRectF(r), op.i[0], op.i[1]),
+                   op.kind == OpKind::PaintArc ? Fill::Pen : Fill::Background);
+        return;
+    case OpKind::PaintPoly:
+    case OpKind::ErasePoly: {
+        if (op.points.size() < 3) return;
+        QPolygonF poly;
+        for (const Point &pt : op.points)
+            poly << QPointF(pt.h, pt.v);
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(poly);
+        path.closeSubpath();
+        fillPixels(c, path, op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background);
+        return;
+    }
+    case OpKind::PaintRegion:
+    case OpKind::EraseRegion: {
+        if (!op.region) return;
+        QPainterPath path;
+        path.addRegion(qRegionOf(*op.region));
+        fillPixels(c, path, op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background);
+        return;
+    }
+    case OpKind::DrawText: {
+        bool skip;
+        pixelSetup(c, Fill::Pen, skip);
+        if (skip) return;
+        const FontSpec &f = c.font();
+        p_.setRenderHint(QPainter::TextAntialiasing, !vector_ && c.mode() != PenMode::Xor);
+        p_.setFont(qFontFor(f.font, f.size, f.style));
+        p_.setPen(c.mode() == PenMode::Xor ? QColor(255, 255, 255) : toQColor(c.foreground()));
+        drawSpacedText(p_, QPointF(op.i[0], op.i[1]), QString::fromUtf8(op.text.c_str()),
+                       letterSpacingFor(f.style));
+        return;
+    }
+    case OpKind::BeginPath:
+        path_ = QPainterPath();
+        return;
+    case OpKind::PathMoveTo:
+    case OpKind::PathLineTo:
+    case OpKind::PathCurveTo: {
+        const QTransform t = toQTransform(c.transform());
+        const QPointF a = t.map(QPointF(op.f[0], op.f[1]));
+        if (op.kind == OpKind::PathMoveTo) {
+            path_.moveTo(a);
+        } else if (op.kind == OpKind::PathLineTo) {
+            path_.lineTo(a);
+        } else {
+            path_.cubicTo(a, t.map(QPointF(op.f[2], op.f[3])), t.map(QPointF(op.f[4], op.f[5])));
+        }
+        return;
+    }
+    case OpKind::ClosePath:
+        path_.closeSubpath();
+        return;
+    case OpKind::StrokePath:
+    case OpKind::FillPath:
+    case OpKind::EoFillPath: {
+        // The path was built in device pixels; it is drawn back in user space so that the line
+        // width follows the transform in force now.
+        pathSetup(c);
+        bool invertible = false;
+        const QTransform inverse = toQTransform(c.transform()).inverted(&invertible);
+        QPainterPath user = invertible ? inverse.map(path_) : path_;
+        if (!invertible) p_.setTransform(QTransform());
+        if (op.kind == OpKind::StrokePath) {
+            if (c.lineWidth() > 0) {
+                QPen pen(toQColor(c.strokeColor()), c.lineWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+                if (!c.lineDash().empty()) {
+                    // Qt counts dashes in line widths, the canvas in user units.
+                    QList<qreal> pattern;
+                    for (double l : c.lineDash())
+                        pattern.append(std::max(l / c.lineWidth(), 1e-3));
+                    if (pattern.size() % 2 == 1) pattern.append(pattern); // odd lists repeat
+                    pen.setDashPattern(pattern);
+                    pen.setDashOffset(c.lineDashPhase() / c.lineWidth());
+                }
+                p_.strokePath(user, pen);
+            }
+        } else {
+            user.setFillRule(op.kind == OpKind::FillPath ? Qt::WindingFill : Qt::OddEvenFill);
+            p_.fillPath(user, toQColor(c.fillColor()));
+        }
+        path_ = QPainterPath();
+        return;
+    }
+    case OpKind::ShowText: {
+        pathSetup(c);
+        p_.setFont(qFontFor(c.pathFontNumber(), c.pathFontSize(), c.pathFontStyle()));
+        p_.setPen(toQColor(c.fillColor()));
+        drawSpacedText(p_, QPointF(op.f[0], op.f[1]), QString::fromUtf8(op.text.c_str()),
+                       letterSpacingFor(c.pathFontStyle()));
+        return;
+    }
+    default:
+        return; // state changes are read from the canvas when drawing
+    }
+}
+
+// ---- raster ----
+
+struct RasterCanvas::Impl {
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<PainterRenderer> renderer;
+    bool antialias = true;
+    void end() const {
+        // Pixels are read from the image only with the painter flushed.
+        if (painter && painter->isActive()) painter->end();
+    }
+    QPainter &begin() {
+        if (!painter) painter = std::make_unique<QPainter>();
+        if (!painter->isActive()) {
+            painter->begin(&image);
+            renderer = std::make_unique<PainterRenderer>(*painter, false);
+            renderer->setDirectImage(&image);
+            renderer->setAntialiasing(antialias);
+        }
+        return *painter;
+    }
+};
+
+RasterCanvas::RasterCanvas(int width, int height, const RGBColor &fill) : d_(std::make_unique<Impl>()) {
+    width = std::clamp(width, 1, kMaxImageSide);
+    height = std::clamp(height, 1, kMaxImageSide);
+    setPortRect(Rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
+    d_->image = QImage(width, height, QImage::Format_RGB32);
+    d_->image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
+    d_->image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
+    d_->image.fill(toQColor(fill));
+}
+
+RasterCanvas::~RasterCanvas() {
+    d_->end();
+}
+
+int RasterCanvas::width() const {
+    return d_->image.width();
+}
+int RasterCanvas::height() const {
+    return d_->image.height();
+}
+
+RGBColor RasterCanvas::pixel(int h, int v) const {
+    d_->end();
+    if (h < 0 || v < 0 || h >= d_->image.width() || v >= d_->image.height())
+        return RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+    const QRgb p = d_->image.pixel(h, v);
+    auto widen = [](int x) { return static_cast<uint16_t>(x * 0x101); };
+    return RGBColor{widen(qRed(p)), widen(qGreen(p)), widen(qBlue(p))};
+}
+
+namespace {
+bool saveImage(const QImage &image, const std::string &path, const char *format, int quality) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, format, quality)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+} // namespace
+
+bool RasterCanvas::savePng(const std::string &path) const {
+    d_->end();
+    return saveImage(d_->image, path, "PNG", -1);
+}
+
+bool RasterCanvas::saveJpeg(const std::string &path, int quality) const {
+    d_->end();
+    return saveImage(d_->image, path, "JPEG", std::clamp(quality, 0, 100));
+}
+
+void RasterCanvas::setAntialiasing(bool on) {
+    d_->antialias = on;
+    if (d_->renderer) d_->renderer->setAntialiasing(on);
+}
+
+void RasterCanvas::render(const DrawOp &op) {
+    d_->begin();
+    d_->renderer->render(*this, op);
+}
+
+// ---- PDF ----
+
+struct PdfCanvas::Impl {
+    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<PainterRenderer> renderer;
+    bool finished = false;
+    bool ok = true;
+};
+
+PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title)
+    : d_(std::make_unique<Impl>()) {
+    widthPt = std::clamp(widthPt, 1.0, double(kMaxImageSide));
+    heightPt = std::clamp(heightPt, 1.0, double(kMaxImageSide));
+    setPortRect(
+        Rect{0, 0, static_cast<int16_t>(std::ceil(heightPt)), static_cast<int16_t>(std::ceil(widthPt))});
+    d_->file = std::make_unique<QSaveFile>(QString::fromStdString(path));
+    if (!d_->file->open(QIODevice::WriteOnly)) {
+        d_->ok = false;
+        return;
+    }
+    d_->writer = std::make_unique<QPdfWriter>(d_->file.get());
+    d_->writer->setResolution(static_cast<int>(kPointsPerInch)); // one canvas pixel = one point
+    d_->writer->setCreator(QStringLiteral("Quorvel"));
+    if (!title.empty()) d_->writer->setTitle(QString::fromStdString(title));
+    const QSizeF size(widthPt, heightPt);
+    d_->writer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    d_->painter = std::make_unique<QPainter>();
+    if (!d_->painter->begin(d_->writer.get())) {
+        d_->ok = false;
+        return;
+    }
+    d_->renderer = std::make_unique<PainterRenderer>(*d_->painter, true);
+}
+
+PdfCanvas::~PdfCanvas() {
+    finish();
+}
+
+bool PdfCanvas::finish() {
+    if (d_->finished) return d_->ok;
+    d_->finished = true;
+    if (d_->painter && d_->painter->isActive()) d_->ok = d_->painter->end() && d_->ok;
+    d_->renderer.reset();
+    d_->painter.reset();
+    d_->writer.reset();
+    if (d_->file) {
+        if (d_->ok)
+            d_->ok = d_->file->commit();
+        else
+            d_->file->cancelWriting();
+    }
+    return d_->ok;
+}
+
+void PdfCanvas::render(const DrawOp &op) {
+    if (d_->finished || !d_->renderer) return;
+    d_->renderer->render(*this, op);
+}
+
+} // namespace platform

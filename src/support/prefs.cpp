@@ -1,0 +1,167 @@
+// Reading and rewriting single settings of the preferences file.
+#include "support/prefs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+char MainDirC[kPathSize] = "";
+char Prf_FNameC[kPathSize] = "";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kCR = '\r';
+constexpr char kTab = '\t';
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether line is a line of key: the text before its first TAB (blanks around it ignored) is
+// the key, case ignored.
+bool lineHasKey(std::string_view line, std::string_view key) {
+    std::string_view field = line.substr(0, line.find(kTab));
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    if (field.size() != key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (asciiLower(field[i]) != asciiLower(key[i])) return false;
+    return true;
+}
+
+// The lines of text: CR, LF and CR LF each end one line; a last line without a line end counts.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Reads the whole preferences file. fnfErr when it is missing, ioErr when it cannot be read.
+OSErr readPrefFile(std::string &text) {
+    if (Prf_FNameC[0] == '\0') return fnfErr;
+    const std::string path = PosixPathFromPathC(Prf_FNameC);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return fnfErr;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return ioErr;
+    text.clear();
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return failed ? ioErr : noErr;
+}
+
+// Writes bytes to a temporary file next to target and renames it over target; on any failure the
+// temporary file is removed and target is unchanged.
+OSErr replaceFile(const fs::path &target, const std::string &bytes) {
+    const fs::path temp = target.parent_path() / (target.filename().string() + ".new");
+    std::error_code ec;
+    std::FILE *f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) return ioErr;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) {
+        fs::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return ioErr;
+    }
+    return noErr;
+}
+
+bool hasLineEnd(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+} // namespace
+
+OSErr SetPrefFolder(const std::string &folder) {
+    std::string dir = folder;
+    if (dir.empty() || dir.back() != '/') dir.push_back('/');
+    char main[kPathSize];
+    char pref[kPathSize];
+    if (PathCFromPosixPath(dir, main) != noErr) return paramErr;
+    if (PathCFromPosixPath(dir + kPrefFileName, pref) != noErr) return paramErr;
+    std::memcpy(MainDirC, main, kPathSize);
+    std::memcpy(Prf_FNameC, pref, kPathSize);
+    return noErr;
+}
+
+void ResetPrefs() {
+    MainDirC[0] = '\0';
+    Prf_FNameC[0] = '\0';
+}
+
+OSErr GetPrefString(const char *key, char *value) {
+    return GetPrefString(key, value, kPrefValueSize);
+}
+
+OSErr GetPrefString(const char *key, char *value, std::size_t size) {
+    if (key == nullptr || key[0] == '\0' || value == nullptr || size == 0) return paramErr;
+    std::string text;
+    const OSErr status = readPrefFile(text);
+    if (status != noErr) return status;
+    for (const std::string_view line : splitLines(text)) {
+        const std::size_t tab = line.find(kTab);
+        if (tab == std::string_view::npos || !lineHasKey(line, key)) continue;
+        const std::string_view v = line.substr(tab + 1);
+        const std::size_t n = v.size() < size - 1 ? v.size() : size - 1;
+        std::memcpy(value, v.data(), n);
+        value[n] = '\0';
+        return noErr;
+    }
+    return eofErr;
+}
+
+OSErr SetPrefString(const char *key, const char *value) {
+    if (key == nullptr || key[0] == '\0' || value == nullptr) return paramErr;
+    if (hasLineEnd(key) || std::strchr(key, kTab) != nullptr || hasLineEnd(value)) return paramErr;
+    std::string old;
+    const OSErr status = readPrefFile(old);
+    if (status != noErr) return status;
+
+    const std::string setting = std::string(key) + kTab + value;
+    std::vector<std::string_view> lines = splitLines(old);
+    // The file ends with exactly one empty line however many it had, so rewrites are stable.
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::string rewritten;
+    rewritten.reserve(old.size() + setting.size() + 2);
+    bool found = false;
+    for (const std::string_view line : lines) {
+        if (lineHasKey(line, key)) {
+            rewritten += setting;
+            found = true;
+        } else {
+            rewritten += line;
+        }
+        rewritten += kCR;
+    }
+    if (!found) rewritten += setting + kCR;
+    rewritten += kCR;
+
+    const fs::path pref = PosixPathFromPathC(Prf_FNameC);
+    // The backup first: if it cannot be written nothing has been touched.
+    if (replaceFile(pref.parent_path() / kPrefBackupName, old) != noErr) return ioErr;
+    return replaceFile(pref, rewritten);
+}

@@ -1,0 +1,248 @@
+// The IES LM-63 and CIBSE TM14 readers: texts, formats, TILT blocks, value layouts and hostile
+// files.
+#include "photometry/ies.h"
+
+#include "phot_testing.h"
+#include "photometry/photalert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class IesReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IE_Reset();
+        PhotAlert_Reset();
+    }
+    void TearDown() override { IE_Reset(); }
+    IesRecord rec;
+};
+
+// A minimal 1995 file with the lamp, ballast and grid lines given.
+std::string ies1995(const std::string &header, const std::string &body) {
+    return "IESNA:LM-63-1995\n" + header + "TILT=NONE\n" + body;
+}
+
+const char *kSmallGrid = "1 1000 1 3 2 1 2 0 0 0\n1 1 10\n0 45 90\n0 90\n10 20 30\n40 50 60\n";
+
+TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName) {
+    const std::string path = photTempFile(
+        "names.ies",
+        ies1995("[TEST] test line\n[MANUFAC] Alpha\n[LUMCAT] X-100\n[LUMINAIRE] Downlight\n", kSmallGrid));
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 7), 1) << PhotLastAlert.text;
+    EXPECT_STREQ(rec.maker, "ALPHA");
+    EXPECT_STREQ(rec.name, "X-100 - DOWNLIGHT");
+    EXPECT_EQ(rec.format, kIesFormat1995);
+}
+
+TEST_F(IesReaderTest, FormatsByFirstLine) {
+    struct Case {
+        const char *first;
+        int32_t format;
+        float ballastLampFactor; // the second ballast value is 0.9 in every file
+    };
+    const Case cases[] = {
+        {"IESNA:LM-63-1995", kIesFormat1995, 0.9f},
+        {"IESNA91", kIesFormat1991, 0.9f},
+        {"IESNA:LM-63-2002", kIesFormat1995, 1.0f}, // reserved from 2002 on
+        {"IES:LM-63-2019", kIesFormat1995, 1.0f},   // the file generation type
+        {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f},
+        {"\xEF\xBB\xBFIESNA:LM-63-1995", kIesFormat1995,
+         0.9f}, // UTF-8 byte-order mark {"ACME CO", kIesFormat1986, 0.9f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string path =
+            photTempFile("fmt.ies", std::string(c.first) +
+                                        "\nTILT=NONE\n1 1000 1 2 1 1 2 0 0 0\n1 0.9 10\n0 90\n0\n5 6\n");
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        EXPECT_EQ(rec.format, c.format);
+        EXPECT_FLOAT_EQ(rec.ballastLampFactor, c.ballastLampFactor);
+    }
+}
+
+TEST_F(IesReaderTest, KeywordlessHeaderLinesBecomeTheName) {
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-1986.ies").c_str(), &rec, 0, 2), 1) << PhotLastAlert.text;
+    EXPECT_EQ(rec.format, kIesFormat1986);
+    // Each header line contributes its first 30 characters and a dash.
+    EXPECT_STREQ(rec.name, "ACME LIGHTING CO.-WALL WASHER TYPE 12 WITH A VER-TEST 4711-");
+    EXPECT_EQ(rec.photoType, kPhotTypeC);
+    EXPECT_EQ(rec.unitsType, 1);
+}
+
+TEST_F(IesReaderTest, TiltNoneIncludeAndFile) {
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, 0, 15), 1);
+    EXPECT_EQ(rec.nTilt, 0);
+    EXPECT_TRUE(rec.tiltAngles.empty());
+
+    ASSERT_EQ(IE_ReadFile(photFixture("iesna91-include.ies").c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    EXPECT_EQ(rec.lampGeometry, 1);
+    ASSERT_EQ(rec.nTilt, 3);
+    EXPECT_FLOAT_EQ(rec.tiltAngles[2], 90.0f);
+    EXPECT_FLOAT_EQ(rec.tiltFactors[1], 0.95f);
+    EXPECT_EQ(rec.lamps, 2);
+
+    ASSERT_EQ(IE_ReadFile(photFixture("tilt-file.ies").c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    EXPECT_STREQ(rec.tiltText, "tilt-data.txt"); // the name keeps its case
+    EXPECT_EQ(rec.nTilt, 2);
+}
+
+TEST_F(IesReaderTest, LampTextMentioningTiltIsNoTiltLine) {
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-2002-absolute.ies").c_str(), &rec, 0, 15), 1)
+        << PhotLastAlert.text;
+    EXPECT_STREQ(rec.lampText, "LED MODULE, TILT ADJUSTABLE 0-30"); // [LAMPPOSITION] is not a lamp text
+    EXPECT_STREQ(rec.tiltText, "NONE");
+    EXPECT_EQ(rec.absolute, 1);
+    EXPECT_FLOAT_EQ(rec.lumensPerLamp, 1.0f);
+    EXPECT_EQ(rec.nHoriz, 25);
+    EXPECT_FLOAT_EQ(rec.hAngles[24], 360.0f);
+    EXPECT_FLOAT_EQ(rec.cand[24][18], rec.cand[0][18]);
+}
+
+TEST_F(IesReaderTest, ValueLayoutsReadTheSame) {
+    // One line, split lines, commas, leading blanks, CR LF, a row not starting a line, an
+    // exponent, and a DOS end-of-file byte after the last value.
+    const char *layouts[] = {
+        "1 1000 1 3 2 1 2 0 0 0\n1 1 10\n0 45 90\n0 90\n10 20 30\n40 50 60\n",
+        "1 1000 1\n3 2 1\n2 0 0 0\n1 1\n10\n0 45\n90\n0\n90\n10 20\n30\n40\n50 60\n",
+        "1,1000,1,3,2,1,2,0,0,0\r\n1,1,10\r\n0,45,90\r\n0,90\r\n10,20,30\r\n40,50,60\r\n",
+        "   1  1000  1  3  2  1  2  0  0  0\n  1  1  10\n  0  45  90  0  90  10  20  30  40  50  60\x1a",
+        "1 1.0E+03 1 3 2 1 2 0 0 0\n1 1 10\n0 45 90\n0 90\n1.0e1 20 30\n40 50 6.0E1\n",
+    };
+    for (const char *body : layouts) {
+        SCOPED_TRACE(body);
+        const std::string path = photTempFile("layout.ies", ies1995("\n\n[LAMP] X\n\n", body));
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        EXPECT_FLOAT_EQ(rec.lumensPerLamp, 1000.0f);
+        ASSERT_EQ(rec.nVert, 3);
+        ASSERT_EQ(rec.nHoriz, 2);
+        EXPECT_FLOAT_EQ(rec.vAngles[2], 90.0f);
+        EXPECT_FLOAT_EQ(rec.hAngles[1], 90.0f);
+        EXPECT_FLOAT_EQ(rec.cand[0][0], 10.0f);
+        EXPECT_FLOAT_EQ(rec.cand[1][2], 60.0f);
+    }
+}
+
+TEST_F(IesReaderTest, RowsWrappedTenToALine) {
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, 0, 15), 1);
+    ASSERT_EQ(rec.nVert, 19);
+    ASSERT_EQ(rec.nHoriz, 5);
+    // cd = 1000 cos(gamma) (1 + 0.25 cos 2C): row C90 at gamma 0 is 750, at 60 degrees 375.
+    EXPECT_NEAR(rec.cand[4][0], 750.0f, 0.01f);
+    EXPECT_NEAR(rec.cand[4][12], 375.0f, 0.01f);
+    EXPECT_NEAR(rec.cand[0][18], 0.0f, 0.01f);
+}
+
+TEST_F(IesReaderTest, TypeLettersOf1986Files) {
+    const struct {
+        char letter;
+        int32_t type;
+    } cases[] = {
+        {'C', kPhotTypeC}, {'B', kPhotTypeB}, {'b', kPhotTypeB}, {'2', kPhotTypeB}, {'1', kPhotTypeC}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        std::string body = "OLD FILE\nTILT=NONE\n1 1000 1 2 1 ";
+        body += c.letter;
+        body += " 2 0 0 0\n1 1 10\n0 90\n0\n5 6\n";
+        const std::string path = photTempFile("type.ies", body);
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        EXPECT_EQ(rec.photoType, c.type);
+    }
+}
+
+TEST_F(IesReaderTest, TM14FileReadsAndOtherFirstLinesAreRefused) {
+    ASSERT_EQ(TM_ReadFile(photFixture("batten.tml").c_str(), &rec, 0), 1) << PhotLastAlert.text;
+    EXPECT_EQ(rec.format, kIesFormatTM14);
+    EXPECT_STREQ(rec.maker, "ACME TM LTD - BATTEN");
+    EXPECT_STREQ(rec.lampText, "T26 58W 840");
+    EXPECT_EQ(rec.lamps, 2);
+    EXPECT_FLOAT_EQ(rec.lumensPerLamp, 5200.0f);
+    EXPECT_FLOAT_EQ(rec.multiplier, 1.0f);
+    EXPECT_EQ(rec.nHoriz, 4);
+
+    EXPECT_EQ(TM_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, -1), 0);
+    EXPECT_TRUE(rec.cand.empty());
+}
+
+struct HostileCase {
+    const char *file;
+    const char *key;
+    const char *words; // part of the message
+};
+
+const HostileCase kHostile[] = {
+    {"bad-gamma-negative.ies", "SMErr10", "gamma angle -5"},
+    {"bad-gamma-above.ies", "SMErr10", "gamma angle 190"},
+    {"bad-huge-counts.ies", "SMErr10", "vertical angle count 100000000"},
+    {"bad-single-gamma.ies", "SMErr10", "vertical angle count 1 "},
+    {"bad-truncated.ies", "SMErr10", "ends before"},
+    {"bad-no-tilt.ies", "SMErr10", "no TILT line"},
+    {"bad-tilt-escape.ies", "SMErr4", "tilt file"},
+    {"bad-descending.ies", "SMErr10", "ascending"},
+    {"bad-text-value.ies", "SMErr10", "\"abc\" is not a number"},
+    {"bad-garbage.ies", "SMErr10", ""},
+    {"typeA.ies", "SMErr10", "Type A"},
+    {"no-such-file.ies", "SMErr4", "could not be read"},
+};
+
+TEST_F(IesReaderTest, HostileFilesFailCleanly) {
+    for (const HostileCase &c : kHostile) {
+        SCOPED_TRACE(c.file);
+        IEData.lamps = 7; // the failure paths empty the global record too
+        IEData.vAngles.assign(3, 1.0f);
+        EXPECT_EQ(IE_ReadFile(photFixture(c.file).c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, c.key);
+        EXPECT_NE(PhotLastAlert.text.find(c.words), std::string::npos) << PhotLastAlert.text;
+        EXPECT_EQ(PhotLastAlert.shown, 1);
+        EXPECT_TRUE(rec.vAngles.empty() && rec.hAngles.empty() && rec.cand.empty());
+        EXPECT_EQ(rec.name[0], '\0');
+        // A file that cannot be opened was never read into anything.
+        if (std::string(c.file) != "no-such-file.ies") {
+            EXPECT_TRUE(IEData.vAngles.empty());
+        }
+    }
+}
+
+TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
+    for (const char *v : {"1e40", "-1e13", "inf", "nan", "0x10", "1..2", "--3"}) {
+        SCOPED_TRACE(v);
+        const std::string path = photTempFile(
+            "big.ies", ies1995("", std::string("1 1000 1 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n5 ") + v + "\n"));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, "SMErr10");
+    }
+}
+
+TEST_F(IesReaderTest, SilentModeRecordsWithoutShowing) {
+    EXPECT_EQ(IE_ReadFile(photFixture("bad-truncated.ies").c_str(), &rec, -1, 15), 0);
+    EXPECT_EQ(PhotLastAlert.shown, 0);
+    EXPECT_EQ(PhotLastAlert.key, "SMErr10");
+}
+
+TEST_F(IesReaderTest, TiltFileMustBeARegularFileBesideTheFile) {
+    const char *names[] = {"/etc/passwd", "..", "sub/tilt.txt", "missing.txt", "."};
+    for (const char *n : names) {
+        SCOPED_TRACE(n);
+        const std::string path =
+            photTempFile("tilt-name.ies", std::string("IESNA:LM-63-1995\nTILT=") + n + "\n" + kSmallGrid);
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, "SMErr4");
+    }
+}
+
+TEST_F(IesReaderTest, TruncationAnywhereFailsWithoutOverrun) {
+    // Every prefix of a valid file is either refused or read whole; none reads out of bounds.
+    PhotText t;
+    ASSERT_EQ(PhotText_Load(&t, photFixture("lm63-1995-quadrant.ies").c_str()), noErr);
+    const std::string full = t.data;
+    for (std::size_t n = 0; n < full.size(); n += 37) {
+        const std::string path = photTempFile("prefix.ies", full.substr(0, n));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, -1, 15), 0) << "prefix of " << n << " bytes";
+        EXPECT_TRUE(rec.cand.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// Lamp recognition from the lamp texts of photometric files.
+#include "photometry/lampchoice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct BulbCase {
+    const char *lamp;
+    const char *second;
+    int result;
+    int32_t family;
+    const char *model;
+    int32_t kelvin;
+    const char *socket;
+};
+
+const BulbCase kBulbCases[] = {
+    {"TC-D 26W 840 G24d-3", "-", 1, 3, "TC-D", 3800, "G24d-3"},
+    {"TC-L 36W", "-", 1, 2, "T26", 3500, "-"}, // "L 36" is found before "TC-L"
+    {"T26 58W", "840", 1, 2, "T26", 840, "-"}, // a colour number is used as it stands
+    {"HST 100W E40", "-", 1, 6, "HST", 2000, "E40"},
+    {"QT-DE 12 R7s", "-", 1, 1, "QT", 3000, "R7s"},
+    {"HIT-DE 150W RX7S-24", "-", 1, 8, "HIT", 4200, "Rx7s-24"},
+    {"XYZ", "WW", 1, 11, "-", 3000, "-"},
+    {"", "5600", 0, 11, "-", 3000, "-"}, // blank lamp text: 3000 K whatever the second text says
+    {" LED", "4000", 0, 11, "-", 3000, "-"},
+    {"STEEL HOUSING", "-", 1, 6, "ST", 2000, "-"}, // substring search
+    {"led module 3000K", "3000K", 1, 11, "-", 3000, "-"},
+    {"lumilux t8 58w nw", "-", 1, 2, "T26", 4200, "-"}, // colour keyword in the lamp text
+    {"HQI-TS 70W/NDL", "NDL", 1, 8, "HIT", 4200, "-"},
+    {"PAR30 75W E27", "-", 1, 1, "PAR30", 3000, "E27"},
+};
+
+TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket) {
+    for (const BulbCase &c : kBulbCases) {
+        SCOPED_TRACE(c.lamp);
+        SORG s{};
+        s.Lred = s.Lgreen = s.Lblue = 1;
+        EXPECT_EQ(SorgMgr_ChooseBulb(c.lamp, c.second, &s), c.result);
+        EXPECT_EQ(s.Lspet, c.family);
+        EXPECT_STREQ(s.Lmodel, c.model);
+        EXPECT_EQ(s.Ltcol, c.kelvin);
+        EXPECT_STREQ(s.Lplug, c.socket);
+        EXPECT_FALSE(s.Lred == 1 && s.Lgreen == 1 && s.Lblue == 1) << "colour not set";
+    }
+}
+
+TEST(LampChoiceTest, WritesOnlyTheLampFields) {
+    SORG s;
+    std::memset(&s, 0x5A, sizeof s);
+    SORG before = s;
+    SorgMgr_ChooseBulb("HST 100W E40", "-", &s);
+    EXPECT_EQ(s.Lnum, before.Lnum);
+    EXPECT_EQ(std::memcmp(s.model, before.model, sizeof s.model), 0);
+    EXPECT_EQ(s.Llen, before.Llen);
+    EXPECT_EQ(s.lumen, before.lumen);
+}
+
+} // namespace

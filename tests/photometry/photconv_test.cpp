@@ -1,0 +1,371 @@
+// Conversion of IES, TM14 and EULUMDAT records into luminaire records: total flux against an
+// independent integration of each file's own grid, symmetry completion, sizes, names, lamp
+// data and absolute photometry.
+#include "photometry/photconv.h"
+
+#include "phot_testing.h"
+#include "photometry/photalert.h"
+#include "photometry/photflux.h"
+#include "photometry/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRad = kPi / 180.0;
+constexpr double kFluxTolerance = 0.01; // relative
+
+// ---- Independent integration of a file's own grid (no use of the converters' resampling) ----
+
+// Integral of I(t) sin t dt (t in radians) over a profile linear between its angles (degrees),
+// by the midpoint rule on steps of at most 0.05 degrees.
+double profileIntegral(const std::vector<float> &ang, const std::vector<float> &val) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k + 1 < ang.size(); ++k) {
+        const double a = ang[k], b = ang[k + 1];
+        if (b <= a) continue;
+        const int steps = std::max(1, static_cast<int>(std::ceil((b - a) / 0.05)));
+        const double h = (b - a) / steps;
+        for (int s = 0; s < steps; ++s) {
+            const double t = a + (s + 0.5) * h;
+            const double v = val[k] + (val[k + 1] - val[k]) * (t - a) / (b - a);
+            sum += v * std::sin(t * kRad) * h * kRad;
+        }
+    }
+    return sum;
+}
+
+// Trapezoidal integral over C (degrees) of per-plane values, scaled up to the full circle.
+double aroundCircle(const std::vector<float> &c, const std::vector<double> &p) {
+    if (c.size() == 1) return 2 * kPi * p[0];
+    double sum = 0.0;
+    for (std::size_t k = 0; k + 1 < c.size(); ++k)
+        sum += 0.5 * (p[k] + p[k + 1]) * (c[k + 1] - c[k]) * kRad;
+    return sum * 360.0 / (c.back() - c.front());
+}
+
+// Luminous flux (lm) of an IES or TM14 record's grid.
+double iesFileFlux(const IesRecord &r) {
+    const double k = r.multiplier * r.ballastLampFactor;
+    if (r.photoType == kPhotTypeC) {
+        std::vector<double> p;
+        for (const auto &row : r.cand)
+            p.push_back(profileIntegral(r.vAngles, row));
+        return k * aroundCircle(r.hAngles, p);
+    }
+    // Type B: vertical angle V turns the plane about the horizontal axis, horizontal angle H is
+    // the lateral angle: dOmega = cos H dH dV. Bilinear in the grid, midpoint rule.
+    auto at = [&](double v, double h) {
+        const auto &V = r.vAngles;
+        const auto &H = r.hAngles;
+        const int iv = std::clamp(static_cast<int>(std::upper_bound(V.begin(), V.end(), v) - V.begin()) - 1,
+                                  0, static_cast<int>(V.size()) - 2);
+        const int ih = std::clamp(static_cast<int>(std::upper_bound(H.begin(), H.end(), h) - H.begin()) - 1,
+                                  0, static_cast<int>(H.size()) - 2);
+        const double tv = (v - V[iv]) / (V[iv + 1] - V[iv]), th = (h - H[ih]) / (H[ih + 1] - H[ih]);
+        const double a = r.cand[ih][iv] * (1 - tv) + r.cand[ih][iv + 1] * tv;
+        const double b = r.cand[ih + 1][iv] * (1 - tv) + r.cand[ih + 1][iv + 1] * tv;
+        return a * (1 - th) + b * th;
+    };
+    const double step = 0.25;
+    double sum = 0.0;
+    for (double v = r.vAngles.front() + step / 2; v < r.vAngles.back(); v += step)
+        for (double h = r.hAngles.front() + step / 2; h < r.hAngles.back(); h += step)
+            sum += at(v, h) * std::cos(h * kRad) * step * kRad * step * kRad;
+    if (r.hAngles.front() >= 0) sum *= 2;
+    if (r.vAngles.front() >= 0) sum *= 2;
+    return k * sum;
+}
+
+// Luminous flux (lm) of a EULUMDAT record's stored planes with lamp set `set`.
+double ldtFileFlux(const EulumdatRecord &r, int set) {
+    std::vector<double> p;
+    for (const auto &row : r.intens)
+        p.push_back(profileIntegral(r.gAngles, row));
+    double total;
+    if (r.Isym == 1 || r.Ityp == 1) {
+        total = 2 * kPi * p[0];
+    } else if (r.Isym == 0) {
+        std::vector<float> c(r.cAngles.begin(), r.cAngles.begin() + static_cast<long>(r.intens.size()));
+        c.push_back(360.0f); // the circle closes on the first plane
+        p.push_back(p[0]);
+        total = aroundCircle(c, p);
+    } else {
+        std::vector<float> c(r.cAngles.begin() + r.firstPlane, r.cAngles.begin() + r.lastPlane + 1);
+        total = aroundCircle(c, p);
+    }
+    return total * r.convFactor * r.sets[static_cast<std::size_t>(set)].flux / 1000.0;
+}
+
+class PhotConvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sorg_ResetTables();
+        IE_Reset();
+        ED_Reset();
+        PhotAlert_Reset();
+        ASSERT_EQ(Sorg_Init(&s), 1);
+    }
+    void TearDown() override {
+        Sorg_Flush(&s);
+        IE_Reset();
+        ED_Reset();
+        Sorg_ResetTables();
+    }
+    // Real intensity (cd) of the converted luminaire at plane c, gamma g.
+    double cd(int c, int g) const { return Sorg_Row(&s, c)[g] * s.lumen * s.Lnum / 1000.0; }
+    void loadIes(const char *file, int naming = 15) {
+        const std::string path = photFixture(file);
+        const bool tm14 = std::strstr(file, ".tml") != nullptr;
+        ASSERT_EQ(tm14 ? TM_ReadFile(path.c_str(), &rec, 0) : IE_ReadFile(path.c_str(), &rec, 0, naming), 1)
+            << PhotLastAlert.text;
+        fileFlux = iesFileFlux(rec);
+        IESNA2Sorg(&rec, &s, naming);
+    }
+    void loadLdt(const char *file, int set = 0, int naming = 7) {
+        ASSERT_EQ(ED_ReadFile(photFixture(file).c_str(), &ldt, 1), 1) << PhotLastAlert.text;
+        fileFlux = ldtFileFlux(ldt, set);
+        EULUM2Sorg(&ldt, set, &s, naming);
+    }
+    bool planesEqual(int a, int b) const {
+        return std::memcmp(Sorg_Row(&s, a), Sorg_Row(&s, b), sizeof(float) * kCandGammas) == 0;
+    }
+    SORG s{};
+    IesRecord rec;
+    EulumdatRecord ldt;
+    double fileFlux = 0.0;
+};
+
+TEST_F(PhotConvTest, IesFilesKeepTheirTotalFlux) {
+    const char *files[] = {"lm63-1995-quadrant.ies", "lm63-1986.ies", "iesna91-include.ies",
+                           "lm63-2002-absolute.ies", "lm63-2019.ies", "nonstandard-c90-270.ies",
+                           "tilt-file.ies",          "uplight.ies",   "typeB-negative.ies",
+                           "typeB-half.ies",         "batten.tml"};
+    for (const char *f : files) {
+        SCOPED_TRACE(f);
+        loadIes(f);
+        ASSERT_GT(fileFlux, 0.0);
+        EXPECT_NEAR(Sorg_LuminaireFlux(&s) / fileFlux, 1.0, kFluxTolerance) << "file flux " << fileFlux;
+        IE_Flush(&rec);
+    }
+}
+
+TEST_F(PhotConvTest, EulumdatFilesKeepTheirTotalFlux) {
+    const struct {
+        const char *file;
+        int set;
+    } cases[] = {{"isym0.ldt", 0},      {"isym1.ldt", 0},    {"isym1-mc36.ldt", 0}, {"isym2.ldt", 0},
+                 {"isym3.ldt", 0},      {"isym4.ldt", 0},    {"uneven.ldt", 0},     {"three-sets.ldt", 0},
+                 {"three-sets.ldt", 2}, {"absolute.ldt", 0}, {"upper-only.ldt", 0}, {"ng-plus-one.ldt", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        loadLdt(c.file, c.set);
+        ASSERT_GT(fileFlux, 0.0);
+        EXPECT_NEAR(Sorg_LuminaireFlux(&s) / fileFlux, 1.0, kFluxTolerance) << "file flux " << fileFlux;
+        ED_Flush(&ldt);
+    }
+}
+
+TEST_F(PhotConvTest, SeveralLampsKeepTheFileIntensities) {
+    // Two lamps of 2500 lm: the file's candela values are the whole luminaire's.
+    loadIes("nonstandard-c90-270.ies");
+    EXPECT_EQ(s.Lnum, 2);
+    EXPECT_FLOAT_EQ(s.lumen, 2500.0f);
+    EXPECT_NEAR(cd(0, 0), 960.0, 0.5); // 800 x (0.6 + 0.4) x 1.2 at the file's C90
+    loadIes("iesna91-include.ies");
+    EXPECT_NEAR(cd(0, 0), 1200.0, 0.5);
+}
+
+TEST_F(PhotConvTest, HorizontalRangesAreCompleted) {
+    loadIes("iesna91-include.ies"); // one plane
+    for (int c = 1; c < kCandPlanes; ++c)
+        EXPECT_TRUE(planesEqual(c, 0)) << c;
+
+    loadIes("lm63-1995-quadrant.ies"); // C0..C90
+    for (int i = 1; i < kCandPlanes; ++i) {
+        EXPECT_TRUE(planesEqual(i, kCandPlanes - i)) << i;
+        EXPECT_TRUE(planesEqual(i % 18 == 0 ? i : (i < 18 ? 18 - i : 54 - i), i)) << i;
+    }
+    EXPECT_NEAR(cd(0, 0), 1250.0, 0.5);
+    EXPECT_NEAR(cd(9, 0), 1250.0, 0.5); // the poles follow plane 0
+    EXPECT_NEAR(cd(9, 10), 750.0 * std::cos(10 * kRad), 0.5);
+
+    loadIes("lm63-1986.ies"); // C0..C180
+    for (int i = 1; i < 18; ++i)
+        EXPECT_TRUE(planesEqual(i, kCandPlanes - i)) << i;
+    EXPECT_FALSE(planesEqual(0, 18));
+
+    loadIes("lm63-2002-absolute.ies"); // full circle: the data as they are
+    const double c30 = cd(3, 40), file30 = rec.cand[2][4] * rec.multiplier;
+    EXPECT_NEAR(c30 / file30, 1.0, 1e-4);
+    EXPECT_FALSE(planesEqual(1, 35));
+
+    loadIes("nonstandard-c90-270.ies"); // C90..C270 lands on planes 0..18, mirrored about plane 0
+    EXPECT_FLOAT_EQ(rec.hAngles[0], 0.0f);
+    EXPECT_NEAR(cd(0, 50), rec.cand[0][5] * rec.multiplier, 0.05);
+    for (int i = 1; i < 18; ++i)
+        EXPECT_TRUE(planesEqual(i, kCandPlanes - i)) << i;
+}
+
+TEST_F(PhotConvTest, DataEndingAtC270BlendTowardsPlaneZero) {
+    const std::string path =
+        photTempFile("c270.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 4 1 2 0 0 0\n1 1 10\n"
+                                 "0 90\n0 90 180 270\n100 0\n200 0\n300 0\n400 0\n");
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1);
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_Row(&s, 27)[0], 100.0f, 1e-3);  // poles come from plane 0
+    EXPECT_NEAR(Sorg_Row(&s, 27)[45], 200.0f, 1e-3); // 400 at gamma 0 falling to 0 at 90
+    EXPECT_NEAR(Sorg_Row(&s, 18)[45], 150.0f, 1e-3);
+    // Planes 28..35 move from plane 27 towards plane 0 in nine steps.
+    EXPECT_NEAR(Sorg_Row(&s, 30)[45], 200.0f + (50.0f - 200.0f) * 3.0f / 9.0f, 1e-3);
+}
+
+TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
+    const struct {
+        const char *dims; // units W L H
+        float x, y, z;
+    } cases[] = {
+        {"2 0 0 0", 1, 1, 1},            // no dimensions: 1 cm cube
+        {"1 2 4 0", 121.92f, 60.96f, 0}, // feet
+        {"2 0.2 0.3 0.05", 30, 20, 5},   // metres
+        {"2 -0.1 0 0", 10, 10, 0},       // round
+        {"2 -0.1 0 -0.1", 10, 10, 10},   // sphere
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dims);
+        const std::string path =
+            photTempFile("dims.ies", std::string("IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 1 1 ") + c.dims +
+                                         "\n1 1 10\n0 90\n0\n5 0\n");
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        IESNA2Sorg(&rec, &s, 15);
+        EXPECT_NEAR(s.lsizeX, c.x, 1e-3);
+        EXPECT_NEAR(s.lsizeY, c.y, 1e-3);
+        EXPECT_NEAR(s.lsizeZ, c.z, 1e-3);
+        EXPECT_EQ(s.BsizeX, s.lsizeX);
+    }
+}
+
+TEST_F(PhotConvTest, IesRecordFieldsAndName) {
+    s.manut = 0.8f;
+    std::strcpy(s.f3Dname, "body.dxf");
+    s.rgn = 5;
+    loadIes("lm63-1995-quadrant.ies");
+    EXPECT_STREQ(s.model, "ALPHA - X-100 - DOWNLIGHT - 1 X TC-D 26W 840 G24D-3 - FIRST, SE");
+    EXPECT_EQ(s.Lspet, 3);
+    EXPECT_STREQ(s.Lplug, "G24d-3");
+    EXPECT_FLOAT_EQ(s.Ewtot, 30.0f);
+    EXPECT_FLOAT_EQ(s.manut, 0.8f); // kept
+    EXPECT_STREQ(s.f3Dname, "body.dxf");
+    EXPECT_EQ(s.rgn, 0u);
+    EXPECT_EQ(s.vis, 1);
+    EXPECT_EQ(s.on, 0);
+    EXPECT_EQ(std::strlen(s.model), 63u); // cut to fit
+}
+
+TEST_F(PhotConvTest, TypeBFoldsAndResamples) {
+    loadIes("typeB-negative.ies");
+    std::vector<float> full(Sorg_Row(&s, 4), Sorg_Row(&s, 4) + kCandGammas);
+    const double nadir = cd(0, 0);
+    EXPECT_NEAR(nadir, 5000.0, 1.0);
+    EXPECT_NEAR(cd(0, 30), 5000.0 * std::pow(std::cos(30 * kRad), 4), 30.0); // V = 30 in plane C0
+    EXPECT_NEAR(cd(9, 30), 5000.0 * std::pow(std::cos(30 * kRad), 2), 30.0); // H = 30 in plane C90
+    EXPECT_NEAR(cd(18, 120), 0.0, 1e-6);                                     // upper hemisphere: no data
+    loadIes("typeB-half.ies");
+    for (int g = 0; g < kCandGammas; ++g)
+        EXPECT_NEAR(Sorg_Row(&s, 4)[g], full[g], 1e-3) << g;
+    EXPECT_TRUE(
+        std::all_of(Sorg_Row(&s, 31), Sorg_Row(&s, 31) + kCandGammas, [](float v) { return v >= 0; }));
+}
+
+TEST_F(PhotConvTest, AbsolutePhotometryKeepsIntensities) {
+    loadIes("lm63-2002-absolute.ies");
+    EXPECT_NEAR(cd(0, 0), rec.cand[0][0] * rec.multiplier, 0.5); // 960 cd as written
+    PhotometricSummary sum{};
+    Sorg_CalcData(&s, &sum);
+    EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
+    EXPECT_NEAR(s.lumen * s.Lnum, fileFlux, fileFlux * kFluxTolerance);
+
+    loadLdt("absolute.ldt");
+    EXPECT_NEAR(cd(0, 0), 300.0 * 3000 / 1000, 1.0); // cd/klm x the file's flux
+    Sorg_CalcData(&s, &sum);
+    EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
+}
+
+TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
+    loadLdt("isym3.ldt"); // C90..C270 stored
+    EXPECT_GT(Sorg_Row(&s, 0)[30], 0.0f);
+    for (int i = 0; i < kCandPlanes; ++i)
+        EXPECT_TRUE(planesEqual(i, (18 - i + kCandPlanes) % kCandPlanes)) << i;
+    EXPECT_NEAR(cd(9, 0), cd(27, 0), 1e-6);
+
+    loadLdt("isym4.ldt");
+    for (int i = 1; i < 9; ++i) {
+        EXPECT_TRUE(planesEqual(i, 36 - i));
+        EXPECT_TRUE(planesEqual(i, 18 + i));
+        EXPECT_TRUE(planesEqual(i, 18 - i));
+    }
+
+    loadLdt("isym2.ldt");
+    for (int i = 1; i < 18; ++i)
+        EXPECT_TRUE(planesEqual(i, 36 - i));
+    EXPECT_FALSE(planesEqual(0, 18));
+
+    loadLdt("three-sets.ldt", 2, 7);
+    EXPECT_EQ(s.Lnum, 2);
+    EXPECT_FLOAT_EQ(s.lumen, 2600.0f);
+    EXPECT_EQ(s.Ltcol, 3000); // "WW"
+    // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last.
+    EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\xFCroleuchte LB 2 - T16 2x28W");
+    loadLdt("three-sets.ldt", 1, 7);
+    EXPECT_STREQ(s.model + std::strlen(s.model) - 7, "T16 35W");
+    EXPECT_FLOAT_EQ(s.BsizeX, 120.0f);
+    EXPECT_FLOAT_EQ(s.BsizeY, 30.0f);
+    EXPECT_FLOAT_EQ(s.lsizeX, 115.0f);
+    EXPECT_FLOAT_EQ(s.manut, 1.0f);
+}
+
+TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
+    // Three lamps, 1000 lm in all: 333 lm each. Ityp 1 with Isym 0 is rotationally symmetric.
+    ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
+    ldt.sets[0].nLamps = 3;
+    ldt.sets[0].flux = 1000;
+    ldt.Ityp = 1;
+    EULUM2Sorg(&ldt, 0, &s, 15);
+    EXPECT_FLOAT_EQ(s.lumen, 333.0f);
+    EXPECT_EQ(ldt.Isym, 1);
+    for (int c = 1; c < kCandPlanes; ++c)
+        EXPECT_TRUE(planesEqual(c, 0)) << c;
+}
+
+TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {
+    const std::string path = photTempFile(
+        "overflow.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1e-12 1e12 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n1e12 5\n");
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            ASSERT_TRUE(std::isfinite(Sorg_Row(&s, c)[g])) << c << " " << g;
+    PhotometricSummary sum{};
+    Sorg_CalcData(&s, &sum);
+    EXPECT_TRUE(std::isfinite(sum.efficiency));
+}
+
+TEST_F(PhotConvTest, UpperHemisphereOnlyFilesLightNothingBelow) {
+    loadIes("uplight.ies");
+    for (int g = 0; g < 90; ++g)
+        EXPECT_EQ(Sorg_Row(&s, 0)[g], 0.0f) << g;
+    EXPECT_NEAR(cd(0, 180), 500.0, 0.5);
+    loadLdt("upper-only.ldt");
+    for (int g = 0; g < 90; ++g)
+        EXPECT_EQ(Sorg_Row(&s, 7)[g], 0.0f) << g;
+    EXPECT_GT(Sorg_Row(&s, 7)[150], 0.0f);
+}
+
+} // namespace

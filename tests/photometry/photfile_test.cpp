@@ -1,0 +1,140 @@
+// Loading a photometric file of any kind and the report block of the headless command.
+#include "photometry/photfile.h"
+
+#include "phot_testing.h"
+#include "photometry/eulumdat.h"
+#include "photometry/ies.h"
+#include "photometry/photalert.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PhotFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sorg_ResetTables();
+        IE_Reset();
+        ED_Reset();
+        PhotAlert_Reset();
+    }
+    void TearDown() override { Sorg_ResetTables(); }
+};
+
+// The keys of a report block in order, and the value of one key.
+std::vector<std::string> keysOf(const std::string &block) {
+    std::vector<std::string> keys;
+    std::size_t at = 0;
+    while (at < block.size()) {
+        const std::size_t end = block.find('\n', at);
+        const std::string line = block.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) break;
+        keys.push_back(line.substr(0, line.find(':')));
+    }
+    return keys;
+}
+
+std::string valueOf(const std::string &block, const std::string &key) {
+    const std::size_t at = block.find(key + ": ");
+    if (at == std::string::npos) return "";
+    const std::size_t b = at + key.size() + 2;
+    return block.substr(b, block.find('\n', b) - b);
+}
+
+TEST_F(PhotFileTest, KindBySuffixInAnyCase) {
+    const struct {
+        const char *name;
+        PhotFileKind kind;
+    } cases[] = {{"a.ies", kPhotFileIES},     {"A.IES", kPhotFileIES},  {"b.TmL", kPhotFileTM14},
+                 {"c.ldt", kPhotFileLDT},     {"d.ELD", kPhotFileLDT},  {"e.elx", kPhotFileLDT},
+                 {"f.txt", kPhotFileUnknown}, {"ies", kPhotFileUnknown}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PhotFile_KindOfName(c.name), c.kind) << c.name;
+}
+
+TEST_F(PhotFileTest, ReportBlockOfAReadableFile) {
+    int ok = 0;
+    const std::string path = std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies";
+    const std::string block = PhotFile_Report(path.c_str(), &ok);
+    EXPECT_EQ(ok, 1);
+    const std::vector<std::string> expected = {
+        "file",           "format",      "lamps",         "lamp_flux_lm", "luminaire_flux_lm",
+        "max_cd_per_klm", "lor_percent", "cie_flux_class"};
+    EXPECT_EQ(keysOf(block), expected);
+    EXPECT_EQ(block.substr(block.size() - 2), "\n\n");
+    EXPECT_EQ(valueOf(block, "file"), path);
+    EXPECT_EQ(valueOf(block, "format"), "IES IESNA:LM-63-2002");
+    EXPECT_EQ(valueOf(block, "lamps"), "1");
+    EXPECT_EQ(valueOf(block, "lamp_flux_lm"), "2000.0");
+    EXPECT_NEAR(std::stod(valueOf(block, "luminaire_flux_lm")), 2000.0, 20.0); // Lambertian, 2000 lm
+    EXPECT_NEAR(std::stod(valueOf(block, "max_cd_per_klm")), 318.3, 0.1);      // 636.6 cd for 2000 lm
+    EXPECT_NEAR(std::stod(valueOf(block, "lor_percent")), 100.0, 1.0);
+    EXPECT_EQ(valueOf(block, "cie_flux_class"), "direct");
+}
+
+TEST_F(PhotFileTest, FormatsFoundByContentAndSuffix) {
+    const struct {
+        const char *file;
+        const char *format;
+    } cases[] = {{"lm63-1986.ies", "IES LM-63-1986"},
+                 {"iesna91-include.ies", "IES IESNA91"},
+                 {"batten.tml", "CIBSE TM14"},
+                 {"isym2.ldt", "EULUMDAT"},
+                 {"upper-only.ldt", "EULUMDAT"}};
+    for (const auto &c : cases) {
+        int ok = 0;
+        const std::string block = PhotFile_Report(photFixture(c.file).c_str(), &ok);
+        EXPECT_EQ(ok, 1) << block;
+        EXPECT_EQ(valueOf(block, "format"), c.format) << c.file;
+    }
+    // Content decides when the suffix says nothing: an IES file and a EULUMDAT file named .dat.
+    PhotText t;
+    ASSERT_EQ(PhotText_Load(&t, photFixture("lm63-1986.ies").c_str()), noErr);
+    int ok = 0;
+    EXPECT_EQ(valueOf(PhotFile_Report(photTempFile("old.dat", t.data).c_str(), &ok), "format"),
+              "IES LM-63-1986");
+    ASSERT_EQ(PhotText_Load(&t, photFixture("isym4.ldt").c_str()), noErr);
+    EXPECT_EQ(valueOf(PhotFile_Report(photTempFile("eul.dat", t.data).c_str(), &ok), "format"), "EULUMDAT");
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(PhotFileTest, ErrorBlockNamesTheFileAndTheReason) {
+    const struct {
+        const char *file;
+        const char *words;
+    } cases[] = {{"bad-gamma-above.ies", "gamma angle 190"},
+                 {"bad-isym5.ldt", "symmetry indicator 5"},
+                 {"typeA.ies", "Type A"},
+                 {"make_fixtures.py", "not an IES, TM14 or EULUMDAT file"},
+                 {"missing.ies", "could not be read"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        int ok = 1;
+        const std::string block = PhotFile_Report(photFixture(c.file).c_str(), &ok);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(keysOf(block), (std::vector<std::string>{"file", "error"}));
+        EXPECT_NE(valueOf(block, "error").find(c.words), std::string::npos) << block;
+        EXPECT_EQ(block.substr(block.size() - 2), "\n\n");
+    }
+    EXPECT_EQ(Sorg_LiveTables(), 0);
+}
+
+TEST_F(PhotFileTest, FailedLoadLeavesTheRecord) {
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    std::strcpy(s.model, "KEEP");
+    Sorg_Row(&s, 3)[7] = 42.0f;
+    std::string format, error;
+    EXPECT_EQ(PhotFile_Load(photFixture("bad-truncated.ldt").c_str(), &s, &format, &error), kPhotFileUnknown);
+    EXPECT_STREQ(s.model, "KEEP");
+    EXPECT_EQ(Sorg_Row(&s, 3)[7], 42.0f);
+    EXPECT_FALSE(error.empty());
+    Sorg_Flush(&s);
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// Readable luminaire text block: round trips in a point and a comma locale, the exact forms of
+// the lines that files rely on, several blocks in one file, cut blocks and write failures.
+#include "photometry/sorgtext.h"
+
+#include "persist/textbuffer.h"
+#include "support/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+class SorgTextTest : public ::testing::TestWithParam<char> {
+protected:
+    void SetUp() override {
+        savedPoint = decimalPoint;
+        decimalPoint = GetParam();
+        ASSERT_EQ(Sorg_Init(&a), 1);
+        ASSERT_EQ(Sorg_Init(&b), 1);
+        file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        buffer.assign(kTextBufferSize, '\0');
+    }
+    void TearDown() override {
+        Sorg_Flush(&a);
+        Sorg_Flush(&b);
+        if (file) std::fclose(file);
+        decimalPoint = savedPoint;
+    }
+
+    // A record whose every value survives the precision of the block's number forms.
+    static void fillSample(SORG *s, int seed) {
+        std::strcpy(s->model, "LUM.A - 2x36W - T8 (2/3)");
+        std::strcpy(s->PICname, "pics/lum.a.v2.jpg");
+        std::strcpy(s->Lplug, "G13");
+        std::strcpy(s->Lmodel, "T8 36W/840 1.2 m");
+        std::strcpy(s->f3Dname, "models/lum.a.dxf");
+        std::strcpy(s->CATname, "cat.v2.srg");
+        s->on = 0;
+        s->layer = 7 + seed;
+        s->zone = 3;
+        s->vis = 1;
+        s->Lnum = 2;
+        s->lumen = 3350.5f;
+        s->Lspet = 3;
+        s->Ltcol = 4000;
+        s->Lred = 65535;
+        s->Lgreen = 32768;
+        s->Lblue = 0;
+        s->Llen = 1200;
+        s->BsizeX = 120.5f;
+        s->BsizeY = 30.0f;
+        s->BsizeZ = -8.5f;
+        s->Bc0 = 12;
+        s->Bc1 = 4;
+        s->Bn0 = 101;
+        s->Bn1 = 202;
+        s->Bn2 = 303;
+        s->Bmini = 17;
+        s->Bmend = 42;
+        float *ucs = &s->Bucs.XX;
+        for (int i = 0; i < 13; ++i)
+            ucs[i] = (i - 6) * 0.125f + seed;
+        s->Ewtot = 80.5f;
+        s->Ewatt = 36.0f;
+        s->lsizeX = 110.0f;
+        s->lsizeY = 20.5f;
+        s->lsizeZ = 0.0f;
+        s->manut = 0.8f;
+        s->free1 = 1.25f;
+        s->free2 = -3.5f;
+        s->sym = 3;
+        for (float *t : {s->Sleft, s->Stop, s->Srigh, s->Sbot, s->Sgrid}) {
+            t[0] = 1.5f;
+            t[1] = 12.25f;
+            t[2] = 45.0f;
+        }
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(s, c)[g] = static_cast<float>((c * 181 + g + seed) % 997) + 0.5f;
+    }
+
+    std::string contents() {
+        std::fflush(file);
+        std::rewind(file);
+        std::string out;
+        int c;
+        while ((c = std::fgetc(file)) != EOF)
+            out += static_cast<char>(c);
+        std::rewind(file);
+        return out;
+    }
+    OSErr save(const SORG *s) { return Sorg_TXTsave(s, buffer.data(), &length, file); }
+
+    static void expectSame(const SORG &x, const SORG &y) {
+        EXPECT_EQ(std::memcmp(&x, &y, kSorgStoredSize), 0) << "stored bytes differ";
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                ASSERT_EQ(Sorg_Row(&x, c)[g], Sorg_Row(&y, c)[g]) << "C" << c * 10 << " g" << g;
+    }
+
+    char savedPoint = '.';
+    SORG a{}, b{};
+    std::FILE *file = nullptr;
+    std::vector<char> buffer;
+    uint32_t length = 0;
+};
+
+TEST_P(SorgTextTest, BlockRoundTripsEveryFieldAndNamesKeepTheirPoints) {
+    fillSample(&a, 0);
+    ASSERT_EQ(save(&a), noErr);
+    const std::string text = contents();
+    EXPECT_NE(text.find("LUM.A - 2x36W"), std::string::npos);
+    EXPECT_NE(text.find("pics/lum.a.v2.jpg"), std::string::npos);
+    EXPECT_NE(text.find(std::string(" LUMEN            :\t3350") + GetParam() + "50\r"), std::string::npos);
+
+    // b starts from other values so every field must come from the text; its padding and reserved
+    // bytes are made equal because the block does not carry them.
+    std::memcpy(b.reserved, a.reserved, sizeof a.reserved);
+    std::memcpy(b.pad358, a.pad358, sizeof a.pad358);
+    bool complete = false;
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr); // the block ends the file
+    EXPECT_TRUE(complete);
+    // Texts were written whole, so zero the unused tails of a and b alike before comparing.
+    for (SORG *s : {&a, &b}) {
+        for (auto [field, n] : {std::pair{s->model, sizeof s->model},
+                                {s->PICname, sizeof s->PICname},
+                                {s->Lplug, sizeof s->Lplug},
+                                {s->Lmodel, sizeof s->Lmodel},
+                                {s->f3Dname, sizeof s->f3Dname},
+                                {s->CATname, sizeof s->CATname}}) {
+            const std::size_t len = strnlen(field, n);
+            std::memset(field + len, 0, n - len);
+        }
+    }
+    expectSame(a, b);
+}
+
+TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
+    const char p = GetParam();
+    const struct {
+        float lumen;
+        uint16_t channel;
+        const char *lumenText;   // with '#' for the separator
+        const char *channelText; // likewise
+        uint16_t channelBack;
+    } cases[] = {{1250.0f, 65535, "1250", "1#000000", 65535},
+                 {1250.5f, 32768, "1250#50", "0#500008", 32768},
+                 {0.25f, 1, "0#25", "0#000015", 0}};
+    for (const auto &c : cases) {
+        std::fclose(file);
+        file = std::tmpfile();
+        a.lumen = c.lumen;
+        a.Lred = a.Lgreen = a.Lblue = c.channel;
+        ASSERT_EQ(save(&a), noErr);
+        std::string lumen = c.lumenText, channel = c.channelText;
+        for (std::string *t : {&lumen, &channel})
+            for (char &ch : *t)
+                if (ch == '#') ch = p;
+        const std::string text = contents();
+        EXPECT_NE(text.find(" LUMEN            :\t" + lumen + "\r"), std::string::npos)
+            << text.substr(0, 300);
+        EXPECT_NE(text.find(" COLOR RGB        :\t" + channel + "\t" + channel + "\t" + channel + "\r"),
+                  std::string::npos);
+        ASSERT_EQ(Sorg_TXTload(&b, file), eofErr);
+        EXPECT_EQ(b.lumen, c.lumen);
+        EXPECT_EQ(b.Lred, c.channelBack);
+        EXPECT_EQ(b.Lblue, c.channelBack);
+    }
+}
+
+TEST_P(SorgTextTest, LayoutOfTheBlock) {
+    fillSample(&a, 0);
+    ASSERT_EQ(save(&a), noErr);
+    const std::string text = contents();
+    EXPECT_EQ(text.rfind("\rLABEL             :\tLUM.A", 0), 0u);
+    EXPECT_NE(text.find("\r UCS PTS          :\t101\t202\t303\r"), std::string::npos);
+    EXPECT_NE(text.find("\rg: C>\t0\t10\t20"), std::string::npos);
+    EXPECT_NE(text.find("\t170\r0\t"), std::string::npos);
+    EXPECT_NE(text.find("\rg: C>\t180\t190"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 30), "\r=============================");
+    std::size_t lines = 0;
+    for (char ch : text)
+        lines += ch == '\r';
+    EXPECT_EQ(lines, 402u); // 402 lines, the first opened by a carriage return, the last without
+}
+
+TEST_P(SorgTextTest, TwoBlocksReadBackWithTwoCalls) {
+    fillSample(&a, 0);
+    ASSERT_EQ(save(&a), noErr);
+    SORG second{};
+    ASSERT_EQ(Sorg_Init(&second), 1);
+    fillSample(&second, 5);
+    std::strcpy(second.model, "SECOND.B");
+    ASSERT_EQ(save(&second), noErr);
+    contents();
+
+    bool complete = false;
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), noErr);
+    EXPECT_TRUE(complete);
+    EXPECT_STREQ(b.model, a.model);
+    EXPECT_EQ(b.layer, 7);
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr);
+    EXPECT_TRUE(complete);
+    EXPECT_STREQ(b.model, "SECOND.B");
+    EXPECT_EQ(b.layer, 12);
+    EXPECT_EQ(Sorg_Row(&b, 35)[180], Sorg_Row(&second, 35)[180]);
+    Sorg_Flush(&second);
+}
+
+TEST_P(SorgTextTest, CutBlockFillsWhatItHasAndKeepsTheRest) {
+    fillSample(&a, 0);
+    ASSERT_EQ(save(&a), noErr);
+    std::string text = contents();
+    const struct {
+        const char *cutBefore;
+        int32_t layerBack;
+        float ewtotBack;
+        float lastCandelaBack;
+    } cases[] = {{"VISIBLE", 7, -1.0f, -1.0f}, {"FILE 3D", 7, 80.5f, -1.0f}, {"\r90\t", 7, 80.5f, -1.0f}};
+    for (const auto &c : cases) {
+        std::fclose(file);
+        file = std::tmpfile();
+        const std::string cut = text.substr(0, text.find(c.cutBefore));
+        std::fwrite(cut.data(), 1, cut.size(), file);
+        std::rewind(file);
+        b.layer = -1;
+        b.Ewtot = -1.0f;
+        Sorg_Row(&b, 35)[180] = -1.0f;
+        bool complete = true;
+        EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr) << c.cutBefore;
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(b.layer, c.layerBack) << c.cutBefore;
+        EXPECT_EQ(b.Ewtot, c.ewtotBack) << c.cutBefore;
+        EXPECT_EQ(Sorg_Row(&b, 35)[180], c.lastCandelaBack) << c.cutBefore;
+    }
+}
+
+TEST_P(SorgTextTest, HostileValuesAreBounded) {
+    const std::string longName(600, 'N');
+    const std::string block = "\rLABEL             :\t" + longName +
+                              "\rPICTURE           :\tp\rON/OFF            :\t" +
+                              "99999999999999999999\rLAYER             :\tx\rZONE              :\r" +
+                              "VISIBLE           :\t1\rLAMP              :\r NUMBER           :\t2\r" +
+                              " LUMEN            :\t1e39\r SPECTRE          :\t1\r COLOR TEMPERATURE:\t1\r" +
+                              " COLOR RGB        :\t7.5\t-1\tnan\r";
+    std::fwrite(block.data(), 1, block.size(), file);
+    std::rewind(file);
+    b.zone = 55;
+    EXPECT_EQ(Sorg_TXTload(&b, file), eofErr);
+    EXPECT_EQ(std::strlen(b.model), sizeof b.model - 1);
+    EXPECT_EQ(b.on, 0);       // out of range reads as 0
+    EXPECT_EQ(b.layer, 0);    // not a number
+    EXPECT_EQ(b.zone, 55);    // no tab: unchanged
+    EXPECT_EQ(b.lumen, 0.0f); // out of range for a float
+    EXPECT_EQ(b.Lred, 65535);
+    EXPECT_EQ(b.Lgreen, 0);
+    EXPECT_EQ(b.Lblue, 0);
+}
+
+TEST_P(SorgTextTest, LineBreaksInsideNamesDoNotShiftTheFields) {
+    fillSample(&a, 0);
+    std::strcpy(a.model, "BAD\rNAME\t1.5");
+    std::strcpy(a.Lplug, "G\n13");
+    ASSERT_EQ(save(&a), noErr);
+    contents();
+    bool complete = false;
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr);
+    EXPECT_TRUE(complete);
+    EXPECT_STREQ(b.model, "BAD NAME 1.5");
+    EXPECT_STREQ(b.Lplug, "G 13");
+    EXPECT_EQ(b.Bn2, 303);
+    EXPECT_EQ(Sorg_Row(&b, 35)[180], Sorg_Row(&a, 35)[180]);
+}
+
+TEST_P(SorgTextTest, WriteFailureIsReported) {
+    fillSample(&a, 0);
+    char path[] = "/tmp/qrv_sorgtext_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::FILE *readOnly = std::fopen(path, "rb");
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_EQ(Sorg_TXTsave(&a, buffer.data(), &length, readOnly), ioErr);
+    EXPECT_EQ(Sorg_TXTsaveHeader(readOnly), ioErr);
+    EXPECT_EQ(length, 0u);
+    std::fclose(readOnly);
+    std::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SorgTextTest, ::testing::Values('.', ','),
+                         [](const ::testing::TestParamInfo<char> &info) {
+                             return info.param == '.' ? std::string("PointLocale")
+                                                      : std::string("CommaLocale");
+                         });
+
+TEST(SorgTextHeader, ThreeLinesOfColumnNames) {
+    std::FILE *f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(Sorg_TXTsaveHeader(f), noErr);
+    std::rewind(f);
+    std::string text;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        text += static_cast<char>(c);
+    std::fclose(f);
+    const std::size_t first = text.find('\r'), second = text.find('\r', first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(text.substr(0, first), "model\tPICname\tf3Dname\tCATname\tLmodel\tLplug");
+    const std::string names = text.substr(first + 1, second - first - 1);
+    EXPECT_EQ(names.rfind("on\tlayer\tvis\tsym\tmanut", 0), 0u);
+    EXPECT_NE(names.find("\tBucsOX\tBucsOY\tBuczOZ\t"), std::string::npos);
+    EXPECT_NE(names.find("\tStopZ\tStopY\tStopZ\t"), std::string::npos);
+    EXPECT_EQ(names.substr(names.size() - 7), "\tSgridZ");
+    EXPECT_EQ(std::count(names.begin(), names.end(), '\t'), 57);
+    EXPECT_EQ(text.substr(second + 1), "CAND[36][181]");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SorgTextReport, TextFormOfAPhotometricFileForTheHeadlessCommand) {
+    const std::string sample = std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies";
+    int ok = 0;
+    const std::string report = Sorg_TXTreport(sample.c_str(), &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(report.rfind("file: " + sample + "\nLABEL             :\t", 0), 0u) << report.substr(0, 200);
+    EXPECT_NE(report.find("\n LUMEN            :\t2000\n"), std::string::npos);
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 31), "=============================\n\n");
+
+    const struct {
+        const char *path;
+    } failures[] = {{"/nonexistent/lamp.ies"}, {QRV_SOURCE_DIR "/README.md"}};
+    for (const auto &c : failures) {
+        const std::string bad = Sorg_TXTreport(c.path, &ok);
+        EXPECT_EQ(ok, 0) << c.path;
+        EXPECT_EQ(bad.rfind(std::string("file: ") + c.path + "\nerror: ", 0), 0u) << bad;
+        EXPECT_EQ(bad.substr(bad.size() - 2), "\n\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// Photometric summary: published shares of standard distributions, CIE flux classes, the
+// zonal-cavity utilisation factors and the degenerate luminaires.
+#include "photometry/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+class SummaryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Sorg_Init(&s), 1); }
+    void TearDown() override { Sorg_Flush(&s); }
+
+    // Sets every value of the table from its C-plane (degrees) and gamma (degrees).
+    void fill(const std::function<float(int, int)> &f) {
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&s, c)[g] = f(c * 10, g);
+    }
+    PhotometricSummary calc() {
+        PhotometricSummary p;
+        EXPECT_EQ(Sorg_CalcData(&s, &p), 1);
+        return p;
+    }
+
+    SORG s{};
+};
+
+TEST_F(SummaryTest, IsotropicSourceHalfDownHalfUpGeneralDiffuse) {
+    const float v = 100.0f; // cd/klm
+    fill([&](int, int) { return v; });
+    s.Lnum = 2;
+    s.lumen = 1500.0f;
+    const PhotometricSummary p = calc();
+
+    EXPECT_DOUBLE_EQ(p.lampFlux, 3000.0);
+    const double meanI = v * 3000.0 / 1000.0;
+    const double total = 4.0 * kPi * meanI;
+    EXPECT_NEAR(p.cumFlux[kCum0to180], total, total * 0.005); // midpoint rule on 10-degree zones
+    EXPECT_NEAR(p.pctLumFlux[kCum0to90], 50.0, 1e-3);
+    EXPECT_NEAR(p.pctLumFlux[kCum90to180], 50.0, 1e-3);
+    EXPECT_EQ(p.cieClass, kCIEGeneralDiffuse);
+    EXPECT_NEAR(p.efficiency, total * 100.0 / 3000.0, 0.01);
+    EXPECT_NEAR(p.pctLampFlux[kCum0to180], p.efficiency, 1e-3);
+    // Zonal flux follows the solid angle of the zone: 2 pi (cos a - cos b) times the intensity.
+    for (int z = 0; z < kZones; ++z) {
+        const double a = z * 10.0 * kPi / 180.0, b = (z + 1) * 10.0 * kPi / 180.0;
+        EXPECT_NEAR(p.zoneFlux[z], 2.0 * kPi * (std::cos(a) - std::cos(b)) * meanI, 0.01) << "zone " << z;
+    }
+}
+
+TEST_F(SummaryTest, LambertianDownlightShares) {
+    fill([](int, int g) { return g <= 90 ? static_cast<float>(300.0 * std::cos(g * kPi / 180.0)) : 0.0f; });
+    const PhotometricSummary p = calc();
+    EXPECT_NEAR(p.pctLumFlux[kCum0to30], 25.0, 0.05);
+    EXPECT_NEAR(p.pctLumFlux[kCum0to60], 75.0, 0.05);
+    EXPECT_NEAR(p.pctLumFlux[kCum0to90], 100.0, 1e-4);
+    EXPECT_EQ(p.cumFlux[kCum90to180], 0.0f);
+    EXPECT_EQ(p.pctLumFlux[kCum90to180], 0.0f);
+    EXPECT_EQ(p.cieClass, kCIEDirect);
+    // Flux pi I0 for the real lamps (1 x 1000 lm): I0 = 300 cd.
+    EXPECT_NEAR(p.cumFlux[kCum0to180], kPi * 300.0, kPi * 300.0 * 0.005);
+}
+
+TEST_F(SummaryTest, CumulativeFluxesAddUpTheirZones) {
+    fill([](int c, int g) { return static_cast<float>(1 + c / 10 + g); });
+    const PhotometricSummary p = calc();
+    const float *f = p.zoneFlux;
+    const struct {
+        int index, from, to;
+    } cases[] = {{kCum0to30, 0, 3},    {kCum0to40, 0, 4},    {kCum0to60, 0, 6},
+                 {kCum0to90, 0, 9},    {kCum90to120, 9, 12}, {kCum90to130, 9, 13},
+                 {kCum90to150, 9, 15}, {kCum90to180, 9, 18}, {kCum0to180, 0, 18}};
+    for (const auto &c : cases) {
+        double sum = 0.0;
+        for (int z = c.from; z < c.to; ++z)
+            sum += f[z];
+        EXPECT_NEAR(p.cumFlux[c.index], sum, sum * 1e-5) << "cumulative " << c.index;
+        EXPECT_NEAR(p.pctLampFlux[c.index], p.cumFlux[c.index] * 100.0 / 1000.0, 1e-2);
+    }
+}
+
+TEST_F(SummaryTest, FluxClassFollowsUpwardShare) {
+    // Constant down and up halves: the upward share is up / (down + up).
+    const struct {
+        float up; // percent of the luminaire flux emitted upward
+        int32_t cls;
+    } cases[] = {{0.0f, kCIEDirect},          {5.0f, kCIEDirect},        {9.5f, kCIEDirect},
+                 {10.5f, kCIESemiDirect},     {39.5f, kCIESemiDirect},   {40.5f, kCIEGeneralDiffuse},
+                 {59.5f, kCIEGeneralDiffuse}, {60.5f, kCIESemiIndirect}, {89.5f, kCIESemiIndirect},
+                 {90.5f, kCIEIndirect},       {100.0f, kCIEIndirect}};
+    for (const auto &c : cases) {
+        fill([&](int, int g) { return g < 90 ? 100.0f - c.up : (g > 90 ? c.up : 50.0f); });
+        const PhotometricSummary p = calc();
+        EXPECT_NEAR(p.pctLumFlux[kCum90to180], c.up, 0.05) << c.up;
+        EXPECT_EQ(p.cieClass, c.cls) << "upward " << c.up << "%";
+    }
+}
+
+TEST_F(SummaryTest, DarkOrLamplessLuminaireGivesZerosNotNaN) {
+    const struct {
+        const char *what;
+        float value;
+        float lumen;
+    } cases[] = {{"fresh record", 0.0f, 1000.0f}, {"no lamp flux", 100.0f, 0.0f}, {"both", 0.0f, 0.0f}};
+    for (const auto &c : cases) {
+        fill([&](int, int) { return c.value; });
+        s.lumen = c.lumen;
+        const PhotometricSummary p = calc();
+        EXPECT_EQ(p.efficiency, 0.0) << c.what;
+        EXPECT_EQ(p.cieClass, kCIEDirect) << c.what;
+        for (int k = 0; k < kCumulativeFluxes; ++k) {
+            EXPECT_EQ(p.cumFlux[k], 0.0f) << c.what;
+            EXPECT_EQ(p.pctLampFlux[k], 0.0f) << c.what;
+            EXPECT_EQ(p.pctLumFlux[k], 0.0f) << c.what;
+        }
+        for (int r = 0; r < kRoomIndexes; ++r)
+            for (int col = 0; col < kReflectanceSets; ++col)
+                EXPECT_EQ(p.uf[r][col], 0) << c.what;
+    }
+}
+
+TEST_F(SummaryTest, NonFiniteTableGivesNoFactors) {
+    const float kInf = std::numeric_limits<float>::infinity();
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {kInf, -kInf, kNaN}) {
+        fill([&](int, int g) { return g <= 90 ? bad : 10.0f; });
+        const PhotometricSummary p = calc();
+        for (int r = 0; r < kRoomIndexes; ++r)
+            for (int c = 0; c < kReflectanceSets; ++c)
+                EXPECT_EQ(p.uf[r][c], 0) << bad;
+    }
+}
+
+TEST_F(SummaryTest, RecordWithoutTableGivesZeros) {
+    SORG bare{};
+    PhotometricSummary p;
+    EXPECT_EQ(Sorg_CalcData(&bare, &p), 1);
+    EXPECT_EQ(p.cumFlux[kCum0to180], 0.0f);
+}
+
+TEST_F(SummaryTest, NarrowBeamWithBlackRoomPutsItsDownwardFluxOnTheFloor) {
+    // All light within 9 degrees of the nadir falls in zone 0, which no room cavity obstructs:
+    // with black surfaces the factor is the downward share at every room index.
+    fill([](int, int g) { return g <= 9 ? 5000.0f : 0.0f; });
+    const PhotometricSummary p = calc();
+    const double down = p.cumFlux[kCum0to90] / p.lampFlux;
+    for (int r = 0; r < kRoomIndexes; ++r) {
+        EXPECT_NEAR(Sorg_CalcCU(&p, rI[r], 0.0, 0.0, 0.0), down, 1e-6) << rI[r];
+        EXPECT_EQ(p.uf[r][11], static_cast<int32_t>(static_cast<float>(down) * 100.0)) << rI[r];
+    }
+}
+
+TEST_F(SummaryTest, UtilisationFactorsAreTruncatedHundredthsAndGrowWithRoomIndex) {
+    fill([](int, int g) { return g <= 90 ? static_cast<float>(250.0 * std::cos(g * kPi / 180.0)) : 20.0f; });
+    const PhotometricSummary p = calc();
+    for (int c = 0; c < kReflectanceSets; ++c) {
+        for (int r = 0; r < kRoomIndexes; ++r) {
+            const float cu = Sorg_CalcCU(&p, rI[r], Wr[c], Cr[c], Fr[c]);
+            EXPECT_EQ(p.uf[r][c], static_cast<int32_t>(cu * 100.0)) << r << "," << c;
+            EXPECT_GT(cu, 0.0f);
+            EXPECT_LT(cu, 1.5f);
+            if (r > 0) {
+                EXPECT_GE(p.uf[r][c], p.uf[r - 1][c]) << "row " << r << " column " << c;
+            }
+        }
+    }
+    // Lighter surfaces give more: column 5 (0.8/0.8/0.1) above column 10 (0.3/0.3/0.1).
+    for (int r = 0; r < kRoomIndexes; ++r)
+        EXPECT_GT(p.uf[r][5], p.uf[r][10]);
+}
+
+TEST_F(SummaryTest, UtilisationFactorRefusesPerfectReflectorsAndEmptyRooms) {
+    fill([](int, int g) { return g <= 90 ? 200.0f : 50.0f; });
+    const PhotometricSummary p = calc();
+    const struct {
+        double ri, rw, rcc, rfc;
+    } zeroCases[] = {{2.0, 1.0, 0.5, 0.2},    {2.0, 0.5, 1.0, 0.2}, {2.0, 0.5, 0.5, 1.0},
+                     {2.0, 0.9995, 0.5, 0.2}, {0.0, 0.5, 0.5, 0.2}, {-1.0, 0.5, 0.5, 0.2}};
+    for (const auto &c : zeroCases)
+        EXPECT_EQ(Sorg_CalcCU(&p, c.ri, c.rw, c.rcc, c.rfc), 0.0f) << c.ri << " " << c.rw;
+    EXPECT_GT(Sorg_CalcCU(&p, 2.0, 0.999, 0.5, 0.2), 0.0f);
+}
+
+TEST_F(SummaryTest, HugeRoomTakesTheClosedForm) {
+    fill([](int, int g) { return g <= 90 ? 200.0f : 50.0f; });
+    const PhotometricSummary p = calc();
+    const double down = p.cumFlux[kCum0to90] / p.lampFlux, up = p.cumFlux[kCum90to180] / p.lampFlux;
+    const double rcc = 0.7, rfc = 0.2;
+    const float cu = Sorg_CalcCU(&p, 1e4, 0.5, rcc, rfc); // RCR = 5e-4
+    EXPECT_NEAR(cu, (rcc * up + down) / (1.0 - rcc * rfc), 1e-6);
+}
+
+TEST(SummaryTables, ConstantsAsPublished) {
+    for (int k = 0; k <= 36; ++k)
+        EXPECT_NEAR(IE_Cosine[k], std::cos(5.0 * k * kPi / 180.0), 5e-7) << k;
+    EXPECT_EQ(IE_Cosine[18], 0.0);
+    EXPECT_EQ(IE_A[8], 2.1);
+    EXPECT_EQ(IE_B[1], 0.98);
+    EXPECT_EQ(rI[0], 0.6f);
+    EXPECT_EQ(rI[10], 6.0f);
+    EXPECT_EQ(Cr[0] + Wr[0] + Fr[0], 0.7f + 0.5f + 0.2f);
+    EXPECT_EQ(Cr[11] + Wr[11] + Fr[11], 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// Interface texts by key: table parsing, language choice and the missing-key fallback.
+#include "platform/localized.h"
+
+#include <gtest/gtest.h>
+
+class Localized : public ::testing::Test {
+protected:
+    void SetUp() override { platform::resetLocalizedStrings(); }
+    void TearDown() override { platform::resetLocalizedStrings(); }
+};
+
+TEST_F(Localized, LookupByLanguageWithFallbacks) {
+    struct Case {
+        platform::Language language;
+        const char *key;
+        const char *text;
+    } cases[] = {
+        {platform::Language::English, "Localization", "English"},
+        {platform::Language::Italian, "Localization", "Italiano"},
+        {platform::Language::English, "Cancel", "Cancel"},
+        {platform::Language::Italian, "Cancel", "Annulla"},
+        {platform::Language::English, "AppName", "Quorvel"},
+        {platform::Language::English, "NoSuchKey42", "NoSuchKey42"}, // a missing key is the key itself
+        {platform::Language::Italian, "NoSuchKey42", "NoSuchKey42"},
+        {platform::Language::English, "", ""},
+    };
+    for (const Case &c : cases) {
+        platform::setLanguage(c.language);
+        EXPECT_EQ(platform::localizedString(c.key), c.text) << c.key;
+    }
+    EXPECT_EQ(platform::localizedString(static_cast<const char *>(nullptr)), "");
+    EXPECT_FALSE(platform::hasLocalizedString("NoSuchKey42"));
+    EXPECT_TRUE(platform::hasLocalizedString("OK"));
+}
+
+TEST_F(Localized, StartsInTheLocaleLanguage) {
+    EXPECT_EQ(platform::currentLanguage(), platform::languageFromLocale());
+    platform::setLanguage(platform::Language::Italian);
+    EXPECT_EQ(platform::currentLanguage(), platform::Language::Italian);
+}
+
+TEST(StringsTable, ParsesLinesEscapesAndJunk) {
+    const std::string content = "\xEF\xBB\xBF"
+                                "First = one\n"
+                                "# a comment = not a key\n"
+                                "// another = comment\n"
+                                "\n"
+                                "  Spaced\t=\t text with  inner  blanks  \r\n"
+                                "Escapes = a\\nb\\tc\\\\d\\\"e\\q\n"
+                                "NoEquals\n"
+                                " = no key\n"
+                                "Equals = a = b\n"
+                                "Empty =\n"
+                                "First = replaced\n"
+                                "Last = no newline at the end";
+    const platform::StringsTable t = platform::parseStringsTable(content);
+    struct Case {
+        const char *key;
+        const char *text;
+    } cases[] = {
+        {"First", "replaced"},
+        {"Spaced", "text with  inner  blanks"},
+        {"Escapes", "a\nb\tc\\d\"e\\q"},
+        {"Equals", "a = b"},
+        {"Empty", ""},
+        {"Last", "no newline at the end"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(t.count(c.key), 1u) << c.key;
+        EXPECT_EQ(t.at(c.key), c.text) << c.key;
+    }
+    EXPECT_EQ(t.size(), std::size(cases));
+    EXPECT_TRUE(platform::parseStringsTable("").empty());
+    EXPECT_TRUE(platform::parseStringsTable("\\").empty());
+    EXPECT_EQ(platform::parseStringsTable("K = trailing\\").at("K"), "trailing\\");
+}
