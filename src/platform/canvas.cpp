@@ -914,12 +914,16 @@ std::string dumpLine(const DrawOp &op) {
     std::string s = opName(op.kind);
     char buf[96];
     auto ints = [&](int n) {
-        for (int k = 0; k < n; ++k)
-            s += " " + std::to_string(op.i[k]);
+        for (int k = 0; k < n; ++k) {
+            s += ' ';
+            s += std::to_string(op.i[k]);
+        }
     };
     auto floats = [&](int n) {
-        for (int k = 0; k < n; ++k)
-            s += " " + formatFloat(op.f[k]);
+        for (int k = 0; k < n; ++k) {
+            s += ' ';
+            s += formatFloat(op.f[k]);
+        }
     };
     auto regionText = [&] {
         if (!op.region) return;
