@@ -102,6 +102,18 @@ TEST_F(ClipTest, ClipLinePushesOutsideEndsOntoTheVolume) {
     }
 }
 
+TEST_F(ClipTest, AtMostFivePushesPerSegment) {
+    // This segment crosses five boundaries on its way into the volume: visible.
+    Point3D p{6000, 88000, -72000}, q{-66000, -83000, 50000};
+    EXPECT_EQ(ClipLine(&p, &q), 1);
+    EXPECT_TRUE(PointNear(p, {-17510.2f, 32163.3f, -32163.3f}, 0.05f)) << p;
+    EXPECT_TRUE(PointNear(q, {-22948.5f, 19247.4f, -22948.5f}, 0.05f)) << q;
+    // This one would need a sixth push (its visible part runs from (-3227.5, 3075.8, 3227.5) to
+    // (20636.4, -18636.4, 20636.4)): counted as invisible.
+    Point3D r{-57000, 52000, -36000}, t{65000, -59000, 53000};
+    EXPECT_EQ(ClipLine(&r, &t), 0);
+}
+
 TEST_F(ClipTest, WithoutSidePlanesOnlyTheDepthsClip) {
     SetCanonicalClipping(0);
     Point3D p{-5000, 0, 100}, q{5000, 0, 40000};
