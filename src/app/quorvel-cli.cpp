@@ -2,6 +2,7 @@
 //   quorvel-cli <command> [arguments]
 #include "app/cli.h"
 #include "platform/application.h"
+#include "shell/startup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     if (argc < 2) return usage(stderr);
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return usage(stdout) - 2;
     platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
+    Startup_Engine();
     for (const CliCommand& c : kCommands) {
         if (std::strcmp(argv[1], c.name) == 0) {
             CliArgs args(argv + 2, argv + argc);

@@ -25,8 +25,15 @@ bool endsWith(const std::string &s, const char *suffix) {
 
 // What the first line of the file says, when it says anything.
 PhotFileKind kindOfContent(const char *path) {
+    // The first few kilobytes tell; the reader loads the whole file afterwards.
+    constexpr std::size_t kSniffBytes = 4096;
     PhotText t;
-    if (PhotText_Load(&t, path) != noErr) return kPhotFileUnknown;
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) return kPhotFileUnknown;
+    t.data.resize(kSniffBytes);
+    t.data.resize(std::fread(t.data.data(), 1, kSniffBytes, f));
+    std::fclose(f);
+    if (t.data.compare(0, 3, "\xEF\xBB\xBF") == 0) t.data.erase(0, 3);
     char line[256];
     while (PhotText_Line(&t, line, sizeof line) == noErr) {
         const char *p = line;

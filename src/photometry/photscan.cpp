@@ -14,6 +14,9 @@ bool isSeparator(char c) {
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
 
 } // namespace
 
@@ -69,7 +72,7 @@ double PhotScan_Leading(const char *text) {
         ++text;
     char buf[64];
     std::size_t n = 0;
-    while (n < sizeof buf - 1 && text[n] && (std::strchr("+-.,0123456789eE", text[n]) != nullptr)) {
+    while (n < sizeof buf - 1 && text[n] && (isNumberChar(text[n]))) {
         buf[n] = text[n] == ',' ? '.' : text[n];
         ++n;
     }

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace platform {
@@ -17,7 +20,13 @@ void startApplication(int& argc, char** argv, AppKind kind)
 {
     if (QCoreApplication::instance() != nullptr) return;
     QCoreApplication::setApplicationName("Quorvel");
-    QCoreApplication::setOrganizationName("Quorvel");
+    // No organisation name: the per-user data folder is then ~/.local/share/Quorvel.
+    // Without a session runtime folder (a plain shell, CI) Qt falls back to a private one in /tmp
+    // and warns on every start; make that folder ourselves so the headless output stays clean.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = "/tmp/runtime-" + QByteArray::number(static_cast<qulonglong>(::getuid()));
+        if (::mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", dir);
+    }
     // Headless work never opens a window, so it needs no display.
     if (kind == AppKind::Headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,20 @@
+#include "shell/startup.h"
+
+#include "platform/appfolder.h"
+#include "shell/appinfo.h"
+#include "support/prefs.h"
+#include "support/strings.h"
+#include "support/units.h"
+
+OSErr Startup_Engine() {
+    AppInfo_InitVersion();
+
+    // The folder must hold the preferences file: seed it from the shipped copy on first run.
+    OSErr status = noErr;
+    if (platform::seedApplicationFolder() < 0) status = ioErr;
+    if (SetPrefFolder(platform::applicationFolder()) != noErr && status == noErr) status = ioErr;
+
+    SetActiveUnit(UnitSystemFromPrefs());
+    InitNumberSeparators();
+    return status;
+}

@@ -1,0 +1,10 @@
+// Start-up of the program's engine state, shared by the desktop program and the headless command:
+// the running version, the application folder with its preferences, the unit system and the
+// locale's number separators. Windows and menus are the desktop program's own later steps.
+#pragma once
+
+#include "platform/qdtypes.h"
+
+// Runs the steps in order; noErr, or the status of the application folder when it could not be
+// prepared (the program then runs on its built-in defaults, as with a missing preference).
+OSErr Startup_Engine();
