@@ -5,8 +5,8 @@
 #include <QVector>
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 namespace platform {
@@ -54,7 +54,20 @@ Region make(QRegion q) {
 }
 } // namespace
 
+namespace {
+// Coordinates given as int are held to this range, so that widths and offsets never overflow:
+// far beyond the 16-bit pixel range, so that nothing a drawing can reach is cut.
+constexpr int kFarCoord = 1 << 24;
+int clampFar(int x) {
+    return std::clamp(x, -kFarCoord, kFarCoord);
+}
+} // namespace
+
 Region Region::fromRect(int left, int top, int right, int bottom) {
+    left = clampFar(left);
+    top = clampFar(top);
+    right = clampFar(right);
+    bottom = clampFar(bottom);
     if (right <= left || bottom <= top) return Region();
     return make(QRegion(left, top, right - left, bottom - top));
 }
@@ -134,6 +147,11 @@ Region Region::xored(const Region &o) const {
     return make(impl_->rgn.xored(o.impl_->rgn));
 }
 Region Region::translated(int dh, int dv) const {
+    if (impl_->rgn.isEmpty()) return Region();
+    // The move stops where the region would leave the far range.
+    const QRect b = impl_->rgn.boundingRect();
+    dh = std::clamp(dh, -kFarCoord - b.left(), kFarCoord - (b.left() + b.width()));
+    dv = std::clamp(dv, -kFarCoord - b.top(), kFarCoord - (b.top() + b.height()));
     return make(impl_->rgn.translated(dh, dv));
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using platform::Region;
@@ -108,6 +109,34 @@ TEST(Region, SetOperations) {
     const Rect u = a.united(b).bounds();
     EXPECT_EQ(u.right, 30);
     EXPECT_EQ(u.bottom, 30);
+}
+
+// Coordinates far outside the pixel range must not overflow the width or the move: the region
+// keeps every pixel in the 16-bit range and its bounds clamp to it.
+TEST(Region, HugeCoordinatesAndMovesStayExact) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const Region all = Region::fromRect(kMin, kMin, kMax, kMax);
+    ASSERT_FALSE(all.isEmpty());
+    for (int x : {-32768, 0, 32767}) {
+        EXPECT_TRUE(all.contains(x, x)) << x;
+    }
+    const Rect b = all.bounds();
+    EXPECT_EQ(b.left, -32768);
+    EXPECT_EQ(b.bottom, 32767);
+    EXPECT_TRUE(Region::fromRect(kMax, 0, kMin, 10).isEmpty());
+    const Region small = Region::fromRect(0, 0, 10, 10);
+    struct Case {
+        int dh, dv;
+    } moves[] = {{kMax, 0}, {kMin, kMax}, {0, kMin}};
+    for (const Case &m : moves) {
+        const Region far = small.translated(m.dh, m.dv);
+        EXPECT_FALSE(far.isEmpty()) << m.dh << " " << m.dv;
+        EXPECT_FALSE(far.contains(5, 5)) << m.dh << " " << m.dv;
+        // Moving far again never wraps round to the start.
+        EXPECT_FALSE(far.translated(m.dh, m.dv).contains(5, 5)) << m.dh << " " << m.dv;
+    }
+    EXPECT_TRUE(Region().translated(kMax, kMax).isEmpty());
+    EXPECT_EQ(small.translated(-5, 7), Region::fromRect(-5, 7, 5, 17));
 }
 
 TEST(Region, CopiesAreIndependent) {
