@@ -74,3 +74,29 @@ TEST(StringsTable, ParsesLinesEscapesAndJunk) {
     EXPECT_TRUE(platform::parseStringsTable("\\").empty());
     EXPECT_EQ(platform::parseStringsTable("K = trailing\\").at("K"), "trailing\\");
 }
+
+// Whatever the line ends, each line is one entry: a file with CR line ends must not give its
+// first key the rest of the file as text.
+TEST(StringsTable, LineEndsOfEveryKind) {
+    for (const char *eol : {"\n", "\r\n", "\r"}) {
+        const std::string content = std::string("A = one") + eol + "B = two" + eol + eol + "C=three" + eol;
+        const platform::StringsTable t = platform::parseStringsTable(content);
+        EXPECT_EQ(t.size(), 3u) << int(eol[0]);
+        EXPECT_EQ(t.count("A") ? t.at("A") : "?", "one") << int(eol[0]);
+        EXPECT_EQ(t.count("C") ? t.at("C") : "?", "three") << int(eol[0]);
+    }
+}
+
+// Binary junk, stray NULs and very long lines are parsed without a fault; only well-formed lines
+// give entries.
+TEST(StringsTable, BinaryAndOversizedInput) {
+    std::string junk;
+    for (int k = 0; k < 4096; ++k)
+        junk += static_cast<char>((k * 131 + 7) & 0xFF);
+    const std::string content = junk + "\nGood = yes\n" + std::string("\0\0=\0", 4) + "\n" +
+                                std::string(1 << 20, 'k') + " = " + std::string(1 << 16, 'v') + "\\";
+    const platform::StringsTable t = platform::parseStringsTable(content);
+    ASSERT_EQ(t.count("Good"), 1u);
+    EXPECT_EQ(t.at("Good"), "yes");
+    EXPECT_EQ(t.count(std::string(1 << 20, 'k')), 1u);
+}
