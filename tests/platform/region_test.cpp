@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -109,6 +110,61 @@ TEST(Region, SetOperations) {
     const Rect u = a.united(b).bounds();
     EXPECT_EQ(u.right, 30);
     EXPECT_EQ(u.bottom, 30);
+}
+
+// The region of a polygon against a direct even-odd test of every pixel centre, for shapes with
+// long and short edges, spikes, shared rows and self-crossings.
+TEST(Region, PolygonMatchesAPixelCentreTest) {
+    auto inside = [](const std::vector<Point> &poly, double x, double y) {
+        bool in = false;
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            const Point &a = poly[k];
+            const Point &b = poly[(k + 1) % poly.size()];
+            if ((a.v < y) != (b.v < y) && x < a.h + (y - a.v) * (b.h - a.h) / double(b.v - a.v)) in = !in;
+        }
+        return in;
+    };
+    std::vector<std::vector<Point>> shapes = {
+        {pt(0, 0), pt(40, 3), pt(5, 6), pt(38, 9), pt(2, 39)},                 // zigzag
+        {pt(20, 0), pt(21, 39), pt(22, 0), pt(39, 20), pt(0, 21), pt(39, 22)}, // spikes
+        {pt(0, 10), pt(10, 10), pt(10, 0), pt(30, 30), pt(30, 10), pt(39, 10), pt(20, 39)},
+    };
+    unsigned seed = 12345;
+    for (int n : {7, 23, 61}) {
+        std::vector<Point> poly;
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const int h = int((seed >> 8) % 44) - 2;
+            seed = seed * 1103515245u + 12345u;
+            poly.push_back(pt(h, int((seed >> 8) % 44) - 2));
+        }
+        shapes.push_back(poly);
+    }
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        const Region r = Region::fromPolygon(shapes[s]);
+        int wrong = 0;
+        for (int v = -3; v < 43; ++v)
+            for (int h = -3; h < 43; ++h)
+                wrong += r.contains(h, v) != inside(shapes[s], h + 0.5, v + 0.5);
+        EXPECT_EQ(wrong, 0) << "shape " << s;
+    }
+}
+
+// A polygon of tens of thousands of short edges over the whole 16-bit range (a circle) is
+// converted by its edges, not by its edges times its rows.
+TEST(Region, ManyEdgedPolygonOverTheWholeRange) {
+    constexpr int kPoints = 32000;
+    std::vector<Point> circle;
+    for (int k = 0; k < kPoints; ++k) {
+        const double a = 2 * 3.141592653589793 * k / kPoints;
+        circle.push_back(pt(int(std::lround(32000 * std::cos(a))), int(std::lround(32000 * std::sin(a)))));
+    }
+    const Region r = Region::fromPolygon(circle);
+    EXPECT_TRUE(r.contains(0, 0));
+    EXPECT_TRUE(r.contains(31990, 0));
+    EXPECT_FALSE(r.contains(32010, 0));
+    EXPECT_FALSE(r.contains(23000, 23000)); // beyond the rim on the diagonal
+    EXPECT_TRUE(r.contains(22000, 22000));
 }
 
 // Coordinates far outside the pixel range must not overflow the width or the move: the region
