@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 class Localized : public ::testing::Test {
 protected:
     void SetUp() override { platform::resetLocalizedStrings(); }
@@ -99,4 +103,27 @@ TEST(StringsTable, BinaryAndOversizedInput) {
     ASSERT_EQ(t.count("Good"), 1u);
     EXPECT_EQ(t.at("Good"), "yes");
     EXPECT_EQ(t.count(std::string(1 << 20, 'k')), 1u);
+}
+
+// The shipped tables: every line that is not blank or a comment is a well-formed entry with a key
+// of its own (a malformed or repeated line would be dropped or hide another without a word).
+TEST(StringsTable, ShippedTablesAreWellFormed) {
+    for (const char *name : {"en.strings", "it.strings"}) {
+        std::ifstream in(std::string(QRV_SOURCE_DIR) + "/resources/strings/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t entries = 0, start = 0;
+        while (start < content.size()) {
+            std::size_t end = content.find('\n', start);
+            if (end == std::string::npos) end = content.size();
+            const std::string line = content.substr(start, end - start);
+            start = end + 1;
+            const std::size_t first = line.find_first_not_of(" \t\r");
+            if (first == std::string::npos || line[first] == '#' || line.compare(first, 2, "//") == 0)
+                continue;
+            ++entries;
+            EXPECT_NE(line.find('='), std::string::npos) << name << ": " << line;
+        }
+        EXPECT_EQ(platform::parseStringsTable(content).size(), entries) << name << ": a key repeats";
+    }
 }
