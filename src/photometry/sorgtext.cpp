@@ -69,6 +69,13 @@ struct BlockWriter {
         if (status == noErr) status = r;
         line.clear();
     }
+    // A line whose value is a name: written as it stands, so that a name which looks like a
+    // number ("1.5") keeps its point in a comma locale.
+    void emitVerbatim(std::string &line) {
+        const OSErr r = static_cast<OSErr>(TEXT_saveVerbatim(0, line.data(), buffer, length, fork));
+        if (status == noErr) status = r;
+        line.clear();
+    }
 };
 
 // ---- reading -------------------------------------------------------------------------------
@@ -204,7 +211,7 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
         line += '\t';
         putText(line, field, n);
         line += '\r';
-        w.emit(line);
+        w.emitVerbatim(line);
     };
     auto intLine = [&](const char *label, long v) {
         line += label;
