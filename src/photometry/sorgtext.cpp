@@ -244,10 +244,15 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     floatsLine(" LUMEN            :", &s->lumen, 1, lumenDecimals);
     intLine(" SPECTRE          :", s->Lspet);
     intLine(" COLOR TEMPERATURE:", s->Ltcol);
-    const float rgb[3] = {static_cast<float>(s->Lred * kChannelToUnit),
-                          static_cast<float>(s->Lgreen * kChannelToUnit),
-                          static_cast<float>(s->Lblue * kChannelToUnit)};
-    floatsLine(" COLOR RGB        :", rgb, 3, kFloatDigits);
+    // The fractions are printed from the double products, not rounded to float first: a float
+    // would change the sixth decimal of some channels (859 would give 0.013108, not 0.013107).
+    line += " COLOR RGB        :";
+    for (uint16_t channel : {s->Lred, s->Lgreen, s->Lblue}) {
+        line += '\t';
+        putFixed(line, channel * kChannelToUnit, kFloatDigits);
+    }
+    line += '\r';
+    w.emit(line);
     intLine(" LENGTH           :", s->Llen);
     textLine(" SOCKET           :", s->Lplug, sizeof s->Lplug);
     textLine(" MODEL            :", s->Lmodel, sizeof s->Lmodel);

@@ -445,6 +445,7 @@ TEST(CatalogueNames, ParenthesisedItemCount) {
         {"Lamp (5)", 0, 5, 1, "Lamp "},
         {"(a (2/7) b)", 0, 2, 7, "(a  b)"},
         {"Lamp )(2/3)", -1, 1, 1, "Lamp )(2/3)"},
+        {"Lamp (99999999999/-99999999999)", 0, INT32_MAX, INT32_MIN, "Lamp "}, // held to 32 bits
     };
     for (const auto &c : cases) {
         int32_t a = -9, b = -9;

@@ -177,7 +177,8 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
         uint16_t channelBack;
     } cases[] = {{1250.0f, 65535, "1250", "1#000000", 65535},
                  {1250.5f, 32768, "1250#50", "0#500008", 32768},
-                 {0.25f, 1, "0#25", "0#000015", 0}};
+                 {0.25f, 1, "0#25", "0#000015", 0},
+                 {1000.0f, 859, "1000", "0#013107", 858}}; // 859 / 65535 = 0.0131075...
     for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
