@@ -247,6 +247,25 @@ TEST(SummaryUtilisation, ReferenceValuesOfTheZonalCavityMethod) {
             << "RI " << c.ri << " walls " << c.rw << " ceiling " << c.rcc << " floor " << c.rfc;
 }
 
+// The table of a luminaire given by its zonal fluxes: each entry is the factor of its room index
+// and its column's ceiling, wall and floor reflectances, in hundredths, truncated (27.50 gives 27).
+TEST(SummaryUtilisation, TableRowsOfHandWorkedFactors) {
+    PhotometricSummary p{};
+    const float zones[kZones] = {20, 55, 80, 95, 100, 90, 70, 40, 10, 8, 12, 15, 15, 12, 9, 6, 3, 1};
+    std::copy(std::begin(zones), std::end(zones), p.zoneFlux);
+    p.lampFlux = 1000.0;
+    Sorg_CalcCU_Array(&p);
+    const struct {
+        int row; // room index 0.6, 1.0 and 6.0
+        int32_t uf[kReflectanceSets];
+    } rows[] = {{0, {27, 28, 23, 26, 21, 41, 27, 22, 25, 21, 20, 16}},
+                {2, {37, 40, 34, 36, 31, 49, 37, 32, 34, 30, 29, 24}},
+                {10, {64, 72, 69, 62, 60, 64, 61, 59, 57, 55, 53, 48}}};
+    for (const auto &r : rows)
+        for (int c = 0; c < kReflectanceSets; ++c)
+            EXPECT_EQ(p.uf[r.row][c], r.uf[c]) << "row " << r.row << " column " << c;
+}
+
 // In a black room only the direct light of the downward zones reaches the work plane, each zone
 // attenuated by exp(-A RCR^B) with its own constants.
 TEST(SummaryUtilisation, EachDownwardZoneTakesItsOwnAttenuation) {
