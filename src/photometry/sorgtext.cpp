@@ -125,11 +125,14 @@ float toFloat(const char *text) {
     return static_cast<float>(v);
 }
 
+// A channel is written with six decimals, finer than one step of 1/65535, so rounding to the
+// nearest step gives back the channel that was written (cutting towards zero lost one unit for
+// about half of the values, and more over repeated saves).
 uint16_t toChannel(const char *s) {
     const double v = static_cast<double>(toFloat(s)) * kUnitToChannel;
     if (!(v > 0.0)) return 0;
     if (v >= kUnitToChannel) return 0xFFFF;
-    return static_cast<uint16_t>(v);
+    return static_cast<uint16_t>(std::lround(v));
 }
 
 void toText(char *field, std::size_t n, const char *value) {

@@ -177,8 +177,8 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
         uint16_t channelBack;
     } cases[] = {{1250.0f, 65535, "1250", "1#000000", 65535},
                  {1250.5f, 32768, "1250#50", "0#500008", 32768},
-                 {0.25f, 1, "0#25", "0#000015", 0},
-                 {1000.0f, 859, "1000", "0#013107", 858}}; // 859 / 65535 = 0.0131075...
+                 {0.25f, 1, "0#25", "0#000015", 1},
+                 {1000.0f, 859, "1000", "0#013107", 859}}; // 859 / 65535 = 0.0131075...
     for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
@@ -198,6 +198,24 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
         EXPECT_EQ(b.lumen, c.lumen);
         EXPECT_EQ(b.Lred, c.channelBack);
         EXPECT_EQ(b.Lblue, c.channelBack);
+    }
+}
+
+TEST_P(SorgTextTest, ColourChannelsComeBackExactly) {
+    // Across the whole 16-bit range, including the values whose six-decimal text lies just
+    // below the channel (1, 859, ...), so repeated saves never drift.
+    for (uint32_t v = 0; v <= 65535; v += 257) {
+        std::fclose(file);
+        file = std::tmpfile();
+        a.Lred = static_cast<uint16_t>(v);
+        a.Lgreen = static_cast<uint16_t>(v == 0 ? 1 : v - 1);
+        a.Lblue = static_cast<uint16_t>(v ^ 0x35B);
+        ASSERT_EQ(save(&a), noErr);
+        std::rewind(file);
+        ASSERT_EQ(Sorg_TXTload(&b, file), eofErr);
+        EXPECT_EQ(b.Lred, a.Lred);
+        EXPECT_EQ(b.Lgreen, a.Lgreen);
+        EXPECT_EQ(b.Lblue, a.Lblue);
     }
 }
 
