@@ -227,6 +227,21 @@ TEST_F(PhotConvTest, DataEndingAtC270BlendTowardsPlaneZero) {
     EXPECT_NEAR(Sorg_Row(&s, 30)[45], 200.0f + (50.0f - 200.0f) * 3.0f / 9.0f, 1e-3);
 }
 
+TEST_F(PhotConvTest, DataEndingBetweenTablePlanesBlendFromTheLastFilePlane) {
+    // C0..C345 in steps of 15, the value at gamma 0 being 100 + C: C350 lies a third of the way
+    // from the file's C345 towards C360 (= C0), not half-way from the table's C340.
+    std::string text = "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 24 1 2 0 0 0\n1 1 10\n0 90\n";
+    for (int h = 0; h < 360; h += 15)
+        text += std::to_string(h) + " ";
+    text += "\n";
+    for (int h = 0; h < 360; h += 15)
+        text += std::to_string(100 + h) + " 0\n";
+    ASSERT_EQ(IE_ReadFile(photTempFile("c345.ies", text).c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_Row(&s, 34)[45], 440.0f / 2, 1e-3);                              // from the file
+    EXPECT_NEAR(Sorg_Row(&s, 35)[45], (445.0f + (100.0f - 445.0f) / 3.0f) / 2, 1e-3); // blended
+}
+
 TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
     const struct {
         const char *dims; // units W L H
@@ -342,6 +357,24 @@ TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
     EXPECT_EQ(ldt.Isym, 1);
     for (int c = 1; c < kCandPlanes; ++c)
         EXPECT_TRUE(planesEqual(c, 0)) << c;
+}
+
+TEST_F(PhotConvTest, EulumdatSetWithoutFluxCountsAsThousandLumens) {
+    // A lamp set whose flux is 0 or negative, or a file with no lamp set at all, keeps its
+    // intensities as cd per 1000 lm instead of giving a dark or negative luminaire.
+    const struct { int32_t sets, lamps, flux; } cases[] = {{1, 1, 0}, {1, 2, -500}, {0, 1, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flux);
+        ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
+        ldt.nSets = c.sets;
+        ldt.sets[0].nLamps = c.lamps;
+        ldt.sets[0].flux = c.flux;
+        EULUM2Sorg(&ldt, 0, &s, 7);
+        EXPECT_NEAR(s.lumen * s.Lnum, 1000.0, 1e-3);
+        EXPECT_NEAR(cd(0, 0), ldt.intens[0][0] * ldt.convFactor, 1e-3);
+        EXPECT_GT(Sorg_LuminaireFlux(&s), 0.0);
+        ED_Flush(&ldt);
+    }
 }
 
 TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {
