@@ -245,6 +245,8 @@ int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s) {
 }
 
 int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
+    // A record whose table could not be allocated is left as it is.
+    if (!Sorg_Row(s, 0)) return 0;
     s->on = 0;
     s->layer = 0;
     s->zone = 0;
@@ -394,7 +396,7 @@ void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes
 }
 
 int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
-    if (rec->sets.empty()) return 0;
+    if (rec->sets.empty() || !Sorg_Row(s, 0)) return 0;
     if (set < 0 || set >= static_cast<int>(rec->sets.size())) set = 0;
     const EulumdatLampSet &ls = rec->sets[static_cast<std::size_t>(set)];
 

@@ -377,6 +377,18 @@ TEST_F(PhotConvTest, EulumdatSetWithoutFluxCountsAsThousandLumens) {
     }
 }
 
+TEST_F(PhotConvTest, RecordWithoutTableIsLeftAsItIs) {
+    // A record whose Sorg_Init ran out of memory holds no table: nothing is written.
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-1986.ies").c_str(), &rec, 0, 15), 1);
+    ASSERT_EQ(ED_ReadFile(photFixture("isym2.ldt").c_str(), &ldt, 1), 1);
+    SORG bare{};
+    bare.Lnum = 7;
+    IESNA2Sorg(&rec, &bare, 15);
+    EULUM2Sorg(&ldt, 0, &bare, 15);
+    EXPECT_EQ(bare.Lnum, 7);
+    EXPECT_EQ(bare.CAND, 0u);
+}
+
 TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {
     const std::string path = photTempFile(
         "overflow.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1e-12 1e12 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n1e12 5\n");
