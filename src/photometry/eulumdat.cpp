@@ -220,10 +220,12 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
         rec->cAngles.assign(static_cast<std::size_t>(rec->Mc) + 1, 0.0f);
         for (int i = 0; i < rec->Mc; ++i)
             rec->cAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
-        // The list continues by one step; a single plane continues by the full circle.
+        // The list closes on its first plane a full circle on: the planes after the last stored
+        // one lie between it and the first. (Continuing the last step instead would put the
+        // first plane's data too early when the steps are uneven, and leave a gap when a file
+        // without symmetry stops short of 360 degrees.)
         const std::size_t mc = static_cast<std::size_t>(rec->Mc);
-        rec->cAngles[mc] =
-            mc >= 2 ? 2 * rec->cAngles[mc - 1] - rec->cAngles[mc - 2] : rec->cAngles[0] + 360.0f;
+        rec->cAngles[mc] = rec->cAngles[0] + 360.0f;
         checkAngles(std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f, "C-plane",
                     L.n);
 

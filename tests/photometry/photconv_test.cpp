@@ -346,6 +346,30 @@ TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
     EXPECT_FLOAT_EQ(s.manut, 1.0f);
 }
 
+TEST_F(PhotConvTest, EulumdatPlanesAfterTheLastCloseOnTheFirst) {
+    // No symmetry, C-planes 0, 15 ... 330 and then 340 (uneven): C350 lies half-way between the
+    // file's C340 and C360 (= C0). The value at gamma 45 is 100 + C.
+    std::vector<int> cs;
+    for (int c = 0; c <= 330; c += 15)
+        cs.push_back(c);
+    cs.push_back(340);
+    std::string text = "Maker\n2\n0\n" + std::to_string(cs.size()) + "\n0\n3\n45\nRN\nName\nNo\nf.ldt\nd\n";
+    for (const char *v : {"1000", "0", "50", "900", "0", "0",   "0",    "0",   "0",  "100",
+                          "80",   "1", "0",  "1",   "1", "T26", "1000", "840", "1B", "58"})
+        text += std::string(v) + "\n";
+    for (int i = 0; i < 10; ++i)
+        text += "0.5\n";
+    for (int c : cs)
+        text += std::to_string(c) + "\n";
+    text += "0\n45\n90\n";
+    for (int c : cs)
+        text += "10\n" + std::to_string(100 + c) + "\n0\n";
+    ASSERT_EQ(ED_ReadFile(photTempFile("uneven-end.ldt", text).c_str(), &ldt, 1), 1) << PhotLastAlert.text;
+    EULUM2Sorg(&ldt, 0, &s, 7);
+    EXPECT_NEAR(Sorg_Row(&s, 34)[45], 440.0f, 1e-3);
+    EXPECT_NEAR(Sorg_Row(&s, 35)[45], (440.0f + 100.0f) / 2, 1e-3);
+}
+
 TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
     // Three lamps, 1000 lm in all: 333 lm each. Ityp 1 with Isym 0 is rotationally symmetric.
     ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
