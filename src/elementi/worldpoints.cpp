@@ -35,6 +35,7 @@ constexpr double kEqualTol = 0.01;    // cm, the world-point equality tolerance
 constexpr double kSearchTol = 0.0101; // cm, a little wider so rounding never drops a candidate
 constexpr double kCellSize = 0.0625;  // cm, edge of a grid cell (exact in binary)
 constexpr double kCellClamp = 1.0e12; // cell coordinates are clamped here; huge values share cells
+constexpr int32_t kEmptyChain = -1;
 
 bool samePoint(const Point3D &a, const Point3D &b) {
     return std::fabs(static_cast<double>(a.x) - b.x) <= kEqualTol &&
@@ -82,7 +83,9 @@ public:
         if (dirty_ || NPunt < indexed_ || slots_.empty()) {
             clear();
         }
-        while (indexed_ < NPunt)
+        // Never past the array, whatever NPunt says.
+        const int32_t last = std::min<int32_t>(NPunt, static_cast<int32_t>(PtWd.size()) - 1);
+        while (indexed_ < last)
             add(indexed_ + 1);
     }
 
@@ -98,7 +101,7 @@ public:
                 for (int64_t cz = z0; cz <= z1; ++cz) {
                     const Slot *s = lookup(CellKey{cx, cy, cz});
                     if (!s) continue;
-                    for (int32_t i = s->head; i != 0; i = next_[static_cast<std::size_t>(i)])
+                    for (int32_t i = s->head; i > 0; i = next_[static_cast<std::size_t>(i)])
                         if ((best == 0 || i < best) && samePoint(PtWd[static_cast<std::size_t>(i)], p))
                             best = i;
                 }
@@ -108,7 +111,7 @@ public:
 private:
     struct Slot {
         CellKey key{0, 0, 0};
-        int32_t head = 0; // 0: slot empty
+        int32_t head = 0; // 0: slot unused; kEmptyChain: a cell whose points all moved away
     };
 
     std::vector<Slot> slots_;
@@ -157,11 +160,41 @@ private:
     void add(int32_t i) {
         next_.resize(static_cast<std::size_t>(i) + 1, 0);
         indexed_ = i;
-        const Point3D &p = PtWd[static_cast<std::size_t>(i)];
+        link(i, PtWd[static_cast<std::size_t>(i)]);
+    }
+
+    void link(int32_t i, const Point3D &p) {
         if (!finitePoint(p)) return;
-        Slot &s = insertSlot(CellKey{cellOf(p.x), cellOf(p.y), cellOf(p.z)});
-        next_[static_cast<std::size_t>(i)] = s.head;
+        Slot &s = insertSlot(keyOf(p));
+        next_[static_cast<std::size_t>(i)] = s.head > 0 ? s.head : 0;
         s.head = i;
+    }
+
+    static CellKey keyOf(const Point3D &p) { return CellKey{cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
+
+public:
+    // Writes p as point i and moves i to the chain of its new cell.
+    void move(int32_t i, const Point3D &p) {
+        if (dirty_ || i > indexed_) {
+            PtWd[static_cast<std::size_t>(i)] = p;
+            return;
+        }
+        const Point3D old = PtWd[static_cast<std::size_t>(i)];
+        if (finitePoint(old)) {
+            if (Slot *s = const_cast<Slot *>(lookup(keyOf(old)))) {
+                int32_t *at = &s->head;
+                while (*at > 0) {
+                    if (*at == i) {
+                        *at = next_[static_cast<std::size_t>(i)];
+                        break;
+                    }
+                    at = &next_[static_cast<std::size_t>(*at)];
+                }
+                if (s->head == 0) s->head = kEmptyChain; // the cell stays in the probe sequence
+            }
+        }
+        PtWd[static_cast<std::size_t>(i)] = p;
+        link(i, p);
     }
 };
 
@@ -319,6 +352,11 @@ int32_t DeletePts() {
 
 void WorldPointsMoved() {
     pointIndex.markDirty();
+}
+
+void SetWorldPoint(int32_t i, const Point3D &p) {
+    if (i < 1 || static_cast<std::size_t>(i) >= PtWd.size()) return;
+    pointIndex.move(i, p);
 }
 
 void WorldPoints_Reset() {

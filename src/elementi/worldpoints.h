@@ -9,7 +9,7 @@
 //
 // Lookups of an equal point (IsPt3DInList) go through a hash grid kept beside PtWd; it follows
 // appended points by itself and is rebuilt after DeletePts. Code that moves a point 1..NPunt in
-// place must call WorldPointsMoved() afterwards.
+// place does it with SetWorldPoint, or calls WorldPointsMoved() afterwards.
 #pragma once
 
 #include "elementi/tables.h"
@@ -59,7 +59,9 @@ int32_t AddPt3D2List(const Point3D &p);
 // (then nothing changes).
 int32_t DeletePts();
 
-// Tells the lookup index that points 1..NPunt were moved in place.
+// Moves point i (1..the array size - 1) to p in place, keeping the lookup index in step.
+void SetWorldPoint(int32_t i, const Point3D &p);
+// Tells the lookup index that points 1..NPunt were written in place by other means.
 void WorldPointsMoved();
 
 // Start-up state: one entry (the origin, PtON 1), NPunt 0.

@@ -20,7 +20,7 @@ void startApplication(int& argc, char** argv, AppKind kind)
 {
     if (QCoreApplication::instance() != nullptr) return;
     QCoreApplication::setApplicationName("Quorvel");
-    QCoreApplication::setOrganizationName("Quorvel");
+    // No organisation name: the per-user data folder is then ~/.local/share/Quorvel.
     // Without a session runtime folder (a plain shell, CI) Qt falls back to a private one in /tmp
     // and warns on every start; make that folder ourselves so the headless output stays clean.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {

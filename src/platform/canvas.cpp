@@ -106,7 +106,7 @@ Canvas::~Canvas() {
     if (theCurrentCanvas == this) theCurrentCanvas = nullptr;
 }
 
-void Canvas::emit(DrawOp &&op) {
+void Canvas::submit(DrawOp &&op) {
     render(op);
 }
 
@@ -118,7 +118,7 @@ void Canvas::moveTo(int h, int v) {
     DrawOp op{OpKind::MoveTo};
     op.i[0] = s_->penH;
     op.i[1] = s_->penV;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::move(int dh, int dv) {
     moveTo(clampCoord((long long)s_->penH + dh), clampCoord((long long)s_->penV + dv));
@@ -130,7 +130,7 @@ void Canvas::lineTo(int h, int v) {
     op.i[1] = clampCoord(v);
     op.i[2] = s_->penH;
     op.i[3] = s_->penV;
-    emit(std::move(op));
+    submit(std::move(op));
     s_->penH = clampCoord(h);
     s_->penV = clampCoord(v);
 }
@@ -144,13 +144,13 @@ void Canvas::penSize(int width, int height) {
     DrawOp op{OpKind::PenSize};
     op.i[0] = s_->penW;
     op.i[1] = s_->penHt;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::penMode(PenMode mode) {
     s_->mode = mode;
     DrawOp op{OpKind::PenMode};
     op.i[0] = static_cast<int>(mode);
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::penNormal() {
     penSize(1, 1);
@@ -163,7 +163,7 @@ void Canvas::foreColor(const RGBColor &c) {
     op.i[0] = c.red;
     op.i[1] = c.green;
     op.i[2] = c.blue;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::backColor(const RGBColor &c) {
     s_->back = c;
@@ -171,7 +171,7 @@ void Canvas::backColor(const RGBColor &c) {
     op.i[0] = c.red;
     op.i[1] = c.green;
     op.i[2] = c.blue;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::foreIndex(int paletteIndex) {
     foreColor(paletteColor(paletteIndex));
@@ -184,19 +184,19 @@ void Canvas::textFont(int16_t font) {
     s_->font.font = font;
     DrawOp op{OpKind::TextFont};
     op.i[0] = font;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::textSize(int16_t size) {
     s_->font.size = size;
     DrawOp op{OpKind::TextSize};
     op.i[0] = size;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::textFace(uint8_t style) {
     s_->font.style = style;
     DrawOp op{OpKind::TextFace};
     op.i[0] = style;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::setFont(const FontSpec &face) {
     textFont(face.font);
@@ -233,19 +233,19 @@ void Canvas::clipRect(const Rect &r) {
     s_->clip = Region::fromRect(r);
     DrawOp op{OpKind::ClipRect};
     op.rect = r;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::clipRegion(const Region &r) {
     s_->clipping = true;
     s_->clip = r;
     DrawOp op{OpKind::ClipRegion};
     op.region = std::make_shared<const Region>(r);
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::noClip() {
     s_->clipping = false;
     s_->clip = Region();
-    emit(DrawOp{OpKind::NoClip});
+    submit(DrawOp{OpKind::NoClip});
 }
 bool Canvas::clipping() const {
     return s_->clipping;
@@ -277,61 +277,77 @@ DrawOp regionOp(OpKind k, const Region &r) {
 } // namespace
 
 void Canvas::frameRect(const Rect &r) {
-    emit(rectOp(OpKind::FrameRect, r));
+    submit(rectOp(OpKind::FrameRect, r));
 }
 void Canvas::paintRect(const Rect &r) {
-    emit(rectOp(OpKind::PaintRect, r));
+    submit(rectOp(OpKind::PaintRect, r));
 }
 void Canvas::eraseRect(const Rect &r) {
-    emit(rectOp(OpKind::EraseRect, r));
+    submit(rectOp(OpKind::EraseRect, r));
 }
 void Canvas::invertRect(const Rect &r) {
-    emit(rectOp(OpKind::InvertRect, r));
+    submit(rectOp(OpKind::InvertRect, r));
 }
 void Canvas::frameRoundRect(const Rect &r, int w, int h) {
-    emit(rectOp(OpKind::FrameRoundRect, r, w, h));
+    submit(rectOp(OpKind::FrameRoundRect, r, w, h));
 }
 void Canvas::paintRoundRect(const Rect &r, int w, int h) {
-    emit(rectOp(OpKind::PaintRoundRect, r, w, h));
+    submit(rectOp(OpKind::PaintRoundRect, r, w, h));
 }
 void Canvas::eraseRoundRect(const Rect &r, int w, int h) {
-    emit(rectOp(OpKind::EraseRoundRect, r, w, h));
+    submit(rectOp(OpKind::EraseRoundRect, r, w, h));
+}
+void Canvas::invertRoundRect(const Rect &r, int w, int h) {
+    submit(rectOp(OpKind::InvertRoundRect, r, w, h));
+}
+void Canvas::invertOval(const Rect &r) {
+    submit(rectOp(OpKind::InvertOval, r));
+}
+void Canvas::invertArc(const Rect &r, int start, int arc) {
+    submit(rectOp(OpKind::InvertArc, r, start % 360, std::clamp(arc, -360, 360)));
+}
+void Canvas::invertPoly(const std::vector<Point> &p) {
+    submit(polyOp(OpKind::InvertPoly, p));
+}
+void Canvas::invertRegion(const Region &r) {
+    submit(regionOp(OpKind::InvertRegion, r));
 }
 void Canvas::frameOval(const Rect &r) {
-    emit(rectOp(OpKind::FrameOval, r));
+    submit(rectOp(OpKind::FrameOval, r));
 }
 void Canvas::paintOval(const Rect &r) {
-    emit(rectOp(OpKind::PaintOval, r));
+    submit(rectOp(OpKind::PaintOval, r));
 }
 void Canvas::eraseOval(const Rect &r) {
-    emit(rectOp(OpKind::EraseOval, r));
+    submit(rectOp(OpKind::EraseOval, r));
 }
+// Arc angles: the start is taken modulo 360 and an extent beyond a full turn is a full turn.
 void Canvas::frameArc(const Rect &r, int start, int arc) {
-    emit(rectOp(OpKind::FrameArc, r, start, arc));
+    submit(rectOp(OpKind::FrameArc, r, start % 360, std::clamp(arc, -360, 360)));
 }
 void Canvas::paintArc(const Rect &r, int start, int arc) {
-    emit(rectOp(OpKind::PaintArc, r, start, arc));
+    submit(rectOp(OpKind::PaintArc, r, start % 360, std::clamp(arc, -360, 360)));
 }
 void Canvas::eraseArc(const Rect &r, int start, int arc) {
-    emit(rectOp(OpKind::EraseArc, r, start, arc));
+    submit(rectOp(OpKind::EraseArc, r, start % 360, std::clamp(arc, -360, 360)));
 }
 void Canvas::framePoly(const std::vector<Point> &p) {
-    emit(polyOp(OpKind::FramePoly, p));
+    submit(polyOp(OpKind::FramePoly, p));
 }
 void Canvas::paintPoly(const std::vector<Point> &p) {
-    emit(polyOp(OpKind::PaintPoly, p));
+    submit(polyOp(OpKind::PaintPoly, p));
 }
 void Canvas::erasePoly(const std::vector<Point> &p) {
-    emit(polyOp(OpKind::ErasePoly, p));
+    submit(polyOp(OpKind::ErasePoly, p));
 }
 void Canvas::frameRegion(const Region &r) {
-    emit(regionOp(OpKind::FrameRegion, r));
+    submit(regionOp(OpKind::FrameRegion, r));
 }
 void Canvas::paintRegion(const Region &r) {
-    emit(regionOp(OpKind::PaintRegion, r));
+    submit(regionOp(OpKind::PaintRegion, r));
 }
 void Canvas::eraseRegion(const Region &r) {
-    emit(regionOp(OpKind::EraseRegion, r));
+    submit(regionOp(OpKind::EraseRegion, r));
 }
 
 void Canvas::drawText(const char *utf8) {
@@ -340,7 +356,7 @@ void Canvas::drawText(const char *utf8) {
     op.i[0] = s_->penH;
     op.i[1] = s_->penV;
     op.text = utf8;
-    emit(std::move(op));
+    submit(std::move(op));
     s_->penH = clampCoord((long long)s_->penH + platform::textWidth(s_->font, utf8));
 }
 
@@ -352,13 +368,13 @@ int Canvas::textWidth(const char *utf8) const {
 
 void Canvas::save() {
     s_->saved.push_back(s_->path);
-    emit(DrawOp{OpKind::Save});
+    submit(DrawOp{OpKind::Save});
 }
 void Canvas::restore() {
     if (s_->saved.empty()) return;
     s_->path = s_->saved.back();
     s_->saved.pop_back();
-    emit(DrawOp{OpKind::Restore});
+    submit(DrawOp{OpKind::Restore});
 }
 
 namespace {
@@ -373,24 +389,24 @@ DrawOp floatOp(OpKind k, std::initializer_list<double> values) {
 
 void Canvas::translate(double x, double y) {
     s_->path.ctm = multiply(Affine{1, 0, 0, 1, x, y}, s_->path.ctm);
-    emit(floatOp(OpKind::Translate, {x, y}));
+    submit(floatOp(OpKind::Translate, {x, y}));
 }
 void Canvas::scale(double sx, double sy) {
     s_->path.ctm = multiply(Affine{sx, 0, 0, sy, 0, 0}, s_->path.ctm);
-    emit(floatOp(OpKind::Scale, {sx, sy}));
+    submit(floatOp(OpKind::Scale, {sx, sy}));
 }
 void Canvas::rotate(double radians) {
     const double c = std::cos(radians), s = std::sin(radians);
     s_->path.ctm = multiply(Affine{c, s, -s, c, 0, 0}, s_->path.ctm);
-    emit(floatOp(OpKind::Rotate, {radians}));
+    submit(floatOp(OpKind::Rotate, {radians}));
 }
 void Canvas::concat(const Affine &m) {
     s_->path.ctm = multiply(m, s_->path.ctm);
-    emit(floatOp(OpKind::Concat, {m.a, m.b, m.c, m.d, m.tx, m.ty}));
+    submit(floatOp(OpKind::Concat, {m.a, m.b, m.c, m.d, m.tx, m.ty}));
 }
 void Canvas::setLineWidth(double width) {
     s_->path.lineWidth = std::max(0.0, width);
-    emit(floatOp(OpKind::LineWidth, {s_->path.lineWidth}));
+    submit(floatOp(OpKind::LineWidth, {s_->path.lineWidth}));
 }
 void Canvas::setLineDash(const std::vector<double> &lengths, double phase) {
     bool any = false;
@@ -407,7 +423,7 @@ void Canvas::setLineDash(const std::vector<double> &lengths, double phase) {
         s_->path.dash.clear();
         s_->path.dashPhase = 0.0;
     }
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::clipToRect(double x, double y, double width, double height) {
     DrawOp op = floatOp(OpKind::ClipToRect, {x, y, width, height});
@@ -422,15 +438,15 @@ void Canvas::clipToRect(double x, double y, double width, double height) {
         quad.push_back(m.b * c[0] + m.d * c[1] + m.ty);
     }
     s_->path.clip.push_back(std::move(quad));
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::setStrokeColor(const FColor &c) {
     s_->path.stroke = c;
-    emit(floatOp(OpKind::StrokeColor, {c.r, c.g, c.b, c.a}));
+    submit(floatOp(OpKind::StrokeColor, {c.r, c.g, c.b, c.a}));
 }
 void Canvas::setFillColor(const FColor &c) {
     s_->path.fill = c;
-    emit(floatOp(OpKind::FillColor, {c.r, c.g, c.b, c.a}));
+    submit(floatOp(OpKind::FillColor, {c.r, c.g, c.b, c.a}));
 }
 void Canvas::setPathFont(int16_t font, double size, uint8_t style) {
     s_->path.font = font;
@@ -439,22 +455,22 @@ void Canvas::setPathFont(int16_t font, double size, uint8_t style) {
     DrawOp op = floatOp(OpKind::PathFont, {size});
     op.i[0] = font;
     op.i[1] = style;
-    emit(std::move(op));
+    submit(std::move(op));
 }
 void Canvas::beginPath() {
-    emit(DrawOp{OpKind::BeginPath});
+    submit(DrawOp{OpKind::BeginPath});
 }
 void Canvas::pathMoveTo(double x, double y) {
-    emit(floatOp(OpKind::PathMoveTo, {x, y}));
+    submit(floatOp(OpKind::PathMoveTo, {x, y}));
 }
 void Canvas::pathLineTo(double x, double y) {
-    emit(floatOp(OpKind::PathLineTo, {x, y}));
+    submit(floatOp(OpKind::PathLineTo, {x, y}));
 }
 void Canvas::pathCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-    emit(floatOp(OpKind::PathCurveTo, {c1x, c1y, c2x, c2y, x, y}));
+    submit(floatOp(OpKind::PathCurveTo, {c1x, c1y, c2x, c2y, x, y}));
 }
 void Canvas::closePath() {
-    emit(DrawOp{OpKind::ClosePath});
+    submit(DrawOp{OpKind::ClosePath});
 }
 void Canvas::addRect(double x, double y, double width, double height) {
     pathMoveTo(x, y);
@@ -464,19 +480,26 @@ void Canvas::addRect(double x, double y, double width, double height) {
     closePath();
 }
 void Canvas::strokePath() {
-    emit(DrawOp{OpKind::StrokePath});
+    submit(DrawOp{OpKind::StrokePath});
 }
 void Canvas::fillPath() {
-    emit(DrawOp{OpKind::FillPath});
+    submit(DrawOp{OpKind::FillPath});
 }
 void Canvas::eoFillPath() {
-    emit(DrawOp{OpKind::EoFillPath});
+    submit(DrawOp{OpKind::EoFillPath});
 }
 void Canvas::showText(double x, double y, const char *utf8) {
     if (utf8 == nullptr || *utf8 == '\0') return;
     DrawOp op = floatOp(OpKind::ShowText, {x, y});
     op.text = utf8;
-    emit(std::move(op));
+    submit(std::move(op));
+}
+
+void Canvas::drawImage(std::shared_ptr<const ImagePixels> image, double x, double y, double width,
+                       double height) {
+    DrawOp op = floatOp(OpKind::DrawImage, {x, y, width, height});
+    op.image = std::move(image);
+    submit(std::move(op));
 }
 
 const Affine &Canvas::transform() const {
@@ -569,6 +592,21 @@ void Canvas::apply(const DrawOp &op) {
         break;
     case OpKind::InvertRect:
         invertRect(op.rect);
+        break;
+    case OpKind::InvertRoundRect:
+        invertRoundRect(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::InvertOval:
+        invertOval(op.rect);
+        break;
+    case OpKind::InvertArc:
+        invertArc(op.rect, op.i[0], op.i[1]);
+        break;
+    case OpKind::InvertPoly:
+        invertPoly(op.points);
+        break;
+    case OpKind::InvertRegion:
+        invertRegion(rgn);
         break;
     case OpKind::FrameRoundRect:
         frameRoundRect(op.rect, op.i[0], op.i[1]);
@@ -676,6 +714,9 @@ void Canvas::apply(const DrawOp &op) {
     case OpKind::ShowText:
         showText(op.f[0], op.f[1], op.text.c_str());
         break;
+    case OpKind::DrawImage:
+        drawImage(op.image, op.f[0], op.f[1], op.f[2], op.f[3]);
+        break;
     case OpKind::LineDash:
         setLineDash(std::vector<double>(op.values.begin(), op.values.end()), op.f[0]);
         break;
@@ -777,6 +818,16 @@ const char *opName(OpKind k) {
         return "eraseRect";
     case OpKind::InvertRect:
         return "invertRect";
+    case OpKind::InvertRoundRect:
+        return "invertRoundRect";
+    case OpKind::InvertOval:
+        return "invertOval";
+    case OpKind::InvertArc:
+        return "invertArc";
+    case OpKind::InvertPoly:
+        return "invertPoly";
+    case OpKind::InvertRegion:
+        return "invertRegion";
     case OpKind::FrameRoundRect:
         return "frameRoundRect";
     case OpKind::PaintRoundRect:
@@ -849,6 +900,8 @@ const char *opName(OpKind k) {
         return "showText";
     case OpKind::LineDash:
         return "lineDash";
+    case OpKind::DrawImage:
+        return "drawImage";
     case OpKind::ClipToRect:
         return "clipToRect";
     }
@@ -861,12 +914,16 @@ std::string dumpLine(const DrawOp &op) {
     std::string s = opName(op.kind);
     char buf[96];
     auto ints = [&](int n) {
-        for (int k = 0; k < n; ++k)
-            s += " " + std::to_string(op.i[k]);
+        for (int k = 0; k < n; ++k) {
+            s += ' ';
+            s += std::to_string(op.i[k]);
+        }
     };
     auto floats = [&](int n) {
-        for (int k = 0; k < n; ++k)
-            s += " " + formatFloat(op.f[k]);
+        for (int k = 0; k < n; ++k) {
+            s += ' ';
+            s += formatFloat(op.f[k]);
+        }
     };
     auto regionText = [&] {
         if (!op.region) return;
@@ -900,11 +957,14 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FrameOval:
     case OpKind::PaintOval:
     case OpKind::EraseOval:
+    case OpKind::InvertOval:
         s += " " + rectText(op.rect);
         break;
     case OpKind::FrameRoundRect:
     case OpKind::PaintRoundRect:
     case OpKind::EraseRoundRect:
+    case OpKind::InvertRoundRect:
+    case OpKind::InvertArc:
     case OpKind::FrameArc:
     case OpKind::PaintArc:
     case OpKind::EraseArc:
@@ -914,6 +974,7 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FramePoly:
     case OpKind::PaintPoly:
     case OpKind::ErasePoly:
+    case OpKind::InvertPoly:
         s += " " + std::to_string(op.points.size());
         for (const Point &p : op.points)
             s += " (" + std::to_string(p.h) + " " + std::to_string(p.v) + ")";
@@ -922,6 +983,7 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FrameRegion:
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
+    case OpKind::InvertRegion:
         regionText();
         break;
     case OpKind::DrawText:
@@ -953,6 +1015,24 @@ std::string dumpLine(const DrawOp &op) {
         floats(2);
         s += " " + quote(op.text);
         break;
+    case OpKind::DrawImage: {
+        // The picture by its size and a hash of its pixels (64-bit FNV-1a over the channels).
+        uint64_t hash = 14695981039346656037ull;
+        int w = 0, h = 0;
+        if (op.image) {
+            w = op.image->width;
+            h = op.image->height;
+            for (const RGBColor &p : op.image->pixels)
+                for (uint16_t ch : {p.red, p.green, p.blue}) {
+                    hash = (hash ^ (ch & 0xFF)) * 1099511628211ull;
+                    hash = (hash ^ (ch >> 8)) * 1099511628211ull;
+                }
+        }
+        std::snprintf(buf, sizeof buf, " %dx%d %016llx", w, h, static_cast<unsigned long long>(hash));
+        s += buf;
+        floats(4);
+        break;
+    }
     case OpKind::LineDash:
         floats(1);
         for (float v : op.values)
@@ -1047,11 +1127,15 @@ void DisplayList::render(const DrawOp &op) {
     case OpKind::EraseOval:
     case OpKind::PaintArc:
     case OpKind::EraseArc:
+    case OpKind::InvertRoundRect:
+    case OpKind::InvertOval:
+    case OpKind::InvertArc:
         e.add(op.rect);
         break;
     case OpKind::FramePoly:
     case OpKind::PaintPoly:
-    case OpKind::ErasePoly: {
+    case OpKind::ErasePoly:
+    case OpKind::InvertPoly: {
         if (op.points.empty() || (op.kind == OpKind::FramePoly && !penDraws)) break;
         const int extraW = op.kind == OpKind::FramePoly ? pw : 0;
         const int extraH = op.kind == OpKind::FramePoly ? ph : 0;
@@ -1064,6 +1148,7 @@ void DisplayList::render(const DrawOp &op) {
         [[fallthrough]];
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
+    case OpKind::InvertRegion:
         if (op.region && !op.region->isEmpty()) e.add(op.region->bounds());
         break;
     case OpKind::DrawText: {
@@ -1113,6 +1198,19 @@ void DisplayList::render(const DrawOp &op) {
         const double x0 = op.f[0], y0 = op.f[1];
         const double corners[4][2] = {
             {x0, y0 - m.ascent}, {x0 + w, y0 - m.ascent}, {x0, y0 + m.descent}, {x0 + w, y0 + m.descent}};
+        for (const auto &c : corners) {
+            double x, y;
+            mapPoint(transform(), c[0], c[1], x, y);
+            e.add(x, y, x, y);
+        }
+        break;
+    }
+    case OpKind::DrawImage: {
+        if (!imageDrawable(op.image.get())) break;
+        const double corners[4][2] = {{op.f[0], op.f[1]},
+                                      {op.f[0] + op.f[2], op.f[1]},
+                                      {op.f[0], op.f[1] + op.f[3]},
+                                      {op.f[0] + op.f[2], op.f[1] + op.f[3]}};
         for (const auto &c : corners) {
             double x, y;
             mapPoint(transform(), c[0], c[1], x, y);

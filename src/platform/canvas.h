@@ -17,6 +17,7 @@
 #pragma once
 
 #include "platform/fonts.h"
+#include "platform/image.h"
 #include "platform/qdtypes.h"
 #include "platform/region.h"
 
@@ -54,24 +55,25 @@ struct FColor {
 //    ClipToRect f0 x, f1 y, f2 width, f3 height;
 //  - path building: PathMoveTo, PathLineTo f0 x, f1 y; PathCurveTo f0..f5 the two control points
 //    and the end point of a cubic Bezier; stroking and filling clear the path afterwards;
-//  - ShowText f0 x, f1 y of the baseline start, text.
+//  - ShowText f0 x, f1 y of the baseline start, text;
+//  - DrawImage image, scaled into f0 x, f1 y, f2 width, f3 height in user units.
 // clang-format off
 enum class OpKind : uint8_t {
     PenSize, PenMode, ForeColor, BackColor, TextFont, TextSize, TextFace,
     ClipRect, ClipRegion, NoClip,
     MoveTo, LineTo,
     FrameRect, PaintRect, EraseRect, InvertRect,
-    FrameRoundRect, PaintRoundRect, EraseRoundRect,
-    FrameOval, PaintOval, EraseOval,
-    FrameArc, PaintArc, EraseArc,
-    FramePoly, PaintPoly, ErasePoly,
-    FrameRegion, PaintRegion, EraseRegion,
+    FrameRoundRect, PaintRoundRect, EraseRoundRect, InvertRoundRect,
+    FrameOval, PaintOval, EraseOval, InvertOval,
+    FrameArc, PaintArc, EraseArc, InvertArc,
+    FramePoly, PaintPoly, ErasePoly, InvertPoly,
+    FrameRegion, PaintRegion, EraseRegion, InvertRegion,
     DrawText,
     Save, Restore, Translate, Scale, Rotate, Concat,
     LineWidth, StrokeColor, FillColor, PathFont, LineDash, ClipToRect,
     BeginPath, PathMoveTo, PathLineTo, PathCurveTo, ClosePath,
     StrokePath, FillPath, EoFillPath,
-    ShowText,
+    ShowText, DrawImage,
 };
 // clang-format on
 
@@ -86,6 +88,7 @@ struct DrawOp {
     std::shared_ptr<const Region> region;
     std::string text;
     std::vector<float> values;
+    std::shared_ptr<const ImagePixels> image;
 };
 
 // A 2D affine transform of the path model: x' = a x + c y + tx, y' = b x + d y + ty.
@@ -145,23 +148,29 @@ public:
     void frameRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
     void paintRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
     void eraseRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
+    void invertRoundRect(const Rect &r, int ovalWidth, int ovalHeight);
     void frameOval(const Rect &r);
     void paintOval(const Rect &r);
     void eraseOval(const Rect &r);
+    void invertOval(const Rect &r);
     // Arcs of the oval inscribed in r: start and extent in whole degrees, clockwise from
     // 12 o'clock (a negative extent runs anticlockwise). An angle is measured as if r were a
-    // square, so 45 degrees passes through the top-right corner of r.
+    // square, so 45 degrees passes through the top-right corner of r. The start is taken modulo
+    // 360 and an extent beyond a full turn draws the whole oval.
     void frameArc(const Rect &r, int startAngle, int arcAngle);
     void paintArc(const Rect &r, int startAngle, int arcAngle);
     void eraseArc(const Rect &r, int startAngle, int arcAngle);
+    void invertArc(const Rect &r, int startAngle, int arcAngle);
     // Polygons: frame draws pen lines from point to point (closed only when the last point
     // repeats the first); paint and erase fill the closed polygon by the even-odd rule.
     void framePoly(const std::vector<Point> &points);
     void paintPoly(const std::vector<Point> &points);
     void erasePoly(const std::vector<Point> &points);
+    void invertPoly(const std::vector<Point> &points);
     void frameRegion(const Region &r);
     void paintRegion(const Region &r);
     void eraseRegion(const Region &r);
+    void invertRegion(const Region &r); // the selection highlight
     // Draws UTF-8 text with its baseline at the pen position in the current font, then moves the
     // pen right by the text's width.
     void drawText(const char *utf8);
@@ -169,7 +178,7 @@ public:
     int textWidth(const char *utf8) const;
 
     // ---- float path model (user units; the transform maps them to pixels) ----
-    void save();    // transform, line width, colours and path font
+    void save();    // transform, line width, dashes, colours, path font and clip rectangles
     void restore(); // an unmatched restore does nothing
     void translate(double x, double y);
     void scale(double sx, double sy);
@@ -196,6 +205,9 @@ public:
     void eoFillPath(); // even-odd
     // Text with its baseline starting at (x, y) in user units, upright in the user space.
     void showText(double x, double y, const char *utf8);
+    // A picture scaled into the rectangle (x, y, width, height) in user units, its first row at
+    // y. An empty picture, or one whose pixel count does not match its size, draws nothing.
+    void drawImage(std::shared_ptr<const ImagePixels> image, double x, double y, double width, double height);
 
     const Affine &transform() const;
     double lineWidth() const;
@@ -227,7 +239,7 @@ protected:
 private:
     struct State;
     std::unique_ptr<State> s_;
-    void emit(DrawOp &&op);
+    void submit(DrawOp &&op);
 };
 
 // ---- display list ----
@@ -248,8 +260,11 @@ public:
     // Pixel extent of everything drawn (pen sizes, text extents and path line widths included);
     // {0, 0, 0, 0} when nothing was drawn. State changes and moves do not count.
     Rect bounds() const;
-    // One line per call, e.g. "lineTo 20 30", "foreColor ffff 0 0", "pathLineTo 1.5 2"; floats
-    // with at most 4 decimals. The same calls always give the same text.
+    // One line per call: its name and arguments, e.g. "lineTo 20 30", "foreColor ffff 0000 0000"
+    // (hexadecimal channels), "frameRect 1 2 3 4" (top, left, bottom, right), "framePoly 2 (1 2)
+    // (3 4)" (count, then h v pairs), "paintRegion [0 0 3 2]" (its rectangles), "pathLineTo 1.5 2"
+    // (floats with at most 4 decimals), "drawText \"a\\x0a\"" (quotes and backslashes escaped,
+    // control bytes as \xNN). The same calls always give the same text.
     std::string dump() const;
 
 protected:
@@ -276,6 +291,8 @@ public:
     // temporary name in the same folder and then renamed.
     bool savePng(const std::string &path) const;
     bool saveJpeg(const std::string &path, int quality = 90) const;
+    // The pixels of the image as drawn so far.
+    ImagePixels pixels() const;
     // Anti-aliasing of the path model (on by default); the pixel model is never anti-aliased.
     void setAntialiasing(bool on);
 
@@ -290,7 +307,7 @@ private:
 // ---- PDF back end ----
 
 // Draws into a one-page PDF file of width x height points (one pixel of the canvas is one point).
-// Shapes stay vectors and text stays text. Inverting drawing (the xor pen mode, invertRect) is
+// Shapes stay vectors and text stays text. Inverting drawing (the xor pen mode, the invert calls) is
 // left out, since a page cannot invert what lies below it and such drawing is screen feedback
 // that a second drawing takes away; the minimum mode draws as copy.
 class PdfCanvas : public Canvas {

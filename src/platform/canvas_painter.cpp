@@ -208,6 +208,28 @@ void drawSpacedText(QPainter &p, QPointF at, const QString &text, double spacing
 
 // How the shapes of one call are filled.
 enum class Fill { Pen, Background, Invert };
+
+// Paint calls fill with the pen, erase calls with the background, invert calls invert.
+Fill fillOf(OpKind k) {
+    switch (k) {
+    case OpKind::EraseRect:
+    case OpKind::EraseRoundRect:
+    case OpKind::EraseOval:
+    case OpKind::EraseArc:
+    case OpKind::ErasePoly:
+    case OpKind::EraseRegion:
+        return Fill::Background;
+    case OpKind::InvertRect:
+    case OpKind::InvertRoundRect:
+    case OpKind::InvertOval:
+    case OpKind::InvertArc:
+    case OpKind::InvertPoly:
+    case OpKind::InvertRegion:
+        return Fill::Invert;
+    default:
+        return Fill::Pen;
+    }
+}
 } // namespace
 
 // One QPainter renderer shared by both back ends.
@@ -423,22 +445,22 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     case OpKind::InvertRect:
         if (isEmpty(r)) return true;
         addRun(r.left, r.top, r.right, r.bottom);
-        fill = op.kind == OpKind::PaintRect   ? Fill::Pen
-               : op.kind == OpKind::EraseRect ? Fill::Background
-                                              : Fill::Invert;
+        fill = fillOf(op.kind);
         break;
     case OpKind::PaintPoly:
     case OpKind::ErasePoly:
+    case OpKind::InvertPoly:
         // The same pixels as the polygon's region, so that what is drawn is what is hit.
         addRegionSpans(spans,
                        qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
-        fill = op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background;
+        fill = fillOf(op.kind);
         break;
     case OpKind::PaintRegion:
     case OpKind::EraseRegion:
+    case OpKind::InvertRegion:
         if (!op.region) return true;
         addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
-        fill = op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background;
+        fill = fillOf(op.kind);
         break;
     case OpKind::FrameRegion: {
         if (!pen || !op.region) return true;
@@ -528,36 +550,36 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         if (isEmpty(r)) return;
         QPainterPath path;
         path.addRect(toQRectF(r));
-        fillPixels(c, path,
-                   op.kind == OpKind::PaintRect   ? Fill::Pen
-                   : op.kind == OpKind::EraseRect ? Fill::Background
-                                                  : Fill::Invert);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintRoundRect:
-    case OpKind::EraseRoundRect: {
+    case OpKind::EraseRoundRect:
+    case OpKind::InvertRoundRect: {
         if (isEmpty(r)) return;
         QPainterPath path;
         path.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
-        fillPixels(c, path, op.kind == OpKind::PaintRoundRect ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintOval:
-    case OpKind::EraseOval: {
+    case OpKind::EraseOval:
+    case OpKind::InvertOval: {
         if (isEmpty(r)) return;
         QPainterPath path;
         path.addEllipse(toQRectF(r));
-        fillPixels(c, path, op.kind == OpKind::PaintOval ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintArc:
     case OpKind::EraseArc:
+    case OpKind::InvertArc:
         if (isEmpty(r)) return;
-        fillPixels(c, pie(toQRectF(r), op.i[0], op.i[1]),
-                   op.kind == OpKind::PaintArc ? Fill::Pen : Fill::Background);
+        fillPixels(c, pie(toQRectF(r), op.i[0], op.i[1]), fillOf(op.kind));
         return;
     case OpKind::PaintPoly:
-    case OpKind::ErasePoly: {
+    case OpKind::ErasePoly:
+    case OpKind::InvertPoly: {
         if (op.points.size() < 3) return;
         QPolygonF poly;
         for (const Point &pt : op.points)
@@ -566,15 +588,16 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         path.setFillRule(Qt::OddEvenFill);
         path.addPolygon(poly);
         path.closeSubpath();
-        fillPixels(c, path, op.kind == OpKind::PaintPoly ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::PaintRegion:
-    case OpKind::EraseRegion: {
+    case OpKind::EraseRegion:
+    case OpKind::InvertRegion: {
         if (!op.region) return;
         QPainterPath path;
         path.addRegion(qRegionOf(*op.region));
-        fillPixels(c, path, op.kind == OpKind::PaintRegion ? Fill::Pen : Fill::Background);
+        fillPixels(c, path, fillOf(op.kind));
         return;
     }
     case OpKind::DrawText: {
@@ -648,6 +671,22 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
                        letterSpacingFor(c.pathFontStyle()));
         return;
     }
+    case OpKind::DrawImage: {
+        if (!imageDrawable(op.image.get())) return;
+        const ImagePixels &src = *op.image;
+        QImage image(src.width, src.height, QImage::Format_RGB32);
+        for (int v = 0; v < src.height; ++v) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(v));
+            for (int h = 0; h < src.width; ++h) {
+                const RGBColor &p = src.at(h, v);
+                row[h] = qRgb(p.red >> 8, p.green >> 8, p.blue >> 8);
+            }
+        }
+        pathSetup(c);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, antialias_);
+        p_.drawImage(QRectF(op.f[0], op.f[1], op.f[2], op.f[3]), image);
+        return;
+    }
     default:
         return; // state changes are read from the canvas when drawing
     }
@@ -664,14 +703,16 @@ struct RasterCanvas::Impl {
         // Pixels are read from the image only with the painter flushed.
         if (painter && painter->isActive()) painter->end();
     }
+    // The renderer lives as long as the canvas (it holds the path being built); the painter is
+    // ended whenever pixels are read and begun again on the next drawing.
     QPainter &begin() {
         if (!painter) painter = std::make_unique<QPainter>();
-        if (!painter->isActive()) {
-            painter->begin(&image);
+        if (!renderer) {
             renderer = std::make_unique<PainterRenderer>(*painter, false);
             renderer->setDirectImage(&image);
             renderer->setAntialiasing(antialias);
         }
+        if (!painter->isActive()) painter->begin(&image);
         return *painter;
     }
 };
@@ -695,6 +736,22 @@ int RasterCanvas::width() const {
 }
 int RasterCanvas::height() const {
     return d_->image.height();
+}
+
+ImagePixels RasterCanvas::pixels() const {
+    d_->end();
+    ImagePixels out;
+    out.width = d_->image.width();
+    out.height = d_->image.height();
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int v = 0; v < out.height; ++v) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(d_->image.constScanLine(v));
+        for (int h = 0; h < out.width; ++h)
+            out.pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
+                                          static_cast<uint16_t>(qGreen(row[h]) * 0x101),
+                                          static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
+    }
+    return out;
 }
 
 RGBColor RasterCanvas::pixel(int h, int v) const {

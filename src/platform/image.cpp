@@ -10,6 +10,12 @@ namespace {
 constexpr int kMaxSide = 32767; // pixel coordinates are 16-bit
 }
 
+bool imageDrawable(const ImagePixels *image) {
+    return image != nullptr && image->width > 0 && image->height > 0 &&
+           image->pixels.size() ==
+               static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
+}
+
 bool readImage(const std::string &path, ImagePixels &out) {
     out = ImagePixels{};
     QImageReader reader(QString::fromStdString(path));

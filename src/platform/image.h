@@ -17,6 +17,9 @@ struct ImagePixels {
     RGBColor at(int h, int v) const { return pixels[static_cast<std::size_t>(v) * width + h]; }
 };
 
+// True when the picture has pixels and exactly width * height of them.
+bool imageDrawable(const ImagePixels *image);
+
 // Reads a picture file; false (and `out` emptied) when the file is missing, damaged or of an
 // unknown kind, or larger than 32767 pixels on a side.
 bool readImage(const std::string &path, ImagePixels &out);

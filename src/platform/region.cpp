@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <optional>
 
@@ -170,20 +171,23 @@ bool Region::operator==(const Region &o) const {
 }
 
 // ---- handle table ----
-// A handle is (generation << kIndexBits) | (slot + 1): slot numbers below 2^24, and the
-// generation of a slot changes each time it is freed, so a stale copy of a handle (in a record
-// copied byte for byte, or read from a file) never reaches the region that reuses the slot.
+// A handle is (generation << kIndexBits) | (slot + 1): slot numbers below 2^20, and the
+// generation of a slot (12 bits) changes each time it is freed, so a stale copy of a handle (in
+// a record copied byte for byte, or read from a file) does not reach the region that reuses the
+// slot. Freed slots are reused oldest first, so a generation comes round again only after 4096
+// frees of that slot with every other free slot used in between.
 namespace {
-constexpr int kIndexBits = 24;
+constexpr int kIndexBits = 20;
+constexpr uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kMaxSlots = kIndexMask; // slot + 1 must fit the index bits
 
 struct Slot {
     std::optional<Region> region;
-    uint32_t generation = 0; // 0..255
+    uint32_t generation = 0; // 0..kGenerationMask
 };
 std::vector<Slot> theSlots;
-std::vector<uint32_t> theFreeSlots;
+std::deque<uint32_t> theFreeSlots; // oldest freed first
 std::size_t theLive = 0;
 
 Slot *lookup(uint32_t handle) {
@@ -198,8 +202,8 @@ Slot *lookup(uint32_t handle) {
 uint32_t regionNew(const Region &r) {
     uint32_t slot;
     if (!theFreeSlots.empty()) {
-        slot = theFreeSlots.back();
-        theFreeSlots.pop_back();
+        slot = theFreeSlots.front();
+        theFreeSlots.pop_front();
     } else {
         if (theSlots.size() >= kMaxSlots) return 0;
         slot = static_cast<uint32_t>(theSlots.size());
@@ -231,7 +235,7 @@ void regionDispose(uint32_t handle) {
     Slot *s = lookup(handle);
     if (!s) return;
     s->region.reset();
-    s->generation = (s->generation + 1) & 0xFF;
+    s->generation = (s->generation + 1) & kGenerationMask;
     theFreeSlots.push_back((handle & kIndexMask) - 1);
     --theLive;
 }
@@ -246,7 +250,7 @@ void resetRegions() {
         Slot &s = theSlots[k];
         if (s.region) {
             s.region.reset();
-            s.generation = (s.generation + 1) & 0xFF;
+            s.generation = (s.generation + 1) & kGenerationMask;
             theFreeSlots.push_back(static_cast<uint32_t>(k));
         }
     }

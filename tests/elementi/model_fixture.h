@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "dialogs/dialogs_standin.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -12,6 +13,7 @@
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
+#include "fGraf3D/3d.h"
 #include "input/gridres.h"
 #include "input/regions.h"
 #include "input/selection.h"
@@ -33,6 +35,8 @@ inline void ResetAllModelState() {
     Ucs_Reset();
     GridRes_Reset();
     View_StandinReset();
+    Dialogs_StandinReset();
+    ResetGraf3D();
 }
 
 class ModelTest : public ::testing::Test {

@@ -127,21 +127,19 @@ struct KindOps {
     bool groupMember;
 };
 
-std::vector<KindOps> AllKinds(ModelTest &) {
+std::vector<KindOps> AllKinds() {
     static int serial = 0;
     return {
         {"face", kKindFace,
          [] {
-             return [] {
-                 const float s = float(++serial);
-                 FACE f{};
-                 f.vertices[0] = 3;
-                 f.vertices[1] = uint16_t(AppendPt3D({s, 0, 0}));
-                 f.vertices[2] = uint16_t(AppendPt3D({s + 10, 0, 0}));
-                 f.vertices[3] = uint16_t(AppendPt3D({s, 10, 0}));
-                 f.colUP = serial;
-                 return AddFace2List(&f) == 0 ? NFace : 0;
-             }();
+             const float s = float(++serial);
+             FACE f{};
+             f.vertices[0] = 3;
+             f.vertices[1] = uint16_t(AppendPt3D({s, 0, 0}));
+             f.vertices[2] = uint16_t(AppendPt3D({s + 10, 0, 0}));
+             f.vertices[3] = uint16_t(AppendPt3D({s, 10, 0}));
+             f.colUP = serial;
+             return AddFace2List(&f) == 0 ? NFace : 0;
          },
          [](int32_t i) { KillFace(i); }, [] { return NFace; }, [](int32_t i) { return Face[i].rgn; },
          [](int32_t i) { return Face[i].colUP; }, true},
@@ -163,17 +161,15 @@ std::vector<KindOps> AllKinds(ModelTest &) {
          [](int32_t i) { return Plin[i].col; }, true},
         {"object", kKindObjt,
          [] {
-             const int32_t o = [] {
-                 EXPECT_EQ(Objt.Resize(NObjt + 2), noErr);
-                 ++NObjt;
-                 Objt[NObjt] = OBJT{};
-                 Objt[NObjt].mini = 1;
-                 Objt[NObjt].mend = 0;
-                 Objt[NObjt].rgn = NewRgnHandle();
-                 return NObjt;
-             }();
-             Objt[o].cUP = ++serial;
-             return o;
+             // An object with an empty run; runs are exercised by the mini-face tests below.
+             EXPECT_EQ(Objt.Resize(NObjt + 2), noErr);
+             ++NObjt;
+             Objt[NObjt] = OBJT{};
+             Objt[NObjt].mini = 1;
+             Objt[NObjt].mend = 0;
+             Objt[NObjt].cUP = ++serial;
+             Objt[NObjt].rgn = NewRgnHandle();
+             return NObjt;
          },
          [](int32_t i) { KillObjt(i); }, [] { return NObjt; }, [](int32_t i) { return Objt[i].rgn; },
          [](int32_t i) { return Objt[i].cUP; }, true},
@@ -205,7 +201,7 @@ std::vector<KindOps> AllKinds(ModelTest &) {
 }
 
 TEST_F(TablesTest, DeleteMovesTheLastRecordAndRenumbersSelectionAndGroups) {
-    for (const KindOps &k : AllKinds(*this)) {
+    for (const KindOps &k : AllKinds()) {
         ResetAllModelState();
         int32_t tags[5] = {};
         for (int n = 1; n <= 4; ++n) {
@@ -250,7 +246,7 @@ TEST_F(TablesTest, DeleteMovesTheLastRecordAndRenumbersSelectionAndGroups) {
 }
 
 TEST_F(TablesTest, DeleteOutOfRangeChangesNothing) {
-    for (const KindOps &k : AllKinds(*this)) {
+    for (const KindOps &k : AllKinds()) {
         ResetAllModelState();
         k.make();
         for (int32_t bad : {0, -1, 2})

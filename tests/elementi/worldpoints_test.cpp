@@ -82,12 +82,30 @@ TEST_F(WorldPointsTest, LookupAgreesWithPlainScanOnRandomModels) {
 }
 
 TEST_F(WorldPointsTest, IndexFollowsPointsMovedInPlace) {
-    Pt(0, 0, 0);
-    Pt(50, 0, 0);
-    PtWd[2] = Point3D{70, 0, 0};
+    std::mt19937 rng(777);
+    std::uniform_int_distribution<int> cell(-6, 6);
+    std::uniform_real_distribution<float> jitter(-0.02f, 0.02f);
+    auto randomPoint = [&] {
+        return Point3D{cell(rng) * 0.0625f + jitter(rng), cell(rng) * 0.5f,
+                       cell(rng) * 0.0625f + jitter(rng)};
+    };
+    for (int k = 0; k < 300; ++k)
+        AppendPt3D(randomPoint());
+    std::uniform_int_distribution<int32_t> which(1, NPunt);
+    for (int step = 0; step < 2000; ++step) {
+        if (step % 2 == 0) {
+            SetWorldPoint(which(rng), randomPoint());
+        } else {
+            const Point3D q = randomPoint();
+            ASSERT_EQ(IsPt3DInList(q), LinearSearch(q)) << "step " << step;
+        }
+    }
+    // A point written without SetWorldPoint is found once the index is told.
+    PtWd[5] = Point3D{9000, 0, 0};
     WorldPointsMoved();
-    EXPECT_EQ(IsPt3DInList(Point3D{50, 0, 0}), 0);
-    EXPECT_EQ(IsPt3DInList(Point3D{70, 0, 0}), 2);
+    EXPECT_EQ(IsPt3DInList(Point3D{9000, 0, 0}), 5);
+    SetWorldPoint(0, Point3D{1, 1, 1});
+    EXPECT_EQ(PtWd[0].x, 0.0f) << "the origin record is never written";
 }
 
 TEST_F(WorldPointsTest, ReserveOfThePresentSizeAllocatesNothing) {

@@ -2,6 +2,8 @@
 // a face in its own plane.
 #include "../elementi/model_fixture.h"
 
+#include "fGraf3D/3dSystems.h"
+
 #include <cmath>
 
 namespace {
@@ -73,6 +75,30 @@ TEST_F(UcsTest, FrameFollowsTheFirstSelectedElement) {
     DoUCS(1);
     EXPECT_EQ(ucsN, 0) << "nothing selected: nothing changes";
     EXPECT_EQ(World.XX, 1.0f);
+}
+
+TEST_F(UcsTest, ViewFrameLeavesOutTheEyeDistance) {
+    // A view turned a quarter turn about z, with the eye 1000 cm away: the view UCS has the turned
+    // axes and no depth offset, and the port keeps its offset afterwards.
+    UcsToIdentity(&thePort3D.sys);
+    thePort3D.sys.XX = 0;
+    thePort3D.sys.XY = 1;
+    thePort3D.sys.YX = -1;
+    thePort3D.sys.YY = 0;
+    thePort3D.sys.OZ = 1000;
+    World.OX = 50; // the UCS origin 50 cm along world x
+    Sys3D v{};
+    EXPECT_EQ(SetViewUCS(&v), 1);
+    EXPECT_EQ(thePort3D.sys.OZ, 1000.0f);
+    EXPECT_NEAR(v.OZ, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(v.OX) + std::fabs(v.OY), 50.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(v.XY), 1.0f, 1e-5f) << "the X axis is turned";
+    EXPECT_NEAR(std::fabs(v.ZZ), 1.0f, 1e-5f);
+
+    View = kViewResult; // in the result view the points are taken as they are
+    EXPECT_EQ(SetViewUCS(&v), 1);
+    EXPECT_FLOAT_EQ(v.XX, 1.0f);
+    EXPECT_FLOAT_EQ(v.OX, 0.0f);
 }
 
 TEST_F(UcsTest, FaceLimitsInGridSteps) {

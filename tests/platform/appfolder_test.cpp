@@ -93,6 +93,12 @@ TEST_F(AppFolder, SeedingFromTheProgramsResources) {
     EXPECT_GE(copied, 0);
     EXPECT_TRUE(fs::is_directory(dir_ / "fromResources"));
     EXPECT_FALSE(fs::exists(dir_ / "fromResources" / "data" / ".keep")); // placeholders stay out
+    // The compiled-in preferences are the repository's resources/QRVLpref.txt.
+    const fs::path prefs = fs::path(QRV_SOURCE_DIR) / "resources" / "QRVLpref.txt";
+    if (fs::exists(prefs)) {
+        EXPECT_GE(copied, 1);
+        EXPECT_EQ(readAll(dir_ / "fromResources" / "QRVLpref.txt"), readAll(prefs));
+    }
     EXPECT_EQ(platform::seedApplicationFolder(), 0);
 }
 

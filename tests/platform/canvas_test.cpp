@@ -306,6 +306,12 @@ TEST(RasterCanvas, ShapesFillTheirRectangle) {
         {"frameRegion", [](platform::Canvas &c) { c.frameRegion(platform::Region::fromRect(0, 0, 5, 5)); },
          25 - 9},
         {"paintOval inside its rect", [](platform::Canvas &c) { c.paintOval(rc(0, 0, 10, 10)); }, 80},
+        {"invertRegion",
+         [](platform::Canvas &c) {
+             c.invertRegion(
+                 platform::Region::fromRect(0, 0, 4, 4).united(platform::Region::fromRect(2, 2, 6, 6)));
+         },
+         16 + 16 - 4},
     };
     for (const Case &c : cases) {
         platform::RasterCanvas canvas(16, 16);
@@ -389,6 +395,11 @@ TEST(RasterCanvas, XorDrawingTwiceRestoresThePicture) {
         c.frameRegion(
             platform::Region::fromRect(40, 5, 75, 25).united(platform::Region::fromRect(50, 20, 60, 58)));
         c.drawText("xor");
+        c.invertOval(rc(2, 2, 30, 40));
+        c.invertRoundRect(rc(35, 5, 58, 40), 12, 8);
+        c.invertArc(rc(0, 40, 60, 80), -45, 135);
+        c.invertPoly({pt(45, 0), pt(79, 59), pt(0, 59), pt(79, 0)});
+        c.invertRegion(platform::Region::fromPolygon({pt(5, 5), pt(75, 10), pt(40, 55)}));
     };
     rubberBand(canvas);
     EXPECT_GT(countNot(canvas, RGBColor{0x2000, 0x8000, 0xC000}), 0);
@@ -435,12 +446,25 @@ TEST(RasterCanvas, TransferModesAndColours) {
         {PenMode::Xor, RGBColor{0x1234, 0x5678, 0x9ABC}, RGBColor{0x0000, 0x7F7F, 0xFFFF}},
     };
     for (const Case &c : cases) {
-        platform::RasterCanvas canvas(10, 10, ground);
+        // Rectangles, ovals and text take different routes to the pixels; the mode is the same.
+        platform::RasterCanvas canvas(40, 20, ground);
         canvas.penMode(c.mode);
         canvas.foreColor(c.pen);
         canvas.paintRect(rc(0, 0, 5, 5));
+        canvas.paintOval(rc(0, 10, 10, 20));
+        canvas.paintArc(rc(10, 0, 20, 10), 0, 360);
+        canvas.setFont(platform::FontSpec{platform::kGenevaFont, 18, platform::kBold});
+        canvas.moveTo(22, 16);
+        canvas.drawText("|");
         EXPECT_TRUE(same(canvas.pixel(2, 2), c.expected)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(same(canvas.pixel(15, 5), c.expected)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(same(canvas.pixel(5, 15), c.expected)) << static_cast<int>(c.mode);
         EXPECT_TRUE(same(canvas.pixel(7, 7), ground));
+        // The text's stem has at least one fully covered pixel of the mode's colour.
+        int stem = 0;
+        for (int h = 20; h < 40; ++h)
+            stem += same(canvas.pixel(h, 10), c.expected);
+        EXPECT_GT(stem, 0) << static_cast<int>(c.mode);
     }
     // Erasing uses the background colour in copy mode whatever the pen mode.
     platform::RasterCanvas canvas(10, 10);
@@ -594,6 +618,19 @@ TEST(CanvasBackEnds, RecordedDrawingReplaysIntoPngJpegAndPdf) {
                                    std::istreambuf_iterator<char>());
         EXPECT_NE(infoText.find("200 x 100 pts"), std::string::npos) << infoText;
     }
+    // The page rendered back at 72 dpi puts the shapes where the raster put them.
+    const std::string render = "pdftoppm -r 72 -png -singlefile '" + dir.file("view.pdf") + "' '" +
+                               dir.file("page") + "' 2>/dev/null";
+    if (std::system(render.c_str()) == 0) {
+        platform::ImagePixels page;
+        ASSERT_TRUE(platform::readImage(dir.file("page.png"), page));
+        ASSERT_EQ(page.width, 200);
+        ASSERT_EQ(page.height, 100);
+        for (const Probe &p : probes) {
+            if (p.thin) continue;
+            EXPECT_TRUE(near(page.at(p.h, p.v), p.colour, 2)) << "page at " << p.h << "," << p.v;
+        }
+    }
 }
 
 TEST(CanvasBackEnds, UnwritableFilesAreReported) {
@@ -735,4 +772,95 @@ TEST(RasterCanvas, ExtremeArgumentsStayInBounds) {
     EXPECT_EQ(canvas.penLocation().h, 32767);
     canvas.restore();
     SUCCEED();
+}
+
+TEST(DisplayList, ArcAnglesAreNormalised) {
+    DisplayList d;
+    d.frameArc(rc(0, 0, 10, 10), 450, 100000);
+    d.paintArc(rc(0, 0, 10, 10), -90, -2147483647 - 1);
+    EXPECT_EQ(d.dump(), "frameArc 0 0 10 10 90 360\n"
+                        "paintArc 0 0 10 10 -90 -360\n");
+    platform::RasterCanvas canvas(10, 10);
+    d.replay(canvas);
+    EXPECT_TRUE(same(canvas.pixel(5, 5), kBlack)); // the whole disc
+    EXPECT_GT(countNot(canvas, kWhite), 70);
+}
+
+TEST(DisplayList, InvertCallsAreRecorded) {
+    DisplayList d;
+    d.invertOval(rc(1, 2, 3, 4));
+    d.invertRoundRect(rc(1, 2, 3, 4), 5, 6);
+    d.invertArc(rc(1, 2, 3, 4), 370, 20);
+    d.invertPoly({pt(1, 2)});
+    d.invertRegion(platform::Region::fromRect(0, 0, 2, 3));
+    EXPECT_EQ(d.dump(), "invertOval 1 2 3 4\n"
+                        "invertRoundRect 1 2 3 4 5 6\n"
+                        "invertArc 1 2 3 4 10 20\n"
+                        "invertPoly 1 (1 2)\n"
+                        "invertRegion [0 0 3 2]\n");
+    const Rect b = d.bounds();
+    EXPECT_EQ(b.top, 0);
+    EXPECT_EQ(b.left, 0);
+    EXPECT_EQ(b.bottom, 3);
+    EXPECT_EQ(b.right, 4);
+}
+
+// Reading pixels between path calls must not lose the path being built.
+TEST(RasterCanvas, ReadingPixelsKeepsThePathBeingBuilt) {
+    platform::RasterCanvas canvas(20, 20);
+    canvas.setAntialiasing(false);
+    canvas.beginPath();
+    canvas.pathMoveTo(0, 0);
+    canvas.pathLineTo(20, 0);
+    EXPECT_TRUE(same(canvas.pixel(5, 5), kWhite));
+    canvas.pathLineTo(20, 20);
+    canvas.pathLineTo(0, 20);
+    canvas.fillPath();
+    EXPECT_TRUE(same(canvas.pixel(5, 5), kBlack));
+}
+
+TEST(RasterCanvas, DrawImageScalesIntoItsRectangle) {
+    auto picture = std::make_shared<platform::ImagePixels>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->pixels = {RGBColor{0xFFFF, 0, 0}, RGBColor{0, 0, 0xFFFF}};
+    platform::RasterCanvas canvas(40, 20);
+    canvas.setAntialiasing(false);
+    canvas.translate(10, 5);
+    canvas.drawImage(picture, 0, 0, 20, 10); // each source pixel becomes 10 x 10
+    EXPECT_TRUE(same(canvas.pixel(12, 8), RGBColor{0xFFFF, 0, 0}));
+    EXPECT_TRUE(same(canvas.pixel(27, 12), RGBColor{0, 0, 0xFFFF}));
+    EXPECT_TRUE(same(canvas.pixel(31, 8), kWhite));
+    EXPECT_TRUE(same(canvas.pixel(12, 16), kWhite));
+    // A picture whose pixel count does not match its size draws nothing.
+    auto broken = std::make_shared<platform::ImagePixels>();
+    broken->width = 1000;
+    broken->height = 1000;
+    broken->pixels.resize(3);
+    canvas.drawImage(broken, -10, -5, 40, 20);
+    canvas.drawImage(nullptr, -10, -5, 40, 20);
+    EXPECT_TRUE(same(canvas.pixel(31, 8), kWhite));
+    // The round trip through pixels() gives the same picture back.
+    const platform::ImagePixels all = canvas.pixels();
+    ASSERT_EQ(all.pixels.size(), 40u * 20u);
+    EXPECT_TRUE(same(all.at(27, 12), RGBColor{0, 0, 0xFFFF}));
+
+    DisplayList d;
+    d.drawImage(picture, 1, 2, 3, 4);
+    d.drawImage(broken, 1, 2, 3, 4);
+    const std::string dump = d.dump();
+    EXPECT_EQ(dump.substr(0, 14), "drawImage 2x1 ");
+    EXPECT_NE(dump.find(" 1 2 3 4\n"), std::string::npos);
+    DisplayList same2;
+    auto copy = std::make_shared<platform::ImagePixels>(*picture);
+    same2.drawImage(copy, 1, 2, 3, 4);
+    same2.drawImage(broken, 1, 2, 3, 4);
+    EXPECT_EQ(same2.dump(), dump); // equal pictures dump equally
+    copy->pixels[0].red = 0;
+    DisplayList other;
+    other.drawImage(copy, 1, 2, 3, 4);
+    EXPECT_NE(other.dump().substr(0, 40), dump.substr(0, 40));
+    const Rect b = d.bounds();
+    EXPECT_EQ(b.left, 1);
+    EXPECT_EQ(b.bottom, 6);
 }

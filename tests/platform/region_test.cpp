@@ -157,6 +157,15 @@ TEST_F(RegionHandles, StaleAndForeignHandlesAreRefused) {
         EXPECT_EQ(platform::regionGet(junk), nullptr) << junk;
     platform::regionDispose(old); // must not free `fresh`
     EXPECT_NE(platform::regionGet(fresh), nullptr);
+    // Elements created and deleted many times over (the slots are reused again and again): the
+    // old handle stays dead.
+    platform::regionDispose(fresh);
+    for (int k = 0; k < 1000; ++k) {
+        const uint32_t h = platform::regionNew();
+        ASSERT_NE(h, old);
+        platform::regionDispose(h);
+    }
+    EXPECT_EQ(platform::regionGet(old), nullptr);
 }
 
 TEST_F(RegionHandles, ResetDisposesEverythingAndKillsOldHandles) {

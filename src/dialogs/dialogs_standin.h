@@ -1,0 +1,15 @@
+// Stand-in for settings that the modeller dialogs own, until those dialogs define them: the
+// graphic scale of the model and the offsets of the luminaires' mirror copies. Replace with the
+// dialogs' own definitions; keep the names.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+// Graphic scale of the model; luminaire bodies are drawn scaled by 1 / GScale about their
+// position.
+extern float GScale;
+// Offsets of the mirror copies 1, 2 and 3 of luminaire placements, cm.
+extern Point3D symbeamP[3];
+
+// GScale 1, no offsets.
+void Dialogs_StandinReset();
