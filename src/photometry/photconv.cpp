@@ -170,6 +170,12 @@ float iesScale(const IesRecord *rec) {
            (rec->lumensPerLamp * static_cast<float>(rec->lamps));
 }
 
+// Factor of a EULUMDAT file's intensities (already cd per 1000 lamp lumens). A factor not above
+// 0 would turn every intensity into 0; it counts as 1, as an IES multiplier does.
+float edScale(const EulumdatRecord *rec) {
+    return rec->convFactor > 0.0f ? rec->convFactor : 1.0f;
+}
+
 } // namespace
 
 int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]) {
@@ -389,7 +395,7 @@ void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes
         for (int v = 0; v < ng; ++v) {
             float val = r0[v] * w;
             if (last > 0) val += r1[v] * (1.0f - w);
-            profile[v] = val * rec->convFactor;
+            profile[v] = val * edScale(rec);
         }
         fillGamma(rec->gAngles.data(), profile.data(), ng, Sorg_Row(s, i));
     }
@@ -437,7 +443,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         if (!rec->intens.empty() && !rec->gAngles.empty()) {
             std::vector<float> profile(rec->intens[0]);
             for (float &v : profile)
-                v *= rec->convFactor;
+                v *= edScale(rec);
             fillGamma(rec->gAngles.data(), profile.data(), static_cast<int>(profile.size()), Sorg_Row(s, 0));
             for (int i = 1; i < kCandPlanes; ++i)
                 copyPlane(s, i, 0);

@@ -383,19 +383,26 @@ TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
         EXPECT_TRUE(planesEqual(c, 0)) << c;
 }
 
-TEST_F(PhotConvTest, EulumdatSetWithoutFluxCountsAsThousandLumens) {
+TEST_F(PhotConvTest, EulumdatSetWithoutFluxOrFactor) {
     // A lamp set whose flux is 0 or negative, or a file with no lamp set at all, keeps its
-    // intensities as cd per 1000 lm instead of giving a dark or negative luminaire.
-    const struct { int32_t sets, lamps, flux; } cases[] = {{1, 1, 0}, {1, 2, -500}, {0, 1, 0}};
+    // intensities as cd per 1000 lm instead of giving a dark or negative luminaire; a conversion
+    // factor not above 0 counts as 1 rather than blanking the table.
+    const struct {
+        int32_t sets, lamps, flux;
+        float factor;
+    } cases[] = {{1, 1, 0, 1.0f}, {1, 2, -500, 1.0f}, {0, 1, 0, 1.0f}, {1, 1, 0, 0.0f}, {1, 1, 0, -2.0f}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flux);
+        SCOPED_TRACE(c.factor);
         ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
+        ASSERT_EQ(ldt.convFactor, 1.0f);
         ldt.nSets = c.sets;
         ldt.sets[0].nLamps = c.lamps;
         ldt.sets[0].flux = c.flux;
+        ldt.convFactor = c.factor;
         EULUM2Sorg(&ldt, 0, &s, 7);
         EXPECT_NEAR(s.lumen * s.Lnum, 1000.0, 1e-3);
-        EXPECT_NEAR(cd(0, 0), ldt.intens[0][0] * ldt.convFactor, 1e-3);
+        EXPECT_NEAR(cd(0, 0), ldt.intens[0][0], 1e-3);
         EXPECT_GT(Sorg_LuminaireFlux(&s), 0.0);
         ED_Flush(&ldt);
     }
