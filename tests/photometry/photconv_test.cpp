@@ -292,6 +292,12 @@ TEST_F(PhotConvTest, TypeBFoldsAndResamples) {
     EXPECT_NEAR(cd(0, 30), 5000.0 * std::pow(std::cos(30 * kRad), 4), 30.0); // V = 30 in plane C0
     EXPECT_NEAR(cd(9, 30), 5000.0 * std::pow(std::cos(30 * kRad), 2), 30.0); // H = 30 in plane C90
     EXPECT_NEAR(cd(18, 120), 0.0, 1e-6);                                     // upper hemisphere: no data
+    // Off both axes: C40, gamma 40 is the file's V = atan(cos C tan gamma) = 32.7 (the plane's
+    // turn about the C90-C270 axis) and H = asin(sin C sin gamma) = 24.4 (the lateral angle).
+    const double v = std::atan(std::cos(40 * kRad) * std::tan(40 * kRad));
+    const double h = std::asin(std::sin(40 * kRad) * std::sin(40 * kRad));
+    const double expected = 5000.0 * std::pow(std::cos(v), 4) * std::pow(std::cos(h), 2);
+    EXPECT_NEAR(cd(4, 40) / expected, 1.0, 0.02);
     loadIes("typeB-half.ies");
     for (int g = 0; g < kCandGammas; ++g)
         EXPECT_NEAR(Sorg_Row(&s, 4)[g], full[g], 1e-3) << g;
