@@ -86,6 +86,7 @@ void BM_CollectAfterDeletingHalfTheFaces(benchmark::State &state) {
     state.SetComplexityN(faces);
 }
 BENCHMARK(BM_CollectAfterDeletingHalfTheFaces)
+    ->Iterations(50) // building the model between runs takes far longer than the collection
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)

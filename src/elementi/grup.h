@@ -13,7 +13,7 @@
 struct GrupMember {
     int32_t kind;
     int32_t num;
-    bool operator==(const GrupMember&) const = default;
+    bool operator==(const GrupMember &) const = default;
 };
 static_assert(sizeof(GrupMember) == 8);
 

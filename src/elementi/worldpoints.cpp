@@ -58,11 +58,20 @@ struct CellKey {
     bool operator==(const CellKey &) const = default;
 };
 
+// 64-bit finaliser: every input bit reaches the low bits that index the table (cells of points on
+// whole centimetres differ only in their higher bits).
+uint64_t mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
 uint64_t hashKey(const CellKey &k) {
-    uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return h ^ (h >> 29);
+    uint64_t h = mix(static_cast<uint64_t>(k.x));
+    h = mix(h ^ static_cast<uint64_t>(k.y));
+    return mix(h ^ static_cast<uint64_t>(k.z));
 }
 
 // Open-addressing map from a cell to the head of its chain; chains run through `next`.

@@ -56,6 +56,16 @@ void storeAxes(Sys3D *sys, const Vec &X, const Vec &Y, const Vec &Z, const Point
     UcsAllign(sys);
 }
 
+// The unit edge u = (b - a)/|b - a| and the unit normal u x w normalised, w = (c - a)/|c - a|, in
+// double precision (the lengths from DistPt3D); false when the three points are collinear.
+bool edgeAndNormal(const Point3D &a, const Point3D &b, const Point3D &c, Vec *u, Vec *normal) {
+    if (AlignedPt3D(&a, &b, &c)) return false;
+    *u = divided(sub(b, a), DistPt3D(&a, &b));
+    const Vec w = divided(sub(c, a), DistPt3D(&a, &c));
+    *normal = normalised(cross(*u, w));
+    return true;
+}
+
 // The axes of a system as a 3x3 matrix by rows, and back.
 void axesOf(const Sys3D *s, float m[3][3]) {
     m[0][0] = s->XX, m[0][1] = s->XY, m[0][2] = s->XZ;
@@ -93,33 +103,26 @@ Sys3D *UcsToIdentity(Sys3D *sys) {
 }
 
 int32_t SetLocUCS(Sys3D *sys, const Point3D *p0, const Point3D *p1, const Point3D *p2) {
-    // Copies first: p0 may be sys's own origin.
-    const Point3D a = *p0, b = *p1, c = *p2;
-    if (AlignedPt3D(&a, &b, &c)) {
+    Vec u, normal;
+    const Point3D origin = *p0; // p0 may be sys's own origin
+    if (!edgeAndNormal(*p0, *p1, *p2, &u, &normal)) {
         UcsToIdentity(sys);
         return 0;
     }
-    const Vec u = divided(sub(b, a), DistPt3D(&a, &b));
-    const Vec w = divided(sub(c, a), DistPt3D(&a, &c));
-    const Vec Z = normalised(cross(u, w));
-    const Vec X = u;
-    const Vec Y = cross(Z, X);
-    storeAxes(sys, X, Y, Z, a);
+    // X along p0-p1, Z the normal, Y = Z x X towards p2.
+    storeAxes(sys, u, cross(normal, u), normal, origin);
     return 1;
 }
 
 int32_t SetInvUCS(Sys3D *sys, const Point3D *p0, const Point3D *p1, const Point3D *p2) {
-    const Point3D a = *p0, b = *p1, c = *p2;
-    if (AlignedPt3D(&a, &b, &c)) {
+    Vec u, normal;
+    const Point3D origin = *p0;
+    if (!edgeAndNormal(*p0, *p1, *p2, &u, &normal)) {
         UcsToIdentity(sys);
         return 0;
     }
-    const Vec u = divided(sub(b, a), DistPt3D(&a, &b));
-    const Vec w = divided(sub(c, a), DistPt3D(&a, &c));
-    const Vec Z = u;
-    const Vec Y = normalised(cross(u, w));
-    const Vec X = cross(Y, Z);
-    storeAxes(sys, X, Y, Z, a);
+    // Z along p0-p1, Y the normal, X = Y x Z.
+    storeAxes(sys, cross(normal, u), normal, u, origin);
     return 1;
 }
 

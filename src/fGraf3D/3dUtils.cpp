@@ -14,7 +14,7 @@ namespace {
 constexpr double kTwoPi = 6.28318530718;
 // Direction components are compared in ten-thousandths to find the axis of a ray.
 constexpr float kAxisResolution = 10000.0f;
-constexpr int32_t kFullAxis = 10000;
+constexpr float kFullAxis = 10000.0f;
 
 int sign(float v) {
     return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
@@ -174,9 +174,11 @@ int32_t IntersectBox3D(const Point3D *a, const Point3D *b, const Point3D *boxMin
 Point3D *Pt3DToInfinity(Point3D *out, const Point3D *p, const Point3D *dir) {
     const float from[3] = {p->x, p->y, p->z};
     const float d[3] = {dir->x, dir->y, dir->z};
-    int32_t n[3];
+    // Whole ten-thousandths, cut towards zero; kept as floats (exact in this range) so that a
+    // direction that is not unit, or not a number, cannot overflow an integer conversion.
+    float n[3];
     for (int a = 0; a < 3; ++a)
-        n[a] = static_cast<int32_t>(std::fabs(d[a]) * kAxisResolution);
+        n[a] = std::trunc(std::fabs(d[a]) * kAxisResolution);
 
     float res[3] = {from[0], from[1], from[2]};
     // A direction along an axis: that coordinate goes to infinity, the others stay.

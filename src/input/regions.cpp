@@ -43,11 +43,11 @@ void Regions_Reset() {
 #include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "platform/canvas.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dClipping.h"
 #include "fGraf3D/3dSystems.h"
-#include "platform/canvas.h"
 #include "view/view_standin.h"
 
 #include <algorithm>
@@ -240,11 +240,11 @@ int32_t Clip_Line(const Point3D *a, const Point3D *b, Point3D *outA, Point3D *ou
     return 2;
 }
 
-void Sez3DPoly(const uint16_t *list, int32_t closed, int32_t mirror, platform::Canvas *canvas) {
+void Sez3DPoly(const uint16_t *list, int32_t closed, int32_t mirror) {
     const std::vector<Point3D> pts = viewPoints(list, mirror);
     if (pts.size() < 2) return;
     OutlineSink sink;
-    sink.canvas = canvas;
+    sink.canvas = &platform::currentCanvas();
     sezOutline(pts.data(), static_cast<int>(pts.size()), closed != 0, sink);
 }
 

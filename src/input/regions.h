@@ -60,8 +60,8 @@ int32_t Clip_Line(const Point3D *a, const Point3D *b, Point3D *outA, Point3D *ou
 // Draws the outline through a count-prefixed vertex list with near-plane clipping: edges k -> k+1
 // and, when closed, n -> 1 (joining the near-plane crossings so the outline stays closed). Mirror
 // 0 takes the points' view coordinates; 1, 2, 3 mirror the world points (y, x, both negated) and
-// add symbeamP[mirror - 1] before the view transform. Lines go to canvas when it is given.
-void Sez3DPoly(const uint16_t *list, int32_t closed, int32_t mirror, platform::Canvas *canvas);
+// add symbeamP[mirror - 1] before the view transform. Lines go to the current canvas.
+void Sez3DPoly(const uint16_t *list, int32_t closed, int32_t mirror);
 // The region that the closed outline of Sez3DPoly encloses.
 platform::Region Sez3DPolyRegion(const uint16_t *list, int32_t mirror);
 

@@ -4,6 +4,7 @@
 #include "photometry/photalert.h"
 #include "photometry/photscan.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 
 #include <cmath>
 #include <cstring>
@@ -163,6 +164,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     Lines L{&t, alert};
     try {
         copyText(rec->company, L.text(), 78);
+        ForeignTextToMacRoman(rec->company, sizeof rec->company);
         rec->Ityp = L.integer();
         if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
         rec->Isym = L.integer();
@@ -192,7 +194,8 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
             L.n = T.n;
             trimRight(rec->reportNumber);
             trimRight(rec->dateUser);
-            traslateDOS(rec->lumName);
+            ForeignTextToMacRoman(rec->lumName, sizeof rec->lumName);
+            ForeignTextToMacRoman(rec->lumNumber, sizeof rec->lumNumber);
             copyText(rec->filePath, path, sizeof rec->filePath - 1);
         }
 
@@ -223,7 +226,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
             if (set.nLamps < 1) set.nLamps = 1;
             copyText(set.type, L.text(), 24);
             cutSpaces(set.type);
-            traslateDOS(set.type);
+            ForeignTextToMacRoman(set.type, sizeof set.type);
             const double flux = L.number();
             set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
             copyText(set.colour, L.text(), 16);

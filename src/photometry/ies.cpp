@@ -4,6 +4,7 @@
 #include "photometry/photalert.h"
 #include "photometry/photscan.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -355,7 +356,7 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
                 if (*s == '\0') return;
                 copyText(coll, s, kTextSize);
                 cutSpaces(coll);
-                traslateDOS(coll);
+                ForeignTextToMacRoman(coll, kTextSize);
             };
             if (match("LAMPCAT", false)) take(lamp[0]);
             if (match("LAMP", true)) take(lamp[1]);
@@ -396,7 +397,7 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
                 copyText(part, s, sizeof part);
                 cutSpaces(part);
                 part[30] = '\0';
-                traslateDOS(part);
+                ForeignTextToMacRoman(part, sizeof part);
                 const std::size_t l0 = std::strlen(lum[0]);
                 if (l0 + std::strlen(part) + 1 < kTextSize) {
                     std::strcat(lum[0], part);
@@ -517,7 +518,7 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
             char *dst = n == 4 ? maker1 : n == 5 ? rec->lampText : n == 7 ? maker2 : nullptr;
             if (dst && std::strlen(line) > 4) {
                 copyText(dst, line + 4, kTextSize);
-                traslateDOS(dst);
+                ForeignTextToMacRoman(dst, kTextSize);
             }
         }
         if (!IE_GetList(&t, alert, "%d%d%f%f%f", &rec->lamps, &rec->photoType, &rec->width, &rec->length,

@@ -1,6 +1,8 @@
 // Reading and rewriting single settings of the preferences file.
 #include "support/prefs.h"
 
+#include "support/textfile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -53,40 +55,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 // Reads the whole preferences file. fnfErr when it is missing, ioErr when it cannot be read.
 OSErr readPrefFile(std::string &text) {
     if (Prf_FNameC[0] == '\0') return fnfErr;
-    const std::string path = PosixPathFromPathC(Prf_FNameC);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return fnfErr;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return ioErr;
-    text.clear();
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, got);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return failed ? ioErr : noErr;
+    return ReadWholeFile(PosixPathFromPathC(Prf_FNameC), text);
 }
 
-// Writes bytes to a temporary file next to target and renames it over target; on any failure the
-// temporary file is removed and target is unchanged.
+// Replaces target by bytes through a temporary file next to it.
 OSErr replaceFile(const fs::path &target, const std::string &bytes) {
     const fs::path temp = target.parent_path() / (target.filename().string() + ".new");
-    std::error_code ec;
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return ioErr;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return ioErr;
-    }
-    return noErr;
+    return ReplaceFileThroughTemp(target.string(), temp.string(), bytes);
 }
 
 bool hasLineEnd(std::string_view s) {
@@ -96,6 +71,8 @@ bool hasLineEnd(std::string_view s) {
 } // namespace
 
 OSErr SetPrefFolder(const std::string &folder) {
+    // No folder is no folder: an empty path must not make the root the application folder.
+    if (folder.empty()) return paramErr;
     std::string dir = folder;
     if (dir.empty() || dir.back() != '/') dir.push_back('/');
     char main[kPathSize];

@@ -25,8 +25,8 @@ extern char MainDirC[kPathSize];
 extern char Prf_FNameC[kPathSize];
 
 // Sets MainDirC and Prf_FNameC from the application folder (a UTF-8 POSIX path; a final '/' is
-// added when missing). paramErr when the path does not fit a path string or has characters
-// Mac OS Roman lacks; the globals are then unchanged.
+// added when missing). paramErr when the path is empty, does not fit a path string or has
+// characters Mac OS Roman lacks; the globals are then unchanged.
 OSErr SetPrefFolder(const std::string &folder);
 // Empties both paths; for tests.
 void ResetPrefs();

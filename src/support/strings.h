@@ -37,6 +37,7 @@ char *cutBetween(char *s, char open, char close);
 // degree sign 161; 206, 207, 216 and 248 become the diameter sign 191; 189 (one half) becomes
 // "1/2" while there is room. The one-argument form is for 256-byte buffers (a "1/2" is put in only
 // while the text holds at most 251 characters); the other takes the buffer's size. Returns s.
+// Whole texts of UTF-8 or Windows-1252 files go through ForeignTextToMacRoman (unicode.h) instead.
 char *traslateDOS(char *s);
 char *traslateDOS(char *s, std::size_t size);
 // Replaces Mac OS Roman characters that plain-ASCII exports cannot show: 180 and 165 become '-';

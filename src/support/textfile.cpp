@@ -75,6 +75,16 @@ long long parseInteger(const char *text, long long lo, long long hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// Reads a number field and stores convert(text) in *out; *out is untouched when no field was read.
+template <typename T, typename Convert> OSErr readNumber(std::FILE *file, T *out, Convert convert) {
+    if (file == nullptr || out == nullptr) return paramErr;
+    char text[kFieldBufferSize];
+    bool got = false;
+    const OSErr status = readNumberField(file, text, got);
+    if (got) *out = convert(text);
+    return status;
+}
+
 } // namespace
 
 OSErr FLineIn(std::FILE *file, char *buf, std::size_t size) {
@@ -111,52 +121,31 @@ OSErr FToEOL(std::FILE *file) {
 }
 
 OSErr FGetInt(std::FILE *file, int32_t *out) {
-    if (file == nullptr || out == nullptr) return paramErr;
-    char text[kFieldBufferSize];
-    bool got = false;
-    const OSErr status = readNumberField(file, text, got);
-    if (got)
-        *out = static_cast<int32_t>(
+    return readNumber(file, out, [](const char *text) {
+        return static_cast<int32_t>(
             parseInteger(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    return status;
+    });
 }
 
 OSErr fGetShort(std::FILE *file, int16_t *out) {
-    if (file == nullptr || out == nullptr) return paramErr;
-    char text[kFieldBufferSize];
-    bool got = false;
-    const OSErr status = readNumberField(file, text, got);
-    if (got)
-        *out = static_cast<int16_t>(
+    return readNumber(file, out, [](const char *text) {
+        return static_cast<int16_t>(
             parseInteger(text, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-    return status;
+    });
 }
 
 OSErr fGetUShort(std::FILE *file, uint16_t *out) {
-    if (file == nullptr || out == nullptr) return paramErr;
-    char text[kFieldBufferSize];
-    bool got = false;
-    const OSErr status = readNumberField(file, text, got);
-    if (got) *out = static_cast<uint16_t>(parseInteger(text, 0, std::numeric_limits<uint16_t>::max()));
-    return status;
+    return readNumber(file, out, [](const char *text) {
+        return static_cast<uint16_t>(parseInteger(text, 0, std::numeric_limits<uint16_t>::max()));
+    });
 }
 
 OSErr FGetFloat(std::FILE *file, float *out) {
-    if (file == nullptr || out == nullptr) return paramErr;
-    char text[kFieldBufferSize];
-    bool got = false;
-    const OSErr status = readNumberField(file, text, got);
-    if (got) *out = ChgVirgola(text);
-    return status;
+    return readNumber(file, out, [](const char *text) { return ChgVirgola(text); });
 }
 
 OSErr fGetDouble(std::FILE *file, double *out) {
-    if (file == nullptr || out == nullptr) return paramErr;
-    char text[kFieldBufferSize];
-    bool got = false;
-    const OSErr status = readNumberField(file, text, got);
-    if (got) *out = ChgVirgola(text);
-    return status;
+    return readNumber(file, out, [](const char *text) { return static_cast<double>(ChgVirgola(text)); });
 }
 
 OSErr FGetString(std::FILE *file, char *buf, std::size_t size) {
@@ -231,23 +220,43 @@ int PrFile(std::FILE *file, const char *text, long *length) {
     return 1;
 }
 
+OSErr ReadWholeFile(const std::string &path, std::string &bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fnfErr;
+    std::FILE *in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return ioErr;
+    bytes.clear();
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return failed ? ioErr : noErr;
+}
+
+OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes) {
+    std::error_code ec;
+    std::FILE *out = std::fopen(temp.c_str(), "wb");
+    if (out == nullptr) return ioErr;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = (std::fclose(out) == 0) && ok;
+    if (ok) {
+        std::filesystem::rename(temp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        return ioErr;
+    }
+    return noErr;
+}
+
 OSErr EOL2DosFile(const std::string &path) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return fnfErr;
-
     std::string text;
-    {
-        std::FILE *in = std::fopen(path.c_str(), "rb");
-        if (in == nullptr) return ioErr;
-        char chunk[65536];
-        std::size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-            text.append(chunk, got);
-        const bool failed = std::ferror(in) != 0;
-        std::fclose(in);
-        if (failed) return ioErr;
-    }
+    const OSErr status = ReadWholeFile(path, text);
+    if (status != noErr) return status;
     if (text.empty()) return noErr;
 
     std::string converted;
@@ -276,6 +285,7 @@ OSErr EOL2DosFile(const std::string &path) {
     const long long seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
+    std::error_code ec;
     fs::path temp;
     for (int attempt = 0;; ++attempt) {
         temp = target.parent_path() /
@@ -283,17 +293,5 @@ OSErr EOL2DosFile(const std::string &path) {
         if (!fs::exists(temp, ec)) break;
         if (attempt > 1000) return ioErr;
     }
-    std::FILE *out = std::fopen(temp.c_str(), "wb");
-    if (out == nullptr) return ioErr;
-    bool ok = std::fwrite(converted.data(), 1, converted.size(), out) == converted.size();
-    ok = (std::fclose(out) == 0) && ok;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return ioErr;
-    }
-    return noErr;
+    return ReplaceFileThroughTemp(path, temp.string(), converted);
 }

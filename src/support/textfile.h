@@ -73,8 +73,16 @@ inline OSErr fGetString(std::FILE *file, char *buf, std::size_t size) {
 // into place), so the end of the file is always the current position.
 int PrFile(std::FILE *file, const char *text, long *length);
 
+// The whole content of the file at path (a UTF-8 POSIX path) into bytes. noErr; fnfErr when there
+// is no such regular file; ioErr when it cannot be read.
+OSErr ReadWholeFile(const std::string &path, std::string &bytes);
+// Writes bytes to the file temp, which lies in target's folder, and renames it over target, so
+// target is never left half written. On failure temp is removed and target is unchanged. noErr or
+// ioErr.
+OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes);
+
 // Converts the line ends of the file at path to CR LF: every CR not followed by LF and every LF
 // not preceded by CR becomes the pair. A file that needs no change (or is empty) is not touched.
 // The converted text is written to a temporary file in the same folder and renamed over the
-// original, so a failure leaves the original whole. Returns noErr, fnfErr, ioErr or memFullErr.
+// original, so a failure leaves the original whole. Returns noErr, fnfErr or ioErr.
 OSErr EOL2DosFile(const std::string &path);

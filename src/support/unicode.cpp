@@ -67,14 +67,19 @@ bool isCombining(char32_t c) {
     return c >= 0x0300 && c <= 0x036F;
 }
 
+// How a UTF-8 character decoded: whole, invalid, or a valid beginning cut off by the end of the text.
+enum class Utf8Read { Ok, Bad, Cut };
+
 // Decodes one UTF-8 character from text at i (advancing i); invalid bytes give U+FFFD and advance by
-// one byte, so any byte sequence decodes.
-char32_t nextUtf8(std::string_view text, std::size_t &i) {
+// one byte, so any byte sequence decodes. read tells how the character was found.
+char32_t nextUtf8(std::string_view text, std::size_t &i, Utf8Read &read) {
     constexpr char32_t kBad = 0xFFFD;
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    read = Utf8Read::Bad;
     const unsigned char b0 = byte(i);
     if (b0 < 0x80) {
         ++i;
+        read = Utf8Read::Ok;
         return b0;
     }
     int extra;
@@ -91,6 +96,10 @@ char32_t nextUtf8(std::string_view text, std::size_t &i) {
         return kBad;
     }
     if (i + extra >= text.size()) { // the character is cut off by the end of the text
+        bool continues = true;
+        for (std::size_t k = i + 1; k < text.size(); ++k)
+            continues = continues && (byte(k) & 0xC0) == 0x80;
+        if (continues) read = Utf8Read::Cut;
         ++i;
         return kBad;
     }
@@ -104,7 +113,13 @@ char32_t nextUtf8(std::string_view text, std::size_t &i) {
     }
     i += extra + 1;
     if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kBad;
+    read = Utf8Read::Ok;
     return c;
+}
+
+char32_t nextUtf8(std::string_view text, std::size_t &i) {
+    Utf8Read read;
+    return nextUtf8(text, i, read);
 }
 
 void appendUtf8(std::string &out, char32_t c) {
@@ -133,8 +148,19 @@ int compose(int baseCode, char32_t mark) {
     return -1;
 }
 
-// Converts UTF-8 to Mac OS Roman; counts the characters replaced.
-std::string toMacRoman(std::string_view text, std::size_t &replaced) {
+// Characters without a code of their own that foreign text is given in plain letters or digits
+// rather than as '?'. The o slash stands for the diameter sign, as everywhere in the program.
+struct Spelling {
+    char32_t c;
+    const char *text;
+};
+constexpr Spelling kForeignSpellings[] = {
+    {0x00BD, "1/2"}, {0x00BC, "1/4"}, {0x00BE, "3/4"}, {0x00B2, "2"}, {0x00B3, "3"}, {0x2300, "\xBF"},
+};
+
+// Converts UTF-8 to Mac OS Roman; counts the characters replaced. With spell, the characters of
+// kForeignSpellings are written out instead of replaced.
+std::string toMacRoman(std::string_view text, std::size_t &replaced, bool spell = false) {
     std::string out;
     out.reserve(text.size());
     replaced = 0;
@@ -150,7 +176,13 @@ std::string toMacRoman(std::string_view text, std::size_t &replaced) {
             }
         }
         const int code = UnicodeToMacRoman(c);
-        if (code < 0) {
+        const Spelling *spelling = nullptr;
+        if (code < 0 && spell)
+            for (const auto &k : kForeignSpellings)
+                if (k.c == c) spelling = &k;
+        if (spelling != nullptr) {
+            out += spelling->text;
+        } else if (code < 0) {
             out.push_back(kMacRomanReplacement);
             ++replaced;
         } else {
@@ -176,6 +208,44 @@ std::string utf16ToUtf8(const HFSUniStr255 &name) {
         appendUtf8(out, c);
     }
     return out;
+}
+
+// Unicode characters of the Windows-1252 codes 0x80-0x9F (0 where the code is unassigned); the
+// codes 0xA0-0xFF are those of Latin-1, which are the Unicode characters of the same number.
+constexpr std::array<char16_t, 32> kWindows1252C1 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80-0x87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 0x88-0x8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90-0x97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 0x98-0x9F
+};
+
+std::string windows1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0) c = kWindows1252C1[b - 0x80] != 0 ? kWindows1252C1[b - 0x80] : 0xFFFD;
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// The length of text when it is valid UTF-8, without a character cut off at its end; npos when
+// it is not UTF-8. A lone lead byte at the end counts as a cut character only when the text shows
+// itself UTF-8 before it: in Latin-1 text it is a letter ("Caf\xE9").
+std::size_t utf8Length(std::string_view text) {
+    std::size_t i = 0;
+    bool multibyte = false;
+    while (i < text.size()) {
+        const std::size_t at = i;
+        Utf8Read read;
+        nextUtf8(text, i, read);
+        if (read == Utf8Read::Cut) return (multibyte || text.size() - at > 1) ? at : std::string_view::npos;
+        if (read != Utf8Read::Ok) return std::string_view::npos;
+        multibyte = multibyte || i - at > 1;
+    }
+    return text.size();
 }
 
 bool isMacRomanEncoding(TextEncoding e) {
@@ -244,6 +314,23 @@ bool Utf8IsMacRoman(std::string_view text) {
     std::size_t replaced = 0;
     toMacRoman(text, replaced);
     return replaced == 0;
+}
+
+char *ForeignTextToMacRoman(char *s, std::size_t size) {
+    if (s == nullptr || size == 0) return s;
+    std::size_t len = 0;
+    while (len + 1 < size && s[len] != '\0')
+        ++len;
+    const std::string_view text(s, len);
+    const std::size_t utf8 = utf8Length(text);
+    const std::string unicode =
+        utf8 != std::string_view::npos ? std::string(text.substr(0, utf8)) : windows1252ToUtf8(text);
+    std::size_t replaced = 0;
+    const std::string out = toMacRoman(unicode, replaced, true);
+    const std::size_t n = out.size() < size - 1 ? out.size() : size - 1;
+    std::memcpy(s, out.data(), n);
+    s[n] = '\0';
+    return s;
 }
 
 OSErr ConvertFromUnicodeToCString(TextEncoding encoding, const HFSUniStr255 *name, char *out) {

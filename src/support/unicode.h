@@ -52,6 +52,15 @@ void Utf8ToMacRomanC(std::string_view text, char *out, std::size_t size);
 // Whether every character of the UTF-8 text has a Mac OS Roman code.
 bool Utf8IsMacRoman(std::string_view text);
 
+// Text from a file written elsewhere (photometric files: UTF-8, or else Windows-1252, which
+// includes Latin-1), converted in place to Mac OS Roman for the records that keep their text in
+// it. The text is read as UTF-8 when its bytes are valid UTF-8 (a character cut off by the end of
+// the text is dropped), else as Windows-1252. Characters Mac OS Roman lacks become '?', except
+// the fractions one half, one quarter and three quarters ("1/2", "1/4", "3/4"), the superscripts
+// two and three ('2', '3') and the diameter sign (the o slash 0xBF, which stands for it). s holds
+// size bytes; the result is cut to fit and always terminated. Returns s.
+char *ForeignTextToMacRoman(char *s, std::size_t size);
+
 // A file name into encoding (Mac OS Roman, the unknown system script, or UTF-8): out receives at
 // most 255 bytes and a terminating zero (a UTF-8 character is never cut in half). An empty name
 // leaves out unchanged. Returns noErr, paramErr for a missing argument, or

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// Imperial lengths and areas in metric units (exact by definition of the inch).
+// Imperial lengths and areas in metric units: the inch, foot and square foot are exact by
+// definition; their reciprocals are the nearest float values.
 inline constexpr float kCmPerInch = 2.54f;
 inline constexpr float kInchPerCm = 0.3937008f;
 inline constexpr float kMPerFoot = 0.3048f;

@@ -102,6 +102,67 @@ TEST_F(ClipTest, ClipLinePushesOutsideEndsOntoTheVolume) {
     }
 }
 
+TEST_F(ClipTest, AtMostFivePushesPerSegment) {
+    // This segment crosses five boundaries on its way into the volume: visible.
+    Point3D p{6000, 88000, -72000}, q{-66000, -83000, 50000};
+    EXPECT_EQ(ClipLine(&p, &q), 1);
+    EXPECT_TRUE(PointNear(p, {-17510.2f, 32163.3f, -32163.3f}, 0.05f)) << p;
+    EXPECT_TRUE(PointNear(q, {-22948.5f, 19247.4f, -22948.5f}, 0.05f)) << q;
+    // This one would need a sixth push (its visible part runs from (-3227.5, 3075.8, 3227.5) to
+    // (20636.4, -18636.4, 20636.4)): counted as invisible.
+    Point3D r{-57000, 52000, -36000}, t{65000, -59000, 53000};
+    EXPECT_EQ(ClipLine(&r, &t), 0);
+}
+
+// Inside the view volume of the fixture's port, with a tolerance for the pushed ends.
+bool inVolume(const Point3D &p, float tol) {
+    const float a = std::fabs(p.z) + tol;
+    return std::fabs(p.x) <= a && std::fabs(p.y) <= a && p.z >= kClipBeyondDepth - tol && p.z <= 32767 + tol;
+}
+
+TEST_F(ClipTest, ClippedEndsStayOnTheSegmentAroundTheEye) {
+    // Segments scattered around the eye, many with an end behind it: a visible result must be a
+    // piece of the segment inside the volume, and an invisible one must have no inside part.
+    // The first bad segment stops the test.
+    uint32_t seed = 12345;
+    auto coordinate = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * 400.0f - 200.0f;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const Point3D a{coordinate(), coordinate(), coordinate()};
+        const Point3D b{coordinate(), coordinate(), coordinate()};
+        Point3D p = a, q = b;
+        const int visible = ClipLine(&p, &q);
+        const Point3D d{b.x - a.x, b.y - a.y, b.z - a.z};
+        const float len2 = Scalare(&d, &d);
+        int firstIn = -1, lastIn = -1;
+        constexpr int kSamples = 200;
+        for (int k = 0; k <= kSamples; ++k) {
+            Point3D s;
+            RefPt3D(&s, &a, &d, static_cast<float>(k) / kSamples);
+            if (inVolume(s, 0)) {
+                if (firstIn < 0) firstIn = k;
+                lastIn = k;
+            }
+        }
+        if (!visible) {
+            // Grazing a corner may leave a sample or two inside.
+            ASSERT_LE(lastIn - firstIn, 2) << a << " - " << b;
+            continue;
+        }
+        for (const Point3D *end : {&p, &q}) {
+            Point3D rel, foot;
+            SubPt3D(&rel, end, &a);
+            const float t = Scalare(&rel, &d) / len2;
+            RefPt3D(&foot, &a, &d, t);
+            ASSERT_TRUE(inVolume(*end, 1e-2f)) << a << " - " << b << ": " << *end;
+            ASSERT_TRUE(t > -1e-3f && t < 1 + 1e-3f && PointNear(foot, *end, 1e-2f))
+                << a << " - " << b << ": " << *end;
+        }
+    }
+}
+
 TEST_F(ClipTest, WithoutSidePlanesOnlyTheDepthsClip) {
     SetCanonicalClipping(0);
     Point3D p{-5000, 0, 100}, q{5000, 0, 40000};

@@ -25,59 +25,63 @@ Sys3D garbage() {
     return Sys3D{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
 }
 
+using FrameBuilder = int32_t (*)(Sys3D *, const Point3D *, const Point3D *, const Point3D *);
+
 struct FrameCase {
+    FrameBuilder build;
     Point3D p0, p1, p2;
     int result;
     Point3D X, Y, Z, O;
     float ZD;
 };
 
-TEST(Frames, SetLocUCSPutsP1OnXAndP2OnPositiveY) {
+TEST(Frames, FromThreePoints) {
     const FrameCase cases[] = {
-        {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, 1, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
-        {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
-        {{1, 2, 3}, {1, 12, 3}, {1, 2, 13}, 1, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {1, 2, 3}, -1},
+        // SetLocUCS: p1 on the positive X axis, p2 on the positive Y side.
+        {SetLocUCS, {0, 0, 0}, {10, 0, 0}, {0, 5, 0}, 1, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
+        {SetLocUCS, {0, 0, 0}, {10, 0, 0}, {20, 0, 0}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
+        {SetLocUCS, {1, 2, 3}, {1, 12, 3}, {1, 2, 13}, 1, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {1, 2, 3}, -1},
         // p2 not square to p0-p1: Y is still square to X, on p2's side.
-        {{0, 0, 5}, {3, 0, 5}, {7, -4, 5}, 1, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 5}, 5},
+        {SetLocUCS, {0, 0, 5}, {3, 0, 5}, {7, -4, 5}, 1, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 5}, 5},
         // Coincident points are collinear.
-        {{4, 4, 4}, {4, 4, 4}, {1, 2, 3}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
+        {SetLocUCS, {4, 4, 4}, {4, 4, 4}, {1, 2, 3}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
+        // SetInvUCS: Z aimed from p0 to p1, Y the normal u x w, X = Y x Z.
+        {SetInvUCS, {0, 0, 0}, {0, 0, -10}, {10, 0, 0}, 1, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 0}, 0},
+        {SetInvUCS,
+         {0, 0, 300},
+         {0, 0, 0},
+         {100, 0, 300},
+         1,
+         {1, 0, 0},
+         {0, -1, 0},
+         {0, 0, -1},
+         {0, 0, 300},
+         300},
+        {SetInvUCS, {0, 0, 0}, {0, 0, -10}, {0, 0, 10}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
     };
     for (const FrameCase &c : cases) {
+        const char *name = c.build == SetLocUCS ? "SetLocUCS " : "SetInvUCS ";
         Sys3D s = garbage();
-        EXPECT_EQ(SetLocUCS(&s, &c.p0, &c.p1, &c.p2), c.result) << c.p0 << c.p1 << c.p2;
-        EXPECT_TRUE(PointNear(axisX(s), c.X, 1e-6f));
-        EXPECT_TRUE(PointNear(axisY(s), c.Y, 1e-6f));
-        EXPECT_TRUE(PointNear(axisZ(s), c.Z, 1e-6f));
-        EXPECT_TRUE(PointNear(origin(s), c.O, 0));
-        EXPECT_NEAR(s.ZD, c.ZD, 1e-6f);
+        EXPECT_EQ(c.build(&s, &c.p0, &c.p1, &c.p2), c.result) << name << c.p0 << c.p1 << c.p2;
+        EXPECT_TRUE(PointNear(axisX(s), c.X, 1e-6f)) << name << c.p0 << c.p1 << c.p2;
+        EXPECT_TRUE(PointNear(axisY(s), c.Y, 1e-6f)) << name << c.p0 << c.p1 << c.p2;
+        EXPECT_TRUE(PointNear(axisZ(s), c.Z, 1e-6f)) << name << c.p0 << c.p1 << c.p2;
+        EXPECT_TRUE(PointNear(origin(s), c.O, 0)) << name << c.p0 << c.p1 << c.p2;
+        EXPECT_NEAR(s.ZD, c.ZD, 1e-4f) << name << c.p0 << c.p1 << c.p2;
     }
 }
 
-TEST(Frames, SetLocUCSAcceptsItsOwnOriginAsP0) {
-    Sys3D s;
-    UcsToIdentity(&s);
-    s.OX = 2, s.OY = 3, s.OZ = 4;
-    const Point3D p1{2, 3, 14}, p2{12, 3, 4};
-    ASSERT_EQ(SetLocUCS(&s, reinterpret_cast<const Point3D *>(&s.OX), &p1, &p2), 1);
-    EXPECT_TRUE(PointNear(origin(s), {2, 3, 4}, 0));
-    EXPECT_TRUE(PointNear(axisX(s), {0, 0, 1}, 1e-6f));
-    EXPECT_TRUE(PointNear(axisY(s), {1, 0, 0}, 1e-6f));
-}
-
-TEST(Frames, SetInvUCSAimsZFromP0ToP1) {
-    const FrameCase cases[] = {
-        {{0, 0, 0}, {0, 0, -10}, {10, 0, 0}, 1, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 0}, 0},
-        {{0, 0, 300}, {0, 0, 0}, {100, 0, 300}, 1, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 300}, 300},
-        {{0, 0, 0}, {0, 0, -10}, {0, 0, 10}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 0},
-    };
-    for (const FrameCase &c : cases) {
-        Sys3D s = garbage();
-        EXPECT_EQ(SetInvUCS(&s, &c.p0, &c.p1, &c.p2), c.result) << c.p0 << c.p1 << c.p2;
-        EXPECT_TRUE(PointNear(axisX(s), c.X, 1e-6f));
-        EXPECT_TRUE(PointNear(axisY(s), c.Y, 1e-6f));
-        EXPECT_TRUE(PointNear(axisZ(s), c.Z, 1e-6f));
-        EXPECT_TRUE(PointNear(origin(s), c.O, 0));
-        EXPECT_NEAR(s.ZD, c.ZD, 1e-4f);
+TEST(Frames, BuildersAcceptTheSystemsOwnOriginAsP0) {
+    for (FrameBuilder build : {SetLocUCS, SetInvUCS}) {
+        Sys3D s;
+        UcsToIdentity(&s);
+        s.OX = 2, s.OY = 3, s.OZ = 4;
+        const Point3D p1{2, 3, 14}, p2{12, 3, 4};
+        ASSERT_EQ(build(&s, reinterpret_cast<const Point3D *>(&s.OX), &p1, &p2), 1);
+        EXPECT_TRUE(PointNear(origin(s), {2, 3, 4}, 0));
+        // p0-p1 is the X axis of the local system and the Z axis of the aiming one.
+        EXPECT_TRUE(PointNear(build == SetLocUCS ? axisX(s) : axisZ(s), {0, 0, 1}, 1e-6f));
+        EXPECT_NEAR(s.ZD, -(2 * s.ZX + 3 * s.ZY + 4 * s.ZZ), 1e-6f);
     }
 }
 

@@ -70,6 +70,12 @@ TEST(PointArithmetic, GravityIsTheMeanAndZeroForNoPoints) {
     EXPECT_TRUE(PointNear(out, {1, 3, 2}, 1e-6f));
     GravityPt3D(&out, pts, 0);
     EXPECT_TRUE(PointNear(out, {0, 0, 0}, 0));
+    // Each coordinate is weighted by the float 1/n before the float sum: three equal points of 7
+    // give 7.00000048, not 7 (a sum divided by n would).
+    const Point3D sevens[] = {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
+    GravityPt3D(&out, sevens, 3);
+    EXPECT_EQ(out.x, 7.00000048f);
+    EXPECT_EQ(out.z, 7.00000048f);
 }
 
 struct SnapCase {
@@ -193,6 +199,8 @@ TEST(PointInfinity, FarPointOnTheDominantAxis) {
         {{5, 6, 7}, {0, 0, 0}, {5, 6, 7}},
         // Components below 1e-4 all tie at 0: the largest one still decides.
         {{0, 0, 0}, {0, 5e-5f, 0}, {0, inf, 0}},
+        // A direction far longer than a unit vector still goes out along its dominant axis.
+        {{5, 6, 7}, {0, 3e9f, 1e9f}, {5, inf, 7 + (inf - 6) / 3}},
     };
     for (const RayCase &c : cases) {
         Point3D out;

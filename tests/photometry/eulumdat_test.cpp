@@ -92,10 +92,31 @@ TEST_F(EulumdatReaderTest, TextLineStartingWithLatin1LetterKeepsItsPlace) {
     std::string text = ldtText({"\xC4rzte GmbH", "1", "1", "1", "0", "2", "90"}, {"0", "0", "90", "5", "0"});
     text.replace(text.find("Name"), 4, "\xD6lampe");
     ASSERT_EQ(ED_ReadFile(photTempFile("latin1.ldt", text).c_str(), &rec, 1), 1) << PhotLastAlert.text;
-    EXPECT_EQ(static_cast<unsigned char>(rec.company[0]), 0xC4);
-    EXPECT_EQ(static_cast<unsigned char>(rec.lumName[0]), 0xD6);
+    EXPECT_EQ(static_cast<unsigned char>(rec.company[0]), 0x80); // A umlaut in Mac OS Roman
+    EXPECT_EQ(static_cast<unsigned char>(rec.lumName[0]), 0x85); // O umlaut in Mac OS Roman
     EXPECT_STREQ(rec.lumNumber, "No");
     EXPECT_FLOAT_EQ(rec.intens[0][0], 5.0f);
+}
+
+TEST_F(EulumdatReaderTest, LuminaireNameAndLampTypeArriveInMacRoman) {
+    struct Case {
+        const char *name;
+        const char *lampType;
+    };
+    // UTF-8 and Latin-1 (Windows-1252) spellings of the same texts.
+    const Case cases[] = {{"Leuchte f\u00fcr B\u00fcro", "T16 \u00d8 16mm"},
+                          {"Leuchte f\xfcr B\xfcro", "T16 \xd8 16mm"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = ldtText({"X", "1", "1", "1", "0", "2", "90"}, {"0", "0", "90", "5", "0"});
+        text.replace(text.find("Name"), 4, c.name);
+        text.replace(text.find("\r\nNo\r\n"), 6, std::string("\r\n") + c.lampType + "\r\n");
+        text.replace(text.find("T26 58W"), 7, c.lampType);
+        ASSERT_EQ(ED_ReadFile(photTempFile("accents.ldt", text).c_str(), &rec, 1), 1) << PhotLastAlert.text;
+        EXPECT_STREQ(rec.lumName, "Leuchte f\x9fr B\x9fro");
+        EXPECT_STREQ(rec.sets[0].type, "T16 \xaf 16mm");
+        EXPECT_STREQ(rec.lumNumber, "T16 \xaf 16mm");
+    }
 }
 
 TEST_F(EulumdatReaderTest, EmptyTextLinesAreEmptyTexts) {

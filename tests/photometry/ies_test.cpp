@@ -39,6 +39,20 @@ TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName) {
     EXPECT_EQ(rec.format, kIesFormat1995);
 }
 
+TEST_F(IesReaderTest, AccentedTextsArriveInMacRoman) {
+    // The same texts written in UTF-8 and in Latin-1 give the same record texts.
+    const char *headers[] = {"[MANUFAC] M\u00fcller\n[LUMCAT] X\n[LUMINAIRE] Caf\u00e9\n[LAMP] \u00d8 16\n",
+                             "[MANUFAC] M\xfcller\n[LUMCAT] X\n[LUMINAIRE] Caf\xe9\n[LAMP] \xd8 16\n"};
+    for (const char *header : headers) {
+        SCOPED_TRACE(header);
+        const std::string path = photTempFile("accents.ies", ies1995(header, kSmallGrid));
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 7), 1) << PhotLastAlert.text;
+        EXPECT_STREQ(rec.maker, "M\x9fLLER"); // u umlaut; only ASCII letters are upper-cased
+        EXPECT_STREQ(rec.name, "X - CAF\x8e");
+        EXPECT_STREQ(rec.lampText, "\xaf 16");
+    }
+}
+
 TEST_F(IesReaderTest, FormatsByFirstLine) {
     struct Case {
         const char *first;

@@ -342,8 +342,9 @@ TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
     EXPECT_EQ(s.Lnum, 2);
     EXPECT_FLOAT_EQ(s.lumen, 2600.0f);
     EXPECT_EQ(s.Ltcol, 3000); // "WW"
-    // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last.
-    EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\xFCroleuchte LB 2 - T16 2x28W");
+    // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last. The
+    // file's Latin-1 u umlaut (0xFC) is the record's Mac OS Roman one (0x9F).
+    EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\x9Froleuchte LB 2 - T16 2x28W");
     loadLdt("three-sets.ldt", 1, 7);
     EXPECT_STREQ(s.model + std::strlen(s.model) - 7, "T16 35W");
     EXPECT_FLOAT_EQ(s.BsizeX, 120.0f);

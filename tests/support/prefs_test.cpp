@@ -56,6 +56,7 @@ TEST_F(PrefsTest, FolderPaths) {
     EXPECT_STREQ(MainDirC, "/home/u/Caff\x8f/");
     EXPECT_EQ(SetPrefFolder("/home/\u4e2d"), paramErr);
     EXPECT_EQ(SetPrefFolder("/" + std::string(250, 'a')), paramErr); // no room for the file name
+    EXPECT_EQ(SetPrefFolder(""), paramErr);                          // not the root folder
     EXPECT_STREQ(MainDirC, "/home/u/Caff\x8f/");
 }
 
@@ -92,6 +93,29 @@ TEST_F(PrefsTest, GetPrefString) {
     EXPECT_EQ(GetPrefString("", value), paramErr);
     EXPECT_EQ(GetPrefString("F_rtfdr", value, sizeof value), noErr);
     EXPECT_STREQ(value, "Tem");
+}
+
+TEST_F(PrefsTest, EmptyAndTruncatedFiles) {
+    struct Case {
+        const char *bytes;
+        const char *value;
+        OSErr status;
+    };
+    const Case cases[] = {
+        {"", "default", eofErr},        {"G_unL", "default", eofErr}, // cut inside the key
+        {"G_unLen", "default", eofErr},                               // cut before the TAB
+        {"G_unLen\t", "", noErr},                                     // cut after the TAB: an empty value
+        {"G_unLen\t1", "1", noErr},                                   // no line end
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writePrefs(c.bytes);
+        EXPECT_EQ(get("G_unLen"), c.value);
+        EXPECT_EQ(status_, c.status);
+        EXPECT_EQ(SetPrefString("G_unLen", "2"), noErr);
+        EXPECT_EQ(get("G_unLen"), "2");
+        EXPECT_EQ(read(kPrefBackupName), c.bytes);
+    }
 }
 
 TEST_F(PrefsTest, LineEndsOfEveryKind) {

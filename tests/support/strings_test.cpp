@@ -128,7 +128,7 @@ TEST_F(StringsTest, TraslateDOS) {
 }
 
 TEST_F(StringsTest, TraslateDOSKeepsToItsBuffer) {
-    // 252 characters: no room for "1/2" in a 256-byte buffer by the historic rule.
+    // 252 characters: no room for "1/2" in a 256-byte buffer by the 251-character rule.
     const std::string full = std::string(251, 'a') + "\xbd";
     auto buf = exactBuffer(full, 256);
     traslateDOS(buf.get());

@@ -183,6 +183,17 @@ TEST(FGetInt, EmptyFieldTakesTheNextOne) {
     EXPECT_EQ(c, 56);
 }
 
+TEST(FGetInt, LongFieldIsDroppedWhole) {
+    // Only the first 255 characters of a number field are read as the number; the rest of the field
+    // is dropped, so the next read takes the next field, not the tail of this one.
+    TempText f(std::string(299, '0') + "1\t2\r");
+    int32_t a = kUntouched, b = kUntouched;
+    EXPECT_EQ(FGetInt(f.get(), &a), noErr);
+    EXPECT_EQ(FGetInt(f.get(), &b), noErr);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+}
+
 TEST(FGetShortAndUShort, ClampToTheirRange) {
     const IntCase shorts[] = {
         {"123\r", 123, noErr, ""},

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -81,6 +83,53 @@ TEST(MacRoman, FromUtf8) {
     char small[4];
     Utf8ToMacRomanC("\u00e9t\u00e9s", small, sizeof small);
     EXPECT_STREQ(small, "\x8et\x8e");
+}
+
+TEST(MacRoman, ForeignText) {
+    // Names from photometric files: UTF-8 when the bytes are UTF-8, else Windows-1252 (Latin-1).
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::size_t size;
+        std::string macRoman;
+    };
+    const Case cases[] = {
+        {"ascii", "Downlight 2x26W", 64, "Downlight 2x26W"},
+        {"utf-8", "Leuchte f\u00fcr B\u00fcro, caf\u00e9", 64, "Leuchte f\x9fr B\x9fro, caf\x8e"},
+        {"latin-1", "Leuchte f\xfcr B\xfcro, caf\xe9", 64, "Leuchte f\x9fr B\x9fro, caf\x8e"},
+        {"utf-8 decomposed", "Cafe\u0301", 64, "Caf\x8e"},
+        {"degree and diameter", "30\xb0 \xf8 \xd8", 64, "30\xa1 \xbf \xaf"},
+        {"diameter sign", "\u2300 26 mm", 64, "\xbf 26 mm"},
+        {"windows-1252 quotes, dash, euro", "\x93T5\x94 \x96 \x80", 64, "\xd2T5\xd3 \xd0 \xdb"},
+        {"unassigned windows-1252 code", "a\x81", 64, "a?"},
+        {"fractions and superscripts", "\xbd\xbc\xbe m\xb2", 64, "1/21/43/4 m2"},
+        {"lacking letters", "\u0160koda \u4e2d", 64, "?koda ?"},
+        {"utf-8 cut at the buffer's end", "Fl\u00fc\xc3", 64, "Fl\x9f"},
+        {"one bad byte makes it Latin-1", "\u00fc \xfc", 64,
+         "\xcc"
+         "1/4 \x9f"},
+        {"latin-1 letter at the end", "Caf\xe9", 64, "Caf\x8e"},
+        {"utf-8 cut after its lead byte", "Fl\xe2\x82", 64, "Fl"},
+        {"cut to the buffer", "f\xfcnf \xbd", 8, "f\x9fnf 1/"},
+        {"empty", "", 4, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A heap buffer of the given size holding the text, so a write past it is caught.
+        auto buf = std::make_unique<char[]>(c.size);
+        const std::size_t n = std::min(c.bytes.size(), c.size - 1);
+        std::memcpy(buf.get(), c.bytes.data(), n);
+        buf[n] = '\0';
+        EXPECT_EQ(ForeignTextToMacRoman(buf.get(), c.size), c.macRoman);
+    }
+    // Every Latin-1 letter that Mac OS Roman has arrives as that letter.
+    for (int code = 0xC0; code <= 0xFF; ++code) {
+        SCOPED_TRACE(code);
+        char one[2] = {static_cast<char>(code), '\0'};
+        const int mac = UnicodeToMacRoman(static_cast<char32_t>(code));
+        ForeignTextToMacRoman(one, sizeof one);
+        EXPECT_EQ(static_cast<unsigned char>(one[0]), mac < 0 ? '?' : mac);
+    }
 }
 
 HFSUniStr255 name(const std::u16string &s) {
