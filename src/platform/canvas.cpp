@@ -35,7 +35,7 @@ struct PathState {
 };
 
 Affine multiply(const Affine &m, const Affine &t) {
-    // Result applies m first, then t (user -> m -> t): CG's concat puts the new matrix first.
+    // Result applies m first, then t (user -> m -> t): a concatenated matrix acts before the current one.
     Affine r;
     r.a = m.a * t.a + m.b * t.c;
     r.b = m.a * t.b + m.b * t.d;

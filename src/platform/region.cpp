@@ -219,7 +219,9 @@ struct Slot {
     std::optional<Region> region;
     uint32_t generation = 0; // 0..kGenerationMask
 };
-std::vector<Slot> theSlots;
+// A deque, so that growing the table never moves a region: a pointer from regionGet stays
+// valid until its handle is disposed, and regionNew(*regionGet(h)) reads a region in place.
+std::deque<Slot> theSlots;
 std::deque<uint32_t> theFreeSlots; // oldest freed first
 std::size_t theLive = 0;
 

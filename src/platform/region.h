@@ -70,7 +70,8 @@ private:
 uint32_t regionNew();
 // A new region holding a copy of r; 0 when the table is full.
 uint32_t regionNew(const Region &r);
-// The region of a live handle, or nullptr.
+// The region of a live handle, or nullptr; the pointer stays valid until the handle is disposed
+// (or the table reset), whatever handles are made meanwhile.
 Region *regionGet(uint32_t handle);
 // Replaces the region of a live handle; false for a dead handle.
 bool regionSet(uint32_t handle, const Region &r);

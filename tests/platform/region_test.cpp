@@ -231,6 +231,26 @@ TEST_F(RegionHandles, NewGetSetDispose) {
 
 // A handle copied into another record, or read from a file, must not reach a region that reused
 // its slot after the original was disposed.
+// A region reached through its handle stays valid while more handles are made, and copying one
+// handle's region into a new handle reads it whole (the table grows meanwhile).
+TEST_F(RegionHandles, RegionsStayPutWhileTheTableGrows) {
+    const uint32_t first = platform::regionNew(Region::fromRect(0, 0, 7, 7));
+    const Region *kept = platform::regionGet(first);
+    ASSERT_NE(kept, nullptr);
+    uint32_t previous = first;
+    for (int k = 0; k < 300; ++k) {
+        const uint32_t copy = platform::regionNew(*platform::regionGet(previous));
+        ASSERT_NE(copy, 0u);
+        ASSERT_NE(platform::regionGet(copy), nullptr);
+        EXPECT_EQ(*platform::regionGet(copy), Region::fromRect(0, 0, 7, 7)) << k;
+        previous = copy;
+    }
+    EXPECT_TRUE(kept->contains(6, 6));
+    EXPECT_EQ(kept, platform::regionGet(first));
+    EXPECT_EQ(platform::regionCount(), 301u);
+    EXPECT_FALSE(platform::regionSet(0, Region()));
+}
+
 TEST_F(RegionHandles, StaleAndForeignHandlesAreRefused) {
     const uint32_t old = platform::regionNew(Region::fromRect(0, 0, 5, 5));
     platform::regionDispose(old);
