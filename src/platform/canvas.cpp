@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace platform {
 
@@ -61,7 +62,19 @@ struct Canvas::State {
     std::vector<PathState> saved;
 };
 
-Canvas::Canvas() : s_(std::make_unique<State>()) {}
+namespace {
+// The canvases alive now, so that a canvas pointer kept after its canvas died (by a scope that
+// outlived the canvas it restores) is never made current. Never destroyed: canvases in static
+// storage may die after it would.
+std::unordered_set<const Canvas *> &liveCanvases() {
+    static auto *live = new std::unordered_set<const Canvas *>;
+    return *live;
+}
+} // namespace
+
+Canvas::Canvas() : s_(std::make_unique<State>()) {
+    liveCanvases().insert(this);
+}
 
 void Canvas::resetState() {
     const Rect port = s_->port;
@@ -97,12 +110,14 @@ Canvas &currentCanvas() {
 
 Canvas *setCurrentCanvas(Canvas *canvas) {
     Canvas *previous = theCurrentCanvas;
-    theCurrentCanvas = canvas == &nullCanvas() ? nullptr : canvas;
+    const bool usable = canvas != nullptr && canvas != &nullCanvas() && liveCanvases().count(canvas) != 0;
+    theCurrentCanvas = usable ? canvas : nullptr;
     return previous;
 }
 
 Canvas::~Canvas() {
     if (theCurrentCanvas == this) theCurrentCanvas = nullptr;
+    liveCanvases().erase(this);
 }
 
 void Canvas::submit(DrawOp &&op) {

@@ -705,6 +705,16 @@ TEST(CurrentCanvas, ScopesNestAndADestroyedCanvasIsNeverUsed) {
     }
     platform::currentCanvas().lineTo(9, 9);
     EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
+    // A scope outlives the canvas it is to restore: the drawing-nothing canvas takes over.
+    {
+        auto before = std::make_unique<DisplayList>();
+        platform::setCurrentCanvas(before.get());
+        DisplayList during;
+        platform::CurrentCanvasScope scope(during);
+        before.reset();
+    }
+    platform::currentCanvas().lineTo(7, 7); // a use after free under the sanitizer if restored
+    EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
 }
 
 TEST(RasterCanvas, PathClipAndDashes) {
