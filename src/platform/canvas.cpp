@@ -399,33 +399,55 @@ DrawOp floatOp(OpKind k, std::initializer_list<double> values) {
         op.f[n++] = static_cast<float>(v);
     return op;
 }
+// True when every value is a finite number. Path calls with a NaN or infinite argument, or that
+// would make the transform infinite, are ignored: such values make the painter loop without end
+// (an infinite dash) or fault (clipping with infinite corners).
+bool allFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+bool finiteAffine(const Affine &m) {
+    return allFinite({m.a, m.b, m.c, m.d, m.tx, m.ty});
+}
 } // namespace
 
 void Canvas::translate(double x, double y) {
-    s_->path.ctm = multiply(Affine{1, 0, 0, 1, x, y}, s_->path.ctm);
+    const Affine m = multiply(Affine{1, 0, 0, 1, x, y}, s_->path.ctm);
+    if (!finiteAffine(m)) return;
+    s_->path.ctm = m;
     submit(floatOp(OpKind::Translate, {x, y}));
 }
 void Canvas::scale(double sx, double sy) {
-    s_->path.ctm = multiply(Affine{sx, 0, 0, sy, 0, 0}, s_->path.ctm);
+    const Affine m = multiply(Affine{sx, 0, 0, sy, 0, 0}, s_->path.ctm);
+    if (!finiteAffine(m)) return;
+    s_->path.ctm = m;
     submit(floatOp(OpKind::Scale, {sx, sy}));
 }
 void Canvas::rotate(double radians) {
+    if (!std::isfinite(radians)) return;
     const double c = std::cos(radians), s = std::sin(radians);
     s_->path.ctm = multiply(Affine{c, s, -s, c, 0, 0}, s_->path.ctm);
     submit(floatOp(OpKind::Rotate, {radians}));
 }
 void Canvas::concat(const Affine &m) {
-    s_->path.ctm = multiply(m, s_->path.ctm);
+    const Affine product = multiply(m, s_->path.ctm);
+    if (!finiteAffine(m) || !finiteAffine(product)) return;
+    s_->path.ctm = product;
     submit(floatOp(OpKind::Concat, {m.a, m.b, m.c, m.d, m.tx, m.ty}));
 }
 void Canvas::setLineWidth(double width) {
+    if (!std::isfinite(width)) return;
     s_->path.lineWidth = std::max(0.0, width);
     submit(floatOp(OpKind::LineWidth, {s_->path.lineWidth}));
 }
 void Canvas::setLineDash(const std::vector<double> &lengths, double phase) {
+    if (!std::isfinite(phase)) return;
     bool any = false;
-    for (double l : lengths)
+    for (double l : lengths) {
+        if (!std::isfinite(l)) return;
         any = any || l > 0;
+    }
     DrawOp op = floatOp(OpKind::LineDash, {phase});
     if (any) {
         for (double l : lengths)
@@ -440,6 +462,7 @@ void Canvas::setLineDash(const std::vector<double> &lengths, double phase) {
     submit(std::move(op));
 }
 void Canvas::clipToRect(double x, double y, double width, double height) {
+    if (!allFinite({x, y, width, height})) return;
     DrawOp op = floatOp(OpKind::ClipToRect, {x, y, width, height});
     const double corners[4][2] = {{op.f[0], op.f[1]},
                                   {op.f[0] + op.f[2], op.f[1]},
@@ -463,6 +486,7 @@ void Canvas::setFillColor(const FColor &c) {
     submit(floatOp(OpKind::FillColor, {c.r, c.g, c.b, c.a}));
 }
 void Canvas::setPathFont(int16_t font, double size, uint8_t style) {
+    if (!std::isfinite(size)) return;
     s_->path.font = font;
     s_->path.size = size;
     s_->path.style = style;
@@ -475,12 +499,15 @@ void Canvas::beginPath() {
     submit(DrawOp{OpKind::BeginPath});
 }
 void Canvas::pathMoveTo(double x, double y) {
+    if (!allFinite({x, y})) return;
     submit(floatOp(OpKind::PathMoveTo, {x, y}));
 }
 void Canvas::pathLineTo(double x, double y) {
+    if (!allFinite({x, y})) return;
     submit(floatOp(OpKind::PathLineTo, {x, y}));
 }
 void Canvas::pathCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    if (!allFinite({c1x, c1y, c2x, c2y, x, y})) return;
     submit(floatOp(OpKind::PathCurveTo, {c1x, c1y, c2x, c2y, x, y}));
 }
 void Canvas::closePath() {
@@ -503,7 +530,7 @@ void Canvas::eoFillPath() {
     submit(DrawOp{OpKind::EoFillPath});
 }
 void Canvas::showText(double x, double y, const char *utf8) {
-    if (utf8 == nullptr || *utf8 == '\0') return;
+    if (utf8 == nullptr || *utf8 == '\0' || !allFinite({x, y})) return;
     DrawOp op = floatOp(OpKind::ShowText, {x, y});
     op.text = utf8;
     submit(std::move(op));
@@ -511,6 +538,7 @@ void Canvas::showText(double x, double y, const char *utf8) {
 
 void Canvas::drawImage(std::shared_ptr<const ImagePixels> image, double x, double y, double width,
                        double height) {
+    if (!allFinite({x, y, width, height})) return;
     DrawOp op = floatOp(OpKind::DrawImage, {x, y, width, height});
     op.image = std::move(image);
     submit(std::move(op));

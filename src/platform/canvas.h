@@ -177,7 +177,8 @@ public:
     void drawText(const std::string &utf8) { drawText(utf8.c_str()); }
     int textWidth(const char *utf8) const;
 
-    // ---- float path model (user units; the transform maps them to pixels) ----
+    // ---- float path model (user units; the transform maps them to pixels). A call with a NaN or
+    // infinite argument, or one that would make the transform infinite, is ignored. ----
     void save();    // transform, line width, dashes, colours, path font and clip rectangles
     void restore(); // an unmatched restore does nothing
     void translate(double x, double y);

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -828,6 +830,43 @@ TEST(CanvasBackEnds, ExtremeCallsGiveAValidPage) {
         const std::string info = "pdfinfo '" + dir.file("extreme.pdf") + "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(info.c_str()), 0);
     }
+}
+
+// Path calls with NaN or infinite arguments are ignored: an infinite dash under a huge transform
+// made the painter loop without end, and infinite clip corners made it fault.
+TEST(RasterCanvas, NonFiniteArgumentsAreIgnored) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    platform::RasterCanvas canvas(40, 30);
+    canvas.setLineWidth(3);
+    canvas.setLineDash({1, 3, 1, inf});
+    EXPECT_TRUE(canvas.lineDash().empty());
+    canvas.setLineDash({2, 2}, nan);
+    EXPECT_TRUE(canvas.lineDash().empty());
+    canvas.translate(nan, 1);
+    canvas.scale(1e200, 1e200);
+    canvas.scale(1e200, 1e200); // the product would be infinite
+    EXPECT_EQ(canvas.transform().a, 1e200);
+    canvas.rotate(inf);
+    canvas.concat(platform::Affine{1, 0, 0, 1, inf, 0});
+    canvas.setLineWidth(nan);
+    EXPECT_EQ(canvas.lineWidth(), 3.0);
+    canvas.clipToRect(nan, 0, 10, inf);
+    EXPECT_TRUE(canvas.pathClip().empty());
+    canvas.setPathFont(platform::kGenevaFont, inf, 0);
+    EXPECT_EQ(canvas.pathFontSize(), 12.0);
+    canvas.scale(1e-200, 1e-200);
+    canvas.rotate(40);
+    canvas.scale(-1e30, 3);
+    canvas.scale(41, -1e30);
+    canvas.pathMoveTo(0, 33);
+    canvas.pathLineTo(nan, 2);
+    canvas.pathCurveTo(2, 45, 34, 14, 1, 0.5);
+    canvas.setLineDash({1, 3, 0, 1e30});
+    canvas.clipToRect(-1, 39, -1, 1e30);
+    canvas.strokePath();
+    canvas.showText(inf, 0, "x");
+    canvas.drawImage(nullptr, nan, 0, 1, 1);
+    SUCCEED();
 }
 
 // Extreme but legal arguments: huge pens, shapes far outside the image, degenerate paths. They
