@@ -192,6 +192,29 @@ QPainterPath pie(const QRectF &box, int start, int arc) {
 // Text with its baseline starting at `at`; with letter spacing the characters are placed one by
 // one, each after the previous one's advance plus the spacing.
 void drawSpacedText(QPainter &p, QPointF at, const QString &text, double spacing) {
+    // Glyphs larger than this on the device are filled as outlines: the glyph cache of the font
+    // engine faults on glyphs of huge device sizes.
+    constexpr double kMaxCachedGlyphPixels = 1024.0;
+    const QTransform &t = p.worldTransform();
+    const double deviceSize =
+        p.font().pointSizeF() * std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    if (!(deviceSize <= kMaxCachedGlyphPixels)) {
+        QPainterPath outline;
+        if (spacing == 0.0) {
+            outline.addText(at, p.font(), text);
+        } else {
+            const QFontMetricsF fm(p.font(), p.device());
+            for (qsizetype k = 0; k < text.size();) {
+                const qsizetype n = (text[k].isHighSurrogate() && k + 1 < text.size()) ? 2 : 1;
+                const QString character = text.mid(k, n);
+                outline.addText(at, p.font(), character);
+                at.rx() += fm.horizontalAdvance(character) + spacing;
+                k += n;
+            }
+        }
+        p.fillPath(outline, p.pen().color());
+        return;
+    }
     if (spacing == 0.0) {
         p.drawText(at, text);
         return;

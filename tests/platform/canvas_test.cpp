@@ -869,6 +869,27 @@ TEST(RasterCanvas, NonFiniteArgumentsAreIgnored) {
     SUCCEED();
 }
 
+// Text far larger on the device than any glyph cache holds (a huge scale or size) is filled as
+// outlines: it draws, and the font engine is never asked for such glyphs.
+TEST(RasterCanvas, HugeTextIsDrawnAsOutlines) {
+    struct Case {
+        double scale, size;
+    } cases[] = {{1000, 231}, {100, 20}, {1, 5000}, {1e6, 1e4}};
+    for (const Case &c : cases) {
+        platform::RasterCanvas canvas(40, 30);
+        canvas.scale(c.scale, c.scale);
+        canvas.setPathFont(platform::kGenevaFont, c.size, platform::kCondense);
+        // A full block (U+2588) from the top-left corner covers the canvas's corner pixel.
+        canvas.showText(0, 0.3 * c.size, "\xE2\x96\x88Wg");
+        EXPECT_TRUE(same(canvas.pixel(1, 1), kBlack)) << c.scale << " " << c.size;
+    }
+    platform::RasterCanvas pixels(40, 30);
+    pixels.textSize(32767);
+    pixels.moveTo(-100, 20000);
+    pixels.drawText("H");
+    SUCCEED();
+}
+
 // Extreme but legal arguments: huge pens, shapes far outside the image, degenerate paths. They
 // must finish promptly, stay inside the image and never crash.
 TEST(RasterCanvas, ExtremeArgumentsStayInBounds) {
