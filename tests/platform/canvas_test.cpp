@@ -883,6 +883,17 @@ TEST(RasterCanvas, HugeTextIsDrawnAsOutlines) {
         canvas.showText(0, 0.3 * c.size, "\xE2\x96\x88Wg");
         EXPECT_TRUE(same(canvas.pixel(1, 1), kBlack)) << c.scale << " " << c.size;
     }
+    // A size of 1e30 under a rotated, stretched transform, and a flattened transform: the font
+    // engine overran a buffer on both.
+    platform::RasterCanvas odd(40, 30);
+    odd.rotate(23);
+    odd.scale(42, 20);
+    odd.setPathFont(platform::kTimesFont, 1e30, 0);
+    odd.showText(26, -1, "x");
+    odd.scale(2, 47);
+    odd.scale(18, 0);
+    odd.setPathFont(platform::kTimesFont, 67, 49);
+    odd.showText(37, 41, "x");
     platform::RasterCanvas pixels(40, 30);
     pixels.textSize(32767);
     pixels.moveTo(-100, 20000);
