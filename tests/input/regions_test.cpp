@@ -5,6 +5,8 @@
 #include "fGraf3D/3dClipping.h"
 #include "platform/region.h"
 
+#include <limits>
+
 namespace {
 
 class RegionsTest : public ModelTest {
@@ -93,6 +95,18 @@ TEST_F(RegionsTest, PointInPolygonFollowsTheHalfOpenRule) {
     EXPECT_EQ(b.y1, 1.0f);
     const Point3D none[1] = {{0, 0, 0}};
     EXPECT_EQ(_PtInRgn3(&cases[0].p, none), 0);
+
+    // A damaged count (more vertices than a polygon buffer holds, infinite, NaN) reads as an empty
+    // polygon: nothing is read past the four vertices that are there.
+    for (const float bad : {200.0f, 1.0e30f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), -4.0f}) {
+        Point3D damaged[5] = {square[0], square[1], square[2], square[3], square[4]};
+        damaged[0] = Point3D{bad, bad, bad};
+        EXPECT_EQ(_PtInRgn3(&cases[0].p, damaged), 0) << bad;
+        EXPECT_EQ(_RgnInRect3(damaged, &around), 0) << bad;
+        _GetRegionBounds3(damaged, &b);
+        EXPECT_GT(b.x0, b.x1) << bad << ": the bounds of no vertex stay inverted";
+    }
 }
 
 TEST_F(RegionsTest, AreaIgnoresTheWinding) {
