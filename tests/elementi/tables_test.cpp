@@ -390,6 +390,21 @@ TEST_F(TablesTest, DeletingALuminaireReleasesItsCandelaTable) {
     EXPECT_EQ(Sorg.Records(), 2);
 }
 
+TEST_F(TablesTest, DeletingALuminaireWithoutRowsKeepsTheMovedOnesPhotometry) {
+    MakeSorg(1);
+    MakeSorg(1);
+    MakeSorg(1);
+    Sorg_Row(&Sorg[3], 5)[7] = 321.0f;
+    Sorg_Flush(&Sorg[1]); // placement 1 lost its table (its allocation failed)
+    Sorg[1].rgn = NewRgnHandle();
+    const int tables = Sorg_LiveTables();
+    KillSorg(1);
+    ASSERT_EQ(NSorg, 2);
+    ASSERT_NE(Sorg_Row(&Sorg[1], 5), nullptr) << "the moved placement keeps a table";
+    EXPECT_EQ(Sorg_Row(&Sorg[1], 5)[7], 321.0f);
+    EXPECT_EQ(Sorg_LiveTables(), tables) << "no table released or leaked";
+}
+
 // ---- Cameras ----
 
 TEST_F(TablesTest, CameraDeletionCopiesEveryFieldButTheRegion) {
