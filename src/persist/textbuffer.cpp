@@ -62,7 +62,10 @@ void TEXT_localiseNumbers(char *s, std::size_t n, char sep) {
     }
 }
 
-int32_t TEXT_saveToStringOrFile(int16_t flush, char *text, char *buffer, uint32_t *length, std::FILE *fork) {
+namespace {
+
+// Appends the text, or writes buffer and text out; the text is already in its final form.
+int32_t saveText(int16_t flush, char *text, char *buffer, uint32_t *length, std::FILE *fork) {
     const std::size_t n = std::strlen(text);
     if (flush == 0 && *length + n <= kTextBufferSize - 1) {
         std::memcpy(buffer + *length, text, n + 1);
@@ -70,8 +73,6 @@ int32_t TEXT_saveToStringOrFile(int16_t flush, char *text, char *buffer, uint32_
         return noErr;
     }
 
-    TEXT_localiseNumbers(buffer, *length, decimalPoint);
-    TEXT_localiseNumbers(text, n, decimalPoint);
     OSErr status = writeBytes(buffer, *length, fork);
     const OSErr textStatus = writeBytes(text, n, fork);
     if (status == noErr) status = textStatus;
@@ -79,4 +80,17 @@ int32_t TEXT_saveToStringOrFile(int16_t flush, char *text, char *buffer, uint32_
     buffer[0] = '\0';
     *length = 0;
     return status;
+}
+
+} // namespace
+
+int32_t TEXT_saveToStringOrFile(int16_t flush, char *text, char *buffer, uint32_t *length, std::FILE *fork) {
+    // Each text gets its separators as it comes in, so the buffer only ever holds finished bytes
+    // and verbatim texts (names that look like numbers) can share it.
+    TEXT_localiseNumbers(text, std::strlen(text), decimalPoint);
+    return saveText(flush, text, buffer, length, fork);
+}
+
+int32_t TEXT_saveVerbatim(int16_t flush, char *text, char *buffer, uint32_t *length, std::FILE *fork) {
+    return saveText(flush, text, buffer, length, fork);
 }

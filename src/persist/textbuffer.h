@@ -1,7 +1,7 @@
 // The text output buffer of the plain-text writers. Writers format every line with '.' as the
 // decimal point and hand it to TEXT_saveToStringOrFile, which collects the lines in a 32768-byte
-// buffer owned by the caller and writes them to the open file in large pieces. On the way out
-// the decimal points of numbers become the locale's separator (decimalPoint).
+// buffer owned by the caller and writes them to the open file in large pieces. As a line comes
+// in, the decimal points of its numbers become the locale's separator (decimalPoint).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,10 @@ inline constexpr uint32_t kTextBufferSize = 32768;
 // feeds) that is a whole number in '.' form gets the locale's separator; names, file names and
 // labels keep their points. Texts should therefore hand whole fields.
 int32_t TEXT_saveToStringOrFile(int16_t flush, char *text, char *buffer, uint32_t *length, std::FILE *fork);
+
+// The same for a text that must reach the file byte for byte: a line whose value is a name (a
+// name such as "1.5" would otherwise be taken for a number and get the locale's separator).
+int32_t TEXT_saveVerbatim(int16_t flush, char *text, char *buffer, uint32_t *length, std::FILE *fork);
 
 // Replaces, in the n bytes at s, the '.' of every field that is a number by sep.
 void TEXT_localiseNumbers(char *s, std::size_t n, char sep);

@@ -73,6 +73,12 @@ void copyText(char *field, std::size_t n, const char *text) {
     field[len] = '\0';
 }
 
+// A whole number as atoi reads it, held to the 32-bit range (a name may hold any digits).
+int32_t wholeNumber(const std::string &text) {
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
 void clearShades(SORG *s) {
     for (float *t : {s->Sleft, s->Stop, s->Srigh, s->Sbot, s->Sgrid})
         t[0] = t[1] = t[2] = 0.0f;
@@ -295,8 +301,8 @@ int32_t Sorg_NameItemCount(const char *name, int32_t *a, int32_t *b, char *dest,
     }
     const std::string part = text.substr(open + 1, close - open - 1);
     const std::size_t sep = part.find_first_of("/:");
-    *a = std::atoi(part.substr(0, sep).c_str());
-    if (sep != std::string::npos) *b = std::atoi(part.substr(sep + 1).c_str());
+    *a = wholeNumber(part.substr(0, sep));
+    if (sep != std::string::npos) *b = wholeNumber(part.substr(sep + 1));
     if (*a == 0) *a = 1;
     text.erase(open, close - open + 1);
     finish(text);

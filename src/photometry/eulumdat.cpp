@@ -90,6 +90,26 @@ void checkAngles(const std::vector<float> &a, float lo, float hi, const char *wh
     }
 }
 
+// Lines from pos up to the last one that holds something (an empty line inside reads as a value
+// 0; blank lines at the end of the file are no values). A CR LF pair ends one line.
+int64_t valueLinesFrom(const PhotText &t, std::size_t pos) {
+    int64_t lines = 0, upToContent = 0;
+    bool content = false;
+    const std::size_t n = t.data.size();
+    for (std::size_t i = pos; i < n; ++i) {
+        const char c = t.data[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && t.data[i + 1] == '\n') ++i;
+            ++lines;
+            if (content) upToContent = lines;
+            content = false;
+        } else if (c != ' ' && c != '\t') {
+            content = true;
+        }
+    }
+    return content ? lines + 1 : upToContent;
+}
+
 } // namespace
 
 void ED_Reset() {
@@ -223,39 +243,14 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
         rec->cAngles.assign(static_cast<std::size_t>(rec->Mc) + 1, 0.0f);
         for (int i = 0; i < rec->Mc; ++i)
             rec->cAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
-        // The list continues by one step; a single plane continues by the full circle.
+        // The list closes on its first plane a full circle on: the planes after the last stored
+        // one lie between it and the first. (Continuing the last step instead would put the
+        // first plane's data too early when the steps are uneven, and leave a gap when a file
+        // without symmetry stops short of 360 degrees.)
         const std::size_t mc = static_cast<std::size_t>(rec->Mc);
-        rec->cAngles[mc] =
-            mc >= 2 ? 2 * rec->cAngles[mc - 1] - rec->cAngles[mc - 2] : rec->cAngles[0] + 360.0f;
+        rec->cAngles[mc] = rec->cAngles[0] + 360.0f;
         checkAngles(std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f, "C-plane",
                     L.n);
-
-        rec->gAngles.assign(static_cast<std::size_t>(rec->Ng), 0.0f);
-        for (int i = 0; i < rec->Ng; ++i)
-            rec->gAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
-        {
-            // Some files list one gamma angle more than they declare: the line after the list
-            // continues the step (and stays within 180 degrees) only then.
-            const std::size_t mark = t.pos;
-            const int markLine = L.n;
-            const std::size_t ng = rec->gAngles.size();
-            char extra[kLineSize];
-            if (PhotText_Line(&t, extra, 255) == noErr) {
-                cutSpaces(extra);
-                const float g = static_cast<float>(PhotScan_Leading(extra));
-                const float step = rec->gAngles[ng - 1] - rec->gAngles[ng - 2];
-                if (step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
-                    rec->Ng < kEdMaxAngles) {
-                    rec->gAngles.push_back(g);
-                    ++rec->Ng;
-                    ++L.n;
-                } else {
-                    t.pos = mark;
-                    L.n = markLine;
-                }
-            }
-        }
-        checkAngles(rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
 
         switch (rec->Isym) {
         case 0:
@@ -276,6 +271,36 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
         }
         if (rec->lastPlane > rec->Mc - 1) rec->lastPlane = rec->Mc - 1;
         const int stored = rec->lastPlane - rec->firstPlane + 1;
+        rec->gAngles.assign(static_cast<std::size_t>(rec->Ng), 0.0f);
+        for (int i = 0; i < rec->Ng; ++i)
+            rec->gAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
+        {
+            // Some files list one gamma angle more than they declare: the line after the list
+            // continues the step (and stays within 180 degrees) only then, and the file holds
+            // enough lines for the stored planes at the larger count; an intensity that happens
+            // to continue the step thus stays an intensity.
+            const std::size_t mark = t.pos;
+            const int64_t needed = 1 + static_cast<int64_t>(stored) * (rec->Ng + 1);
+            const int markLine = L.n;
+            const std::size_t ng = rec->gAngles.size();
+            char extra[kLineSize];
+            if (PhotText_Line(&t, extra, 255) == noErr) {
+                cutSpaces(extra);
+                const float g = static_cast<float>(PhotScan_Leading(extra));
+                const float step = rec->gAngles[ng - 1] - rec->gAngles[ng - 2];
+                if (step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
+                    rec->Ng < kEdMaxAngles && valueLinesFrom(t, mark) >= needed) {
+                    rec->gAngles.push_back(g);
+                    ++rec->Ng;
+                    ++L.n;
+                } else {
+                    t.pos = mark;
+                    L.n = markLine;
+                }
+            }
+        }
+        checkAngles(rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
+
         if (static_cast<int64_t>(stored) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
 
         rec->intens.assign(static_cast<std::size_t>(stored),

@@ -53,7 +53,7 @@ struct EulumdatRecord {
     int32_t nSets = 0;                                // lamp sets in the file
     std::vector<EulumdatLampSet> sets;                // nSets entries (one empty entry when nSets is 0)
     int32_t McFile = 0;                     // C-planes the file declares; cAngles holds McFile + 1 values
-    std::vector<float> cAngles;             // the last entry continues the list (360 for a full circle)
+    std::vector<float> cAngles;             // the last entry is the first + 360 (the circle closes)
     std::vector<float> gAngles;             // Ng values
     int32_t firstPlane = 0;                 // index into cAngles of the first stored plane
     int32_t lastPlane = 0;                  // and of the last

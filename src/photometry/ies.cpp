@@ -147,8 +147,8 @@ void refuseTypeA(const IesRecord *rec, int alert) {
     throw ReadFailure{};
 }
 
-// Format code and whether the second ballast value is a photometric factor (before 2002) from
-// the upper-cased first line.
+// Format code from the upper-cased first line: every keyword format from 1995 on reads as 1995
+// (the year, see versionYear, decides what the second ballast value means).
 int32_t formatOf(const char *upper) {
     if (startsWith(upper, "IESNA91")) return kIesFormat1991;
     if (startsWith(upper, "IESNA") || startsWith(upper, "IES:LM-63") || startsWith(upper, "IES LM-63"))

@@ -133,6 +133,7 @@ const ColourRow kColours[] = {
 };
 
 constexpr int32_t kDefaultKelvin = 3000; // blank or unrecognised lamp
+constexpr long kMaxKelvin = 100000;      // largest colour temperature read from a text
 
 // Default colour temperature of a lamp family, kelvin.
 int32_t familyKelvin(int32_t family) {
@@ -198,8 +199,10 @@ int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s) {
     upperCopy(upper, lampText, sizeof upper);
 
     // Colour temperature from the second text's leading number, else from colour keywords.
-    int32_t kelvin = static_cast<int32_t>(std::strtol(secondText, nullptr, 10));
-    if (kelvin < 0) kelvin = 0;
+    // A number beyond any colour temperature (a damaged text) gives none rather than a wrapped
+    // value.
+    const long number = std::strtol(secondText, nullptr, 10);
+    int32_t kelvin = number > 0 && number <= kMaxKelvin ? static_cast<int32_t>(number) : 0;
     if (kelvin == 0 && secondText[0]) {
         char second[256];
         upperCopy(second, secondText, sizeof second);

@@ -12,7 +12,11 @@ void PhotAlert_Reset() {
 void PhotAlert_Set(const char *key, const std::string &text, int shown) {
     if (!PhotLastAlert.key.empty()) return;
     PhotLastAlert.key = key;
+    // Messages quote pieces of damaged files; control bytes (a NUL, a line end, an escape) would
+    // cut or break the one-line message a caller prints, so they show as '?'.
     PhotLastAlert.text = text;
+    for (char &c : PhotLastAlert.text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     PhotLastAlert.shown = shown;
 }
 

@@ -22,7 +22,8 @@ constexpr double kRadToDegD = 180.0 / kPi;
 constexpr float kFeetToCm = 30.48f;
 constexpr float kMetresToCm = 100.0f;
 constexpr float kMmToCm = 0.1f;
-constexpr int kPlaneStep = 10; // degrees between candela-table planes
+constexpr float kKiloLumens = 1000.0f; // lamp flux the candela table is given for
+constexpr int kPlaneStep = 10;         // degrees between candela-table planes
 constexpr float kAngleTolerance = 1e-3f;
 constexpr std::size_t kModelChars = sizeof(SORG::model) - 1;
 constexpr std::size_t kEulumdatNameLimit = 60; // bytes a EULUMDAT-built name may reach
@@ -162,13 +163,25 @@ bool bracket(const std::vector<float> &a, float x, int *k, float *t) {
     return true;
 }
 
+// Factor from a file's candela values to cd per 1000 lamp lumens. The values are the whole
+// luminaire's, so the lamp flux is that of all its lamps together.
+float iesScale(const IesRecord *rec) {
+    return rec->ballastLampFactor * rec->multiplier * kKiloLumens /
+           (rec->lumensPerLamp * static_cast<float>(rec->lamps));
+}
+
+// Factor of a EULUMDAT file's intensities (already cd per 1000 lamp lumens). A factor not above
+// 0 would turn every intensity into 0; it counts as 1, as an IES multiplier does.
+float edScale(const EulumdatRecord *rec) {
+    return rec->convFactor > 0.0f ? rec->convFactor : 1.0f;
+}
+
 } // namespace
 
 int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]) {
     const int nh = rec->nHoriz, nv = rec->nVert;
     if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return 0;
-    const float scale = rec->ballastLampFactor * rec->multiplier * 1000.0f /
-                        (rec->lumensPerLamp * static_cast<float>(rec->lamps));
+    const float scale = iesScale(rec);
     std::vector<float> profile(static_cast<std::size_t>(nv));
     for (int i = 0; i < kCandPlanes; ++i) {
         const float c = static_cast<float>(kPlaneStep * i);
@@ -208,8 +221,7 @@ int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s) {
     // file's grid. A grid given for H >= 0 (or V >= 0) only is symmetric about H = 0 (V = 0).
     const int nh = rec->nHoriz, nv = rec->nVert;
     if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return 0;
-    const float scale = rec->ballastLampFactor * rec->multiplier * 1000.0f /
-                        (rec->lumensPerLamp * static_cast<float>(rec->lamps));
+    const float scale = iesScale(rec);
     const bool hMirror = rec->hAngles.front() >= -kAngleTolerance;
     const bool vMirror = rec->vAngles.front() >= -kAngleTolerance;
     for (int i = 0; i < kCandPlanes; ++i) {
@@ -239,6 +251,8 @@ int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s) {
 }
 
 int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
+    // A record whose table could not be allocated is left as it is.
+    if (!Sorg_Row(s, 0)) return 0;
     s->on = 0;
     s->layer = 0;
     s->zone = 0;
@@ -322,15 +336,24 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
         } else if (k == az180) {
             completeHalf(s);
         } else if (k < kCandPlanes - 1) {
-            // Blend from the last plane the file reaches towards plane 0 (C360).
-            const int k0 = std::clamp(static_cast<int>(rec->hAngles.back() / kPlaneStep), 0, kCandPlanes - 1);
+            // Beyond the file's last C-plane the intensities run linearly from that plane to
+            // plane 0 (C360). The blend starts from the file's own last plane, not from the table
+            // plane below it, so data ending at C345 or C355 keep their last plane's values.
+            const float hLast = rec->hAngles.back();
+            std::vector<float> profile(static_cast<std::size_t>(rec->nVert));
+            const float scale = iesScale(rec);
+            for (int v = 0; v < rec->nVert; ++v)
+                profile[static_cast<std::size_t>(v)] = rec->cand.back()[static_cast<std::size_t>(v)] * scale;
+            float last[kCandGammas];
+            fillGamma(rec->vAngles.data(), profile.data(), rec->nVert, last);
             const float *p0 = Sorg_Row(s, 0);
-            const float *pk = Sorg_Row(s, k0);
-            for (int i = k0 + 1; i < kCandPlanes; ++i) {
+            for (int i = k + 1; i < kCandPlanes; ++i) {
+                const float c = static_cast<float>(kPlaneStep * i);
+                if (c <= hLast + kAngleTolerance) continue;
                 float *row = Sorg_Row(s, i);
-                const float t = static_cast<float>(i - k0) / static_cast<float>(kCandPlanes - k0);
+                const float t = (c - hLast) / (360.0f - hLast);
                 for (int g = 0; g < kCandGammas; ++g)
-                    row[g] = pk[g] + (p0[g] - pk[g]) * t;
+                    row[g] = last[g] + (p0[g] - last[g]) * t;
             }
         }
     }
@@ -372,14 +395,14 @@ void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes
         for (int v = 0; v < ng; ++v) {
             float val = r0[v] * w;
             if (last > 0) val += r1[v] * (1.0f - w);
-            profile[v] = val * rec->convFactor;
+            profile[v] = val * edScale(rec);
         }
         fillGamma(rec->gAngles.data(), profile.data(), ng, Sorg_Row(s, i));
     }
 }
 
 int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
-    if (rec->sets.empty()) return 0;
+    if (rec->sets.empty() || !Sorg_Row(s, 0)) return 0;
     if (set < 0 || set >= static_cast<int>(rec->sets.size())) set = 0;
     const EulumdatLampSet &ls = rec->sets[static_cast<std::size_t>(set)];
 
@@ -403,7 +426,10 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->zone = 0;
     s->vis = 1;
     s->Lnum = ls.nLamps;
-    s->lumen = static_cast<float>(ls.flux / ls.nLamps);
+    // A set that gives no flux (0 or negative, or a file without lamp sets) would make the
+    // luminaire dark or negative: its intensities then count as per 1000 lm.
+    s->lumen =
+        ls.flux > 0 ? static_cast<float>(ls.flux / ls.nLamps) : kKiloLumens / static_cast<float>(s->Lnum);
     SorgMgr_ChooseBulb(ls.type, ls.colour, s);
     zeroInstance(s);
     s->Ewtot = ls.watts;
@@ -417,7 +443,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         if (!rec->intens.empty() && !rec->gAngles.empty()) {
             std::vector<float> profile(rec->intens[0]);
             for (float &v : profile)
-                v *= rec->convFactor;
+                v *= edScale(rec);
             fillGamma(rec->gAngles.data(), profile.data(), static_cast<int>(profile.size()), Sorg_Row(s, 0));
             for (int i = 1; i < kCandPlanes; ++i)
                 copyPlane(s, i, 0);
@@ -456,10 +482,6 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->lsizeZ = std::fabs(rec->areaHeight[0] * kMmToCm);
     s->manut = 1.0f;
     removeSpaces(s->model);
-    if (ls.absolute) {
-        // Without a flux in the file the intensities count as per 1000 lm.
-        if (ls.flux <= 0) s->lumen = 1000.0f / static_cast<float>(s->Lnum);
-        makeAbsolute(s);
-    }
+    if (ls.absolute) makeAbsolute(s);
     return 0;
 }

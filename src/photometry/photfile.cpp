@@ -12,6 +12,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -27,6 +29,9 @@ bool endsWith(const std::string &s, const char *suffix) {
 PhotFileKind kindOfContent(const char *path) {
     // The first few kilobytes tell; the reader loads the whole file afterwards.
     constexpr std::size_t kSniffBytes = 4096;
+    // Only a regular file is opened: opening a named pipe would wait for a writer for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return kPhotFileUnknown;
     PhotText t;
     std::FILE *f = std::fopen(path, "rb");
     if (!f) return kPhotFileUnknown;

@@ -69,6 +69,13 @@ struct BlockWriter {
         if (status == noErr) status = r;
         line.clear();
     }
+    // A line whose value is a name: written as it stands, so that a name which looks like a
+    // number ("1.5") keeps its point in a comma locale.
+    void emitVerbatim(std::string &line) {
+        const OSErr r = static_cast<OSErr>(TEXT_saveVerbatim(0, line.data(), buffer, length, fork));
+        if (status == noErr) status = r;
+        line.clear();
+    }
 };
 
 // ---- reading -------------------------------------------------------------------------------
@@ -118,11 +125,14 @@ float toFloat(const char *text) {
     return static_cast<float>(v);
 }
 
+// A channel is written with six decimals, finer than one step of 1/65535, so rounding to the
+// nearest step gives back the channel that was written (cutting towards zero lost one unit for
+// about half of the values, and more over repeated saves).
 uint16_t toChannel(const char *s) {
     const double v = static_cast<double>(toFloat(s)) * kUnitToChannel;
     if (!(v > 0.0)) return 0;
     if (v >= kUnitToChannel) return 0xFFFF;
-    return static_cast<uint16_t>(v);
+    return static_cast<uint16_t>(std::lround(v));
 }
 
 void toText(char *field, std::size_t n, const char *value) {
@@ -204,7 +214,7 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
         line += '\t';
         putText(line, field, n);
         line += '\r';
-        w.emit(line);
+        w.emitVerbatim(line);
     };
     auto intLine = [&](const char *label, long v) {
         line += label;
@@ -237,10 +247,15 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     floatsLine(" LUMEN            :", &s->lumen, 1, lumenDecimals);
     intLine(" SPECTRE          :", s->Lspet);
     intLine(" COLOR TEMPERATURE:", s->Ltcol);
-    const float rgb[3] = {static_cast<float>(s->Lred * kChannelToUnit),
-                          static_cast<float>(s->Lgreen * kChannelToUnit),
-                          static_cast<float>(s->Lblue * kChannelToUnit)};
-    floatsLine(" COLOR RGB        :", rgb, 3, kFloatDigits);
+    // The fractions are printed from the double products, not rounded to float first: a float
+    // would change the sixth decimal of some channels (859 would give 0.013108, not 0.013107).
+    line += " COLOR RGB        :";
+    for (uint16_t channel : {s->Lred, s->Lgreen, s->Lblue}) {
+        line += '\t';
+        putFixed(line, channel * kChannelToUnit, kFloatDigits);
+    }
+    line += '\r';
+    w.emit(line);
     intLine(" LENGTH           :", s->Llen);
     textLine(" SOCKET           :", s->Lplug, sizeof s->Lplug);
     textLine(" MODEL            :", s->Lmodel, sizeof s->Lmodel);

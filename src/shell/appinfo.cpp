@@ -4,9 +4,12 @@
 #include "support/numeric.h"
 
 #include <cstdio>
+#include <string>
 
 const char *QuorvelVersionString() {
-    return "0.1.0.0";
+    // The fourth part is the format level, as the files' headers record it.
+    static const std::string text = "0.1.0." + std::to_string(kFormatLevel);
+    return text.c_str();
 }
 
 uint8_t VERSION[5] = {0, 1, 0, kFormatLevel, static_cast<uint8_t>(EndianCheck_HostOrder())};

@@ -128,6 +128,24 @@ TEST_F(TextBufferTest, NumbersTakeTheLocaleSeparatorNamesKeepTheirPoints) {
     }
 }
 
+TEST_F(TextBufferTest, VerbatimTextsKeepTheirPointsAndTheirPlace) {
+    // A name that looks like a number goes out as it stands, between localised lines, in order,
+    // whether it is buffered or triggers the write-out.
+    decimalPoint = ',';
+    const std::string big(kTextBufferSize - 10, 'x');
+    for (bool overflow : {false, true}) {
+        std::fclose(file);
+        file = std::tmpfile();
+        if (overflow) put(big);
+        put("n\t1.5\r");
+        line.assign({'2', '.', '5', '\r', '\0'});
+        EXPECT_EQ(TEXT_saveVerbatim(0, line.data(), buffer.data(), &length, file), 0);
+        put("3.5", 1);
+        EXPECT_EQ(written(), (overflow ? big : std::string()) + "n\t1,5\r2.5\r3,5") << overflow;
+        EXPECT_EQ(length, 0u);
+    }
+}
+
 TEST_F(TextBufferTest, WriteFailureIsReportedAndTheBufferEmptied) {
     decimalPoint = '.';
     char path[] = "/tmp/qrv_textbuffer_XXXXXX";

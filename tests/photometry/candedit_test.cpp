@@ -120,6 +120,8 @@ TEST_F(CandEditTest, TiltMovesValuesAlongTheGreatCircle) {
         EXPECT_EQ(at(t, j, 90), at(old, j, 180));
         EXPECT_EQ(at(t, i, 0), at(old, j, 90));
         EXPECT_EQ(at(t, i, 180), at(old, i, 90));
+        EXPECT_EQ(at(t, j, 0), at(old, j, 90));
+        EXPECT_EQ(at(t, j, 180), at(old, i, 90));
     }
 }
 

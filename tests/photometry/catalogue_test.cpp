@@ -8,6 +8,7 @@
 #include "persist/endian.h"
 #include "photometry/candedit.h"
 #include "shell/appinfo.h"
+#include "support/numeric.h"
 #include "support/prefs.h"
 
 #include <gtest/gtest.h>
@@ -445,6 +446,7 @@ TEST(CatalogueNames, ParenthesisedItemCount) {
         {"Lamp (5)", 0, 5, 1, "Lamp "},
         {"(a (2/7) b)", 0, 2, 7, "(a  b)"},
         {"Lamp )(2/3)", -1, 1, 1, "Lamp )(2/3)"},
+        {"Lamp (99999999999/-99999999999)", 0, INT32_MAX, INT32_MIN, "Lamp "}, // held to 32 bits
     };
     for (const auto &c : cases) {
         int32_t a = -9, b = -9;
@@ -454,6 +456,16 @@ TEST(CatalogueNames, ParenthesisedItemCount) {
         EXPECT_EQ(b, c.b) << c.name;
         EXPECT_STREQ(dest, c.dest) << c.name;
     }
+}
+
+TEST(CatalogueVersion, TheFormatLevelIsTheFourthPartOfTheVersion) {
+    // Catalogues are accepted up to byte 3 of VERSION, which start-up reads from the version text.
+    AppInfo_InitVersion();
+    int a = -1, b = -1, c = -1, d = -1;
+    ASSERT_EQ(std::sscanf(QuorvelVersionString(), "%d.%d.%d.%d", &a, &b, &c, &d), 4);
+    EXPECT_EQ(d, kFormatLevel);
+    EXPECT_EQ(VERSION[3], kFormatLevel);
+    EXPECT_EQ(lVERSION, Vers2UInt32(a, b, c, d));
 }
 
 // ---- summing catalogue luminaires --------------------------------------------------------------

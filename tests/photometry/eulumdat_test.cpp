@@ -147,18 +147,30 @@ TEST_F(EulumdatReaderTest, GammaListOneLongerThanDeclared) {
     EXPECT_NEAR(rec.intens[0][18], 0.0f, 1e-3f);
 }
 
-TEST_F(EulumdatReaderTest, FirstIntensityThatBreaksTheStepIsAnIntensity) {
-    // Gamma 0, 45, 90; the first intensity 135 continues the step but lies... within 180, so a
-    // value of 200 (beyond 180) and one of 100 (off the step) both stay intensities.
-    for (const char *first : {"100", "200"}) {
+TEST_F(EulumdatReaderTest, FirstIntensityAfterTheGammaListIsAnIntensity) {
+    // Gamma 0, 45, 90 then the intensities. 100 is off the step, 200 beyond 180 degrees, and 135
+    // continues the step but the file has no room for a fourth value per plane: all three stay
+    // intensities. Trailing blank lines change nothing.
+    for (const char *first : {"100", "200", "135"}) {
         SCOPED_TRACE(first);
         const std::string path = photTempFile("step.ldt", ldtText({"X", "1", "1", "1", "0", "3", "45"},
-                                                                  {"0", "0", "45", "90", first, "50", "10"}));
+                                                                  {"0", "0", "45", "90", first, "50", "10"}) +
+                                                              "\r\n\r\n");
         ASSERT_EQ(ED_ReadFile(path.c_str(), &rec, 1), 1) << PhotLastAlert.text;
         EXPECT_EQ(rec.Ng, 3);
         EXPECT_FLOAT_EQ(rec.intens[0][0], std::stof(first));
         EXPECT_FLOAT_EQ(rec.intens[0][2], 10.0f);
     }
+    // With a fourth value per plane, 135 is the gamma angle the list left out.
+    const std::string path =
+        photTempFile("step4.ldt", ldtText({"X", "1", "1", "1", "0", "3", "45"},
+                                          {"0", "0", "45", "90", "135", "50", "", "10", "5"}));
+    ASSERT_EQ(ED_ReadFile(path.c_str(), &rec, 1), 1) << PhotLastAlert.text;
+    EXPECT_EQ(rec.Ng, 4);
+    EXPECT_FLOAT_EQ(rec.gAngles[3], 135.0f);
+    EXPECT_FLOAT_EQ(rec.intens[0][0], 50.0f);
+    EXPECT_FLOAT_EQ(rec.intens[0][1], 0.0f); // the empty line reads as 0
+    EXPECT_FLOAT_EQ(rec.intens[0][3], 5.0f);
 }
 
 TEST_F(EulumdatReaderTest, EmptyLinesDecimalCommasAndLineEnds) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -227,6 +228,22 @@ TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
             "big.ies", ies1995("", std::string("1 1000 1 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n5 ") + v + "\n"));
         EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
         EXPECT_EQ(PhotLastAlert.key, "SMErr10");
+    }
+}
+
+TEST_F(IesReaderTest, MessagesQuoteDamagedBytesPrintably) {
+    // The message quotes the bad token; a control byte in it must not cut or break the line the
+    // command prints.
+    for (const std::string &bad : {std::string("5\0x", 3), std::string("5\x1b[2J"), std::string("5\x7f")}) {
+        const std::string path =
+            photTempFile("ctl.ies", ies1995("", "1 1000 1 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n7 " + bad + "\n"));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        const std::string &t = PhotLastAlert.text;
+        EXPECT_NE(t.find("\"5?"), std::string::npos) << t;
+        EXPECT_NE(t.find(path), std::string::npos) << "the file is still named after the quote";
+        EXPECT_TRUE(std::none_of(t.begin(), t.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }));
+        PhotAlert_Reset();
     }
 }
 

@@ -32,6 +32,7 @@ const BulbCase kBulbCases[] = {
     {"lumilux t8 58w nw", "-", 1, 2, "T26", 4200, "-"}, // colour keyword in the lamp text
     {"HQI-TS 70W/NDL", "NDL", 1, 8, "HIT", 4200, "-"},
     {"PAR30 75W E27", "-", 1, 1, "PAR30", 3000, "E27"},
+    {"T26 58W", "4294970000", 1, 2, "T26", 3500, "-"}, // no colour temperature, not a wrapped one
 };
 
 TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket) {

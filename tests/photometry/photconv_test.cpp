@@ -227,6 +227,21 @@ TEST_F(PhotConvTest, DataEndingAtC270BlendTowardsPlaneZero) {
     EXPECT_NEAR(Sorg_Row(&s, 30)[45], 200.0f + (50.0f - 200.0f) * 3.0f / 9.0f, 1e-3);
 }
 
+TEST_F(PhotConvTest, DataEndingBetweenTablePlanesBlendFromTheLastFilePlane) {
+    // C0..C345 in steps of 15, the value at gamma 0 being 100 + C: C350 lies a third of the way
+    // from the file's C345 towards C360 (= C0), not half-way from the table's C340.
+    std::string text = "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 24 1 2 0 0 0\n1 1 10\n0 90\n";
+    for (int h = 0; h < 360; h += 15)
+        text += std::to_string(h) + " ";
+    text += "\n";
+    for (int h = 0; h < 360; h += 15)
+        text += std::to_string(100 + h) + " 0\n";
+    ASSERT_EQ(IE_ReadFile(photTempFile("c345.ies", text).c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_Row(&s, 34)[45], 440.0f / 2, 1e-3);                              // from the file
+    EXPECT_NEAR(Sorg_Row(&s, 35)[45], (445.0f + (100.0f - 445.0f) / 3.0f) / 2, 1e-3); // blended
+}
+
 TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
     const struct {
         const char *dims; // units W L H
@@ -277,6 +292,12 @@ TEST_F(PhotConvTest, TypeBFoldsAndResamples) {
     EXPECT_NEAR(cd(0, 30), 5000.0 * std::pow(std::cos(30 * kRad), 4), 30.0); // V = 30 in plane C0
     EXPECT_NEAR(cd(9, 30), 5000.0 * std::pow(std::cos(30 * kRad), 2), 30.0); // H = 30 in plane C90
     EXPECT_NEAR(cd(18, 120), 0.0, 1e-6);                                     // upper hemisphere: no data
+    // Off both axes: C40, gamma 40 is the file's V = atan(cos C tan gamma) = 32.7 (the plane's
+    // turn about the C90-C270 axis) and H = asin(sin C sin gamma) = 24.4 (the lateral angle).
+    const double v = std::atan(std::cos(40 * kRad) * std::tan(40 * kRad));
+    const double h = std::asin(std::sin(40 * kRad) * std::sin(40 * kRad));
+    const double expected = 5000.0 * std::pow(std::cos(v), 4) * std::pow(std::cos(h), 2);
+    EXPECT_NEAR(cd(4, 40) / expected, 1.0, 0.02);
     loadIes("typeB-half.ies");
     for (int g = 0; g < kCandGammas; ++g)
         EXPECT_NEAR(Sorg_Row(&s, 4)[g], full[g], 1e-3) << g;
@@ -332,6 +353,30 @@ TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
     EXPECT_FLOAT_EQ(s.manut, 1.0f);
 }
 
+TEST_F(PhotConvTest, EulumdatPlanesAfterTheLastCloseOnTheFirst) {
+    // No symmetry, C-planes 0, 15 ... 330 and then 340 (uneven): C350 lies half-way between the
+    // file's C340 and C360 (= C0). The value at gamma 45 is 100 + C.
+    std::vector<int> cs;
+    for (int c = 0; c <= 330; c += 15)
+        cs.push_back(c);
+    cs.push_back(340);
+    std::string text = "Maker\n2\n0\n" + std::to_string(cs.size()) + "\n0\n3\n45\nRN\nName\nNo\nf.ldt\nd\n";
+    for (const char *v : {"1000", "0", "50", "900", "0", "0",   "0",    "0",   "0",  "100",
+                          "80",   "1", "0",  "1",   "1", "T26", "1000", "840", "1B", "58"})
+        text += std::string(v) + "\n";
+    for (int i = 0; i < 10; ++i)
+        text += "0.5\n";
+    for (int c : cs)
+        text += std::to_string(c) + "\n";
+    text += "0\n45\n90\n";
+    for (int c : cs)
+        text += "10\n" + std::to_string(100 + c) + "\n0\n";
+    ASSERT_EQ(ED_ReadFile(photTempFile("uneven-end.ldt", text).c_str(), &ldt, 1), 1) << PhotLastAlert.text;
+    EULUM2Sorg(&ldt, 0, &s, 7);
+    EXPECT_NEAR(Sorg_Row(&s, 34)[45], 440.0f, 1e-3);
+    EXPECT_NEAR(Sorg_Row(&s, 35)[45], (440.0f + 100.0f) / 2, 1e-3);
+}
+
 TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
     // Three lamps, 1000 lm in all: 333 lm each. Ityp 1 with Isym 0 is rotationally symmetric.
     ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
@@ -343,6 +388,43 @@ TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
     EXPECT_EQ(ldt.Isym, 1);
     for (int c = 1; c < kCandPlanes; ++c)
         EXPECT_TRUE(planesEqual(c, 0)) << c;
+}
+
+TEST_F(PhotConvTest, EulumdatSetWithoutFluxOrFactor) {
+    // A lamp set whose flux is 0 or negative, or a file with no lamp set at all, keeps its
+    // intensities as cd per 1000 lm instead of giving a dark or negative luminaire; a conversion
+    // factor not above 0 counts as 1 rather than blanking the table.
+    const struct {
+        int32_t sets, lamps, flux;
+        float factor;
+    } cases[] = {{1, 1, 0, 1.0f}, {1, 2, -500, 1.0f}, {0, 1, 0, 1.0f}, {1, 1, 0, 0.0f}, {1, 1, 0, -2.0f}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flux);
+        SCOPED_TRACE(c.factor);
+        ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
+        ASSERT_EQ(ldt.convFactor, 1.0f);
+        ldt.nSets = c.sets;
+        ldt.sets[0].nLamps = c.lamps;
+        ldt.sets[0].flux = c.flux;
+        ldt.convFactor = c.factor;
+        EULUM2Sorg(&ldt, 0, &s, 7);
+        EXPECT_NEAR(s.lumen * s.Lnum, 1000.0, 1e-3);
+        EXPECT_NEAR(cd(0, 0), ldt.intens[0][0], 1e-3);
+        EXPECT_GT(Sorg_LuminaireFlux(&s), 0.0);
+        ED_Flush(&ldt);
+    }
+}
+
+TEST_F(PhotConvTest, RecordWithoutTableIsLeftAsItIs) {
+    // A record whose Sorg_Init ran out of memory holds no table: nothing is written.
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-1986.ies").c_str(), &rec, 0, 15), 1);
+    ASSERT_EQ(ED_ReadFile(photFixture("isym2.ldt").c_str(), &ldt, 1), 1);
+    SORG bare{};
+    bare.Lnum = 7;
+    IESNA2Sorg(&rec, &bare, 15);
+    EULUM2Sorg(&ldt, 0, &bare, 15);
+    EXPECT_EQ(bare.Lnum, 7);
+    EXPECT_EQ(bare.CAND, 0u);
 }
 
 TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {

@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -122,6 +130,34 @@ TEST_F(PhotFileTest, ErrorBlockNamesTheFileAndTheReason) {
         EXPECT_EQ(block.substr(block.size() - 2), "\n\n");
     }
     EXPECT_EQ(Sorg_LiveTables(), 0);
+}
+
+TEST_F(PhotFileTest, NamedPipeIsRefusedWithoutWaiting) {
+    // A pipe among the files (a folder import, a command-line argument) is no photometric file;
+    // opening it would wait for a writer. A helper opens it for writing after a while, so a
+    // reader that does wait is released and the test fails on time instead of hanging.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qrv-photometry";
+    std::filesystem::create_directories(dir);
+    const std::string pipe = (dir / "pipe.ies").string();
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread release([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int ok = 1;
+    const std::string block = PhotFile_Report(pipe.c_str(), &ok);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    done = true;
+    EXPECT_EQ(ok, 0);
+    EXPECT_NE(valueOf(block, "error"), "");
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    release.join();
+    std::filesystem::remove(pipe);
 }
 
 TEST_F(PhotFileTest, FailedLoadLeavesTheRecord) {

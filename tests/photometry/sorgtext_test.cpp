@@ -144,6 +144,29 @@ TEST_P(SorgTextTest, BlockRoundTripsEveryFieldAndNamesKeepTheirPoints) {
     expectSame(a, b);
 }
 
+TEST_P(SorgTextTest, NamesThatLookLikeNumbersKeepTheirPoints) {
+    // In a comma locale only the number fields take the comma; a name is text, whatever it holds.
+    fillSample(&a, 0);
+    std::strcpy(a.model, "1.5");
+    std::strcpy(a.PICname, "2.0");
+    std::strcpy(a.Lplug, "-4.25");
+    std::strcpy(a.Lmodel, "36.");
+    std::strcpy(a.f3Dname, ".5");
+    std::strcpy(a.CATname, "+7.125e+01");
+    ASSERT_EQ(save(&a), noErr);
+    const std::string text = contents();
+    EXPECT_NE(text.find("\rLABEL             :\t1.5\r"), std::string::npos);
+    EXPECT_NE(text.find(std::string("MANTEINANANCE     :\t0") + GetParam() + "800000\r"), std::string::npos);
+    ASSERT_EQ(Sorg_TXTload(&b, file), eofErr);
+    EXPECT_STREQ(b.model, "1.5");
+    EXPECT_STREQ(b.PICname, "2.0");
+    EXPECT_STREQ(b.Lplug, "-4.25");
+    EXPECT_STREQ(b.Lmodel, "36.");
+    EXPECT_STREQ(b.f3Dname, ".5");
+    EXPECT_STREQ(b.CATname, "+7.125e+01");
+    EXPECT_EQ(b.manut, a.manut);
+}
+
 TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
     const char p = GetParam();
     const struct {
@@ -154,7 +177,8 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
         uint16_t channelBack;
     } cases[] = {{1250.0f, 65535, "1250", "1#000000", 65535},
                  {1250.5f, 32768, "1250#50", "0#500008", 32768},
-                 {0.25f, 1, "0#25", "0#000015", 0}};
+                 {0.25f, 1, "0#25", "0#000015", 1},
+                 {1000.0f, 859, "1000", "0#013107", 859}}; // 859 / 65535 = 0.0131075...
     for (const auto &c : cases) {
         std::fclose(file);
         file = std::tmpfile();
@@ -174,6 +198,24 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
         EXPECT_EQ(b.lumen, c.lumen);
         EXPECT_EQ(b.Lred, c.channelBack);
         EXPECT_EQ(b.Lblue, c.channelBack);
+    }
+}
+
+TEST_P(SorgTextTest, ColourChannelsComeBackExactly) {
+    // Across the whole 16-bit range, including the values whose six-decimal text lies just
+    // below the channel (1, 859, ...), so repeated saves never drift.
+    for (uint32_t v = 0; v <= 65535; v += 257) {
+        std::fclose(file);
+        file = std::tmpfile();
+        a.Lred = static_cast<uint16_t>(v);
+        a.Lgreen = static_cast<uint16_t>(v == 0 ? 1 : v - 1);
+        a.Lblue = static_cast<uint16_t>(v ^ 0x35B);
+        ASSERT_EQ(save(&a), noErr);
+        std::rewind(file);
+        ASSERT_EQ(Sorg_TXTload(&b, file), eofErr);
+        EXPECT_EQ(b.Lred, a.Lred);
+        EXPECT_EQ(b.Lgreen, a.Lgreen);
+        EXPECT_EQ(b.Lblue, a.Lblue);
     }
 }
 

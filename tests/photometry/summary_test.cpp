@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <limits>
 
@@ -198,15 +200,87 @@ TEST_F(SummaryTest, HugeRoomTakesTheClosedForm) {
 }
 
 TEST(SummaryTables, ConstantsAsPublished) {
-    for (int k = 0; k <= 36; ++k)
-        EXPECT_NEAR(IE_Cosine[k], std::cos(5.0 * k * kPi / 180.0), 5e-7) << k;
+    // The zonal-cavity and table constants, entry by entry, as the data sheets print them.
+    const double a[9] = {0, 0.041, 0.070, 0.100, 0.136, 0.190, 0.315, 0.640, 2.100};
+    const double b[9] = {0, 0.98, 1.05, 1.12, 1.16, 1.25, 1.25, 1.25, 0.80};
+    for (int n = 0; n < 9; ++n) {
+        EXPECT_EQ(IE_A[n], a[n]) << n;
+        EXPECT_EQ(IE_B[n], b[n]) << n;
+    }
+    const float ri[kRoomIndexes] = {0.6f, 0.8f, 1.0f, 1.25f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f, 5.0f, 6.0f};
+    for (int r = 0; r < kRoomIndexes; ++r)
+        EXPECT_EQ(rI[r], ri[r]) << r;
+    const struct {
+        float ceiling, walls, floor;
+    } columns[kReflectanceSets] = {{0.7f, 0.5f, 0.2f}, {0.8f, 0.5f, 0.3f}, {0.8f, 0.3f, 0.3f},
+                                   {0.5f, 0.5f, 0.3f}, {0.5f, 0.3f, 0.3f}, {0.8f, 0.8f, 0.1f},
+                                   {0.8f, 0.5f, 0.1f}, {0.8f, 0.3f, 0.1f}, {0.5f, 0.5f, 0.1f},
+                                   {0.5f, 0.3f, 0.1f}, {0.3f, 0.3f, 0.1f}, {0.0f, 0.0f, 0.0f}};
+    for (int c = 0; c < kReflectanceSets; ++c) {
+        EXPECT_EQ(Cr[c], columns[c].ceiling) << c;
+        EXPECT_EQ(Wr[c], columns[c].walls) << c;
+        EXPECT_EQ(Fr[c], columns[c].floor) << c;
+    }
+    // Cosines of 5-degree steps to six decimals: symmetric about 90 degrees, 0 there.
+    for (int k = 0; k <= 36; ++k) {
+        EXPECT_EQ(IE_Cosine[k], std::round(std::cos(5.0 * k * kPi / 180.0) * 1e6) / 1e6) << k;
+        EXPECT_EQ(IE_Cosine[k], -IE_Cosine[36 - k]) << k;
+    }
     EXPECT_EQ(IE_Cosine[18], 0.0);
-    EXPECT_EQ(IE_A[8], 2.1);
-    EXPECT_EQ(IE_B[1], 0.98);
-    EXPECT_EQ(rI[0], 0.6f);
-    EXPECT_EQ(rI[10], 6.0f);
-    EXPECT_EQ(Cr[0] + Wr[0] + Fr[0], 0.7f + 0.5f + 0.2f);
-    EXPECT_EQ(Cr[11] + Wr[11] + Fr[11], 0.0f);
+}
+
+// Utilisation factors of a luminaire given by its zonal fluxes, worked out by hand from the
+// zonal-cavity formulas (room cavity ratio 5 / RI, the three cavity coefficients, the
+// direct-ratio attenuation of each downward zone).
+TEST(SummaryUtilisation, ReferenceValuesOfTheZonalCavityMethod) {
+    PhotometricSummary p{};
+    const float zones[kZones] = {20, 55, 80, 95, 100, 90, 70, 40, 10, 8, 12, 15, 15, 12, 9, 6, 3, 1};
+    std::copy(std::begin(zones), std::end(zones), p.zoneFlux);
+    p.lampFlux = 1000.0;
+    const struct {
+        double ri, rw, rcc, rfc, cu;
+    } cases[] = {{0.6, 0.5, 0.7, 0.2, 0.2750176535893432}, {1.25, 0.3, 0.8, 0.3, 0.39633135821047216},
+                 {2.5, 0.8, 0.8, 0.1, 0.5991203675262002}, {6.0, 0.5, 0.5, 0.1, 0.570768479375698},
+                 {3.0, 0.0, 0.0, 0.0, 0.413829188152498},  {1.0, 0.3, 0.3, 0.1, 0.29378993536718795}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(Sorg_CalcCU(&p, c.ri, c.rw, c.rcc, c.rfc), c.cu, 2e-7)
+            << "RI " << c.ri << " walls " << c.rw << " ceiling " << c.rcc << " floor " << c.rfc;
+}
+
+// The table of a luminaire given by its zonal fluxes: each entry is the factor of its room index
+// and its column's ceiling, wall and floor reflectances, in hundredths, truncated (27.50 gives 27).
+TEST(SummaryUtilisation, TableRowsOfHandWorkedFactors) {
+    PhotometricSummary p{};
+    const float zones[kZones] = {20, 55, 80, 95, 100, 90, 70, 40, 10, 8, 12, 15, 15, 12, 9, 6, 3, 1};
+    std::copy(std::begin(zones), std::end(zones), p.zoneFlux);
+    p.lampFlux = 1000.0;
+    Sorg_CalcCU_Array(&p);
+    const struct {
+        int row; // room index 0.6, 1.0 and 6.0
+        int32_t uf[kReflectanceSets];
+    } rows[] = {{0, {27, 28, 23, 26, 21, 41, 27, 22, 25, 21, 20, 16}},
+                {2, {37, 40, 34, 36, 31, 49, 37, 32, 34, 30, 29, 24}},
+                {10, {64, 72, 69, 62, 60, 64, 61, 59, 57, 55, 53, 48}}};
+    for (const auto &r : rows)
+        for (int c = 0; c < kReflectanceSets; ++c)
+            EXPECT_EQ(p.uf[r.row][c], r.uf[c]) << "row " << r.row << " column " << c;
+}
+
+// In a black room only the direct light of the downward zones reaches the work plane, each zone
+// attenuated by exp(-A RCR^B) with its own constants.
+TEST(SummaryUtilisation, EachDownwardZoneTakesItsOwnAttenuation) {
+    const double a[9] = {0, 0.041, 0.070, 0.100, 0.136, 0.190, 0.315, 0.640, 2.100};
+    const double b[9] = {0, 0.98, 1.05, 1.12, 1.16, 1.25, 1.25, 1.25, 0.80};
+    for (int n = 0; n < 9; ++n) {
+        PhotometricSummary p{};
+        p.zoneFlux[n] = 500.0f;
+        p.zoneFlux[12] = 100.0f; // upward light, lost on a black ceiling
+        p.lampFlux = 1000.0;
+        for (double ri : {0.6, 1.0, 2.5, 6.0}) {
+            const double want = std::exp(-a[n] * std::pow(5.0 / ri, b[n])) * 0.5;
+            EXPECT_NEAR(Sorg_CalcCU(&p, ri, 0.0, 0.0, 0.0), want, 1e-7) << "zone " << n << " RI " << ri;
+        }
+    }
 }
 
 } // namespace
