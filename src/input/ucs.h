@@ -18,7 +18,7 @@ extern int32_t ucsF;  // face chosen by the flying UCS, 0 none
 // Builds the plane system of a count-prefixed vertex list: origin the first vertex, X towards
 // vertex i, normal from the first pair (i, j), 2 <= i < j, not collinear with the first vertex.
 // 1 built; 0 when there are fewer than three vertices, all are collinear, or a number names no
-// point (the output is then left as it was).
+// point (the output is then left as it was). A count word above 95 is read as 95.
 int32_t SetUCSfromPts(const uint16_t *list, Sys3D *sys);
 
 // The current UCS in view coordinates (outside the result view through the view transform of

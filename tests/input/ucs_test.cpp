@@ -24,7 +24,14 @@ TEST_F(UcsTest, FrameFromVertexList) {
         {"all collinear", {4, uint16_t(a), uint16_t(b), uint16_t(c), uint16_t(e)}, 0},
         {"two vertices", {2, uint16_t(a), uint16_t(b)}, 0},
         {"bad point number", {3, uint16_t(a), uint16_t(b), 999}, 0},
+        {"damaged count past the 95 entries a list holds", {}, 1},
     };
+    // 96 words, like every vertex list: count word 300, then 95 valid vertices.
+    std::vector<uint16_t> &damaged = cases[4].list;
+    damaged.push_back(300);
+    for (int k = 0; k < 95; ++k)
+        damaged.push_back(uint16_t(k % 2 ? c : (k % 4 ? d : a)));
+    damaged.shrink_to_fit();
     for (const Case &c : cases) {
         Sys3D s{};
         s.OX = 42;
