@@ -177,6 +177,7 @@ void KillFace(int32_t i) {
 
     Hole_RewriteOwners();
     Grup_OnElementDeleted(kKindFace, i, N);
+    Ucs_OnElementDeleted(kKindFace, i, N);
 }
 
 void Face_Reset() {

@@ -5,6 +5,7 @@
 #include "elementi/objects.h"
 #include "input/gridres.h"
 #include "input/selection.h"
+#include "input/ucs.h"
 
 #include <cstring>
 
@@ -111,6 +112,7 @@ void KillSorg(int32_t i) {
 
     AdjustMiniIndex();
     Grup_OnElementDeleted(kKindSorg, i, N);
+    Ucs_OnElementDeleted(kKindSorg, i, N);
 }
 
 void Sorg_ResetTable() {

@@ -141,6 +141,16 @@ int32_t GetFaceLimits(FACE *f) {
     return 1;
 }
 
+void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N) {
+    if (ucsT != kind || ucsN != N) return;
+    if (i != N) {
+        ucsN = i;
+    } else {
+        ucsT = 0;
+        ucsN = -1;
+    }
+}
+
 void Ucs_Reset() {
     World = kIdentity;
     ViewUCS = kIdentity;

@@ -35,5 +35,12 @@ void DoUCS(int32_t flag);
 // the plane coordinates or the grid steps are unusable (0).
 int32_t GetFaceLimits(FACE *face);
 
+// Keeps the followed element's number valid when element i of a kind's table of N elements is
+// deleted and element N moves into slot i: a UCS that followed element N now follows number i; a
+// UCS that followed the deleted last element (i = N) follows none any more (ucsT 0, ucsN -1, the
+// frame stays). Number i itself is kept: it names the element that took the slot, which is how a
+// rebuilt object or luminaire keeps its number.
+void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N);
+
 // World frame, nothing followed.
 void Ucs_Reset();
