@@ -142,6 +142,7 @@ int32_t GetFaceLimits(FACE *f) {
 }
 
 void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N) {
+    if (kind == kKindFace && ucsF == N) ucsF = i != N ? i : 0;
     if (ucsT != kind || ucsN != N) return;
     if (i != N) {
         ucsN = i;

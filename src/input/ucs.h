@@ -39,7 +39,8 @@ int32_t GetFaceLimits(FACE *face);
 // deleted and element N moves into slot i: a UCS that followed element N now follows number i; a
 // UCS that followed the deleted last element (i = N) follows none any more (ucsT 0, ucsN -1, the
 // frame stays). Number i itself is kept: it names the element that took the slot, which is how a
-// rebuilt object or luminaire keeps its number.
+// rebuilt object or luminaire keeps its number. The face of the flying UCS (ucsF) follows faces
+// the same way, 0 when it was the deleted last face.
 void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N);
 
 // World frame, nothing followed.

@@ -66,10 +66,12 @@ TEST_F(UcsTest, FollowedElementNumberStaysValidWhenElementsAreDeleted) {
             k.make();
         Select(k.kind, {4});
         DoUCS(1);
+        ucsF = k.kind == kKindFace ? 4 : 0;
         ASSERT_EQ(ucsN, 4) << k.what;
         k.kill(2); // element 4 moves into slot 2
         EXPECT_EQ(ucsT, k.kind) << k.what;
         EXPECT_EQ(ucsN, 2) << k.what << ": the followed element's new number";
+        EXPECT_EQ(ucsF, k.kind == kKindFace ? 2 : 0) << k.what;
         k.kill(1); // element 3 moves into slot 1; the followed element 2 stays
         EXPECT_EQ(ucsN, 2) << k.what;
         const Sys3D frame = World;
@@ -77,6 +79,7 @@ TEST_F(UcsTest, FollowedElementNumberStaysValidWhenElementsAreDeleted) {
         EXPECT_EQ(k.count(), 1) << k.what;
         EXPECT_EQ(ucsT, 0) << k.what;
         EXPECT_EQ(ucsN, -1) << k.what << ": follows no element";
+        EXPECT_EQ(ucsF, 0) << k.what;
         EXPECT_EQ(World.OX, frame.OX) << k.what << ": the frame stays";
     }
 }
