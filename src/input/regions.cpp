@@ -472,7 +472,11 @@ int32_t MakeRgns() {
                 for (int32_t m = std::max(o.mini, 1); m <= o.mend && m <= NMini; ++m) {
                     const MINI &mf = Mini[m];
                     if (!(view(mf.n1).z > ClipNear)) continue;
-                    r = r.united(Sez3DPolyRegion(&mf.n0, 0));
+                    // A mini-face has at most four vertices; its count word is not trusted to
+                    // say so, and the outline is never read past the record.
+                    const uint16_t list[5] = {static_cast<uint16_t>(std::min<int>(mf.n0, 4)), mf.n1, mf.n2,
+                                              mf.n3, mf.n4};
+                    r = r.united(Sez3DPolyRegion(list, 0));
                 }
             }
             const Point p0 = screen(o.n0);

@@ -215,6 +215,14 @@ TEST_F(RegionsTest, RegionsOfObjectsLuminairesAndCameras) {
     EXPECT_TRUE(Rgn(Sorg[s].rgn).contains(Pt2D[std::size_t(Sorg[s].Bn1)]));
     EXPECT_TRUE(Rgn(Camr[std::size_t(c)].rgn).contains(Pixel(-200, 50, 0)));
 
+    // A damaged vertex count in the object's last mini-face: the outline still takes its four
+    // vertices and nothing behind the record.
+    const platform::Region before = Rgn(Objt[o].rgn);
+    Mini[Objt[o].mend].n0 = 500;
+    MakeRgns();
+    EXPECT_TRUE(Rgn(Objt[o].rgn) == before);
+    Mini[Objt[o].mend].n0 = 4;
+
     // A camera whose eye leaves the view keeps its former region.
     Camr[std::size_t(c)].ucs.OX = 5000;
     MakeRgns();
