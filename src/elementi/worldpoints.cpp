@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 std::vector<PTWD> PtWd(1, PTWD{0, 0, 0});
@@ -87,9 +88,11 @@ public:
 
     void markDirty() { dirty_ = true; }
 
-    // Brings the index in step with PtWd[1..NPunt].
+    // Brings the index in step with PtWd[1..NPunt]. Besides the explicit marks, a count that went
+    // down, or a last indexed point that no longer holds what was indexed (the count was taken back
+    // and points appended again in place of the indexed ones), makes the index start over.
     void sync() {
-        if (dirty_ || NPunt < indexed_ || slots_.empty()) {
+        if (dirty_ || NPunt < indexed_ || slots_.empty() || tailRewritten()) {
             clear();
         }
         // Never past the array, whatever NPunt says.
@@ -127,6 +130,7 @@ private:
     std::size_t used_ = 0;
     std::vector<int32_t> next_; // next_[i]: next point of i's cell chain, 0 at the end
     int32_t indexed_ = 0;       // points 1..indexed_ are in the index
+    Point3D tail_{0, 0, 0};     // point indexed_ as it was indexed
     bool dirty_ = true;
 
     const Slot *lookup(const CellKey &k) const {
@@ -169,7 +173,13 @@ private:
     void add(int32_t i) {
         next_.resize(static_cast<std::size_t>(i) + 1, 0);
         indexed_ = i;
-        link(i, PtWd[static_cast<std::size_t>(i)]);
+        tail_ = PtWd[static_cast<std::size_t>(i)];
+        link(i, tail_);
+    }
+
+    bool tailRewritten() const {
+        if (indexed_ < 1 || static_cast<std::size_t>(indexed_) >= PtWd.size()) return false;
+        return std::memcmp(&tail_, &PtWd[static_cast<std::size_t>(indexed_)], sizeof tail_) != 0;
     }
 
     void link(int32_t i, const Point3D &p) {
@@ -204,6 +214,7 @@ public:
         }
         PtWd[static_cast<std::size_t>(i)] = p;
         link(i, p);
+        if (i == indexed_) tail_ = p;
     }
 };
 

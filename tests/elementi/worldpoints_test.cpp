@@ -108,6 +108,25 @@ TEST_F(WorldPointsTest, IndexFollowsPointsMovedInPlace) {
     EXPECT_EQ(PtWd[0].x, 0.0f) << "the origin record is never written";
 }
 
+TEST_F(WorldPointsTest, IndexStartsOverWhenTheCountIsTakenBackAndRefilled) {
+    // An operation appends points, looks one up, then gives its points back by lowering the
+    // count; the next one appends other points in their place before any lookup.
+    for (int k = 1; k <= 10; ++k)
+        AppendPt3D({float(k), 0, 0});
+    ASSERT_EQ(IsPt3DInList({10, 0, 0}), 10);
+    NPunt = 5;
+    for (int k = 6; k <= 12; ++k)
+        AppendPt3D({float(k), 50, 0});
+    struct Case {
+        Point3D query;
+        int32_t expected;
+    } cases[] = {{{8, 50, 0}, 8}, {{10, 50, 0}, 10}, {{12, 50, 0}, 12}, {{8, 0, 0}, 0}, {{3, 0, 0}, 3}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsPt3DInList(c.query), c.expected) << c.query.x << " " << c.query.y;
+        EXPECT_EQ(IsPt3DInList(c.query), LinearSearch(c.query));
+    }
+}
+
 TEST_F(WorldPointsTest, ReserveOfThePresentSizeAllocatesNothing) {
     Pt(1, 2, 3);
     Mem_FailResizesAfter(0);
