@@ -25,6 +25,17 @@ TEST_F(TablesTest, FreeMemoryCheckShowsOneAlertAndReleasesTheReserve) {
     EXPECT_EQ(NotEnoughMemory(400), 0);
 }
 
+TEST_F(TablesTest, FreeMemoryCheckNeverGrowsThePointArrays) {
+    // A count set ahead of its points (a reader about to size the arrays): the failed check
+    // alerts once and leaves the arrays alone instead of trying to grow them.
+    NPunt = 40;
+    Mem_SetLargestBlock(100);
+    EXPECT_EQ(NotEnoughMemory(884), 1);
+    EXPECT_EQ(AlertCount(), 1);
+    EXPECT_EQ(PtON.size(), 1u);
+    NPunt = 0;
+}
+
 TEST_F(TablesTest, FailedGrowthLeavesTableAndCount) {
     const int32_t a = Pt(0, 0, 0), b = Pt(100, 0, 0), c = Pt(0, 100, 0);
     struct Case {
