@@ -9,6 +9,7 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "fGraf3D/3dUtils.h"
 #include "shell/alerts_standin.h"
 
 #include <algorithm>
@@ -26,8 +27,9 @@ namespace {
 
 // ---- Hash grid over the equality tolerance ----
 //
-// Points equal to p (every coordinate within kEqualTol, compared in double precision) lie in the
-// grid cells that the box p +- kSearchTol touches; with cells wider than twice the tolerance that
+// Points equal to p (every coordinate within kEqualTol by EqualPt3D, whose single-precision
+// difference is off the exact one by far less than kSearchTol - kEqualTol) lie in the grid cells
+// that the box p +- kSearchTol touches; with cells wider than twice the tolerance that
 // is at most two cells per axis. Each cell chains the point numbers that fall into it; a lookup
 // checks every candidate and keeps the lowest equal number, which is the answer of a scan in
 // increasing number. Points with a non-finite coordinate equal nothing and are not indexed.
@@ -37,11 +39,12 @@ constexpr double kSearchTol = 0.0101; // cm, a little wider so rounding never dr
 constexpr double kCellSize = 0.0625;  // cm, edge of a grid cell (exact in binary)
 constexpr double kCellClamp = 1.0e12; // cell coordinates are clamped here; huge values share cells
 constexpr int32_t kEmptyChain = -1;
+static_assert(kSearchTol > kEqualTol && kCellSize > 2 * kSearchTol);
 
+// The equality of the plain scan, exactly: EqualPt3D (the coordinate differences taken in single
+// precision, then compared with the tolerance).
 bool samePoint(const Point3D &a, const Point3D &b) {
-    return std::fabs(static_cast<double>(a.x) - b.x) <= kEqualTol &&
-           std::fabs(static_cast<double>(a.y) - b.y) <= kEqualTol &&
-           std::fabs(static_cast<double>(a.z) - b.z) <= kEqualTol;
+    return EqualPt3D(&a, &b) != 0;
 }
 
 bool finitePoint(const Point3D &p) {
