@@ -6,6 +6,7 @@
 #include "support/strings.h"
 #include "support/unicode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -308,6 +309,11 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
         for (auto &row : rec->intens)
             for (float &v : row)
                 v = static_cast<float>(L.number());
+        // A file with symmetry to the C90-C270 plane stores the half from C270 through C0 to C90
+        // (the format's first stored plane is 3 Mc/4 + 1, counted from 1). Mirrored across that
+        // plane, which the symmetry allows, its rows in reverse order are the half from C90
+        // through C180 to C270 that the stored-plane range above and the conversion work with.
+        if (rec->Isym == 3) std::reverse(rec->intens.begin(), rec->intens.end());
         if (rec->Isym != 1) rec->Mc = stored;
     } catch (const ReadFailure &) {
         ED_Flush(rec);

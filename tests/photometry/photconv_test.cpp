@@ -320,8 +320,12 @@ TEST_F(PhotConvTest, AbsolutePhotometryKeepsIntensities) {
 }
 
 TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
-    loadLdt("isym3.ldt"); // C90..C270 stored
+    loadLdt("isym3.ldt"); // C270 through C0 to C90 stored; brightest towards C90
     EXPECT_GT(Sorg_Row(&s, 0)[30], 0.0f);
+    // The file's distribution goes as 1 + 0.2 sin C: the stored half must not come out turned
+    // by 180 degrees (which would swap the C90 and C270 sides).
+    EXPECT_NEAR(cd(9, 30) / cd(27, 30), 1.2 / 0.8, 1e-3);
+    EXPECT_NEAR(cd(3, 30) / cd(33, 30), (1 + 0.2 * std::sin(0.5236)) / (1 - 0.2 * std::sin(0.5236)), 1e-3);
     for (int i = 0; i < kCandPlanes; ++i)
         EXPECT_TRUE(planesEqual(i, (18 - i + kCandPlanes) % kCandPlanes)) << i;
     EXPECT_NEAR(cd(9, 0), cd(27, 0), 1e-6);

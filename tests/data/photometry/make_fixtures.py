@@ -155,7 +155,9 @@ ldt("isym0.ldt", 0, 24, 15, G5, full, ityp=3)
 ldt("isym1.ldt", 1, 1, 0, G5, lambda c, g: down(c, g, 300, 0), stored=[0])
 ldt("isym1-mc36.ldt", 1, 36, 10, G5, lambda c, g: down(c, g, 300, 0), stored=[0])
 ldt("isym2.ldt", 2, 24, 15, G5, full, stored=rng(0, 180, 15), ityp=2)
-ldt("isym3.ldt", 3, 24, 15, G5, lambda c, g: full(c - 90, g), stored=rng(90, 270, 15), ityp=2)
+# Symmetry to the C90-C270 plane: the format stores C270 through C0 to C90.
+ldt("isym3.ldt", 3, 24, 15, G5, lambda c, g: full(c - 90, g), stored=rng(270, 345, 15) + rng(0, 90, 15),
+    ityp=2)
 ldt("isym4.ldt", 4, 24, 15, G5, down, stored=rng(0, 90, 15), ityp=2)
 # Uneven steps: Dc and Dg 0, angle lists with varying steps.
 uneven_g = [0, 2, 5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 85, 90, 120, 150, 180]
