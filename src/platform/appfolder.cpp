@@ -8,9 +8,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -23,20 +27,29 @@ QString withSlash(QString path) {
 }
 
 // Copies one file unless the target exists. 1 copied, 0 kept, ioErr on failure. The copy is
-// written to a temporary file in the target's folder and renamed, so that no half file is left.
+// written to a temporary file in the target's folder and then given the target's name by a hard
+// link, which fails rather than replace a file that appeared meanwhile; so no half file is left
+// and a user's file is never overwritten, not even one made while the copy was being written.
 int copyIfMissing(const QString &from, const QString &to) {
-    if (QFileInfo::exists(to)) return 0;
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return 0;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return ioErr;
     if (!QDir().mkpath(QFileInfo(to).absolutePath())) return ioErr;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) return ioErr;
+    QTemporaryFile out(to + QStringLiteral(".seed-XXXXXX"));
+    if (!out.open()) return ioErr;
     const QByteArray bytes = in.readAll();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return ioErr;
-    }
-    return out.commit() ? 1 : ioErr;
+    if (out.write(bytes) != bytes.size() || !out.flush()) return ioErr;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::ReadOther);
+    const QByteArray temporary = QFile::encodeName(out.fileName());
+    const QByteArray target = QFile::encodeName(to);
+    if (::link(temporary.constData(), target.constData()) == 0) return 1; // the temporary name goes
+    if (errno == EEXIST) return 0;
+    // A file system without hard links: rename, after one more look.
+    if (QFileInfo::exists(to)) return 0;
+    if (::rename(temporary.constData(), target.constData()) != 0) return ioErr;
+    out.setAutoRemove(false); // its name is the target's now
+    return 1;
 }
 } // namespace
 

@@ -19,7 +19,8 @@ inline constexpr const char *kResourceRoot = ":/quorvel/";
 std::string applicationFolder();
 
 // Creates the application folder when missing and copies into it the preferences file and every
-// file under data/ of the resources that the folder does not hold yet. Returns the number of
+// file under data/ of the resources that the folder does not hold yet (an entry of the user's
+// in a file's place, be it a link, even a dangling one, or a folder, is kept). Returns the number of
 // files copied (0 when everything was there), or a negative status: ioErr when the folder or a
 // file cannot be written (files copied before the failure stay).
 int seedApplicationFolder();

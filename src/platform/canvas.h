@@ -332,8 +332,8 @@ private:
 // that keeps the pen state and draws nothing, so such code never draws through a dangling pointer.
 
 Canvas &currentCanvas();
-// Makes `canvas` current (nullptr: the drawing-nothing canvas); returns the previous one
-// (nullptr when it was the drawing-nothing canvas).
+// Makes `canvas` current (nullptr, or a canvas that no longer exists: the drawing-nothing
+// canvas); returns the previous one (nullptr when it was the drawing-nothing canvas).
 Canvas *setCurrentCanvas(Canvas *canvas);
 
 // Makes a canvas current for the life of a scope and restores the previous one.

@@ -81,7 +81,8 @@ StringsTable parseStringsTable(const std::string &content) {
     // A byte order mark at the start of the file is not part of the first key.
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
+        // Lines end in LF, CR LF or a lone CR (the old platform's line end).
+        std::size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos) end = content.size();
         const std::string line = trim(content.substr(start, end - start));
         start = end + 1;

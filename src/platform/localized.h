@@ -31,7 +31,8 @@ inline std::string localizedString(const std::string &key) {
 // True when the current language's table (or the English one) has the key.
 bool hasLocalizedString(const char *key);
 
-// Parses one strings table: one "key = text" a line; blank lines and lines starting with '#' or
+// Parses one strings table: one "key = text" a line (lines end in LF, CR LF or CR); blank lines and lines
+// starting with '#' or
 // "//" are skipped; the text after '=' is trimmed of blanks at both ends and may hold the escapes
 // \n, \t, \\ and \"; a line without '=' or with an empty key is skipped. Later lines win.
 // Exposed for tests and for tables read from files.

@@ -5,8 +5,8 @@
 #include <QVector>
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 namespace platform {
@@ -54,7 +54,20 @@ Region make(QRegion q) {
 }
 } // namespace
 
+namespace {
+// Coordinates given as int are held to this range, so that widths and offsets never overflow:
+// far beyond the 16-bit pixel range, so that nothing a drawing can reach is cut.
+constexpr int kFarCoord = 1 << 24;
+int clampFar(int x) {
+    return std::clamp(x, -kFarCoord, kFarCoord);
+}
+} // namespace
+
 Region Region::fromRect(int left, int top, int right, int bottom) {
+    left = clampFar(left);
+    top = clampFar(top);
+    right = clampFar(right);
+    bottom = clampFar(bottom);
     if (right <= left || bottom <= top) return Region();
     return make(QRegion(left, top, right - left, bottom - top));
 }
@@ -66,14 +79,28 @@ Region Region::fromRect(const Rect &r) {
 // Scan conversion by rows: row v is sampled along y = v + 0.5, which never passes through a
 // vertex (vertices are whole numbers), so every edge crossing is counted exactly once. A pixel
 // is inside when its centre is, by the even-odd rule. Consecutive rows with the same spans are
-// merged into one band.
+// merged into one band. Edges are taken up in order of their top row and dropped after their
+// bottom one, so that a polygon of many short edges costs time by its edges, not by edges x rows.
 Region Region::fromPolygon(const Point *points, std::size_t count) {
     if (points == nullptr || count < 3) return Region();
+    struct Edge {
+        int firstRow, endRow; // the rows v with firstRow <= v < endRow cross the edge
+        Point a, b;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(count);
     int top = points[0].v, bottom = points[0].v;
-    for (std::size_t k = 1; k < count; ++k) {
-        top = std::min<int>(top, points[k].v);
-        bottom = std::max<int>(bottom, points[k].v);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Point &a = points[k];
+        const Point &b = points[(k + 1) % count];
+        top = std::min<int>(top, a.v);
+        bottom = std::max<int>(bottom, a.v);
+        if (a.v != b.v) edges.push_back(Edge{std::min<int>(a.v, b.v), std::max<int>(a.v, b.v), a, b});
     }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge &x, const Edge &y) { return x.firstRow < y.firstRow; });
+    std::vector<const Edge *> active;
+    std::size_t nextEdge = 0;
     QVector<QRect> rects;
     std::vector<int> spans, previous;
     std::vector<double> xs;
@@ -84,11 +111,12 @@ Region Region::fromPolygon(const Point *points, std::size_t count) {
     };
     for (int v = top; v < bottom; ++v) {
         const double y = v + 0.5;
+        std::erase_if(active, [v](const Edge *e) { return e->endRow <= v; });
+        while (nextEdge < edges.size() && edges[nextEdge].firstRow <= v)
+            active.push_back(&edges[nextEdge++]);
         xs.clear();
-        for (std::size_t k = 0; k < count; ++k) {
-            const Point &a = points[k];
-            const Point &b = points[(k + 1) % count];
-            if ((a.v < y) == (b.v < y)) continue;
+        for (const Edge *e : active) {
+            const Point &a = e->a, &b = e->b;
             xs.push_back(a.h + (y - a.v) * (b.h - a.h) / double(b.v - a.v));
         }
         std::sort(xs.begin(), xs.end());
@@ -134,6 +162,11 @@ Region Region::xored(const Region &o) const {
     return make(impl_->rgn.xored(o.impl_->rgn));
 }
 Region Region::translated(int dh, int dv) const {
+    if (impl_->rgn.isEmpty()) return Region();
+    // The move stops where the region would leave the far range.
+    const QRect b = impl_->rgn.boundingRect();
+    dh = std::clamp(dh, -kFarCoord - b.left(), kFarCoord - (b.left() + b.width()));
+    dv = std::clamp(dv, -kFarCoord - b.top(), kFarCoord - (b.top() + b.height()));
     return make(impl_->rgn.translated(dh, dv));
 }
 
@@ -186,7 +219,9 @@ struct Slot {
     std::optional<Region> region;
     uint32_t generation = 0; // 0..kGenerationMask
 };
-std::vector<Slot> theSlots;
+// A deque, so that growing the table never moves a region: a pointer from regionGet stays
+// valid until its handle is disposed, and regionNew(*regionGet(h)) reads a region in place.
+std::deque<Slot> theSlots;
 std::deque<uint32_t> theFreeSlots; // oldest freed first
 std::size_t theLive = 0;
 

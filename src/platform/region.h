@@ -25,7 +25,8 @@ public:
     Region(Region &&other) noexcept;
     Region &operator=(Region &&other) noexcept;
 
-    // The pixels of a rectangle; an empty or inverted rectangle gives the empty region.
+    // The pixels of a rectangle; an empty or inverted rectangle gives the empty region. The int
+    // form holds its coordinates to +-2^24, far beyond the 16-bit pixel range.
     static Region fromRect(const Rect &r);
     static Region fromRect(int left, int top, int right, int bottom);
     // The pixels inside a closed polygon (the last point joins the first), by the even-odd
@@ -38,7 +39,8 @@ public:
     Region intersected(const Region &other) const;
     Region subtracted(const Region &other) const;
     Region xored(const Region &other) const;
-    // Moves the region by dh pixels right and dv pixels down.
+    // Moves the region by dh pixels right and dv pixels down; the move stops where the region
+    // would leave +-2^24.
     Region translated(int dh, int dv) const;
 
     bool isEmpty() const;
@@ -68,7 +70,8 @@ private:
 uint32_t regionNew();
 // A new region holding a copy of r; 0 when the table is full.
 uint32_t regionNew(const Region &r);
-// The region of a live handle, or nullptr.
+// The region of a live handle, or nullptr; the pointer stays valid until the handle is disposed
+// (or the table reset), whatever handles are made meanwhile.
 Region *regionGet(uint32_t handle);
 // Replaces the region of a live handle; false for a dead handle.
 bool regionSet(uint32_t handle, const Region &r);

@@ -102,6 +102,24 @@ TEST_F(AppFolder, SeedingFromTheProgramsResources) {
     EXPECT_EQ(platform::seedApplicationFolder(), 0);
 }
 
+// A user's entry that is not a plain file (a link, even a dangling one, or a folder) is the
+// user's too: seeding leaves it as it is and copies the rest.
+TEST_F(AppFolder, LinksAndFoldersOfTheUserAreKept) {
+    const fs::path target = dir_ / "linked";
+    fs::create_directories(target / "data" / "readme.txt"); // a folder where a file would go
+    fs::create_symlink(dir_ / "missing-prefs.txt", target / "QRVLpref.txt");
+    EXPECT_EQ(platform::seedFolder(source_.string(), target.string()), 1); // places.txt only
+    EXPECT_TRUE(fs::is_symlink(target / "QRVLpref.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "missing-prefs.txt"));
+    EXPECT_TRUE(fs::is_directory(target / "data" / "readme.txt"));
+    EXPECT_TRUE(fs::exists(target / "data" / "places" / "places.txt"));
+    // Nothing else is left in the folders: no temporary files.
+    int entries = 0;
+    for (const auto &e : fs::recursive_directory_iterator(target))
+        entries += e.is_directory() ? 0 : 1;
+    EXPECT_EQ(entries, 2);
+}
+
 TEST_F(AppFolder, UnwritableTargetIsReported) {
     // A folder that cannot be made: its parent is a file (this binds the superuser too).
     writeAll(dir_ / "plain-file", "x");

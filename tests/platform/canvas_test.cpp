@@ -368,6 +368,19 @@ TEST(RasterCanvas, ArcsRunClockwiseFromTwelveOClock) {
         EXPECT_EQ(drawn(bottomLeft), c.bl) << c.start << "/" << c.arc;
         EXPECT_EQ(drawn(topLeft), c.tl) << c.start << "/" << c.arc;
     }
+    // In a wide oval an angle is measured as if the oval were a circle: 45 degrees runs from the
+    // centre (40, 10) of (0, 0)-(80, 20) to the top-right corner, not along the true diagonal.
+    // Pixel (55, 5) lies between the two lines, pixel (75, 9) beyond both.
+    struct Wide {
+        int start, arc;
+        bool at55x5, at75x9;
+    } wide[] = {{0, 45, true, false}, {45, 45, false, true}, {315, -270, false, true}};
+    for (const Wide &c : wide) {
+        platform::RasterCanvas canvas(80, 20);
+        canvas.paintArc(rc(0, 0, 20, 80), c.start, c.arc);
+        EXPECT_EQ(same(canvas.pixel(55, 5), kBlack), c.at55x5) << c.start << "/" << c.arc;
+        EXPECT_EQ(same(canvas.pixel(75, 9), kBlack), c.at75x9) << c.start << "/" << c.arc;
+    }
 }
 
 TEST(RasterCanvas, XorDrawingTwiceRestoresThePicture) {
@@ -492,6 +505,25 @@ TEST(RasterCanvas, ClippingToRectangleAndRegion) {
     canvas.foreColor(RGBColor{0, 0xFFFF, 0});
     canvas.paintRect(rc(29, 29, 30, 30));
     EXPECT_TRUE(same(canvas.pixel(29, 29), RGBColor{0, 0xFFFF, 0}));
+    // An empty clip (an empty region, an inverted rectangle) lets nothing through, whichever way
+    // a shape reaches the pixels.
+    for (bool byRegion : {true, false}) {
+        platform::RasterCanvas blank(30, 30);
+        if (byRegion)
+            blank.clipRegion(platform::Region());
+        else
+            blank.clipRect(rc(20, 20, 10, 10));
+        blank.paintRect(rc(0, 0, 30, 30));
+        blank.paintOval(rc(0, 0, 30, 30));
+        blank.moveTo(0, 0);
+        blank.lineTo(29, 29);
+        blank.moveTo(2, 20);
+        blank.drawText("Wx");
+        blank.beginPath();
+        blank.addRect(0, 0, 30, 30);
+        blank.fillPath();
+        EXPECT_EQ(countNot(blank, kWhite), 0) << byRegion;
+    }
 }
 
 TEST(RasterCanvas, PathModelFillsWithTransformAndRule) {
@@ -673,6 +705,16 @@ TEST(CurrentCanvas, ScopesNestAndADestroyedCanvasIsNeverUsed) {
     }
     platform::currentCanvas().lineTo(9, 9);
     EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
+    // A scope outlives the canvas it is to restore: the drawing-nothing canvas takes over.
+    {
+        auto before = std::make_unique<DisplayList>();
+        platform::setCurrentCanvas(before.get());
+        DisplayList during;
+        platform::CurrentCanvasScope scope(during);
+        before.reset();
+    }
+    platform::currentCanvas().lineTo(7, 7); // a use after free under the sanitizer if restored
+    EXPECT_EQ(platform::setCurrentCanvas(nullptr), nullptr);
 }
 
 TEST(RasterCanvas, PathClipAndDashes) {
@@ -742,6 +784,50 @@ TEST(DisplayList, DashAndClipAreRecordedAndReplayed) {
     EXPECT_EQ(e.pathClip()[0][0], 10.0); // device x of the rectangle's first corner
     EXPECT_EQ(e.pathClip()[0][2], 15.0);
     EXPECT_TRUE(e.lineDash().empty());
+}
+
+// Degenerate and extreme calls recorded once and replayed into a PDF page: the page is still
+// written and readable.
+TEST(CanvasBackEnds, ExtremeCallsGiveAValidPage) {
+    DisplayList d;
+    d.paintPoly({});
+    d.framePoly({});
+    d.erasePoly({pt(1, 1), pt(2, 2)});
+    d.invertPoly({pt(3, 3)});
+    d.penSize(32767, 32767);
+    d.moveTo(-32768, -32768);
+    d.lineTo(32767, 32767);
+    d.frameRegion(platform::Region());
+    d.paintRegion(platform::Region::fromRect(-30000, -30000, 30000, 30000));
+    d.penNormal();
+    d.frameRoundRect(rc(-32768, -32768, 32767, 32767), -5, 100000);
+    d.paintArc(rc(-32768, -32768, 32767, 32767), -720, 100000);
+    d.setLineWidth(1e9);
+    d.beginPath();
+    d.pathMoveTo(0, 0);
+    d.pathLineTo(1e30, -1e30);
+    d.strokePath();
+    d.scale(0, 0); // no inverse
+    d.pathMoveTo(1, 1);
+    d.pathLineTo(5, 5);
+    d.strokePath();
+    d.showText(1, 1, "degenerate");
+    d.drawText(std::string(2000, 'W'));
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    {
+        platform::PdfCanvas pdf(dir.file("extreme.pdf"), 50, 40);
+        d.replay(pdf);
+        EXPECT_TRUE(pdf.finish());
+    }
+    std::ifstream in(dir.file("extreme.pdf"), std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+        const std::string info = "pdfinfo '" + dir.file("extreme.pdf") + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(info.c_str()), 0);
+    }
 }
 
 // Extreme but legal arguments: huge pens, shapes far outside the image, degenerate paths. They

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using platform::Region;
@@ -110,6 +112,89 @@ TEST(Region, SetOperations) {
     EXPECT_EQ(u.bottom, 30);
 }
 
+// The region of a polygon against a direct even-odd test of every pixel centre, for shapes with
+// long and short edges, spikes, shared rows and self-crossings.
+TEST(Region, PolygonMatchesAPixelCentreTest) {
+    auto inside = [](const std::vector<Point> &poly, double x, double y) {
+        bool in = false;
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            const Point &a = poly[k];
+            const Point &b = poly[(k + 1) % poly.size()];
+            if ((a.v < y) != (b.v < y) && x < a.h + (y - a.v) * (b.h - a.h) / double(b.v - a.v)) in = !in;
+        }
+        return in;
+    };
+    std::vector<std::vector<Point>> shapes = {
+        {pt(0, 0), pt(40, 3), pt(5, 6), pt(38, 9), pt(2, 39)},                 // zigzag
+        {pt(20, 0), pt(21, 39), pt(22, 0), pt(39, 20), pt(0, 21), pt(39, 22)}, // spikes
+        {pt(0, 10), pt(10, 10), pt(10, 0), pt(30, 30), pt(30, 10), pt(39, 10), pt(20, 39)},
+    };
+    unsigned seed = 12345;
+    for (int n : {7, 23, 61}) {
+        std::vector<Point> poly;
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const int h = int((seed >> 8) % 44) - 2;
+            seed = seed * 1103515245u + 12345u;
+            poly.push_back(pt(h, int((seed >> 8) % 44) - 2));
+        }
+        shapes.push_back(poly);
+    }
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        const Region r = Region::fromPolygon(shapes[s]);
+        int wrong = 0;
+        for (int v = -3; v < 43; ++v)
+            for (int h = -3; h < 43; ++h)
+                wrong += r.contains(h, v) != inside(shapes[s], h + 0.5, v + 0.5);
+        EXPECT_EQ(wrong, 0) << "shape " << s;
+    }
+}
+
+// A polygon of tens of thousands of short edges over the whole 16-bit range (a circle) is
+// converted by its edges, not by its edges times its rows.
+TEST(Region, ManyEdgedPolygonOverTheWholeRange) {
+    constexpr int kPoints = 32000;
+    std::vector<Point> circle;
+    for (int k = 0; k < kPoints; ++k) {
+        const double a = 2 * 3.141592653589793 * k / kPoints;
+        circle.push_back(pt(int(std::lround(32000 * std::cos(a))), int(std::lround(32000 * std::sin(a)))));
+    }
+    const Region r = Region::fromPolygon(circle);
+    EXPECT_TRUE(r.contains(0, 0));
+    EXPECT_TRUE(r.contains(31990, 0));
+    EXPECT_FALSE(r.contains(32010, 0));
+    EXPECT_FALSE(r.contains(23000, 23000)); // beyond the rim on the diagonal
+    EXPECT_TRUE(r.contains(22000, 22000));
+}
+
+// Coordinates far outside the pixel range must not overflow the width or the move: the region
+// keeps every pixel in the 16-bit range and its bounds clamp to it.
+TEST(Region, HugeCoordinatesAndMovesStayExact) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const Region all = Region::fromRect(kMin, kMin, kMax, kMax);
+    ASSERT_FALSE(all.isEmpty());
+    for (int x : {-32768, 0, 32767}) {
+        EXPECT_TRUE(all.contains(x, x)) << x;
+    }
+    const Rect b = all.bounds();
+    EXPECT_EQ(b.left, -32768);
+    EXPECT_EQ(b.bottom, 32767);
+    EXPECT_TRUE(Region::fromRect(kMax, 0, kMin, 10).isEmpty());
+    const Region small = Region::fromRect(0, 0, 10, 10);
+    struct Case {
+        int dh, dv;
+    } moves[] = {{kMax, 0}, {kMin, kMax}, {0, kMin}};
+    for (const Case &m : moves) {
+        const Region far = small.translated(m.dh, m.dv);
+        EXPECT_FALSE(far.isEmpty()) << m.dh << " " << m.dv;
+        EXPECT_FALSE(far.contains(5, 5)) << m.dh << " " << m.dv;
+        // Moving far again never wraps round to the start.
+        EXPECT_FALSE(far.translated(m.dh, m.dv).contains(5, 5)) << m.dh << " " << m.dv;
+    }
+    EXPECT_TRUE(Region().translated(kMax, kMax).isEmpty());
+    EXPECT_EQ(small.translated(-5, 7), Region::fromRect(-5, 7, 5, 17));
+}
+
 TEST(Region, CopiesAreIndependent) {
     Region a = Region::fromRect(0, 0, 10, 10);
     Region b = a;
@@ -146,6 +231,26 @@ TEST_F(RegionHandles, NewGetSetDispose) {
 
 // A handle copied into another record, or read from a file, must not reach a region that reused
 // its slot after the original was disposed.
+// A region reached through its handle stays valid while more handles are made, and copying one
+// handle's region into a new handle reads it whole (the table grows meanwhile).
+TEST_F(RegionHandles, RegionsStayPutWhileTheTableGrows) {
+    const uint32_t first = platform::regionNew(Region::fromRect(0, 0, 7, 7));
+    const Region *kept = platform::regionGet(first);
+    ASSERT_NE(kept, nullptr);
+    uint32_t previous = first;
+    for (int k = 0; k < 300; ++k) {
+        const uint32_t copy = platform::regionNew(*platform::regionGet(previous));
+        ASSERT_NE(copy, 0u);
+        ASSERT_NE(platform::regionGet(copy), nullptr);
+        EXPECT_EQ(*platform::regionGet(copy), Region::fromRect(0, 0, 7, 7)) << k;
+        previous = copy;
+    }
+    EXPECT_TRUE(kept->contains(6, 6));
+    EXPECT_EQ(kept, platform::regionGet(first));
+    EXPECT_EQ(platform::regionCount(), 301u);
+    EXPECT_FALSE(platform::regionSet(0, Region()));
+}
+
 TEST_F(RegionHandles, StaleAndForeignHandlesAreRefused) {
     const uint32_t old = platform::regionNew(Region::fromRect(0, 0, 5, 5));
     platform::regionDispose(old);
