@@ -49,14 +49,8 @@ void FaceToFace(const FACE *src, FACE *dst, int32_t full) {
     dst->columns = src->columns;
     dst->rows = src->rows;
     dst->offset = src->offset;
-    const int nv = src->vertices[0] <= kFaceMaxVertices ? src->vertices[0] : kFaceMaxVertices;
-    dst->vertices[0] = src->vertices[0];
-    for (int k = 1; k <= nv; ++k)
-        dst->vertices[k] = src->vertices[k];
-    const int nh = src->holes[0] <= kFaceMaxHoles ? src->holes[0] : kFaceMaxHoles;
-    dst->holes[0] = src->holes[0];
-    for (int k = 1; k <= nh; ++k)
-        dst->holes[k] = src->holes[k];
+    CopyCountedList(dst->vertices, src->vertices, kFaceMaxVertices);
+    CopyCountedList(dst->holes, src->holes, kFaceMaxHoles);
     dst->laneN = src->laneN;
     dst->laneW = src->laneW;
     dst->walkL = src->walkL;
@@ -177,6 +171,7 @@ void KillFace(int32_t i) {
 
     Hole_RewriteOwners();
     Grup_OnElementDeleted(kKindFace, i, N);
+    Ucs_OnElementDeleted(kKindFace, i, N);
 }
 
 void Face_Reset() {

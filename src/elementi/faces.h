@@ -52,7 +52,8 @@ static_assert(offsetof(FACE, spare876) == 876 && offsetof(FACE, spare880) == 880
 extern ElementTable<FACE> Face;
 extern int32_t NFace;
 
-// Results of AddFace2List.
+// Results of AddFace2List. Each rejection has a code of its own, distinct from kFaceAdded, so that
+// an importer can tell a face it added from one it dropped (and count or report the dropped ones).
 inline constexpr int32_t kFaceAdded = 0;
 inline constexpr int32_t kFaceNotPlanar = 1;   // a vertex lies more than 1 cm off the plane
 inline constexpr int32_t kFaceDegenerate = -3; // fewer than 3 vertices, all collinear, or bad numbers

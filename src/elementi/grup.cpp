@@ -10,6 +10,7 @@
 #include "input/selection.h"
 
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 ElementTable<GRUP> Grup;
@@ -80,6 +81,19 @@ void deleteElement(int32_t kind, int32_t n) {
     default:
         break;
     }
+}
+
+// Keeps the first entry of each element number in list kind and drops the later repeats. A group
+// read from a damaged file may name one element twice; deleting it a second time would delete
+// whichever element the first deletion moved into its number.
+void dropRepeatedEntries(int32_t kind) {
+    ActiveList &list = *ActiveListOf(kind);
+    std::unordered_set<int32_t> seen;
+    int32_t kept = 0;
+    for (int32_t p = 1; p <= list[0]; ++p)
+        if (seen.insert(list[static_cast<std::size_t>(p)]).second)
+            list[static_cast<std::size_t>(++kept)] = list[static_cast<std::size_t>(p)];
+    ResizeActiveH(kind, kept); // shrinking needs no memory
 }
 
 } // namespace
@@ -193,6 +207,7 @@ int32_t KillGrup(int32_t g) {
     if (Grup2Selection(g) != 0) return memFullErr;
     for (int32_t kind : kMemberKinds) {
         ActiveList &list = *ActiveListOf(kind);
+        dropRepeatedEntries(kind);
         while (list[0] > 0) {
             deleteElement(kind, list[static_cast<std::size_t>(list[0])]);
             ResizeActiveH(kind, list[0] - 1);

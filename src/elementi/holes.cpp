@@ -17,10 +17,7 @@ void HoleToHole(const HOLE *src, HOLE *dst, int32_t full) {
     dst->exco = src->exco;
     dst->trsp = src->trsp;
     dst->Kter = src->Kter;
-    const int n = src->vertices[0] <= kHoleMaxVertices ? src->vertices[0] : kHoleMaxVertices;
-    dst->vertices[0] = src->vertices[0];
-    for (int k = 1; k <= n; ++k)
-        dst->vertices[k] = src->vertices[k];
+    CopyCountedList(dst->vertices, src->vertices, kHoleMaxVertices);
     if (full) {
         dst->ownT = src->ownT;
         dst->ownN = src->ownN;

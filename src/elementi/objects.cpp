@@ -10,6 +10,7 @@
 #include "input/gridres.h"
 #include "input/regions.h"
 #include "input/selection.h"
+#include "input/ucs.h"
 
 #include <cstring>
 
@@ -150,6 +151,7 @@ void KillObjt(int32_t i) {
 
     AdjustMiniIndex();
     Grup_OnElementDeleted(kKindObjt, i, N);
+    Ucs_OnElementDeleted(kKindObjt, i, N);
 }
 
 void Objt_Reset() {

@@ -18,10 +18,7 @@ void PlinToPlin(const PLIN *src, PLIN *dst) {
     dst->ang = src->ang;
     dst->thick = src->thick;
     dst->type = src->type;
-    const int n = src->vertices[0] <= kPlinMaxVertices ? src->vertices[0] : kPlinMaxVertices;
-    dst->vertices[0] = src->vertices[0];
-    for (int k = 1; k <= n; ++k)
-        dst->vertices[k] = src->vertices[k];
+    CopyCountedList(dst->vertices, src->vertices, kPlinMaxVertices);
 }
 
 int32_t EqualPlin(const PLIN *a, const PLIN *b) {

@@ -5,6 +5,7 @@
 #include "elementi/objects.h"
 #include "input/gridres.h"
 #include "input/selection.h"
+#include "input/ucs.h"
 
 #include <cstring>
 
@@ -93,6 +94,13 @@ void KillSorg(int32_t i) {
     RenumberActiveOnDelete(kKindSorg, i, N);
 
     if (i != N) {
+        // The values go into the rows slot i owns. A slot without rows (its table could not be
+        // allocated) takes over the moving record's table instead, which is released just below
+        // otherwise: the moved luminaire keeps its photometry either way.
+        if (Sorg_Row(&Sorg[i], 0) == nullptr && Sorg_Row(&Sorg[N], 0) != nullptr) {
+            Sorg[i].CAND = Sorg[N].CAND;
+            Sorg[N].CAND = 0;
+        }
         SorgToSorg(&Sorg[N], &Sorg[i], kSorgAll);
         for (int32_t m = Sorg[i].Bmini < 1 ? 1 : Sorg[i].Bmini; m <= Sorg[i].Bmend && m <= NMini; ++m)
             Mini[m].ownN = i;
@@ -104,6 +112,7 @@ void KillSorg(int32_t i) {
 
     AdjustMiniIndex();
     Grup_OnElementDeleted(kKindSorg, i, N);
+    Ucs_OnElementDeleted(kKindSorg, i, N);
 }
 
 void Sorg_ResetTable() {

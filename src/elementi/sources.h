@@ -6,7 +6,16 @@
 #include "elementi/tables.h"
 #include "photometry/sorg.h"
 
+#include <cstddef>
 #include <cstdint>
+
+// The placement fields inside the luminaire record, at their file offsets.
+static_assert(offsetof(SORG, on) == 320 && offsetof(SORG, layer) == 324 && offsetof(SORG, zone) == 328 &&
+              offsetof(SORG, vis) == 332);
+static_assert(offsetof(SORG, Bc0) == 504 && offsetof(SORG, Bc1) == 508 && offsetof(SORG, Bn0) == 512 &&
+              offsetof(SORG, Bn1) == 516 && offsetof(SORG, Bn2) == 520);
+static_assert(offsetof(SORG, Bmini) == 524 && offsetof(SORG, Bmend) == 528 && offsetof(SORG, Bucs) == 532 &&
+              offsetof(SORG, free1) == 864 && offsetof(SORG, sym) == 1128);
 
 extern ElementTable<SORG> Sorg;
 extern int32_t NSorg;

@@ -47,7 +47,9 @@ std::size_t AskMemory() {
 int NotEnoughMemory(std::size_t bytes) {
     if (bytes <= AskMemory()) return 0;
     StopAlertKey("Error3");
-    SetPointHSize(NPunt);
+    // Only ever a trim: arrays shorter than NPunt + 1 (a count set ahead of its points) are left
+    // for their owner to grow, so that this check never calls itself through a growth.
+    if (PtON.size() > static_cast<std::size_t>(NPunt) + 1) SetPointHSize(NPunt);
     return 1;
 }
 

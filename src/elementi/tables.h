@@ -63,6 +63,15 @@ inline void CopyTextField(char *dst, const char *src, std::size_t cap) {
     dst[n] = 0;
 }
 
+// Copies a count-prefixed list of 16-bit numbers (vertex or hole list): the count word and entries
+// 1..count, at most cap of them; the destination's later entries keep their values.
+inline void CopyCountedList(uint16_t *dst, const uint16_t *src, int cap) {
+    const int n = src[0] <= cap ? src[0] : cap;
+    dst[0] = src[0];
+    for (int k = 1; k <= n; ++k)
+        dst[k] = src[k];
+}
+
 // ---- The table ----
 
 template <class T> class ElementTable {

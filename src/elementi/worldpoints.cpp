@@ -9,10 +9,12 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "fGraf3D/3dUtils.h"
 #include "shell/alerts_standin.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 std::vector<PTWD> PtWd(1, PTWD{0, 0, 0});
@@ -25,8 +27,9 @@ namespace {
 
 // ---- Hash grid over the equality tolerance ----
 //
-// Points equal to p (every coordinate within kEqualTol, compared in double precision) lie in the
-// grid cells that the box p +- kSearchTol touches; with cells wider than twice the tolerance that
+// Points equal to p (every coordinate within kEqualTol by EqualPt3D, whose single-precision
+// difference is off the exact one by far less than kSearchTol - kEqualTol) lie in the grid cells
+// that the box p +- kSearchTol touches; with cells wider than twice the tolerance that
 // is at most two cells per axis. Each cell chains the point numbers that fall into it; a lookup
 // checks every candidate and keeps the lowest equal number, which is the answer of a scan in
 // increasing number. Points with a non-finite coordinate equal nothing and are not indexed.
@@ -36,11 +39,12 @@ constexpr double kSearchTol = 0.0101; // cm, a little wider so rounding never dr
 constexpr double kCellSize = 0.0625;  // cm, edge of a grid cell (exact in binary)
 constexpr double kCellClamp = 1.0e12; // cell coordinates are clamped here; huge values share cells
 constexpr int32_t kEmptyChain = -1;
+static_assert(kSearchTol > kEqualTol && kCellSize > 2 * kSearchTol);
 
+// The equality of the plain scan, exactly: EqualPt3D (the coordinate differences taken in single
+// precision, then compared with the tolerance).
 bool samePoint(const Point3D &a, const Point3D &b) {
-    return std::fabs(static_cast<double>(a.x) - b.x) <= kEqualTol &&
-           std::fabs(static_cast<double>(a.y) - b.y) <= kEqualTol &&
-           std::fabs(static_cast<double>(a.z) - b.z) <= kEqualTol;
+    return EqualPt3D(&a, &b) != 0;
 }
 
 bool finitePoint(const Point3D &p) {
@@ -87,9 +91,11 @@ public:
 
     void markDirty() { dirty_ = true; }
 
-    // Brings the index in step with PtWd[1..NPunt].
+    // Brings the index in step with PtWd[1..NPunt]. Besides the explicit marks, a count that went
+    // down, or a last indexed point that no longer holds what was indexed (the count was taken back
+    // and points appended again in place of the indexed ones), makes the index start over.
     void sync() {
-        if (dirty_ || NPunt < indexed_ || slots_.empty()) {
+        if (dirty_ || NPunt < indexed_ || slots_.empty() || tailRewritten()) {
             clear();
         }
         // Never past the array, whatever NPunt says.
@@ -127,6 +133,7 @@ private:
     std::size_t used_ = 0;
     std::vector<int32_t> next_; // next_[i]: next point of i's cell chain, 0 at the end
     int32_t indexed_ = 0;       // points 1..indexed_ are in the index
+    Point3D tail_{0, 0, 0};     // point indexed_ as it was indexed
     bool dirty_ = true;
 
     const Slot *lookup(const CellKey &k) const {
@@ -169,7 +176,13 @@ private:
     void add(int32_t i) {
         next_.resize(static_cast<std::size_t>(i) + 1, 0);
         indexed_ = i;
-        link(i, PtWd[static_cast<std::size_t>(i)]);
+        tail_ = PtWd[static_cast<std::size_t>(i)];
+        link(i, tail_);
+    }
+
+    bool tailRewritten() const {
+        if (indexed_ < 1 || static_cast<std::size_t>(indexed_) >= PtWd.size()) return false;
+        return std::memcmp(&tail_, &PtWd[static_cast<std::size_t>(indexed_)], sizeof tail_) != 0;
     }
 
     void link(int32_t i, const Point3D &p) {
@@ -204,6 +217,7 @@ public:
         }
         PtWd[static_cast<std::size_t>(i)] = p;
         link(i, p);
+        if (i == indexed_) tail_ = p;
     }
 };
 

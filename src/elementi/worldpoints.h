@@ -8,8 +8,9 @@
 // points: a reservation that would go past it is refused with an alert, never wrapped.
 //
 // Lookups of an equal point (IsPt3DInList) go through a hash grid kept beside PtWd; it follows
-// appended points by itself and is rebuilt after DeletePts. Code that moves a point 1..NPunt in
-// place does it with SetWorldPoint, or calls WorldPointsMoved() afterwards.
+// appended points by itself and is rebuilt after DeletePts and when it finds the count lowered or
+// its last indexed point rewritten. Code that moves a point 1..NPunt in place does it with
+// SetWorldPoint, or calls WorldPointsMoved() afterwards.
 #pragma once
 
 #include "elementi/tables.h"

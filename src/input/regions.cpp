@@ -303,10 +303,22 @@ void _CreatePtsRgnLineView(int32_t a, int32_t b, Point3D *out) {
     out[4] = Point3D{float(A.x + s), float(A.y - c), 0};
 }
 
-int32_t _PtInRgn3(const Point3D *pt, const Point3D *poly) {
+namespace {
+
+// The vertex count held in element 0 of a float polygon. A count below 1, NaN, or more vertices
+// than any polygon buffer holds marks a damaged polygon and reads as 0: the vertices behind such a
+// count were never written, and the buffer may be shorter than kPtsRgn3Size (a line band has 5
+// elements). The test comes before the conversion, so a huge count is never converted.
+int polygonCount(const Point3D *poly) {
     const float count = poly[0].x;
-    if (!(count >= 1.0f)) return 0;
-    const int n = std::min(static_cast<int>(count), kPtsRgn3Size - 1);
+    if (!(count >= 1.0f && count <= static_cast<float>(kPtsRgn3Size - 1))) return 0;
+    return static_cast<int>(count);
+}
+
+} // namespace
+
+int32_t _PtInRgn3(const Point3D *pt, const Point3D *poly) {
+    const int n = polygonCount(poly);
     int32_t inside = 0;
     const double px = pt->x, py = pt->y;
     for (int i = 1; i <= n; ++i) {
@@ -331,9 +343,7 @@ int32_t _RectInRgn3(const FRect3 *r, const Point3D *poly) {
 }
 
 int32_t _RgnInRect3(const Point3D *poly, const FRect3 *r) {
-    const float count = poly[0].x;
-    if (!(count >= 1.0f)) return 0;
-    const int n = std::min(static_cast<int>(count), kPtsRgn3Size - 1);
+    const int n = polygonCount(poly);
     for (int k = 1; k <= n; ++k)
         if (_PtInRect3(&poly[k], r)) return 1;
     return 0;
@@ -353,9 +363,7 @@ int32_t _PtInRgnLineView(const Point3D *pt, int32_t a, int32_t b) {
 
 void _GetRegionBounds3(const Point3D *poly, FRect3 *out) {
     *out = FRect3{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
-    const float count = poly[0].x;
-    if (!(count >= 1.0f)) return;
-    const int n = std::min(static_cast<int>(count), kPtsRgn3Size - 1);
+    const int n = polygonCount(poly);
     for (int k = 1; k <= n; ++k) {
         out->x0 = std::min(out->x0, poly[k].x);
         out->y0 = std::min(out->y0, poly[k].y);
@@ -464,7 +472,11 @@ int32_t MakeRgns() {
                 for (int32_t m = std::max(o.mini, 1); m <= o.mend && m <= NMini; ++m) {
                     const MINI &mf = Mini[m];
                     if (!(view(mf.n1).z > ClipNear)) continue;
-                    r = r.united(Sez3DPolyRegion(&mf.n0, 0));
+                    // A mini-face has at most four vertices; its count word is not trusted to
+                    // say so, and the outline is never read past the record.
+                    const uint16_t list[5] = {static_cast<uint16_t>(std::min<int>(mf.n0, 4)), mf.n1, mf.n2,
+                                              mf.n3, mf.n4};
+                    r = r.united(Sez3DPolyRegion(list, 0));
                 }
             }
             const Point p0 = screen(o.n0);

@@ -13,6 +13,7 @@
 #include "input/selection.h"
 #include "view/view_standin.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,7 +29,9 @@ int32_t ucsN = 0;
 int32_t ucsF = 0;
 
 int32_t SetUCSfromPts(const uint16_t *list, Sys3D *sys) {
-    const int n = list[0];
+    // Vertex lists hold at most 95 vertices; a larger count word (a damaged record) is read as 95,
+    // as every other reader of the lists does, and never past the list.
+    const int n = std::min<int>(list[0], kFaceMaxVertices);
     if (n < 3) return 0;
     for (int k = 1; k <= n; ++k)
         if (list[k] < 1 || list[k] > NPunt) return 0;
@@ -136,6 +139,17 @@ int32_t GetFaceLimits(FACE *f) {
     f->limT = static_cast<int16_t>(top);
     f->limB = static_cast<int16_t>(bottom);
     return 1;
+}
+
+void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N) {
+    if (kind == kKindFace && ucsF == N) ucsF = i != N ? i : 0;
+    if (ucsT != kind || ucsN != N) return;
+    if (i != N) {
+        ucsN = i;
+    } else {
+        ucsT = 0;
+        ucsN = -1;
+    }
 }
 
 void Ucs_Reset() {

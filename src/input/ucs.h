@@ -18,7 +18,7 @@ extern int32_t ucsF;  // face chosen by the flying UCS, 0 none
 // Builds the plane system of a count-prefixed vertex list: origin the first vertex, X towards
 // vertex i, normal from the first pair (i, j), 2 <= i < j, not collinear with the first vertex.
 // 1 built; 0 when there are fewer than three vertices, all are collinear, or a number names no
-// point (the output is then left as it was).
+// point (the output is then left as it was). A count word above 95 is read as 95.
 int32_t SetUCSfromPts(const uint16_t *list, Sys3D *sys);
 
 // The current UCS in view coordinates (outside the result view through the view transform of
@@ -34,6 +34,14 @@ void DoUCS(int32_t flag);
 // steps, widened by one step on every side. 1; 0 when a vertex lies beyond the 16-bit range of
 // the plane coordinates or the grid steps are unusable (0).
 int32_t GetFaceLimits(FACE *face);
+
+// Keeps the followed element's number valid when element i of a kind's table of N elements is
+// deleted and element N moves into slot i: a UCS that followed element N now follows number i; a
+// UCS that followed the deleted last element (i = N) follows none any more (ucsT 0, ucsN -1, the
+// frame stays). Number i itself is kept: it names the element that took the slot, which is how a
+// rebuilt object or luminaire keeps its number. The face of the flying UCS (ucsF) follows faces
+// the same way, 0 when it was the deleted last face.
+void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N);
 
 // World frame, nothing followed.
 void Ucs_Reset();

@@ -2,6 +2,8 @@
 // are deleted, including elements listed in more than one group.
 #include "model_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class GrupTest : public ModelTest {
@@ -80,6 +82,19 @@ TEST_F(GrupTest, KillGrupDeletesItsMembersOnly) {
     EXPECT_EQ(PtWd[Lin_[m[1].num].n0].x, 4.0f);
     for (int32_t k : {1, 3, 4, 6, 7})
         EXPECT_EQ(ActiveCount(k), 0) << k;
+}
+
+TEST_F(GrupTest, KillGrupOfAGroupNamingAMemberTwiceDeletesItOnce) {
+    // A group as a damaged file may leave it: line 2 listed twice.
+    MakeGroup({{kKindLine, 2}, {kKindLine, 4}, {kKindLine, 2}});
+    EXPECT_EQ(KillGrup(1), 0);
+    EXPECT_EQ(NLin_, 4) << "lines 2 and 4 deleted, no other";
+    EXPECT_EQ(NGrup, 0);
+    std::vector<float> left;
+    for (int32_t l = 1; l <= NLin_; ++l)
+        left.push_back(PtWd[Lin_[l].n0].x);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<float>{0, 2, 4, 5}));
 }
 
 TEST_F(GrupTest, KillGrupOfAnEmptyGroupDissolvesIt) {

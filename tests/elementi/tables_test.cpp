@@ -25,6 +25,17 @@ TEST_F(TablesTest, FreeMemoryCheckShowsOneAlertAndReleasesTheReserve) {
     EXPECT_EQ(NotEnoughMemory(400), 0);
 }
 
+TEST_F(TablesTest, FreeMemoryCheckNeverGrowsThePointArrays) {
+    // A count set ahead of its points (a reader about to size the arrays): the failed check
+    // alerts once and leaves the arrays alone instead of trying to grow them.
+    NPunt = 40;
+    Mem_SetLargestBlock(100);
+    EXPECT_EQ(NotEnoughMemory(884), 1);
+    EXPECT_EQ(AlertCount(), 1);
+    EXPECT_EQ(PtON.size(), 1u);
+    NPunt = 0;
+}
+
 TEST_F(TablesTest, FailedGrowthLeavesTableAndCount) {
     const int32_t a = Pt(0, 0, 0), b = Pt(100, 0, 0), c = Pt(0, 100, 0);
     struct Case {
@@ -388,6 +399,21 @@ TEST_F(TablesTest, DeletingALuminaireReleasesItsCandelaTable) {
     EXPECT_EQ(Sorg[1].CAND, cand1) << "slot 1 keeps its own rows";
     EXPECT_EQ(Sorg_Row(&Sorg[1], 5)[7], 123.0f) << "and receives the values";
     EXPECT_EQ(Sorg.Records(), 2);
+}
+
+TEST_F(TablesTest, DeletingALuminaireWithoutRowsKeepsTheMovedOnesPhotometry) {
+    MakeSorg(1);
+    MakeSorg(1);
+    MakeSorg(1);
+    Sorg_Row(&Sorg[3], 5)[7] = 321.0f;
+    Sorg_Flush(&Sorg[1]); // placement 1 lost its table (its allocation failed)
+    Sorg[1].rgn = NewRgnHandle();
+    const int tables = Sorg_LiveTables();
+    KillSorg(1);
+    ASSERT_EQ(NSorg, 2);
+    ASSERT_NE(Sorg_Row(&Sorg[1], 5), nullptr) << "the moved placement keeps a table";
+    EXPECT_EQ(Sorg_Row(&Sorg[1], 5)[7], 321.0f);
+    EXPECT_EQ(Sorg_LiveTables(), tables) << "no table released or leaked";
 }
 
 // ---- Cameras ----

@@ -21,10 +21,11 @@ int32_t LinearSearch(const Point3D &p) {
 class WorldPointsTest : public ModelTest {};
 
 TEST_F(WorldPointsTest, LookupFindsTheLowestEqualPoint) {
-    Pt(100, 200, 300);      // 1
-    Pt(100.005f, 200, 300); // 2: equal to 1 as well
-    Pt(-0.004f, 0, 0);      // 3
-    Pt(1000000, 0, 0);      // 4
+    Pt(100, 200, 300);           // 1
+    Pt(100.005f, 200, 300);      // 2: equal to 1 as well
+    Pt(-0.004f, 0, 0);           // 3
+    Pt(1000000, 0, 0);           // 4
+    Pt(-0x1.47afa2p-8f, 500, 0); // 5: -0.0050001, across zero from the query below
     struct Case {
         Point3D query;
         int32_t expected;
@@ -37,6 +38,8 @@ TEST_F(WorldPointsTest, LookupFindsTheLowestEqualPoint) {
         {{0.005f, 0.01f, -0.01f}, 3}, // across zero on every axis
         {{1000000, 0.0f, 0.0f}, 4},
         {{1000000.0625f, 0, 0}, 0}, // next float up, 0.0625 away
+        // 0.0100000002 apart exactly, 0.01 apart in single precision: equal, as the scan says.
+        {{0x1.47ac88p-8f, 500, 0}, 5},
         {{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0},
         {{std::numeric_limits<float>::infinity(), 0, 0}, 0},
     };
@@ -106,6 +109,25 @@ TEST_F(WorldPointsTest, IndexFollowsPointsMovedInPlace) {
     EXPECT_EQ(IsPt3DInList(Point3D{9000, 0, 0}), 5);
     SetWorldPoint(0, Point3D{1, 1, 1});
     EXPECT_EQ(PtWd[0].x, 0.0f) << "the origin record is never written";
+}
+
+TEST_F(WorldPointsTest, IndexStartsOverWhenTheCountIsTakenBackAndRefilled) {
+    // An operation appends points, looks one up, then gives its points back by lowering the
+    // count; the next one appends other points in their place before any lookup.
+    for (int k = 1; k <= 10; ++k)
+        AppendPt3D({float(k), 0, 0});
+    ASSERT_EQ(IsPt3DInList({10, 0, 0}), 10);
+    NPunt = 5;
+    for (int k = 6; k <= 12; ++k)
+        AppendPt3D({float(k), 50, 0});
+    struct Case {
+        Point3D query;
+        int32_t expected;
+    } cases[] = {{{8, 50, 0}, 8}, {{10, 50, 0}, 10}, {{12, 50, 0}, 12}, {{8, 0, 0}, 0}, {{3, 0, 0}, 3}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsPt3DInList(c.query), c.expected) << c.query.x << " " << c.query.y;
+        EXPECT_EQ(IsPt3DInList(c.query), LinearSearch(c.query));
+    }
 }
 
 TEST_F(WorldPointsTest, ReserveOfThePresentSizeAllocatesNothing) {

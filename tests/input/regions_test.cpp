@@ -5,6 +5,8 @@
 #include "fGraf3D/3dClipping.h"
 #include "platform/region.h"
 
+#include <limits>
+
 namespace {
 
 class RegionsTest : public ModelTest {
@@ -93,6 +95,18 @@ TEST_F(RegionsTest, PointInPolygonFollowsTheHalfOpenRule) {
     EXPECT_EQ(b.y1, 1.0f);
     const Point3D none[1] = {{0, 0, 0}};
     EXPECT_EQ(_PtInRgn3(&cases[0].p, none), 0);
+
+    // A damaged count (more vertices than a polygon buffer holds, infinite, NaN) reads as an empty
+    // polygon: nothing is read past the four vertices that are there.
+    for (const float bad : {200.0f, 1.0e30f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), -4.0f}) {
+        Point3D damaged[5] = {square[0], square[1], square[2], square[3], square[4]};
+        damaged[0] = Point3D{bad, bad, bad};
+        EXPECT_EQ(_PtInRgn3(&cases[0].p, damaged), 0) << bad;
+        EXPECT_EQ(_RgnInRect3(damaged, &around), 0) << bad;
+        _GetRegionBounds3(damaged, &b);
+        EXPECT_GT(b.x0, b.x1) << bad << ": the bounds of no vertex stay inverted";
+    }
 }
 
 TEST_F(RegionsTest, AreaIgnoresTheWinding) {
@@ -200,6 +214,14 @@ TEST_F(RegionsTest, RegionsOfObjectsLuminairesAndCameras) {
     EXPECT_TRUE(Rgn(Objt[far].rgn).contains(Pixel(200, 100, 0))) << "the square around its first point";
     EXPECT_TRUE(Rgn(Sorg[s].rgn).contains(Pt2D[std::size_t(Sorg[s].Bn1)]));
     EXPECT_TRUE(Rgn(Camr[std::size_t(c)].rgn).contains(Pixel(-200, 50, 0)));
+
+    // A damaged vertex count in the object's last mini-face: the outline still takes its four
+    // vertices and nothing behind the record.
+    const platform::Region before = Rgn(Objt[o].rgn);
+    Mini[Objt[o].mend].n0 = 500;
+    MakeRgns();
+    EXPECT_TRUE(Rgn(Objt[o].rgn) == before);
+    Mini[Objt[o].mend].n0 = 4;
 
     // A camera whose eye leaves the view keeps its former region.
     Camr[std::size_t(c)].ucs.OX = 5000;

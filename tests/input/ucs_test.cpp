@@ -5,6 +5,7 @@
 #include "fGraf3D/3dSystems.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -24,7 +25,14 @@ TEST_F(UcsTest, FrameFromVertexList) {
         {"all collinear", {4, uint16_t(a), uint16_t(b), uint16_t(c), uint16_t(e)}, 0},
         {"two vertices", {2, uint16_t(a), uint16_t(b)}, 0},
         {"bad point number", {3, uint16_t(a), uint16_t(b), 999}, 0},
+        {"damaged count past the 95 entries a list holds", {}, 1},
     };
+    // 96 words, like every vertex list: count word 300, then 95 valid vertices.
+    std::vector<uint16_t> &damaged = cases[4].list;
+    damaged.push_back(300);
+    for (int k = 0; k < 95; ++k)
+        damaged.push_back(uint16_t(k % 2 ? c : (k % 4 ? d : a)));
+    damaged.shrink_to_fit();
     for (const Case &c : cases) {
         Sys3D s{};
         s.OX = 42;
@@ -36,6 +44,43 @@ TEST_F(UcsTest, FrameFromVertexList) {
         } else {
             EXPECT_EQ(s.OX, 42.0f) << c.what << ": output untouched";
         }
+    }
+}
+
+TEST_F(UcsTest, FollowedElementNumberStaysValidWhenElementsAreDeleted) {
+    struct Kind {
+        const char *what;
+        int32_t kind;
+        std::function<int32_t()> make;
+        std::function<void(int32_t)> kill;
+        std::function<int32_t()> count;
+    } kinds[] = {
+        {"face", kKindFace, [] { return MakeSquareFace(float(NFace) * 200, 0, 100); }, KillFace,
+         [] { return NFace; }},
+        {"object", kKindObjt, [] { return MakeObjt(2); }, KillObjt, [] { return NObjt; }},
+        {"luminaire", kKindSorg, [] { return MakeSorg(1); }, KillSorg, [] { return NSorg; }},
+    };
+    for (const Kind &k : kinds) {
+        ResetAllModelState();
+        for (int n = 0; n < 4; ++n)
+            k.make();
+        Select(k.kind, {4});
+        DoUCS(1);
+        ucsF = k.kind == kKindFace ? 4 : 0;
+        ASSERT_EQ(ucsN, 4) << k.what;
+        k.kill(2); // element 4 moves into slot 2
+        EXPECT_EQ(ucsT, k.kind) << k.what;
+        EXPECT_EQ(ucsN, 2) << k.what << ": the followed element's new number";
+        EXPECT_EQ(ucsF, k.kind == kKindFace ? 2 : 0) << k.what;
+        k.kill(1); // element 3 moves into slot 1; the followed element 2 stays
+        EXPECT_EQ(ucsN, 2) << k.what;
+        const Sys3D frame = World;
+        k.kill(2); // the followed element is the last one and goes
+        EXPECT_EQ(k.count(), 1) << k.what;
+        EXPECT_EQ(ucsT, 0) << k.what;
+        EXPECT_EQ(ucsN, -1) << k.what << ": follows no element";
+        EXPECT_EQ(ucsF, 0) << k.what;
+        EXPECT_EQ(World.OX, frame.OX) << k.what << ": the frame stays";
     }
 }
 
