@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;

@@ -8,6 +8,6 @@
 using CliArgs = std::vector<std::string>;
 
 // Reports what kind of file each argument is and whether it can be read.
-int cliInfo(const CliArgs& args);
+int cliInfo(const CliArgs &args);
 // Reads and converts each photometric file and prints its photometric figures.
-int cliPhotometry(const CliArgs& args);
+int cliPhotometry(const CliArgs &args);

@@ -7,10 +7,9 @@
 
 namespace fs = std::filesystem;
 
-int cliInfo(const CliArgs& args)
-{
+int cliInfo(const CliArgs &args) {
     int status = 0;
-    for (const std::string& name : args) {
+    for (const std::string &name : args) {
         std::error_code ec;
         const fs::path path(name);
         std::printf("file: %s\n", name.c_str());

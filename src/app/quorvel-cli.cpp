@@ -11,9 +11,9 @@
 namespace {
 
 struct CliCommand {
-    const char* name;
-    int (*run)(const CliArgs&);
-    const char* usage;
+    const char *name;
+    int (*run)(const CliArgs &);
+    const char *usage;
 };
 
 const CliCommand kCommands[] = {
@@ -23,22 +23,21 @@ const CliCommand kCommands[] = {
      "                               the readable text block of each luminaire"},
 };
 
-int usage(FILE* out)
-{
+int usage(FILE *out) {
     std::fprintf(out, "usage: quorvel-cli <command> [arguments]\ncommands:\n");
-    for (const CliCommand& c : kCommands) std::fprintf(out, "  %s\n", c.usage);
+    for (const CliCommand &c : kCommands)
+        std::fprintf(out, "  %s\n", c.usage);
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc < 2) return usage(stderr);
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return usage(stdout) - 2;
     platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
     Startup_Engine();
-    for (const CliCommand& c : kCommands) {
+    for (const CliCommand &c : kCommands) {
         if (std::strcmp(argv[1], c.name) == 0) {
             CliArgs args(argv + 2, argv + argc);
             return c.run(args);

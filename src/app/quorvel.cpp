@@ -3,8 +3,7 @@
 #include "shell/startup.h"
 #include "platform/mainwindow.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
     Startup_Engine();
     platform::showMainWindow("Quorvel");

@@ -16,8 +16,7 @@ namespace {
 std::unique_ptr<QGuiApplication> theApp;
 } // namespace
 
-void startApplication(int& argc, char** argv, AppKind kind)
-{
+void startApplication(int &argc, char **argv, AppKind kind) {
     if (QCoreApplication::instance() != nullptr) return;
     QCoreApplication::setApplicationName("Quorvel");
     // No organisation name: the per-user data folder is then ~/.local/share/Quorvel.
@@ -36,16 +35,21 @@ void startApplication(int& argc, char** argv, AppKind kind)
         theApp = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-void stopApplication() { theApp.reset(); }
+void stopApplication() {
+    theApp.reset();
+}
 
-bool applicationStarted() { return QCoreApplication::instance() != nullptr; }
+bool applicationStarted() {
+    return QCoreApplication::instance() != nullptr;
+}
 
-int runEventLoop() { return theApp ? theApp->exec() : 1; }
+int runEventLoop() {
+    return theApp ? theApp->exec() : 1;
+}
 
-bool displayAvailable()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+bool displayAvailable() {
+    const char *x11 = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 

@@ -10,7 +10,7 @@ enum class AppKind {
 };
 
 // Creates the application object when none exists yet. argc/argv must outlive the object.
-void startApplication(int& argc, char** argv, AppKind kind);
+void startApplication(int &argc, char **argv, AppKind kind);
 
 // Destroys the application object; must run before main returns (Qt's objects must not outlive
 // the static data of the process).
@@ -19,10 +19,10 @@ void stopApplication();
 // Starts the application for the life of a scope (main's body).
 class ApplicationScope {
 public:
-    ApplicationScope(int& argc, char** argv, AppKind kind) { startApplication(argc, argv, kind); }
+    ApplicationScope(int &argc, char **argv, AppKind kind) { startApplication(argc, argv, kind); }
     ~ApplicationScope() { stopApplication(); }
-    ApplicationScope(const ApplicationScope&) = delete;
-    ApplicationScope& operator=(const ApplicationScope&) = delete;
+    ApplicationScope(const ApplicationScope &) = delete;
+    ApplicationScope &operator=(const ApplicationScope &) = delete;
 };
 
 // True once startApplication has run.

@@ -197,18 +197,19 @@ const char *const kModeNames[] = {"copy", "or", "xor", "min"};
 
 std::string dumpLine(const DrawOp &op) {
     std::string s = opName(op.kind);
+    // Appends a blank and a word (appending in two steps also spares GCC 12 a false overlap warning).
+    auto word = [&s](const std::string &w) {
+        s += ' ';
+        s += w;
+    };
     char buf[96];
     auto ints = [&](int n) {
-        for (int k = 0; k < n; ++k) {
-            s += ' ';
-            s += std::to_string(op.i[k]);
-        }
+        for (int k = 0; k < n; ++k)
+            word(std::to_string(op.i[k]));
     };
     auto floats = [&](int n) {
-        for (int k = 0; k < n; ++k) {
-            s += ' ';
-            s += formatFloat(op.f[k]);
-        }
+        for (int k = 0; k < n; ++k)
+            word(formatFloat(op.f[k]));
     };
     auto regionText = [&] {
         if (!op.region) return;
@@ -243,7 +244,7 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::PaintOval:
     case OpKind::EraseOval:
     case OpKind::InvertOval:
-        s += " " + rectText(op.rect);
+        word(rectText(op.rect));
         break;
     case OpKind::FrameRoundRect:
     case OpKind::PaintRoundRect:
@@ -253,14 +254,14 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::FrameArc:
     case OpKind::PaintArc:
     case OpKind::EraseArc:
-        s += " " + rectText(op.rect);
+        word(rectText(op.rect));
         ints(2);
         break;
     case OpKind::FramePoly:
     case OpKind::PaintPoly:
     case OpKind::ErasePoly:
     case OpKind::InvertPoly:
-        s += " " + std::to_string(op.points.size());
+        word(std::to_string(op.points.size()));
         for (const Point &p : op.points)
             s += " (" + std::to_string(p.h) + " " + std::to_string(p.v) + ")";
         break;
@@ -272,7 +273,7 @@ std::string dumpLine(const DrawOp &op) {
         regionText();
         break;
     case OpKind::DrawText:
-        s += " " + quote(op.text);
+        word(quote(op.text));
         break;
     case OpKind::Translate:
     case OpKind::Scale:
@@ -298,7 +299,7 @@ std::string dumpLine(const DrawOp &op) {
         break;
     case OpKind::ShowText:
         floats(2);
-        s += " " + quote(op.text);
+        word(quote(op.text));
         break;
     case OpKind::DrawImage: {
         // The picture by its size and a hash of its pixels (64-bit FNV-1a over the channels).
@@ -321,7 +322,7 @@ std::string dumpLine(const DrawOp &op) {
     case OpKind::LineDash:
         floats(1);
         for (float v : op.values)
-            s += " " + formatFloat(v);
+            word(formatFloat(v));
         break;
     case OpKind::ClipToRect:
         floats(4);

@@ -4,8 +4,7 @@
 
 namespace platform {
 namespace {
-char toEightBit(QChar c, char fallback)
-{
+char toEightBit(QChar c, char fallback) {
     const char16_t u = c.unicode();
     if (u == 0) return '\0';
     if (u < 0x80) return static_cast<char>(u);
@@ -14,14 +13,12 @@ char toEightBit(QChar c, char fallback)
 }
 } // namespace
 
-char localeDecimalPoint()
-{
+char localeDecimalPoint() {
     const QString s = QLocale::system().decimalPoint();
     return s.isEmpty() ? '.' : toEightBit(s.at(0), '.');
 }
 
-char localeThousandSeparator()
-{
+char localeThousandSeparator() {
     const QString s = QLocale::system().groupSeparator();
     return s.isEmpty() ? '\0' : toEightBit(s.at(0), ' ');
 }

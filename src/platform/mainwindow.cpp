@@ -9,11 +9,10 @@
 
 namespace platform {
 
-void showMainWindow(const std::string& title)
-{
+void showMainWindow(const std::string &title) {
     QUiLoader loader;
     QFile file(":/quorvel/ui/MainWindow.ui");
-    QWidget* window = nullptr;
+    QWidget *window = nullptr;
     if (file.open(QFile::ReadOnly)) window = loader.load(&file);
     if (window == nullptr) window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);

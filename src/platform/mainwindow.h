@@ -6,6 +6,6 @@
 namespace platform {
 
 // Creates and shows the main window with the given UTF-8 title. Needs a Gui application.
-void showMainWindow(const std::string& title);
+void showMainWindow(const std::string &title);
 
 } // namespace platform

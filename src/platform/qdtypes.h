@@ -8,10 +8,10 @@
 // Status of an operation: 0 success, negative codes for failures.
 using OSErr = int16_t;
 inline constexpr OSErr noErr = 0;
-inline constexpr OSErr ioErr = -36;      // read or write failed
-inline constexpr OSErr eofErr = -39;     // end of file reached
-inline constexpr OSErr fnfErr = -43;     // file not found
-inline constexpr OSErr paramErr = -50;   // bad argument
+inline constexpr OSErr ioErr = -36;       // read or write failed
+inline constexpr OSErr eofErr = -39;      // end of file reached
+inline constexpr OSErr fnfErr = -43;      // file not found
+inline constexpr OSErr paramErr = -50;    // bad argument
 inline constexpr OSErr memFullErr = -108; // out of memory
 
 // A pixel position: vertical first, as the records store it.
