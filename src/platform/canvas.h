@@ -328,9 +328,9 @@ private:
 };
 
 // ---- the current canvas ----
-// Drawing code that takes no canvas argument draws into the current canvas, as the old code drew
-// into the current port. Without one set (or after the set canvas was destroyed) it is a canvas
-// that keeps the pen state and draws nothing, so such code never draws through a dangling pointer.
+// Drawing code that takes no canvas argument (the 3D pen, element outlines) draws into the current
+// canvas, the port of whatever is being drawn. Without one set (or after the set canvas was destroyed) it is
+// a canvas that keeps the pen state and draws nothing, so such code never draws through a dangling pointer.
 
 Canvas &currentCanvas();
 // Makes `canvas` current (nullptr, or a canvas that no longer exists: the drawing-nothing

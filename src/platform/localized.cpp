@@ -81,7 +81,7 @@ StringsTable parseStringsTable(const std::string &content) {
     // A byte order mark at the start of the file is not part of the first key.
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
     while (start < content.size()) {
-        // Lines end in LF, CR LF or a lone CR (the old platform's line end).
+        // Lines end in LF, CR LF or a lone CR (classic Mac OS text files).
         std::size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos) end = content.size();
         const std::string line = trim(content.substr(start, end - start));
