@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "support/strings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,17 +52,6 @@ void Mem_FailResizesAfter(int k);
 bool Mem_TakeResizeFault();
 // Back to unlimited memory and no faults.
 void Mem_Reset();
-
-// Copies a zero-terminated text field into another of cap bytes: the characters up to the source's
-// terminator (at most cap - 1 of them) and a terminating zero; the bytes after it keep their values.
-inline void CopyTextField(char *dst, const char *src, std::size_t cap) {
-    std::size_t n = 0;
-    while (n + 1 < cap && src[n] != 0) {
-        dst[n] = src[n];
-        ++n;
-    }
-    dst[n] = 0;
-}
 
 // Copies a count-prefixed list of 16-bit numbers (vertex or hole list): the count word and entries
 // 1..count, at most cap of them; the destination's later entries keep their values.

@@ -108,14 +108,6 @@ void zeroInstance(SORG *s) {
     s->rgn = 0;
 }
 
-// Copies at most max bytes of src and a terminating zero.
-void copyBounded(char *dst, const char *src, std::size_t max) {
-    std::size_t n = std::strlen(src);
-    if (n > max) n = max;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
 bool nonBlank(const char *t) {
     return t[0] != '\0' && t[0] != ' ';
 }
@@ -298,14 +290,14 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     // Name: maker, then the name text, the lamp text (option 8) and the other text, joined with
     // " - "; a part that no longer fits replaces what was built.
     char name[256] = {};
-    copyBounded(name, rec->maker, 62);
+    CopyTextField(name, rec->maker, 63);
     if (!nonBlank(name)) name[0] = '\0';
     auto join = [&](const char *text) {
         if (name[0] && std::strlen(name) + std::strlen(text) + 3 < sizeof name) {
             std::strcat(name, " - ");
             std::strcat(name, text);
         } else {
-            copyBounded(name, text, sizeof name - 1);
+            CopyTextField(name, text, sizeof name);
         }
     };
     if (rec->name[0]) join(rec->name);
@@ -408,7 +400,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
 
     // Name, built in place: parts that would take it to 60 bytes or more are left out.
     char name[256] = {};
-    if ((naming & kNameMaker) && nonBlank(rec->company)) copyBounded(name, rec->company, kModelChars);
+    if ((naming & kNameMaker) && nonBlank(rec->company)) CopyTextField(name, rec->company, kModelChars + 1);
     auto add = [&](const char *text) {
         if (!text[0] || std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) return;
         if (name[0]) std::strcat(name, " - ");

@@ -1,10 +1,10 @@
 // A photometric text file held in memory (see phottext.h).
 #include "photometry/phottext.h"
 
-#include <cstdio>
+#include "support/textfile.h"
+
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <system_error>
 
 namespace {
@@ -18,25 +18,7 @@ OSErr PhotText_Load(PhotText *t, const char *path) {
     const std::filesystem::file_status st = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(st)) return fnfErr;
     if (!std::filesystem::is_regular_file(st)) return ioErr;
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return fnfErr;
-    OSErr err = noErr;
-    try {
-        char chunk[65536];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-            if (t->data.size() + n > kPhotMaxFileBytes) {
-                err = ioErr;
-                break;
-            }
-            t->data.append(chunk, n);
-        }
-        if (err == noErr && std::ferror(f)) err = ioErr;
-    } catch (const std::bad_alloc &) {
-        err = memFullErr;
-    }
-    std::fclose(f);
-    if (err != noErr) t->data.clear();
+    const OSErr err = ReadWholeFile(path, t->data, kPhotMaxFileBytes);
     // A UTF-8 byte-order mark left by some editors would hide the first line.
     if (t->data.compare(0, 3, "\xEF\xBB\xBF") == 0) t->data.erase(0, 3);
     for (char &c : t->data)

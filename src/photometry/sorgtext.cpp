@@ -8,6 +8,7 @@
 
 #include "persist/textbuffer.h"
 #include "photometry/photfile.h"
+#include "support/strings.h"
 #include "support/textfile.h"
 
 #include <algorithm>
@@ -135,12 +136,6 @@ uint16_t toChannel(const char *s) {
     return static_cast<uint16_t>(std::lround(v));
 }
 
-void toText(char *field, std::size_t n, const char *value) {
-    std::size_t len = std::min(std::strlen(value), n - 1);
-    std::memcpy(field, value, len);
-    field[len] = '\0';
-}
-
 struct BlockReader {
     std::FILE *fork;
     std::vector<char> line;
@@ -166,7 +161,7 @@ void readInt(BlockReader &rd, int32_t *field) {
 
 void readText(BlockReader &rd, char *field, std::size_t n) {
     if (!rd.next()) return;
-    if (const char *v = valueOf(rd.text())) toText(field, n, v);
+    if (const char *v = valueOf(rd.text())) CopyTextField(field, v, n);
 }
 
 // Reads up to count real numbers of one line into the given fields.

@@ -67,3 +67,14 @@ int pstrcmp(const unsigned char *a, const unsigned char *b);
 // at least 256 bytes).
 void c2pstrcpy(unsigned char *dst, const char *src);
 void p2cstrcpy(char *dst, const unsigned char *src);
+
+// Copies a zero-terminated text field into another of cap bytes: the characters up to the source's
+// terminator (at most cap - 1 of them) and a terminating zero; the bytes after it keep their values.
+inline void CopyTextField(char *dst, const char *src, std::size_t cap) {
+    std::size_t n = 0;
+    while (n + 1 < cap && src[n] != 0) {
+        dst[n] = src[n];
+        ++n;
+    }
+    dst[n] = 0;
+}

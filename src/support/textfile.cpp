@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -220,19 +221,29 @@ int PrFile(std::FILE *file, const char *text, long *length) {
     return 1;
 }
 
-OSErr ReadWholeFile(const std::string &path, std::string &bytes) {
+OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t maxBytes) {
+    bytes.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return fnfErr;
     std::FILE *in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return ioErr;
-    bytes.clear();
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-        bytes.append(chunk, got);
-    const bool failed = std::ferror(in) != 0;
+    OSErr err = noErr;
+    try {
+        char chunk[65536];
+        std::size_t got;
+        while (err == noErr && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+            if (got > maxBytes - bytes.size())
+                err = ioErr;
+            else
+                bytes.append(chunk, got);
+        }
+        if (err == noErr && std::ferror(in) != 0) err = ioErr;
+    } catch (const std::bad_alloc &) {
+        err = memFullErr;
+    }
     std::fclose(in);
-    return failed ? ioErr : noErr;
+    if (err != noErr) bytes.clear();
+    return err;
 }
 
 OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes) {

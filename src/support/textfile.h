@@ -74,8 +74,9 @@ inline OSErr fGetString(std::FILE *file, char *buf, std::size_t size) {
 int PrFile(std::FILE *file, const char *text, long *length);
 
 // The whole content of the file at path (a UTF-8 POSIX path) into bytes. noErr; fnfErr when there
-// is no such regular file; ioErr when it cannot be read.
-OSErr ReadWholeFile(const std::string &path, std::string &bytes);
+// is no such regular file; ioErr when it cannot be read or holds more than maxBytes; memFullErr
+// when memory runs out. bytes is empty after a failure.
+OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t maxBytes = SIZE_MAX);
 // Writes bytes to the file temp, which lies in target's folder, and renames it over target, so
 // target is never left half written. On failure temp is removed and target is unchanged. noErr or
 // ioErr.

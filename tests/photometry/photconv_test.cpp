@@ -5,7 +5,7 @@
 
 #include "phot_testing.h"
 #include "photometry/photalert.h"
-#include "photometry/photflux.h"
+#include "table_flux.h"
 #include "photometry/summary.h"
 
 #include <gtest/gtest.h>

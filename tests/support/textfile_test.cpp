@@ -476,3 +476,14 @@ TEST_F(EOL2DosFileTest, MissingFile) {
 }
 
 } // namespace
+
+TEST_F(EOL2DosFileTest, WholeFileReadKeepsToItsLimit) {
+    const std::string path = write("0123456789");
+    std::string bytes = "old";
+    EXPECT_EQ(ReadWholeFile(path, bytes, 10), noErr);
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_EQ(ReadWholeFile(path, bytes, 9), ioErr);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(ReadWholeFile((dir_ / "missing").string(), bytes), fnfErr);
+    EXPECT_EQ(ReadWholeFile(dir_.string(), bytes), fnfErr); // a folder is no regular file
+}
