@@ -3,9 +3,11 @@
 
 float GScale = 1.0f;
 Point3D symbeamP[3] = {};
+Point3D Extr = {0, 0, 100};
 
 void Dialogs_StandinReset() {
     GScale = 1.0f;
+    Extr = Point3D{0, 0, 100};
     for (Point3D &p : symbeamP)
         p = Point3D{0, 0, 0};
 }

@@ -13,3 +13,6 @@ extern Point3D symbeamP[3];
 
 // GScale 1, no offsets.
 void Dialogs_StandinReset();
+// Extrusion vector: in the axes of the current user coordinate system for faces, lines and
+// polylines, in the coordinates of the hole's face for holes; cm.
+extern Point3D Extr;

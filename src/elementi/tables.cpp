@@ -12,7 +12,7 @@
 #include "elementi/worldpoints.h"
 #include "input/regions.h"
 #include "input/selection.h"
-#include "shell/alerts_standin.h"
+#include "shell/alerts.h"
 
 #include <limits>
 

@@ -10,7 +10,7 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "fGraf3D/3dUtils.h"
-#include "shell/alerts_standin.h"
+#include "shell/alerts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "input/selection.h"
 
 #include "elementi/tables.h"
-#include "shell/alerts_standin.h"
+#include "shell/alerts.h"
 
 #include <new>
 

@@ -2,12 +2,14 @@
 
 #include "platform/appfolder.h"
 #include "shell/appinfo.h"
+#include "shell/globals.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/units.h"
 
 OSErr Startup_Engine() {
     AppInfo_InitVersion();
+    Shell_GlobalsReset();
 
     // The folder must hold the preferences file: seed it from the shipped copy on first run.
     OSErr status = noErr;

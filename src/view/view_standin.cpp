@@ -2,6 +2,9 @@
 #include "view/view_standin.h"
 
 #include "fGraf3D/3dSystems.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dClipping.h"
+#include "input/regions.h"
 #include "input/ucs.h"
 
 int32_t View = 0;
@@ -17,3 +20,20 @@ void View_StandinReset() {
     View = 0;
     ClipNear = 0.0f;
 }
+
+int32_t PrepareView() {
+    for (int32_t i = 1; i <= NPunt && i < static_cast<int32_t>(PtWd.size()); ++i) {
+        if (!PtON[std::size_t(i)]) continue;
+        const Point3D &w = PtWd[std::size_t(i)];
+        Transform(w.x, w.y, w.z, &PtTr[std::size_t(i)]);
+        ClipPt3D(&PtTr[std::size_t(i)], &Pt2D[std::size_t(i)]);
+    }
+    return 1;
+}
+
+void DrawView(int32_t /*view*/, int32_t /*record*/) {
+    PrepareView();
+    MakeRgns();
+}
+
+void UpdateOffscreen() {}

@@ -23,3 +23,12 @@ extern float ClipNear;
 // The world point p in the coordinates of the current view (rotation, eye and centre of
 // thePort3D; no projection); in the result view p is first expressed in World.
 void myTransform(const Point3D *p, Point3D *out);
+
+// The single redraw entry of the main view (stand-in: prepares the view and rebuilds the screen
+// regions, draws nothing). With record non-zero the drawing also becomes the cached picture.
+void DrawView(int32_t view, int32_t record);
+// Transforms every visible point into PtTr (view coordinates) and Pt2D (screen position) through
+// thePort3D. Returns 1. (The stand-in leaves the sides of faces and the section depth alone.)
+int32_t PrepareView();
+// Refreshes the cached picture of the current view mode from the window (stand-in: nothing).
+void UpdateOffscreen();

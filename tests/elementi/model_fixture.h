@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/resultgrids.h"
 #include "dialogs/dialogs_standin.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
@@ -14,11 +15,14 @@
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3d.h"
+#include "glview/glparams_standin.h"
 #include "input/gridres.h"
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
-#include "shell/alerts_standin.h"
+#include "persist/undo.h"
+#include "shell/alerts.h"
+#include "shell/globals.h"
 #include "shell/layers_standin.h"
 #include "view/view_standin.h"
 
@@ -37,6 +41,10 @@ inline void ResetAllModelState() {
     View_StandinReset();
     Dialogs_StandinReset();
     ResetGraf3D();
+    ResultGrids_Reset();
+    Undo_Reset();
+    Shell_GlobalsReset();
+    GLParams_StandinReset();
 }
 
 class ModelTest : public ::testing::Test {
