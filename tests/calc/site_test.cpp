@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -419,6 +420,61 @@ TEST_F(SiteTest, DamagedRecordsFailCleanly) {
     EXPECT_NE(ReadfClima_LastError().find("line 40:"), std::string::npos) << ReadfClima_LastError();
     EXPECT_EQ(read("Good", 1, 12.0f), 1);
     EXPECT_EQ(ReadfClima_LastError(), "");
+}
+
+// Randomly damaged files (fixed seed): a read either succeeds with possible values or fails with
+// both records unchanged; nothing crashes or reads out of bounds.
+TEST_F(SiteTest, MutatedPlacesFilesNeverGiveImpossibleValues) {
+    const std::string sound = simpleRecord("A", 45.0, 100.0) + simpleRecord("B", -12.5, 300.0, "\r\n") +
+                              simpleRecord("C", 70.0, 600.0, "\n");
+    const char bytes[] = "\t\r\n 0123456789.,-+eEnaif\x01\xff";
+    std::mt19937 random(20240616u);
+    int succeeded = 0;
+    int failed = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string file = sound;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !file.empty(); ++e) {
+            const std::size_t at = random() % file.size();
+            const char c = bytes[random() % (sizeof bytes - 1)];
+            switch (random() % 4) {
+            case 0:
+                file[at] = c;
+                break;
+            case 1:
+                file.insert(at, 1, c);
+                break;
+            case 2:
+                file.erase(at, 1 + random() % 40);
+                break;
+            default:
+                file.resize(at);
+                break;
+            }
+        }
+        ServFiles_Reset();
+        writePlaces(file);
+        for (const char *name : {"A", "B", "C", ""}) {
+            const int32_t month = 1 + static_cast<int32_t>(random() % 12);
+            const float hour = static_cast<float>(random() % 97) / 4.0f;
+            Place.latitude = 1.0f;
+            Sun.powSun = Sun.powSky = 2.0f;
+            if (read(name, month, hour) == 1) {
+                ++succeeded;
+                EXPECT_TRUE(Place.latitude >= -90.0f && Place.latitude <= 90.0f) << round;
+                EXPECT_TRUE(Sun.powSun >= 0.0f && Sun.powSun <= 1410.0f) << round;
+                EXPECT_TRUE(Sun.powSky >= 0.0f && Sun.powSun + Sun.powSky <= 1500.0f) << round;
+            } else {
+                ++failed;
+                EXPECT_EQ(Place.latitude, 1.0f) << round;
+                EXPECT_EQ(Sun.powSun, 2.0f) << round;
+                EXPECT_EQ(Sun.powSky, 2.0f) << round;
+            }
+        }
+    }
+    // Both outcomes occur: most edits leave the record read intact, many break it.
+    EXPECT_GT(succeeded, 0);
+    EXPECT_GT(failed, 0);
 }
 
 TEST_F(SiteTest, PlacesFileNotAvailable) {
