@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/resultgrids.h"
+#include "calc/site.h"
 #include "dialogs/dialogs_standin.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
@@ -20,10 +21,12 @@
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
+#include "persist/servfiles.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "shell/navdialogs_standin.h"
 #include "view/view_standin.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,9 @@ inline void ResetAllModelState() {
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
+    Site_Reset();
+    ServFiles_Reset();
+    NavStandin_Reset();
 }
 
 class ModelTest : public ::testing::Test {
