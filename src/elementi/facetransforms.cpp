@@ -359,13 +359,14 @@ bool offsetCorner(const Point3D &a, const Point3D &b, const Point3D &c, float di
 
 } // namespace
 
-int32_t OffsetOutline(const uint16_t *list, const Sys3D *sys, float dist, Point3D *out) {
+int32_t OffsetVertexList(const uint16_t *list, const Sys3D *sys, float dist, uint16_t *out) {
     const int n = std::min<int>(list[0], kFaceMaxVertices);
     for (int k = 1; k <= n; ++k)
-        if (list[k] < 1 || list[k] > NPunt) return -1;
+        if (list[k] < 1 || list[k] > NPunt) return 0;
     PtsRgn3 poly;
     _CreatePtsRgn3(list, sys, poly);
-    int32_t kept = 0;
+    Point3D corners[kFaceMaxVertices];
+    int kept = 0;
     for (int j = 1; j <= n; ++j) {
         const Point3D &prev = PtWd[list[j == 1 ? n : j - 1]];
         const Point3D &cur = PtWd[list[j]];
@@ -377,8 +378,15 @@ int32_t OffsetOutline(const uint16_t *list, const Sys3D *sys, float dist, Point3
         l.z = 0.0f;
         const float s = _PtInRgn3(&l, poly) ? 1.0f : -1.0f;
         if (s * dist > 0.0f && !offsetCorner(prev, cur, next, -dist, &c)) continue;
-        out[kept++] = c;
+        corners[kept++] = c;
     }
+    if (kept < 3) return 0; // the outline would not enclose anything
+    for (int k = 0; k < kept; ++k) {
+        const int32_t p = AddPt3D2List(corners[k]);
+        if (p == 0) return 0;
+        out[k + 1] = static_cast<uint16_t>(p);
+    }
+    out[0] = static_cast<uint16_t>(kept);
     return kept;
 }
 
@@ -388,18 +396,10 @@ int32_t OffsetFace(int32_t i, float dist, int32_t copy) {
     PointReserve reserve(n + 1);
     if (!reserve.Ok()) return 0;
 
-    Point3D corners[kFaceMaxVertices];
-    const int32_t kept = OffsetOutline(Face[i].vertices, &Face[i].ucs, dist, corners);
-    if (kept < 3) return 0; // the outline would not enclose anything
     uint16_t list[96];
-    list[0] = static_cast<uint16_t>(kept);
-    for (int k = 0; k < kept; ++k) {
-        const int32_t p = AddPt3D2List(corners[k]);
-        if (p == 0) {
-            reserve.Rollback();
-            return 0;
-        }
-        list[k + 1] = static_cast<uint16_t>(p);
+    if (OffsetVertexList(Face[i].vertices, &Face[i].ucs, dist, list) == 0) {
+        reserve.Rollback();
+        return 0;
     }
 
     if (!copy) {

@@ -197,13 +197,17 @@ void faceFrame(int32_t f) {
 
 // The start shared by the move and the copy of hole i (owner f): stale results discarded (false
 // when the user keeps them), the face made the user frame, the move vector asked for (false when
-// cancelled).
+// cancelled). The vector is kept in the face's plane, so that the hole stays on it.
 bool askHoleMove(int32_t f, Point3D *v) {
     if (EraseVectors() == 2) return false;
     faceFrame(f);
     int32_t from = 0, to = 0;
     constexpr int32_t kCursorOnPlane = 2;
-    return DoMove(&from, &to, v, kCursorOnPlane) != 0 && FinitePt3D(*v);
+    if (DoMove(&from, &to, v, kCursorOnPlane) == 0 || !FinitePt3D(*v)) return false;
+    const Sys3D &s = Face[f].ucs;
+    const float across = v->x * s.ZX + v->y * s.ZY + v->z * s.ZZ;
+    *v = Point3D{v->x - across * s.ZX, v->y - across * s.ZY, v->z - across * s.ZZ};
+    return true;
 }
 
 // work's vertices: hole i's moved by v, each a world point. false (with a beep) when a moved
@@ -228,43 +232,38 @@ bool movedInsideFace(int32_t i, int32_t f, const Point3D &v, HOLE *work) {
     return true;
 }
 
+// The move (copy 0) or the copy (copy non-zero) of hole i by the vector the user gives.
+int32_t moveOrCopyHole(int32_t i, bool copy) {
+    const int32_t f = soundOwner(i);
+    if (f == 0 || (copy && Face[f].holes[0] >= kFaceMaxHoles)) return 0;
+    Point3D v;
+    if (!askHoleMove(f, &v)) return 0;
+    HOLE work = Hole[i];
+    PointReserve reserve(Hole[i].vertices[0]);
+    if (!reserve.Ok()) return 0;
+    SaveUndoFile();
+    if (!movedInsideFace(i, f, v, &work) || (copy && !holeRoom(f))) {
+        reserve.Rollback();
+        return 0;
+    }
+    if (!copy) {
+        SaveUndoFile();
+        HoleToHole(&work, &Hole[i], 1);
+        return kFaceOpDone;
+    }
+    const int32_t h = appendHole(&work, f, 1);
+    if (actH[0] > 0 || ResizeActiveH(kKindHole, 1) == 0) actH[1] = h;
+    return 1;
+}
+
 } // namespace
 
 int32_t MoveHole(int32_t i) {
-    const int32_t f = soundOwner(i);
-    if (f == 0) return 0;
-    Point3D v;
-    if (!askHoleMove(f, &v)) return 0;
-    HOLE work = Hole[i];
-    PointReserve reserve(Hole[i].vertices[0]);
-    if (!reserve.Ok()) return 0;
-    SaveUndoFile();
-    if (!movedInsideFace(i, f, v, &work)) {
-        reserve.Rollback();
-        return 0;
-    }
-    SaveUndoFile();
-    HoleToHole(&work, &Hole[i], 1);
-    return kFaceOpDone;
+    return moveOrCopyHole(i, false);
 }
 
 int32_t DuplicateHole(int32_t i) {
-    const int32_t f = soundOwner(i);
-    if (f == 0 || Face[f].holes[0] >= kFaceMaxHoles) return 0;
-    Point3D v;
-    if (!askHoleMove(f, &v)) return 0;
-    HOLE work = Hole[i];
-    PointReserve reserve(Hole[i].vertices[0]);
-    if (!reserve.Ok()) return 0;
-    SaveUndoFile();
-    if (!movedInsideFace(i, f, v, &work) || !holeRoom(f)) {
-        reserve.Rollback();
-        return 0;
-    }
-    const int32_t h = appendHole(&work, f, 1);
-    if (actH[0] == 0 && ResizeActiveH(kKindHole, 1) != 0) return 1;
-    actH[1] = h;
-    return 1;
+    return moveOrCopyHole(i, true);
 }
 
 int32_t ScaleHole() {
@@ -278,18 +277,10 @@ int32_t OffsetHole(int32_t i, float d) {
     if (f == 0 || !std::isfinite(d)) return 0;
     PointReserve reserve(Hole[i].vertices[0] + 1);
     if (!reserve.Ok()) return 0;
-    Point3D corners[kHoleMaxVertices];
-    const int32_t kept = OffsetOutline(Hole[i].vertices, &Face[f].ucs, d, corners);
-    if (kept < 3) return 0; // the opening would close up
     uint16_t list[96];
-    list[0] = static_cast<uint16_t>(kept);
-    for (int k = 0; k < kept; ++k) {
-        const int32_t p = AddPt3D2List(corners[k]);
-        if (p == 0) {
-            reserve.Rollback();
-            return 0;
-        }
-        list[k + 1] = static_cast<uint16_t>(p);
+    if (OffsetVertexList(Hole[i].vertices, &Face[f].ucs, d, list) == 0) {
+        reserve.Rollback();
+        return 0;
     }
     CopyCountedList(Hole[i].vertices, list, kHoleMaxVertices);
     return 1;
