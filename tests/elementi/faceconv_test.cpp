@@ -10,7 +10,6 @@ namespace {
 
 class FaceConvTest : public ModelTest {
 protected:
-    static Point3D P(int32_t n) { return PtWd[static_cast<std::size_t>(n)]; }
 };
 
 // ---- Face to polyline ----

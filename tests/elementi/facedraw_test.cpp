@@ -17,13 +17,8 @@ class FaceDrawTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        // A 600 x 400 pixel perspective view looking along +z from 1000 cm in front of the model
-        // plane z = 0: model (x, y, 0) is at depth 1000 and on pixel (300 + x / 2, 200 + y / 2).
-        const Rect bounds{0, 0, 400, 600};
-        thePort3D.eyeIN = Point3D{0, 0, 1000};
-        InitGraf3D(&thePort3D, &bounds);
-        thePort3D.zoom = 500;
-        Set3DSpace(&thePort3D);
+        // Model (x, y, 0) is at depth 1000 and on pixel (300 + x / 2, 200 + y / 2).
+        LookAtPlaneZ0(1000);
         platform::setCurrentCanvas(&list);
         // Distinct palette entries for the colours the tests name.
         for (int i = 0; i < 256; ++i)

@@ -13,24 +13,12 @@ namespace {
 
 class FaceTransformTest : public ModelTest {
 protected:
-    static Point3D P(int32_t n) { return PtWd[static_cast<std::size_t>(n)]; }
-
     // The positions of a vertex list, in order.
     static std::vector<Point3D> Positions(const uint16_t *list) {
         std::vector<Point3D> out;
         for (int k = 1; k <= list[0]; ++k)
             out.push_back(P(list[k]));
         return out;
-    }
-
-    static void ExpectPositions(const uint16_t *list, std::vector<Point3D> expected, float tol = 0.01f) {
-        ASSERT_EQ(list[0], expected.size());
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-            const Point3D p = P(list[k + 1]);
-            EXPECT_NEAR(p.x, expected[k].x, tol) << "vertex " << k + 1;
-            EXPECT_NEAR(p.y, expected[k].y, tol) << "vertex " << k + 1;
-            EXPECT_NEAR(p.z, expected[k].z, tol) << "vertex " << k + 1;
-        }
     }
 
     // Distance of p from the plane of a face's plane system.
@@ -121,7 +109,7 @@ TEST_F(FaceTransformTest, MoveLeavesSharedPointsToTheirOtherFaces) {
 
     ASSERT_EQ(MoveFace(left, Point3D{0, 0, 50}), kFaceOpDone);
     EXPECT_EQ(std::memcmp(&Face[right], &before, sizeof(FACE)), 0) << "the neighbour keeps its points";
-    ExpectPositions(Face[right].vertices, {{100, 0, 0}, {200, 0, 0}, {200, 100, 0}, {100, 100, 0}});
+    ExpectPositions(Face[right].vertices, {{100, 0, 0}, {200, 0, 0}, {200, 100, 0}, {100, 100, 0}}, 0);
     ExpectPositions(Face[left].vertices, {{0, 0, 50}, {100, 0, 50}, {100, 100, 50}, {0, 100, 50}});
     EXPECT_NEAR(Face[left].ucs.OZ, 50, 1e-4);
     ExpectOnPlane(left);

@@ -15,18 +15,6 @@ namespace {
 
 class HolesTest : public ModelTest {
 protected:
-    static Point3D P(int32_t n) { return PtWd[static_cast<std::size_t>(n)]; }
-
-    static void ExpectPositions(const uint16_t *list, std::vector<Point3D> expected, float tol = 1e-3f) {
-        ASSERT_EQ(list[0], expected.size());
-        for (std::size_t k = 0; k < expected.size(); ++k) {
-            const Point3D p = P(list[k + 1]);
-            EXPECT_NEAR(p.x, expected[k].x, tol) << "vertex " << k + 1;
-            EXPECT_NEAR(p.y, expected[k].y, tol) << "vertex " << k + 1;
-            EXPECT_NEAR(p.z, expected[k].z, tol) << "vertex " << k + 1;
-        }
-    }
-
     // A 1000 cm square face on z = 0 with a 100 cm square hole from (100, 100) to (200, 200).
     static int32_t FaceWithSquareHole() {
         const int32_t f = MakeSquareFace(0, 0, 1000);
@@ -79,13 +67,8 @@ TEST_F(HolesTest, AppendDrawsTheFaceAndCollectsPoints) {
     const int32_t f = MakeSquareFace(0, 0, 1000);
     Pt(5000, 5000, 5000); // referenced by nothing
     HOLE work = Outline({Pt(10, 10, 0), Pt(50, 10, 0), Pt(50, 50, 0)});
-    // A view from 2000 cm in front of the plane z = 0.
-    const Rect bounds{0, 0, 400, 600};
-    thePort3D.eyeIN = Point3D{0, 0, 2000};
-    InitGraf3D(&thePort3D, &bounds);
-    thePort3D.zoom = 500;
-    Set3DSpace(&thePort3D);
-    platform::DisplayList list{bounds};
+    LookAtPlaneZ0(2000);
+    platform::DisplayList list{thePort3D.vRect};
     {
         platform::CurrentCanvasScope scope(list);
         ASSERT_EQ(NewHole_Append(&work, f), 1);
