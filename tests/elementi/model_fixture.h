@@ -4,6 +4,8 @@
 
 #include "calc/resultgrids.h"
 #include "dialogs/dialogs_standin.h"
+#include "elementi/arcs.h"
+#include "elementi/faces_standin.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -45,6 +47,8 @@ inline void ResetAllModelState() {
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
+    Arcs_Reset();
+    JoinFaceStandin_Reset();
 }
 
 class ModelTest : public ::testing::Test {
