@@ -15,6 +15,7 @@
 #include "view/view_standin.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,17 @@ void selectOnly(int32_t kind, int32_t n) {
         (*ActiveListOf(kind))[1] = n;
     else
         ResizeActiveH(kind, 0);
+}
+
+// Deletes the element at position pos of the selection of kind and drops its entry. The entry is
+// first moved to the end of the list: the deletion renumbers the entry that names the table's
+// last element, and that is only right when the deleted element's own entry is the last one.
+void deleteSelected(int32_t kind, int32_t pos, void (*kill)(int32_t)) {
+    ActiveList &list = *ActiveListOf(kind);
+    const int32_t count = list[0];
+    std::swap(list[static_cast<std::size_t>(pos)], list[static_cast<std::size_t>(count)]);
+    kill(list[static_cast<std::size_t>(count)]);
+    ResizeActiveH(kind, count - 1);
 }
 
 // Join step of two selected lines.
@@ -112,8 +124,7 @@ int32_t joinLineToPlin() {
         else
             continue;
         p.rx = p.ry = p.ang = 0.0f; // a polyline with a line added is no longer an arc
-        KillLine(li);               // its selection entry takes the list's last entry
-        ResizeActiveH(kKindLine, lines - 1);
+        deleteSelected(kKindLine, pos, KillLine);
         return lines - 1 > 0 ? 1 : 0;
     }
     return 0;
@@ -124,8 +135,7 @@ int32_t joinTwoPlins() {
     const int32_t a = actP[1], b = actP[2];
     if (a == b || !validPlinNum(a) || !validPlinNum(b)) return 0;
     if (!JoinPlinPlin(&Plin[a], &Plin[b])) return 0;
-    KillPlin(b);
-    ResizeActiveH(kKindPlin, ActiveCount(kKindPlin) - 1);
+    deleteSelected(kKindPlin, 2, KillPlin);
     return 0;
 }
 
