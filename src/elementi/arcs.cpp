@@ -1,6 +1,7 @@
 // Arc points and the arc polyline of the arc tool.
 #include "elementi/arcs.h"
 
+#include "elementi/elemdraw.h"
 #include "elementi/plines.h"
 #include "elementi/vertexedit.h"
 #include "elementi/worldpoints.h"
@@ -130,7 +131,7 @@ int32_t BuildArc_(const Point3D p[3], int32_t given) {
     PrepareView();
     DrawPlin(NPlin);
     MakeRgns();
-    platform::currentCanvas().foreColor(RGBColor{0, 0, 0});
+    platform::currentCanvas().foreColor(kPenBlack);
     FileToSave(1);
     UpdateOffscreen();
     if (NPlin == 1) SetMenus();

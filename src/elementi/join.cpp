@@ -228,8 +228,8 @@ bool nearSegment(const Point3D &mouse, int32_t a, int32_t b) {
     return _PtInRgnLineView(&mouse, a, b) != 0;
 }
 
-// The point number now at the pick's moving slot and at its fixed end, 0 when the pick no
-// longer names a segment of a live element.
+// The point numbers now at the pick's moving slot and at the other end of its segment; false when
+// the pick no longer names a segment of a live element.
 bool pickedEnds(const ExtendPick &pick, int32_t *moving, int32_t *fixed) {
     if (pick.kind == kKindLine) {
         if (!validLineNum(pick.num) || (pick.slot != 0 && pick.slot != 1)) return false;

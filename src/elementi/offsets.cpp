@@ -1,6 +1,7 @@
 // Parallel offsets of lines and polylines.
 #include "elementi/offsets.h"
 
+#include "elementi/elemdraw.h"
 #include "elementi/lines.h"
 #include "elementi/plines.h"
 #include "elementi/vertexedit.h"
@@ -75,7 +76,7 @@ template <class Draw> void finishOffset(Draw draw) {
     PrepareView();
     draw();
     MakeRgns();
-    platform::currentCanvas().foreColor(RGBColor{0, 0, 0});
+    platform::currentCanvas().foreColor(kPenBlack);
     FileToSave(1);
     UpdateOffscreen();
 }
