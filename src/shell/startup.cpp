@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "elementi/objects.h"
 #include "platform/appfolder.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
@@ -17,6 +18,7 @@ OSErr Startup_Engine() {
     if (SetPrefFolder(platform::applicationFolder()) != noErr && status == noErr) status = ioErr;
 
     SetActiveUnit(UnitSystemFromPrefs());
+    Objt_InitTemplate();
     InitNumberSeparators();
     return status;
 }

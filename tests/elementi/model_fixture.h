@@ -17,6 +17,7 @@
 #include "fGraf3D/3d.h"
 #include "glview/glparams_standin.h"
 #include "input/gridres.h"
+#include "input/pointinput_standin.h"
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
@@ -45,6 +46,7 @@ inline void ResetAllModelState() {
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
+    Input_StandinReset();
 }
 
 class ModelTest : public ::testing::Test {
