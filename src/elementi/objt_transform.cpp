@@ -6,6 +6,7 @@
 // three copy them vertex by vertex; scaling and duplication go through the free-form builder.
 #include "elementi/objt_build.h"
 
+#include "elementi/miniruns.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/ucs.h"
@@ -66,6 +67,7 @@ int32_t rebuild(int32_t i, const OBJT &rec, const Point3D *P, int32_t keep, bool
         ReplaceObjt(i);
     else if (select)
         ObjtSelectionToLast(i);
+    QRV_CHECK_MINI_RUNS();
     return kViewChanged;
 }
 
@@ -114,6 +116,7 @@ template <class Move> int32_t copyFreeForm(int32_t i, int32_t keep, bool mirror,
         ObjtSelectionToLast(i);
     else
         ReplaceObjt(i);
+    QRV_CHECK_MINI_RUNS();
     return kViewChanged;
 }
 
