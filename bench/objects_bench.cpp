@@ -11,51 +11,23 @@
 #include "input/selection.h"
 #include "shell/alerts.h"
 
-#include <benchmark/benchmark.h>
+#include "../tests/elementi/objt_fakes.h"
 
-#include <cmath>
+#include <benchmark/benchmark.h>
 
 namespace {
 
-OBJT Record(int32_t type) {
-    OBJT o{};
-    o.type = type;
-    o.sizeX = 160;
-    o.sizeY = 80;
-    o.sizeZ = 75;
-    o.Axy = 10;
-    o.g0 = 50;
-    o.g1 = 25;
-    o.vis = 1;
-    return o;
-}
-
-// Object k of a model laid out on a 200 cm lattice, 50 to a row.
+// Object k of a model laid out on a 200 cm lattice, 50 to a row. The grid-laid stand-ins (the
+// curved types' builders come separately) are 100 x 50: 2 cells at the low step, 8 at the high.
 bool BuildOne(int32_t type, int32_t k) {
     const float x = float(k % 50) * 200, y = float(k / 50) * 200;
     const Point3D pts[3] = {{x, y, 0}, {x + 100, y, 0}, {x, y + 100, 0}};
-    return BuildObjt(Record(type), pts) != 0;
-}
-
-// A stand-in for a grid-laid builder (the curved types' builders come separately): a rectangle of
-// square cells of the current step, one mini-face each (2 cells at the low step, 8 at the high).
-int32_t BuildSheet(OBJT o, const Point3D *pts) {
-    const int32_t step = GridRes == 0 ? o.g0 : o.g1;
-    const auto nx = static_cast<int32_t>(std::ceil(100.0f / float(step)));
-    const auto ny = static_cast<int32_t>(std::ceil(50.0f / float(step)));
-    ObjtBuild b(o);
-    if (!b.Begin(pts, 3 + 4 * nx * ny, nx * ny)) return 0;
-    const Point3D P0 = b.Origin(), X = b.AxisX(), Y = b.AxisY();
-    for (int32_t j = 0; j < ny; ++j)
-        for (int32_t i = 0; i < nx; ++i) {
-            const Point3D c = Ref(Ref(P0, X, float(i * step)), Y, float(j * step));
-            const int32_t k = b.Point(c);
-            b.Point(Ref(c, X, float(step)));
-            b.Point(Ref(Ref(c, X, float(step)), Y, float(step)));
-            b.Point(Ref(c, Y, float(step)));
-            b.Face({k, k + 1, k + 2, k + 3});
-        }
-    return b.Store();
+    OBJT o = ObjtRecord(type, 160, 80, 75, 10);
+    if (type == kObjtSphere) {
+        o.sizeX = 100;
+        o.sizeY = 50;
+    }
+    return BuildObjt(o, pts) != 0;
 }
 
 // n boxes and n tables, interleaved; with sheets also n grid-laid objects.
@@ -91,7 +63,7 @@ BENCHMARK(BM_BuildBoxesAndTables)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark
 void BM_ChangeGridResolution(benchmark::State &state) {
     const auto n = static_cast<int32_t>(state.range(0));
     const bool sheets = state.range(1) != 0;
-    Objt_PlugBuilder(kObjtSphere, BuildSheet);
+    Objt_PlugBuilder(kObjtSphere, BuildGridSheet);
     if (!MakeModel(n, sheets)) state.SkipWithError("the model could not be built");
     for (auto _ : state)
         ChangeGridResolution(1);

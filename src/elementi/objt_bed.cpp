@@ -8,8 +8,7 @@ int32_t BuildObjt_bed(OBJT o, const Point3D *pts) {
     if (!ObjtLengthsUsable({o.sizeX, o.sizeY, o.sizeZ})) return 0;
     ObjtBuild b(o);
     if (!b.Begin(pts, 15, 3)) return 0;
-    const Point3D P0 = b.Origin(), X = b.AxisX(), Y = b.AxisY(), Z = b.AxisZ();
-    const Point3D A = Ref(P0, X, o.sizeX), B = Ref(P0, Y, o.sizeY), C = Ref(A, Y, o.sizeY);
+    const auto [P0, X, Y, Z, A, B, C] = b.Corners();
     const float h = o.sizeZ * 0.5f, H = o.sizeZ;
 
     // Points 4 to 7: the lying surface at height h.

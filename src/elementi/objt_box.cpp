@@ -7,9 +7,8 @@ int32_t BuildObjt_box(OBJT o, const Point3D *pts) {
     if (!ObjtLengthsUsable({o.sizeX, o.sizeY, o.sizeZ})) return 0;
     ObjtBuild b(o);
     if (!b.Begin(pts, 11, 6)) return 0;
-    const Point3D P0 = b.Origin(), X = b.AxisX(), Y = b.AxisY(), Z = b.AxisZ();
-    const float L = o.sizeX, W = o.sizeY, H = o.sizeZ;
-    const Point3D A = Ref(P0, X, L), B = Ref(P0, Y, W), C = Ref(A, Y, W);
+    const auto [P0, X, Y, Z, A, B, C] = b.Corners();
+    const float H = o.sizeZ;
 
     // Points 4 to 7: the floor corners (0,0,0), (0,W,0), (L,W,0), (L,0,0).
     b.Point(P0);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -191,6 +192,28 @@ void ObjtBuild::Face(const int32_t *pts, int32_t count) {
     BuildMini(&Mini[NMini + 1], idx, count, NObjt);
     ++NMini;
     o_.mend = NMini;
+}
+
+ObjtCorners ObjtBuild::Corners() const {
+    ObjtCorners c{Origin(), AxisX(), AxisY(), AxisZ(), {}, {}, {}};
+    c.A = Ref(c.P0, c.X, o_.sizeX);
+    c.B = Ref(c.P0, c.Y, o_.sizeY);
+    c.C = Ref(c.A, c.Y, o_.sizeY);
+    return c;
+}
+
+void ObjtBuild::CopyRun(int32_t first, int32_t len, const std::vector<Point3D> &verts) {
+    Point3D lo{FLT_MAX, FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    std::size_t next = 0;
+    for (int32_t m = first; m < first + len; ++m) {
+        const int32_t count = Mini[m].n0;
+        int32_t local[4];
+        for (int32_t k = 0; k < count; ++k)
+            local[k] = Point(verts[next++]);
+        Face(local, count);
+        WidenByMini(Mini[NMini], &lo, &hi);
+    }
+    CloseFreeForm(lo, hi);
 }
 
 void ObjtBuild::CloseFreeForm(const Point3D &min, const Point3D &max) {

@@ -9,10 +9,13 @@
 #pragma once
 
 #include "elementi/objects.h"
+#include "elementi/worldpoints.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <new>
+#include <vector>
 
 // A builder: makes the object of record o (its own copy) at the defining points pts[0..2] and
 // appends it as number NObjt; 1, or 0 with nothing appended.
@@ -55,6 +58,34 @@ inline Point3D Ref(const Point3D &p, const Point3D &v, float s) {
 // rounded to float). So it is 0.05 x the first size unless a later size is below that value.
 float ObjtInset(std::initializer_list<float> sizes);
 
+// The frame of a build and the floor corners of the furniture builders: origin P0, axes X, Y, Z,
+// A = P0 + sizeX X, B = P0 + sizeY Y, C = A + sizeY Y.
+struct ObjtCorners {
+    Point3D P0, X, Y, Z, A, B, C;
+};
+
+// The vertices of the mini-faces first .. first + len - 1, in order, each through move, into out;
+// false when one is not a usable coordinate or memory is short. The run must be usable
+// (ObjtRunUsable).
+template <class Move>
+bool CollectRunVertices(int32_t first, int32_t len, Move move, std::vector<Point3D> &out) {
+    try {
+        out.reserve(4 * static_cast<std::size_t>(len));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (int32_t m = first; m < first + len; ++m) {
+        const MINI &r = Mini[m];
+        const uint16_t v[4] = {r.n1, r.n2, r.n3, r.n4};
+        for (int k = 0; k < r.n0; ++k) {
+            const Point3D q = move(PtWd[v[k]]);
+            if (!ObjtLengthsUsable({q.x, q.y, q.z})) return false;
+            out.push_back(q);
+        }
+    }
+    return true;
+}
+
 class ObjtBuild {
 public:
     explicit ObjtBuild(const OBJT &o) : o_(o) {}
@@ -65,6 +96,7 @@ public:
     Point3D AxisX() const { return Point3D{o_.ucs.XX, o_.ucs.XY, o_.ucs.XZ}; }
     Point3D AxisY() const { return Point3D{o_.ucs.YX, o_.ucs.YY, o_.ucs.YZ}; }
     Point3D AxisZ() const { return Point3D{o_.ucs.ZX, o_.ucs.ZY, o_.ucs.ZZ}; }
+    ObjtCorners Corners() const;
 
     // The steps of a parametric build that appends `points` world points (the three defining
     // points included) and `minis` mini-faces: Frame, Claim, then the defining points.
@@ -90,6 +122,12 @@ public:
     // the new object, and extends the run to it.
     void Face(std::initializer_list<int32_t> pts);
     void Face(const int32_t *pts, int32_t count);
+
+    // The copy of a run: the vertices verts (those of the mini-faces first .. first + len - 1 of
+    // Mini, moved, as CollectRunVertices gives them) appended as new points, one new mini-face per
+    // source mini-face with its vertex count; then the object is closed as a free-form object
+    // (CloseFreeForm) around the new vertices.
+    void CopyRun(int32_t first, int32_t len, const std::vector<Point3D> &verts);
 
     // The closing of a free-form object: sizes from the box min..max of its vertices, three new
     // defining points min, min + 100 cm along world x and along world y, and the world-aligned

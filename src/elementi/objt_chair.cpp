@@ -9,8 +9,7 @@ int32_t BuildObjt_chair(OBJT o, const Point3D *pts) {
     if (!ObjtLengthsUsable({o.sizeX, o.sizeY, o.sizeZ})) return 0;
     ObjtBuild b(o);
     if (!b.Begin(pts, 25, 6)) return 0;
-    const Point3D P0 = b.Origin(), X = b.AxisX(), Y = b.AxisY(), Z = b.AxisZ();
-    const Point3D A = Ref(P0, X, o.sizeX), B = Ref(P0, Y, o.sizeY), C = Ref(A, Y, o.sizeY);
+    const auto [P0, X, Y, Z, A, B, C] = b.Corners();
     const float t = ObjtInset({o.sizeX, o.sizeY, o.sizeZ}), h = 0.5f * o.sizeZ;
     const Point3D S0 = Ref(P0, Z, h), S1 = Ref(S0, X, o.sizeX);
 

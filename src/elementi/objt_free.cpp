@@ -9,8 +9,6 @@
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 
-#include <cfloat>
-#include <new>
 #include <vector>
 
 namespace {
@@ -35,45 +33,23 @@ int32_t BuildObjt_free(OBJT o, const Point3D *pts) {
     const int32_t first = src.mini, len = src.mend - src.mini + 1;
     const float rx = sizeRatio(o.sizeX, src.sizeX), ry = sizeRatio(o.sizeY, src.sizeY),
                 rz = sizeRatio(o.sizeZ, src.sizeZ);
+    // (Objt may move when the tables grow: nothing of src is read after this.)
 
     // Each vertex keeps its place in the source's frame, stretched by the ratios, and is placed at
     // the same place in the new frame. All are computed before anything is appended, so that a
     // vertex that would not be finite refuses the build.
-    const Sys3D &frame = b.rec().ucs;
+    const Sys3D frame = b.rec().ucs;
+    auto place = [&](const Point3D &p) {
+        Point3D L, Q;
+        PtToLocal(&L, &p, &srcFrame);
+        L = Point3D{L.x * rx, L.y * ry, L.z * rz};
+        return *PtToGlobal(&Q, &L, &frame);
+    };
     std::vector<Point3D> verts;
-    try {
-        verts.reserve(4 * static_cast<std::size_t>(len));
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
-    for (int32_t m = first; m < first + len; ++m) {
-        const MINI &r = Mini[m];
-        const uint16_t v[4] = {r.n1, r.n2, r.n3, r.n4};
-        for (int k = 0; k < r.n0; ++k) {
-            Point3D L, Q;
-            PtToLocal(&L, &PtWd[v[k]], &srcFrame);
-            L.x *= rx;
-            L.y *= ry;
-            L.z *= rz;
-            PtToGlobal(&Q, &L, &frame);
-            if (!ObjtLengthsUsable({Q.x, Q.y, Q.z})) return 0;
-            verts.push_back(Q);
-        }
-    }
-
+    if (!CollectRunVertices(first, len, place, verts)) return 0;
     // The provisional defining points and the three final ones come on top of the vertices.
     if (!b.Claim(static_cast<int32_t>(verts.size()) + 6, len)) return 0;
     b.DefiningPoints();
-    Point3D lo{FLT_MAX, FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    std::size_t next = 0;
-    for (int32_t m = first; m < first + len; ++m) {
-        const int32_t count = Mini[m].n0;
-        int32_t local[4];
-        for (int32_t k = 0; k < count; ++k)
-            local[k] = b.Point(verts[next++]);
-        b.Face(local, count);
-        WidenByMini(Mini[NMini], &lo, &hi);
-    }
-    b.CloseFreeForm(lo, hi);
+    b.CopyRun(first, len, verts);
     return b.Store();
 }

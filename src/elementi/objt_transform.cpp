@@ -11,10 +11,8 @@
 #include "fGraf3D/3dSystems.h"
 #include "input/ucs.h"
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -80,37 +78,14 @@ template <class Move> int32_t copyFreeForm(int32_t i, int32_t keep, bool mirror,
     ObjtToObjt(&Objt[i], &rec, 1);
     const int32_t first = rec.mini, len = rec.mend - rec.mini + 1;
     std::vector<Point3D> verts;
-    try {
-        verts.reserve(4 * static_cast<std::size_t>(len));
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
-    for (int32_t m = first; m < first + len; ++m) {
-        const MINI &r = Mini[m];
-        const uint16_t v[4] = {r.n1, r.n2, r.n3, r.n4};
-        for (int k = 0; k < r.n0; ++k) {
-            const Point3D q = move(PtWd[v[k]]);
-            if (!ObjtLengthsUsable({q.x, q.y, q.z})) return 0;
-            verts.push_back(q);
-        }
-    }
+    if (!CollectRunVertices(first, len, move, verts)) return 0;
     ObjtBuild b(rec);
     // A mirrored mini-face's normal points to the other physical side, so the colours change
     // sides to stay where they were. For use codes 32 and 64 cDN holds a gloss or transmission
     // factor, not a colour, and nothing is exchanged.
     if (mirror && !ObjtCdnIsFactor(rec)) std::swap(b.rec().cUP, b.rec().cDN);
     if (!b.Claim(static_cast<int32_t>(verts.size()) + 3, len)) return 0;
-    Point3D lo{FLT_MAX, FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    std::size_t next = 0;
-    for (int32_t m = first; m < first + len; ++m) {
-        const int32_t count = Mini[m].n0;
-        int32_t local[4];
-        for (int32_t k = 0; k < count; ++k)
-            local[k] = b.Point(verts[next++]);
-        b.Face(local, count);
-        WidenByMini(Mini[NMini], &lo, &hi);
-    }
-    b.CloseFreeForm(lo, hi);
+    b.CopyRun(first, len, verts);
     b.Store();
     if (keep)
         ObjtSelectionToLast(i);

@@ -24,6 +24,11 @@ struct BuilderShape {
 std::vector<BuilderShape> Shapes() {
     const float L = 160, W = 80, H = 75, a = 10, t = 8, h = H / 2;
     const float ct = ObjtInset({L, W, H});
+    // The bed's lying surface and end panels, and the armchair's seat and side panels, have the
+    // same points in the same order.
+    const std::vector<Point3D> seatAndSidePanels = {{0, 0, h}, {L, 0, h}, {L, W, h}, {0, W, h},
+                                                    {0, 0, 0}, {0, W, 0}, {0, W, H}, {0, 0, H},
+                                                    {L, 0, 0}, {L, W, 0}, {L, W, H}, {L, 0, H}};
     return {
         {"box",
          ObjtRecord(kObjtBox, L, W, H),
@@ -32,18 +37,7 @@ std::vector<BuilderShape> Shapes() {
          {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}}},
         {"bed",
          ObjtRecord(kObjtBed, L, W, H),
-         {{0, 0, h},
-          {L, 0, h},
-          {L, W, h},
-          {0, W, h},
-          {0, 0, 0},
-          {0, W, 0},
-          {0, W, H},
-          {0, 0, H},
-          {L, 0, 0},
-          {L, W, 0},
-          {L, W, H},
-          {L, 0, H}},
+         seatAndSidePanels,
          {{4, 5, 6, 7}, {8, 11, 10, 9}, {12, 13, 14, 15}},
          {{0, 0, 1}, {-1, 0, 0}, {1, 0, 0}}},
         {"table",
@@ -82,18 +76,7 @@ std::vector<BuilderShape> Shapes() {
          {}},
         {"armchair",
          ObjtRecord(kObjtArmchair, L, W, H),
-         {{0, 0, h},
-          {L, 0, h},
-          {L, W, h},
-          {0, W, h},
-          {0, 0, 0},
-          {0, W, 0},
-          {0, W, H},
-          {0, 0, H},
-          {L, 0, 0},
-          {L, W, 0},
-          {L, W, H},
-          {L, 0, H}},
+         seatAndSidePanels,
          {{4, 5, 6, 7}, {8, 11, 10, 9}, {12, 13, 14, 15}, {8, 12, 15, 11}},
          {{0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}}},
     };

@@ -10,17 +10,7 @@
 
 namespace {
 
-class ObjtSequenceTest : public ModelTest {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        Objt_PlugBuilder(kObjtSphere, BuildGridSheet);
-    }
-    void TearDown() override {
-        Objt_PlugBuilder(kObjtSphere, nullptr);
-        ModelTest::TearDown();
-    }
-};
+class ObjtSequenceTest : public GridSheetTest {};
 
 // Mini-faces a built object of each type has (the sheet: its cells).
 int32_t ExpectedRunLength(const OBJT &o) {

@@ -65,17 +65,8 @@ TEST_F(MiniIndexTest, BrokenLuminaireRunsBecomeEmpty) {
 
 namespace {
 
-class GridResolutionTest : public ModelTest {
+class GridResolutionTest : public GridSheetTest {
 protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        Objt_PlugBuilder(kObjtSphere, BuildGridSheet);
-    }
-    void TearDown() override {
-        Objt_PlugBuilder(kObjtSphere, nullptr);
-        ModelTest::TearDown();
-    }
-
     // A sheet 100 x 50 with grid steps 50 (2 mini-faces) and 25 (8 mini-faces).
     static int32_t Sheet(float x) {
         OBJT r = ObjtRecord(kObjtSphere, 100, 50, 0);
