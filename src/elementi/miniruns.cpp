@@ -7,7 +7,6 @@
 #include "elementi/worldpoints.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -78,7 +77,5 @@ std::string MiniRunsFault() {
 
 void CheckMiniRuns(const char *file, int line) {
     const std::string fault = MiniRunsFault();
-    if (fault.empty()) return;
-    std::fprintf(stderr, "%s:%d: mini-face runs broken: %s\n", file, line, fault.c_str());
-    std::abort();
+    if (!fault.empty()) qrv::CheckFailed(file, line, "the mini-face runs tile the table", fault.c_str());
 }

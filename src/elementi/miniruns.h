@@ -5,6 +5,8 @@
 // checks it after the object operations, and a reader can use it to refuse a damaged model.
 #pragma once
 
+#include "support/check.h"
+
 #include <string>
 
 // "" when the invariant holds; otherwise a description of the first violation found:
@@ -16,11 +18,11 @@
 //  - the defining points of every object and placement are points 1..NPunt.
 std::string MiniRunsFault();
 
-// Debug builds: aborts with the violation and the caller's place when the invariant does not hold.
-// Release builds: nothing.
+// Stops the program with the violation and the caller's place when the invariant does not hold
+// (qrv::CheckFailed). The object operations call it through QRV_CHECK_MINI_RUNS, which builds
+// with the debug-only checks (QRV_CHECKS, support/check.h) evaluate and other builds skip.
 void CheckMiniRuns(const char *file, int line);
-#ifndef NDEBUG
-#define QRV_CHECK_MINI_RUNS() CheckMiniRuns(__FILE__, __LINE__)
-#else
-#define QRV_CHECK_MINI_RUNS() ((void)0)
-#endif
+#define QRV_CHECK_MINI_RUNS()                                                                                \
+    do {                                                                                                     \
+        if (::qrv::kChecksOn) CheckMiniRuns(__FILE__, __LINE__);                                             \
+    } while (0)

@@ -18,7 +18,6 @@
 #include "view/view_standin.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -176,7 +175,7 @@ void ObjtBuild::DefiningPoints() {
 }
 
 int32_t ObjtBuild::Point(const Point3D &p) {
-    assert(NPunt < base_ + wantPoints_ && "a builder appends more points than it reserved");
+    QRV_CHECK_MSG(NPunt < base_ + wantPoints_, "a builder appends more points than it reserved");
     return AppendPt3D(p) - base_;
 }
 
@@ -185,7 +184,8 @@ void ObjtBuild::Face(std::initializer_list<int32_t> pts) {
 }
 
 void ObjtBuild::Face(const int32_t *pts, int32_t count) {
-    assert((count == 3 || count == 4) && NMini < o_.mini + wantMinis_ - 1);
+    QRV_CHECK_MSG((count == 3 || count == 4) && NMini < o_.mini + wantMinis_ - 1,
+                  "a mini-face of 3 or 4 vertices within the claimed run");
     int32_t idx[4] = {0, 0, 0, 0};
     for (int32_t k = 0; k < count; ++k)
         idx[k] = Global(pts[k]);
@@ -228,7 +228,8 @@ void ObjtBuild::CloseFreeForm(const Point3D &min, const Point3D &max) {
 }
 
 int32_t ObjtBuild::Store() {
-    assert(NPunt == base_ + wantPoints_ && o_.mend == o_.mini + wantMinis_ - 1);
+    QRV_CHECK_MSG(NPunt == base_ + wantPoints_ && o_.mend == o_.mini + wantMinis_ - 1,
+                  "a builder appends the points and mini-faces it claimed");
     ObjtToObjt(&o_, &Objt[NObjt], 1);
     Objt[NObjt].rgn = NewRgnHandle();
     SetPointHSize(NPunt);

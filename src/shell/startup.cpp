@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "calc/site.h"
 #include "elementi/objects.h"
 #include "platform/appfolder.h"
 #include "shell/appinfo.h"
@@ -20,5 +21,6 @@ OSErr Startup_Engine() {
     SetActiveUnit(UnitSystemFromPrefs());
     Objt_InitTemplate();
     InitNumberSeparators();
+    Site_InitFromPrefs();
     return status;
 }

@@ -14,13 +14,7 @@ class ObjtDrawTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        // A 600 x 400 pixel perspective view looking along +z from 1000 cm in front of the plane
-        // z = 0, as the region tests use it.
-        const Rect bounds{0, 0, 400, 600};
-        thePort3D.eyeIN = Point3D{0, 0, 1000};
-        InitGraf3D(&thePort3D, &bounds);
-        thePort3D.zoom = 500;
-        Set3DSpace(&thePort3D);
+        LookAtPlaneZ0(1000);
         ClipNear = 10;
     }
 
