@@ -10,6 +10,7 @@
 
 #include "elementi/objects.h"
 #include "elementi/worldpoints.h"
+#include "fGraf3D/3dUtils.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,9 +49,11 @@ bool ObjtRunUsable(int32_t i);
 // Widens the box lo..hi by the vertices of mini-face m (MiniFaceGetLimits on its vertex list).
 void WidenByMini(const MINI &m, Point3D *lo, Point3D *hi);
 
-// p + s v in single precision (one RefPt3D).
+// p + s v in single precision: one RefPt3D, as the builders' point tables are written.
 inline Point3D Ref(const Point3D &p, const Point3D &v, float s) {
-    return Point3D{p.x + s * v.x, p.y + s * v.y, p.z + s * v.z};
+    Point3D out;
+    RefPt3D(&out, &p, &v, s);
+    return out;
 }
 
 // The inset of the furniture builders (table skirt, chair legs): starting from the largest float,

@@ -54,3 +54,19 @@ TEST_F(MiniRunsTest, EachDamageIsFound) {
 }
 
 } // namespace
+
+namespace {
+
+class MiniRunsDeathTest : public ModelTest {};
+
+TEST_F(MiniRunsDeathTest, ABuildOnBrokenRunsStopsACheckingBuild) {
+    if (!qrv::kChecksOn) GTEST_SKIP() << "this build does not evaluate the checks";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MakeObjt(2);
+    MakeObjt(2);
+    Objt[2].mini -= 1; // overlaps object 1's run
+    EXPECT_DEATH(BuildAt(ObjtRecord(kObjtBox, 10, 10, 10)),
+                 "check failed: the mini-face runs tile the table \\(runs overlap");
+}
+
+} // namespace
