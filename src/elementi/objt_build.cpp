@@ -32,14 +32,15 @@ struct BuilderEntry {
     ObjtBuilder build;
 };
 
-// The builder of every type that has one. The curved types (the sphere 6, the cylinder family 7, 8,
-// 9 with the measuring object 32767, the cross vaults 10 and 11, the quadric 12, the dish 14, the
-// pendentive 15 and the dome 16) plug in here with their builders, one entry each; a type without
-// an entry is refused by BuildObjt, and so are the transforms and rebuilds of such an object.
+// The builder of every type that has one; a type without an entry is refused by BuildObjt, and so
+// are the transforms and rebuilds of such an object.
 constexpr BuilderEntry kBuilders[] = {
-    {kObjtFree, BuildObjt_free},     {kObjtTable, BuildObjt_table}, {kObjtChair, BuildObjt_chair},
-    {kObjtBox, BuildObjt_box},       {kObjtBed, BuildObjt_bed},     {kObjtArmchair, BuildObjt_armch},
-    {kObjtFreeMesh, BuildObjt_free},
+    {kObjtFree, BuildObjt_free},       {kObjtTable, BuildObjt_table},   {kObjtChair, BuildObjt_chair},
+    {kObjtBox, BuildObjt_box},         {kObjtBed, BuildObjt_bed},       {kObjtArmchair, BuildObjt_armch},
+    {kObjtSphere, BuildObjt_spher},    {kObjtBarrel, BuildObjt_cylin},  {kObjtCone, BuildObjt_cylin},
+    {kObjtAnnulus, BuildObjt_cylin},   {kObjtCross, BuildObjt_cross},   {kObjtCross2, BuildObjt_cross2},
+    {kObjtQuadric, BuildObjt_quadr},   {kObjtFreeMesh, BuildObjt_free}, {kObjtDish, BuildObjt_dish},
+    {kObjtPendentive, BuildObjt_nail}, {kObjtDome, BuildObjt_pdome},    {kObjtMeasuring, BuildObjt_cylin},
 };
 
 std::vector<std::pair<int32_t, ObjtBuilder>> plugged; // test hook: replacements by type
@@ -132,9 +133,42 @@ float ObjtInset(std::initializer_list<float> sizes) {
     return t;
 }
 
+int32_t &ObjtActiveGrid(OBJT &o) {
+    return GridRes == 0 ? o.g0 : o.g1;
+}
+
+int64_t ObjtCount(double v) {
+    constexpr double kLimit = 1099511627776.0; // 2^40
+    if (!(v == v)) return 0;
+    return static_cast<int64_t>(std::trunc(std::clamp(v, -kLimit, kLimit)));
+}
+
+int32_t ObjtRefuse() {
+    SysBeep();
+    return 0;
+}
+
+void EllipseRayPoint(float a, float b, float lon, float *x, float *y) {
+    constexpr double kNearVertical = 0.0001;
+    const auto c = static_cast<float>(std::cos(static_cast<double>(lon)));
+    if (std::fabs(static_cast<double>(c)) > kNearVertical) {
+        const auto tn =
+            static_cast<float>(std::sin(static_cast<double>(lon)) / std::cos(static_cast<double>(lon)));
+        const double A = a, B = b;
+        const double tt = tn * tn; // the square in single precision
+        auto px = static_cast<float>(1.0 / std::sqrt(tt / (B * B) + 1.0 / (A * A)));
+        if (c < 0.0f) px = -px;
+        *x = px;
+        *y = px * tn;
+    } else {
+        *x = static_cast<float>(a * std::cos(static_cast<double>(lon)));
+        *y = static_cast<float>(b * std::sin(static_cast<double>(lon)));
+    }
+}
+
 // ---- The shared steps ----
 
-bool ObjtBuild::Begin(const Point3D *pts, int32_t points, int32_t minis) {
+bool ObjtBuild::Begin(const Point3D *pts, int64_t points, int64_t minis) {
     if (!Frame(pts) || !Claim(points, minis)) return false;
     DefiningPoints();
     return true;
@@ -146,11 +180,19 @@ bool ObjtBuild::Frame(const Point3D *pts) {
     return SetLocUCS(&o_.ucs, &pts[0], &pts[1], &pts[2]) != 0;
 }
 
-bool ObjtBuild::Claim(int32_t points, int32_t minis) {
-    if (points < 0 || minis < 1) return false;
-    // Vertex numbers are 16-bit: a build that would pass the last point number is refused here,
-    // before anything is appended, never wrapped.
-    if (static_cast<int64_t>(NPunt) + points > kMaxWorldPoints || SetPointHSize(NPunt + points) != noErr) {
+bool ObjtBuild::PointsFit(int64_t points) {
+    // Vertex numbers are 16-bit: a build that would pass the last point number is refused before
+    // anything is appended, never wrapped.
+    if (static_cast<int64_t>(NPunt) + points > kMaxWorldPoints) {
+        NoteAlertKey("Error10");
+        return false;
+    }
+    return true;
+}
+
+bool ObjtBuild::Claim(int64_t points, int64_t minis) {
+    if (points < 0 || minis < 1 || !PointsFit(points)) return false;
+    if (SetPointHSize(NPunt + static_cast<int32_t>(points)) != noErr) {
         NoteAlertKey("Error10");
         return false;
     }
@@ -162,8 +204,8 @@ bool ObjtBuild::Claim(int32_t points, int32_t minis) {
     ++NObjt;
     Objt[NObjt] = OBJT{}; // spare shorts of a new record are zero
     base_ = NPunt;
-    wantPoints_ = points;
-    wantMinis_ = minis;
+    wantPoints_ = static_cast<int32_t>(points);
+    wantMinis_ = static_cast<int32_t>(minis);
     o_.mini = NMini + 1;
     o_.mend = NMini;
     return true;
@@ -202,6 +244,71 @@ ObjtCorners ObjtBuild::Corners() const {
     c.B = Ref(c.P0, c.Y, o_.sizeY);
     c.C = Ref(c.A, c.Y, o_.sizeY);
     return c;
+}
+
+void ObjtBuild::QuarterRaster(const std::vector<Point3D> &q, int32_t n, int32_t blocks,
+                              const Point3D &centre) {
+    // Block k mirrors the quarter across the planes through the centre: the signs of its x and y
+    // relative to the centre, in the frame's axes.
+    constexpr float kSign[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    Sys3D mirror = o_.ucs;
+    mirror.OX = centre.x;
+    mirror.OY = centre.y;
+    mirror.OZ = centre.z;
+    std::vector<int32_t> first(static_cast<std::size_t>(blocks));
+    for (int32_t k = 0; k < blocks; ++k) {
+        first[std::size_t(k)] = Point(q[0]);
+        for (std::size_t p = 1; p < q.size(); ++p) {
+            if (k == 0) {
+                Point(q[p]);
+                continue;
+            }
+            Point3D l, g;
+            PtToLocal(&l, &q[p], &mirror);
+            l.x *= kSign[k][0];
+            l.y *= kSign[k][1];
+            Point(*PtToGlobal(&g, &l, &mirror));
+        }
+    }
+    // Point (r, c) of block k, and the n mini-faces of band R (between rows R and R + 1) of block k:
+    // the cells c = 0 .. n - 2, the groin cell c = R split into its triangle towards the side y = 0
+    // and then its triangle towards x = 0. Blocks 1 and 3 keep the quarter's orientation; the
+    // mirrored blocks 2 and 4 take the reverse cycle, so that every normal points out of the vault.
+    auto P = [&](int32_t k, int32_t r, int32_t c) { return first[std::size_t(k)] + r * n + c; };
+    auto band = [&](int32_t k, int32_t R, bool forward) {
+        const bool same = k == 0 || k == 2;
+        for (int32_t s = 0; s < n; ++s) {
+            const int32_t i = forward ? s : n - 1 - s; // position in the band's own order
+            if (i < R || i > R + 1) {
+                const int32_t c = i < R ? i : i - 1;
+                if (same)
+                    Face({P(k, R, c), P(k, R, c + 1), P(k, R + 1, c + 1), P(k, R + 1, c)});
+                else
+                    Face({P(k, R, c), P(k, R + 1, c), P(k, R + 1, c + 1), P(k, R, c + 1)});
+            } else if (i == R) {
+                if (same)
+                    Face({P(k, R + 1, R + 1), P(k, R + 1, R), P(k, R, R)});
+                else
+                    Face({P(k, R + 1, R + 1), P(k, R, R), P(k, R + 1, R)});
+            } else {
+                if (same)
+                    Face({P(k, R, R), P(k, R, R + 1), P(k, R + 1, R + 1)});
+                else
+                    Face({P(k, R, R), P(k, R + 1, R + 1), P(k, R, R + 1)});
+            }
+        }
+    };
+    // The raster: from the side y = 0 to the centre line in blocks 1 and 2, then on in blocks 4
+    // and 3; in every row first the block at x = 0 (read backwards), then the one at x = sizeX.
+    for (int32_t R = n - 2; R >= 0; --R) {
+        band(0, R, false);
+        band(1, R, true);
+    }
+    if (blocks == 4)
+        for (int32_t R = 0; R <= n - 2; ++R) {
+            band(3, R, false);
+            band(2, R, true);
+        }
 }
 
 void ObjtBuild::CopyRun(int32_t first, int32_t len, const std::vector<Point3D> &verts) {

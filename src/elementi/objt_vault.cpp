@@ -1,0 +1,81 @@
+// Cross (groin) vault builders, type 10 and its half form type 11 (objt_vault2.cpp): two barrel
+// webs over the rectangle sizeX x sizeY of the frame, one level along X and one along Y, meeting
+// along the diagonals (the groins). The vault is at height 0 at the corners and sizeZ along both
+// centre lines; each side carries an arch. The groin from the centre to the frame's origin is
+// computed as n points (n from the grid step on the half diagonal): a quarter ellipse when Rd is
+// 0, otherwise the part Rd of the crown height falls in proportion to the angle. One quarter grid
+// takes the groin's coordinates (row r at the y of groin point r, column c at its x, the height
+// of the smaller index) and is mirrored into the other quarters (ObjtBuild::QuarterRaster).
+#include "elementi/objt_build.h"
+
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "shell/globals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+int32_t BuildCrossVault(OBJT o, const Point3D *pts, int32_t blocks) {
+    if (!ObjtLengthsUsable({o.sizeX, o.sizeY, o.sizeZ, o.Rd})) return 0;
+    ObjtBuild b(o);
+    if (!b.Frame(pts)) return 0;
+    OBJT &r = b.rec();
+    const int32_t g = ObjtActiveGrid(r);
+    if (!(r.sizeX > 0) || !(r.sizeY > 0) || g < 1) return ObjtRefuse();
+
+    // The centre: the middle of the rectangle, or for the half vault of the full vault it is cut
+    // from (twice as deep), the middle of its open side.
+    const float depth = blocks == 4 ? r.sizeY : 2 * r.sizeY;
+    const Point3D O = b.Origin();
+    const Point3D corner = Ref(O, b.AxisX(), r.sizeX), side = Ref(O, b.AxisY(), depth);
+    Point3D C;
+    AvgPt3D(&C, &corner, &side);
+    // The groin frame: origin at the centre, X towards the origin, the object's Z.
+    Sys3D groin;
+    if (!SetLocUCS(&groin, &C, &pts[0], &pts[1])) return 0;
+    const float d = DistPt3D(&C, &O);
+    const int64_t n = ObjtCount(0.5 * static_cast<double>(Pi) * d / g);
+    // The groin needs two points: its angle step divides by n - 1.
+    if (n < 2) return ObjtRefuse();
+    if (!ObjtBuild::PointsFit(blocks * n * n + 3)) return 0;
+
+    const auto N = static_cast<int32_t>(n);
+    std::vector<Point3D> D, q;
+    try {
+        D.resize(std::size_t(N));
+        q.resize(std::size_t(N) * std::size_t(N));
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    const Sys3D frame = r.ucs;
+    const float dTheta = static_cast<float>(0.5 * static_cast<double>(Pi) / (N - 1));
+    const float rd = r.Rd / static_cast<float>(N - 1);
+    for (int32_t i = 0; i < N; ++i) {
+        const float theta = static_cast<float>(i) * dTheta;
+        const float h = static_cast<float>(N - 1 - i) * rd +
+                        static_cast<float>((r.sizeZ - r.Rd) * std::cos(static_cast<double>(theta)));
+        const Point3D onGroin{static_cast<float>(d * std::sin(static_cast<double>(theta))), 0, h};
+        Point3D w;
+        PtToGlobal(&w, &onGroin, &groin);
+        PtToLocal(&D[std::size_t(i)], &w, &frame);
+    }
+    for (int32_t row = 0; row < N; ++row)
+        for (int32_t col = 0; col < N; ++col) {
+            const Point3D local{D[std::size_t(col)].x, D[std::size_t(row)].y,
+                                D[std::size_t(std::min(row, col))].z};
+            PtToGlobal(&q[std::size_t(row) * std::size_t(N) + std::size_t(col)], &local, &frame);
+        }
+
+    if (!b.Claim(blocks * n * n + 3, blocks * n * (n - 1))) return 0;
+    b.DefiningPoints();
+    r.nxy = 2 * N;
+    r.nz = blocks == 4 ? 2 * N : N;
+    b.QuarterRaster(q, N, blocks, C);
+    return b.Store();
+}
+
+int32_t BuildObjt_cross(OBJT o, const Point3D *pts) {
+    return BuildCrossVault(o, pts, 4);
+}
