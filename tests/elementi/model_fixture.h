@@ -13,6 +13,7 @@
 #include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/sorgaim_standin.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -55,6 +56,7 @@ inline void ResetAllModelState() {
     NavStandin_Reset();
     PointInput_StandinReset();
     Arcs_Reset();
+    ReaimSorg_StandinReset();
 }
 
 class ModelTest : public ::testing::Test {
