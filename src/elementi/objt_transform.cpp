@@ -160,6 +160,61 @@ int32_t scaledGrid(int32_t g, const Point3D &f) {
     return static_cast<int32_t>(v);
 }
 
+// The record of an object scaled by the factors f along its X, Y and Z: the lengths among its
+// parameters scale, and nothing else does. For the furniture and the free-form objects these are
+// the three sizes, the three radii and Rd (with f.x). The curved types give some of these fields
+// other meanings: angles (start latitudes and longitudes, start angles), counts (the dome's
+// sectors), the subdivision factor of a barrel vault and the coefficients of a quadric, which
+// follow the surface z' = f.z q(x' / f.x, y' / f.y).
+void scaleParameters(OBJT &rec, const Point3D &f) {
+    switch (rec.type) {
+    case kObjtSphere:
+    case kObjtDome:
+        rec.Rx *= f.x;
+        rec.Ry *= f.y;
+        rec.Rz *= f.z;
+        rec.Rd *= f.x;
+        return;
+    case kObjtBarrel:
+    case kObjtMeasuring:
+    case kObjtCone:
+    case kObjtAnnulus:
+        rec.sizeX *= f.x; // span and rise of a barrel vault
+        rec.sizeY *= f.y;
+        rec.sizeZ *= f.z; // the height
+        rec.Rx *= f.x;
+        rec.Ry *= f.y;
+        if (rec.type == kObjtCone || rec.type == kObjtAnnulus) rec.Rd *= f.x; // the top or inner radius
+        return;
+    case kObjtQuadric:
+        rec.sizeX *= f.z / (f.x * f.x);
+        rec.sizeY *= f.z / (f.y * f.y);
+        rec.sizeZ *= f.z / (f.x * f.y);
+        rec.Axy *= f.z / f.x;
+        rec.Rx *= f.z / f.y;
+        rec.Ry *= f.x; // the extents
+        rec.Rz *= f.y;
+        return;
+    case kObjtCross:
+    case kObjtCross2:
+    case kObjtDish:
+        rec.sizeX *= f.x;
+        rec.sizeY *= f.y;
+        rec.sizeZ *= f.z;
+        rec.Rd *= f.z; // a height
+        return;
+    default:
+        rec.sizeX *= f.x;
+        rec.sizeY *= f.y;
+        rec.sizeZ *= f.z;
+        rec.Rx *= f.x;
+        rec.Ry *= f.y;
+        rec.Rz *= f.z;
+        rec.Rd *= f.x;
+        return;
+    }
+}
+
 } // namespace
 
 int32_t MoveObjt(int32_t i, const Point3D *v) {
@@ -214,13 +269,7 @@ int32_t ScaleObjt(int32_t i, const Point3D *f) {
     }
     OBJT rec{};
     ObjtToObjt(&Objt[i], &rec, 1);
-    rec.sizeX *= f->x;
-    rec.sizeY *= f->y;
-    rec.sizeZ *= f->z;
-    rec.Rx *= f->x;
-    rec.Ry *= f->y;
-    rec.Rz *= f->z;
-    rec.Rd *= f->x;
+    scaleParameters(rec, *f);
     rec.g0 = scaledGrid(rec.g0, *f);
     rec.g1 = scaledGrid(rec.g1, *f);
     return rebuild(i, rec, P, 0, true);

@@ -159,6 +159,52 @@ TEST_F(ObjtCurvedOpsTest, MirrorGivesTheMirrorImage) {
     }
 }
 
+TEST_F(ObjtCurvedOpsTest, ScalingGivesTheScaledShape) {
+    // Scaled by 2 about a World frame of its own, every curved object is its old shape scaled:
+    // angles, counts and factors stay, lengths and the grid step double.
+    for (const OBJT &rec : CurvedSamples()) {
+        ResetAllModelState();
+        const Point3D w0{30, -20, 5}, w1{130, 40, 5}, w2{0, 60, 80};
+        SetLocUCS(&World, &w0, &w1, &w2);
+        const int32_t i = BuildAt(rec, {10, 20, 0}, {80, 60, 0}, {0, 100, 30});
+        ASSERT_NE(i, 0) << rec.type;
+        std::vector<Point3D> want = WorldVertices(i);
+        for (Point3D &p : want) {
+            Point3D l;
+            PtToLocal(&l, &p, &World);
+            l = Point3D{2 * l.x, 2 * l.y, 2 * l.z};
+            PtToGlobal(&p, &l, &World);
+        }
+        const OBJT old = Objt[i];
+        const Point3D two{2, 2, 2};
+        ASSERT_EQ(ScaleObjt(i, &two), -4) << rec.type;
+        EXPECT_EQ(Objt[i].nxy, old.nxy) << rec.type;
+        EXPECT_EQ(Objt[i].nz, old.nz) << rec.type;
+        EXPECT_EQ(UnmatchedVertex(want, WorldVertices(i)), "") << "type " << rec.type;
+        EXPECT_RUNS_HOLD();
+    }
+    // Unequal factors along the object's own axes: a quadric stays on the stretched surface, a
+    // sphere on the stretched ellipsoid.
+    ResetAllModelState();
+    const Point3D f{2, 0.5f, 3};
+    const OBJT q = CurvedSamples()[7];
+    ASSERT_EQ(q.type, kObjtQuadric);
+    const int32_t i = BuildAt(q);
+    ASSERT_EQ(ScaleObjt(i, &f), -4);
+    for (const Point3D &l : LocalVertices(i)) {
+        const double x = l.x / f.x, y = l.y / f.y;
+        const double z = q.sizeX * x * x + q.sizeY * y * y + q.sizeZ * x * y + q.Axy * x + q.Rx * y;
+        EXPECT_NEAR(l.z, f.z * z, 1e-2) << Str(l);
+    }
+    const OBJT s = CurvedSamples()[0];
+    const int32_t e = BuildAt(s);
+    ASSERT_EQ(ScaleObjt(e, &f), -4);
+    for (const Point3D &l : LocalVertices(e)) {
+        const double x = l.x / (f.x * s.Rx), y = l.y / (f.y * s.Ry), z = l.z / (f.z * s.Rz);
+        EXPECT_NEAR(x * x + y * y + z * z, 1, 1e-4) << Str(l);
+    }
+}
+
 TEST_F(ObjtCurvedOpsTest, GridChangeRebuildsCurvedObjectsAsFreshBuildsAtTheNewStep) {
     // The model: every curved sample beside a box and a luminaire body, at the low step.
     auto model = [] {
