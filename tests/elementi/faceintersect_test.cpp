@@ -78,6 +78,22 @@ TEST_F(FaceIntersectTest, EndWallsReceiveTheBarrelArchWhereverTheChordLies) {
     }
 }
 
+TEST_F(FaceIntersectTest, AFloorFollowsTheSpringingOfAHalfDome) {
+    // A half dome of four sectors over 180 degrees: its springing runs from (200, 0, 0) through
+    // (0, 200, 0) to (-200, 0, 0). The floor whose edge is that chord takes the springing's points.
+    const int32_t o = BuildAt(CurvedRecord(kObjtDome, 0, 4, 0, 200, 200, 150, 0, 180));
+    ASSERT_NE(o, 0);
+    const int32_t f = Wall({{200, 0, 0}, {-200, 0, 0}, {-200, -100, 0}, {200, -100, 0}});
+    ASSERT_EQ(IntersectFace2Objt(f, o), 1);
+    const std::vector<Point3D> got = Outline(f);
+    ASSERT_EQ(got.size(), 4u + Objt[o].nxy - 1);
+    for (std::size_t k = 1; k < std::size_t(Objt[o].nxy); ++k) {
+        EXPECT_TRUE(Near(got[k], P(Objt[o].n2 + 1 + int32_t(k)))) << k;
+        EXPECT_GT(got[k].y, 0) << k;
+    }
+    EXPECT_TRUE(Near(got[std::size_t(Objt[o].nxy)], {-200, 0, 0}));
+}
+
 TEST_F(FaceIntersectTest, CrossVaultSidesAndHalfVault) {
     // Each of the four walls under a 400 x 300 cross vault receives its side arch: 2n - 3 points in
     // its plane, in order along the side, rising to the crown height at the middle.

@@ -125,7 +125,8 @@ struct ModelSnapshot {
     }
 };
 
-// Tests with grid-laid objects: the sheet builder stands in for the builders of type 6.
+// Tests of the machinery that rebuilds grid-laid objects: the sheet builder takes the place of the
+// sphere's (type 6), so that the counts at each step are plain to see.
 class GridSheetTest : public ModelTest {
 protected:
     void SetUp() override {
