@@ -246,6 +246,39 @@ ObjtCorners ObjtBuild::Corners() const {
     return c;
 }
 
+int32_t ObjtBuild::LocalPoint(const Point3D &l) {
+    Point3D world;
+    return Point(*PtToGlobal(&world, &l, &o_.ucs));
+}
+
+void ObjtBuild::RingFaces(int32_t rings, int32_t perRing, bool apex) {
+    const int32_t R = perRing + 1;
+    auto p = [R](int32_t i, int32_t j) { return 4 + R * i + j; }; // points 1 to 3: the defining points
+    for (int32_t i = 0; i < rings; ++i)
+        for (int32_t j = 0; j < perRing; ++j) {
+            if (i < rings - 1 || !apex)
+                Face({p(i, j), p(i, j + 1), p(i + 1, j + 1), p(i + 1, j)});
+            else
+                Face({p(i, j), p(i, j + 1), p(rings, 0)});
+        }
+}
+
+bool ObjtBuild::QuarterGrid(const std::vector<Point3D> &prof, bool larger, std::vector<Point3D> &q) const {
+    const std::size_t n = prof.size();
+    try {
+        q.resize(n * n);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t c = 0; c < n; ++c) {
+            const std::size_t h = larger ? std::max(r, c) : std::min(r, c);
+            const Point3D local{prof[c].x, prof[r].y, prof[h].z};
+            PtToGlobal(&q[r * n + c], &local, &o_.ucs);
+        }
+    return true;
+}
+
 void ObjtBuild::QuarterRaster(const std::vector<Point3D> &q, int32_t n, int32_t blocks,
                               const Point3D &centre) {
     // Block k mirrors the quarter across the planes through the centre: the signs of its x and y

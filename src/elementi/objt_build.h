@@ -171,6 +171,25 @@ public:
     void Face(std::initializer_list<int32_t> pts);
     void Face(const int32_t *pts, int32_t count);
 
+    // Appends the point at local position l of the build's frame (taken to world coordinates) and
+    // returns its number within this build.
+    int32_t LocalPoint(const Point3D &l);
+
+    // The mini-faces of a mesh of rings (the sphere, the dome and the cylinder family): rings 0 ..
+    // rings - 1 of perRing + 1 points each appended first as points 4, 5, ... of the build, then
+    // either one more ring (the top) or a single point (the apex or pole). Band by band from ring 0,
+    // each band in ring order: quadrilaterals (i, j), (i, j + 1), (i + 1, j + 1), (i + 1, j), and in
+    // the last band with an apex the triangles (i, j), (i, j + 1), apex.
+    void RingFaces(int32_t rings, int32_t perRing, bool apex);
+
+    // The quarter grid of a vault over a rectangle from its profile along the half diagonal: prof
+    // holds n points in the build's frame, 0 the crown above the centre and n - 1 the corner at the
+    // origin. Grid point (r, c), stored at r n + c in world coordinates, lies at the x of profile
+    // point c and the y of point r, at the height of point max(r, c) when `larger` (the horizontal
+    // sections are rectangles: the dish), else of point min(r, c) (two webs meeting at the groins:
+    // the cross vault). false when memory is short.
+    bool QuarterGrid(const std::vector<Point3D> &prof, bool larger, std::vector<Point3D> &q) const;
+
     // The mirrored-quarter raster of the vaults over a rectangle (the cross vaults and the dish).
     // q holds a quarter grid of n x n world points row by row: row 0 and column 0 lie on the
     // rectangle's centre lines (q[0] is the crown), row n - 1 on the side y = 0 and column n - 1 on

@@ -89,12 +89,11 @@ int32_t BuildObjt_cylin(OBJT o, const Point3D *pts) {
     const float dry = dr * r.Ry / r.Rx;
     const float dz = (static_cast<float>(std::sin(static_cast<double>(phi))) / static_cast<float>(nz)) * L;
     const float theta0 = gra2rad(r.Rz);
-    const Sys3D frame = r.ucs;
     auto ring = [&](float rx, float ry, float z) {
         for (int32_t j = 0; j <= r.nxy; ++j) {
-            Point3D local{0, 0, z}, world;
+            Point3D local{0, 0, z};
             EllipseRayPoint(rx, ry, static_cast<float>(j) * dTheta + theta0, &local.x, &local.y);
-            b.Point(*PtToGlobal(&world, &local, &frame));
+            b.LocalPoint(local);
         }
     };
     for (int32_t i = 0; i < r.nz; ++i) {
@@ -102,23 +101,12 @@ int32_t BuildObjt_cylin(OBJT o, const Point3D *pts) {
         ring(r.Rx - fi * dr, r.Ry - fi * dry, fi * dz);
     }
     const auto fn = static_cast<float>(r.nz);
-    if (apex) {
-        const Point3D top{0, 0, r.sizeZ};
-        Point3D world;
-        b.Point(*PtToGlobal(&world, &top, &frame));
-    } else {
+    if (apex)
+        b.LocalPoint(Point3D{0, 0, r.sizeZ});
+    else
         ring(r.Rd, r.Ry - fn * dry, fn * dz);
-    }
 
-    const int32_t R = r.nxy + 1;
-    auto p = [R](int32_t i, int32_t j) { return 4 + i * R + j; };
-    for (int32_t i = 0; i < r.nz; ++i)
-        for (int32_t j = 0; j < r.nxy; ++j) {
-            if (i < r.nz - 1 || !apex)
-                b.Face({p(i, j), p(i, j + 1), p(i + 1, j + 1), p(i + 1, j)});
-            else
-                b.Face({p(i, j), p(i, j + 1), p(r.nz, 0)});
-        }
+    b.RingFaces(r.nz, r.nxy, apex);
     if (isBarrel(r.type)) r.Rd = factor;
     return b.Store();
 }

@@ -12,7 +12,6 @@
 #include "fGraf3D/3dUtils.h"
 #include "shell/globals.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -44,7 +43,6 @@ int32_t BuildObjt_dish(OBJT o, const Point3D *pts) {
     std::vector<Point3D> D, q;
     try {
         D.resize(std::size_t(N));
-        q.resize(std::size_t(N) * std::size_t(N));
     } catch (const std::bad_alloc &) {
         return 0;
     }
@@ -64,14 +62,9 @@ int32_t BuildObjt_dish(OBJT o, const Point3D *pts) {
             flat = N - i;
         }
     }
-    // The quarter at the origin: row r at the y of profile point r, column c at the x of point c,
-    // at the height of the point of the larger index, so that the sections are rectangles.
-    for (int32_t row = 0; row < N; ++row)
-        for (int32_t col = 0; col < N; ++col) {
-            const Point3D local{D[std::size_t(col)].x, D[std::size_t(row)].y,
-                                D[std::size_t(std::max(row, col))].z};
-            PtToGlobal(&q[std::size_t(row) * std::size_t(N) + std::size_t(col)], &local, &frame);
-        }
+    // A grid point takes the height of the profile point of its larger index: the sections are
+    // rectangles.
+    if (!b.QuarterGrid(D, true, q)) return 0;
 
     if (!b.Claim(4 * n * n + 3, 4 * n * (n - 1))) return 0;
     b.DefiningPoints();

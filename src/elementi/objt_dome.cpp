@@ -69,11 +69,6 @@ int32_t BuildObjt_pdome(OBJT o, const Point3D *pts) {
 
     const float dPhi = phiMax / static_cast<float>(nz);
     const float theta0 = gra2rad(r.sizeZ);
-    const Sys3D frame = r.ucs;
-    auto append = [&b, &frame](const Point3D &local) {
-        Point3D world;
-        b.Point(*PtToGlobal(&world, &local, &frame));
-    };
     // Ring i: the corner at theta0, then per sector the m - 1 points dividing its side and the
     // sector's end corner.
     auto ring = [&](int32_t i) {
@@ -85,15 +80,15 @@ int32_t BuildObjt_pdome(OBJT o, const Point3D *pts) {
                            r.Ry * c * static_cast<float>(std::sin(static_cast<double>(theta))), z};
         };
         Point3D P = corner(theta0);
-        append(P);
+        b.LocalPoint(P);
         for (int32_t s = 1; s <= k; ++s) {
             const Point3D Q = corner(static_cast<float>(s) * alpha + theta0);
             const float fm = static_cast<float>(m);
             const Point3D side{(Q.x - P.x) / fm, (Q.y - P.y) / fm, 0};
             for (int32_t t = 1; t < m; ++t)
-                append(
+                b.LocalPoint(
                     Point3D{P.x + static_cast<float>(t) * side.x, P.y + static_cast<float>(t) * side.y, z});
-            append(Q);
+            b.LocalPoint(Q);
             P = Q;
         }
     };
@@ -102,16 +97,8 @@ int32_t BuildObjt_pdome(OBJT o, const Point3D *pts) {
     if (open)
         ring(r.nz);
     else
-        append(Point3D{0, 0, r.Rz}); // the apex
+        b.LocalPoint(Point3D{0, 0, r.Rz}); // the apex
 
-    const int32_t R = r.nxy + 1;
-    auto v = [R](int32_t i, int32_t j) { return 4 + i * R + j; };
-    for (int32_t i = 0; i < r.nz; ++i)
-        for (int32_t j = 0; j < r.nxy; ++j) {
-            if (i < r.nz - 1 || open)
-                b.Face({v(i, j), v(i, j + 1), v(i + 1, j + 1), v(i + 1, j)});
-            else
-                b.Face({v(i, j), v(i, j + 1), v(r.nz, 0)});
-        }
+    b.RingFaces(r.nz, r.nxy, !open);
     return b.Store();
 }

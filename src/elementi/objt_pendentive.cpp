@@ -41,12 +41,7 @@ int32_t BuildObjt_nail(OBJT o, const Point3D *pts) {
 
     const auto N = static_cast<int32_t>(n);
     const float dt = static_cast<float>((0.5 * static_cast<double>(Pi)) / N);
-    const Sys3D frame = r.ucs;
-    auto append = [&b, &frame](float x, float y, float z) {
-        const Point3D local{x, y, z};
-        Point3D world;
-        b.Point(*PtToGlobal(&world, &local, &frame));
-    };
+    auto append = [&b](float x, float y, float z) { b.LocalPoint(Point3D{x, y, z}); };
     auto cosAt = [dt](int32_t i) { return static_cast<float>(std::cos(static_cast<double>(i * dt))); };
     auto sinAt = [dt](int32_t i) { return static_cast<float>(std::sin(static_cast<double>(i * dt))); };
     for (int32_t i = 0; i <= N; ++i) // arc a, the wall arch in the plane y = 0

@@ -51,15 +51,12 @@ int32_t BuildObjt_quadr(OBJT o, const Point3D *pts) {
     ObjtBuild b(o);
     if (!b.Begin(pts, (nx + 1) * (ny + 1) + 3, 2 * nx * ny)) return 0;
     const OBJT &rec = b.rec();
-    const Sys3D frame = rec.ucs;
     const auto NX = static_cast<int32_t>(nx), NY = static_cast<int32_t>(ny);
     const auto HX = static_cast<int32_t>(hx), HY = static_cast<int32_t>(hy);
     for (int32_t j = -HY; j <= HY; ++j)
         for (int32_t i = -HX; i <= HX; ++i) {
             const float x = static_cast<float>(i) * stepX, y = static_cast<float>(j) * stepY;
-            const Point3D local{x, y, HyPar_Z(&rec, x, y)};
-            Point3D world;
-            b.Point(*PtToGlobal(&world, &local, &frame));
+            b.LocalPoint(Point3D{x, y, HyPar_Z(&rec, x, y)});
         }
     // Grid point (row r, column k), r from y = -hy stepY and k from x = -hx stepX; points 1 to 3 of
     // the build are the defining points.

@@ -86,11 +86,6 @@ int32_t BuildObjt_spher(OBJT o, const Point3D *pts) {
     r.nxy = static_cast<int32_t>(nxy);
     r.nz = static_cast<int32_t>(nz);
 
-    const Sys3D frame = r.ucs;
-    auto append = [&b, &frame](const Point3D &local) {
-        Point3D world;
-        b.Point(*PtToGlobal(&world, &local, &frame));
-    };
     auto ring = [&](float lat) {
         const auto cl = static_cast<float>(std::cos(static_cast<double>(lat)));
         const auto zc = static_cast<float>(static_cast<double>(r.Rz) * std::sin(static_cast<double>(lat)));
@@ -98,7 +93,7 @@ int32_t BuildObjt_spher(OBJT o, const Point3D *pts) {
         for (int32_t j = 0; j <= r.nxy; ++j) {
             Point3D p{0, 0, zc};
             EllipseRayPoint(A, B, static_cast<float>(j) * dLon + lon0, &p.x, &p.y);
-            append(p);
+            b.LocalPoint(p);
         }
     };
     for (int32_t i = 0; i < r.nz; ++i)
@@ -106,17 +101,7 @@ int32_t BuildObjt_spher(OBJT o, const Point3D *pts) {
     if (open)
         ring(static_cast<float>(r.nz) * dLat + lat0); // the rim of the opening
     else
-        append(Point3D{0, 0, r.Rz}); // the pole
-
-    // Point j of ring i (ring nz the rim); points 1 to 3 of the build are the defining points.
-    const int32_t R = r.nxy + 1;
-    auto p = [R](int32_t i, int32_t j) { return 4 + R * i + j; };
-    for (int32_t i = 0; i < r.nz; ++i)
-        for (int32_t j = 0; j < r.nxy; ++j) {
-            if (i < r.nz - 1 || open)
-                b.Face({p(i, j), p(i, j + 1), p(i + 1, j + 1), p(i + 1, j)});
-            else
-                b.Face({p(i, j), p(i, j + 1), p(r.nz, 0)}); // the fan around the pole
-        }
+        b.LocalPoint(Point3D{0, 0, r.Rz}); // the pole
+    b.RingFaces(r.nz, r.nxy, !open);
     return b.Store();
 }

@@ -12,7 +12,6 @@
 #include "fGraf3D/3dUtils.h"
 #include "shell/globals.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -45,7 +44,6 @@ int32_t BuildCrossVault(OBJT o, const Point3D *pts, int32_t blocks) {
     std::vector<Point3D> D, q;
     try {
         D.resize(std::size_t(N));
-        q.resize(std::size_t(N) * std::size_t(N));
     } catch (const std::bad_alloc &) {
         return 0;
     }
@@ -61,12 +59,9 @@ int32_t BuildCrossVault(OBJT o, const Point3D *pts, int32_t blocks) {
         PtToGlobal(&w, &onGroin, &groin);
         PtToLocal(&D[std::size_t(i)], &w, &frame);
     }
-    for (int32_t row = 0; row < N; ++row)
-        for (int32_t col = 0; col < N; ++col) {
-            const Point3D local{D[std::size_t(col)].x, D[std::size_t(row)].y,
-                                D[std::size_t(std::min(row, col))].z};
-            PtToGlobal(&q[std::size_t(row) * std::size_t(N) + std::size_t(col)], &local, &frame);
-        }
+    // A grid point takes the height of the groin point of its smaller index: next to the side
+    // x = 0 the web level along X, next to y = 0 the web level along Y.
+    if (!b.QuarterGrid(D, false, q)) return 0;
 
     if (!b.Claim(blocks * n * n + 3, blocks * n * (n - 1))) return 0;
     b.DefiningPoints();

@@ -234,24 +234,13 @@ TEST_F(FaceIntersectTest, TheFittingCommandWorksOnTheSelection) {
 
 class LineToFaceTest : public FaceIntersectTest {
 protected:
-    void SetUp() override {
-        FaceIntersectTest::SetUp();
-        thePort3D.eyeIN = {0, 0, 1000};
-        const Rect view{0, 0, 400, 600};
-        InitGraf3D(&thePort3D, &view);
-        thePort3D.parallel = 1; // plan: pixel (300 + x, 200 + y)
-        Set3DSpace(&thePort3D);
-    }
+    // The model plane z = 0 seen from 500 cm: (x, y, 0) on pixel (300 + x, 200 + y).
     static void Show() {
+        LookAtPlaneZ0(500);
         MaskLayerZone();
         PrepareView();
     }
-    static Point Pixel(float x, float y) {
-        Point3D v, pix;
-        Transform(x, y, 0, &v);
-        Project(&v, &pix);
-        return Point{PixelToInt16(pix.y), PixelToInt16(pix.x)};
-    }
+    static Point Pixel(float x, float y) { return Point{int16_t(200 + y), int16_t(300 + x)}; }
     // The target: the vertical plane x = 100.
     static int32_t Target() {
         return Wall({{100, -300, -50}, {100, 300, -50}, {100, 300, 50}, {100, -300, 50}});

@@ -134,13 +134,18 @@ std::string UnmatchedVertex(const std::vector<Point3D> &a, const std::vector<Poi
     return "";
 }
 
+// In an empty model, a World frame that is not the world's (turned about a tilted axis and moved)
+// and rec built in an oblique frame of its own; the object's number.
+int32_t BuildInOwnWorld(const OBJT &rec) {
+    ResetAllModelState();
+    const Point3D w0{30, -20, 5}, w1{130, 40, 5}, w2{0, 60, 80};
+    SetLocUCS(&World, &w0, &w1, &w2);
+    return BuildAt(rec, {10, 20, 0}, {80, 60, 0}, {0, 100, 30});
+}
+
 TEST_F(ObjtCurvedOpsTest, MirrorGivesTheMirrorImage) {
     for (const OBJT &rec : CurvedSamples()) {
-        ResetAllModelState();
-        // A World frame that is not the world's: turned about a tilted axis and moved.
-        const Point3D w0{30, -20, 5}, w1{130, 40, 5}, w2{0, 60, 80};
-        SetLocUCS(&World, &w0, &w1, &w2);
-        const int32_t i = BuildAt(rec, {10, 20, 0}, {80, 60, 0}, {0, 100, 30});
+        const int32_t i = BuildInOwnWorld(rec);
         ASSERT_NE(i, 0) << rec.type;
         std::vector<Point3D> want = WorldVertices(i);
         for (Point3D &p : want)
@@ -163,10 +168,7 @@ TEST_F(ObjtCurvedOpsTest, ScalingGivesTheScaledShape) {
     // Scaled by 2 about a World frame of its own, every curved object is its old shape scaled:
     // angles, counts and factors stay, lengths and the grid step double.
     for (const OBJT &rec : CurvedSamples()) {
-        ResetAllModelState();
-        const Point3D w0{30, -20, 5}, w1{130, 40, 5}, w2{0, 60, 80};
-        SetLocUCS(&World, &w0, &w1, &w2);
-        const int32_t i = BuildAt(rec, {10, 20, 0}, {80, 60, 0}, {0, 100, 30});
+        const int32_t i = BuildInOwnWorld(rec);
         ASSERT_NE(i, 0) << rec.type;
         std::vector<Point3D> want = WorldVertices(i);
         for (Point3D &p : want) {

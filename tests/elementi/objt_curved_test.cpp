@@ -32,9 +32,9 @@ Point3D BuildPt(const Made &m, int32_t k) {
     return PtWd[std::size_t(m.base + k)];
 }
 
-OBJT Sphere(float rd, float lat0, float axy, int32_t g0 = 30) {
-    OBJT o = CurvedRecord(kObjtSphere, 0, lat0, 0, 100, 100, 100, rd, axy, g0, 15);
-    return o;
+// A sphere of radius 100 with grid steps 30 and 15.
+OBJT Sphere(float rd, float lat0, float axy) {
+    return CurvedRecord(kObjtSphere, 0, lat0, 0, 100, 100, 100, rd, axy, 30, 15);
 }
 
 TEST_F(ObjtCurvedTest, SphereCountsAndLoweredSteps) {
@@ -201,9 +201,9 @@ TEST_F(ObjtCurvedTest, DomeCountsAndFigures) {
     EXPECT_TRUE(Near(BuildPt(open, 4 + 3 * 17), {100, 0, 188.5618f}, 2e-3f));
 }
 
+// A pendentive whose record carries an Rd that the build clears.
 OBJT Pendentive(float sx, float sy, float sz, int32_t g) {
-    OBJT o = CurvedRecord(kObjtPendentive, sx, sy, sz, 0, 0, 0, 77, 0, g);
-    return o;
+    return CurvedRecord(kObjtPendentive, sx, sy, sz, 0, 0, 0, 77, 0, g);
 }
 
 TEST_F(ObjtCurvedTest, PendentiveTriangles) {
@@ -256,9 +256,9 @@ TEST_F(ObjtCurvedTest, PendentiveTriangles) {
     EXPECT_RUNS_HOLD();
 }
 
+// The quadric z = a x^2 + b y^2 + c x y + d x + e y over ex x ey at grid step g.
 OBJT Quadric(float a, float b, float c, float d, float e, float ex, float ey, int32_t g) {
-    OBJT o = CurvedRecord(kObjtQuadric, a, b, c, e, ex, ey, 0, d, g);
-    return o;
+    return CurvedRecord(kObjtQuadric, a, b, c, e, ex, ey, 0, d, g);
 }
 
 TEST_F(ObjtCurvedTest, QuadricGrid) {
