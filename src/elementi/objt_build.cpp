@@ -14,6 +14,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/alerts.h"
+#include "shell/globals.h"
 #include "shell/menus_standin.h"
 #include "view/view_standin.h"
 
@@ -261,6 +262,36 @@ void ObjtBuild::RingFaces(int32_t rings, int32_t perRing, bool apex) {
             else
                 Face({p(i, j), p(i, j + 1), p(rings, 0)});
         }
+}
+
+bool ObjtBuild::VaultProfile(const Point3D &centre, int32_t blocks,
+                             const std::function<float(int32_t, int32_t, float)> &height,
+                             std::vector<Point3D> &prof) {
+    const int32_t g = ObjtActiveGrid(o_);
+    if (!(o_.sizeX > 0) || !(o_.sizeY > 0) || g < 1) return ObjtRefuse();
+    const Point3D O = Origin(), onX = Ref(O, AxisX(), kDefiningStep);
+    // The diagonal frame: origin at the centre, X towards the origin, the object's Z.
+    Sys3D diag;
+    if (!SetLocUCS(&diag, &centre, &O, &onX)) return false;
+    const float d = DistPt3D(&centre, &O);
+    const int64_t n = ObjtCount(0.5 * static_cast<double>(Pi) * d / g);
+    if (n < 2) return ObjtRefuse();
+    if (!PointsFit(blocks * n * n + 3)) return false;
+    try {
+        prof.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    const auto step = static_cast<float>(0.5 * static_cast<double>(Pi) / static_cast<double>(n - 1));
+    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
+        const float t = static_cast<float>(i) * step;
+        const Point3D onDiag{static_cast<float>(d * std::sin(static_cast<double>(t))), 0,
+                             height(i, static_cast<int32_t>(n), t)};
+        Point3D w;
+        PtToGlobal(&w, &onDiag, &diag);
+        PtToLocal(&prof[std::size_t(i)], &w, &o_.ucs);
+    }
+    return true;
 }
 
 bool ObjtBuild::QuarterGrid(const std::vector<Point3D> &prof, bool larger, std::vector<Point3D> &q) const {

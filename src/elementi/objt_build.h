@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -181,6 +182,17 @@ public:
     // each band in ring order: quadrilaterals (i, j), (i, j + 1), (i + 1, j + 1), (i + 1, j), and in
     // the last band with an apex the triangles (i, j), (i, j + 1), apex.
     void RingFaces(int32_t rings, int32_t perRing, bool apex);
+
+    // The profile of a vault over a rectangle (the cross vaults, the dish) along the half diagonal
+    // d from `centre` to the frame's origin: n = trunc(pi/2 d / g) points at the grid step g, point i
+    // at the angle t = i pi/2 / (n - 1), at the distance d sin t from the centre and the height
+    // height(i, n, t), in the frame's coordinates. `blocks` quarters will be claimed: their points must
+    // keep within the point numbers (the note alert "Error10" otherwise). false when refused: fewer
+    // than two points (after the system beep: the step divides by n - 1), sizes that are no
+    // positive lengths, no usable grid step (beep), or memory short.
+    bool VaultProfile(const Point3D &centre, int32_t blocks,
+                      const std::function<float(int32_t, int32_t, float)> &height,
+                      std::vector<Point3D> &prof);
 
     // The quarter grid of a vault over a rectangle from its profile along the half diagonal: prof
     // holds n points in the build's frame, 0 the crown above the centre and n - 1 the corner at the

@@ -9,12 +9,9 @@
 #include "elementi/objt_build.h"
 
 #include "fGraf3D/3dSystems.h"
-#include "fGraf3D/3dUtils.h"
-#include "shell/globals.h"
 
 #include <cmath>
 #include <limits>
-#include <new>
 #include <vector>
 
 int32_t BuildObjt_dish(OBJT o, const Point3D *pts) {
@@ -22,50 +19,32 @@ int32_t BuildObjt_dish(OBJT o, const Point3D *pts) {
     ObjtBuild b(o);
     if (!b.Frame(pts)) return 0;
     OBJT &r = b.rec();
-    const int32_t g = ObjtActiveGrid(r);
-    if (!(r.sizeX > 0) || !(r.sizeY > 0) || g < 1) return ObjtRefuse();
-
-    const Sys3D frame = r.ucs;
-    const Point3D p0 = b.Origin();
-    Point3D M;
+    Point3D M; // the centre
     const Point3D mLocal{r.sizeX / 2, r.sizeY / 2, 0};
-    PtToGlobal(&M, &mLocal, &frame);
-    const float R = DistPt3D(&M, &p0); // half the diagonal
-    const int64_t n = ObjtCount((0.5 * static_cast<double>(Pi) * R) / g);
-    // The profile needs two points: its step divides by n - 1.
-    if (n < 2) return ObjtRefuse();
-    if (!ObjtBuild::PointsFit(4 * n * n + 3)) return 0;
-    // The diagonal frame: origin at the centre, X towards the corner at the origin, the object's Z.
-    Sys3D diag;
-    if (!SetLocUCS(&diag, &M, &p0, &pts[1])) return 0;
-
-    const auto N = static_cast<int32_t>(n);
+    PtToGlobal(&M, &mLocal, &r.ucs);
+    // The profile along the diagonal is a quarter ellipse from the crown down to the corner.
+    const float rise = r.sizeZ;
     std::vector<Point3D> D, q;
-    try {
-        D.resize(std::size_t(N));
-    } catch (const std::bad_alloc &) {
+    if (!b.VaultProfile(
+            M, 4,
+            [rise](int32_t, int32_t, float t) {
+                return static_cast<float>(rise * std::cos(static_cast<double>(t)));
+            },
+            D))
         return 0;
-    }
-    // The profile from the crown (i = 0) to the corner, cut at the flat top.
-    const float dt = static_cast<float>((0.5 * static_cast<double>(Pi)) / (N - 1));
+    // The flat top: every profile point above it is cut to it; the mark tells from which point on.
     const float cap = r.Rd > 0 ? r.Rd : r.sizeZ + 1;
+    const auto N = static_cast<int32_t>(D.size());
     int32_t flat = std::numeric_limits<int32_t>::max();
-    for (int32_t i = 0; i < N; ++i) {
-        const float t = static_cast<float>(i) * dt;
-        const Point3D onDiag{static_cast<float>(R * std::sin(static_cast<double>(t))), 0,
-                             static_cast<float>(r.sizeZ * std::cos(static_cast<double>(t)))};
-        Point3D w;
-        PtToGlobal(&w, &onDiag, &diag);
-        PtToLocal(&D[std::size_t(i)], &w, &frame);
+    for (int32_t i = 0; i < N; ++i)
         if (D[std::size_t(i)].z > cap) {
             D[std::size_t(i)].z = cap;
             flat = N - i;
         }
-    }
     // A grid point takes the height of the profile point of its larger index: the sections are
     // rectangles.
     if (!b.QuarterGrid(D, true, q)) return 0;
-
+    const int64_t n = N;
     if (!b.Claim(4 * n * n + 3, 4 * n * (n - 1))) return 0;
     b.DefiningPoints();
     r.nxy = 2 * N;

@@ -10,10 +10,8 @@
 
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
-#include "shell/globals.h"
 
 #include <cmath>
-#include <new>
 #include <vector>
 
 int32_t BuildCrossVault(OBJT o, const Point3D *pts, int32_t blocks) {
@@ -21,9 +19,6 @@ int32_t BuildCrossVault(OBJT o, const Point3D *pts, int32_t blocks) {
     ObjtBuild b(o);
     if (!b.Frame(pts)) return 0;
     OBJT &r = b.rec();
-    const int32_t g = ObjtActiveGrid(r);
-    if (!(r.sizeX > 0) || !(r.sizeY > 0) || g < 1) return ObjtRefuse();
-
     // The centre: the middle of the rectangle, or for the half vault of the full vault it is cut
     // from (twice as deep), the middle of its open side.
     const float depth = blocks == 4 ? r.sizeY : 2 * r.sizeY;
@@ -31,40 +26,22 @@ int32_t BuildCrossVault(OBJT o, const Point3D *pts, int32_t blocks) {
     const Point3D corner = Ref(O, b.AxisX(), r.sizeX), side = Ref(O, b.AxisY(), depth);
     Point3D C;
     AvgPt3D(&C, &corner, &side);
-    // The groin frame: origin at the centre, X towards the origin, the object's Z.
-    Sys3D groin;
-    if (!SetLocUCS(&groin, &C, &pts[0], &pts[1])) return 0;
-    const float d = DistPt3D(&C, &O);
-    const int64_t n = ObjtCount(0.5 * static_cast<double>(Pi) * d / g);
-    // The groin needs two points: its angle step divides by n - 1.
-    if (n < 2) return ObjtRefuse();
-    if (!ObjtBuild::PointsFit(blocks * n * n + 3)) return 0;
-
-    const auto N = static_cast<int32_t>(n);
+    // The groin: a quarter ellipse from the crown down to the corner, of which the part Rd of the
+    // height falls in proportion to the angle instead.
     std::vector<Point3D> D, q;
-    try {
-        D.resize(std::size_t(N));
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
-    const Sys3D frame = r.ucs;
-    const float dTheta = static_cast<float>(0.5 * static_cast<double>(Pi) / (N - 1));
-    const float rd = r.Rd / static_cast<float>(N - 1);
-    for (int32_t i = 0; i < N; ++i) {
-        const float theta = static_cast<float>(i) * dTheta;
-        const float h = static_cast<float>(N - 1 - i) * rd +
-                        static_cast<float>((r.sizeZ - r.Rd) * std::cos(static_cast<double>(theta)));
-        const Point3D onGroin{static_cast<float>(d * std::sin(static_cast<double>(theta))), 0, h};
-        Point3D w;
-        PtToGlobal(&w, &onGroin, &groin);
-        PtToLocal(&D[std::size_t(i)], &w, &frame);
-    }
-    // A grid point takes the height of the groin point of its smaller index: next to the side
-    // x = 0 the web level along X, next to y = 0 the web level along Y.
+    const float rd = r.Rd, ellipse = r.sizeZ - r.Rd;
+    auto height = [rd, ellipse](int32_t i, int32_t n, float t) {
+        return static_cast<float>(n - 1 - i) * (rd / static_cast<float>(n - 1)) +
+               static_cast<float>(ellipse * std::cos(static_cast<double>(t)));
+    };
+    if (!b.VaultProfile(C, blocks, height, D)) return 0;
+    // A grid point takes the height of the groin point of its smaller index: next to the side x = 0
+    // the web level along X, next to y = 0 the web level along Y.
     if (!b.QuarterGrid(D, false, q)) return 0;
-
+    const int64_t n = static_cast<int64_t>(D.size());
     if (!b.Claim(blocks * n * n + 3, blocks * n * (n - 1))) return 0;
     b.DefiningPoints();
+    const auto N = static_cast<int32_t>(n);
     r.nxy = 2 * N;
     r.nz = blocks == 4 ? 2 * N : N;
     b.QuarterRaster(q, N, blocks, C);
