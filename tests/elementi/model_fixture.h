@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calc_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "dialogs/dialogs_standin.h"
@@ -22,6 +23,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/servfiles.h"
+#include "results/modemap.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -51,6 +53,8 @@ inline void ResetAllModelState() {
     Site_Reset();
     ServFiles_Reset();
     NavStandin_Reset();
+    CalcStandin_Reset();
+    ModeMap_Reset();
 }
 
 class ModelTest : public ::testing::Test {
