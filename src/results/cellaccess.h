@@ -41,3 +41,18 @@ inline CGDC LuxTotal(std::size_t i) {
 inline float Luminance(const CGDC &c) {
     return CGDCLuminance(c.r, c.g, c.b);
 }
+
+// The road luminance (cd/m2) at the down-side entry d of a road cell: of the standard view (k = 0,
+// Lux0.r) or of observer camera k (1..3: Lux1.r, .g, .b; 4..6: Lux2.r, .g, .b).
+inline float RoadLuminanceAt(int k, std::size_t d) {
+    if (k <= 0) return Lux0[d].r;
+    const CGDC &c = k <= 3 ? Lux1[d] : Lux2[d];
+    switch ((k - 1) % 3) {
+    case 0:
+        return c.r;
+    case 1:
+        return c.g;
+    default:
+        return c.b;
+    }
+}

@@ -135,70 +135,83 @@ float EyeFilterfChannel(float v, int32_t filter) {
     }
 }
 
+namespace {
+
+// The two colour forms, 16-bit channels for the raster and picture back end and 0..1 floats for
+// the PDF back end, and what differs between them; the rules themselves are written once below.
+struct Form16 {
+    using Colour = RGBColor;
+    static Colour palette(int32_t i) { return paletteColour(i); }
+    // The light times k, each channel cut at full scale.
+    static void scaled(const CGDC &light, float k, Colour *out) { CGDC2RGBcut(&light, out, kRGB16Max * k); }
+    // A surface colour as the filter of the light it reflects.
+    static CGDC filter(const Colour &c) {
+        CGDC w;
+        RGB2CGDC(&c, &w);
+        return w;
+    }
+    static void eyeFilter(Colour *c, int32_t f) {
+        c->red = EyeFilterChannel(c->red, f);
+        c->green = EyeFilterChannel(c->green, f);
+        c->blue = EyeFilterChannel(c->blue, f);
+    }
+};
+
+struct FormF {
+    using Colour = CGDC;
+    static Colour palette(int32_t i) { return PaletteColourf(i); }
+    static void scaled(const CGDC &light, float k, Colour *out) { finiteColour(CGDCCut(&light, out, k)); }
+    static CGDC filter(const Colour &c) { return c; }
+    static void eyeFilter(Colour *c, int32_t f) {
+        c->r = EyeFilterfChannel(c->r, f);
+        c->g = EyeFilterfChannel(c->g, f);
+        c->b = EyeFilterfChannel(c->b, f);
+    }
+};
+
+template <class Form>
+void reflectedColour(int32_t cell, typename Form::Colour *colour, float threshold, float saturation) {
+    CGDC light{};
+    if (NReflex < 1 || !(Luminance(light = cellLight(cell, true)) > threshold)) {
+        *colour = Form::palette(TrshColor);
+        return;
+    }
+    const CGDC w = Form::filter(*colour);
+    CGDCWeight(&light, &w);
+    Form::scaled(light, saturationScale(saturation), colour);
+}
+
+template <class Form>
+void trueColour(int32_t use, int32_t cell, int32_t colourIndex, typename Form::Colour *colour) {
+    if (colourIndex >= 0) *colour = Form::palette(colourIndex);
+    if (IsCalcGridUse(use)) {
+        const CGDC light = cellLight(cell, false);
+        if (Luminance(light) > Treshold)
+            Form::scaled(light, saturationScale(Saturation), colour);
+        else
+            *colour = Form::palette(TrshColor);
+    } else {
+        reflectedColour<Form>(cell, colour, Treshold, Saturation);
+    }
+    if (EyeFilter == 1 || EyeFilter == 2) Form::eyeFilter(colour, EyeFilter);
+}
+
+} // namespace
+
 void ReflectedColor(int32_t cell, RGBColor *colour, float threshold, float saturation) {
-    if (NReflex < 1) {
-        *colour = paletteColour(TrshColor);
-        return;
-    }
-    CGDC s = cellLight(cell, true);
-    if (!(Luminance(s) > threshold)) {
-        *colour = paletteColour(TrshColor);
-        return;
-    }
-    CGDC w;
-    RGB2CGDC(colour, &w);
-    CGDCWeight(&s, &w);
-    CGDC2RGBcut(&s, colour, kRGB16Max * saturationScale(saturation));
+    reflectedColour<Form16>(cell, colour, threshold, saturation);
 }
 
 void ReflectedfColor(int32_t cell, CGDC *colour, float threshold, float saturation) {
-    if (NReflex < 1) {
-        *colour = PaletteColourf(TrshColor);
-        return;
-    }
-    CGDC s = cellLight(cell, true);
-    if (!(Luminance(s) > threshold)) {
-        *colour = PaletteColourf(TrshColor);
-        return;
-    }
-    CGDCWeight(&s, colour);
-    finiteColour(CGDCCut(&s, colour, saturationScale(saturation)));
+    reflectedColour<FormF>(cell, colour, threshold, saturation);
 }
 
 void IndexTrueColor(int32_t use, int32_t cell, int32_t colourIndex, RGBColor *colour) {
-    if (colourIndex >= 0) *colour = paletteColour(colourIndex);
-    if (IsCalcGridUse(use)) {
-        const CGDC c = cellLight(cell, false);
-        if (Luminance(c) > Treshold)
-            CGDC2RGBcut(&c, colour, kRGB16Max * saturationScale(Saturation));
-        else
-            *colour = paletteColour(TrshColor);
-    } else {
-        ReflectedColor(cell, colour, Treshold, Saturation);
-    }
-    if (EyeFilter == 1 || EyeFilter == 2) {
-        colour->red = EyeFilterChannel(colour->red, EyeFilter);
-        colour->green = EyeFilterChannel(colour->green, EyeFilter);
-        colour->blue = EyeFilterChannel(colour->blue, EyeFilter);
-    }
+    trueColour<Form16>(use, cell, colourIndex, colour);
 }
 
 void IndexTruefColor(int32_t use, int32_t cell, int32_t colourIndex, CGDC *colour) {
-    if (colourIndex >= 0) *colour = PaletteColourf(colourIndex);
-    if (IsCalcGridUse(use)) {
-        const CGDC c = cellLight(cell, false);
-        if (Luminance(c) > Treshold)
-            finiteColour(CGDCCut(&c, colour, saturationScale(Saturation)));
-        else
-            *colour = PaletteColourf(TrshColor);
-    } else {
-        ReflectedfColor(cell, colour, Treshold, Saturation);
-    }
-    if (EyeFilter == 1 || EyeFilter == 2) {
-        colour->r = EyeFilterfChannel(colour->r, EyeFilter);
-        colour->g = EyeFilterfChannel(colour->g, EyeFilter);
-        colour->b = EyeFilterfChannel(colour->b, EyeFilter);
-    }
+    trueColour<FormF>(use, cell, colourIndex, colour);
 }
 
 int32_t SetFalseColor(const CGDC *value, const CGDC *surfaceColour) {

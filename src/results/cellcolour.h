@@ -21,8 +21,9 @@
 inline constexpr int32_t kFalseColourSteps = 22;
 inline constexpr int32_t kSpectrumCount = 3;
 
-// The three spectra: entry spectreMap + index. Spectrum 1 (violet-blue-red-yellow-white, in
-// thirds), spectrum 2 (magenta-blue-cyan-green-yellow-red-white, in quarters), spectrum 3 grey.
+// The three spectra: entry spectreMap + index. Spectrum 1 runs black, blue, magenta, red, yellow,
+// green, cyan, white (channels in thirds); spectrum 2 magenta, blue, cyan, green, yellow, red,
+// white (in quarters); spectrum 3 is grey.
 extern const std::array<RGBColor, kSpectrumCount * kFalseColourSteps> spectreC;
 extern const std::array<CGDC, kSpectrumCount * kFalseColourSteps> spectrefC;
 

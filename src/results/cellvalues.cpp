@@ -46,27 +46,6 @@ template <std::size_t N> uint32_t firstSet(uint32_t word, const uint32_t (&order
     return 0;
 }
 
-// The road luminance of the standard view and of observer cameras 1..6 at the down-side entry d:
-// Lux0.r, then Lux1.r, .g, .b, then Lux2.r, .g, .b.
-float roadLuminance(int k, std::size_t d) {
-    switch (k) {
-    case 1:
-        return Lux1[d].r;
-    case 2:
-        return Lux1[d].g;
-    case 3:
-        return Lux1[d].b;
-    case 4:
-        return Lux2[d].r;
-    case 5:
-        return Lux2[d].g;
-    case 6:
-        return Lux2[d].b;
-    default:
-        return Lux0[d].r;
-    }
-}
-
 // The standard-view road luminance at a cell of the first selected face over the vertical
 // illuminance towards -x at the cell in the same place of the second selected face, a grid of use
 // 1 laid out like the first; 0 without such a face, outside its grid or without that illuminance.
@@ -141,12 +120,12 @@ std::optional<float> roadQuantity(uint32_t q, int32_t cell) {
     case kQtyObserverE:
         return Lux2[c].b;
     case kQtyLuminance:
-        return roadLuminance(0, d) / mq2unit;
+        return RoadLuminanceAt(0, d) / mq2unit;
     case kQtyRoadRatio:
         return roadRatio(cell, d);
     default:
         for (int k = 1; k <= 6; ++k)
-            if (q == RoadObserverQuantity(k)) return roadLuminance(k, d) / mq2unit;
+            if (q == RoadObserverQuantity(k)) return RoadLuminanceAt(k, d) / mq2unit;
         return 0.0f;
     }
 }

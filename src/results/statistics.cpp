@@ -38,22 +38,6 @@ inline void widen(float x, float *lo, float *hi) {
     if (x >= *hi) *hi = x;
 }
 
-// The road luminance of the standard view (k = 0) or of observer k at the down-side entry d.
-inline float roadLuminanceAt(int k, std::size_t d) {
-    const CGDC &a = k == 0 ? Lux0[d] : (k <= 3 ? Lux1[d] : Lux2[d]);
-    switch (k) {
-    case 0:
-    case 1:
-    case 4:
-        return a.r;
-    case 2:
-    case 5:
-        return a.g;
-    default:
-        return a.b;
-    }
-}
-
 } // namespace
 
 void ResetResultArray(int32_t use, ResultArray *stats) {
@@ -102,7 +86,7 @@ void ResultValue_Set(int32_t use, int32_t cell, int32_t sideOffset, CGDC *value,
         CGDCAccumulate(&s[0], a.r, a.g, a.b);
         CGDCAccumulate(&s[1], b.r, b.g, b.b);
         for (int k = 0; k <= roadObservers(); ++k) {
-            const float x = roadLuminanceAt(k, d);
+            const float x = RoadLuminanceAt(k, d);
             CGDC &slot = s[kRoadFirstSlot + k];
             slot.r += x;
             widen(x, &slot.g, &slot.b);

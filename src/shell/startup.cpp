@@ -2,6 +2,7 @@
 
 #include "calc/site.h"
 #include "platform/appfolder.h"
+#include "results/modemap.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "support/prefs.h"
@@ -20,5 +21,6 @@ OSErr Startup_Engine() {
     SetActiveUnit(UnitSystemFromPrefs());
     InitNumberSeparators();
     Site_InitFromPrefs();
+    ModeMap_InitFromPrefs();
     return status;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -142,8 +143,9 @@ protected:
         ModeMapTest::SetUp();
         dir_ = std::make_unique<TestDir>("modemap");
         ASSERT_EQ(SetPrefFolder(dir_->path().string()), noErr);
-        std::ofstream(dir_->path() / kPrefFileName, std::ios::binary) << "G_unLen\t0\n";
+        std::ofstream(prefFile(), std::ios::binary) << "G_unLen\t0\n";
     }
+    std::filesystem::path prefFile() const { return dir_->path() / kPrefFileName; }
     void TearDown() override {
         ResetPrefs();
         dir_.reset();
@@ -200,6 +202,33 @@ TEST_F(ModeMapPrefsTest, SettingsComeFromThePreferencesWithinTheirRanges) {
     EXPECT_EQ(curveMin, 0.0f);
     EXPECT_EQ(curveMax, 1000.0f);
     EXPECT_EQ(CurvSpOrd, 3);
+}
+
+TEST_F(ModeMapPrefsTest, ShippedPreferencesHoldTheBuiltInDefaults) {
+    std::filesystem::copy_file(std::filesystem::path(QRV_SOURCE_DIR) / "resources" / kPrefFileName,
+                               prefFile(), std::filesystem::copy_options::overwrite_existing);
+    Saturation = 1.0f;
+    TrshColor = 0;
+    CurvColor = 0;
+    ModeMap_InitFromPrefs();
+    const float saturation = Saturation, treshold = Treshold, curveMin0 = curveMin, curveMax0 = curveMax;
+    const int32_t trshColor = TrshColor, eyeFilter = EyeFilter, curves = curveNume, curvColor = CurvColor,
+                  valuColor = ValuColor;
+    const int16_t order = CurvSpOrd, points = CurvSpPts;
+    ModeMap_Reset();
+    EXPECT_EQ(saturation, Saturation);
+    EXPECT_EQ(treshold, Treshold);
+    EXPECT_EQ(trshColor, TrshColor);
+    EXPECT_EQ(eyeFilter, EyeFilter);
+    EXPECT_EQ(curves, curveNume);
+    EXPECT_EQ(curveMin0, curveMin);
+    EXPECT_EQ(curveMax0, curveMax);
+    EXPECT_EQ(order, CurvSpOrd);
+    EXPECT_EQ(points, CurvSpPts);
+    EXPECT_EQ(curvColor, CurvColor);
+    EXPECT_EQ(valuColor, ValuColor);
+    char value[kPrefValueSize] = "";
+    EXPECT_EQ(GetPrefString("3_satur", value), noErr); // read from the file, not defaulted
 }
 
 } // namespace
