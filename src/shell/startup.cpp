@@ -3,6 +3,7 @@
 #include "calc/site.h"
 #include "elementi/objects.h"
 #include "platform/appfolder.h"
+#include "results/modemap.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "support/prefs.h"
@@ -22,5 +23,6 @@ OSErr Startup_Engine() {
     Objt_InitTemplate();
     InitNumberSeparators();
     Site_InitFromPrefs();
+    ModeMap_InitFromPrefs();
     return status;
 }

@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calc_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "dialogs/dialogs_standin.h"
@@ -24,6 +25,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/servfiles.h"
+#include "results/modemap.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -55,6 +57,8 @@ inline void ResetAllModelState() {
     NavStandin_Reset();
     PointInput_StandinReset();
     Arcs_Reset();
+    CalcStandin_Reset();
+    ModeMap_Reset();
 }
 
 class ModelTest : public ::testing::Test {
