@@ -86,6 +86,12 @@ int pending() {
     return static_cast<int>(queue.size());
 }
 
+bool hasStepsFor(const char *window) {
+    for (const Step &s : queue)
+        if (s.window == window) return true;
+    return false;
+}
+
 int starved() {
     return starvedCount;
 }

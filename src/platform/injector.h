@@ -29,6 +29,8 @@ void escape(const char *window);
 
 // Steps not yet applied.
 int pending();
+// True when a queued step names the window.
+bool hasStepsFor(const char *window);
 // Modal loops ended because nothing was queued for them and nobody could answer.
 int starved();
 // Forgets the queued steps and the counts.

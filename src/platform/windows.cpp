@@ -167,6 +167,7 @@ void connectCommands(WindowRecord *r) {
 }
 
 void deliverClose(WindowRecord *r) {
+    r->closeRequested = true;
     const int32_t result = sendWindowEvent(r, WindowEvent{WindowEventKind::Close, 0, ControlID{}});
     if (result == eventNotHandledErr && r->filter->record != nullptr) {
         // Standard handling: the window goes away, and a loop running on it ends.
@@ -385,6 +386,12 @@ int32_t sendWindowEvent(WindowRef w, const WindowEvent &event) {
     // A copy: the handler may replace itself or dispose of the window.
     const WindowHandler handler = w->handler;
     return handler(w, event);
+}
+
+bool takeCloseRequest(WindowRef w) {
+    const bool asked = w->closeRequested;
+    w->closeRequested = false;
+    return asked;
 }
 
 void setWindowFloating(WindowRef w, bool floating) {

@@ -120,6 +120,9 @@ void setWindowHandler(WindowRef w, WindowHandler handler);
 // result (eventNotHandledErr when there is none).
 int32_t sendWindowEvent(WindowRef w, const WindowEvent &event);
 
+// True when the close box or Esc reached the window since the last call (which forgets it).
+bool takeCloseRequest(WindowRef w);
+
 // Floating palettes: a window marked floating is hidden and shown again by showFloatingWindows.
 void setWindowFloating(WindowRef w, bool floating);
 // Hides every visible floating window (remembering them), or shows again those it hid, in the

@@ -25,6 +25,7 @@ struct WindowRecord {
     QEventLoop *loop = nullptr;     // the modal loop running on the window
     bool quitRequested = false;
     bool floating = false;
+    bool closeRequested = false; // a close event arrived since takeCloseRequest last looked
     // Bounds asked for while hidden: applied again once shown, when the frame is known.
     std::optional<Rect> pendingBounds;
     std::map<QWidget *, DrawHandler> drawViews;
