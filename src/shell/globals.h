@@ -5,6 +5,7 @@
 
 #include "fGraf3D/3d.h"
 #include "platform/qdtypes.h"
+#include "support/colour.h"
 
 #include <cstdint>
 

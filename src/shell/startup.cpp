@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "calc/site.h"
 #include "platform/appfolder.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
@@ -18,5 +19,6 @@ OSErr Startup_Engine() {
 
     SetActiveUnit(UnitSystemFromPrefs());
     InitNumberSeparators();
+    Site_InitFromPrefs();
     return status;
 }

@@ -1,0 +1,22 @@
+// Stand-in for the interactive point input until the 3D cursor and its tools exist: the two-click
+// move input answers with a preset vector (or a cancel) so that the operations built on it can be
+// driven without a user. Replace with the input module's own definitions; keep the names.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+#include <cstdint>
+
+// Two-click move input on the plane of the current user coordinate system: the base point and the
+// destination point (world-point numbers, 0 for positions that are no existing point) and the
+// world vector between them. 1, or 0 when the user cancelled.
+int32_t DoMove(int32_t *from, int32_t *to, Point3D *vector, int32_t cursor);
+
+// ---- Test hooks ----
+// The next moves answer with this world vector.
+void PointInput_SetMove(const Point3D &vector);
+// The next moves are cancelled (the start-up state).
+void PointInput_SetCancel();
+// Moves asked since the reset.
+int PointInput_MoveCount();
+void PointInput_StandinReset();
