@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-extern float snap[2];     // [0] fine snap step, [1] grid spacing, cm
-extern int32_t snapON;    // which snap entry the cursor uses
-extern int32_t AutoSnap;  // snap to points
+extern float snap[2];    // [0] fine snap step, [1] grid spacing, cm
+extern int32_t snapON;   // which snap entry the cursor uses
+extern int32_t AutoSnap; // snap to points
 
 // Zeros.
 void InputSettings_StandinReset();

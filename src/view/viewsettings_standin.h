@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-extern float DeltaZoom;  // zoom increment of one step
-extern float Delta_Eye;  // eye-distance step
-extern float Delta_Rot;  // rotation step, degrees
-extern float DeltaTime;  // pause between live preview steps, ticks
-extern float DeltaScrl;  // scroll step
+extern float DeltaZoom;   // zoom increment of one step
+extern float Delta_Eye;   // eye-distance step
+extern float Delta_Rot;   // rotation step, degrees
+extern float DeltaTime;   // pause between live preview steps, ticks
+extern float DeltaScrl;   // scroll step
 extern int32_t AutoRegen; // full redraw after each navigation step
-extern float scale4copy; // enlargement of copied pictures
+extern float scale4copy;  // enlargement of copied pictures
 extern int32_t Grid;      // grid lines shown
 extern float GridR[4];    // grid extent: smallest x, y, largest x, y, cm
 extern int32_t GridColor; // palette index of the grid
