@@ -110,14 +110,7 @@ bool PrefApply(const PrefKey &k, const std::string &value) {
                 if (first[i] == ':') first[i] = '/';
         return true;
     }
-    // The fields, split at the tabs; a single value may not hold one.
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = value.find('\t', start);
-        fields.push_back(value.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
+    const std::vector<std::string> fields = PrefSplitFields(value);
     const int n = static_cast<int>(fields.size());
     if (n > k.count) return false;
     // Every field checked before any target is written: a refused list changes nothing.
@@ -145,4 +138,21 @@ void PrefRead(const PrefKey &k) {
 void PrefReadAll(const std::vector<PrefKey> &table) {
     for (const PrefKey &k : table)
         PrefRead(k);
+}
+
+std::vector<std::pair<std::string, std::string>> PrefDefaults(const std::vector<PrefKey> &table) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const PrefKey &k : table)
+        out.emplace_back(k.key, k.fallback);
+    return out;
+}
+
+std::vector<std::string> PrefSplitFields(const std::string &value) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = value.find('\t', start);
+        fields.push_back(value.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
 }

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 enum class PrefParse : uint8_t {
@@ -62,10 +63,50 @@ bool PrefApply(const PrefKey &k, const std::string &value);
 void PrefRead(const PrefKey &k);
 // Reads every key of a table in order.
 void PrefReadAll(const std::vector<PrefKey> &table);
+// Every key of a table with its fallback.
+std::vector<std::pair<std::string, std::string>> PrefDefaults(const std::vector<PrefKey> &table);
+// The tab-separated fields of a value (one field when it holds no tab).
+std::vector<std::string> PrefSplitFields(const std::string &value);
 
 // The first target of a key entry, type-checked: PREF_AT(int32_t, Face[0].colUP).
 #define PREF_AT(T, lvalue)                                                                                   \
     +[]() -> void * {                                                                                        \
         static_assert(std::is_same_v<std::remove_cvref_t<decltype(lvalue)>, T>, "preference target type");   \
         return &(lvalue);                                                                                    \
+    }
+
+// Table entries: a key, its target, its fallback and its accepted range.
+#define PREF_I32(key, lv, fb, lo, hi)                                                                        \
+    PrefKey {                                                                                                \
+        key, PrefParse::Int32, PREF_AT(int32_t, lv), fb, lo, hi                                              \
+    }
+#define PREF_I16(key, lv, fb, lo, hi)                                                                        \
+    PrefKey {                                                                                                \
+        key, PrefParse::Int16, PREF_AT(int16_t, lv), fb, lo, hi                                              \
+    }
+#define PREF_BYTE(key, lv, fb, lo, hi)                                                                       \
+    PrefKey {                                                                                                \
+        key, PrefParse::Byte, PREF_AT(uint8_t, lv), fb, lo, hi                                               \
+    }
+#define PREF_F32(key, lv, fb, lo, hi)                                                                        \
+    PrefKey {                                                                                                \
+        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi                                                \
+    }
+// A step or scale the program divides by: 0 is refused as well.
+#define PREF_STEP(key, lv, fb, lo, hi)                                                                       \
+    PrefKey {                                                                                                \
+        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi, true                                          \
+    }
+#define PREF_PATH(key, lv, fb)                                                                               \
+    PrefKey {                                                                                                \
+        key, PrefParse::Path, PREF_AT(char[sizeof(lv)], lv), fb, 0, 0, false, 1, 0, sizeof(lv)               \
+    }
+#define PREF_TEXT(key, lv, fb)                                                                               \
+    PrefKey {                                                                                                \
+        key, PrefParse::Text, PREF_AT(char[sizeof(lv)], lv), fb, 0, 0, false, 1, 0, sizeof(lv)               \
+    }
+// A tab list of count floats from lv on, stride bytes apart.
+#define PREF_LIST(key, lv, count, stride, fb, lo, hi)                                                        \
+    PrefKey {                                                                                                \
+        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi, false, count, stride                          \
     }

@@ -38,38 +38,6 @@
 
 namespace {
 
-// Table entries: a key, its target, its fallback and its accepted range.
-#define KEY_I32(key, lv, fb, lo, hi)                                                                         \
-    PrefKey {                                                                                                \
-        key, PrefParse::Int32, PREF_AT(int32_t, lv), fb, lo, hi                                              \
-    }
-#define KEY_I16(key, lv, fb, lo, hi)                                                                         \
-    PrefKey {                                                                                                \
-        key, PrefParse::Int16, PREF_AT(int16_t, lv), fb, lo, hi                                              \
-    }
-#define KEY_F32(key, lv, fb, lo, hi)                                                                         \
-    PrefKey {                                                                                                \
-        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi                                                \
-    }
-// A step or scale the program divides by: 0 is refused as well.
-#define KEY_STEP(key, lv, fb, lo, hi)                                                                        \
-    PrefKey {                                                                                                \
-        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi, true                                          \
-    }
-#define KEY_PATH(key, lv, fb)                                                                                \
-    PrefKey {                                                                                                \
-        key, PrefParse::Path, PREF_AT(char[sizeof(lv)], lv), fb, 0, 0, false, 1, 0, sizeof(lv)               \
-    }
-#define KEY_TEXT(key, lv, fb)                                                                                \
-    PrefKey {                                                                                                \
-        key, PrefParse::Text, PREF_AT(char[sizeof(lv)], lv), fb, 0, 0, false, 1, 0, sizeof(lv)               \
-    }
-// A tab list of count floats from lv on, stride bytes apart.
-#define KEY_LIST(key, lv, count, stride, fb, lo, hi)                                                         \
-    PrefKey {                                                                                                \
-        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi, false, count, stride                          \
-    }
-
 // Ranges that recur.
 constexpr double kBig = 1e7;      // lengths in cm, counts of a sweep: generous, but finite
 constexpr double kPalette = 254;  // element colours: palette indices 0..254
@@ -78,169 +46,169 @@ constexpr double kAnyIndex = 255; // display colours may use the last entry too
 std::vector<PrefKey> buildTable() {
     return {
         // Library folders, units and the web site.
-        KEY_PATH("F_sgdir", SorgDirC, "data/catalogues/"),
-        KEY_PATH("F_sgpic", PICT_SorgLibC, "pictures/"),
-        KEY_PATH("F_sg3dm", QD3D_SorgLibC, "models/"),
-        KEY_I32("G_unLen", unitActive, "0", 0, 1),
-        KEY_TEXT("G_urlst", URLsite, ""),
+        PREF_PATH("F_sgdir", SorgDirC, "data/catalogues/"),
+        PREF_PATH("F_sgpic", PICT_SorgLibC, "pictures/"),
+        PREF_PATH("F_sg3dm", QD3D_SorgLibC, "models/"),
+        PREF_I32("G_unLen", unitActive, "0", 0, 1),
+        PREF_TEXT("G_urlst", URLsite, ""),
         // Currency factors.
-        KEY_STEP("E_exprt", CurrencyConversion[0], "1", 0, kBig),
-        KEY_STEP("E_italy", CurrencyConversion[1], "1", 0, kBig),
-        KEY_STEP("E_germn", CurrencyConversion[2], "1", 0, kBig),
-        KEY_STEP("E_franc", CurrencyConversion[3], "1", 0, kBig),
-        KEY_STEP("E_spain", CurrencyConversion[4], "1", 0, kBig),
-        KEY_STEP("E_neder", CurrencyConversion[5], "1", 0, kBig),
-        KEY_STEP("E_austr", CurrencyConversion[6], "1", 0, kBig),
-        KEY_STEP("E_belgm", CurrencyConversion[7], "1", 0, kBig),
-        KEY_STEP("E_swizr", CurrencyConversion[8], "0.94", 0, kBig),
-        KEY_STEP("E_dnmrk", CurrencyConversion[9], "7.46", 0, kBig),
-        KEY_STEP("E_greec", CurrencyConversion[10], "1", 0, kBig),
-        KEY_STEP("E_grbrt", CurrencyConversion[11], "0.85", 0, kBig),
+        PREF_STEP("E_exprt", CurrencyConversion[0], "1", 0, kBig),
+        PREF_STEP("E_italy", CurrencyConversion[1], "1", 0, kBig),
+        PREF_STEP("E_germn", CurrencyConversion[2], "1", 0, kBig),
+        PREF_STEP("E_franc", CurrencyConversion[3], "1", 0, kBig),
+        PREF_STEP("E_spain", CurrencyConversion[4], "1", 0, kBig),
+        PREF_STEP("E_neder", CurrencyConversion[5], "1", 0, kBig),
+        PREF_STEP("E_austr", CurrencyConversion[6], "1", 0, kBig),
+        PREF_STEP("E_belgm", CurrencyConversion[7], "1", 0, kBig),
+        PREF_STEP("E_swizr", CurrencyConversion[8], "0.94", 0, kBig),
+        PREF_STEP("E_dnmrk", CurrencyConversion[9], "7.46", 0, kBig),
+        PREF_STEP("E_greec", CurrencyConversion[10], "1", 0, kBig),
+        PREF_STEP("E_grbrt", CurrencyConversion[11], "0.85", 0, kBig),
         // Global settings.
-        KEY_I32("G_cnfrm", ConfirmON, "1", 0, 1),
+        PREF_I32("G_cnfrm", ConfirmON, "1", 0, 1),
         // The reflectance of a palette colour is its luminance times this percentage.
         PrefKey{"C_mullm", PrefParse::Hundredth, PREF_AT(float, multLum), "100", 0, 100, true},
-        KEY_STEP("D_txhig", DXFtx1, "25", 0, kBig),
-        KEY_STEP("D_txlow", DXFtx0, "10", 0, kBig),
-        KEY_STEP("D_scale", DXFsca, "0.01", 0, kBig),
-        KEY_I32("G_color", GridColor, "247", 0, kAnyIndex),
-        KEY_I32("G_backg", BckgColor, "0", 0, kAnyIndex),
-        KEY_STEP("G_snap_", snap[1], "100", 0, kBig),
-        KEY_I32("G_snpon", snapON, "1", 0, 1),
-        KEY_I32("G_visib", Grid, "1", 0, 1),
+        PREF_STEP("D_txhig", DXFtx1, "25", 0, kBig),
+        PREF_STEP("D_txlow", DXFtx0, "10", 0, kBig),
+        PREF_STEP("D_scale", DXFsca, "0.01", 0, kBig),
+        PREF_I32("G_color", GridColor, "247", 0, kAnyIndex),
+        PREF_I32("G_backg", BckgColor, "0", 0, kAnyIndex),
+        PREF_STEP("G_snap_", snap[1], "100", 0, kBig),
+        PREF_I32("G_snpon", snapON, "1", 0, 1),
+        PREF_I32("G_visib", Grid, "1", 0, 1),
         // Face template.
-        KEY_I32("F_colup", Face[0].colUP, "43", 0, kPalette),
-        KEY_I32("F_coldn", Face[0].colDN, "43", 0, kPalette),
-        KEY_I32("F_grlow", Face[0].grid0, "100", 1, kBig),
+        PREF_I32("F_colup", Face[0].colUP, "43", 0, kPalette),
+        PREF_I32("F_coldn", Face[0].colDN, "43", 0, kPalette),
+        PREF_I32("F_grlow", Face[0].grid0, "100", 1, kBig),
         PrefKey{"F_grhig", PrefParse::Int32, PREF_AT(int32_t, Face[0].grid1), "50", -kBig, kBig, true},
-        KEY_I32("F_lanen", Face[0].laneN, "2", 0, 64),
-        KEY_F32("F_lanew", Face[0].laneW, "350", 0, kBig),
-        KEY_F32("F_walkl", Face[0].walkL, "0", 0, kBig),
-        KEY_F32("F_walkr", Face[0].walkR, "0", 0, kBig),
-        KEY_F32("F_qo___", Face[0].qo, "0.07", 0, 1),
+        PREF_I32("F_lanen", Face[0].laneN, "2", 0, 64),
+        PREF_F32("F_lanew", Face[0].laneW, "350", 0, kBig),
+        PREF_F32("F_walkl", Face[0].walkL, "0", 0, kBig),
+        PREF_F32("F_walkr", Face[0].walkR, "0", 0, kBig),
+        PREF_F32("F_qo___", Face[0].qo, "0.07", 0, 1),
         // Hole template.
-        KEY_I32("H_frame", Hole[0].fram, "0", -kBig, kBig),
-        KEY_I32("H_glass", Hole[0].glas, "0", -kBig, kBig),
-        KEY_STEP("H_thick", Hole[0].thic, "10", 0, kBig),
-        KEY_I32("H_color", Hole[0].col, "0", -255, 255),
-        KEY_F32("H_kterm", Hole[0].Kter, "0", -kBig, kBig),
-        KEY_F32("H_extin", Hole[0].exco, "4", 4, 32),
+        PREF_I32("H_frame", Hole[0].fram, "0", -kBig, kBig),
+        PREF_I32("H_glass", Hole[0].glas, "0", -kBig, kBig),
+        PREF_STEP("H_thick", Hole[0].thic, "10", 0, kBig),
+        PREF_I32("H_color", Hole[0].col, "0", -255, 255),
+        PREF_F32("H_kterm", Hole[0].Kter, "0", -kBig, kBig),
+        PREF_F32("H_extin", Hole[0].exco, "4", 4, 32),
         // Luminaire template and the body sampling.
-        KEY_I32("S_color", Sorg[0].Bc0, "43", 0, kPalette),
-        KEY_I32("S_group", Sorg[0].Bc1, "215", 0, kPalette),
-        KEY_STEP("S_step0", Step4Sorg[0], "50", 0, kBig),
-        KEY_STEP("S_step1", Step4Sorg[1], "25", 0, kBig),
-        KEY_STEP("S_step2", Step4Sorg[2], "10", 0, kBig),
-        KEY_I32("S_symTp", SorgSymType, "0", 0, 1),
+        PREF_I32("S_color", Sorg[0].Bc0, "43", 0, kPalette),
+        PREF_I32("S_group", Sorg[0].Bc1, "215", 0, kPalette),
+        PREF_STEP("S_step0", Step4Sorg[0], "50", 0, kBig),
+        PREF_STEP("S_step1", Step4Sorg[1], "25", 0, kBig),
+        PREF_STEP("S_step2", Step4Sorg[2], "10", 0, kBig),
+        PREF_I32("S_symTp", SorgSymType, "0", 0, 1),
         // Calculation switches.
-        KEY_I32("K_sprec", Prec4Sorg[0], "1", 0, 2),
-        KEY_I32("K_shdOF", NoShadows, "0", 0, 1),
-        KEY_STEP("K_GRmul", GRmult, "1", 0, kBig),
+        PREF_I32("K_sprec", Prec4Sorg[0], "1", 0, 2),
+        PREF_I32("K_shdOF", NoShadows, "0", 0, 1),
+        PREF_STEP("K_GRmul", GRmult, "1", 0, kBig),
         // Object template.
-        KEY_I32("O_type_", Objt[0].type, "3", 0, 16),
-        KEY_F32("O_sizex", Objt[0].sizeX, "100", 0, kBig),
-        KEY_F32("O_sizey", Objt[0].sizeY, "100", 0, kBig),
-        KEY_F32("O_sizez", Objt[0].sizeZ, "100", 0, kBig),
-        KEY_F32("O_rad_x", Objt[0].Rx, "50", -kBig, kBig),
-        KEY_F32("O_rad_y", Objt[0].Ry, "50", -kBig, kBig),
-        KEY_F32("O_rad_z", Objt[0].Rz, "50", -kBig, kBig),
-        KEY_F32("O_radsu", Objt[0].Rd, "0", -kBig, kBig),
-        KEY_F32("O_apert", Objt[0].Axy, "360", -kBig, kBig),
-        KEY_I32("O_grlow", Objt[0].g0, "50", 1, kBig),
-        KEY_I32("O_grhig", Objt[0].g1, "25", 1, kBig),
-        KEY_I32("O_colup", Objt[0].cUP, "43", 0, kPalette),
-        KEY_I32("O_coldn", Objt[0].cDN, "43", 0, kPalette),
+        PREF_I32("O_type_", Objt[0].type, "3", 0, 16),
+        PREF_F32("O_sizex", Objt[0].sizeX, "100", 0, kBig),
+        PREF_F32("O_sizey", Objt[0].sizeY, "100", 0, kBig),
+        PREF_F32("O_sizez", Objt[0].sizeZ, "100", 0, kBig),
+        PREF_F32("O_rad_x", Objt[0].Rx, "50", -kBig, kBig),
+        PREF_F32("O_rad_y", Objt[0].Ry, "50", -kBig, kBig),
+        PREF_F32("O_rad_z", Objt[0].Rz, "50", -kBig, kBig),
+        PREF_F32("O_radsu", Objt[0].Rd, "0", -kBig, kBig),
+        PREF_F32("O_apert", Objt[0].Axy, "360", -kBig, kBig),
+        PREF_I32("O_grlow", Objt[0].g0, "50", 1, kBig),
+        PREF_I32("O_grhig", Objt[0].g1, "25", 1, kBig),
+        PREF_I32("O_colup", Objt[0].cUP, "43", 0, kPalette),
+        PREF_I32("O_coldn", Objt[0].cDN, "43", 0, kPalette),
         // Offset distance, extrusion vector (whole centimetres) and grid extent.
-        KEY_F32("G_offst", OffsetValue, "10", -kBig, kBig),
+        PREF_F32("G_offst", OffsetValue, "10", -kBig, kBig),
         PrefKey{"G_extru", PrefParse::IntFloat, PREF_AT(float, Extr.x), "0\t0\t300", -kBig, kBig, false, 3,
                 4},
-        KEY_LIST("G_bound", GridR[0], 4, 4, "-1000\t-1000\t1000\t1000", -kBig, kBig),
+        PREF_LIST("G_bound", GridR[0], 4, 4, "-1000\t-1000\t1000\t1000", -kBig, kBig),
         // Line and polyline templates.
-        KEY_I32("L_color", Lin_[0].col, "256", 1, 256),
-        KEY_I32("L_type_", Lin_[0].type, "0", 0, 3),
-        KEY_I32("L_thick", Lin_[0].thick, "1", 1, 32),
+        PREF_I32("L_color", Lin_[0].col, "256", 1, 256),
+        PREF_I32("L_type_", Lin_[0].type, "0", 0, 3),
+        PREF_I32("L_thick", Lin_[0].thick, "1", 1, 32),
         // Tunnel definition.
-        KEY_I16("TUclas", TDEF.roadCondition, "0", 0, 1),
-        KEY_I16("TUtype", TDEF.tunnelType, "0", 0, 1),
-        KEY_I16("TUpavi", TDEF.pavement, "0", 0, 7),
-        KEY_I16("TUnorm", TDEF.standard, "0", 0, 32),
-        KEY_LIST("TUcoup", TDEF.vaultColour.r, 3, 4, "0.5\t0.5\t0.5", 0, 1),
-        KEY_LIST("TUcowl", TDEF.wallColour.r, 3, 4, "0.7\t0.7\t0.7", 0, 1),
-        KEY_STEP("TUleng", TDEF.length, "500", 0, 1e5),
-        KEY_STEP("TUwidt", TDEF.width, "10.5", 0, 1000),
-        KEY_STEP("TUheig", TDEF.height, "7", 0, 1000),
-        KEY_F32("TUhwal", TDEF.whiteWallHeight, "3", 0, 1000),
-        KEY_F32("TUwlkL", TDEF.walkLeft, "1", 0, 1000),
-        KEY_F32("TUwlkR", TDEF.walkRight, "1", 0, 1000),
-        KEY_I16("TUcrsN", TDEF.lanes, "2", 1, 16),
-        KEY_STEP("TUcrsW", TDEF.laneWidth, "3.75", 0, 100),
-        KEY_F32("TUemeL", TDEF.emergencyLeft, "0", 0, 100),
-        KEY_F32("TUemeR", TDEF.emergencyRight, "0", 0, 100),
-        KEY_LIST("TUadrC", TDEF.adrianColour.r, 3, 4, "0.9\t0.1\t0.1", 0, 1),
-        KEY_F32("TU__Uo", TDEF.uoRequired, "0.4", 0, 1),
-        KEY_F32("TU__Ul", TDEF.ulRequired, "0.6", 0, 1),
-        KEY_F32("TU_lTo", TDEF.lth, "100", 0, 1e5),
-        KEY_F32("TU_lTi", TDEF.lin, "4", 0, 1e5),
-        KEY_F32("TU_lTl", TDEF.ltrEnd, "8", 0, 1e5),
-        KEY_F32("TU_Lsq", TDEF.lseq, "150", 0, 1e5),
-        KEY_F32("TUpend", TDEF.gradient, "0", -1, 1),
-        KEY_I16("TUillu", TDEF.lightingSystem, "0", 0, 2),
-        KEY_STEP("TUsped", TDEF.speed, "80", 0, 500),
-        KEY_STEP("TUdstp", TDEF.stoppingDistance, "100", 0, 1e4),
-        KEY_I16("TUinDv", TDEF.thresholdSteps, "2", 0, 19),
-        KEY_STEP("TUtrEx", TDEF.transitionExponent, "2", 0, 100),
-        KEY_F32("TUtrXo", TDEF.firstStepExponent, "1", -100, 100),
-        KEY_STEP("TUstMn", TDEF.minSpacing, "2", 0, 1000),
-        KEY_I16("TUrnfN", TDEF.stepCount, "4", 1, 20),
+        PREF_I16("TUclas", TDEF.roadCondition, "0", 0, 1),
+        PREF_I16("TUtype", TDEF.tunnelType, "0", 0, 1),
+        PREF_I16("TUpavi", TDEF.pavement, "0", 0, 7),
+        PREF_I16("TUnorm", TDEF.standard, "0", 0, 32),
+        PREF_LIST("TUcoup", TDEF.vaultColour.r, 3, 4, "0.5\t0.5\t0.5", 0, 1),
+        PREF_LIST("TUcowl", TDEF.wallColour.r, 3, 4, "0.7\t0.7\t0.7", 0, 1),
+        PREF_STEP("TUleng", TDEF.length, "500", 0, 1e5),
+        PREF_STEP("TUwidt", TDEF.width, "10.5", 0, 1000),
+        PREF_STEP("TUheig", TDEF.height, "7", 0, 1000),
+        PREF_F32("TUhwal", TDEF.whiteWallHeight, "3", 0, 1000),
+        PREF_F32("TUwlkL", TDEF.walkLeft, "1", 0, 1000),
+        PREF_F32("TUwlkR", TDEF.walkRight, "1", 0, 1000),
+        PREF_I16("TUcrsN", TDEF.lanes, "2", 1, 16),
+        PREF_STEP("TUcrsW", TDEF.laneWidth, "3.75", 0, 100),
+        PREF_F32("TUemeL", TDEF.emergencyLeft, "0", 0, 100),
+        PREF_F32("TUemeR", TDEF.emergencyRight, "0", 0, 100),
+        PREF_LIST("TUadrC", TDEF.adrianColour.r, 3, 4, "0.9\t0.1\t0.1", 0, 1),
+        PREF_F32("TU__Uo", TDEF.uoRequired, "0.4", 0, 1),
+        PREF_F32("TU__Ul", TDEF.ulRequired, "0.6", 0, 1),
+        PREF_F32("TU_lTo", TDEF.lth, "100", 0, 1e5),
+        PREF_F32("TU_lTi", TDEF.lin, "4", 0, 1e5),
+        PREF_F32("TU_lTl", TDEF.ltrEnd, "8", 0, 1e5),
+        PREF_F32("TU_Lsq", TDEF.lseq, "150", 0, 1e5),
+        PREF_F32("TUpend", TDEF.gradient, "0", -1, 1),
+        PREF_I16("TUillu", TDEF.lightingSystem, "0", 0, 2),
+        PREF_STEP("TUsped", TDEF.speed, "80", 0, 500),
+        PREF_STEP("TUdstp", TDEF.stoppingDistance, "100", 0, 1e4),
+        PREF_I16("TUinDv", TDEF.thresholdSteps, "2", 0, 19),
+        PREF_STEP("TUtrEx", TDEF.transitionExponent, "2", 0, 100),
+        PREF_F32("TUtrXo", TDEF.firstStepExponent, "1", -100, 100),
+        PREF_STEP("TUstMn", TDEF.minSpacing, "2", 0, 1000),
+        PREF_I16("TUrnfN", TDEF.stepCount, "4", 1, 20),
         // The diagram keeps the reciprocal of the zoom it was given.
         PrefKey{"TUimgS", PrefParse::Reciprocal, PREF_AT(float, TDEF.pictureScale), "1", 1e-6, 1e6},
-        KEY_I16("TUdirz", TDEF.direction, "0", 0, 2),
-        KEY_F32("TUmanu", TDEF.maintenance, "0.8", 0.01, 1),
-        KEY_I16("TUlout", TDEF.permanentLayout, "1", 0, 1),
-        KEY_F32("TUofst", TDEF.reinfOffsetX, "0", -1e4, 1e4),
-        KEY_I16("TU_kds", TDEF.keepSd, "0", 0, 1),
-        KEY_I16("TU_kls", TDEF.keepLseq, "0", 0, 1),
-        KEY_I16("TU_kqo", TDEF.keepQ0, "0", 0, 1),
-        KEY_I16("TU_kla", TDEF.keepLatm, "0", 0, 1),
-        KEY_I16("TU_kto", TDEF.keepLth, "0", 0, 1),
+        PREF_I16("TUdirz", TDEF.direction, "0", 0, 2),
+        PREF_F32("TUmanu", TDEF.maintenance, "0.8", 0.01, 1),
+        PREF_I16("TUlout", TDEF.permanentLayout, "1", 0, 1),
+        PREF_F32("TUofst", TDEF.reinfOffsetX, "0", -1e4, 1e4),
+        PREF_I16("TU_kds", TDEF.keepSd, "0", 0, 1),
+        PREF_I16("TU_kls", TDEF.keepLseq, "0", 0, 1),
+        PREF_I16("TU_kqo", TDEF.keepQ0, "0", 0, 1),
+        PREF_I16("TU_kla", TDEF.keepLatm, "0", 0, 1),
+        PREF_I16("TU_kto", TDEF.keepLth, "0", 0, 1),
         // Luminaire rows: the last number belongs to row 0, the first to row 8.
-        KEY_LIST("TUrowy", TDEF.rows[8].y, 9, -static_cast<int>(sizeof(Point3D)),
-                 "0\t0\t0\t0\t0\t0\t0\t4.5\t-4.5", -1000, 1000),
-        KEY_LIST("TUrowz", TDEF.rows[8].z, 9, -static_cast<int>(sizeof(Point3D)), "0\t0\t0\t0\t0\t0\t0\t6\t6",
-                 0, 1000),
+        PREF_LIST("TUrowy", TDEF.rows[8].y, 9, -static_cast<int>(sizeof(Point3D)),
+                  "0\t0\t0\t0\t0\t0\t0\t4.5\t-4.5", -1000, 1000),
+        PREF_LIST("TUrowz", TDEF.rows[8].z, 9, -static_cast<int>(sizeof(Point3D)),
+                  "0\t0\t0\t0\t0\t0\t0\t6\t6", 0, 1000),
         // Road definition (lengths in cm).
-        KEY_I32("R_glare", RDEF.glare, "1", 0, 16),
-        KEY_I32("R_layou", RDEF.layout, "2", 0, 4),
-        KEY_I32("R_norma", RDEF.standard, "0", 0, 32),
-        KEY_I32("R_type_", RDEF.type, "0", 0, 1),
-        KEY_I32("R_drage", RDEF.driverAge, "23", 1, 120),
-        KEY_I32("R_lanen", RDEF.laneN, "2", 1, 16),
-        KEY_STEP("R_lanew", RDEF.laneW, "350", 0, 5000),
-        KEY_F32("R_dedpo", RDEF.walk1, "100", 0, kBig),
-        KEY_F32("R_dpola", RDEF.walk2, "150", 0, kBig),
-        KEY_F32("R_shmin", RDEF.shelfMin, "0", -kBig, kBig),
-        KEY_F32("R_shmax", RDEF.shelfMax, "150", -kBig, kBig),
-        KEY_STEP("R_shstp", RDEF.shelfStep, "50", 0, kBig),
-        KEY_F32("R_tlmin", RDEF.tiltMin, "0", -90, 90),
-        KEY_F32("R_tlmax", RDEF.tiltMax, "15", -90, 90),
-        KEY_STEP("R_tlstp", RDEF.tiltStep, "5", 0, 90),
-        KEY_F32("R_dpmin", RDEF.distMin, "2500", 1, kBig),
-        KEY_F32("R_dpmax", RDEF.distMax, "4000", 1, kBig),
-        KEY_STEP("R_dpstp", RDEF.distStep, "500", 0, kBig),
-        KEY_F32("R_hpmin", RDEF.heightMin, "800", 1, kBig),
-        KEY_F32("R_hpmax", RDEF.heightMax, "1200", 1, kBig),
-        KEY_STEP("R_hpstp", RDEF.heightStep, "100", 0, kBig),
+        PREF_I32("R_glare", RDEF.glare, "1", 0, 16),
+        PREF_I32("R_layou", RDEF.layout, "2", 0, 4),
+        PREF_I32("R_norma", RDEF.standard, "0", 0, 32),
+        PREF_I32("R_type_", RDEF.type, "0", 0, 1),
+        PREF_I32("R_drage", RDEF.driverAge, "23", 1, 120),
+        PREF_I32("R_lanen", RDEF.laneN, "2", 1, 16),
+        PREF_STEP("R_lanew", RDEF.laneW, "350", 0, 5000),
+        PREF_F32("R_dedpo", RDEF.walk1, "100", 0, kBig),
+        PREF_F32("R_dpola", RDEF.walk2, "150", 0, kBig),
+        PREF_F32("R_shmin", RDEF.shelfMin, "0", -kBig, kBig),
+        PREF_F32("R_shmax", RDEF.shelfMax, "150", -kBig, kBig),
+        PREF_STEP("R_shstp", RDEF.shelfStep, "50", 0, kBig),
+        PREF_F32("R_tlmin", RDEF.tiltMin, "0", -90, 90),
+        PREF_F32("R_tlmax", RDEF.tiltMax, "15", -90, 90),
+        PREF_STEP("R_tlstp", RDEF.tiltStep, "5", 0, 90),
+        PREF_F32("R_dpmin", RDEF.distMin, "2500", 1, kBig),
+        PREF_F32("R_dpmax", RDEF.distMax, "4000", 1, kBig),
+        PREF_STEP("R_dpstp", RDEF.distStep, "500", 0, kBig),
+        PREF_F32("R_hpmin", RDEF.heightMin, "800", 1, kBig),
+        PREF_F32("R_hpmax", RDEF.heightMax, "1200", 1, kBig),
+        PREF_STEP("R_hpstp", RDEF.heightStep, "100", 0, kBig),
         // Outdoor-area definition (lengths in cm).
-        KEY_STEP("A_dim_x", ADEF.dimX, "4000", 0, kBig),
-        KEY_STEP("A_dim_y", ADEF.dimY, "3000", 0, kBig),
-        KEY_I32("A_color", ADEF.color, "129", 0, kPalette),
-        KEY_F32("A_grid_", ADEF.grid, "0", 0, kBig),
-        KEY_STEP("A_lux__", ADEF.lux, "20", 0, 1e6),
-        KEY_STEP("A_sorgh", ADEF.sorgH, "800", 0, kBig),
-        KEY_I32("A_sorgr", ADEF.sorgR, "2", 1, 1000),
-        KEY_I32("A_sorgc", ADEF.sorgC, "3", 1, 1000),
-        KEY_I32("A_sorgn", ADEF.sorgN, "1", 1, 100000),
-        KEY_TEXT("A_sorhg", ADEF.catName, ""),
+        PREF_STEP("A_dim_x", ADEF.dimX, "4000", 0, kBig),
+        PREF_STEP("A_dim_y", ADEF.dimY, "3000", 0, kBig),
+        PREF_I32("A_color", ADEF.color, "129", 0, kPalette),
+        PREF_F32("A_grid_", ADEF.grid, "0", 0, kBig),
+        PREF_STEP("A_lux__", ADEF.lux, "20", 0, 1e6),
+        PREF_STEP("A_sorgh", ADEF.sorgH, "800", 0, kBig),
+        PREF_I32("A_sorgr", ADEF.sorgR, "2", 1, 1000),
+        PREF_I32("A_sorgc", ADEF.sorgC, "3", 1, 1000),
+        PREF_I32("A_sorgn", ADEF.sorgN, "1", 1, 100000),
+        PREF_TEXT("A_sorhg", ADEF.catName, ""),
     };
 }
 
@@ -406,9 +374,7 @@ const std::vector<PrefKey> &StartupPrefKeys() {
 }
 
 std::vector<std::pair<std::string, std::string>> StartupPrefDefaults() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const PrefKey &k : StartupPrefKeys())
-        out.emplace_back(k.key, k.fallback);
+    std::vector<std::pair<std::string, std::string>> out = PrefDefaults(StartupPrefKeys());
     for (int s = 0; s < kTunnelSteps; ++s)
         out.emplace_back(stepKey(s), stepDefault(s));
     return out;
@@ -426,13 +392,7 @@ bool TunnelStepFromPref(int s, const std::string &value) {
     if (value.find('\t') == std::string::npos) return true;
 
     // catalogue, row, spacing, azimuth, tilt, row flags
-    std::vector<std::string> f;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = value.find('\t', start);
-        f.push_back(value.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
+    const std::vector<std::string> f = PrefSplitFields(value);
     if (f.size() < 5) return false;
     const auto row = PrefParseInt(f[1].c_str());
     const auto spacing = PrefParseNumber(f[2].c_str());

@@ -20,76 +20,55 @@ Point3D rotation{};
 float scaleDenominator = 100; // the drawing scale 1 : s
 Point3D eyeIn{};
 
-#define VKEY_I32(key, lv, fb, lo, hi)                                                                        \
-    PrefKey {                                                                                                \
-        key, PrefParse::Int32, PREF_AT(int32_t, lv), fb, lo, hi                                              \
-    }
-#define VKEY_I16(key, lv, fb, lo, hi)                                                                        \
-    PrefKey {                                                                                                \
-        key, PrefParse::Int16, PREF_AT(int16_t, lv), fb, lo, hi                                              \
-    }
-#define VKEY_BYTE(key, lv, fb)                                                                               \
-    PrefKey {                                                                                                \
-        key, PrefParse::Byte, PREF_AT(uint8_t, lv), fb, 0, 1                                                 \
-    }
-#define VKEY_F32(key, lv, fb, lo, hi)                                                                        \
-    PrefKey {                                                                                                \
-        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi                                                \
-    }
-#define VKEY_STEP(key, lv, fb, lo, hi)                                                                       \
-    PrefKey {                                                                                                \
-        key, PrefParse::Float, PREF_AT(float, lv), fb, lo, hi, true                                          \
-    }
-
 constexpr double kBig = 1e7;
 
 // The ports' keys, then the display and viewer settings. The default view looks down on the model
 // from the south-west, 30 degrees above the horizon.
 std::vector<PrefKey> buildTable() {
     return {
-        VKEY_F32("3_rotax", rotation.x, "-120", -360, 360),
-        VKEY_F32("3_rotay", rotation.y, "0", -360, 360),
-        VKEY_F32("3_rotaz", rotation.z, "-30", -360, 360),
-        VKEY_STEP("3_zoomv", scaleDenominator, "100", 0, 1e6),
-        VKEY_F32("3_eye_x", eyeIn.x, "0", -kBig, kBig),
-        VKEY_F32("3_eye_y", eyeIn.y, "0", -kBig, kBig),
-        VKEY_STEP("3_eye_z", eyeIn.z, "3000", 0, kBig),
-        VKEY_F32("3_near_", ClipNear, "-32767", -kBig, kBig),
-        VKEY_STEP("3_satur", Saturation, "500", 0, 1e9),
-        VKEY_F32("3_trshv", Treshold, "0", 0, 1e9),
-        VKEY_I32("3_trshc", TrshColor, "255", 0, 255),
-        VKEY_F32("G_fogdc", myGLfogDensity, "0.0005", 0, 1),
-        VKEY_I32("3_curvn", curveNume, "10", 1, 100),
-        VKEY_I32("3_curvc", CurvColor, "215", 0, 255),
-        VKEY_I16("3_splno", CurvSpOrd, "3", 2, 10),
-        VKEY_I16("3_splnp", CurvSpPts, "4", 1, 50),
-        VKEY_STEP("3_zoomp", DeltaZoom, "0.2", 0, 0.9),
-        VKEY_STEP("3_eye_p", Delta_Eye, "100", 0, kBig),
-        VKEY_STEP("3_rotap", Delta_Rot, "5", 0, 180),
-        VKEY_F32("3_delyp", DeltaTime, "10", 0, 600),
-        VKEY_STEP("3_scrlp", DeltaScrl, "20", 0, 10000),
-        VKEY_F32("G_diffv", myGLdiffLight, "0.3", 0, 10),
-        VKEY_F32("G_direv", myGLdirLight, "0.6", 0, 10),
-        VKEY_F32("G_puntv", myGLptLight, "0.5", 0, 10),
-        VKEY_F32("G_spotv", myGLspotLight, "0.5", 0, 10),
-        VKEY_I32("3_valuc", ValuColor, "255", 0, 255),
-        VKEY_I32("3_regen", AutoRegen, "1", 0, 1),
-        VKEY_I32("3_flsnp", FloatSnap, "1", 0, 1),
-        VKEY_BYTE("G_modof", myGLparam[0], "1"),
-        VKEY_BYTE("G_shadr", myGLparam[1], "1"),
-        VKEY_BYTE("G_pymod", myGLparam[2], "0"),
-        VKEY_BYTE("G_pymsh", myGLparam[3], "0"),
-        VKEY_F32("G_fogst", myGLfogStart, "2000", 0, kBig),
-        VKEY_F32("3_curmn", curveMin, "0", -1e9, 1e9),
-        VKEY_F32("3_curmx", curveMax, "1000", -1e9, 1e9),
-        VKEY_I32("3_efilt", EyeFilter, "1", 0, 2),
-        VKEY_I32("3_enume", EnumElements, "0", 0, 127),
-        VKEY_I32("3_bwdrw", BWdrawing, "0", -1, 2),
-        VKEY_I32("3_txthp", mapTxSize, "9", 4, 72),
-        VKEY_I32("3_asnap", AutoSnap, "1", 0, 1),
-        VKEY_STEP("3_pctsc", scale4copy, "2", 0, 100),
-        VKEY_STEP("3_scale", GScale, "1", 0, 1e6),
-        VKEY_I32("G_fogmd", myGLfogMode, "0", 0, 2),
+        PREF_F32("3_rotax", rotation.x, "-120", -360, 360),
+        PREF_F32("3_rotay", rotation.y, "0", -360, 360),
+        PREF_F32("3_rotaz", rotation.z, "-30", -360, 360),
+        PREF_STEP("3_zoomv", scaleDenominator, "100", 0, 1e6),
+        PREF_F32("3_eye_x", eyeIn.x, "0", -kBig, kBig),
+        PREF_F32("3_eye_y", eyeIn.y, "0", -kBig, kBig),
+        PREF_STEP("3_eye_z", eyeIn.z, "3000", 0, kBig),
+        PREF_F32("3_near_", ClipNear, "-32767", -kBig, kBig),
+        PREF_STEP("3_satur", Saturation, "500", 0, 1e9),
+        PREF_F32("3_trshv", Treshold, "0", 0, 1e9),
+        PREF_I32("3_trshc", TrshColor, "255", 0, 255),
+        PREF_F32("G_fogdc", myGLfogDensity, "0.0005", 0, 1),
+        PREF_I32("3_curvn", curveNume, "10", 1, 100),
+        PREF_I32("3_curvc", CurvColor, "215", 0, 255),
+        PREF_I16("3_splno", CurvSpOrd, "3", 2, 10),
+        PREF_I16("3_splnp", CurvSpPts, "4", 1, 50),
+        PREF_STEP("3_zoomp", DeltaZoom, "0.2", 0, 0.9),
+        PREF_STEP("3_eye_p", Delta_Eye, "100", 0, kBig),
+        PREF_STEP("3_rotap", Delta_Rot, "5", 0, 180),
+        PREF_F32("3_delyp", DeltaTime, "10", 0, 600),
+        PREF_STEP("3_scrlp", DeltaScrl, "20", 0, 10000),
+        PREF_F32("G_diffv", myGLdiffLight, "0.3", 0, 10),
+        PREF_F32("G_direv", myGLdirLight, "0.6", 0, 10),
+        PREF_F32("G_puntv", myGLptLight, "0.5", 0, 10),
+        PREF_F32("G_spotv", myGLspotLight, "0.5", 0, 10),
+        PREF_I32("3_valuc", ValuColor, "255", 0, 255),
+        PREF_I32("3_regen", AutoRegen, "1", 0, 1),
+        PREF_I32("3_flsnp", FloatSnap, "1", 0, 1),
+        PREF_BYTE("G_modof", myGLparam[0], "1", 0, 1),
+        PREF_BYTE("G_shadr", myGLparam[1], "1", 0, 1),
+        PREF_BYTE("G_pymod", myGLparam[2], "0", 0, 1),
+        PREF_BYTE("G_pymsh", myGLparam[3], "0", 0, 1),
+        PREF_F32("G_fogst", myGLfogStart, "2000", 0, kBig),
+        PREF_F32("3_curmn", curveMin, "0", -1e9, 1e9),
+        PREF_F32("3_curmx", curveMax, "1000", -1e9, 1e9),
+        PREF_I32("3_efilt", EyeFilter, "1", 0, 2),
+        PREF_I32("3_enume", EnumElements, "0", 0, 127),
+        PREF_I32("3_bwdrw", BWdrawing, "0", -1, 2),
+        PREF_I32("3_txthp", mapTxSize, "9", 4, 72),
+        PREF_I32("3_asnap", AutoSnap, "1", 0, 1),
+        PREF_STEP("3_pctsc", scale4copy, "2", 0, 100),
+        PREF_STEP("3_scale", GScale, "1", 0, 1e6),
+        PREF_I32("G_fogmd", myGLfogMode, "0", 0, 2),
         PrefKey{"G_spotd", PrefParse::IntFloat, PREF_AT(float, myGLdecayLight), "1", 0, 128},
     };
 }
@@ -113,10 +92,7 @@ const std::vector<PrefKey> &ViewPrefKeys() {
 }
 
 std::vector<std::pair<std::string, std::string>> ViewPrefDefaults() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const PrefKey &k : ViewPrefKeys())
-        out.emplace_back(k.key, k.fallback);
-    return out;
+    return PrefDefaults(ViewPrefKeys());
 }
 
 void GetSpc3DString() {
