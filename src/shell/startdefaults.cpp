@@ -104,20 +104,6 @@ std::vector<PrefKey> buildTable() {
         PREF_I32("K_sprec", Prec4Sorg[0], "1", 0, 2),
         PREF_I32("K_shdOF", NoShadows, "0", 0, 1),
         PREF_STEP("K_GRmul", GRmult, "1", 0, kBig),
-        // Object template.
-        PREF_I32("O_type_", Objt[0].type, "3", 0, 16),
-        PREF_F32("O_sizex", Objt[0].sizeX, "100", 0, kBig),
-        PREF_F32("O_sizey", Objt[0].sizeY, "100", 0, kBig),
-        PREF_F32("O_sizez", Objt[0].sizeZ, "100", 0, kBig),
-        PREF_F32("O_rad_x", Objt[0].Rx, "50", -kBig, kBig),
-        PREF_F32("O_rad_y", Objt[0].Ry, "50", -kBig, kBig),
-        PREF_F32("O_rad_z", Objt[0].Rz, "50", -kBig, kBig),
-        PREF_F32("O_radsu", Objt[0].Rd, "0", -kBig, kBig),
-        PREF_F32("O_apert", Objt[0].Axy, "360", -kBig, kBig),
-        PREF_I32("O_grlow", Objt[0].g0, "50", 1, kBig),
-        PREF_I32("O_grhig", Objt[0].g1, "25", 1, kBig),
-        PREF_I32("O_colup", Objt[0].cUP, "43", 0, kPalette),
-        PREF_I32("O_coldn", Objt[0].cDN, "43", 0, kPalette),
         // Offset distance, extrusion vector (whole centimetres) and grid extent.
         PREF_F32("G_offst", OffsetValue, "10", -kBig, kBig),
         PrefKey{"G_extru", PrefParse::IntFloat, PREF_AT(float, Extr.x), "0\t0\t300", -kBig, kBig, false, 3,
@@ -299,21 +285,6 @@ bool sorgTemplateInit() {
     return true;
 }
 
-void objectTemplate() {
-    OBJT &o = Objt[0];
-    o.flags = 0;
-    o.user = 0;
-    o.refl = 0;
-    o.spare8 = 0;
-    o.model[0] = '\0';
-    o.shortText[0] = '\0';
-    o.longText[0] = '\0';
-    UcsToIdentity(&o.ucs);
-    o.n0 = o.n1 = o.n2 = 0;
-    o.mini = o.mend = 0;
-    emptyRegion(o.rgn);
-}
-
 void otherTemplates() {
     // The reserved record: zeros and an empty region. (Its coordinate system's place in the
     // record is not known here, so it is left zero.)
@@ -435,10 +406,10 @@ OSErr Startup_ReadDefaults() {
     faceTemplate();
     holeTemplate();
 
-    // Luminaire template, calculation switches, object template.
+    // Luminaire template, calculation switches; the object template (its module reads its keys).
     const bool sorgOK = sorgTemplateInit();
     readKeys(next, "G_offst");
-    objectTemplate();
+    Objt_InitTemplate();
 
     // The reserved record, groups, offset, extrusion, grid extent; lines, polylines, cameras.
     readKeys(next, "TUclas");

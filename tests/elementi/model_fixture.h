@@ -8,6 +8,7 @@
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogs_standin.h"
 #include "dialogs/listdb.h"
+#include "elementi/arcs.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -65,6 +66,7 @@ inline void ResetAllModelState() {
     ServFiles_Reset();
     NavStandin_Reset();
     PointInput_StandinReset();
+    Arcs_Reset();
     CalcSettings_StandinReset();
     Dxf_StandinReset();
     ModelStandin_Reset();
