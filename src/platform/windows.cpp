@@ -130,7 +130,7 @@ uint32_t buttonBoxCommand(QDialogButtonBox *box, QAbstractButton *b) {
 void connectCommands(WindowRecord *r) {
     WindowFilter *filter = r->filter;
     auto deliver = [filter](uint32_t code, ControlID control) {
-        if (filter->record == nullptr || code == 0) return;
+        if (filter->record == nullptr) return;
         sendWindowEvent(filter->record, WindowEvent{WindowEventKind::Command, code, control});
     };
     for (QAbstractButton *b : r->widget->findChildren<QAbstractButton *>()) {
@@ -168,8 +168,10 @@ void connectCommands(WindowRecord *r) {
 
 void deliverClose(WindowRecord *r) {
     r->closeRequested = true;
+    // The handler may dispose of the window; the filter outlives the record for a while.
+    WindowFilter *filter = r->filter;
     const int32_t result = sendWindowEvent(r, WindowEvent{WindowEventKind::Close, 0, ControlID{}});
-    if (result == eventNotHandledErr && r->filter->record != nullptr) {
+    if (result == eventNotHandledErr && filter->record != nullptr) {
         // Standard handling: the window goes away, and a loop running on it ends.
         r->widget->hide();
         quitModalLoop(r);

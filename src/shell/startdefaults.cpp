@@ -288,8 +288,11 @@ bool sorgTemplateInit() {
 void otherTemplates() {
     // The reserved record: zeros and an empty region. (Its coordinate system's place in the
     // record is not known here, so it is left zero.)
+    const uint32_t spkrRegion = Spkr.rgn;
     Spkr = SPKR{};
+    Spkr.rgn = spkrRegion;
     emptyRegion(Spkr.rgn);
+    if (RgnHandleLive(Grup[0].rgn)) DisposeRgnHandle(Grup[0].rgn);
     Grup[0] = GRUP{};
     LINE &l = Lin_[0];
     l.flag = 0;
