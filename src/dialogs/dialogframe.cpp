@@ -78,11 +78,11 @@ void DialogFrame_Reset() {
 
 // ---- running a dialog ----
 
-int32_t DlgRun(const DialogSpec &spec) {
+int32_t DlgRun(const DialogSpec &dialog) {
     dlg_Exit = 2; // a dialog that cannot be made ends as cancelled
-    platform::WindowRef w = platform::createWindow(spec.windowName);
+    platform::WindowRef w = platform::createWindow(dialog.windowName);
     if (w != nullptr) {
-        const platform::WindowHandler own = spec.handler;
+        const platform::WindowHandler own = dialog.handler;
         platform::setWindowHandler(w, [own](platform::WindowRef win, const platform::WindowEvent &e) {
             const int32_t result = own ? own(win, e) : platform::eventNotHandledErr;
             if (result != platform::eventNotHandledErr) return result;
@@ -97,7 +97,7 @@ int32_t DlgRun(const DialogSpec &spec) {
             return result;
         });
         bool viewsOK = true;
-        for (const auto &[id, draw] : spec.views) {
+        for (const auto &[id, draw] : dialog.views) {
             if (!platform::controlExists(w, id)) {
                 viewsOK = false;
                 break;
@@ -105,24 +105,24 @@ int32_t DlgRun(const DialogSpec &spec) {
             platform::setDrawHandler(w, id, draw);
         }
         if (viewsOK) {
-            if (spec.remembered != nullptr && spec.remembered->left != -999)
-                platform::setWindowBounds(w, *spec.remembered);
+            if (dialog.remembered != nullptr && dialog.remembered->left != -999)
+                platform::setWindowBounds(w, *dialog.remembered);
             else
                 platform::placeAtAlertPosition(w);
-            if (spec.list) dialogWindow = w;
-            if (spec.fill) spec.fill(w);
+            if (dialog.list) dialogWindow = w;
+            if (dialog.fill) dialog.fill(w);
             platform::showWindow(w);
-            if (spec.focus.signature != 0) platform::setKeyboardFocus(w, spec.focus, true);
+            if (dialog.focus.signature != 0) platform::setKeyboardFocus(w, dialog.focus, true);
             ShowHideFloaters(0);
             platform::runModalLoop(w);
             ShowHideFloaters(1);
-            if (spec.remembered != nullptr) *spec.remembered = platform::windowBounds(w);
+            if (dialog.remembered != nullptr) *dialog.remembered = platform::windowBounds(w);
         }
         platform::disposeWindow(w);
-        if (spec.list) dialogWindow = nullptr;
+        if (dialog.list) dialogWindow = nullptr;
     }
     // The list a list dialog built is its own; it goes with the dialog.
-    if (spec.list) ListDB_Free();
+    if (dialog.list) ListDB_Free();
     return dlg_Exit;
 }
 

@@ -102,7 +102,7 @@ struct DialogSpec {
 // at its remembered rectangle, or at the alert position when never placed; fills it; shows it
 // with the focus field selected; runs the modal loop with the floating palettes hidden; keeps the
 // window's bounds in the remembered rectangle; disposes of it. Returns dlg_Exit.
-int32_t DlgRun(const DialogSpec &spec);
+int32_t DlgRun(const DialogSpec &dialog);
 // Sets the exit code and ends the dialog's modal loop.
 void DlgQuit(platform::WindowRef w, int32_t exitCode);
 // A field that failed its check: the dialog stays open with the field's whole text selected, the

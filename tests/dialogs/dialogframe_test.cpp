@@ -55,18 +55,18 @@ int32_t TestFaceDlg_EventHandle(WindowRef w, const WindowEvent &e) {
 int32_t TestFaceDlg() {
     const int32_t f = DlgChooseElement(kKindFace);
     FaceToFace(&Face[f], &tFace, 1);
-    DialogSpec spec;
-    spec.windowName = kWindow;
-    spec.remembered = &FaceDlgR;
-    spec.handler = TestFaceDlg_EventHandle;
-    spec.fill = [](WindowRef w) {
+    DialogSpec dialog;
+    dialog.windowName = kWindow;
+    dialog.remembered = &FaceDlgR;
+    dialog.handler = TestFaceDlg_EventHandle;
+    dialog.fill = [](WindowRef w) {
         DlgSetLength(w, kWidth, tFace.laneW, 2);
         DlgFillColourPopup(w, kColour, tFace.colUP);
     };
-    spec.views = {
+    dialog.views = {
         {kSwatch, [](platform::Canvas &c, const Rect &b) { DlgDrawColourSwatch(c, b, tFace.colUP, true); }}};
-    spec.focus = kWidth;
-    DlgRun(spec);
+    dialog.focus = kWidth;
+    DlgRun(dialog);
     if (dlg_Exit != 1) return dlg_Exit;
     if (f == 0)
         DlgApplyTemplate(tFace.layer, [] { FaceToFace(&tFace, &Face[0], 1); });
@@ -180,15 +180,15 @@ TEST_F(DialogFrameTest, FillingShowsLocaleNumbersAndTheColourPopup) {
     std::vector<std::string> items;
     int32_t value = 0;
     int32_t selStart = -1, selEnd = -1;
-    DialogSpec spec;
-    spec.windowName = kWindow;
-    spec.fill = [](WindowRef w) {
+    DialogSpec dialog;
+    dialog.windowName = kWindow;
+    dialog.fill = [](WindowRef w) {
         FaceToFace(&Face[0], &tFace, 1);
         DlgSetLength(w, kWidth, tFace.laneW, 2);
         DlgFillColourPopup(w, kColour, tFace.colUP);
     };
-    spec.focus = kWidth;
-    spec.handler = [&](WindowRef w, const WindowEvent &e) {
+    dialog.focus = kWidth;
+    dialog.handler = [&](WindowRef w, const WindowEvent &e) {
         if (e.command != platform::fourCharCode("look")) return platform::eventNotHandledErr;
         shown = platform::controlText(w, kWidth);
         items = platform::popupItems(w, kColour);
@@ -198,7 +198,7 @@ TEST_F(DialogFrameTest, FillingShowsLocaleNumbersAndTheColourPopup) {
     };
     platform::inject::command(kWindow, platform::fourCharCode("look"));
     platform::inject::command(kWindow, platform::kCommandCancel);
-    DlgRun(spec);
+    DlgRun(dialog);
     EXPECT_EQ(shown, "350,00");
     ASSERT_EQ(items.size(), 255u);
     EXPECT_EQ(items.front(), "0");
@@ -276,14 +276,14 @@ TEST_F(DialogFrameTest, ARealElementChangesOnlyWhenTheResultsMayGo) {
 }
 
 TEST_F(DialogFrameTest, DialogsThatCannotBeMadeEndAsCancelled) {
-    DialogSpec spec;
-    spec.windowName = "no-such-dialog";
-    EXPECT_EQ(DlgRun(spec), 2);
-    spec.windowName = kWindow;
-    spec.views = {{controlID("none", 1), [](platform::Canvas &, const Rect &) {}}};
+    DialogSpec dialog;
+    dialog.windowName = "no-such-dialog";
+    EXPECT_EQ(DlgRun(dialog), 2);
+    dialog.windowName = kWindow;
+    dialog.views = {{controlID("none", 1), [](platform::Canvas &, const Rect &) {}}};
     bool filled = false;
-    spec.fill = [&filled](WindowRef) { filled = true; };
-    EXPECT_EQ(DlgRun(spec), 2);
+    dialog.fill = [&filled](WindowRef) { filled = true; };
+    EXPECT_EQ(DlgRun(dialog), 2);
     EXPECT_FALSE(filled);
     EXPECT_EQ(platform::findWindow(kWindow), nullptr);
 }
@@ -320,10 +320,10 @@ TEST_F(DialogFrameTest, AListDialogShowsTheListStoreAndFreesIt) {
     int32_t selected = 0;
     std::string cell;
     std::vector<std::pair<int32_t, platform::ListMessage>> notes;
-    DialogSpec spec;
-    spec.windowName = kWindow;
-    spec.list = true;
-    spec.fill = [&](WindowRef w) {
+    DialogSpec dialog;
+    dialog.windowName = kWindow;
+    dialog.list = true;
+    dialog.fill = [&](WindowRef w) {
         during = dialogWindow;
         ListDB_InitControl(w, kList, {}, nullptr,
                            [&notes](WindowRef, ControlID, int32_t item, platform::ListMessage m) {
@@ -334,7 +334,7 @@ TEST_F(DialogFrameTest, AListDialogShowsTheListStoreAndFreesIt) {
     };
     platform::inject::selectItem(kWindow, kList, 1, true);
     platform::inject::command(kWindow, platform::kCommandOK);
-    EXPECT_EQ(DlgRun(spec), 1);
+    EXPECT_EQ(DlgRun(dialog), 1);
     EXPECT_NE(during, nullptr);
     EXPECT_EQ(dialogWindow, nullptr);
     EXPECT_EQ(selected, 2);        // the active item is selected
