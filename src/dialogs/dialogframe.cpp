@@ -308,7 +308,11 @@ void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
     // Reflectance in whole percent, truncated.
     const auto percent = static_cast<long>(CGDCLuminance(colour.r, colour.g, colour.b) * multLum * 100);
     std::string label = std::to_string(index + 1);
-    if (withReflectance) label += "-" + std::to_string(percent) + "%";
+    if (withReflectance) {
+        label += '-';
+        label += std::to_string(percent);
+        label += '%';
+    }
     const float shade = percent < 50 ? 1.0f : 0.0f;
     constexpr int16_t kMiniSystemFontSize = 9;
     constexpr double kLabelInset = 5;
