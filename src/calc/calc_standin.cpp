@@ -10,7 +10,6 @@
 
 int32_t SorgON[10] = {};
 float LumVeloPLAY = 0.0f;
-float GRmult = 1.0f;
 
 Point3D *PtFromLux(Point3D *out, int32_t code, int32_t row, int32_t column, int32_t f) {
     const FACE &face = Face[f];
@@ -52,5 +51,4 @@ void CalcStandin_Reset() {
     for (int32_t &v : SorgON)
         v = 0;
     LumVeloPLAY = 0.0f;
-    GRmult = 1.0f;
 }
