@@ -2,13 +2,17 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
+#include "calc/site_standin.h"
 #include "dialogs/dialogs_standin.h"
+#include "dialogs/polygon_standin.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
+#include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
@@ -17,14 +21,26 @@
 #include "fGraf3D/3d.h"
 #include "glview/glparams_standin.h"
 #include "input/gridres.h"
+#include "input/inputsettings_standin.h"
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
+#include "persist/endian.h"
 #include "persist/undo.h"
+#include "report/projtexts_standin.h"
+#include "results/display_standin.h"
 #include "shell/alerts.h"
+#include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "shell/ui_standin.h"
+#include "support/recentitems_standin.h"
+#include "tunnel/tdef.h"
 #include "view/view_standin.h"
+#include "view/viewsettings_standin.h"
+#include "wizards/adef.h"
+#include "wizards/rdef.h"
+#include "wizards/room_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +61,22 @@ inline void ResetAllModelState() {
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
+    DocumentStandin_Reset();
+    UiStandin_Reset();
+    ViewSettings_StandinReset();
+    ResultDisplay_StandinReset();
+    CalcSettings_StandinReset();
+    Site_StandinReset();
+    InputSettings_StandinReset();
+    Polygon_StandinReset();
+    Wizards_StandinReset();
+    ProjTexts_StandinReset();
+    ModelStandin_Reset();
+    RDEF_Reset();
+    ADEF_Reset();
+    TDEF_Reset();
+    RecentItems_StandinReset();
+    EndianCheck_Init();
 }
 
 class ModelTest : public ::testing::Test {
