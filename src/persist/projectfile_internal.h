@@ -1,0 +1,22 @@
+// What the project file's writer, reader and merge share and nobody else needs.
+#pragma once
+
+#include "persist/elemio.h"
+
+#include <cstdint>
+#include <string>
+
+// Sets the message that ProjectFile_LastError returns.
+void ProjectFile_SetError(const std::string &message);
+// The name of a file (the part of the path after its last '/').
+std::string ProjectFile_Name(const std::string &path);
+// Refuses a damaged file: records "The project file "name" cannot be opened: why." and shows the
+// stop alert "ProjDamaged".
+void ProjectFile_Damaged(const std::string &path, const std::string &why);
+
+// The count region of a file (40 bytes at offset 256), converted; the reserved word is dropped.
+ModelCounts ProjectFile_Counts(const uint8_t *countRegion);
+// The format level of an accepted header (version byte d).
+inline int32_t ProjectFile_Level(const uint8_t version[5]) {
+    return version[3];
+}
