@@ -28,7 +28,6 @@
 #include "shell/layers_standin.h"
 #include "shell/menus_standin.h"
 #include "shell/ui_standin.h"
-#include "support/textfile.h"
 #include "view/view_standin.h"
 
 #include <algorithm>
@@ -240,9 +239,9 @@ bool fits(const Base &b, const ModelCounts &n, const std::string &path) {
 
 int32_t DoOpenMerge(const std::string &path) {
     ProjectFile_SetError("");
-    std::string content;
-    if (ReadWholeFile(path, content) != noErr) return 0;
-    const auto *data = reinterpret_cast<const uint8_t *>(content.data());
+    std::vector<uint8_t> content;
+    if (!ProjectFile_ReadAll(path, &content)) return 0;
+    const uint8_t *data = content.data();
     const std::size_t size = content.size();
 
     // The whole file is checked before anything changes.
@@ -278,7 +277,7 @@ int32_t DoOpenMerge(const std::string &path) {
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    ProgDlgOpen(int64_t(size), ("'" + ProjectFile_Name(path) + "'").c_str());
+    ProgDlgOpen(int64_t(size), ProjectFile_ProgressTitle(path, version).c_str());
     ProgDlgUpdate(int64_t(kElementRegionOffset), 0);
 
     const uint64_t need = 28 * uint64_t(n.NPunt) + 884 * uint64_t(n.NFace) + 232 * uint64_t(n.NHole) +

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+// The whole content of the regular file at path; false (bytes empty) when it cannot be read.
+bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes);
 // Sets the message that ProjectFile_LastError returns.
 void ProjectFile_SetError(const std::string &message);
 // The name of a file (the part of the path after its last '/').
 std::string ProjectFile_Name(const std::string &path);
+// The title of the progress window while a file loads: "Loading 'name' (a.b.c.d)…".
+std::string ProjectFile_ProgressTitle(const std::string &path, const uint8_t version[5]);
 // Refuses a damaged file: records "The project file "name" cannot be opened: why." and shows the
 // stop alert "ProjDamaged".
 void ProjectFile_Damaged(const std::string &path, const std::string &why);

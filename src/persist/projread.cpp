@@ -30,7 +30,6 @@
 #include "shell/ui_standin.h"
 #include "support/paths.h"
 #include "support/recentitems_standin.h"
-#include "support/textfile.h"
 #include "tunnel/tdef.h"
 #include "view/view_standin.h"
 #include "view/viewsettings_standin.h"
@@ -243,12 +242,6 @@ void stopEmpty() {
     DrawView(View, 1);
 }
 
-std::string titleOf(const std::string &path, const uint8_t version[5]) {
-    return "'" + ProjectFile_Name(path) + "' (" + std::to_string(version[0]) + "." +
-           std::to_string(version[1]) + "." + std::to_string(version[2]) + "." + std::to_string(version[3]) +
-           ")";
-}
-
 // The application in line with the loaded document.
 void alignApplication(const std::string &path) {
     PrepareClimate(&Sun, &Place);
@@ -416,7 +409,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    ProgDlgOpen(int64_t(bytes.size()), titleOf(path, scan.version).c_str());
+    ProgDlgOpen(int64_t(bytes.size()), ProjectFile_ProgressTitle(path, scan.version).c_str());
     ProgDlgEvent();
     ProgDlgUpdate(int64_t(kElementRegionOffset), 0);
 
@@ -454,13 +447,10 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
 int32_t DoOpen(const std::string &path) {
     ProjectFile_SetError("");
-    std::string content;
-    if (ReadWholeFile(path, content) != noErr) {
+    std::vector<uint8_t> bytes;
+    if (!ProjectFile_ReadAll(path, &bytes)) {
         ProjectFile_SetError("The file \"" + ProjectFile_Name(path) + "\" cannot be read.");
         return 0;
     }
-    const std::vector<uint8_t> bytes(content.begin(), content.end());
-    content.clear();
-    content.shrink_to_fit();
     return DoOpenBytes(bytes, path);
 }

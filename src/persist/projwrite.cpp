@@ -16,6 +16,7 @@
 #include "persist/endian.h"
 #include "persist/projectfile_internal.h"
 #include "persist/undo.h"
+#include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/document_standin.h"
@@ -64,7 +65,8 @@ std::string resolvedTarget(const std::string &path) {
 // target once every byte is written and on disk.
 OSErr writeProjectFile(const std::string &target) {
     const std::filesystem::path t(target);
-    std::string temp = (t.parent_path() / ("." + t.filename().string() + ".saving-XXXXXX")).string();
+    std::string temp = t.has_parent_path() ? t.parent_path().string() : std::string(".");
+    temp.append("/.").append(t.filename().string()).append(".saving-XXXXXX");
     const int fd = mkstemp(temp.data());
     if (fd < 0) return errno == ENOSPC ? dskFulErr : ioErr;
 
@@ -104,6 +106,22 @@ OSErr writeProjectFile(const std::string &target) {
 
 } // namespace
 
+bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st {};
+    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+    try {
+        if (ok) bytes->resize(std::size_t(st.st_size));
+    } catch (const std::bad_alloc &) {
+        ok = false;
+    }
+    ok = ok && std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;
+    std::fclose(f);
+    if (!ok) bytes->clear();
+    return ok;
+}
+
 void ProjectFile_SetError(const std::string &message) {
     lastError = message;
 }
@@ -115,6 +133,14 @@ const std::string &ProjectFile_LastError() {
 std::string ProjectFile_Name(const std::string &path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ProjectFile_ProgressTitle(const std::string &path, const uint8_t version[5]) {
+    std::string title = platform::localizedString("Message24");
+    title.append(" '").append(ProjectFile_Name(path)).append("' (");
+    for (int k = 0; k < 4; ++k)
+        title.append(std::to_string(version[k])).append(k < 3 ? "." : ")\u2026");
+    return title;
 }
 
 void ProjectFile_Damaged(const std::string &path, const std::string &why) {
