@@ -548,6 +548,21 @@ template <class T> void plain(const uint8_t *p, T *out) {
     std::memcpy(out, p, sizeof *out);
     out->rgn = 0;
 }
+
+// Grows the table to count + 1 records and reads them from `at`, `size` bytes each, with the
+// file's reader when fix is set or as they stand; records 1..count get new regions. False when
+// the table cannot grow.
+template <class T, class Read>
+bool loadTable(ElementTable<T> &table, int32_t count, const uint8_t *at, std::size_t size, bool fix,
+               Read read) {
+    if (table.Resize(count + 1) != noErr) return false;
+    for (int32_t i = 0; i <= count; ++i) {
+        const uint8_t *p = at + size * std::size_t(i);
+        fix ? read(p, &table[i]) : plain(p, &table[i]);
+        if (i > 0) table[i].rgn = NewRgnHandle();
+    }
+    return true;
+}
 } // namespace
 
 OSErr LoadElements(const uint8_t *data, const ElementSpan &s) {
@@ -563,24 +578,14 @@ OSErr LoadElements(const uint8_t *data, const ElementSpan &s) {
     NPunt = n.NPunt;
     WorldPointsMoved();
 
-    if (Face.Resize(n.NFace + 1) != noErr) return memFullErr;
-    for (int32_t i = 0; i <= n.NFace; ++i) {
-        FACE &f = Face[i];
-        const uint8_t *p = data + s.faces + sizeof(FACE) * std::size_t(i);
-        fix ? ReadFace(p, s.level, &f) : plain(p, &f);
-        if (i > 0) {
-            f.rgn = NewRgnHandle();
-            if (fix) UcsAllign(&f.ucs);
-        }
-    }
+    auto readFace = [&](const uint8_t *p, FACE *f) { ReadFace(p, s.level, f); };
+    if (!loadTable(Face, n.NFace, data + s.faces, sizeof(FACE), fix, readFace)) return memFullErr;
+    if (fix)
+        for (int32_t i = 1; i <= n.NFace; ++i)
+            UcsAllign(&Face[i].ucs);
     NFace = n.NFace;
 
-    if (Hole.Resize(n.NHole + 1) != noErr) return memFullErr;
-    for (int32_t i = 0; i <= n.NHole; ++i) {
-        const uint8_t *p = data + s.holes + sizeof(HOLE) * std::size_t(i);
-        fix ? ReadHole(p, &Hole[i]) : plain(p, &Hole[i]);
-        if (i > 0) Hole[i].rgn = NewRgnHandle();
-    }
+    if (!loadTable(Hole, n.NHole, data + s.holes, sizeof(HOLE), fix, ReadHole)) return memFullErr;
     NHole = n.NHole;
 
     // Luminaires 1..N get new candela tables (the previous ones were released); the template
@@ -603,12 +608,7 @@ OSErr LoadElements(const uint8_t *data, const ElementSpan &s) {
     }
 
     const int32_t templateType = Objt[0].type;
-    if (Objt.Resize(n.NObjt + 1) != noErr) return memFullErr;
-    for (int32_t i = 0; i <= n.NObjt; ++i) {
-        const uint8_t *p = data + s.objts + sizeof(OBJT) * std::size_t(i);
-        fix ? ReadObjt(p, &Objt[i]) : plain(p, &Objt[i]);
-        if (i > 0) Objt[i].rgn = NewRgnHandle();
-    }
+    if (!loadTable(Objt, n.NObjt, data + s.objts, sizeof(OBJT), fix, ReadObjt)) return memFullErr;
     if (fix && (Objt[0].type == kObjtFree || Objt[0].type == kObjtFreeMesh)) Objt[0].type = templateType;
     NObjt = n.NObjt;
 
@@ -622,20 +622,11 @@ OSErr LoadElements(const uint8_t *data, const ElementSpan &s) {
     }
     NMini = n.NMini;
 
-    if (Lin_.Resize(n.NLin_ + 1) != noErr) return memFullErr;
-    for (int32_t i = 0; i <= n.NLin_; ++i) {
-        const uint8_t *p = data + s.lines + sizeof(LINE) * std::size_t(i);
-        fix ? ReadLine(p, &Lin_[i]) : plain(p, &Lin_[i]);
-        if (i > 0) Lin_[i].rgn = NewRgnHandle();
-    }
+    if (!loadTable(Lin_, n.NLin_, data + s.lines, sizeof(LINE), fix, ReadLine)) return memFullErr;
     NLin_ = n.NLin_;
 
-    if (Plin.Resize(n.NPlin + 1) != noErr) return memFullErr;
-    for (int32_t i = 0; i <= n.NPlin; ++i) {
-        const uint8_t *p = data + s.plines + s.plinSize * std::size_t(i);
-        fix ? ReadPlin(p, s.level, &Plin[i]) : plain(p, &Plin[i]);
-        if (i > 0) Plin[i].rgn = NewRgnHandle();
-    }
+    auto readPlin = [&](const uint8_t *p, PLIN *out) { ReadPlin(p, s.level, out); };
+    if (!loadTable(Plin, n.NPlin, data + s.plines, s.plinSize, fix, readPlin)) return memFullErr;
     NPlin = n.NPlin;
 
     if (s.cameras) {

@@ -43,6 +43,39 @@ TEST_F(ProjectFileTest, HeaderOfVersion3_2_1_29) {
         ASSERT_EQ(b[k], 0x2D) << k;
 }
 
+TEST_F(ProjectFileTest, HeaderCheckOfBothForms) {
+    Bytes b = Document();
+    uint8_t version[5];
+    int32_t face = 0, objt = 0, sorg = 0;
+    WriteBytes(path("h.qrv"), b);
+    ASSERT_EQ(GetMyVersion(path("h.qrv"), version, &face, &objt, &sorg), 1);
+    EXPECT_EQ(version[3], kFormatLevel);
+    EXPECT_EQ(face, 884);
+    EXPECT_EQ(objt, 984);
+    EXPECT_EQ(sorg, 1200);
+    EXPECT_EQ(ByteOrderOpnfile, ByteOrderCurrent);
+
+    // The older form: level in byte 1; level 25 is big-endian whatever byte 2 says.
+    b[1] = 25;
+    b[2] = kByteOrderLittle;
+    b[3] = b[4] = b[5] = '-';
+    WriteBytes(path("h.qrv"), b);
+    ASSERT_EQ(GetMyVersion(path("h.qrv"), version, &face, &objt, &sorg), 1);
+    EXPECT_EQ(ByteOrderOpnfile, kByteOrderBig);
+    EXPECT_EQ(version[0] + version[1] + version[2], 0);
+    EXPECT_EQ(version[3], 25);
+
+    b[1] = 24;
+    WriteBytes(path("h.qrv"), b);
+    EXPECT_EQ(GetMyVersion(path("h.qrv"), version, &face, &objt, &sorg), 0);
+    EXPECT_STREQ(LastAlertKey(), "Message16");
+    EXPECT_NE(ProjectFile_LastError().find("(vers. 24, ord. 1)"), std::string::npos);
+
+    AlertStandin_Reset();
+    EXPECT_EQ(GetMyVersion(path("none.qrv"), version, &face, &objt, &sorg), 0);
+    EXPECT_EQ(AlertCount(), 0);
+}
+
 TEST_F(ProjectFileTest, EmptyDocumentHoldsEveryTemplateAndTheTunnelAfterTheTrailer) {
     const Bytes b = Document();
     const std::size_t elements = 12 + 884 + 232 + 27256 + 984 + 88 + 236 + 40 + 228;
