@@ -66,8 +66,9 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
         {"ends in the groups", "ProjDamaged", [&](Bytes &b) { b.resize(span.groups + 6); }},
         {"ends in the trailer", "ProjDamaged", [&](Bytes &b) { b.resize(trailer() + 40); }},
         {"ends in the results", "ProjDamaged", [&](Bytes &b) { b.resize(results() + 100); }},
-        {"ends in the tunnel", "ProjDamaged", [](Bytes &b) { b.resize(b.size() - kOpticBlockSize - 20); }},
-        {"ends in the rays", "ProjDamaged", [](Bytes &b) { b.resize(b.size() - 1); }},
+        {"ends in the tunnel", "ProjDamaged",
+         [](Bytes &b) { b.erase(b.end() - std::ptrdiff_t(kOpticBlockSize + 20), b.end()); }},
+        {"ends in the rays", "ProjDamaged", [](Bytes &b) { b.pop_back(); }},
         {"longer than its contents", "ProjDamaged", [](Bytes &b) { b.push_back(0); }},
         {"points beyond 65535", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 256, 70000); }},
         {"negative face count", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 260, -1); }},
@@ -185,27 +186,31 @@ void expectSane() {
 }
 
 // Mutated valid files, a fixed seed: flipped bytes, overwritten words, cuts and insertions, in
-// the header, counts, settings, records and blocks. Run longer by hand with QRV_FUZZ_ITERATIONS.
+// the header, counts, settings, records and blocks, of files in both byte orders. Run longer by
+// hand with QRV_FUZZ_ITERATIONS (and another QRV_FUZZ_SEED).
 TEST_F(HostileFileTest, FuzzedFilesNeverCrashTheReader) {
     // A smaller valid file than the fixture's: without rays, so each run is quick.
     ResetAllModelState();
     BuildRichDocument();
     BPath_Free();
-    const Bytes seed = Document();
+    // Seeds in both byte orders, so the conversions are fuzzed too.
+    const Bytes seeds[2] = {Document(), otherorder::Convert(Document())};
     ResetAllModelState();
 
     int iterations = 400;
     if (const char *n = std::getenv("QRV_FUZZ_ITERATIONS")) iterations = std::atoi(n);
-    std::mt19937 random(20240917u);
+    unsigned seedValue = 20240917u;
+    if (const char *n = std::getenv("QRV_FUZZ_SEED")) seedValue = unsigned(std::strtoul(n, nullptr, 10));
+    std::mt19937 random(seedValue);
     // Places worth hitting: the counts, the settings' counts and the tables.
     const std::size_t hot[] = {256,        296,         58668,      93056,      90796,
                                span.faces, span.holes,  span.sorgs, span.objts, span.minis,
                                span.lines, span.plines, span.groups};
     int loaded = 0;
     for (int it = 0; it < iterations; ++it) {
-        Bytes b = seed;
+        Bytes b = seeds[it % 2];
         const int edits = 1 + int(random() % 4);
-        for (int e = 0; e < edits; ++e) {
+        for (int e = 0; e < edits && !b.empty(); ++e) {
             const std::size_t at =
                 random() % 2 ? hot[random() % std::size(hot)] + random() % 1200 : random() % b.size();
             if (at + 4 > b.size()) continue;
