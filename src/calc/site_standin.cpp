@@ -12,7 +12,7 @@ struct Init {
 } init;
 } // namespace
 
-int32_t PrepareClimate(SunRecord * /*sun*/, PlaceRecord * /*place*/) {
+int PrepareClimate(SunRecord * /*sun*/, PlaceRecord * /*place*/) {
     return 1;
 }
 
@@ -26,7 +26,7 @@ void Site_StandinReset() {
     std::strcpy(Place.Name, "-");
 
     std::memset(&Sun, 0, sizeof Sun);
-    Sun.ucs.XX = Sun.ucs.YY = Sun.ucs.ZZ = 1.0f;
+    Sun.sys.XX = Sun.sys.YY = Sun.sys.ZZ = 1.0f;
     Sun.toNorm = 1.0f;
     Sun.effSun = 1.0f;
     for (int h = 0; h < 24; ++h) {

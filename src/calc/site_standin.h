@@ -1,11 +1,10 @@
 // Stand-in for the site and sun records until the site, sun and sky module defines them: the
-// PlaceRecord and SunRecord layouts (stored whole in project files and undo snapshots) with their
-// byte-order maps, the globals Place and Sun, and PrepareClimate, which here leaves Sun as it is.
-// Replace with that module's own definitions; keep the names.
+// PlaceRecord and SunRecord layouts (stored whole in project files and undo snapshots), the
+// globals Place and Sun, and PrepareClimate, which here leaves Sun as it is. Replace with that
+// module's own definitions; keep the names. Their byte-order maps are in calc/site_endian.h.
 #pragma once
 
 #include "fGraf3D/3d.h"
-#include "persist/endian.h"
 #include "support/colour.h"
 
 #include <cstddef>
@@ -23,7 +22,7 @@ static_assert(sizeof(PlaceRecord) == 276);
 static_assert(offsetof(PlaceRecord, hour) == 8 && offsetof(PlaceRecord, Name) == 20);
 
 struct SunRecord {
-    Sys3D ucs;        // sun frame: Z towards the sun
+    Sys3D sys;        // sun frame: Z towards the sun
     float zenit;      // radians
     float azimut;     // radians
     float toNorm;     // 1 / cos(zenit) above the horizon, else 0
@@ -38,19 +37,11 @@ static_assert(sizeof(SunRecord) == 748);
 static_assert(offsetof(SunRecord, colSun) == 68 && offsetof(SunRecord, effSun) == 356 &&
               offsetof(SunRecord, colSky) == 364 && offsetof(SunRecord, effSky) == 652);
 
-inline constexpr EndianRun kPlaceEndianMap[] = {
-    endian_map::I32(0, 2), // month, day
-    endian_map::F32(8, 3), // hour, latitude, albedo
-};
-static_assert(EndianMapValid(kPlaceEndianMap, sizeof(PlaceRecord)));
-inline constexpr EndianRun kSunEndianMap[] = {endian_map::F32(0, 187)};
-static_assert(EndianMapValid(kSunEndianMap, sizeof(SunRecord)));
-
 extern PlaceRecord Place;
 extern SunRecord Sun;
 
 // Derives the sun from the place (stand-in: returns 1 and changes nothing).
-int32_t PrepareClimate(SunRecord *sun, PlaceRecord *place);
+int PrepareClimate(SunRecord *sun, PlaceRecord *place);
 
 // The start-up records: the place on 21 June at noon, latitude 45, albedo 0.2, no city; the sun
 // with the identity frame, white light and unit efficacies.

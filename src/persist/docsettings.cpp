@@ -4,7 +4,7 @@
 
 #include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
-#include "calc/site_standin.h"
+#include "calc/site_endian.h"
 #include "dialogs/dialogs_standin.h"
 #include "dialogs/polygon_standin.h"
 #include "elementi/records_endian.h"

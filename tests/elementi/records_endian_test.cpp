@@ -1,7 +1,7 @@
 // The scene model records' byte-order maps against a conversion by field names.
 #include "elementi/records_endian.h"
 
-#include "calc/site_standin.h"
+#include "calc/site_endian.h"
 #include "photometry/sorg_endian.h"
 #include "../persist/swap_by_name.h"
 
@@ -82,7 +82,7 @@ TEST_F(RecordsOtherOrder, LuminairePlaceAndSunByName) {
                             [](PlaceRecord *p) { EndianCheck_Map(p, kPlaceEndianMap); });
     expectSame<SunRecord>(
         [](SunRecord &s) {
-            SwapFields(s.ucs, s.zenit, s.azimut, s.toNorm, s.powSun, s.colSun, s.effSun, s.powSky, s.colSky,
+            SwapFields(s.sys, s.zenit, s.azimut, s.toNorm, s.powSun, s.colSun, s.effSun, s.powSky, s.colSky,
                        s.effSky);
         },
         [](SunRecord *s) { EndianCheck_Map(s, kSunEndianMap); });
