@@ -1,7 +1,7 @@
 // Speed of the binary project file: saving (to a temporary file renamed into place, with the data
 // on disk) and opening (reading, checking every record, replacing the document) a project of
 // 20,000 faces, 5,000 objects with 20,000 mini-faces and 500 luminaires with their candela tables,
-// with results over about 290,000 face cells: about 100 MB.
+// with results over 300,000 face cells: about 100 MB.
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/objects.h"
