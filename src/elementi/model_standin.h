@@ -1,6 +1,7 @@
-// Stand-in for the reserved element record that project files carry unchanged, until the scene
-// model defines it: 236 bytes whose last word is a screen region. Replace with the scene model's
-// own definition; keep the names.
+// Stand-in for two pieces of the scene model that projects need and the model does not define
+// yet: the reserved element record Spkr (stored in project files as it stands, its last word a
+// screen region) and the numbering of luminaire models for their labels. Replace with the scene
+// model's own; keep the names.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +15,8 @@ static_assert(sizeof(SPKR) == 236 && offsetof(SPKR, rgn) == 232);
 
 extern SPKR Spkr;
 
-// All zero.
+// Numbers the luminaire models of the project in the free1 field of each placement (stand-in:
+// nothing).
+void IndexSorg();
+
 void ModelStandin_Reset();

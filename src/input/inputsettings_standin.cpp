@@ -1,12 +1,21 @@
-// Stand-in snap settings.
+// Stand-in input settings with their start-up values.
 #include "input/inputsettings_standin.h"
 
-float snap[2] = {};
+#include <cstring>
+
 int32_t snapON = 0;
-int32_t AutoSnap = 0;
+float snap[2] = {1.0f, 100.0f};
+int32_t AutoSnap = 1;
+int32_t grupON = 0;
+uint8_t MZone[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 void InputSettings_StandinReset() {
-    snap[0] = snap[1] = 0;
     snapON = 0;
-    AutoSnap = 0;
+    snap[0] = 1.0f;
+    snap[1] = 100.0f;
+    AutoSnap = 1;
+    grupON = 0;
+    std::memset(MZone, 0xFF, sizeof MZone);
 }

@@ -7,6 +7,7 @@
 #include "shell/startdefaults.h"
 #include "shell/viewprefs.h"
 #include "support/prefs.h"
+#include "tunnel/tdef.h"
 #include "support/strings.h"
 
 namespace {
@@ -29,6 +30,8 @@ OSErr Startup_Engine() {
     // them), then the view ports and the standard views.
     const OSErr defaults = Startup_ReadDefaults();
     if (status == noErr) status = defaults;
+    // A new document and an opened one without a tunnel start from this tunnel definition.
+    TDEF_KeepAsDefault();
     Startup_ViewPorts(kStartViewWidth, kStartViewHeight);
     ModeMap_InitFromPrefs();
     return status;

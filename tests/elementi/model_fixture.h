@@ -32,17 +32,23 @@
 #include "input/ucs.h"
 #include "persist/servfiles.h"
 #include "results/modemap.h"
+#include "persist/endian.h"
 #include "persist/undo.h"
+#include "report/projtexts_standin.h"
 #include "shell/alerts.h"
+#include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
 #include "shell/navdialogs_standin.h"
 #include "shell/progdlg.h"
+#include "shell/ui_standin.h"
+#include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
 #include "view/view_standin.h"
 #include "view/viewsettings_standin.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
+#include "wizards/room_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +87,12 @@ inline void ResetAllModelState() {
     TDEF_Reset();
     RDEF_Reset();
     ADEF_Reset();
+    DocumentStandin_Reset();
+    UiStandin_Reset();
+    Wizards_StandinReset();
+    ProjTexts_StandinReset();
+    RecentItems_StandinReset();
+    EndianCheck_Init();
 }
 
 class ModelTest : public ::testing::Test {
