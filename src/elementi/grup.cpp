@@ -237,12 +237,15 @@ void Grup_OnElementDeleted(int32_t kind, int32_t i, int32_t N) {
         l->resize(static_cast<std::size_t>(count));
         if (count == 0) ExplodeGrup(g);
     }
-    if (i == N) return;
+    if (i != N) Grup_RenameMember(kind, N, i);
+}
+
+void Grup_RenameMember(int32_t kind, int32_t from, int32_t to) {
     for (int32_t g = 1; g <= NGrup; ++g) {
         GrupMember *m = GrupMembers(g);
         if (!m) continue;
         for (int32_t p = 0; p < Grup[g].count; ++p)
-            if (m[p].kind == kind && m[p].num == N) m[p].num = i;
+            if (m[p].kind == kind && m[p].num == from) m[p].num = to;
     }
 }
 

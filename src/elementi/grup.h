@@ -56,5 +56,9 @@ int32_t KillGrup(int32_t g);
 // becomes (kind, i).
 void Grup_OnElementDeleted(int32_t kind, int32_t i, int32_t N);
 
+// Every member (kind, from) of every group becomes (kind, to). A rebuilt element passes its
+// memberships to the new record this way before the old one is deleted.
+void Grup_RenameMember(int32_t kind, int32_t from, int32_t to);
+
 // No groups, no member lists.
 void Grup_Reset();

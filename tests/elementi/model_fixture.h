@@ -12,6 +12,7 @@
 #include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/sorgmodel.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -53,6 +54,7 @@ inline void ResetAllModelState() {
     ServFiles_Reset();
     NavStandin_Reset();
     PointInput_StandinReset();
+    SorgModel_Reset();
 }
 
 class ModelTest : public ::testing::Test {
