@@ -273,7 +273,7 @@ int32_t DxfNextEntity(DxfText *text, char *name) {
         if (r != kDxfLineTaken) return r;
         if (pair.code != 0) continue;
         const std::string_view v = pair.cut ? std::string_view() : trimmed(pair.value);
-        std::memcpy(name, v.data(), v.size());
+        v.copy(name, v.size());
         name[v.size()] = '\0';
         return kDxfLineTaken;
     }
