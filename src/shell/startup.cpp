@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "calc/site.h"
+#include "elementi/objects.h"
 #include "platform/appfolder.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
@@ -18,6 +19,7 @@ OSErr Startup_Engine() {
     if (SetPrefFolder(platform::applicationFolder()) != noErr && status == noErr) status = ioErr;
 
     SetActiveUnit(UnitSystemFromPrefs());
+    Objt_InitTemplate();
     InitNumberSeparators();
     Site_InitFromPrefs();
     return status;

@@ -5,6 +5,7 @@
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "dialogs/dialogs_standin.h"
+#include "elementi/arcs.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -54,6 +55,7 @@ inline void ResetAllModelState() {
     ServFiles_Reset();
     NavStandin_Reset();
     PointInput_StandinReset();
+    Arcs_Reset();
     SorgModel_Reset();
 }
 
