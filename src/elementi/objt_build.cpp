@@ -47,8 +47,6 @@ std::vector<std::pair<int32_t, ObjtBuilder>> plugged; // test hook: replacements
 // Free-memory check of one build: the object record and its mini-faces, bytes.
 constexpr std::size_t kObjtRecordBytes = sizeof(OBJT);
 constexpr std::size_t kMiniRecordBytes = sizeof(MINI);
-// The View bit of the painted result patches: the new-object command shows the model without them.
-constexpr int32_t kViewPaintedResults = 2;
 // Distance of the second and third defining points from the first, cm.
 constexpr float kDefiningStep = 100.0f;
 // Degrees to radians, as the grid turn converts its whole degrees.

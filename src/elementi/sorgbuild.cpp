@@ -1,16 +1,25 @@
 // Building a luminaire placement: the orientation point squared to the aiming line, the aiming
-// frame, the record with a candela table of its own, and the body box of mini-faces.
+// frame, the record with a candela table of its own, and the body box of mini-faces; and the
+// new-luminaire command that places the template at points the user gives.
 //
 // Everything that can refuse the build (equal or collinear points, the point reservation, the
 // memory check, the table growths, the candela table) is settled before the first point is
 // written, so a refused build leaves the point store, the tables and their counts as they were.
 #include "elementi/sources.h"
 
+#include "calc/resultgrids.h"
 #include "elementi/faceutil.h"
+#include "elementi/miniruns.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
+#include "input/pointinput_standin.h"
 #include "input/regions.h"
+#include "input/visibility.h"
+#include "persist/undo.h"
+#include "platform/canvas.h"
+#include "shell/menus_standin.h"
+#include "view/view_standin.h"
 
 #include <cmath>
 
@@ -18,8 +27,11 @@ namespace {
 
 // Points a build may append: three placement points and eight body corners, with one spare.
 constexpr int32_t kSorgBuildPoints = 12;
-// Body faces of a box with depth, and of a flat body.
+// Faces of a body box with depth.
 constexpr int32_t kBoxFaces = 6;
+// Cursor mode of the three-point input with the luminaire prompts (position, aiming point,
+// orientation point).
+constexpr int32_t kSorgPointsCursor = 3;
 
 // Vertex positions (0-based into F1..F4, B1..B4) of the box faces in the order they are appended:
 // front, back, -X side, +X side, -Y side, +Y side.
@@ -131,5 +143,35 @@ int32_t BuildSorg(SORG record, const Point3D *pts) {
         Mini[++NMini] = bodyFace(idx, NSorg);
     }
     placed.Bmend = NMini;
+    QRV_CHECK_MINI_RUNS();
     return 1;
+}
+
+int32_t NewSorg() {
+    if (EraseVectors() != 1) return 0;
+    if (View & kViewPaintedResults) {
+        DrawView(View & ~kViewPaintedResults, 0);
+    } else if (View & kViewPlan) {
+        DrawView(View & ~kViewPlan, 0);
+        PrepareView();
+    } else {
+        PrepareView();
+    }
+    platform::currentCanvas().penNormal();
+    platform::currentCanvas().penMode(platform::PenMode::Xor);
+    Point3D pts[3];
+    while (Get3Points(pts, kSorgPointsCursor) != 0) {
+        SaveUndoFile();
+        if (BuildSorg(Sorg[0], pts) == 0) return 0;
+        DeletePts();
+        MaskLayerZone();
+        PrepareView();
+        MakeRgns();
+        DrawSorg(NSorg);
+        platform::currentCanvas().penNormal();
+        FileToSave(1);
+        UpdateOffscreen();
+        if (NSorg == 1) SetMenus();
+    }
+    return 0;
 }

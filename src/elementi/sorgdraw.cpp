@@ -32,8 +32,6 @@ constexpr RGBColor kRed{0xFFFF, 0, 0};
 constexpr int32_t kNumberLuminaires = 8;
 // BWdrawing value that draws luminaires (and cables) in red.
 constexpr int32_t kBWRedLuminaires = 2;
-// View bit of the painted result patches, which the aiming symbols would hide.
-constexpr int32_t kViewPaintedPatches = 2;
 // Vertices of a body face.
 constexpr int kBodyFaceMax = 4;
 
@@ -204,7 +202,7 @@ void DrawSorg(int32_t i) {
             for (const int32_t n : {s.Bn0, s.Bn1})
                 if (pixelOf(PtTr[n], pix)) drawLabel(canvas, j, palette(s.Bc1), pix);
         }
-        if (myGLparam[0] != 0 && PtTr[s.Bn0].z > ClipNear && !(View & kViewPaintedPatches))
+        if (myGLparam[0] != 0 && PtTr[s.Bn0].z > ClipNear && !(View & kViewPaintedResults))
             drawAimingSymbol(canvas, j);
     }
 

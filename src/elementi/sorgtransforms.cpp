@@ -5,6 +5,7 @@
 
 #include "elementi/faceutil.h"
 #include "elementi/grup.h"
+#include "elementi/miniruns.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/selection.h"
@@ -43,6 +44,7 @@ void selectionToLast(int32_t i) {
 void replaceByLast(int32_t i) {
     Grup_RenameMember(kKindSorg, i, NSorg);
     KillSorg(i);
+    QRV_CHECK_MINI_RUNS();
 }
 
 auto translation(const Point3D &d) {

@@ -1,7 +1,8 @@
 // Luminaire placements: the table of placed luminaire records (SORG, whose instance fields say
 // where a luminaire stands, where it aims and which mini-faces form its body), and the operations
 // on them: the field-group copy, comparison, deletion with the body run and the model index
-// (sources.cpp); building a placement from three points with its body box (sorgbuild.cpp); the
+// (sources.cpp); building a placement from three points with its body box, and the new-luminaire
+// command (sorgbuild.cpp); the
 // transforms, each a rebuild at the transformed points (sorgtransforms.cpp); the drawing with
 // aiming symbols and mirror copies (sorgdraw.cpp). Body-model files are sorgmodel.h.
 //
@@ -93,6 +94,12 @@ inline constexpr std::size_t kSorgBuildBytes =
 // when two points are equal, the orientation point lies on the aiming line (or falls onto the
 // position once squared), a point is not finite, or memory is short.
 int32_t BuildSorg(SORG record, const Point3D *pts);
+
+// The new-luminaire command: after the offer to discard the results (refused: nothing happens) and
+// with the model view shown, places the template (record 0) at each triple of points the user
+// gives (position, aiming point, orientation point) until the user cancels, each after an undo
+// snapshot, and draws it. A refused build ends the command. Returns 0.
+int32_t NewSorg();
 
 // ---- Transforms (sorgtransforms.cpp) ----
 // Each rebuilds placement i at its transformed points (BuildSorg) and returns kSorgOpDone, or 0

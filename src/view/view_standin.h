@@ -10,6 +10,7 @@
 extern int32_t View;
 
 inline constexpr int32_t kViewPlan = 1;
+inline constexpr int32_t kViewPaintedResults = 2;
 inline constexpr int32_t kViewResult = 8;
 
 void View_StandinReset();

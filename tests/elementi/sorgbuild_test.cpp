@@ -3,6 +3,9 @@
 // memory), point reuse, and candela tables that are never shared.
 #include "sorg_testing.h"
 
+#include "calc/resultgrids.h"
+#include "elementi/miniruns.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -190,6 +193,28 @@ TEST_F(BuildSorgTest, EachPlacementOwnsACopyOfTheCandelaValues) {
     EXPECT_EQ(Sorg[s].sym, 2);
     EXPECT_NE(Sorg[s].rgn, 0u);
     EXPECT_NE(Sorg[s].rgn, Sorg[t].rgn);
+}
+
+TEST_F(BuildSorgTest, NewSorgPlacesTheTemplateAtTheGivenPoints) {
+    const Point3D pts[3] = {{0, 0, 300}, {0, 0, 0}, {100, 0, 300}};
+    PointInput_SetNext3Points(pts);
+    EXPECT_EQ(NewSorg(), 0);
+    ASSERT_EQ(NSorg, 1);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_TRUE(Changed);
+    EXPECT_EQ(Sorg[1].vis, 1) << "visibility refreshed";
+    EXPECT_EQ(NPunt, 11) << "the points were collected and the reserve trimmed";
+    EXPECT_EQ(PtON.size(), std::size_t(NPunt) + 1);
+    EXPECT_EQ(MiniRunsFault(), "");
+    EXPECT_GT(Count(platform::OpKind::LineTo), 0u) << "the new placement is drawn";
+
+    // With results the user keeps, nothing is placed.
+    NReflex = 1;
+    ConfirmON = 1;
+    Alerts_SetCautionAnswer(2);
+    PointInput_SetNext3Points(pts);
+    EXPECT_EQ(NewSorg(), 0);
+    EXPECT_EQ(NSorg, 1);
 }
 
 } // namespace

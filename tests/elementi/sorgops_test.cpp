@@ -3,6 +3,7 @@
 // number, selection entry and groups, or leave everything as it was when they are refused.
 #include "sorg_testing.h"
 
+#include "elementi/miniruns.h"
 #include "support/strings.h"
 
 #include <cmath>
@@ -19,21 +20,6 @@ void ExpectNear(const Point3D &p, Point3D want, const char *what, float tol = 1e
     EXPECT_NEAR(p.x, want.x, tol) << what;
     EXPECT_NEAR(p.y, want.y, tol) << what;
     EXPECT_NEAR(p.z, want.z, tol) << what;
-}
-
-// Every placement's run lies in the table and names it as owner; runs do not overlap.
-void ExpectRunsOwned() {
-    std::vector<int32_t> owner(static_cast<std::size_t>(NMini) + 1, 0);
-    for (int32_t s = 1; s <= NSorg; ++s) {
-        ASSERT_GE(Sorg[s].Bmini, 1);
-        ASSERT_LE(Sorg[s].Bmend, NMini);
-        for (int32_t m = Sorg[s].Bmini; m <= Sorg[s].Bmend; ++m) {
-            EXPECT_EQ(owner[std::size_t(m)], 0) << "mini-face " << m << " in two runs";
-            owner[std::size_t(m)] = s;
-            EXPECT_EQ(Mini[m].ownT, kKindSorg);
-            EXPECT_EQ(Mini[m].ownN, s);
-        }
-    }
 }
 
 TEST_F(SorgOpsTest, EqualSorgStages) {
@@ -168,7 +154,7 @@ TEST_F(SorgOpsTest, MoveKeepsNumberSelectionGroupsAndTable) {
     EXPECT_EQ(Sorg_Row(&Sorg[s], 3)[7], value);
     EXPECT_EQ(Sorg_LiveTables(), 3) << "template and two placements";
     EXPECT_GT(Sorg[s].Bmini, Sorg[t].Bmend) << "the rebuilt run is at the end of the table";
-    ExpectRunsOwned();
+    EXPECT_EQ(MiniRunsFault(), "");
 }
 
 TEST_F(SorgOpsTest, DuplicateAppendsAndLeavesTheSelection) {
@@ -184,7 +170,7 @@ TEST_F(SorgOpsTest, DuplicateAppendsAndLeavesTheSelection) {
     EXPECT_NE(Sorg[6].CAND, Sorg[3].CAND);
     EXPECT_EQ(Sorg_Row(&Sorg[6], 35)[180], Sorg_Row(&Sorg[3], 35)[180]);
     EXPECT_EQ(ElementInGrup(kKindSorg, 6, nullptr), 0);
-    ExpectRunsOwned();
+    EXPECT_EQ(MiniRunsFault(), "");
 }
 
 TEST_F(SorgOpsTest, MirrorAndRotateWithAndWithoutCopy) {
@@ -207,7 +193,7 @@ TEST_F(SorgOpsTest, MirrorAndRotateWithAndWithoutCopy) {
     ASSERT_EQ(RotateSorg(2, 1, float(M_PI)), kSorgOpDone);
     ASSERT_EQ(NSorg, 3);
     ExpectNear(Pos(3), {0, 300, 50}, "turned about World's origin");
-    ExpectRunsOwned();
+    EXPECT_EQ(MiniRunsFault(), "");
 }
 
 TEST_F(SorgOpsTest, ScaleMovesThePointsAndKeepsTheBody) {
