@@ -297,14 +297,7 @@ int32_t RebuildObjts(bool (*which)(const OBJT &)) {
 
 int32_t NewObjt() {
     if (EraseVectors() != 1) return 0;
-    if (View & kViewPaintedResults) {
-        DrawView(View & ~kViewPaintedResults, 0);
-    } else if (View & kViewPlan) {
-        DrawView(View & ~kViewPlan, 0);
-        PrepareView();
-    } else {
-        PrepareView();
-    }
+    ShowModelViewForInput();
     SelectRgn(0, 0);
     Point3D pts[3];
     if (Get3Points(pts, 4) == 0) return 0;

@@ -149,14 +149,7 @@ int32_t BuildSorg(SORG record, const Point3D *pts) {
 
 int32_t NewSorg() {
     if (EraseVectors() != 1) return 0;
-    if (View & kViewPaintedResults) {
-        DrawView(View & ~kViewPaintedResults, 0);
-    } else if (View & kViewPlan) {
-        DrawView(View & ~kViewPlan, 0);
-        PrepareView();
-    } else {
-        PrepareView();
-    }
+    ShowModelViewForInput();
     platform::currentCanvas().penNormal();
     platform::currentCanvas().penMode(platform::PenMode::Xor);
     Point3D pts[3];

@@ -8,6 +8,7 @@
 #include "elementi/sources.h"
 
 #include "dialogs/dialogs_standin.h"
+#include "elementi/elemdraw.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dClipping.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr RGBColor kBlack{0, 0, 0};
-constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-constexpr RGBColor kRed{0xFFFF, 0, 0};
 // EnumElements bit: luminaire numbers.
 constexpr int32_t kNumberLuminaires = 8;
 // BWdrawing value that draws luminaires (and cables) in red.
@@ -35,9 +33,6 @@ constexpr int32_t kBWRedLuminaires = 2;
 // Vertices of a body face.
 constexpr int kBodyFaceMax = 4;
 
-RGBColor palette(int32_t index) {
-    return PaletR[std::clamp<int32_t>(index, 0, 255)];
-}
 RGBColor inverse(const RGBColor &c) {
     return RGBColor{static_cast<uint16_t>(0xFFFF - c.red), static_cast<uint16_t>(0xFFFF - c.green),
                     static_cast<uint16_t>(0xFFFF - c.blue)};
@@ -121,7 +116,7 @@ void drawBodyOutline(const SORG &s, float scale) {
 
 // The aiming symbol's colour: black for a switched-off luminaire, else its group colour.
 void symbolColour(platform::Canvas &canvas, const SORG &s) {
-    if (BWdrawing <= 0) canvas.foreColor(s.on ? palette(s.Bc1) : kBlack);
+    if (BWdrawing <= 0) canvas.foreColor(s.on ? PaletteEntry(s.Bc1) : kPenBlack);
 }
 
 // The 2 x 2 pixel frame at a view-space point.
@@ -166,7 +161,7 @@ void drawAimingSymbol(platform::Canvas &canvas, int32_t j) {
         Sez3DPolyView(chainK, 3, 0);
         float pix[2];
         if ((EnumElements & kNumberLuminaires) && pixelOf(chainK[1], pix))
-            drawLabel(canvas, j, palette(s.Bc1), pix);
+            drawLabel(canvas, j, PaletteEntry(s.Bc1), pix);
     }
 }
 
@@ -181,8 +176,8 @@ void DrawSorg(int32_t i) {
     canvas.penNormal();
     canvas.clipRect(thePort3D.vRect);
     canvas.textFace(platform::kCondense);
-    canvas.foreColor(BWdrawing == kBWRedLuminaires ? kRed : kBlack);
-    canvas.backColor(kWhite);
+    canvas.foreColor(BWdrawing == kBWRedLuminaires ? kPenRed : kPenBlack);
+    canvas.backColor(kPenWhite);
     const float scale = GScale != 0.0f ? 1.0f / GScale : 1.0f;
 
     const int32_t first = i == 0 ? 1 : i, last = i == 0 ? NSorg : std::min(i, NSorg);
@@ -190,7 +185,7 @@ void DrawSorg(int32_t i) {
         const SORG &s = Sorg[j];
         if (!s.vis) continue;
         if (BWdrawing <= 0) {
-            canvas.foreColor(palette(s.Bc0));
+            canvas.foreColor(PaletteEntry(s.Bc0));
             canvas.backColor(RGBColor{s.Lred, s.Lgreen, s.Lblue});
         }
         const int32_t r = myGLparam[0] == 0 ? DrawSorg_Model(j) : kSorgModelNone;
@@ -200,14 +195,14 @@ void DrawSorg(int32_t i) {
         if (EnumElements & kNumberLuminaires) {
             float pix[2];
             for (const int32_t n : {s.Bn0, s.Bn1})
-                if (pixelOf(PtTr[n], pix)) drawLabel(canvas, j, palette(s.Bc1), pix);
+                if (pixelOf(PtTr[n], pix)) drawLabel(canvas, j, PaletteEntry(s.Bc1), pix);
         }
         if (myGLparam[0] != 0 && PtTr[s.Bn0].z > ClipNear && !(View & kViewPaintedResults))
             drawAimingSymbol(canvas, j);
     }
 
-    canvas.foreColor(kBlack);
-    canvas.backColor(kWhite);
+    canvas.foreColor(kPenBlack);
+    canvas.backColor(kPenWhite);
     canvas.textFace(0);
     if (hadClip)
         canvas.clipRegion(oldClip);

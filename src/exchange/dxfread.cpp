@@ -29,24 +29,25 @@ std::string_view trimmed(const char *s) {
     return v;
 }
 
-bool parseInt(const char *s, int32_t *out) {
+// A whole line (blanks around it allowed, a leading '+' too) as a number of type T.
+template <class T> bool parseNumber(const char *s, T *out) {
     std::string_view v = trimmed(s);
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), *out);
+    return !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size();
+}
+
+bool parseInt(const char *s, int32_t *out) {
     int32_t n = 0;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
+    if (!parseNumber(s, &n)) return false;
     *out = n;
     return true;
 }
 
 // A coordinate: a finite number within kDxfMaxCoordinate.
 bool parseCoordinate(const char *s, float *out) {
-    std::string_view v = trimmed(s);
-    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     double d = 0.0;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) return false;
-    if (!std::isfinite(d) || std::fabs(d) > kDxfMaxCoordinate) return false;
+    if (!parseNumber(s, &d) || !std::isfinite(d) || std::fabs(d) > kDxfMaxCoordinate) return false;
     *out = static_cast<float>(d);
     return true;
 }

@@ -31,12 +31,6 @@ protected:
     static Point3D LineEnd(int32_t i) { return P(Lin_[i].n1); }
     static Point3D PlinPt(int32_t i) { return P(Plin[i].vertices[1]); }
 
-    static void ExpectAt(const Point3D &got, Point3D want, const char *what) {
-        EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
-        EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
-        EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
-    }
-
     static std::vector<GrupMember> SortedMembers(int32_t group) {
         std::vector<GrupMember> m = Members(group);
         std::sort(m.begin(), m.end(), [](const GrupMember &a, const GrupMember &b) {
@@ -58,11 +52,11 @@ TEST_F(GrupTransformTest, MoveMovesEveryKindAndRenumbersTheGroups) {
     Select(kKindSorg, {s});
 
     EXPECT_EQ(MoveGrup(g, &v), 0);
-    ExpectAt(FacePt(f), {10, 20, 30}, "face");
-    ExpectAt(Pos(s), {310, 20, 30}, "placement");
-    ExpectAt(ObjtPt(o), {610, 20, 30}, "object");
-    ExpectAt(LinePt(l), {10, 320, 30}, "line");
-    ExpectAt(PlinPt(p), {10, 520, 30}, "polyline");
+    ExpectNear(FacePt(f), {10, 20, 30}, "face");
+    ExpectNear(Pos(s), {310, 20, 30}, "placement");
+    ExpectNear(ObjtPt(o), {610, 20, 30}, "object");
+    ExpectNear(LinePt(l), {10, 320, 30}, "line");
+    ExpectNear(PlinPt(p), {10, 520, 30}, "polyline");
     // The group that was last takes number g; the moved group is the last.
     ASSERT_EQ(NGrup, 2);
     EXPECT_EQ(Members(g), others);
@@ -88,12 +82,12 @@ TEST_F(GrupTransformTest, AGroupOfOneLuminaireSurvivesItsRebuild) {
     EXPECT_EQ(Members(1), (std::vector<GrupMember>{{kKindSorg, b}, {kKindSorg, a}}))
         << "the other group is untouched: the element in two groups stays in both";
     EXPECT_EQ(Members(2), (std::vector<GrupMember>{{kKindSorg, a}}));
-    ExpectAt(Pos(a), {0, 0, 100}, "moved");
-    ExpectAt(Pos(b), {300, 0, 0}, "not a member");
+    ExpectNear(Pos(a), {0, 0, 100}, "moved");
+    ExpectNear(Pos(b), {300, 0, 0}, "not a member");
 
     EXPECT_EQ(MoveGrup(1, &v), 0) << "group `both`, now number 1";
-    ExpectAt(Pos(a), {0, 0, 200}, "moved again");
-    ExpectAt(Pos(b), {300, 0, 100}, "moved");
+    ExpectNear(Pos(a), {0, 0, 200}, "moved again");
+    ExpectNear(Pos(b), {300, 0, 100}, "moved");
     EXPECT_EQ(Members(1), (std::vector<GrupMember>{{kKindSorg, a}}));
     EXPECT_EQ(SortedMembers(2), (std::vector<GrupMember>{{kKindSorg, a}, {kKindSorg, b}}));
     (void)both;
@@ -108,9 +102,9 @@ TEST_F(GrupTransformTest, DuplicateGroupsTheCopies) {
     ASSERT_EQ(NGrup, 2);
     EXPECT_EQ(Members(group), (std::vector<GrupMember>{{kKindFace, face}, {kKindLine, line}}));
     EXPECT_EQ(Members(2), (std::vector<GrupMember>{{kKindFace, NFace}, {kKindLine, NLin_}}));
-    ExpectAt(FacePt(NFace), {0, 0, 50}, "face copy");
-    ExpectAt(LinePt(NLin_), {0, 300, 50}, "line copy");
-    ExpectAt(FacePt(face), {0, 0, 0}, "original");
+    ExpectNear(FacePt(NFace), {0, 0, 50}, "face copy");
+    ExpectNear(LinePt(NLin_), {0, 300, 50}, "line copy");
+    ExpectNear(FacePt(face), {0, 0, 0}, "original");
 
     // Every kind; a placement whose copy is refused has none in the new group.
     MakeMixed();
@@ -132,19 +126,19 @@ TEST_F(GrupTransformTest, ScaleInAUserFrameKeepsTheGroupTogether) {
     const Point3D k{2, 2, 2};
     EXPECT_EQ(ScaleGrup(g, &k), 0);
     // Every member scaled about World's origin (100, 50, 0).
-    ExpectAt(FacePt(f), {-100, -50, 0}, "face");
-    ExpectAt(Pos(s), {500, -50, 0}, "placement");
-    ExpectAt(ObjtPt(o), {1100, -50, 0}, "object");
-    ExpectAt(LinePt(l), {-100, 550, 0}, "line");
-    ExpectAt(PlinPt(p), {-100, 950, 0}, "polyline");
+    ExpectNear(FacePt(f), {-100, -50, 0}, "face");
+    ExpectNear(Pos(s), {500, -50, 0}, "placement");
+    ExpectNear(ObjtPt(o), {1100, -50, 0}, "object");
+    ExpectNear(LinePt(l), {-100, 550, 0}, "line");
+    ExpectNear(PlinPt(p), {-100, 950, 0}, "polyline");
 }
 
 TEST_F(GrupTransformTest, RotateWithoutAndWithCopies) {
     MakeMixed();
     const float quarter = float(M_PI / 2);
     EXPECT_EQ(RotateGrup(g, 0, quarter), 1);
-    ExpectAt(Pos(s), {0, 300, 0}, "placement turned");
-    ExpectAt(LinePt(l), {-300, 0, 0}, "line turned");
+    ExpectNear(Pos(s), {0, 300, 0}, "placement turned");
+    ExpectNear(LinePt(l), {-300, 0, 0}, "line turned");
     EXPECT_EQ(NGrup, 1);
     const std::vector<GrupMember> members = SortedMembers(1);
 
@@ -160,22 +154,22 @@ TEST_F(GrupTransformTest, RotateWithoutAndWithCopies) {
     for (const GrupMember &m : Members(1)) {
         switch (m.kind) {
         case kKindFace:
-            ExpectAt(FaceCorner3(m.num), {-100, 100, 0}, "face in place");
+            ExpectNear(FaceCorner3(m.num), {-100, 100, 0}, "face in place");
             break;
         case kKindSorg:
-            ExpectAt(Pos(m.num), {0, 300, 0}, "placement in place");
+            ExpectNear(Pos(m.num), {0, 300, 0}, "placement in place");
             break;
         case kKindLine:
-            ExpectAt(LineEnd(m.num), {-300, 100, 0}, "line in place");
+            ExpectNear(LineEnd(m.num), {-300, 100, 0}, "line in place");
             break;
         default:
             break;
         }
     }
     for (const GrupMember &m : Members(2)) {
-        if (m.kind == kKindSorg) ExpectAt(Pos(m.num), {0, -300, 0}, "mirrored placement");
-        if (m.kind == kKindLine) ExpectAt(LineEnd(m.num), {-300, -100, 0}, "mirrored line");
-        if (m.kind == kKindFace) ExpectAt(FaceCorner3(m.num), {-100, -100, 0}, "mirrored face");
+        if (m.kind == kKindSorg) ExpectNear(Pos(m.num), {0, -300, 0}, "mirrored placement");
+        if (m.kind == kKindLine) ExpectNear(LineEnd(m.num), {-300, -100, 0}, "mirrored line");
+        if (m.kind == kKindFace) ExpectNear(FaceCorner3(m.num), {-100, -100, 0}, "mirrored face");
     }
     EXPECT_EQ(Members(2).size(), members.size());
     EXPECT_EQ(MiniRunsFault(), "");
@@ -189,7 +183,7 @@ TEST_F(GrupTransformTest, ARefusingMemberStopsTheTurnAndKeepsTheGroup) {
     EXPECT_EQ(RotateGrup(g, 0, float(M_PI)), 0);
     EXPECT_EQ(NGrup, 1);
     EXPECT_EQ(Members(g), before) << "not dissolved";
-    ExpectAt(LinePt(l), {0, -300, 0}, "the members before it stay turned");
+    ExpectNear(LinePt(l), {0, -300, 0}, "the members before it stay turned");
     EXPECT_EQ(Selected(kKindLine), (std::vector<int32_t>{l}));
     EXPECT_EQ(Selected(kKindFace), (std::vector<int32_t>{}));
 }

@@ -44,6 +44,12 @@ protected:
 
     static Point3D Pos(int32_t s) { return P(Sorg[s].Bn0); }
 
+    static void ExpectNear(const Point3D &p, Point3D want, const char *what, float tol = 1e-3f) {
+        EXPECT_NEAR(p.x, want.x, tol) << what;
+        EXPECT_NEAR(p.y, want.y, tol) << what;
+        EXPECT_NEAR(p.z, want.z, tol) << what;
+    }
+
     // What a redraw does before drawing the elements.
     static void Prepare() {
         MaskLayerZone();

@@ -14,12 +14,6 @@ namespace {
 
 using BuildSorgTest = SorgTest;
 
-void ExpectNear(const Point3D &p, Point3D want, const char *what, float tol = 1e-4f) {
-    EXPECT_NEAR(p.x, want.x, tol) << what;
-    EXPECT_NEAR(p.y, want.y, tol) << what;
-    EXPECT_NEAR(p.z, want.z, tol) << what;
-}
-
 Point3D Corner(const MINI &m, int k) {
     const uint16_t n[4] = {m.n1, m.n2, m.n3, m.n4};
     return PtWd[n[k]];

@@ -16,12 +16,6 @@ namespace {
 
 using SorgOpsTest = SorgTest;
 
-void ExpectNear(const Point3D &p, Point3D want, const char *what, float tol = 1e-3f) {
-    EXPECT_NEAR(p.x, want.x, tol) << what;
-    EXPECT_NEAR(p.y, want.y, tol) << what;
-    EXPECT_NEAR(p.z, want.z, tol) << what;
-}
-
 TEST_F(SorgOpsTest, EqualSorgStages) {
     SORG a{};
     std::strcpy(a.model, "Downlight");
