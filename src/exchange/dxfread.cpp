@@ -112,6 +112,16 @@ Point3D toWorld(const SORG *s, const Point3D &local) {
     return w;
 }
 
+// The n points through the aiming frame of s into out as x, y, z triples.
+void toWorldFloats(const SORG *s, const Point3D *pts, int n, float *out) {
+    for (int k = 0; k < n; ++k) {
+        const Point3D w = toWorld(s, pts[k]);
+        out[3 * k] = w.x;
+        out[3 * k + 1] = w.y;
+        out[3 * k + 2] = w.z;
+    }
+}
+
 // The plane frame of a polyline: the DXF arbitrary-axis algorithm for the extrusion direction n
 // (unit length): X = Wy x N when N lies near the world Z axis, else Wz x N; Y = N x X.
 Sys3D ocsFrame(Point3D n) {
@@ -175,12 +185,7 @@ int32_t STRLoadLine4Sorg(DxfText *text, const SORG *s, float out[6], int32_t *co
     Point3D pts[2] = {};
     const int32_t r = readPoints(text, pts, nullptr, 1, colour);
     if (r != kDxfEntityEnd) return r;
-    for (int k = 0; k < 2; ++k) {
-        const Point3D w = toWorld(s, pts[k]);
-        out[3 * k] = w.x;
-        out[3 * k + 1] = w.y;
-        out[3 * k + 2] = w.z;
-    }
+    toWorldFloats(s, pts, 2, out);
     return kDxfEntityEnd;
 }
 
@@ -190,12 +195,7 @@ int32_t STRLoad3DFace4Sorg(DxfText *text, const SORG *s, float out[12], int32_t 
     const int32_t r = readPoints(text, pts, given, 3, colour);
     if (r != kDxfEntityEnd) return r;
     if (!given[3]) pts[3] = pts[2];
-    for (int k = 0; k < 4; ++k) {
-        const Point3D w = toWorld(s, pts[k]);
-        out[3 * k] = w.x;
-        out[3 * k + 1] = w.y;
-        out[3 * k + 2] = w.z;
-    }
+    toWorldFloats(s, pts, 4, out);
     return kDxfEntityEnd;
 }
 
