@@ -6,7 +6,6 @@
 #pragma once
 
 #include "elementi/tables.h"
-
 #include "fGraf3D/3d.h"
 
 #include <cstddef>

@@ -2,9 +2,9 @@
 // where a luminaire stands, where it aims and which mini-faces form its body), and the operations
 // on them: the field-group copy, comparison, deletion with the body run and the model index
 // (sources.cpp); building a placement from three points with its body box, and the new-luminaire
-// command (sorgbuild.cpp); the
-// transforms, each a rebuild at the transformed points (sorgtransforms.cpp); the drawing with
-// aiming symbols and mirror copies (sorgdraw.cpp). Body-model files are sorgmodel.h.
+// command (sorgbuild.cpp); the transforms, each a rebuild at the transformed points
+// (sorgtransforms.cpp); the drawing with aiming symbols and mirror copies (sorgdraw.cpp). Body
+// models are sorgmodel.h.
 //
 // A placement is never changed in place geometrically: a transform builds a new placement from a
 // copy of the record at the new points and deletes the old one, which moves the new record into
@@ -50,8 +50,8 @@ void SorgToSorg(const SORG *src, SORG *dst, int32_t mask);
 // and region are released, and every reference follows.
 void KillSorg(int32_t i);
 
-// Which field groups differ, in three stages: 0 the labels (model) differ; 1 a field that affects the
-// light differs (lamps, flux, colour, sizes, maintenance, sym, layer, on; floats exactly); 2 a
+// Which field groups differ, in three stages: 0 the labels (model) differ; 1 a field that affects
+// the light differs (lamps, flux, colour, sizes, maintenance, sym, layer, on; floats exactly); 2 a
 // descriptive field differs (lamp length, powers, colours Bc0/Bc1, the picture, catalogue, socket,
 // lamp and body-model texts); 3 none of these.
 int32_t EqualSorg(const SORG *a, const SORG *b);
@@ -91,8 +91,8 @@ inline constexpr std::size_t kSorgBuildBytes =
 // the aiming point, Y the normal of their plane, X = Y x Z) and the body box of BsizeX x BsizeY x
 // BsizeZ cm (one face when BsizeZ <= 0, else six) is appended as a run of mini-faces with corner
 // points of its own. 1 when the placement was appended as number NSorg; 0 with the model unchanged
-// when two points are equal, the orientation point lies on the aiming line (or falls onto the
-// position once squared), a point is not finite, or memory is short.
+// when two points are equal, the orientation point lies on the aiming line (or, once squared, falls
+// onto another point), a point or a body size is not finite, or memory is short.
 int32_t BuildSorg(SORG record, const Point3D *pts);
 
 // The new-luminaire command: after the offer to discard the results (refused: nothing happens) and
