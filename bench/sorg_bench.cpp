@@ -111,14 +111,16 @@ bool PlaceLattice(int32_t n) {
     return true;
 }
 
-void DrawPlacements(benchmark::State &state, uint8_t boxes) {
+// Draws every placement on the recording canvas, or (record false) on the canvas that draws
+// nothing, which leaves the cost of the drawing code alone.
+void DrawPlacements(benchmark::State &state, uint8_t boxes, bool record = true) {
     const ModelFolder folder;
     const auto n = static_cast<int32_t>(state.range(0));
     if (!PlaceLattice(n)) state.SkipWithError("a placement was refused");
     myGLparam[0] = boxes;
     EnumElements = 8;
     platform::DisplayList list(Rect{0, 0, 800, 1200});
-    platform::setCurrentCanvas(&list);
+    platform::setCurrentCanvas(record ? &list : nullptr);
     for (auto _ : state) {
         list.clear();
         DrawSorg(0);
@@ -134,6 +136,16 @@ void BM_DrawSorgBodyModels(benchmark::State &state) {
     DrawPlacements(state, 0);
 }
 BENCHMARK(BM_DrawSorgBodyModels)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_DrawSorgBodyModelsUnrecorded(benchmark::State &state) {
+    DrawPlacements(state, 0, false);
+}
+BENCHMARK(BM_DrawSorgBodyModelsUnrecorded)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_DrawSorgBoxesAndSymbols(benchmark::State &state) {
     DrawPlacements(state, 1);
