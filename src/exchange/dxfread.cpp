@@ -65,6 +65,16 @@ int32_t readPair(DxfText *text, Pair *pair) {
     return kDxfLineTaken;
 }
 
+// The next pair of the entity being read: as readPair, but kDxfEntityEnd at a group code 0, which
+// is left unread (it starts the next entity).
+int32_t readEntityPair(DxfText *text, Pair *pair) {
+    const DxfText before = *text;
+    const int32_t r = readPair(text, pair);
+    if (r != kDxfLineTaken || pair->code != 0) return r;
+    *text = before;
+    return kDxfEntityEnd;
+}
+
 bool pairInt(const Pair &pair, int32_t *out) {
     return !pair.cut && parseInt(pair.value, out);
 }
@@ -86,13 +96,8 @@ bool coordinateCode(int32_t code, int *axis, int *index) {
 int32_t readPoints(DxfText *text, Point3D *pts, bool *given, int maxIndex, int32_t *colour) {
     Pair pair;
     for (;;) {
-        const DxfText before = *text;
-        const int32_t r = readPair(text, &pair);
+        const int32_t r = readEntityPair(text, &pair);
         if (r != kDxfLineTaken) return r;
-        if (pair.code == 0) {
-            *text = before;
-            return kDxfEntityEnd;
-        }
         int axis = 0, index = 0;
         if (pair.code == 62) {
             if (!pairInt(pair, colour)) return kDxfDamaged;
@@ -206,14 +211,8 @@ int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoin
     *mesh = 0;
     Point3D extrusion{0.0f, 0.0f, 1.0f};
     Pair pair;
-    for (;;) {
-        const DxfText before = *text;
-        const int32_t r = readPair(text, &pair);
+    for (int32_t r; (r = readEntityPair(text, &pair)) != kDxfEntityEnd;) {
         if (r != kDxfLineTaken) return r;
-        if (pair.code == 0) {
-            *text = before;
-            break;
-        }
         int32_t n = 0;
         float v = 0.0f;
         switch (pair.code) {
