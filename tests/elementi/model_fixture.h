@@ -2,6 +2,9 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calcsettings.h"
+#include "calc/calcstate.h"
+#include "calc/occlusion.h"
 #include "calc/resultgrids.h"
 #include "dialogs/dialogs_standin.h"
 #include "elementi/faces.h"
@@ -24,6 +27,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "support/keys_standin.h"
 #include "view/view_standin.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +46,10 @@ inline void ResetAllModelState() {
     Dialogs_StandinReset();
     ResetGraf3D();
     ResultGrids_Reset();
+    CalcSettings_Reset();
+    ShotState_Reset();
+    Occlusion_Reset();
+    Keys_StandinReset();
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
