@@ -86,10 +86,6 @@ void widenBoxByMini(BOX3D &b, const MINI &m) {
     MiniFaceGetLimits(list, &b.min, &b.max);
 }
 
-BOX3D emptyBox() {
-    return BOX3D{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
-}
-
 bool boxHasPoints(const BOX3D &b) {
     return b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.z <= b.max.z;
 }
@@ -103,19 +99,21 @@ bool buildIndex() {
     if (Mem_TakeResizeFault()) return false;
     try {
         prims.reserve(static_cast<std::size_t>(NFace) + NObjt + NMini);
-        for (int32_t f = 1; f <= NFace; ++f)
-            if (boxHasPoints(box[f])) prims.push_back(primOf(box[f], kPrimFace, f));
+        BOX3D reach;
+        for (int32_t f = 1; f <= NFace; ++f) {
+            FaceReachBox(f, &reach);
+            if (boxHasPoints(reach)) prims.push_back(primOf(reach, kPrimFace, f));
+        }
         for (int32_t o = 1; o <= NObjt; ++o) {
             const OBJT &obj = Objt[o];
             if (OcclusionObjtWhole(obj)) {
-                const BOX3D &b = box[static_cast<std::size_t>(NFace + o)];
-                if (boxHasPoints(b)) prims.push_back(primOf(b, kPrimObjt, o));
+                ObjtReachBox(o, &reach);
+                if (boxHasPoints(reach)) prims.push_back(primOf(reach, kPrimObjt, o));
                 continue;
             }
             for (int32_t m = std::max(obj.mini, 1); m <= std::min(obj.mend, NMini); ++m) {
-                BOX3D b = emptyBox();
-                widenBoxByMini(b, Mini[m]);
-                if (boxHasPoints(b)) prims.push_back(primOf(b, kPrimMini, m));
+                MiniReachBox(m, &reach);
+                if (boxHasPoints(reach)) prims.push_back(primOf(reach, kPrimMini, m));
             }
         }
     } catch (const std::bad_alloc &) {
@@ -277,6 +275,56 @@ bool MiniPlaneTest(int32_t m, const Point3D &a, const Point3D &b, std::vector<Po
     return poly.Contains(x);
 }
 
+BOX3D EmptyBox() {
+    return BOX3D{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+}
+
+void WidenBox(BOX3D *b, const Point3D &p) {
+    b->min.x = std::min(b->min.x, p.x);
+    b->min.y = std::min(b->min.y, p.y);
+    b->min.z = std::min(b->min.z, p.z);
+    b->max.x = std::max(b->max.x, p.x);
+    b->max.y = std::max(b->max.y, p.y);
+    b->max.z = std::max(b->max.z, p.z);
+}
+
+void WidenByPlaneRect(BOX3D *b, const Sys3D &frame, const uint16_t *ids, int n) {
+    float u0 = FLT_MAX, v0 = FLT_MAX, u1 = -FLT_MAX, v1 = -FLT_MAX;
+    for (int k = 0; k < n; ++k) {
+        Point3D l;
+        PtToLocal(&l, &worldPoint(ids[k]), &frame);
+        if (!std::isfinite(l.x) || !std::isfinite(l.y)) {
+            // An outline with a damaged point can hold any crossing.
+            *b = BOX3D{{-FLT_MAX, -FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX, FLT_MAX}};
+            return;
+        }
+        u0 = std::min(u0, l.x);
+        v0 = std::min(v0, l.y);
+        u1 = std::max(u1, l.x);
+        v1 = std::max(v1, l.y);
+    }
+    if (!(u0 <= u1 && v0 <= v1)) return;
+    for (const float u : {u0, u1})
+        for (const float v : {v0, v1}) {
+            Point3D p;
+            Sys3DApply(&frame, u, v, 0.0f, &p);
+            WidenBox(b, p);
+        }
+}
+
+void FaceReachBox(int32_t f, BOX3D *out) {
+    *out = EmptyBox();
+    const FACE &face = Face[f];
+    WidenByPlaneRect(out, face.ucs, &face.vertices[1], std::min<int>(face.vertices[0], kFaceMaxVertices));
+    const int nHoles = std::min<int>(face.holes[0], kFaceMaxHoles);
+    for (int i = 1; i <= nHoles; ++i) {
+        const int32_t h = face.holes[i];
+        if (h < 1 || h > NHole) continue;
+        WidenByPlaneRect(out, face.ucs, &Hole[h].vertices[1],
+                         std::min<int>(Hole[h].vertices[0], kHoleMaxVertices));
+    }
+}
+
 bool BoxesUsable() {
     return box.size() == static_cast<std::size_t>(NFace) + NObjt + NSorg + 1;
 }
@@ -331,7 +379,7 @@ void FillBoxes() {
     const std::size_t entries = static_cast<std::size_t>(NFace) + NObjt + NSorg + 1;
     if (Mem_TakeResizeFault()) return;
     try {
-        box.assign(entries, emptyBox());
+        box.assign(entries, EmptyBox());
     } catch (const std::bad_alloc &) {
         FreeBoxes();
         return;

@@ -77,6 +77,7 @@ struct VisQuery {
     // Scratch kept between calls so that queries do not allocate.
     std::vector<FaceTransmission> passes;
     std::vector<Point3D> outline;
+    std::vector<uint16_t> ids;
 };
 
 // Builds the boxes of every face, object and luminaire body (min starting at the largest float,

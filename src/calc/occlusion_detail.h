@@ -59,6 +59,26 @@ private:
     const Sys3D &frame_;
 };
 
+// ---- Where an element can stop a segment, for the index ----
+// The box holding every point at which the element's test can find a crossing: the crossing lies
+// in the element's plane (or on a quadric surface) within the plane-coordinate extent of the
+// polygon it is tested against, which for polygons of mini-faces off their base plane, faces off
+// their frame's plane, and quadrics between their mini-faces is not within the vertices' box.
+
+// A box that holds nothing (min the largest float, max minus it).
+BOX3D EmptyBox();
+// Widens b to hold p.
+void WidenBox(BOX3D *b, const Point3D &p);
+// Widens b to hold the rectangle in the plane of frame spanned by the plane coordinates of the
+// world points ids[0..n-1].
+void WidenByPlaneRect(BOX3D *b, const Sys3D &frame, const uint16_t *ids, int n);
+// Face f: its outline and its holes in its plane.
+void FaceReachBox(int32_t f, BOX3D *out);
+// An object tested as a whole (OcclusionObjtWhole): its polygons, or its quadric surface.
+void ObjtReachBox(int32_t o, BOX3D *out);
+// A mini-face: its outline in its plane.
+void MiniReachBox(int32_t m, BOX3D *out);
+
 // Vertex i (1..9) of mini-face m; its count clamped to 1..9.
 uint16_t MiniVertex(const MINI &m, int i);
 int MiniVertexCount(const MINI &m);

@@ -14,6 +14,7 @@
 
 #include "fGraf3D/3d.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,10 @@ private:
         int32_t axis;  // inner node: the axis of the split
     };
     static constexpr int kMaxDepth = 64;
+    // The margin of a query: about eight float ulps of the coordinates and lengths involved, and
+    // never less than a millimetre (cm).
+    static constexpr float kMarginUlps = 1e-6f;
+    static constexpr float kMarginFloor = 0.1f;
     static constexpr int kLeafSize = 4;
 
     int32_t BuildNode(int32_t begin, int32_t end, int depth);
@@ -88,15 +93,23 @@ inline bool OcclusionIndex::SegmentNearBox(const Node &n, const float *o, const 
 template <class Visit> bool OcclusionIndex::AnyHit(const Point3D &a, const Point3D &b, Visit &&visit) const {
     if (nodes_.empty()) return false;
     const float o[3] = {a.x, a.y, a.z};
+    const float e[3] = {b.x, b.y, b.z};
     const float d[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
     const float inv[3] = {d[0] != 0.0f ? 1.0f / d[0] : 0.0f, d[1] != 0.0f ? 1.0f / d[1] : 0.0f,
                           d[2] != 0.0f ? 1.0f / d[2] : 0.0f};
-    float scale = extent_;
-    for (float v : {a.x, a.y, a.z, b.x, b.y, b.z})
-        scale = std::fmax(scale, std::fabs(v));
-    // Single-precision crossings of a segment reaching `scale` stray by a few ulps of it. A
-    // segment with an infinite end gets an infinite margin: every element is a candidate.
-    const float margin = 4e-6f * scale + 0.1f;
+    // The plane crossings parametrise the segment by its first coordinate that changes (k); their
+    // single-precision results stray from the segment by some ulps of the largest coordinate times
+    // the steepest slope against that coordinate. A segment with an infinite or undefined end gets
+    // an infinite margin: every element is a candidate.
+    float scale = extent_, length = 0.0f;
+    for (int ax = 0; ax < 3; ++ax) {
+        scale = std::fmax(scale, std::fmax(std::fabs(o[ax]), std::fabs(e[ax])));
+        length = std::fmax(length, std::fabs(d[ax]));
+    }
+    const int k = d[0] != 0.0f ? 0 : (d[1] != 0.0f ? 1 : 2);
+    const float slope = d[k] != 0.0f ? length / std::fabs(d[k]) : 1.0f;
+    float margin = kMarginUlps * (scale * (1.0f + slope) + length) + kMarginFloor;
+    if (!(margin <= FLT_MAX)) margin = INFINITY;
 
     int32_t stack[kMaxDepth];
     int sp = 0;

@@ -9,6 +9,7 @@
 #include "elementi/faces.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -58,25 +59,183 @@ uint16_t pickVertex(const MINI &m, int which) {
     return MiniVertex(m, which);
 }
 
-// The strip test: the plane test of mini-face m1 against the outline of the picked vertices, made
-// only when both ends lie more than 1 cm off that plane. False when a mini-face is missing.
-template <std::size_t N>
-bool stripBlocks(const Run &run, int64_t m1, const Pick (&picks)[N], const Point3D &a, const Point3D &b,
-                 VisQuery &q) {
-    const MINI *base = run.at(m1);
-    if (!base) return false;
-    const float *plane = &base->ucs.ZX;
-    if (Pt3DinHalfSpace(&a, plane, kStripPlaneTol) == 0 || Pt3DinHalfSpace(&b, plane, kStripPlaneTol) == 0)
-        return false;
-    Point3D x;
-    if (!SegmentCrossing(base->ucs, a, b, &x)) return false;
-    PlanePolygon poly(q.outline, base->ucs);
+// One planar polygon of an object's test: tested in the plane of its base mini-face against the
+// outline through its vertices. A strip is tested only when both segment ends lie more than 1 cm
+// off that plane; a column's polygon (column >= 0) is skipped when the emitter or the receiving
+// point lies on that column.
+struct ObjtPolygon {
+    const MINI *base;
+    const std::vector<uint16_t> &ids;
+    bool strip;
+    int64_t column;
+};
+
+// Fills ids with the picked vertices; false when a pick names a mini-face outside the run.
+template <std::size_t N> bool gather(const Run &run, const Pick (&picks)[N], std::vector<uint16_t> &ids) {
+    ids.clear();
     for (const Pick &p : picks) {
         const MINI *m = run.at(p.k);
         if (!m) return false;
-        poly.Add(pickVertex(*m, p.which));
+        ids.push_back(pickVertex(*m, p.which));
     }
-    return poly.Contains(x);
+    return true;
+}
+
+// A flat object as one polygon in the plane of its first mini-face: the first vertex, the second
+// vertex of each mini-face of the first row, and with an inner edge (Rd not 0) the third vertex
+// of the last mini-face and the fourth vertices of the last row backwards.
+template <class F> bool flatPolygons(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
+    const MINI *base = run.at(o.mini);
+    if (!base) return false;
+    const int64_t n = o.nxy;
+    ids.clear();
+    ids.push_back(base->n1);
+    for (int64_t i = 0; i < n; ++i) {
+        const MINI *m = run.at(o.mini + i);
+        if (!m) return false;
+        ids.push_back(m->n2);
+    }
+    if (o.Rd != 0.0f) {
+        const int64_t k = o.mini + int64_t(o.nz) * n - 1;
+        const MINI *last = run.at(k);
+        if (!last) return false;
+        ids.push_back(last->n3);
+        for (int64_t i = 0; i < n; ++i) {
+            const MINI *m = run.at(k - i);
+            if (!m) return false;
+            ids.push_back(m->n4);
+        }
+    }
+    return f(ObjtPolygon{base, ids, false, -1});
+}
+
+// Vaults (types 10 and 11) as rings of strips along their length and strips across.
+template <class F> bool vaultPolygons(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
+    const bool vault = o.type == kObjtVault;
+    const int64_t n = o.nxy, nz = o.nz;
+    // Every strip names a mini-face of the run, so a damaged record cannot make more strips than
+    // the run has mini-faces.
+    const int64_t runLength = run.last - run.first + 1;
+    const int64_t rings =
+        std::min(runLength, vault ? static_cast<int64_t>(std::trunc(double(nz) / 2.0 - 1.0)) : nz - 1);
+    const int64_t across = std::min(runLength, static_cast<int64_t>(std::trunc(double(n - 2) / 2.0)));
+    const auto strip = [&](int64_t m1, const auto &picks) {
+        const MINI *base = run.at(m1);
+        return base && gather(run, picks, ids) && f(ObjtPolygon{base, ids, true, -1});
+    };
+    for (int64_t g = 0; g < rings; ++g) {
+        int64_t m1 = o.mini + g * n, m2 = m1 + n - 1;
+        const Pick start[8] = {{m1, 3},     {m1, 2},     {m2, kLast}, {m2, kBeforeLast},
+                               {m2 - g, 2}, {m2 - g, 1}, {m1 + g, 1}, {m1 + g, 3}};
+        if (strip(m1, start)) return true;
+        if (!vault) continue;
+        m1 = o.mend - g * n;
+        m2 = m1 - n + 1;
+        const Pick end[8] = {{m1, 3},     {m1, 2},     {m2, kLast}, {m2, kBeforeLast},
+                             {m2 + g, 2}, {m2 + g, 1}, {m1 - g, 1}, {m1 - g, 3}};
+        if (strip(m1, end)) return true;
+    }
+    for (int64_t g = 0; g < across; ++g) {
+        const bool first = g == 0;
+        int64_t m1 = o.mini + g + 1, m2 = m1 + (nz - 3) * n;
+        const Pick side1[8] = {{m1, first ? 1 : 3}, {m1, first ? 2 : 4}, {m2, first ? 3 : 2},
+                               {m2, first ? 1 : 3}, {m2 - g * n, 1},     {m2 - g * n, 2},
+                               {m1 + g * n, 3},     {m1 + g * n, 1}};
+        if (strip(m1, side1)) return true;
+        m1 = o.mini + n - g - 2;
+        m2 = m1 + (nz - 3) * n;
+        if (vault) {
+            const Pick side2[8] = {{m1, first ? 1 : 3}, {m1, first ? 3 : 2}, {m2, first ? 2 : 4},
+                                   {m2, first ? 1 : 3}, {m2 - g * n, 1},     {m2 - g * n, 3},
+                                   {m1 + g * n, 2},     {m1 + g * n, 1}};
+            if (strip(m1, side2)) return true;
+        } else {
+            const Pick side2[4] = {
+                {m1, first ? 1 : 3}, {m1, first ? 3 : 2}, {m1 + g * n, 2}, {m1 + g * n, 1}};
+            if (strip(m1, side2)) return true;
+        }
+    }
+    return false;
+}
+
+// Type 14 as four runs of four-point strips.
+template <class F> bool stripPolygons(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
+    const int64_t n = o.nxy;
+    const int64_t K =
+        std::min(run.last - run.first + 1, static_cast<int64_t>(std::trunc(double(n) / 2.0 - 1.0)));
+    const auto strip = [&](int64_t m1, int64_t m2, int third, int fourth) {
+        const Pick picks[4] = {{m1, 1}, {m2, 1}, {m2, third}, {m1, fourth}};
+        const MINI *base = run.at(m1);
+        return base && gather(run, picks, ids) && f(ObjtPolygon{base, ids, true, -1});
+    };
+    for (int64_t g = 0; g < K; ++g) {
+        int64_t m1 = o.mini + 1 + (n + 1) * g;
+        if (strip(m1, m1 + n - 3 - 2 * g, 2, 3)) return true;
+        m1 = o.mend - 1 - (n + 1) * g;
+        if (strip(m1, m1 - n + 3 + 2 * g, 2, 3)) return true;
+        if (strip(o.mini + (n + 1) * g, o.mend - (n - 1) * g - n + 1, 2, 3)) return true;
+        if (strip(o.mini + n - 1 + (n - 1) * g, o.mend - (n + 1) * g, 3, 2)) return true;
+    }
+    return false;
+}
+
+// Column objects: one flat polygon per column j, from the column's first mini-face to its last.
+template <class F> bool columnPolygons(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
+    const int64_t n = std::min<int64_t>(o.nxy, run.last - run.first + 1);
+    for (int64_t j = 0; j < n; ++j) {
+        const MINI *top = run.at(o.mini + j);
+        const MINI *bottom = run.at(o.mini + (int64_t(o.nz) - 1) * o.nxy + j);
+        if (!top || !bottom) continue;
+        ids.clear();
+        ids.push_back(top->n1);
+        ids.push_back(top->n2);
+        if (o.Rd != 0.0f) ids.push_back(bottom->n3);
+        ids.push_back(bottom->n4);
+        if (f(ObjtPolygon{top, ids, false, j})) return true;
+    }
+    return false;
+}
+
+// Every polygon of the test of a flat, vault, strip or column object, until f returns true.
+template <class F> bool forEachPolygon(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
+    switch (o.type) {
+    case kObjtFlat:
+        return flatPolygons(o, run, ids, f);
+    case kObjtVault:
+    case kObjtCrossVault:
+        return vaultPolygons(o, run, ids, f);
+    case kObjtStrips:
+        return stripPolygons(o, run, ids, f);
+    case kObjtColumns:
+    case kObjtColumns2:
+        return columnPolygons(o, run, ids, f);
+    default:
+        return false;
+    }
+}
+
+// The polygon tests of object o against segment a-b.
+bool polygonsBlock(const OBJT &o, const Run &run, const Point3D &a, const Point3D &b, VisQuery &q) {
+    if (o.type == kObjtFlat && (onObject(q.ELST, o) || onObject(q.ELEN, o))) return false;
+    // The columns holding the emitter and the receiving point (-1: none).
+    int64_t emitterColumn = -1, receiverColumn = -1;
+    if ((o.type == kObjtColumns || o.type == kObjtColumns2) && o.nxy > 0) {
+        if (onObject(q.ELST, o)) emitterColumn = (int64_t(q.ELST) - NFace - o.mini) % o.nxy;
+        if (onObject(q.ELEN, o)) receiverColumn = (int64_t(q.ELEN) - NFace - o.mini) % o.nxy;
+    }
+    return forEachPolygon(o, run, q.ids, [&](const ObjtPolygon &p) {
+        if (p.column >= 0 && (p.column == emitterColumn || p.column == receiverColumn)) return false;
+        const float *plane = &p.base->ucs.ZX;
+        if (p.strip && (Pt3DinHalfSpace(&a, plane, kStripPlaneTol) == 0 ||
+                        Pt3DinHalfSpace(&b, plane, kStripPlaneTol) == 0))
+            return false;
+        Point3D x;
+        if (!SegmentCrossing(p.base->ucs, a, b, &x)) return false;
+        PlanePolygon poly(q.outline, p.base->ucs);
+        for (uint16_t id : p.ids)
+            poly.Add(id);
+        return poly.Contains(x);
+    });
 }
 
 // A quadric surface z = sizeX x^2 + sizeY y^2 + sizeZ x y + Axy x + Rx y in the object's frame,
@@ -154,132 +313,21 @@ bool quadricBlocks(const OBJT &o, const Point3D &a, const Point3D &b, const VisQ
     return z >= lo && z <= hi && within(x, y) && counts(x, y, z);
 }
 
-// A flat object as one polygon in the plane of its first mini-face: the first vertex, the second
-// vertex of each mini-face of the first row, and with an inner edge (Rd not 0) the third vertex
-// of the last mini-face and the fourth vertices of the last row backwards.
-bool flatBlocks(const OBJT &o, const Run &run, const Point3D &a, const Point3D &b, VisQuery &q) {
-    if (onObject(q.ELST, o) || onObject(q.ELEN, o)) return false;
-    const MINI *base = run.at(o.mini);
-    if (!base) return false;
-    Point3D x;
-    if (!SegmentCrossing(base->ucs, a, b, &x)) return false;
-    const int64_t n = o.nxy;
-    PlanePolygon poly(q.outline, base->ucs);
-    poly.Add(base->n1);
-    for (int64_t i = 0; i < n; ++i) {
-        const MINI *m = run.at(o.mini + i);
-        if (!m) return false;
-        poly.Add(m->n2);
+// The box of a quadric surface's part within its limits: |x| <= Ry/2, |y| <= Rz/2 and |z| at most
+// the sum of the height function's terms' largest magnitudes there, in world coordinates.
+void quadricReach(const OBJT &o, BOX3D *out) {
+    const double X = std::fabs(o.Ry) / 2.0, Y = std::fabs(o.Rz) / 2.0;
+    const double Z = std::fabs(o.sizeX) * X * X + std::fabs(o.sizeY) * Y * Y + std::fabs(o.sizeZ) * X * Y +
+                     std::fabs(o.Axy) * X + std::fabs(o.Rx) * Y;
+    if (!(X <= FLT_MAX && Y <= FLT_MAX && Z <= FLT_MAX)) {
+        *out = BOX3D{{-FLT_MAX, -FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX, FLT_MAX}};
+        return;
     }
-    if (o.Rd != 0.0f) {
-        const int64_t k = o.mini + int64_t(o.nz) * n - 1;
-        const MINI *last = run.at(k);
-        if (!last) return false;
-        poly.Add(last->n3);
-        for (int64_t i = 0; i < n; ++i) {
-            const MINI *m = run.at(k - i);
-            if (!m) return false;
-            poly.Add(m->n4);
-        }
+    for (int c = 0; c < 8; ++c) {
+        Point3D p;
+        Sys3DApply(&o.ucs, float(c & 1 ? X : -X), float(c & 2 ? Y : -Y), float(c & 4 ? Z : -Z), &p);
+        WidenBox(out, p);
     }
-    return poly.Contains(x);
-}
-
-// Vaults (types 10 and 11) as rings of strips along their length and strips across.
-bool vaultBlocks(const OBJT &o, const Run &run, const Point3D &a, const Point3D &b, VisQuery &q) {
-    const bool vault = o.type == kObjtVault;
-    const int64_t n = o.nxy, nz = o.nz;
-    // Every strip names a mini-face of the run, so a damaged record cannot make more strips than
-    // the run has mini-faces.
-    const int64_t runLength = run.last - run.first + 1;
-    const int64_t rings =
-        std::min(runLength, vault ? static_cast<int64_t>(std::trunc(double(nz) / 2.0 - 1.0)) : nz - 1);
-    const int64_t across = std::min(runLength, static_cast<int64_t>(std::trunc(double(n - 2) / 2.0)));
-    for (int64_t g = 0; g < rings; ++g) {
-        int64_t m1 = o.mini + g * n, m2 = m1 + n - 1;
-        const Pick start[8] = {{m1, 3},     {m1, 2},     {m2, kLast}, {m2, kBeforeLast},
-                               {m2 - g, 2}, {m2 - g, 1}, {m1 + g, 1}, {m1 + g, 3}};
-        if (stripBlocks(run, m1, start, a, b, q)) return true;
-        if (!vault) continue;
-        m1 = o.mend - g * n;
-        m2 = m1 - n + 1;
-        const Pick end[8] = {{m1, 3},     {m1, 2},     {m2, kLast}, {m2, kBeforeLast},
-                             {m2 + g, 2}, {m2 + g, 1}, {m1 - g, 1}, {m1 - g, 3}};
-        if (stripBlocks(run, m1, end, a, b, q)) return true;
-    }
-    for (int64_t g = 0; g < across; ++g) {
-        const bool first = g == 0;
-        int64_t m1 = o.mini + g + 1, m2 = m1 + (nz - 3) * n;
-        const Pick side1[8] = {{m1, first ? 1 : 3}, {m1, first ? 2 : 4}, {m2, first ? 3 : 2},
-                               {m2, first ? 1 : 3}, {m2 - g * n, 1},     {m2 - g * n, 2},
-                               {m1 + g * n, 3},     {m1 + g * n, 1}};
-        if (stripBlocks(run, m1, side1, a, b, q)) return true;
-        m1 = o.mini + n - g - 2;
-        m2 = m1 + (nz - 3) * n;
-        if (vault) {
-            const Pick side2[8] = {{m1, first ? 1 : 3}, {m1, first ? 3 : 2}, {m2, first ? 2 : 4},
-                                   {m2, first ? 1 : 3}, {m2 - g * n, 1},     {m2 - g * n, 3},
-                                   {m1 + g * n, 2},     {m1 + g * n, 1}};
-            if (stripBlocks(run, m1, side2, a, b, q)) return true;
-        } else {
-            const Pick side2[4] = {
-                {m1, first ? 1 : 3}, {m1, first ? 3 : 2}, {m1 + g * n, 2}, {m1 + g * n, 1}};
-            if (stripBlocks(run, m1, side2, a, b, q)) return true;
-        }
-    }
-    return false;
-}
-
-// Type 14 as four runs of four-point strips.
-bool stripObjectBlocks(const OBJT &o, const Run &run, const Point3D &a, const Point3D &b, VisQuery &q) {
-    const int64_t n = o.nxy;
-    const int64_t K =
-        std::min(run.last - run.first + 1, static_cast<int64_t>(std::trunc(double(n) / 2.0 - 1.0)));
-    for (int64_t g = 0; g < K; ++g) {
-        int64_t m1 = o.mini + 1 + (n + 1) * g, m2 = m1 + n - 3 - 2 * g;
-        const Pick run1[4] = {{m1, 1}, {m2, 1}, {m2, 2}, {m1, 3}};
-        if (stripBlocks(run, m1, run1, a, b, q)) return true;
-        m1 = o.mend - 1 - (n + 1) * g;
-        m2 = m1 - n + 3 + 2 * g;
-        const Pick run2[4] = {{m1, 1}, {m2, 1}, {m2, 2}, {m1, 3}};
-        if (stripBlocks(run, m1, run2, a, b, q)) return true;
-        m1 = o.mini + (n + 1) * g;
-        m2 = o.mend - (n - 1) * g - n + 1;
-        const Pick run3[4] = {{m1, 1}, {m2, 1}, {m2, 2}, {m1, 3}};
-        if (stripBlocks(run, m1, run3, a, b, q)) return true;
-        m1 = o.mini + n - 1 + (n - 1) * g;
-        m2 = o.mend - (n + 1) * g;
-        const Pick run4[4] = {{m1, 1}, {m2, 1}, {m2, 3}, {m1, 2}};
-        if (stripBlocks(run, m1, run4, a, b, q)) return true;
-    }
-    return false;
-}
-
-// Column objects: one flat polygon per column j, from the column's first mini-face to its last;
-// a column holding the emitter or the receiving point is skipped.
-bool columnsBlock(const OBJT &o, const Run &run, const Point3D &a, const Point3D &b, VisQuery &q) {
-    const int64_t n = o.nxy;
-    if (n <= 0) return false;
-    const auto column = [&](int32_t element) -> int64_t {
-        return onObject(element, o) ? (int64_t(element) - NFace - o.mini) % n : -1;
-    };
-    const int64_t emitterColumn = column(q.ELST), receiverColumn = column(q.ELEN);
-    const int64_t columns = std::min(n, run.last - run.first + 1);
-    for (int64_t j = 0; j < columns; ++j) {
-        if (j == emitterColumn || j == receiverColumn) continue;
-        const MINI *top = run.at(o.mini + j);
-        const MINI *bottom = run.at(o.mini + (int64_t(o.nz) - 1) * n + j);
-        if (!top || !bottom) continue;
-        Point3D x;
-        if (!SegmentCrossing(top->ucs, a, b, &x)) continue;
-        PlanePolygon poly(q.outline, top->ucs);
-        poly.Add(top->n1);
-        poly.Add(top->n2);
-        if (o.Rd != 0.0f) poly.Add(bottom->n3);
-        poly.Add(bottom->n4);
-        if (poly.Contains(x)) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -339,22 +387,33 @@ bool OcclusionObjtBlocks(int32_t o, const Point3D &a, const Point3D &b, VisQuery
     if (!OcclusionObjtCandidate(o, a, b, useBoxes)) return false;
     const OBJT &obj = Objt[o];
     const Run run(obj);
-    switch (obj.type) {
-    case kObjtQuadric:
-        return quadricBlocks(obj, a, b, q);
-    case kObjtFlat:
-        return flatBlocks(obj, run, a, b, q);
-    case kObjtVault:
-    case kObjtCrossVault:
-        return vaultBlocks(obj, run, a, b, q);
-    case kObjtStrips:
-        return stripObjectBlocks(obj, run, a, b, q);
-    case kObjtColumns:
-    case kObjtColumns2:
-        return columnsBlock(obj, run, a, b, q);
-    default:
-        for (int64_t m = run.last; m >= run.first; --m)
-            if (OcclusionMiniBlocks(static_cast<int32_t>(m), a, b, q, q.outline)) return true;
-        return false;
+    if (obj.type == kObjtQuadric) return quadricBlocks(obj, a, b, q);
+    if (OcclusionObjtWhole(obj)) return polygonsBlock(obj, run, a, b, q);
+    for (int64_t m = run.last; m >= run.first; --m)
+        if (OcclusionMiniBlocks(static_cast<int32_t>(m), a, b, q, q.outline)) return true;
+    return false;
+}
+
+void ObjtReachBox(int32_t o, BOX3D *out) {
+    *out = EmptyBox();
+    const OBJT &obj = Objt[o];
+    if (obj.type == kObjtQuadric) {
+        quadricReach(obj, out);
+        return;
     }
+    std::vector<uint16_t> ids;
+    forEachPolygon(obj, Run(obj), ids, [&](const ObjtPolygon &p) {
+        WidenByPlaneRect(out, p.base->ucs, p.ids.data(), static_cast<int>(p.ids.size()));
+        return false;
+    });
+}
+
+void MiniReachBox(int32_t m, BOX3D *out) {
+    *out = EmptyBox();
+    const MINI &mf = Mini[m];
+    uint16_t ids[9];
+    const int n = MiniVertexCount(mf);
+    for (int k = 1; k <= n; ++k)
+        ids[k - 1] = MiniVertex(mf, k);
+    WidenByPlaneRect(out, mf.ucs, ids, n);
 }
