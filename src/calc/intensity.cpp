@@ -5,6 +5,7 @@
 #include "elementi/objects.h"
 #include "shell/globals.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,31 @@ bool louvreCuts(const SORG *s, double gamma, double C) {
     return false;
 }
 
+// Cosines of the row boundaries: gamma reaches row g (g - 0.5 degrees and more, less the tie
+// tolerance) exactly when its cosine is at most kRowCos[g]; decreasing in g.
+std::array<double, kCandGammas> makeRowCos() {
+    std::array<double, kCandGammas> t{};
+    t[0] = 2.0; // every cosine reaches row 0
+    for (int g = 1; g < kCandGammas; ++g)
+        t[g] = std::cos((g - 0.5 - kRowTieTolerance) * kDegToRadD);
+    return t;
+}
+const std::array<double, kCandGammas> kRowCos = makeRowCos();
+
+// The table row of a direction whose cosine with the frame's z axis is c: the nearest whole
+// degree of gamma, as trunc(gamma in degrees + 0.5), found among the row boundaries (no acos).
+int gammaRow(double c) {
+    int lo = 0, hi = kLastRow;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (c <= kRowCos[mid])
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 float dot(const Point3D &a, float x, float y, float z) {
     return a.x * x + a.y * y + a.z * z;
 }
@@ -86,15 +112,18 @@ float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys
     const double d = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
     double c = d > 0.0 ? q.z / d : 1.0;
     c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
-    const double gamma = std::acos(c);
-    int row = static_cast<int>(gamma * kRadToDegD + 0.5 + kRowTieTolerance);
-    row = row < 0 ? 0 : (row > kLastRow ? kLastRow : row);
+    const int row = gammaRow(c);
 
     float C = std::atan2(q.y, q.x);
     if (C < 0.0f) C += 2.0f * Pi;
 
-    if (s->Stop[1] > 0.0f && row <= 90 && flapsCut(s, gamma, C, o)) return 0.0f;
-    if (louvreCuts(s, gamma, C)) return 0.0f;
+    const bool flaps = s->Stop[1] > 0.0f && row <= 90;
+    const bool louvre = s->Sgrid[2] != 0.0f && (s->Sgrid[0] != 0.0f || s->Sgrid[1] != 0.0f);
+    if (flaps || louvre) {
+        const double gamma = std::acos(c);
+        if (flaps && flapsCut(s, gamma, C, o)) return 0.0f;
+        if (louvre && louvreCuts(s, gamma, C)) return 0.0f;
+    }
 
     // Linear in C between the plane below and the next one (after C 350 comes C 0 again).
     int i = static_cast<int>(C * kRadToPlane);

@@ -167,29 +167,47 @@ bool objtScanBlocks(const Point3D &a, const Point3D &b, VisQuery &q) {
     });
 }
 
+// A mini-face of an object tested mini-face by mini-face blocks: its owner is a candidate and its
+// plane test succeeds.
+bool indexedMiniBlocks(int32_t m, const Point3D &a, const Point3D &b, VisQuery &q, bool useBoxes) {
+    const int32_t owner = Mini[m].ownN;
+    if (owner < 1 || owner > NObjt || Objt[owner].mini > m || Objt[owner].mend < m) return false;
+    if (!OcclusionObjtCandidate(owner, a, b, useBoxes)) return false;
+    return OcclusionMiniBlocks(m, a, b, q, q.outline);
+}
+
 // The query through the index: the remembered obstacles first (consecutive rays of one emitter
-// are usually blocked by the same element), then every candidate of the hierarchy.
+// are usually blocked by the same element; each is tried only when the segment passes its box),
+// then every candidate of the hierarchy.
 float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQuery &q) {
     q.passes.clear();
     const bool useBoxes = BoxesUsable();
-    const auto faceBlocks = [&](int32_t f) {
+    const OcclusionIndex::Probe probe = theIndex.MakeProbe(a, b);
+    const auto near = [&](int32_t kind, int32_t id) {
+        const int32_t prim = theIndex.PrimOf(kind, id);
+        return prim >= 0 && theIndex.Near(probe, prim);
+    };
+    const auto rememberedFaceBlocks = [&] {
+        const int32_t f = q.memory.face;
+        if (f < 1 || f > NFace || !near(kPrimFace, f)) return false;
         const std::size_t before = q.passes.size();
         const bool blocks = OcclusionTestFace(f, a, b, q, useBoxes) == FaceOutcome::kBlock;
         q.passes.resize(before); // a pass is recorded when the hierarchy reaches the face
         return blocks;
     };
-    const auto objtBlocks = [&](int32_t o) { return OcclusionObjtBlocks(o, a, b, q, useBoxes); };
-    const int32_t f = q.memory.face, o = q.memory.objt;
-    const bool rememberedFace = f >= 1 && f <= NFace, rememberedObjt = o >= 1 && o <= NObjt;
+    const auto rememberedObjtBlocks = [&] {
+        const int32_t o = q.memory.objt, m = q.memory.mini;
+        if (o >= 1 && o <= NObjt && near(kPrimObjt, o) && OcclusionObjtBlocks(o, a, b, q, useBoxes))
+            return true;
+        return m >= 1 && m <= NMini && near(kPrimMini, m) && indexedMiniBlocks(m, a, b, q, useBoxes);
+    };
     if (q.memory.type == kObstObjt) {
-        if (rememberedObjt && objtBlocks(o)) return 0.0f;
-        if (rememberedFace && faceBlocks(f)) return 0.0f;
+        if (rememberedObjtBlocks() || rememberedFaceBlocks()) return 0.0f;
     } else {
-        if (rememberedFace && faceBlocks(f)) return 0.0f;
-        if (rememberedObjt && objtBlocks(o)) return 0.0f;
+        if (rememberedFaceBlocks() || rememberedObjtBlocks()) return 0.0f;
     }
 
-    const bool blocked = theIndex.AnyHit(a, b, [&](const OcclusionPrim &p) {
+    const bool blocked = theIndex.AnyHit(probe, [&](const OcclusionPrim &p) {
         switch (p.kind) {
         case kPrimFace:
             if (OcclusionTestFace(p.id, a, b, q, useBoxes) != FaceOutcome::kBlock) return false;
@@ -201,16 +219,12 @@ float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQue
             q.memory.objt = p.id;
             q.memory.type = kObstObjt;
             return true;
-        default: {
-            const int32_t owner = Mini[p.id].ownN;
-            if (owner < 1 || owner > NObjt || Objt[owner].mini > p.id || Objt[owner].mend < p.id)
-                return false;
-            if (!OcclusionObjtCandidate(owner, a, b, useBoxes)) return false;
-            if (!OcclusionMiniBlocks(p.id, a, b, q, q.outline)) return false;
-            q.memory.objt = owner;
+        default:
+            if (!indexedMiniBlocks(p.id, a, b, q, useBoxes)) return false;
+            q.memory.objt = Mini[p.id].ownN;
+            q.memory.mini = p.id;
             q.memory.type = kObstObjt;
             return true;
-        }
         }
     });
     if (blocked) return 0.0f;
@@ -224,12 +238,13 @@ template <class Run> float withMainQuery(Run &&run) {
     q.ELST = TheShot.ELST;
     q.ELEN = TheShot.ELEN;
     q.ray = ShotRay(TheShot);
-    q.memory = ObstacleMemory{OBST_TYPE, OBST_FACE, OBST_OBJT, OBST_SORG};
+    q.memory = ObstacleMemory{OBST_TYPE, OBST_FACE, OBST_OBJT, OBST_SORG, OBST_MINI};
     const float result = run(q);
     OBST_TYPE = q.memory.type;
     OBST_FACE = q.memory.face;
     OBST_OBJT = q.memory.objt;
     OBST_SORG = q.memory.sorg;
+    OBST_MINI = q.memory.mini;
     return result;
 }
 

@@ -46,7 +46,8 @@ inline constexpr int32_t kObstSorg = 3;
 inline constexpr int32_t kObstObjt = 4;
 
 // The obstacle memory of the Part-style entry points. 0 in OBST_FACE, OBST_OBJT or OBST_SORG means
-// nothing is remembered. OBST_MINI is kept with the others and not used by the tests.
+// nothing is remembered. OBST_MINI, the mini-face that blocked last, is only used by the index
+// (the scans remember objects).
 extern int32_t OBST_TYPE, OBST_FACE, OBST_MINI, OBST_OBJT, OBST_SORG;
 // All five 1, as the calculation and light pollution set them before they start.
 void ObstacleMemory_Reset();
@@ -57,6 +58,7 @@ struct ObstacleMemory {
     int32_t face = 1;
     int32_t objt = 1;
     int32_t sorg = 1;
+    int32_t mini = 1;
 };
 
 // A glazed hole or translucent face crossed by the segment: its face, its factor and its colour.

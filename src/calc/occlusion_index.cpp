@@ -13,6 +13,13 @@ bool OcclusionIndex::Build(std::vector<OcclusionPrim> prims) {
         prims_ = std::move(prims);
         nodes_.reserve(2 * prims_.size() / kLeafSize + 1);
         BuildNode(0, static_cast<int32_t>(prims_.size()), 0);
+        for (int32_t i = 0; i < static_cast<int32_t>(prims_.size()); ++i) {
+            const OcclusionPrim &p = prims_[static_cast<std::size_t>(i)];
+            std::vector<int32_t> &map = primOf_[p.kind];
+            if (map.size() <= static_cast<std::size_t>(p.id))
+                map.resize(static_cast<std::size_t>(p.id) + 1, -1);
+            map[static_cast<std::size_t>(p.id)] = i;
+        }
     } catch (const std::bad_alloc &) {
         Clear();
         return false;
@@ -27,13 +34,14 @@ bool OcclusionIndex::Build(std::vector<OcclusionPrim> prims) {
 void OcclusionIndex::Clear() {
     std::vector<Node>().swap(nodes_);
     std::vector<OcclusionPrim>().swap(prims_);
+    for (std::vector<int32_t> &map : primOf_)
+        std::vector<int32_t>().swap(map);
     extent_ = 0.0f;
 }
 
 int32_t OcclusionIndex::BuildNode(int32_t begin, int32_t end, int depth) {
     const auto index = static_cast<int32_t>(nodes_.size());
-    nodes_.push_back(
-        Node{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}, begin, end - begin, 0});
+    nodes_.push_back(Node{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}, begin, 0, 0});
     float clo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, chi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (int32_t i = begin; i < end; ++i) {
         const OcclusionPrim &p = prims_[static_cast<std::size_t>(i)];
@@ -47,8 +55,11 @@ int32_t OcclusionIndex::BuildNode(int32_t begin, int32_t end, int depth) {
         }
     }
     // Depth is bounded by the median splits (log2 of the count); the cap only guards the stack of
-    // the queries against a pathological build.
-    if (end - begin <= kLeafSize || depth >= kMaxDepth - 2) return index;
+    // the queries against a pathological build. A leaf holds at most kLeafSize elements.
+    if (end - begin <= kLeafSize || depth >= kMaxDepth - 2) {
+        nodes_[static_cast<std::size_t>(index)].count = static_cast<uint16_t>(end - begin);
+        return index;
+    }
 
     int axis = 0;
     for (int ax = 1; ax < 3; ++ax)
@@ -62,6 +73,6 @@ int32_t OcclusionIndex::BuildNode(int32_t begin, int32_t end, int depth) {
     Node &n = nodes_[static_cast<std::size_t>(index)];
     n.start = second;
     n.count = 0;
-    n.axis = axis;
+    n.axis = static_cast<uint16_t>(axis);
     return index;
 }

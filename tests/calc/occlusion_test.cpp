@@ -497,7 +497,8 @@ protected:
         if (owner == 2 && NFace > 0) q->ELEN = I(1, NFace);
         if (owner == 3 && NMini > 0) q->ELEN = NFace + I(1, NMini);
         if (owner == 4 && NMini > 0) q->ELST = NFace + I(1, NMini);
-        q->memory = ObstacleMemory{I(0, 5), I(0, NFace + 2), I(0, NObjt + 2), I(0, NSorg + 2)};
+        q->memory =
+            ObstacleMemory{I(0, 5), I(0, NFace + 2), I(0, NObjt + 2), I(0, NSorg + 2), I(0, NMini + 2)};
     }
 };
 
