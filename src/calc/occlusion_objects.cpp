@@ -14,14 +14,15 @@
 
 namespace {
 
-// Object types with a test of their own.
-constexpr int32_t kObjtFlat = 9;
-constexpr int32_t kObjtVault = 10;
-constexpr int32_t kObjtCrossVault = 11;
-constexpr int32_t kObjtQuadric = 12;
-constexpr int32_t kObjtStrips = 14;
-constexpr int32_t kObjtColumns = 100000;
-constexpr int32_t kObjtColumns2 = 200000;
+// Object types (OBJT.type) with a test of their own: a flat annulus sector, the two cross-vault
+// forms, a quadric surface, a dish, and the two column forms.
+constexpr int32_t kTypeAnnulus = 9;
+constexpr int32_t kTypeCross = 10;
+constexpr int32_t kTypeCross2 = 11;
+constexpr int32_t kTypeQuadric = 12;
+constexpr int32_t kTypeDish = 14;
+constexpr int32_t kTypeColumns = 100000;
+constexpr int32_t kTypeColumns2 = 200000;
 
 // A segment end closer than this to the plane of a strip does not take part in the strip's test;
 // a quadric's crossings within this of a segment end on the object are the surface's own points.
@@ -111,7 +112,7 @@ template <class F> bool flatPolygons(const OBJT &o, const Run &run, std::vector<
 
 // Vaults (types 10 and 11) as rings of strips along their length and strips across.
 template <class F> bool vaultPolygons(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
-    const bool vault = o.type == kObjtVault;
+    const bool vault = o.type == kTypeCross;
     const int64_t n = o.nxy, nz = o.nz;
     // Every strip names a mini-face of the run, so a damaged record cannot make more strips than
     // the run has mini-faces.
@@ -199,15 +200,15 @@ template <class F> bool columnPolygons(const OBJT &o, const Run &run, std::vecto
 // Every polygon of the test of a flat, vault, strip or column object, until f returns true.
 template <class F> bool forEachPolygon(const OBJT &o, const Run &run, std::vector<uint16_t> &ids, F &&f) {
     switch (o.type) {
-    case kObjtFlat:
+    case kTypeAnnulus:
         return flatPolygons(o, run, ids, f);
-    case kObjtVault:
-    case kObjtCrossVault:
+    case kTypeCross:
+    case kTypeCross2:
         return vaultPolygons(o, run, ids, f);
-    case kObjtStrips:
+    case kTypeDish:
         return stripPolygons(o, run, ids, f);
-    case kObjtColumns:
-    case kObjtColumns2:
+    case kTypeColumns:
+    case kTypeColumns2:
         return columnPolygons(o, run, ids, f);
     default:
         return false;
@@ -216,10 +217,10 @@ template <class F> bool forEachPolygon(const OBJT &o, const Run &run, std::vecto
 
 // The polygon tests of object o against segment a-b.
 bool polygonsBlock(const OBJT &o, const Run &run, const Point3D &a, const Point3D &b, VisQuery &q) {
-    if (o.type == kObjtFlat && (onObject(q.ELST, o) || onObject(q.ELEN, o))) return false;
+    if (o.type == kTypeAnnulus && (onObject(q.ELST, o) || onObject(q.ELEN, o))) return false;
     // The columns holding the emitter and the receiving point (-1: none).
     int64_t emitterColumn = -1, receiverColumn = -1;
-    if ((o.type == kObjtColumns || o.type == kObjtColumns2) && o.nxy > 0) {
+    if ((o.type == kTypeColumns || o.type == kTypeColumns2) && o.nxy > 0) {
         if (onObject(q.ELST, o)) emitterColumn = (int64_t(q.ELST) - NFace - o.mini) % o.nxy;
         if (onObject(q.ELEN, o)) receiverColumn = (int64_t(q.ELEN) - NFace - o.mini) % o.nxy;
     }
@@ -353,13 +354,13 @@ int MiniVertexCount(const MINI &m) {
 
 bool OcclusionObjtWhole(const OBJT &o) {
     switch (o.type) {
-    case kObjtFlat:
-    case kObjtVault:
-    case kObjtCrossVault:
-    case kObjtQuadric:
-    case kObjtStrips:
-    case kObjtColumns:
-    case kObjtColumns2:
+    case kTypeAnnulus:
+    case kTypeCross:
+    case kTypeCross2:
+    case kTypeQuadric:
+    case kTypeDish:
+    case kTypeColumns:
+    case kTypeColumns2:
         return true;
     default:
         return false;
@@ -387,7 +388,7 @@ bool OcclusionObjtBlocks(int32_t o, const Point3D &a, const Point3D &b, VisQuery
     if (!OcclusionObjtCandidate(o, a, b, useBoxes)) return false;
     const OBJT &obj = Objt[o];
     const Run run(obj);
-    if (obj.type == kObjtQuadric) return quadricBlocks(obj, a, b, q);
+    if (obj.type == kTypeQuadric) return quadricBlocks(obj, a, b, q);
     if (OcclusionObjtWhole(obj)) return polygonsBlock(obj, run, a, b, q);
     for (int64_t m = run.last; m >= run.first; --m)
         if (OcclusionMiniBlocks(static_cast<int32_t>(m), a, b, q, q.outline)) return true;
@@ -397,7 +398,7 @@ bool OcclusionObjtBlocks(int32_t o, const Point3D &a, const Point3D &b, VisQuery
 void ObjtReachBox(int32_t o, BOX3D *out) {
     *out = EmptyBox();
     const OBJT &obj = Objt[o];
-    if (obj.type == kObjtQuadric) {
+    if (obj.type == kTypeQuadric) {
         quadricReach(obj, out);
         return;
     }

@@ -125,7 +125,12 @@ template <class T> bool Allocate(std::vector<T> &v, std::size_t n) {
     return true;
 }
 
+// Results were kept over an edit through the Option key: until the grids are discarded or rebuilt,
+// each later edit first checks that they still fit the model.
+bool resultsKeptOverEdit = false;
+
 void DiscardGrids() {
+    resultsKeptOverEdit = false;
     FaceMask.assign(1, 0);
     for (std::vector<CGDC> *lux : {&Lux0, &Lux1, &Lux2, &Lux3})
         lux->assign(1, CGDC{0, 0, 0});
@@ -224,6 +229,7 @@ int32_t DimVectors(int32_t busy) {
     LuxU.swap(luxU);
     FaceMaskDim = static_cast<int32_t>(cells);
     luxDim[0] = static_cast<int32_t>(lux);
+    resultsKeptOverEdit = false;
     LumMax = LumMin = LumMed = -1.0f;
     return 1;
 }
@@ -249,7 +255,7 @@ int32_t ResultGrids_Check() {
 }
 
 int32_t EraseVectors() {
-    ResultGrids_Check();
+    if (resultsKeptOverEdit) ResultGrids_Check();
     int32_t answer = 1;
     if (ConfirmON && NReflex > 0) {
         answer = CautionAlertKey("Error2", "No");
@@ -258,12 +264,14 @@ int32_t EraseVectors() {
         if (answer == 1 && KeyControl(keys, kKeyMaskOption)) {
             // The user keeps the results over this edit; ResultGrids_Check drops them once the
             // edit has left them out of step with the model.
+            resultsKeptOverEdit = true;
             SysBeep();
             SysBeep();
             return 1;
         }
     }
-    if (answer == 1 && FaceMaskDim > -1) DiscardResults();
+    // A pass count without grids is discarded as well: no results may survive the answer OK.
+    if (answer == 1 && (FaceMaskDim > -1 || NReflex > 0)) DiscardResults();
     return answer;
 }
 

@@ -73,10 +73,10 @@ int32_t DimVectors(int32_t busy);
 // Discards the results before an edit. With confirmations on (ConfirmON) and results present,
 // asks with the caution alert "Error2" (buttons OK and "No"): "No" keeps everything and returns 2,
 // and the caller abandons its edit; OK with the Option key held beeps twice and keeps the results
-// (returns 1). Otherwise the grids are discarded (one entry each, FaceMaskDim and luxDim[0] -1,
-// NReflex 0, the statistics -1, the result bits 2, 8 and 32 cleared from View) and 1 is returned.
-// Grids that an edit made after an earlier Option+OK left out of step with the model are
-// discarded first, without asking (ResultGrids_Check).
+// (returns 1). Otherwise the grids and any pass count are discarded (one entry each, FaceMaskDim
+// and luxDim[0] -1, NReflex 0, the statistics -1, the result bits 2, 8 and 32 cleared from View)
+// and 1 is returned. After an Option+OK, every later call first discards, without asking, grids
+// that the edits since have left out of step with the model (ResultGrids_Check).
 int32_t EraseVectors();
 
 // Checks that the grids still fit the model: FaceMaskDim, luxDim and the arrays' sizes agree with

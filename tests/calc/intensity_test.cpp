@@ -69,6 +69,16 @@ protected:
         return t0 + t1 > 0 ? t0 + (t1 - t0) * (cDeg / 10 - i) : 0.0;
     }
 
+    // Directions within a hair of a row boundary (gamma a whole degree and a half) may round either
+    // way; they prove nothing.
+    static bool NearRowBoundary(const Point3D &q, const Sys3D &f) {
+        Point3D l;
+        PtToLocal(&l, &q, &f);
+        const double len = std::sqrt(double(l.x) * l.x + double(l.y) * l.y + double(l.z) * l.z);
+        const double g = std::acos(l.z / len) * 180 / kPiD;
+        return std::fabs(g - std::floor(g) - 0.5) < 1e-3;
+    }
+
     // The single-precision angle factors (10 degrees as 0.1745329 rad) place the interpolation
     // within about 1e-5 of the span between the two planes, and float rounding adds a little.
     double Tolerance(const Point3D &q, const Sys3D &f) const {
@@ -121,13 +131,7 @@ TEST_F(IntensityTest, MatchesTheDirectLookupInRandomDirectionsAndFrames) {
         if (!SetInvUCS(&f, &p, &aim, &side)) continue;
         const Point3D q{1000 * u(rng), 1000 * u(rng), 200 * u(rng)};
         const double ref = Reference(q, f);
-        // Directions within a hair of a row boundary may round either way; they prove nothing.
-        Point3D l;
-        PtToLocal(&l, &q, &f);
-        const double g =
-            std::acos(l.z / std::sqrt(double(l.x) * l.x + double(l.y) * l.y + double(l.z) * l.z)) * 180 /
-            kPiD;
-        if (std::fabs(g - std::floor(g) - 0.5) < 1e-3) continue;
+        if (NearRowBoundary(q, f)) continue;
         const Point3D zero{0, 0, 0};
         EXPECT_NEAR(CalcIntensity(&s_, &p, &q, &f, &zero), ref, Tolerance(q, f)) << n;
         ++checked;
@@ -166,12 +170,7 @@ TEST_F(IntensityTest, MirroredCopiesReadTheirOwnFrames) {
         for (int n = 0; n < 200; ++n) {
             const Point3D q{u(rng), u(rng), u(rng) / 4};
             const Point3D mq = mirror(q, mask);
-            Point3D l;
-            PtToLocal(&l, &mq, &copy);
-            const double g =
-                std::acos(l.z / std::sqrt(double(l.x) * l.x + double(l.y) * l.y + double(l.z) * l.z)) * 180 /
-                kPiD;
-            if (std::fabs(g - std::floor(g) - 0.5) < 1e-3) continue;
+            if (NearRowBoundary(mq, copy)) continue;
             const double ref = Reference(mq, copy);
             EXPECT_NEAR(CalcIntensity(&s_, &m0, &mq, &copy, &zero), ref, Tolerance(mq, copy)) << mask;
             const float original = CalcIntensity(&sym, &p0, &q, &own, &zero);

@@ -222,6 +222,11 @@ TEST_F(ResultGridsTest, EraseVectorsWithoutConfirmationDiscardsSilently) {
     EXPECT_EQ(EraseVectors(), 1);
     EXPECT_EQ(AlertCount(), 0);
     EXPECT_EQ(FaceMaskDim, -1);
+    // A pass count without grids does not survive either.
+    ConfirmON = 0;
+    NReflex = 2;
+    EXPECT_EQ(EraseVectors(), 1);
+    EXPECT_EQ(NReflex, 0);
 }
 
 TEST_F(ResultGridsTest, KeptResultsAreDroppedOnceAnEditLeavesThemOutOfStep) {
