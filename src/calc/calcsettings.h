@@ -37,8 +37,9 @@ extern int32_t Prec4Sorg[5]; // [0]: luminaire body precision 0..2 (0 point sour
 extern float Step4Sorg[3];   // body sample step per precision, cm
 extern int32_t precSkyStep;  // sky patch level 0..3
 extern int32_t SkyModel;     // sky luminance distribution 0 or 1
-extern float
-    Rmax; // a luminaire adds nothing where DIST^2 / (lumen manut 1000 Lnum) > Rmax; FLT_MAX unlimited
+// Influence limit: a luminaire adds nothing where DIST^2 / (lumen x manut x 1000 x Lnum) > Rmax;
+// FLT_MAX is unlimited.
+extern float Rmax;
 extern float RmaxSpare;                  // the spare word stored after Rmax
 extern int32_t NoShadows;                // 1: no occlusion tests
 extern int16_t Calc_controllaDimensioni; // near-field sampling of emitters and receivers
@@ -50,7 +51,8 @@ extern float LuminF[kLuminBins + 1];     // exitance histogram buffer of the thr
 extern uint8_t MLyer4calc[32];           // layer mask in force when the direct component was computed
 
 // Graphic scale: the model is multiplied by it for the duration of a calculation. Luminaire
-// bodies are drawn scaled by 1 / GScale about their position. Never 0 (a stored 0 reads as 1).
+// bodies are drawn scaled by 1 / GScale about their position. The project reader turns a stored 0
+// into 1.
 extern float GScale;
 
 // The settings dialog's basis for proposing Rmax: over the placed luminaires, the largest squared

@@ -8,7 +8,7 @@
 // position index P it uses.
 //
 // All three read the model and their arguments only and change nothing, so workers may call them
-// concurrently on a model that nothing changes meanwhile. The Part-style CalcCGIsum without a ray
+// concurrently on a model that nothing changes meanwhile. The CalcCGIsum without a ray
 // argument reads the ray of the driver's shot state (RAGG); workers pass their own ray.
 #pragma once
 

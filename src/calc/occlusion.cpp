@@ -1,6 +1,6 @@
 // Occlusion tests: the boxes and the index, the face test with holes and translucent faces, the
-// table scans with the obstacle memory, the indexed query, and the Part-style entry points over
-// the driver's shot state. Object tests by type are in occlusion_objects.cpp.
+// table scans with the obstacle memory, the indexed query, and the entry points over the driver's
+// shot state. Object tests by type are in occlusion_objects.cpp.
 #include "calc/occlusion.h"
 
 #include "calc/calcstate.h"
@@ -34,7 +34,7 @@ struct IndexedCounts {
     int32_t faces = -1, objects = -1, sorgs = -1, minis = -1;
 } indexed;
 
-// The Part-style entry points' caller state.
+// The shot-state entry points' caller state.
 VisQuery mainQuery;
 
 const Point3D &worldPoint(uint32_t id) {
@@ -231,7 +231,7 @@ float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQue
     return applyPasses(q, colour);
 }
 
-// Runs a Part-style entry point on the main caller state, synchronised with the shot state and
+// Runs a shot-state entry point on the main caller state, synchronised with the shot state and
 // the OBST_* globals.
 template <class Run> float withMainQuery(Run &&run) {
     VisQuery &q = mainQuery;

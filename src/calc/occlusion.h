@@ -5,21 +5,20 @@
 // between, their colours tinting the light. It is made of three tests: faces (with their holes),
 // parametric objects (opaque) and luminaire bodies (which never shadow).
 //
-// The Part-style entry points (IsVisible, IsVisible4Face ...) scan the element tables with the
-// axis-aligned boxes of FillBoxes and the memory of the last obstacle found (OBST_*), and read the
-// emitting and receiving elements and the ray from the driver's shot state. Underneath, FillBoxes
-// also builds a bounding-volume hierarchy over faces, objects and mini-faces (occlusion_index.h):
-// IsVisible then visits only the elements whose boxes the segment passes, so a query costs about
-// log n instead of n. Both ways give the same answers: a blocked segment 0, a free one 1, and the
-// factors of a partly transmitting one multiplied in one fixed order (descending face number), so
-// neither the obstacle memory nor the index changes a single bit of a result.
+// The three tests scan the element tables with the axis-aligned boxes of FillBoxes and the memory
+// of the last obstacle found. Underneath, FillBoxes also builds a bounding-volume hierarchy over
+// faces, objects and mini-faces (occlusion_index.h): IsVisible then visits only the elements whose
+// boxes the segment passes, so a query costs about log n instead of n. Both ways give the same
+// answers: a blocked segment 0, a free one 1, and the factors of a partly transmitting one
+// multiplied in one fixed order (descending face number), so neither the obstacle memory nor the
+// index changes a single bit of a result.
 //
 // Concurrency: the boxes and the index are built before the shots and only read by the queries.
 // Everything a query reads or writes of its own lives in a VisQuery owned by its caller (the
 // emitting and receiving elements, the ray, the obstacle memory and scratch space), so workers
 // running receivers on their own threads each pass their own VisQuery and share nothing mutable.
-// The Part-style entry points use one VisQuery of the main thread, synchronised with the OBST_*
-// globals and the shot state around each call.
+// The shot-state entry points (the forms without a VisQuery) use one VisQuery of the main thread,
+// synchronised with the OBST_* globals and the driver's shot state around each call.
 #pragma once
 
 #include "elementi/holes.h"
@@ -45,7 +44,7 @@ inline constexpr int32_t kObstFace = 1;
 inline constexpr int32_t kObstSorg = 3;
 inline constexpr int32_t kObstObjt = 4;
 
-// The obstacle memory of the Part-style entry points. 0 in OBST_FACE, OBST_OBJT or OBST_SORG means
+// The obstacle memory of the shot-state entry points. 0 in OBST_FACE, OBST_OBJT or OBST_SORG means
 // nothing is remembered. OBST_MINI, the mini-face that blocked last, is only used by the index
 // (the scans remember objects).
 extern int32_t OBST_TYPE, OBST_FACE, OBST_MINI, OBST_OBJT, OBST_SORG;
@@ -111,7 +110,7 @@ float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery 
 float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q);
 float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index, VisQuery *q);
 
-// Part-style entry points over the driver's shot state (ELST, ELEN, RAGG) and the OBST_* memory.
+// The shot-state entry points: the driver's shot state (ELST, ELEN, RAGG) and the OBST_* memory.
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index);
 float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour);
 float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour);
