@@ -1,7 +1,7 @@
 // Failure reports of the photometric readers (see photalert.h).
 #include "photometry/photalert.h"
 
-#include <cstdio>
+#include "support/strings.h"
 
 PhotAlert PhotLastAlert;
 
@@ -28,7 +28,5 @@ std::string PhotMsg(std::initializer_list<std::string_view> parts) {
 }
 
 std::string PhotNum(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
+    return FormatGeneral(v, 10);
 }

@@ -7,6 +7,7 @@
 #include "photometry/photconv.h"
 #include "photometry/phottext.h"
 #include "photometry/summary.h"
+#include "support/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,12 +83,6 @@ const char *cieClassText(int32_t c) {
     default:
         return "n/a";
     }
-}
-
-std::string number(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
 }
 
 } // namespace
@@ -168,10 +163,10 @@ std::string PhotFile_Report(const char *path, int *ok) {
     }
     out += "format: " + format + "\n";
     out += "lamps: " + std::to_string(s.Lnum) + "\n";
-    out += "lamp_flux_lm: " + number(static_cast<double>(s.lumen) * s.Lnum, 1) + "\n";
-    out += "luminaire_flux_lm: " + number(sum.cumFlux[kCum0to180], 1) + "\n";
-    out += "max_cd_per_klm: " + number(peak, 1) + "\n";
-    out += "lor_percent: " + number(sum.efficiency, 1) + "\n";
+    out += "lamp_flux_lm: " + FormatFixed(static_cast<double>(s.lumen) * s.Lnum, 1) + "\n";
+    out += "luminaire_flux_lm: " + FormatFixed(sum.cumFlux[kCum0to180], 1) + "\n";
+    out += "max_cd_per_klm: " + FormatFixed(peak, 1) + "\n";
+    out += "lor_percent: " + FormatFixed(sum.efficiency, 1) + "\n";
     out += std::string("cie_flux_class: ") + cieClassText(sum.cieClass) + "\n\n";
     Sorg_Flush(&s);
     *ok = 1;

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -35,10 +36,11 @@ void mapPoint(const Affine &m, double x, double y, double &ox, double &oy) {
     oy = m.b * x + m.d * y + m.ty;
 }
 
+// Four decimals, trailing zeros dropped; std::to_chars keeps the '.' whatever the C locale.
 std::string formatFloat(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

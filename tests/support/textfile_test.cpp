@@ -2,12 +2,12 @@
 // and the CR LF conversion of a whole file.
 #include "support/textfile.h"
 
+#include "comma_locale.h"
 #include "test_tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -390,21 +390,13 @@ TEST(ChgVirgola, NumbersInText) {
 
 TEST(ChgVirgola, IgnoresTheCLibraryLocale) {
     // Under a comma locale strtod would stop at the '.'; the readers must not.
-    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    const char *commaLocales[] = {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "it_IT", "de_DE"};
-    bool set = false;
-    for (const char *name : commaLocales)
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            set = true;
-            break;
-        }
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    CommaLocale comma;
+    if (!comma.enter()) GTEST_SKIP() << comma.why();
     const float dot = ChgVirgola("3.5");
-    const float comma = ChgVirgola("3,5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    const float comma35 = ChgVirgola("3,5");
+    comma.leave();
     EXPECT_EQ(dot, 3.5f);
-    EXPECT_EQ(comma, 3.5f);
+    EXPECT_EQ(comma35, 3.5f);
 }
 
 TEST(PrFile, WritesAndCountsTheLength) {
