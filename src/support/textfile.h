@@ -68,9 +68,9 @@ inline OSErr fGetString(std::FILE *file, char *buf, std::size_t size) {
     return FGetString(file, buf, size);
 }
 
-// Writes text at the current position and adds its length to *length. Returns 1 when the whole
-// text was written, 0 when the write failed. Files are written fresh (a temporary file renamed
-// into place), so the end of the file is always the current position.
+// Writes text at the current position, adds its length to *length and sets the file's end right
+// after it (a shorter rewrite of an existing file keeps none of its old bytes). Returns 1 when the
+// whole text was written and the end set, 0 when the write or the truncation failed.
 int PrFile(std::FILE *file, const char *text, long *length);
 
 // The whole content of the file at path (a UTF-8 POSIX path) into bytes. noErr; fnfErr when there

@@ -411,6 +411,21 @@ TEST(PrFile, WritesAndCountsTheLength) {
     EXPECT_EQ(PrFile(nullptr, "x", &length), 0);
 }
 
+TEST(PrFile, EndsTheFileAfterTheText) {
+    // Rewriting a longer file from its start leaves nothing of the old text after the new one.
+    TempText f("old settings line\rsecond line\r");
+    long length = 0;
+    EXPECT_EQ(PrFile(f.get(), "new\r", &length), 1);
+    std::rewind(f.get());
+    EXPECT_EQ(f.rest(), "new\r");
+    // Writing further appends at the new end.
+    std::fseek(f.get(), 0, SEEK_END);
+    EXPECT_EQ(PrFile(f.get(), "more", &length), 1);
+    std::rewind(f.get());
+    EXPECT_EQ(f.rest(), "new\rmore");
+    EXPECT_EQ(length, 8);
+}
+
 class EOL2DosFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
