@@ -4,6 +4,7 @@
 #include "dialogs/listdb.h"
 #include "persist/endian.h"
 #include "shell/appinfo.h"
+#include "support/paths.h"
 #include "support/prefs.h"
 
 #include <algorithm>
@@ -331,13 +332,5 @@ bool Sorg_LibraryNameOK(const char *name) {
 
 std::string SorgCat_Path(const char *catname) {
     if (!Sorg_LibraryNameOK(catname)) return {};
-    std::string folder = std::string(MainDirC) + SorgDirC;
-    std::replace(folder.begin(), folder.end(), ':', '/');
-    const std::size_t root = folder.find('/');
-    folder.erase(0, root == std::string::npos ? folder.size() : root);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    std::string name(catname);
-    if (name[0] == ':') name.erase(0, 1);
-    std::replace(name.begin(), name.end(), ':', '/');
-    return folder + name;
+    return PosixPathInFolder((std::string(MainDirC) + SorgDirC).c_str(), catname);
 }

@@ -70,6 +70,7 @@ int32_t Sorg_NameItemCount(const char *name, int32_t *a, int32_t *b, char *dest,
 // control character. ':' counts as a folder separator, as in older records.
 bool Sorg_LibraryNameOK(const char *name);
 
-// The path of the catalogue named catname (the library folder joined with the name), or an empty
-// string when the name is refused by Sorg_LibraryNameOK.
+// The UTF-8 path of the catalogue named catname (the library folder joined with the name and
+// converted from Mac OS Roman, PosixPathInFolder), or an empty string when the name is refused by
+// Sorg_LibraryNameOK.
 std::string SorgCat_Path(const char *catname);

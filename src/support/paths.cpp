@@ -3,6 +3,7 @@
 
 #include "support/unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -262,6 +263,18 @@ std::string PosixPathFromPathC(const char *pathC) {
     copyCut(copy, pathC, std::strlen(pathC));
     CPath_SuppressRoot(copy);
     return MacRomanToUtf8(copy);
+}
+
+std::string PosixPathInFolder(const char *folderC, const char *nameC) {
+    std::string folder = folderC != nullptr ? folderC : "";
+    std::string name = nameC != nullptr ? nameC : "";
+    std::replace(folder.begin(), folder.end(), ':', '/');
+    std::replace(name.begin(), name.end(), ':', '/');
+    const std::size_t root = folder.find('/');
+    folder.erase(0, root == std::string::npos ? folder.size() : root);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!name.empty() && name[0] == '/') name.erase(0, 1); // a leading ':' only said "relative"
+    return MacRomanToUtf8(folder + name);
 }
 
 OSErr PathCFromPosixPath(const std::string &posix, char *out) {

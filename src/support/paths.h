@@ -66,6 +66,13 @@ uint32_t FileKindOfFile(const char *file);
 
 // The UTF-8 POSIX path of a path string (root part dropped, text converted).
 std::string PosixPathFromPathC(const char *pathC);
+// The UTF-8 POSIX path of a file that record text names: the folder path string folderC joined
+// with the relative name nameC, both Mac OS Roman, ':' read as '/' (older records and folder
+// strings use it) and the folder's volume part dropped. This is the one place where such text
+// (catalogue, picture and body-model file names) becomes a path the file system understands, so a
+// folder or file named with an accented letter opens. No length limit applies; the caller checks
+// that the name stays inside its folder.
+std::string PosixPathInFolder(const char *folderC, const char *nameC);
 // A UTF-8 POSIX path as a path string in out (kPathSize bytes). paramErr when it is longer than
 // 255 characters or holds characters that Mac OS Roman lacks (out is then unchanged).
 OSErr PathCFromPosixPath(const std::string &posix, char *out);

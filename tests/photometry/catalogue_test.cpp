@@ -11,6 +11,8 @@
 #include "support/numeric.h"
 #include "support/prefs.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,9 +101,8 @@ protected:
         ListDB_Reset();
         std::memcpy(savedMain, MainDirC, sizeof savedMain);
         std::memcpy(savedSorg, SorgDirC, sizeof savedSorg);
-        char tmpl[] = "/tmp/qrv_catalogue_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        temp = std::make_unique<TestDir>("catalogue");
+        root = temp->path();
         fs::create_directories(root / "lib" / "sub");
         std::snprintf(MainDirC, sizeof MainDirC, "Disk%s/", root.c_str()); // volume name, then the path
         std::snprintf(SorgDirC, sizeof SorgDirC, "lib/");
@@ -132,8 +134,7 @@ protected:
         Sorg_Flush(&out);
         std::memcpy(MainDirC, savedMain, sizeof savedMain);
         std::memcpy(SorgDirC, savedSorg, sizeof savedSorg);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        temp.reset();
         ListDB_Reset();
         EndianCheck_Init();
         ResetPrefs();
@@ -157,6 +158,7 @@ protected:
                 EXPECT_EQ(Sorg_Row(&out, c)[g], Sorg_Row(&want, c)[g]);
     }
 
+    std::unique_ptr<TestDir> temp;
     fs::path root;
     char savedMain[256]{}, savedSorg[256]{};
     SORG recs[3]{};
@@ -321,6 +323,27 @@ TEST_F(CatalogueTest, NamesNeverLeaveTheLibraryFolder) {
     EXPECT_STREQ(out.CATname, "");
     EXPECT_EQ(SorgCat_Path("sub/inner.srg"), (root / "lib" / "sub" / "inner.srg").string());
     EXPECT_EQ(Sorg_LibraryNameOK(nullptr), false);
+}
+
+TEST_F(CatalogueTest, AccentedFolderAndCatalogueNamesOpen) {
+    // Record text and path strings are Mac OS Roman ("caf\x8e" is "café", "lumi\x8fre" is
+    // "lumière"); the files on disk are named in UTF-8.
+    const fs::path app = root / "caf\xC3\xA9";
+    fs::create_directories(app / "lib");
+    writeCatalogue(app / "lib" / "lumi\xC3\xA8re.srg", all());
+    std::snprintf(MainDirC, sizeof MainDirC, "Disk%s/caf\x8e/", root.c_str());
+    const char *catname = "lumi\x8fre.srg";
+    EXPECT_EQ(SorgCat_Path(catname), (app / "lib" / "lumi\xC3\xA8re.srg").string());
+    ASSERT_EQ(Sorg_Load(catname, 1, &out), noErr);
+    expectLoaded(recs[1], catname);
+    SORG named{};
+    ASSERT_EQ(Sorg_Init(&named), 1);
+    std::strcpy(named.CATname, catname);
+    std::strcpy(named.model, recs[2].model);
+    EXPECT_EQ(SorgCat_CFstrBuild(&named), noErr);
+    Sorg_Flush(&named);
+    EXPECT_EQ(ListDB_items, 3);
+    EXPECT_EQ(ListDB_active, 3);
 }
 
 TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches) {
