@@ -92,6 +92,29 @@ void completeQuadrant(SORG *s) {
     copyPlane(s, az270, az_90);
 }
 
+// Turns the whole table about the vertical axis by degrees (any angle): what was at C is then at
+// C + degrees. A turn by a multiple of 10 moves whole planes; otherwise each plane is interpolated
+// linearly between the two planes it falls between.
+void turnTable(SORG *s, double degrees) {
+    std::vector<float> old(static_cast<std::size_t>(kCandPlanes) * kCandGammas);
+    for (int c = 0; c < kCandPlanes; ++c)
+        std::memcpy(old.data() + static_cast<std::size_t>(c) * kCandGammas, Sorg_Row(s, c),
+                    sizeof(float) * kCandGammas);
+    for (int i = 0; i < kCandPlanes; ++i) {
+        const double from = std::fmod(kPlaneStep * i - degrees, 360.0);
+        const double pos = (from < 0.0 ? from + 360.0 : from) / kPlaneStep;
+        int p = static_cast<int>(std::floor(pos));
+        double f = pos - p;
+        if (f < 1e-6) f = 0.0;
+        if (f > 1.0 - 1e-6) f = 0.0, ++p;
+        const float *a = old.data() + static_cast<std::size_t>(p % kCandPlanes) * kCandGammas;
+        const float *b = old.data() + static_cast<std::size_t>((p + 1) % kCandPlanes) * kCandGammas;
+        float *row = Sorg_Row(s, i);
+        for (int g = 0; g < kCandGammas; ++g)
+            row[g] = static_cast<float>(a[g] + (b[g] - a[g]) * f);
+    }
+}
+
 // Planes 36-i from plane i (i = 1..17): symmetry about the C0-C180 plane.
 void completeHalf(SORG *s) {
     for (int i = 1; i < az180; ++i)
@@ -166,6 +189,19 @@ float iesScale(const IesRecord *rec) {
 // 0 would turn every intensity into 0; it counts as 1, as an IES multiplier does.
 float edScale(const EulumdatRecord *rec) {
     return rec->convFactor > 0.0f ? rec->convFactor : 1.0f;
+}
+
+// The stored row of a EULUMDAT record whose C angle lies nearest to c degrees.
+std::size_t rowNearest(const EulumdatRecord *rec, float c) {
+    std::size_t best = 0;
+    float bestDist = 1e30f;
+    for (std::size_t r = 0; r < rec->intens.size(); ++r) {
+        const std::size_t k = static_cast<std::size_t>(rec->firstPlane) + r;
+        if (k >= rec->cAngles.size()) break;
+        const float d = std::fabs(rec->cAngles[k] - c);
+        if (d < bestDist) bestDist = d, best = r;
+    }
+    return best;
 }
 
 } // namespace
@@ -311,7 +347,9 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     if (rec->photoType == kPhotTypeB) {
         IESNA2Sorg_TypeB(rec, s);
     } else if (rec->photoType == kPhotTypeC && rec->nHoriz >= 1 && !rec->hAngles.empty()) {
-        // The data start at plane 0 whatever the file's first C angle.
+        // The resampling and the completion work on data that start at plane 0. A first C angle
+        // above 0 stays there (a file over C90..C270 lands on planes 0..18); a negative one is a
+        // plane of its own (C-90 is C270), so such data are turned back to their angles below.
         const float h0 = rec->hAngles[0];
         for (float &h : rec->hAngles)
             h -= h0;
@@ -347,6 +385,11 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
                 for (int g = 0; g < kCandGammas; ++g)
                     row[g] = last[g] + (p0[g] - last[g]) * t;
             }
+        }
+        if (h0 < 0.0f) {
+            for (float &h : rec->hAngles)
+                h += h0;
+            turnTable(s, h0);
         }
     }
     copyPoles(s);
@@ -428,12 +471,17 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->Ewatt = s->Ewtot / static_cast<float>(s->Lnum);
 
     clearTable(s);
+    // A rotationally symmetric luminaire is made of the file's C0 plane. The row that holds it is
+    // found before Isym changes: a file symmetric about the C90-C270 plane is kept by the reader
+    // as the mirror image of its stored half, where the file's C0 plane is the row at C180; every
+    // other file stores C0 first.
+    const std::size_t rotationalRow = rec->Isym == 3 ? rowNearest(rec, 180.0f) : 0;
     if (rec->Ityp == 1) rec->Isym = 1;
     int flags[kCandPlanes] = {};
     switch (rec->Isym) {
     case 1:
-        if (!rec->intens.empty() && !rec->gAngles.empty()) {
-            std::vector<float> profile(rec->intens[0]);
+        if (rotationalRow < rec->intens.size() && !rec->gAngles.empty()) {
+            std::vector<float> profile(rec->intens[rotationalRow]);
             for (float &v : profile)
                 v *= edScale(rec);
             fillGamma(rec->gAngles.data(), profile.data(), static_cast<int>(profile.size()), Sorg_Row(s, 0));
