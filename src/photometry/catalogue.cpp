@@ -140,31 +140,41 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     if (std::fread(record.data(), 1, record.size(), f.get()) != record.size())
         return std::feof(f.get()) ? eofErr : ioErr;
 
-    // The stored bytes stop short of the candela-table and region handles, which stay ours.
-    std::memcpy(s, record.data(), kSorgStoredSize);
+    // The record is converted and checked in a record of its own; only a record whose numbers are
+    // all possible reaches the caller's. The stored bytes stop short of the candela-table and
+    // region handles, which stay the records' own.
+    SORG scratch{};
+    if (!Sorg_Init(&scratch)) return memFullErr;
+    std::memcpy(&scratch, record.data(), kSorgStoredSize);
     for (int c = 0; c < kCandPlanes; ++c)
-        std::memcpy(Sorg_Row(s, c), record.data() + kSorgStoredSize + c * kCandRowBytes, kCandRowBytes);
-    EndianCheck_SOR(s);
+        std::memcpy(Sorg_Row(&scratch, c), record.data() + kSorgStoredSize + c * kCandRowBytes,
+                    kCandRowBytes);
+    EndianCheck_SOR(&scratch);
 
     if (version < kCatalogueTerminatedVersion) {
-        for (auto [field, n] : {std::pair{s->model, sizeof s->model},
-                                {s->PICname, sizeof s->PICname},
-                                {s->Lplug, sizeof s->Lplug},
-                                {s->Lmodel, sizeof s->Lmodel},
-                                {s->f3Dname, sizeof s->f3Dname},
-                                {s->CATname, sizeof s->CATname}})
+        for (auto [field, n] : {std::pair{scratch.model, sizeof scratch.model},
+                                {scratch.PICname, sizeof scratch.PICname},
+                                {scratch.Lplug, sizeof scratch.Lplug},
+                                {scratch.Lmodel, sizeof scratch.Lmodel},
+                                {scratch.f3Dname, sizeof scratch.f3Dname},
+                                {scratch.CATname, sizeof scratch.CATname}})
             prefixedToTerminated(field, n);
-        colonsToSlashes(s->PICname, sizeof s->PICname);
-        colonsToSlashes(s->f3Dname, sizeof s->f3Dname);
+        colonsToSlashes(scratch.PICname, sizeof scratch.PICname);
+        colonsToSlashes(scratch.f3Dname, sizeof scratch.f3Dname);
     }
-    for (auto [field, n] : {std::pair{s->model, sizeof s->model},
-                            {s->PICname, sizeof s->PICname},
-                            {s->Lplug, sizeof s->Lplug},
-                            {s->Lmodel, sizeof s->Lmodel},
-                            {s->f3Dname, sizeof s->f3Dname}})
+    for (auto [field, n] : {std::pair{scratch.model, sizeof scratch.model},
+                            {scratch.PICname, sizeof scratch.PICname},
+                            {scratch.Lplug, sizeof scratch.Lplug},
+                            {scratch.Lmodel, sizeof scratch.Lmodel},
+                            {scratch.f3Dname, sizeof scratch.f3Dname}})
         terminate(field, n);
-    copyText(s->CATname, sizeof s->CATname, catname);
-    return noErr;
+    const bool possible = Sorg_CheckPhotometry(&scratch);
+    if (possible) {
+        Sorg_CopyContents(&scratch, s);
+        copyText(s->CATname, sizeof s->CATname, catname);
+    }
+    Sorg_Flush(&scratch);
+    return possible ? noErr : kCatalogueDamagedRecord;
 }
 
 OSErr Sorg_Load(const char *catname, int32_t index, SORG *s) {

@@ -23,6 +23,9 @@ inline constexpr std::size_t kCatalogueRecordSize = kSorgStoredSize + kCandPlane
 inline constexpr int kCatalogueOldestVersion = 25;     // big-endian whatever the header says
 inline constexpr int kCatalogueTerminatedVersion = 27; // from here on texts are NUL-terminated
 inline constexpr int32_t kDataBrowserPropertyNotSupported = -4979;
+// Sorg_Load's result for a record whose numbers no luminaire can have (Sorg_CheckPhotometry: not
+// finite, a lamp count or lamp flux out of range, a negative or huge intensity).
+inline constexpr OSErr kCatalogueDamagedRecord = 2;
 
 // Checks the header of the catalogue file at path. Returns the catalogue version when the file is
 // an accepted catalogue (version 25 up to the format level, a known byte order) and sets
@@ -34,9 +37,9 @@ int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or
 // its name leads outside the library folder; paramErr for a negative index or a record without
 // its candela table; eofErr when the index is beyond the last whole record; ioErr on a read
-// failure. On every result but noErr no stored byte or candela value of the record changes,
-// except that its CATname becomes catname (or empty when the name was refused) and its shades
-// and grid become 0.
+// failure; kCatalogueDamagedRecord when the record's numbers are not possible; memFullErr. On every result
+// but noErr no stored byte or candela value of the record changes, except that its CATname becomes catname
+// (or empty when the name was refused) and its shades and grid become 0.
 OSErr Sorg_Load(const char *catname, int32_t index, SORG *s);
 
 // The same, for a catalogue file given by its path (catname is what CATname becomes).

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 int32_t az_90 = 9;
 int32_t az180 = 18;
@@ -62,12 +63,19 @@ void fillGamma(const float *angles, const float *values, int n, float *out) {
     }
 }
 
-// A table value that overflowed (a huge multiplier over a tiny lamp flux) becomes 0.
-void dropNonFinite(SORG *s) {
+// The table stays finite whatever the file's factors: a value that overflowed (a huge multiplier
+// over a tiny lamp flux) becomes the largest float, which the record's check refuses
+// (Sorg_CheckPhotometry), and one that has no value at all (an infinite scale times a zero
+// intensity) becomes 0.
+void saturateNonFinite(SORG *s) {
     for (int c = 0; c < kCandPlanes; ++c) {
         float *row = Sorg_Row(s, c);
-        for (int g = 0; g < kCandGammas; ++g)
-            if (!std::isfinite(row[g])) row[g] = 0.0f;
+        for (int g = 0; g < kCandGammas; ++g) {
+            if (std::isnan(row[g]))
+                row[g] = 0.0f;
+            else if (std::isinf(row[g]))
+                row[g] = row[g] > 0.0f ? std::numeric_limits<float>::max() : 0.0f;
+        }
     }
 }
 
@@ -142,23 +150,33 @@ void setModel(SORG *s, const char *name) {
     s->model[n] = '\0';
 }
 
+// A double as a float; beyond the float range the largest float of its sign (a plain conversion
+// would be undefined), which the record's check then refuses.
+float narrow(double v) {
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    if (v > kFloatMax) return kFloatMax;
+    if (v < -kFloatMax) return -kFloatMax;
+    return static_cast<float>(v);
+}
+
 // Absolute photometry: the table holds the real intensities for the record's lamp flux. The
 // lamp flux becomes the luminaire's own flux (efficiency 100 %) and the table is rescaled so
-// that every intensity stays what it was.
+// that every intensity stays what it was. A table that emits no light, or so little that its
+// scale would overflow, is left as it is: the record's check then refuses what is not possible.
 void makeAbsolute(SORG *s) {
     // The photometric summary's own integration, so that it shows an efficiency of 100 %.
     PhotometricSummary sum{};
     Sorg_CalcData(s, &sum);
-    const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / (static_cast<double>(s->lumen) * s->Lnum);
-    if (!(tableFlux > 0.0)) return;
-    const double luminaireFlux = tableFlux * s->lumen * s->Lnum / 1000.0;
-    const float k = static_cast<float>(1000.0 / tableFlux);
+    const double lampFlux = static_cast<double>(s->lumen) * s->Lnum;
+    const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / lampFlux; // lm per 1000 lamp lumens
+    const double k = 1000.0 / tableFlux;
+    if (!(tableFlux > 0.0) || !std::isfinite(k)) return;
     for (int c = 0; c < kCandPlanes; ++c) {
         float *row = Sorg_Row(s, c);
         for (int g = 0; g < kCandGammas; ++g)
-            row[g] *= k;
+            row[g] = narrow(row[g] * k);
     }
-    s->lumen = static_cast<float>(luminaireFlux / s->Lnum);
+    s->lumen = narrow(tableFlux * lampFlux / 1000.0 / s->Lnum);
 }
 
 // Linear interpolation in an ascending list: index k and fraction t with value
@@ -393,7 +411,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
         }
     }
     copyPoles(s);
-    dropNonFinite(s);
+    saturateNonFinite(s);
     removeSpaces(s->model);
     if (rec->absolute) makeAbsolute(s);
     return 0;
@@ -509,7 +527,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         break;
     }
     copyPoles(s);
-    dropNonFinite(s);
+    saturateNonFinite(s);
 
     s->f3Dname[0] = '\0';
     s->BsizeX = std::fabs(rec->lumLength * kMmToCm);

@@ -100,43 +100,69 @@ PhotFileKind PhotFile_KindOfName(const char *path) {
 PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error) {
     IE_Flush(&IEData);
     ED_Flush(&EDData);
+    // The file is converted into a copy of s and reaches s only once its numbers have been found
+    // possible, so a refused file leaves s as it was (and the fields a conversion does not write
+    // keep their values).
+    SORG scratch{};
+    if (!Sorg_Init(&scratch)) {
+        *error = "not enough memory";
+        return kPhotFileUnknown;
+    }
+    Sorg_CopyContents(s, &scratch);
     PhotFileKind kind = kindOfContent(path);
     if (kind == kPhotFileUnknown) kind = PhotFile_KindOfName(path);
 
     auto fromIes = [&](PhotFileKind k) {
-        IESNA2Sorg(&IEData, s, kAllNames);
+        IESNA2Sorg(&IEData, &scratch, kAllNames);
         *format = iesFormatText(IEData);
         IE_Flush(&IEData);
         return k;
     };
     auto fromLdt = [&]() {
-        EULUM2Sorg(&EDData, 0, s, kLdtNames);
+        EULUM2Sorg(&EDData, 0, &scratch, kLdtNames);
         *format = "EULUMDAT";
         ED_Flush(&EDData);
         return kPhotFileLDT;
     };
-    auto failure = [&]() {
-        *error =
-            PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
-        return kPhotFileUnknown;
-    };
 
-    // The converters write the record only after a successful read, so a failure leaves s.
+    PhotFileKind read = kPhotFileUnknown;
     switch (kind) {
     case kPhotFileIES:
-        return IE_ReadFile(path, &IEData, 0, kAllNames) ? fromIes(kPhotFileIES) : failure();
+        if (IE_ReadFile(path, &IEData, 0, kAllNames)) read = fromIes(kPhotFileIES);
+        break;
     case kPhotFileTM14:
-        return TM_ReadFile(path, &IEData, 0) ? fromIes(kPhotFileTM14) : failure();
+        if (TM_ReadFile(path, &IEData, 0)) read = fromIes(kPhotFileTM14);
+        break;
     case kPhotFileLDT:
-        return ED_ReadFile(path, &EDData, 1) ? fromLdt() : failure();
+        if (ED_ReadFile(path, &EDData, 1)) read = fromLdt();
+        break;
     default:
+        // Nothing tells: a keyword-less 1986 IES file, else EULUMDAT.
+        if (IE_ReadFile(path, &IEData, -1, kAllNames))
+            read = fromIes(kPhotFileIES);
+        else if (ED_ReadFile(path, &EDData, 0))
+            read = fromLdt();
+        else {
+            PhotAlert_Reset();
+            PhotAlert_Set("SMErr10", "not an IES, TM14 or EULUMDAT file", 1);
+        }
         break;
     }
-    // Nothing tells: a keyword-less 1986 IES file, else EULUMDAT.
-    if (IE_ReadFile(path, &IEData, -1, kAllNames)) return fromIes(kPhotFileIES);
-    if (ED_ReadFile(path, &EDData, 0)) return fromLdt();
-    *error = "not an IES, TM14 or EULUMDAT file";
-    return kPhotFileUnknown;
+    std::string why;
+    if (read != kPhotFileUnknown && !Sorg_CheckPhotometry(&scratch, &why)) {
+        PhotAlert_Set(
+            "SMErr10",
+            PhotMsg({"The photometric file gives numbers no luminaire can have (", why, "): ", path}), 1);
+        read = kPhotFileUnknown;
+    }
+    if (read == kPhotFileUnknown) {
+        *error =
+            PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
+    } else {
+        Sorg_CopyContents(&scratch, s);
+    }
+    Sorg_Flush(&scratch);
+    return read;
 }
 
 std::string PhotFile_Report(const char *path, int *ok) {

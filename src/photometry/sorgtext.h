@@ -20,7 +20,9 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
 // noErr while more text follows, eofErr after the last block (or when the block was cut short),
 // another read error, or memFullErr. Fields of lines that were not read, or that hold no tab,
 // keep their values. When complete is given it tells whether the block was read to its closing
-// "=====" line, which tells a whole last block from a cut one.
+// "=====" line, which tells a whole last block from a cut one. A value read that is not finite, or
+// that no luminaire can have (a lamp count, lamp flux or intensity that sorg.h's tests refuse),
+// reads as 0, as text that is no number does.
 OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr);
 
 // Writes the three header lines of the luminaire section of the plain-text project format

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +346,35 @@ TEST_F(CatalogueTest, AccentedFolderAndCatalogueNamesOpen) {
     Sorg_Flush(&named);
     EXPECT_EQ(ListDB_items, 3);
     EXPECT_EQ(ListDB_active, 3);
+}
+
+TEST_F(CatalogueTest, RecordsWithImpossibleNumbersAreRefused) {
+    // Each damage alone, in a record of an otherwise sound catalogue: the record is refused with
+    // its own status and the caller's record keeps its values; the sound records still load.
+    const std::function<void(SORG &)> damages[] = {
+        [](SORG &r) { r.lumen = std::numeric_limits<float>::quiet_NaN(); },
+        [](SORG &r) { r.Lnum = -2; },
+        [](SORG &r) { Sorg_Row(&r, 5)[30] = std::numeric_limits<float>::infinity(); },
+        [](SORG &r) { Sorg_Row(&r, 35)[180] = -1.0f; },
+        [](SORG &r) { r.Bucs.OX = std::numeric_limits<float>::quiet_NaN(); },
+        [](SORG &r) { r.lumen = 3.0e38f; }, // lamps times lumens beyond any luminaire
+    };
+    for (std::size_t k = 0; k < std::size(damages); ++k) {
+        SCOPED_TRACE(k);
+        SORG bad{};
+        ASSERT_EQ(Sorg_Init(&bad), 1);
+        Sorg_CopyContents(&recs[1], &bad);
+        damages[k](bad);
+        writeCatalogue(lib("damaged.srg"), {&recs[0], &bad, &recs[2]});
+        Sorg_Flush(&bad);
+        std::strcpy(out.model, "KEEP");
+        out.Lnum = 9;
+        EXPECT_EQ(Sorg_Load("damaged.srg", 1, &out), kCatalogueDamagedRecord);
+        EXPECT_STREQ(out.model, "KEEP");
+        EXPECT_EQ(out.Lnum, 9);
+        EXPECT_EQ(Sorg_Load("damaged.srg", 2, &out), noErr);
+        expectLoaded(recs[2], "damaged.srg");
+    }
 }
 
 TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches) {
