@@ -4,6 +4,7 @@
 #include "photometry/lampchoice.h"
 #include "fGraf3D/3dSystems.h"
 #include "photometry/summary.h"
+#include "support/numeric.h"
 #include "support/strings.h"
 
 #include <algorithm>
@@ -150,15 +151,6 @@ void setModel(SORG *s, const char *name) {
     s->model[n] = '\0';
 }
 
-// A double as a float; beyond the float range the largest float of its sign (a plain conversion
-// would be undefined), which the record's check then refuses.
-float narrow(double v) {
-    constexpr float kFloatMax = std::numeric_limits<float>::max();
-    if (v > kFloatMax) return kFloatMax;
-    if (v < -kFloatMax) return -kFloatMax;
-    return static_cast<float>(v);
-}
-
 // Absolute photometry: the table holds the real intensities for the record's lamp flux. The
 // lamp flux becomes the luminaire's own flux (efficiency 100 %) and the table is rescaled so
 // that every intensity stays what it was. A table that emits no light, or so little that its
@@ -170,13 +162,13 @@ void makeAbsolute(SORG *s) {
     const double lampFlux = static_cast<double>(s->lumen) * s->Lnum;
     const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / lampFlux; // lm per 1000 lamp lumens
     const double k = 1000.0 / tableFlux;
-    if (!(tableFlux > 0.0) || !std::isfinite(k)) return;
+    if (!(tableFlux > 0.0) || !std::isfinite(tableFlux) || !std::isfinite(k)) return;
     for (int c = 0; c < kCandPlanes; ++c) {
         float *row = Sorg_Row(s, c);
         for (int g = 0; g < kCandGammas; ++g)
-            row[g] = narrow(row[g] * k);
+            row[g] = FloatOrInfinity(row[g] * k);
     }
-    s->lumen = narrow(tableFlux * lampFlux / 1000.0 / s->Lnum);
+    s->lumen = FloatOrInfinity(tableFlux * lampFlux / 1000.0 / s->Lnum);
 }
 
 // Linear interpolation in an ascending list: index k and fraction t with value
@@ -411,9 +403,9 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
         }
     }
     copyPoles(s);
-    saturateNonFinite(s);
     removeSpaces(s->model);
     if (rec->absolute) makeAbsolute(s);
+    saturateNonFinite(s);
     return 0;
 }
 
@@ -527,7 +519,6 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         break;
     }
     copyPoles(s);
-    saturateNonFinite(s);
 
     s->f3Dname[0] = '\0';
     s->BsizeX = std::fabs(rec->lumLength * kMmToCm);
@@ -541,5 +532,6 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->manut = 1.0f;
     removeSpaces(s->model);
     if (ls.absolute) makeAbsolute(s);
+    saturateNonFinite(s);
     return 0;
 }
