@@ -5,6 +5,7 @@
 #include "persist/endian.h"
 #include "shell/appinfo.h"
 #include "support/paths.h"
+#include "support/strings.h"
 #include "support/prefs.h"
 
 #include <algorithm>
@@ -67,13 +68,6 @@ void terminate(char *field, std::size_t n) {
     field[n - 1] = '\0';
 }
 
-// Copies at most n - 1 bytes of text, which need not be terminated within them.
-void copyText(char *field, std::size_t n, const char *text) {
-    const std::size_t len = strnlen(text, n - 1);
-    std::memcpy(field, text, len);
-    field[len] = '\0';
-}
-
 // A whole number as atoi reads it, held to the 32-bit range (a name may hold any digits).
 int32_t wholeNumber(const std::string &text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
@@ -120,7 +114,7 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     if (version == 0) return 1;
     File f = openRead(path);
     if (!f) return 1;
-    copyText(s->CATname, sizeof s->CATname, catname);
+    CopyTextField(s->CATname, catname, sizeof s->CATname);
 
     if (index < 0) return paramErr;
     for (int c = 0; c < kCandPlanes; ++c)
@@ -171,7 +165,7 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     const bool possible = Sorg_CheckPhotometry(&scratch);
     if (possible) {
         Sorg_CopyContents(&scratch, s);
-        copyText(s->CATname, sizeof s->CATname, catname);
+        CopyTextField(s->CATname, catname, sizeof s->CATname);
     }
     Sorg_Flush(&scratch);
     return possible ? noErr : kCatalogueDamagedRecord;
@@ -226,11 +220,11 @@ OSErr SorgCat_BuildList(const char *path, const char *model) {
 OSErr SorgCat_CFstrBuild(const SORG *s) {
     char name[kPrefValueSize] = "";
     if (s->CATname[0] != '\0') {
-        copyText(name, sizeof name, s->CATname);
+        CopyTextField(name, s->CATname, sizeof name);
         if (!Sorg_LibraryNameOK(name)) return 1;
         // Remembered in '/' form; a leading ':' only said the name was relative.
         char remembered[kPrefValueSize];
-        copyText(remembered, sizeof remembered, name[0] == ':' ? name + 1 : name);
+        CopyTextField(remembered, name[0] == ':' ? name + 1 : name, sizeof remembered);
         colonsToSlashes(remembered, sizeof remembered);
         SetPrefString("F_sgnam", remembered);
     } else {
