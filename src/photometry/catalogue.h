@@ -31,7 +31,7 @@ inline constexpr OSErr kCatalogueDamagedRecord = 2;
 // an accepted catalogue (version 25 up to the format level, a known byte order) and sets
 // *recordSize to 1200; otherwise returns 0 and sets *recordSize to 256. Sets ByteOrderOpnfile
 // from the header of a catalogue file.
-int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
+[[nodiscard]] int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
 
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or
@@ -40,18 +40,18 @@ int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
 // failure; kCatalogueDamagedRecord when the record's numbers are not possible; memFullErr. On every result
 // but noErr no stored byte or candela value of the record changes, except that its CATname becomes catname
 // (or empty when the name was refused) and its shades and grid become 0.
-OSErr Sorg_Load(const char *catname, int32_t index, SORG *s);
+[[nodiscard]] OSErr Sorg_Load(const char *catname, int32_t index, SORG *s);
 
 // The same, for a catalogue file given by its path (catname is what CATname becomes).
-OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s);
+[[nodiscard]] OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s);
 
 // Rebuilds the catalogue name list (ListDB_name, ListDB_items, ListDB_active) of the record's
 // catalogue: its CATname when not empty (which is then remembered as the preference "F_sgnam"),
 // else the catalogue the preference names. 0 on success; 1 when the file is not an accepted
 // catalogue or memory runs out (the list is left as it was); else a read error.
-OSErr SorgCat_CFstrBuild(const SORG *s);
+[[nodiscard]] OSErr SorgCat_CFstrBuild(const SORG *s);
 // The list of the catalogue file at path; ListDB_active becomes the item whose name equals model.
-OSErr SorgCat_BuildList(const char *path, const char *model);
+[[nodiscard]] OSErr SorgCat_BuildList(const char *path, const char *model);
 
 // The list callback of every catalogue list. property 'item' gives the item number as text,
 // 'name' the item's name; other properties give kDataBrowserPropertyNotSupported. Setting a value

@@ -64,7 +64,8 @@ struct Lines {
         char raw[kLineSize];
         const std::size_t save = in->pos;
         in->pos = mark;
-        PhotText_Line(in, raw, 255);
+        // The same line again, as written: next() has just read it, so it is there.
+        if (PhotText_Line(in, raw, 255) != noErr) raw[0] = '\0';
         in->pos = save;
         cutSpaces(raw);
         return raw[0] == '\0' ? "" : line;

@@ -106,7 +106,7 @@ inline bool Sorg_IntensityPossible(double cdPerKlm) {
 // Whether every number of the record is finite and its photometry possible: a lamp count, a lamp
 // flux (Lnum x lumen) and candela values that the three tests above accept. When not, why (if
 // given) names the first fault. A record without a candela table fails.
-bool Sorg_CheckPhotometry(const SORG *s, std::string *why = nullptr);
+[[nodiscard]] bool Sorg_CheckPhotometry(const SORG *s, std::string *why = nullptr);
 
 // --- Candela side table --------------------------------------------------------------------
 // A handle packs a slot number (low 22 bits, 1-based) and the slot's generation (high 10 bits),

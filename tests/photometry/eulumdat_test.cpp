@@ -237,9 +237,9 @@ TEST_F(EulumdatReaderTest, HostileFilesFailCleanlyEvenWhenSilent) {
     }
     // Values out of range always show the invalid-file alert; the end of the file only with the
     // alert flag.
-    ED_ReadFile(photFixture("bad-isym5.ldt").c_str(), &rec, 0);
+    EXPECT_EQ(ED_ReadFile(photFixture("bad-isym5.ldt").c_str(), &rec, 0), 0);
     EXPECT_EQ(PhotLastAlert.shown, 1);
-    ED_ReadFile(photFixture("bad-truncated.ldt").c_str(), &rec, 0);
+    EXPECT_EQ(ED_ReadFile(photFixture("bad-truncated.ldt").c_str(), &rec, 0), 0);
     EXPECT_EQ(PhotLastAlert.shown, 0);
 }
 
