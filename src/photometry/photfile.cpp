@@ -87,6 +87,13 @@ const char *cieClassText(int32_t c) {
 
 } // namespace
 
+void Photometry_Reset() {
+    IE_Reset();
+    ED_Reset();
+    PhotAlert_Reset();
+    Sorg_ResetTables();
+}
+
 PhotFileKind PhotFile_KindOfName(const char *path) {
     std::string name(path);
     std::transform(name.begin(), name.end(), name.begin(),

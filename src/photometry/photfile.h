@@ -23,6 +23,11 @@ PhotFileKind PhotFile_KindOfName(const char *path);
 // kPhotFileUnknown, leaves s as it was and sets error to the reason.
 [[nodiscard]] PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error);
 
+// Back to the start-up state of the photometry: the readers' records and file names, the last
+// reader message, the lamp-set chooser and every candela table (records still holding handles
+// then have no table). New or opened projects and test fixtures call it.
+void Photometry_Reset();
+
 // The report block of one file: "key: value" lines (file, format, lamps, lamp_flux_lm,
 // luminaire_flux_lm, max_cd_per_klm, lor_percent, cie_flux_class) and a blank line, or "file" and
 // "error: <message>" and a blank line. ok is set to 1 or 0.

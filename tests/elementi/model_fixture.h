@@ -21,6 +21,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/undo.h"
+#include "photometry/photfile.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
@@ -42,6 +43,7 @@ inline void ResetAllModelState() {
     Dialogs_StandinReset();
     ResetGraf3D();
     ResultGrids_Reset();
+    Photometry_Reset();
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();

@@ -5,6 +5,7 @@
 // coverage-guided runs are made by hand with libFuzzer (fuzz/README.md).
 #include "fuzz.h"
 
+#include "photometry/photfile.h"
 #include "photometry/photalert.h"
 #include "photometry/sorg.h"
 #include "support/prefs.h"
@@ -129,10 +130,9 @@ void run(Entry entry, const std::vector<std::string> &pool, int mutations) {
 
 class FuzzReplay : public ::testing::Test {
 protected:
-    void SetUp() override { Sorg_ResetTables(); }
+    void SetUp() override { Photometry_Reset(); }
     void TearDown() override {
-        Sorg_ResetTables();
-        PhotAlert_Reset();
+        Photometry_Reset();
         ResetPrefs();
     }
 };

@@ -2,6 +2,7 @@
 // sets and hostile files.
 #include "photometry/eulumdat.h"
 
+#include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 
@@ -14,11 +15,8 @@ namespace {
 
 class EulumdatReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ED_Reset();
-        PhotAlert_Reset();
-    }
-    void TearDown() override { ED_Reset(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
     EulumdatRecord rec;
 };
 

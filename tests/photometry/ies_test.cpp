@@ -2,6 +2,7 @@
 // files.
 #include "photometry/ies.h"
 
+#include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 
@@ -15,11 +16,8 @@ namespace {
 
 class IesReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        IE_Reset();
-        PhotAlert_Reset();
-    }
-    void TearDown() override { IE_Reset(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
     IesRecord rec;
 };
 

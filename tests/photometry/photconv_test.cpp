@@ -3,6 +3,7 @@
 // data and absolute photometry.
 #include "photometry/photconv.h"
 
+#include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 #include "table_flux.h"
@@ -107,17 +108,12 @@ double ldtFileFlux(const EulumdatRecord &r, int set) {
 class PhotConvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Sorg_ResetTables();
-        IE_Reset();
-        ED_Reset();
-        PhotAlert_Reset();
+        Photometry_Reset();
         ASSERT_EQ(Sorg_Init(&s), 1);
     }
     void TearDown() override {
         Sorg_Flush(&s);
-        IE_Reset();
-        ED_Reset();
-        Sorg_ResetTables();
+        Photometry_Reset();
     }
     // Real intensity (cd) of the converted luminaire at plane c, gamma g.
     double cd(int c, int g) const { return Sorg_Row(&s, c)[g] * s.lumen * s.Lnum / 1000.0; }

@@ -24,13 +24,8 @@ namespace {
 
 class PhotFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Sorg_ResetTables();
-        IE_Reset();
-        ED_Reset();
-        PhotAlert_Reset();
-    }
-    void TearDown() override { Sorg_ResetTables(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
 };
 
 // The keys of a report block in order, and the value of one key.

@@ -5,12 +5,15 @@
 #include "persist/textbuffer.h"
 #include "support/strings.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -376,17 +379,16 @@ TEST_P(SorgTextTest, LineBreaksInsideNamesDoNotShiftTheFields) {
 
 TEST_P(SorgTextTest, WriteFailureIsReported) {
     fillSample(&a, 0);
-    char path[] = "/tmp/qrv_sorgtext_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    TestDir dir("sorgtext");
+    const std::string file = (dir.path() / "read-only.txt").string();
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    const char *path = file.c_str();
     std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     EXPECT_EQ(Sorg_TXTsave(&a, buffer.data(), &length, readOnly), ioErr);
     EXPECT_EQ(Sorg_TXTsaveHeader(readOnly), ioErr);
     EXPECT_EQ(length, 0u);
     std::fclose(readOnly);
-    std::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SorgTextTest, ::testing::Values('.', ','),

@@ -6,6 +6,8 @@
 #include "platform/image.h"
 #include "platform/palette.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,19 +305,10 @@ int countNot(const platform::RasterCanvas &c, const RGBColor &colour) {
     return n;
 }
 
-// A temporary folder removed at the end of the test.
+// A temporary folder of the test (the shared helper) and the files in it.
 struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrv-canvas-XXXXXX").string();
-        char *made = mkdtemp(pattern.data());
-        if (made != nullptr) path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const char *name) const { return path + "/" + name; }
+    TestDir dir{"canvas"};
+    std::string file(const char *name) const { return (dir.path() / name).string(); }
 };
 } // namespace
 
@@ -670,7 +663,6 @@ TEST(CanvasBackEnds, RecordedDrawingReplaysIntoPngJpegAndPdf) {
     picture.showText(100, 95, "Luminanza media");
 
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     platform::RasterCanvas raster(200, 100);
     picture.replay(raster);
     ASSERT_TRUE(raster.savePng(dir.file("view.png")));
@@ -893,7 +885,6 @@ TEST(CanvasBackEnds, ExtremeCallsGiveAValidPage) {
     d.showText(1, 1, "degenerate");
     d.drawText(std::string(2000, 'W'));
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     {
         platform::PdfCanvas pdf(dir.file("extreme.pdf"), 50, 40);
         d.replay(pdf);
