@@ -4,6 +4,7 @@
 #include "photometry/lampchoice.h"
 #include "fGraf3D/3dSystems.h"
 #include "photometry/summary.h"
+#include "support/check.h"
 #include "support/numeric.h"
 #include "support/strings.h"
 
@@ -31,6 +32,7 @@ constexpr std::size_t kModelChars = sizeof(SORG::model) - 1;
 constexpr std::size_t kEulumdatNameLimit = 60; // bytes a EULUMDAT-built name may reach
 
 void copyPlane(SORG *s, int dst, int src) {
+    QRV_CHECK(dst >= 0 && dst < kCandPlanes && src >= 0 && src < kCandPlanes);
     if (dst == src) return;
     std::memcpy(Sorg_Row(s, dst), Sorg_Row(s, src), sizeof(float) * kCandGammas);
 }

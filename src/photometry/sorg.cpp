@@ -9,6 +9,7 @@
 
 #include "fGraf3D/3dSystems.h"
 #include "platform/region.h"
+#include "support/check.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,6 +67,7 @@ uint32_t allocTable() {
         slot = static_cast<uint32_t>(gSlots.size());
     }
     CandSlot &s = gSlots[slot - 1];
+    QRV_CHECK_MSG(!s.values, "a slot on the free list holds no table");
     // Generation 0 is skipped so that no live handle equals a small integer a file might hold.
     s.generation = (s.generation + 1) & kGenMask;
     if (s.generation == 0) s.generation = 1;
@@ -79,6 +81,7 @@ void freeTable(uint32_t handle) {
     if (!s) return;
     s->values.reset();
     --gLiveTables;
+    QRV_CHECK_MSG(gLiveTables >= 0, "every release matches an allocation");
     try {
         gFreeSlots.push_back(handle & kSlotMask);
     } catch (const std::bad_alloc &) {
