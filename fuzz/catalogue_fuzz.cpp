@@ -51,8 +51,4 @@ int Fuzz_Catalogue(const uint8_t *data, std::size_t size) {
     return 0;
 }
 
-#ifdef QRV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return Fuzz_Catalogue(data, size);
-}
-#endif
+QRV_FUZZER(Fuzz_Catalogue)

@@ -6,7 +6,6 @@
 
 #include "photometry/eulumdat.h"
 #include "photometry/photconv.h"
-#include "photometry/photfile.h"
 #include "photometry/summary.h"
 
 #include <algorithm>
@@ -17,11 +16,7 @@ int Fuzz_Eulumdat(const uint8_t *data, std::size_t size) {
     const std::string path = FuzzWriteFile("fuzz.ldt", data, size);
     SORG s{};
     if (!Sorg_Init(&s)) return 0;
-    std::string format, error;
-    if (PhotFile_Load(path.c_str(), &s, &format, &error) != kPhotFileUnknown)
-        FuzzRequirePossibleLuminaire(&s);
-    else
-        FUZZ_REQUIRE(!error.empty());
+    FuzzLoadPhotometricFile(path, &s);
 
     EulumdatRecord rec;
     if (ED_ReadFile(path.c_str(), &rec, 0)) {
@@ -40,8 +35,4 @@ int Fuzz_Eulumdat(const uint8_t *data, std::size_t size) {
     return 0;
 }
 
-#ifdef QRV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return Fuzz_Eulumdat(data, size);
-}
-#endif
+QRV_FUZZER(Fuzz_Eulumdat)

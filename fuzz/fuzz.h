@@ -12,6 +12,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// Built with QRV_FUZZ_MAIN, a file's entry point becomes libFuzzer's.
+#ifdef QRV_FUZZ_MAIN
+#define QRV_FUZZER(entry)                                                                                    \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {                           \
+        return entry(data, size);                                                                            \
+    }
+#else
+#define QRV_FUZZER(entry)
+#endif
+
 int Fuzz_IesTm14(const uint8_t *data, std::size_t size);      // IES LM-63 and CIBSE TM14 files
 int Fuzz_Eulumdat(const uint8_t *data, std::size_t size);     // EULUMDAT files
 int Fuzz_Catalogue(const uint8_t *data, std::size_t size);    // binary luminaire catalogues

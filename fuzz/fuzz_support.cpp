@@ -1,6 +1,7 @@
 // Shared helpers of the fuzz entry points (see fuzz_support.h).
 #include "fuzz_support.h"
 
+#include "photometry/photfile.h"
 #include "photometry/summary.h"
 
 #include <cmath>
@@ -55,4 +56,12 @@ void FuzzRequirePossibleLuminaire(const SORG *s) {
                      std::isfinite(p.pctLumFlux[k]));
     FUZZ_REQUIRE(std::isfinite(p.efficiency) && std::isfinite(p.lampFlux));
     FUZZ_REQUIRE(p.cieClass >= kCIEDirect && p.cieClass <= kCIEIndirect);
+}
+
+void FuzzLoadPhotometricFile(const std::string &path, SORG *s) {
+    std::string format, error;
+    if (PhotFile_Load(path.c_str(), s, &format, &error) != kPhotFileUnknown)
+        FuzzRequirePossibleLuminaire(s);
+    else
+        FUZZ_REQUIRE(!error.empty());
 }

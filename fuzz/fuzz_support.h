@@ -23,5 +23,8 @@ std::string FuzzWriteFile(const char *name, const uint8_t *data, std::size_t siz
 // Checks what every accepted luminaire must hold: numbers that Sorg_CheckPhotometry accepts and
 // a photometric summary whose every figure is finite.
 void FuzzRequirePossibleLuminaire(const SORG *s);
+// Loads the file as the program loads a photometric file (PhotFile_Load) into s: a luminaire it
+// accepts must be possible (FuzzRequirePossibleLuminaire), a refusal must say why.
+void FuzzLoadPhotometricFile(const std::string &path, SORG *s);
 // Checks a record's candela table: every value finite (the converters' promise).
 void FuzzRequireFiniteTable(const SORG *s);

@@ -6,7 +6,6 @@
 
 #include "photometry/ies.h"
 #include "photometry/photconv.h"
-#include "photometry/photfile.h"
 #include "photometry/summary.h"
 
 #include <string>
@@ -15,11 +14,7 @@ int Fuzz_IesTm14(const uint8_t *data, std::size_t size) {
     const std::string path = FuzzWriteFile("fuzz.ies", data, size);
     SORG s{};
     if (!Sorg_Init(&s)) return 0;
-    std::string format, error;
-    if (PhotFile_Load(path.c_str(), &s, &format, &error) != kPhotFileUnknown)
-        FuzzRequirePossibleLuminaire(&s);
-    else
-        FUZZ_REQUIRE(!error.empty());
+    FuzzLoadPhotometricFile(path, &s);
 
     IesRecord rec;
     for (const bool tm14 : {false, true}) {
@@ -39,8 +34,4 @@ int Fuzz_IesTm14(const uint8_t *data, std::size_t size) {
     return 0;
 }
 
-#ifdef QRV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return Fuzz_IesTm14(data, size);
-}
-#endif
+QRV_FUZZER(Fuzz_IesTm14)

@@ -29,8 +29,4 @@ int Fuzz_Preferences(const uint8_t *data, std::size_t size) {
     return 0;
 }
 
-#ifdef QRV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return Fuzz_Preferences(data, size);
-}
-#endif
+QRV_FUZZER(Fuzz_Preferences)

@@ -19,8 +19,4 @@ int Fuzz_StringsTable(const uint8_t *data, std::size_t size) {
     return 0;
 }
 
-#ifdef QRV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return Fuzz_StringsTable(data, size);
-}
-#endif
+QRV_FUZZER(Fuzz_StringsTable)

@@ -46,8 +46,4 @@ int Fuzz_TextBlock(const uint8_t *data, std::size_t size) {
     return 0;
 }
 
-#ifdef QRV_FUZZ_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    return Fuzz_TextBlock(data, size);
-}
-#endif
+QRV_FUZZER(Fuzz_TextBlock)
