@@ -1,6 +1,12 @@
 // Faces: the FACE record (a planar polygon of world points with its holes, plane system, colours,
-// calculation grid and road data), the face table, and the operations that belong to the record:
-// copy, compare, forced colours, lane width, append and delete.
+// calculation grid and road data), the face table, and the operations on faces: copy, compare,
+// forced colours, lane width, append and delete (faces.cpp); duplicate, move, scale, rotate,
+// mirror, offset and extrude (facetransforms.cpp); the conversions to and from polylines and
+// holes (faceconv.cpp); and the drawing of outlines and numbers (facedraw.cpp).
+//
+// Vertices are world-point numbers. No operation here moves a point in place: a new position
+// becomes a point of its own (or an existing equal one), so a point that other elements share
+// stays where they expect it; the points left unreferenced go at the caller's next DeletePts.
 #pragma once
 
 #include "elementi/tables.h"
@@ -85,3 +91,84 @@ void KillFace(int32_t i);
 
 // Empty table with a cleared template.
 void Face_Reset();
+
+// ---- Copies and transforms ----
+// Each returns kFaceOpDone, or 0 with the model unchanged: a face number out of range, a damaged
+// vertex or hole list, an argument or result that is not a finite number, a refused point
+// reservation (its alert shown), a refused memory check or table growth. The caller writes the
+// undo snapshot before and collects the points, refreshes visibility and redraws after.
+
+// Success code of the face transforms and of the hole move.
+inline constexpr int32_t kFaceOpDone = 6;
+
+// Appends a copy of face i and of its holes displaced by offset (cm); face i is unchanged.
+int32_t DuplicateFace(int32_t i, Point3D offset);
+// Moves face i and its holes by vector (cm).
+int32_t MoveFace(int32_t i, Point3D vector);
+// Scales face i and its holes along the axes of the current user frame World, about its origin
+// (as every other kind of element scales). Refused when the scaled face is not planar within
+// kFacePlaneTol or has collapsed. The plane axes are kept while the normal still fits the scaled
+// face, otherwise they follow it. A rectangular grid (grid1 < 0) has both steps multiplied by the
+// mean factor's size, at least 1 cm.
+int32_t ScaleFace(int32_t i, Point3D factors);
+// Turns face i and its holes about the Z axis of World by angle (radians, counter-clockwise); with
+// copy non-zero a copy is left at the old place.
+int32_t RotateFace(int32_t i, int32_t copy, float angle);
+// Mirrors face i and its holes across the XZ plane of World; with copy non-zero a copy is left at
+// the old place.
+int32_t MirrorFace(int32_t i, int32_t copy);
+
+// ---- Offset and extrusion ----
+
+// Moves every corner of face i's outline by dist (cm) within its plane: a positive dist enlarges
+// the outline, a negative one shrinks it; a corner between collinear edges is dropped. copy 0
+// replaces the outline (holes and plane system stay); otherwise a new face without holes is
+// appended and face i stays. 1 done, 0 refused (model unchanged), also when fewer than three
+// corners would remain.
+int32_t OffsetFace(int32_t i, float dist, int32_t copy);
+// Appends one side face per edge of face i, raised by the extrusion vector Extr (in World's axes):
+// a copy of the face template with the vertices a, b, b + H, a + H. kFaceOpDone, or 0 with the
+// model unchanged, also when Extr is zero or parallel to an edge (a side face would have no plane).
+int32_t ExtrudeFace(int32_t i);
+
+// ---- Conversions (faceconv.cpp) ----
+
+struct PLIN;
+
+// Replaces face i by a polyline along its outline (closed by repeating the first vertex when there
+// is room) in the face's layer and upper colour; the face and its holes are deleted. 1 done, 0
+// refused (model unchanged).
+int32_t ExplodeFace(int32_t i);
+// Appends a face through the vertices of a planar polyline (within kFacePlaneTol of the plane of
+// its first three vertices), in its layer and colour, with the centroid as plane origin. A last
+// vertex equal to the first is dropped from the polyline's own list once the face table has grown.
+// 1 when a face was appended (the caller then deletes the polyline), else 0 and nothing changed.
+int32_t JoinFace(PLIN *p);
+// Makes one of faces h and g, the one lying inside the other, a hole of the other: the hole's
+// vertices are the inner face's projected onto the host's plane, its colour from the inner face's
+// upper colour and the host's use code; the inner face is deleted and the face selection holds the
+// host alone. 1 done, 0 when neither face lies inside the other, the host lists 23 holes already,
+// or memory is short (model unchanged).
+int32_t FaceToHole(int32_t h, int32_t g);
+
+// ---- Drawing (facedraw.cpp) ----
+
+// Draws the outline of face i, or of every visible face when i is 0, with its number when
+// EnumElements asks for it and its holes, on the current canvas. The view must be prepared
+// (PtTr holds every visible point, `side` is current).
+void DrawFace(int32_t i);
+// Writes an element's number at the projected centroid of the view coordinates (PtTr) of a
+// count-prefixed point list, when that lies in the view and in front of ClipNear: centred in the
+// text box from (h, v - 11) to (h + text width + 2, v) erased in the background colour, which in
+// colour drawing (BWdrawing 0 or less) is `back` with black text.
+void DrawOutlineNumber(const uint16_t *list, int32_t number, const RGBColor &back);
+
+// ---- Shared by the face and hole operations ----
+
+// The offset outline of a count-prefixed vertex list in the plane of sys, as a new vertex list in
+// out (out[0] the count): every corner moved by dist, a corner that went the wrong way (into the
+// outline for a positive dist, out of it for a negative one) computed again with -dist, a corner
+// between collinear edges dropped, each corner a world point (an equal one reused). Returns the
+// number of corners, or 0 when fewer than three remain, a vertex names no point or a point could
+// not be appended (the caller's reservation then takes back those appended).
+int32_t OffsetVertexList(const uint16_t *list, const Sys3D *sys, float dist, uint16_t *out);

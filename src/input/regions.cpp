@@ -61,11 +61,6 @@ namespace {
 constexpr double kBandHalfWidth = 2.0;
 // The angle used for a vertical screen segment, radians (as the band construction has it).
 constexpr double kVerticalAngle = 1.57075;
-// Camera symbol: 17 x 10 pixels around the eye's screen point.
-constexpr float kCamrHalfWidth = 8.5f;
-constexpr float kCamrHalfHeight = 5.0f;
-constexpr int kCamrWidth = 17;
-constexpr int kCamrHeight = 10;
 
 const Point3D &world(int32_t p) {
     return PtWd[p >= 0 && static_cast<std::size_t>(p) < PtWd.size() ? static_cast<std::size_t>(p) : 0];
@@ -517,9 +512,8 @@ int32_t MakeRgns() {
         myTransform(&eyeWorld, &eye);
         float f[2];
         if (ClipPt3Df(&eye, f) != 0) continue; // an eye outside the view keeps the former region
-        const int left = static_cast<int>(std::trunc(f[0] - kCamrHalfWidth));
-        const int top = static_cast<int>(std::trunc(f[1] - kCamrHalfHeight));
-        setRegion(c.rgn, oval(left, top, kCamrWidth, kCamrHeight));
+        const Rect s = CamrSymbolRect(f[0], f[1]);
+        setRegion(c.rgn, oval(s.left, s.top, s.right - s.left, s.bottom - s.top));
     }
 
     for (int32_t g = 1; g <= NGrup; ++g) {

@@ -1,11 +1,9 @@
-// Byte-order conversion of values and of the luminaire record.
+// Byte-order conversion of values, of the shared compound kinds and of records by their maps.
 #include "persist/endian.h"
 
-#include "support/numeric.h"
-
 #include <algorithm>
-#include <bit>
-#include <cstddef>
+#include <cmath>
+#include <cstring>
 
 int32_t ByteOrderCurrent = EndianCheck_HostOrder();
 int32_t ByteOrderOpnfile = kByteOrderUnknown;
@@ -20,98 +18,90 @@ bool EndianCheck_Differ() {
            (ByteOrderCurrent == kByteOrderBig && ByteOrderOpnfile == kByteOrderLittle);
 }
 
+void EndianSwapValues(void *p, std::size_t n, std::size_t width) {
+    auto *b = static_cast<unsigned char *>(p);
+    for (std::size_t i = 0; i < n; ++i, b += width)
+        std::reverse(b, b + width);
+}
+
+void EndianCheck_Runs(void *record, const EndianRun *runs, std::size_t n) {
+    if (!EndianCheck_Differ()) return;
+    auto *bytes = static_cast<unsigned char *>(record);
+    for (std::size_t i = 0; i < n; ++i)
+        EndianSwapValues(bytes + runs[i].offset, runs[i].count, runs[i].width);
+}
+
+bool EndianMapFinite(const void *record, const EndianRun *runs, std::size_t n) {
+    const auto *bytes = static_cast<const unsigned char *>(record);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!runs[i].real) continue;
+        for (uint32_t k = 0; k < runs[i].count; ++k) {
+            float v;
+            std::memcpy(&v, bytes + runs[i].offset + 4 * k, sizeof v);
+            if (!std::isfinite(v)) return false;
+        }
+    }
+    return true;
+}
+
 namespace {
-
-uint32_t swap32(uint32_t u) {
-    return (u >> 24) | ((u >> 8) & 0x0000FF00u) | ((u << 8) & 0x00FF0000u) | (u << 24);
+// Converts a value of any trivially copyable kind by a map of its own bytes.
+template <class T, std::size_t N> T convertBy(T v, const EndianRun (&runs)[N]) {
+    EndianCheck_Map(&v, runs);
+    return v;
 }
 
-uint16_t swap16(uint16_t u) {
-    return static_cast<uint16_t>((u >> 8) | (u << 8));
-}
-
-void swapFloats(float *v, int n) {
-    for (int i = 0; i < n; ++i)
-        v[i] = fEndianSwap(v[i]);
-}
+using namespace endian_map;
+constexpr EndianRun kI16[] = {I16(0)};
+constexpr EndianRun kI32[] = {I32(0)};
+constexpr EndianRun kU64[] = {{0, 1, 8, 0}};
+constexpr EndianRun kP3D[] = {P3D(0)};
+constexpr EndianRun kSYS[] = {SYS(0)};
+constexpr EndianRun kREC[] = {REC(0)};
+constexpr EndianRun kPNT[] = {PNT(0)};
+constexpr EndianRun kCGR[] = {CGR(0)};
 
 } // namespace
 
 int32_t EndianCheck_INT(int32_t v) {
-    return EndianCheck_Differ() ? static_cast<int32_t>(swap32(static_cast<uint32_t>(v))) : v;
+    return convertBy(v, kI32);
 }
-
 int32_t EndianCheck_LNG(int32_t v) {
-    return EndianCheck_INT(v);
+    return convertBy(v, kI32);
 }
-
 int16_t EndianCheck_SHT(int16_t v) {
-    return EndianCheck_Differ() ? static_cast<int16_t>(swap16(static_cast<uint16_t>(v))) : v;
+    return convertBy(v, kI16);
 }
-
 int16_t EndianCheck_S16(int16_t v) {
-    return EndianCheck_SHT(v);
+    return convertBy(v, kI16);
 }
-
 uint16_t EndianCheck_U16(uint16_t v) {
-    return EndianCheck_Differ() ? swap16(v) : v;
+    return convertBy(v, kI16);
 }
-
+uint64_t EndianCheck_U64(uint64_t v) {
+    return convertBy(v, kU64);
+}
 float EndianCheck_FLT(float v) {
-    return EndianCheck_Differ() ? fEndianSwap(v) : v;
+    return convertBy(v, kI32);
 }
-
 Point3D EndianCheck_P3D(Point3D p) {
-    if (EndianCheck_Differ()) {
-        p.x = fEndianSwap(p.x);
-        p.y = fEndianSwap(p.y);
-        p.z = fEndianSwap(p.z);
-    }
-    return p;
+    return convertBy(p, kP3D);
 }
-
+CGDC EndianCheck_FCL(CGDC c) {
+    return convertBy(c, kP3D);
+}
 Sys3D EndianCheck_SYS(Sys3D s) {
-    if (EndianCheck_Differ()) {
-        float *fields[] = {&s.XX, &s.XY, &s.XZ, &s.YX, &s.YY, &s.YZ, &s.ZX,
-                           &s.ZY, &s.ZZ, &s.ZD, &s.OX, &s.OY, &s.OZ};
-        for (float *f : fields)
-            *f = fEndianSwap(*f);
-    }
-    return s;
+    return convertBy(s, kSYS);
 }
-
-void EndianCheck_SOR(SORG *s) {
-    if (!EndianCheck_Differ()) return;
-    // The record's conversion map: byte offset, number of values, width of each value.
-    struct Run {
-        std::size_t offset;
-        int count;
-        int width;
-    };
-    static constexpr Run kSorgMap[] = {
-        {320, 5, 4},   // on, layer, zone, vis, Lnum
-        {340, 1, 4},   // lumen
-        {344, 2, 4},   // Lspet, Ltcol
-        {352, 3, 2},   // Lred, Lgreen, Lblue
-        {360, 1, 4},   // Llen
-        {492, 3, 4},   // BsizeX, BsizeY, BsizeZ
-        {504, 7, 4},   // Bc0, Bc1, Bn0, Bn1, Bn2, Bmini, Bmend
-        {532, 13, 4},  // Bucs
-        {584, 2, 4},   // Ewtot, Ewatt
-        {848, 3, 4},   // lsizeX, lsizeY, lsizeZ
-        {860, 3, 4},   // manut, free1, free2
-        {1128, 1, 4},  // sym
-        {1132, 15, 4}, // Sleft, Stop, Srigh, Sbot, Sgrid
-    };
-    auto *bytes = reinterpret_cast<unsigned char *>(s);
-    for (const Run &run : kSorgMap) {
-        for (int i = 0; i < run.count; ++i) {
-            unsigned char *v = bytes + run.offset + static_cast<std::size_t>(i * run.width);
-            std::reverse(v, v + run.width);
-        }
-    }
-    for (int c = 0; c < kCandPlanes; ++c) {
-        float *row = Sorg_Row(s, c);
-        if (row) swapFloats(row, kCandGammas);
-    }
+Rect EndianCheck_REC(Rect r) {
+    return convertBy(r, kREC);
+}
+Point EndianCheck_PNT(Point p) {
+    return convertBy(p, kPNT);
+}
+CGRect EndianCheck_CGR(CGRect r) {
+    return convertBy(r, kCGR);
+}
+Port3D EndianCheck_PRT(Port3D p) {
+    return convertBy(p, kPort3DEndianMap);
 }

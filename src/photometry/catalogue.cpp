@@ -3,6 +3,7 @@
 
 #include "dialogs/listdb.h"
 #include "persist/endian.h"
+#include "photometry/sorg_endian.h"
 #include "shell/appinfo.h"
 #include "support/paths.h"
 #include "support/strings.h"

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -89,6 +90,18 @@ int seedFolder(const std::string &sourceRoot, const std::string &targetFolder) {
         }
     }
     return copied;
+}
+
+bool readShippedFile(const std::string &relative, std::string &bytes) {
+    bytes.clear();
+    const QString path = QString::fromStdString(relative);
+    if (path.isEmpty() || path.startsWith('/') || path.split('/').contains(QStringLiteral("..")))
+        return false;
+    QFile in(QString::fromLatin1(kResourceRoot) + path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray content = in.readAll();
+    bytes.assign(content.constData(), static_cast<std::size_t>(content.size()));
+    return true;
 }
 
 int seedApplicationFolder() {

@@ -29,4 +29,9 @@ int seedApplicationFolder();
 // (both ending in '/' or not); the source may be a resource path such as ":/quorvel/".
 int seedFolder(const std::string &sourceRoot, const std::string &targetFolder);
 
+// The bytes of a file shipped with the program, by its path below the resources' root ("data/
+// places.txt"). false, with bytes empty, when no such file ships or the path is absolute or climbs
+// out of the root with "..".
+bool readShippedFile(const std::string &relative, std::string &bytes);
+
 } // namespace platform

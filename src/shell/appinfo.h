@@ -21,3 +21,9 @@ void AppInfo_InitVersion();
 // The luminaire library folder relative to the application folder (`MainDirC`, support/prefs.h),
 // ending in '/', as start-up sets it from the preference "F_sgdir".
 extern char SorgDirC[256];
+// The luminaire 3D body model folder ("F_sg3dm") and the luminaire picture folder ("F_sgpic"),
+// relative to the luminaire library folder, ending in '/'.
+extern char QD3D_SorgLibC[256];
+extern char PICT_SorgLibC[256];
+// The address of the maker's web site (preference "G_urlst").
+extern char URLsite[256];

@@ -2,30 +2,54 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calc_standin.h"
+#include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
+#include "calc/site.h"
+#include "dialogs/dialogframe.h"
 #include "dialogs/dialogs_standin.h"
+#include "dialogs/listdb.h"
+#include "elementi/arcs.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
+#include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
+#include "exchange/dxf_standin.h"
 #include "fGraf3D/3d.h"
 #include "glview/glparams_standin.h"
 #include "input/gridres.h"
+#include "input/inputsettings_standin.h"
+#include "input/pointinput_standin.h"
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
+#include "persist/servfiles.h"
+#include "results/modemap.h"
+#include "persist/endian.h"
 #include "persist/undo.h"
 #include "photometry/photfile.h"
+#include "report/projtexts_standin.h"
 #include "shell/alerts.h"
+#include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "shell/navdialogs_standin.h"
+#include "shell/progdlg.h"
+#include "shell/ui_standin.h"
+#include "support/recentitems_standin.h"
+#include "tunnel/tdef.h"
 #include "view/view_standin.h"
+#include "view/viewsettings_standin.h"
+#include "wizards/adef.h"
+#include "wizards/rdef.h"
+#include "wizards/room_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +71,30 @@ inline void ResetAllModelState() {
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
+    Site_Reset();
+    ServFiles_Reset();
+    NavStandin_Reset();
+    PointInput_StandinReset();
+    Arcs_Reset();
+    CalcStandin_Reset();
+    ModeMap_Reset();
+    CalcSettings_StandinReset();
+    Dxf_StandinReset();
+    ModelStandin_Reset();
+    ViewSettings_StandinReset();
+    InputSettings_StandinReset();
+    DialogFrame_Reset();
+    ListDB_Free();
+    ProgDlg_Reset();
+    TDEF_Reset();
+    RDEF_Reset();
+    ADEF_Reset();
+    DocumentStandin_Reset();
+    UiStandin_Reset();
+    Wizards_StandinReset();
+    ProjTexts_StandinReset();
+    RecentItems_StandinReset();
+    EndianCheck_Init();
 }
 
 class ModelTest : public ::testing::Test {
@@ -55,6 +103,29 @@ protected:
     void TearDown() override { ResetAllModelState(); }
 
     static int32_t Pt(float x, float y, float z) { return AppendPt3D(Point3D{x, y, z}); }
+    static Point3D P(int32_t n) { return PtWd[static_cast<std::size_t>(n)]; }
+
+    // The positions of a count-prefixed vertex list, each within tol (cm) of the expected one.
+    static void ExpectPositions(const uint16_t *list, std::vector<Point3D> expected, float tol = 1e-3f) {
+        ASSERT_EQ(list[0], expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const Point3D p = P(list[k + 1]);
+            EXPECT_NEAR(p.x, expected[k].x, tol) << "vertex " << k + 1;
+            EXPECT_NEAR(p.y, expected[k].y, tol) << "vertex " << k + 1;
+            EXPECT_NEAR(p.z, expected[k].z, tol) << "vertex " << k + 1;
+        }
+    }
+
+    // thePort3D: a 600 x 400 pixel perspective view looking along +z from `eye` cm in front of the
+    // model plane z = 0, perspective constant 500 pixels: model (x, y, 0) lies at depth `eye` on
+    // pixel (300 + 500 x / eye, 200 + 500 y / eye).
+    static void LookAtPlaneZ0(float eye) {
+        const Rect bounds{0, 0, 400, 600};
+        thePort3D.eyeIN = Point3D{0, 0, eye};
+        InitGraf3D(&thePort3D, &bounds);
+        thePort3D.zoom = 500;
+        Set3DSpace(&thePort3D);
+    }
 
     // A face through the given points (appended with AddFace2List); returns its number or 0.
     static int32_t MakeFace(std::initializer_list<int32_t> pts, int32_t layer = 0) {

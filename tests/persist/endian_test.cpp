@@ -1,5 +1,8 @@
-// Byte-order conversion: scalars, and the luminaire record with its candela table.
+// Byte-order conversion: scalars, the compound kinds, the view port, and the luminaire record with
+// its candela table.
 #include "persist/endian.h"
+#include "photometry/sorg_endian.h"
+#include "swap_by_name.h"
 
 #include "support/numeric.h"
 
@@ -57,6 +60,42 @@ TEST_F(EndianTest, PointAndSystemSwapEveryCoordinate) {
     const float *out = &t.XX;
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(out[i], fEndianSwap(in[i])) << i;
+}
+
+TEST_F(EndianTest, ViewPortConvertsByNameAndKeepsTheParallelByteAndPadding) {
+    orders(kByteOrderLittle, kByteOrderBig);
+    Port3D p;
+    FillPattern(&p);
+    Port3D byName = p;
+    SwapFields(byName.vRect, byName.viewH, byName.viewV, byName.xLeft, byName.yTop, byName.xRight,
+               byName.yBottom, byName.xDelta, byName.yDelta, byName.pen, byName.rot, byName.eyeIN, byName.eye,
+               byName.centerX, byName.centerY, byName.near, byName._far, byName.zoom, byName.sys);
+    const Port3D q = EndianCheck_PRT(p);
+    EXPECT_EQ(std::memcmp(&q, &byName, sizeof q), 0);
+    EXPECT_EQ(q.parallel, p.parallel);
+    EXPECT_EQ(std::memcmp(q.spare, p.spare, 3), 0);
+}
+
+TEST_F(EndianTest, CompoundKindsConvertEachMemberAndComeBack) {
+    orders(kByteOrderBig, kByteOrderLittle);
+    const CGRect g{1234.5f, -0.25f, 3e5f, 7.0f};
+    const CGRect h = EndianCheck_CGR(g);
+    EXPECT_EQ(h.x, fEndianSwap(1234.5f));
+    const CGRect back = EndianCheck_CGR(h);
+    EXPECT_EQ(back.x, 1234.5f);
+    EXPECT_EQ(back.height, 7.0f);
+
+    const Rect r = EndianCheck_REC(Rect{0x0102, 0x0304, -2, 0x7F00});
+    EXPECT_EQ(r.top, 0x0201);
+    EXPECT_EQ(r.left, 0x0403);
+    EXPECT_EQ(r.bottom, static_cast<int16_t>(0xFEFF));
+    EXPECT_EQ(r.right, 0x007F);
+    const Point pt = EndianCheck_PNT(Point{0x0100, 0x0002});
+    EXPECT_EQ(pt.v, 1);
+    EXPECT_EQ(pt.h, 0x0200);
+    EXPECT_EQ(EndianCheck_U64(0x0102030405060708ull), 0x0807060504030201ull);
+    const CGDC c = EndianCheck_FCL(CGDC{0.5f, 2.0f, -1.0f});
+    EXPECT_EQ(c.g, fEndianSwap(2.0f));
 }
 
 // A luminaire record whose every byte is set, with a candela table of distinct values.

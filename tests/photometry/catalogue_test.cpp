@@ -6,6 +6,7 @@
 
 #include "dialogs/listdb.h"
 #include "persist/endian.h"
+#include "photometry/sorg_endian.h"
 #include "photometry/candedit.h"
 #include "shell/appinfo.h"
 #include "support/numeric.h"
