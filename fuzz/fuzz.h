@@ -5,8 +5,8 @@
 //
 // They run two ways: by hand under libFuzzer (fuzz/README.md: each file compiled with
 // QRV_FUZZ_MAIN becomes a fuzzer), and in CI as a test that replays the fixtures and a small
-// fixed-seed mutation budget through them (tests/fuzz/fuzz_test.cpp). The project-file readers
-// join here when they land.
+// fixed-seed mutation budget through them (tests/fuzz/fuzz_test.cpp). The plain-text project
+// reader joins here when it lands.
 #pragma once
 
 #include <cstddef>
@@ -28,3 +28,4 @@ int Fuzz_Catalogue(const uint8_t *data, std::size_t size);    // binary luminair
 int Fuzz_TextBlock(const uint8_t *data, std::size_t size);    // readable luminaire text blocks
 int Fuzz_Preferences(const uint8_t *data, std::size_t size);  // the preferences file
 int Fuzz_StringsTable(const uint8_t *data, std::size_t size); // interface strings tables
+int Fuzz_ProjectFile(const uint8_t *data, std::size_t size);  // binary project files (".qrv")

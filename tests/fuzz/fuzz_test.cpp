@@ -5,6 +5,8 @@
 // coverage-guided runs are made by hand with libFuzzer (fuzz/README.md).
 #include "fuzz.h"
 
+#include "../persist/project_testing.h"
+
 #include "photometry/photfile.h"
 #include "photometry/photalert.h"
 #include "photometry/sorg.h"
@@ -27,7 +29,7 @@ namespace {
 using Entry = int (*)(const uint8_t *, std::size_t);
 
 constexpr uint32_t kSeed = 20240521;          // fixed: a failure reproduces
-constexpr std::size_t kMutatedSeedMax = 8192; // larger seeds are replayed, not mutated
+constexpr std::size_t kMutatedSeedMax = 8192; // larger seeds are replayed, not mutated (unless all are)
 
 std::string readAll(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
@@ -138,28 +140,50 @@ protected:
 };
 
 TEST_F(FuzzReplay, IesAndTm14) {
-    run(Fuzz_IesTm14, seeds({"tests/data/photometry", "resources/samples"}, {".ies", ".tml"}), 400);
+    run(Fuzz_IesTm14, seeds({"tests/data/photometry", "resources/samples"}, {".ies", ".tml"}), 1000);
 }
 
 TEST_F(FuzzReplay, Eulumdat) {
-    run(Fuzz_Eulumdat, seeds({"tests/data/photometry", "resources/samples"}, {".ldt"}), 400);
+    run(Fuzz_Eulumdat, seeds({"tests/data/photometry", "resources/samples"}, {".ldt"}), 1000);
 }
 
 TEST_F(FuzzReplay, Catalogue) {
     // The seed is one catalogue; its mutations touch the header and the first record's bytes.
-    run(Fuzz_Catalogue, seeds({"tests/data/fuzz"}, {".srg"}), 150);
+    run(Fuzz_Catalogue, seeds({"tests/data/fuzz"}, {".srg"}), 300);
 }
 
 TEST_F(FuzzReplay, TextBlock) {
-    run(Fuzz_TextBlock, seeds({"tests/data/fuzz"}, {".txc"}), 60);
+    run(Fuzz_TextBlock, seeds({"tests/data/fuzz"}, {".txc"}), 120);
 }
 
 TEST_F(FuzzReplay, Preferences) {
-    run(Fuzz_Preferences, seeds({"resources", "tests/data/platform/seed"}, {"QRVLpref.txt"}), 200);
+    run(Fuzz_Preferences, seeds({"resources", "tests/data/platform/seed"}, {"QRVLpref.txt"}), 400);
 }
 
 TEST_F(FuzzReplay, StringsTable) {
-    run(Fuzz_StringsTable, seeds({"resources/strings"}, {".strings"}), 400);
+    run(Fuzz_StringsTable, seeds({"resources/strings"}, {".strings"}), 1000);
+}
+
+// Seeds written by the project tests' own builder: a document with every kind of element and
+// block, in this host's byte order and in the other one. Set QRV_FUZZ_WRITE_SEEDS to a folder to
+// have them written there as files for a libFuzzer run.
+class FuzzProjectReplay : public ProjectTest {};
+
+TEST_F(FuzzProjectReplay, ProjectFile) {
+    BuildRichDocument();
+    BPath_Free(); // no traced rays: a smaller file, quicker runs
+    const Bytes own = Document();
+    const std::vector<std::string> pool = {std::string(own.begin(), own.end()), [&] {
+                                               const Bytes other = otherorder::Convert(own);
+                                               return std::string(other.begin(), other.end());
+                                           }()};
+    if (const char *folder = std::getenv("QRV_FUZZ_WRITE_SEEDS")) {
+        for (std::size_t k = 0; k < pool.size(); ++k)
+            std::ofstream(fs::path(folder) / ("seed" + std::to_string(k) + ".qrv"), std::ios::binary)
+                << pool[k];
+    }
+    ResetAllModelState();
+    run(Fuzz_ProjectFile, pool, 200);
 }
 
 } // namespace
