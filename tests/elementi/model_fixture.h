@@ -38,6 +38,7 @@
 #include "results/modemap.h"
 #include "persist/endian.h"
 #include "persist/undo.h"
+#include "photometry/photfile.h"
 #include "report/projtexts_standin.h"
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
@@ -75,6 +76,7 @@ inline void ResetAllModelState() {
     ShotState_Reset();
     Occlusion_Reset();
     Keys_StandinReset();
+    Photometry_Reset();
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
