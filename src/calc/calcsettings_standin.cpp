@@ -6,7 +6,6 @@
 
 float GRmult = 1.0f;
 int32_t DriverAge = 23;
-float LumVeloPLAY = 0.0f;
 float Qo[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
 TracedRay **bpath = nullptr;
 
@@ -38,7 +37,7 @@ void BPath_Free() {
 void CalcSettings_StandinReset() {
     GRmult = 1.0f;
     DriverAge = 23;
-    LumVeloPLAY = 0.0f;
+    Direct_Reset();
     const float q[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
     std::memcpy(Qo, q, sizeof Qo);
     BPath_Free();

@@ -1,12 +1,14 @@
 // Stand-in for the calculation settings and state that start-up reads from the preferences and
 // projects store but the calculation core does not define yet: the glare-rating multiplier, the
-// driver's age of road glare, the veiling term of the sports glare rating, the average luminance
-// coefficients of the road reflection tables and the traced rays of the optic simulation. Replace
-// with the calculation's own definitions; keep the names. The settings the calculation core
-// defines are in calc/calcsettings.h, included here.
+// driver's age of road glare, the average luminance coefficients of the road reflection tables and
+// the traced rays of the optic simulation. Replace with the calculation's own definitions; keep
+// the names. The settings the calculation core defines are in calc/calcsettings.h, and the veiling
+// term of the sports glare rating (LumVeloPLAY) with the direct component in calc/direct.h, both
+// included here.
 #pragma once
 
 #include "calc/calcsettings.h"
+#include "calc/direct.h"
 #include "fGraf3D/3d.h"
 
 #include <cstddef>
@@ -14,7 +16,6 @@
 
 extern float GRmult;      // multiplier of the glare rating GR
 extern int32_t DriverAge; // driver's age of road glare, years
-extern float LumVeloPLAY; // veiling-luminance term of the sports glare rating
 extern float Qo[8];       // default average luminance coefficients of road surfaces
 
 // One traced ray of the optic simulation: up to 20 hops from the lamp, the intensity it carries
@@ -46,6 +47,6 @@ int32_t BPath_Allocate();
 // Frees bpath and sets it to null.
 void BPath_Free();
 
-// Start-up values: GRmult 1, DriverAge 23, no veiling term, the q0 of the road tables (0.10, 0.07, 0.07),
-// no traced rays.
+// Start-up values: GRmult 1, DriverAge 23, no veiling term (Direct_Reset), the q0 of the road
+// tables (0.10, 0.07, 0.07), no traced rays.
 void CalcSettings_StandinReset();

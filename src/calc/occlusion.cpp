@@ -3,9 +3,11 @@
 // shot state. Object tests by type are in occlusion_objects.cpp.
 #include "calc/occlusion.h"
 
+#include "calc/calcsettings.h"
 #include "calc/calcstate.h"
 #include "calc/occlusion_detail.h"
 #include "calc/occlusion_index.h"
+#include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
@@ -231,6 +233,11 @@ float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQue
     return applyPasses(q, colour);
 }
 
+// Sky patches do not pass the openings whose daylight the openings' cells shoot.
+bool closesDaylightHoles(int32_t kind) {
+    return kind == kEmitSky && SorgON[kSorgONDaylight] == kSourceOn && Sun.powSky > 0.0f;
+}
+
 // Runs a shot-state entry point on the main caller state, synchronised with the shot state and
 // the OBST_* globals.
 template <class Run> float withMainQuery(Run &&run) {
@@ -361,6 +368,7 @@ FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, Vis
         if (h < 1 || h > NHole) continue;
         const HOLE &hole = Hole[h];
         if (hole.col < 0) continue;
+        if (q.closeDaylightHoles && DaylightHoleShot(hole)) continue;
         PlanePolygon poly(q.outline, face.ucs);
         const int nv = std::min<int>(hole.vertices[0], kHoleMaxVertices);
         for (int k = 1; k <= nv; ++k)
@@ -467,6 +475,7 @@ float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t ki
     // The kind that blocked last is tried first. Luminaire bodies never block, so the answer is 0
     // at the first blocking test and otherwise the faces' transmission.
     q->passes.clear();
+    q->closeDaylightHoles = closesDaylightHoles(kind);
     bool blocked = false;
     switch (q->memory.type) {
     case kObstFace:
@@ -486,6 +495,7 @@ float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t ki
 }
 
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q) {
+    q->closeDaylightHoles = closesDaylightHoles(kind);
     if (!OcclusionIndexReady()) return IsVisibleScan(a, b, colour, kind, index, q);
     return indexedVisibility(*a, *b, colour, *q);
 }
@@ -504,6 +514,109 @@ float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour) {
 
 float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index) {
     return withMainQuery([&](VisQuery &q) { return IsVisible4Sorg(a, b, kind, index, &q); });
+}
+
+namespace {
+
+// Unit roundoff of single precision, and the factor by which the proof's bounds exceed the
+// rounding that a plane crossing can collect (a few units per operation, times a margin).
+constexpr double kUnitRoundoff = 5.9604644775390625e-8;
+constexpr double kProofFactor = 64.0;
+// Above this many faces and objects the candidates come from the index instead of a scan.
+constexpr int32_t kProofScanLimit = 24;
+
+// Every segment from a to a point of r lies wholly on one side of b along some axis, as the box
+// test of the scans sees it (touching counts as outside).
+bool boxRejectsAll(const BOX3D &b, const Point3D &a, const BOX3D &r) {
+    return (b.min.x >= a.x && b.min.x >= r.max.x) || (b.min.y >= a.y && b.min.y >= r.max.y) ||
+           (b.min.z >= a.z && b.min.z >= r.max.z) || (a.x >= b.max.x && r.min.x >= b.max.x) ||
+           (a.y >= b.max.y && r.min.y >= b.max.y) || (a.z >= b.max.z && r.min.z >= b.max.z);
+}
+
+} // namespace
+
+ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, int32_t elen) {
+    ShaftProof proof;
+    const bool boxes = BoxesUsable();
+    double S = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
+    for (const Point3D &c : {rbox.min, rbox.max})
+        S = std::fmax(S, std::fmax(std::fmax(std::fabs(c.x), std::fabs(c.y)), std::fabs(c.z)));
+    if (!std::isfinite(S)) return proof;
+    double mu = INFINITY;
+    const auto faceProven = [&](int32_t g) {
+        if (g == elst || g == elen) return true;
+        const FACE &f = Face[g];
+        if (f.user == kUseGridUp || f.user == kUseGridDown || f.vis == 0) return true;
+        if (boxes && boxRejectsAll(box[static_cast<std::size_t>(g)], a, rbox)) return true;
+        const double nx = f.ucs.ZX, ny = f.ucs.ZY, nz = f.ucs.ZZ, d = f.ucs.ZD;
+        const double av = nx * a.x + ny * a.y + nz * a.z + d;
+        double bmin = INFINITY, bmax = -INFINITY;
+        for (const float x : {rbox.min.x, rbox.max.x})
+            for (const float y : {rbox.min.y, rbox.max.y})
+                for (const float z : {rbox.min.z, rbox.max.z}) {
+                    const double bv = nx * x + ny * y + nz * z + d;
+                    bmin = std::fmin(bmin, bv);
+                    bmax = std::fmax(bmax, bv);
+                }
+        double m;
+        if (av > 0.0 && bmin > 0.0)
+            m = std::fmin(av, bmin);
+        else if (av < 0.0 && bmax < 0.0)
+            m = std::fmin(-av, -bmax);
+        else
+            return false;
+        mu = std::fmin(mu, m - kProofFactor * kUnitRoundoff * (std::fabs(d) + S));
+        return true;
+    };
+    const auto objtProven = [&](int32_t o) {
+        const OBJT &obj = Objt[o];
+        if (ObjtUse(obj) != kUseReflecting || obj.vis == 0) return true;
+        return boxes && boxRejectsAll(box[static_cast<std::size_t>(NFace + o)], a, rbox);
+    };
+    bool proven = true;
+    if (NFace + NObjt > kProofScanLimit && OcclusionIndexReady()) {
+        const float lo[3] = {std::fmin(a.x, rbox.min.x), std::fmin(a.y, rbox.min.y),
+                             std::fmin(a.z, rbox.min.z)};
+        const float hi[3] = {std::fmax(a.x, rbox.max.x), std::fmax(a.y, rbox.max.y),
+                             std::fmax(a.z, rbox.max.z)};
+        // The index's boxes come from the same points by other float operations: a margin keeps
+        // every element whose own box could meet the shaft among the candidates.
+        const float margin = static_cast<float>(1e-5 * S) + 0.1f;
+        theIndex.Overlapping(lo, hi, margin, [&](const OcclusionPrim &p) {
+            switch (p.kind) {
+            case kPrimFace:
+                proven = faceProven(p.id);
+                break;
+            case kPrimObjt:
+                proven = objtProven(p.id);
+                break;
+            default: {
+                const int32_t owner = p.id >= 1 && p.id <= NMini ? Mini[p.id].ownN : 0;
+                proven = owner >= 1 && owner <= NObjt && objtProven(owner);
+                break;
+            }
+            }
+            return !proven;
+        });
+    } else {
+        for (int32_t g = 1; g <= NFace && proven; ++g)
+            proven = faceProven(g);
+        for (int32_t o = 1; o <= NObjt && proven; ++o)
+            proven = objtProven(o);
+    }
+    if (!proven || !(mu > 0.0)) return proof;
+    proof.clear = true;
+    proof.mu = static_cast<float>(std::fmin(mu, 1e30) * (1.0 - 1e-6));
+    proof.c1 = static_cast<float>(kProofFactor * kUnitRoundoff * 7.0 * S);
+    proof.c2 = static_cast<float>(kProofFactor * kUnitRoundoff * 4.0);
+    return proof;
+}
+
+bool DaylightHoleShot(const HOLE &h) {
+    if (SorgON[kSorgONDaylight] != kSourceOn || !(Sun.powSky > 0.0f) || !(h.trsp > 0.0f)) return false;
+    if (h.ownN < 1 || h.ownN > NFace) return false;
+    const FACE &f = Face[h.ownN];
+    return f.user == kUseReflecting && f.vis != 0;
 }
 
 float ExtTransparence(const HOLE *h, const float *ragg) {

@@ -74,6 +74,10 @@ struct VisQuery {
     int32_t ELST = 0;
     int32_t ELEN = 0;
     Point3D ray{0, 0, 0};
+    // Openings whose daylight their own cells shoot (DaylightHoleShot) count as closed: set by
+    // IsVisible for the rays of sky patches while the daylight group is on, so that the sky seen
+    // through an opening is counted once, by the opening's cells.
+    bool closeDaylightHoles = false;
     ObstacleMemory memory;
     // Scratch kept between calls so that queries do not allocate.
     std::vector<FaceTransmission> passes;
@@ -93,7 +97,8 @@ bool OcclusionIndexReady();
 // The transmission of segment a-b (emitter point a, receiving point b): 0 blocked, 1 free, else
 // the product of the crossed transmissions, with *colour (when not null) tinted channel by channel
 // by the crossed glass and translucent colours. The colour means nothing when the answer is 0.
-// kind and index name the emitter (EmitterKind and its index). Uses the index when it is ready,
+// kind and index name the emitter (EmitterKind and its index). The ray of a sky patch does not pass
+// an opening whose daylight its cells shoot (DaylightHoleShot). Uses the index when it is ready,
 // the scans otherwise.
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q);
 // The same by the scans only, in the order the memory gives (the reference of the index).
@@ -115,6 +120,37 @@ float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, 
 float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour);
 float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour);
 float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index);
+
+// ---- Proof of free segments ----
+// The shots ask IsVisible for every emitter-receiver pair; most pairs of a room see each other
+// freely. ProveShaftClear shows, once for an emitter point and a box of receiving points, that no
+// face or object can block or tint any segment from the point into the box: every face that
+// could be met lies with the emitter and the box on the same side of its plane, by a margin the
+// plane crossing's rounding cannot bridge, and no object is in reach. A pair is then proven free by
+// SegmentProvenClear, which checks the margin against the pair's own rounding bound (the crossing
+// of a segment steep against its first changing axis strays further). For a proven pair IsVisible
+// returns exactly 1 and leaves the colour as it is, so skipping it changes no bit of a result.
+struct ShaftProof {
+    bool clear = false; // pairs of this shaft may be proven
+    float mu = 0.0f;    // the smallest plane margin, cm
+    float c1 = 0.0f;    // rounding bound per unit of slope, cm
+    float c2 = 0.0f;    // rounding bound per unit of length
+};
+// The proof for segments from emitter point a (emitting element elst) to points inside rbox, all
+// of receiving element elen (face f, or NFace + mini-face m), as IsVisible would test them.
+ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, int32_t elen);
+// Whether the pair whose difference (emitter point minus receiving point) is (dx, dy, dz) is
+// proven free by p.
+inline bool SegmentProvenClear(const ShaftProof &p, float dx, float dy, float dz) {
+    const float ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, az = dz < 0 ? -dz : dz;
+    const float L = ax > ay ? (ax > az ? ax : az) : (ay > az ? ay : az);
+    const float Lk = dx != 0.0f ? ax : (dy != 0.0f ? ay : az);
+    return p.clear && Lk > 0.0f && p.mu * Lk >= p.c1 * (L + Lk) + p.c2 * (L * Lk);
+}
+
+// True when the direct component shoots the daylight of hole h through its cells: the daylight
+// group is on, the sky gives light, and the hole transmits (trsp > 0) in a visible face of use 0.
+bool DaylightHoleShot(const HOLE &h);
 
 // Transmission of hole h along the ray (RAGG words 6..8, the unit ray direction): 1 for an empty
 // opening, 0 for an opaque one; glazed: 0 when the ray meets the owner face at |cos| < 0.3, else

@@ -59,6 +59,11 @@ public:
         return SegmentNearBox(e.lo, e.hi, p.o, p.d, p.inv, p.margin);
     }
 
+    // Calls visit(prim) for every element whose box, widened by margin, meets the box lo..hi, until
+    // visit returns true; then returns true.
+    template <class Visit>
+    bool Overlapping(const float *lo, const float *hi, float margin, Visit &&visit) const;
+
     // Calls visit(prim) for every element whose box the probe's segment may pass, nearer subtrees
     // first, until visit returns true; then returns true. False when every candidate was visited.
     template <class Visit> bool AnyHit(const Probe &probe, Visit &&visit) const;
@@ -137,6 +142,33 @@ inline int32_t OcclusionIndex::PrimOf(int32_t kind, int32_t id) const {
     if (kind < 0 || kind > 2) return -1;
     const std::vector<int32_t> &map = primOf_[kind];
     return id >= 0 && static_cast<std::size_t>(id) < map.size() ? map[static_cast<std::size_t>(id)] : -1;
+}
+
+template <class Visit>
+bool OcclusionIndex::Overlapping(const float *lo, const float *hi, float margin, Visit &&visit) const {
+    if (nodes_.empty()) return false;
+    const auto meets = [&](const float *blo, const float *bhi) {
+        for (int ax = 0; ax < 3; ++ax)
+            if (blo[ax] - margin > hi[ax] || bhi[ax] + margin < lo[ax]) return false;
+        return true;
+    };
+    int32_t stack[kMaxDepth];
+    int sp = 0;
+    stack[sp++] = 0;
+    while (sp > 0) {
+        const Node &n = nodes_[static_cast<std::size_t>(stack[--sp])];
+        if (!meets(n.lo, n.hi)) continue;
+        if (n.count > 0) {
+            for (int32_t i = n.start; i < n.start + n.count; ++i) {
+                const OcclusionPrim &p = prims_[static_cast<std::size_t>(i)];
+                if (meets(p.lo, p.hi) && visit(p)) return true;
+            }
+            continue;
+        }
+        stack[sp++] = n.start;
+        stack[sp++] = static_cast<int32_t>(&n - nodes_.data()) + 1;
+    }
+    return false;
 }
 
 template <class Visit> bool OcclusionIndex::AnyHit(const Probe &probe, Visit &&visit) const {

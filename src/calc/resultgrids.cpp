@@ -27,6 +27,7 @@ std::vector<CGDC> Lux0(1), Lux1(1), Lux2(1), Lux3(1);
 std::vector<LUXU> LuxU;
 float LumMin = -1.0f, LumMed = -1.0f, LumMax = -1.0f;
 int32_t NReflex = 0;
+float CalcGridScale = 1.0f;
 
 namespace {
 
@@ -167,6 +168,17 @@ bool FaceGridSteps(const FACE &f, int32_t *columnStep, int32_t *rowStep) {
         *columnStep = *rowStep = GridRes == 0 ? f.grid0 : f.grid1;
     }
     return *columnStep > 0 && *rowStep > 0;
+}
+
+bool FaceCellSize(const FACE &f, float *width, float *height) {
+    int32_t cs = 0, rs = 0;
+    if (!FaceGridSteps(f, &cs, &rs)) {
+        *width = *height = 0.0f;
+        return false;
+    }
+    *width = static_cast<float>(cs) * CalcGridScale;
+    *height = static_cast<float>(rs) * CalcGridScale;
+    return true;
 }
 
 int32_t DimVectors(int32_t busy) {
@@ -322,7 +334,8 @@ Point3D *PtFromLux(Point3D *out, int32_t code, int32_t r, int32_t k, int32_t f) 
     default: // 0 (grid nodes), 4, 5 and any other value: corner (x1, y1)
         break;
     }
-    const Point3D local{float(face.limL) + float(cs) * a, float(face.limT) + float(rs) * b, 0.0f};
+    const Point3D local{(float(face.limL) + float(cs) * a) * CalcGridScale,
+                        (float(face.limT) + float(rs) * b) * CalcGridScale, 0.0f};
     return PtToGlobal(out, &local, &face.ucs);
 }
 
@@ -345,4 +358,5 @@ void CalcSides(Point3D p) {
 
 void ResultGrids_Reset() {
     DiscardGrids();
+    CalcGridScale = 1.0f;
 }

@@ -58,6 +58,16 @@ inline int32_t LuxDownOffset() {
 // False when a step is not positive: such a face has no cells (never a division by zero).
 bool FaceGridSteps(const FACE &f, int32_t *columnStep, int32_t *rowStep);
 
+// The factor between the model's cell geometry and the faces' grid fields: 1, except while a
+// calculation holds the model at its graphic scale (SetGScale), when the cells (their points,
+// sizes and limits) are the grid fields' cells times this factor. The grid fields themselves are
+// never scaled, so the cells always match the result grids.
+extern float CalcGridScale;
+
+// The width (local x) and height (local y) of a face's cells in model centimetres: the grid steps
+// times CalcGridScale. False, with both 0, when the face has no cells.
+bool FaceCellSize(const FACE &f, float *width, float *height);
+
 // Builds the cell grid of every face (limits, columns, rows, offset and the coverage codes) and
 // allocates the accumulators, zeroed, for every side of every cell and mini-face; FaceMask[0]
 // becomes kGridsBuilt and the statistics -1. Returns 1. busy asks for the busy cursor (there is
@@ -92,8 +102,8 @@ int32_t ResultGrids_Check();
 // the corner (x1, y0) for the diagonal code 10, the centre for three or four corners (7, 11, 13,
 // 14, 15); codes 0, 4, 5 and any other value give the corner (x1, y1). With code 0, r and k address
 // grid nodes: the node at local (limL + k column step, limT + r row step), so the corners of cell
-// (r, k) are the nodes (r-1, k-1), (r-1, k), (r, k), (r, k-1). Writes and returns out; a face
-// number out of range gives the origin.
+// (r, k) are the nodes (r-1, k-1), (r-1, k), (r, k), (r, k-1). The local coordinates are taken
+// times CalcGridScale. Writes and returns out; a face number out of range gives the origin.
 Point3D *PtFromLux(Point3D *out, int32_t code, int32_t r, int32_t k, int32_t f);
 
 // Sets the side field of every visible face, and of every mini-face whose owner (object or

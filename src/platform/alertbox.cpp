@@ -52,6 +52,25 @@ int showAlert(AlertKind kind, const std::string &text, const std::string &detail
     return cancel != nullptr && box.clickedButton() != ok ? 2 : 1;
 }
 
+int showAlert3(AlertKind kind, const std::string &text, const std::string &okTitle,
+               const std::string &cancelTitle, const std::string &otherTitle) {
+    if (!interactive()) return showAlert(kind, text, std::string(), okTitle, cancelTitle);
+    QMessageBox box;
+    box.setIcon(kind == AlertKind::Stop
+                    ? QMessageBox::Critical
+                    : (kind == AlertKind::Caution ? QMessageBox::Warning : QMessageBox::Information));
+    box.setWindowTitle(QApplication::applicationName());
+    box.setText(QString::fromStdString(text));
+    QPushButton *ok = box.addButton(QString::fromStdString(okTitle), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QString::fromStdString(cancelTitle), QMessageBox::RejectRole);
+    QPushButton *other = box.addButton(QString::fromStdString(otherTitle), QMessageBox::DestructiveRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == other) return 3;
+    return box.clickedButton() == ok ? 1 : 2;
+}
+
 void beep() {
     if (interactive()) QApplication::beep();
 }

@@ -1,4 +1,4 @@
-// Alerts and the beep on the platform: an application-modal message box with one or two buttons.
+// Alerts and the beep on the platform: an application-modal message box with one to three buttons.
 // When no person can answer (no windows, or the offscreen and minimal platforms of tests and
 // headless runs) an alert is one line on standard error and takes its first button.
 #pragma once
@@ -18,6 +18,9 @@ enum class AlertKind {
 // first button, 2 for the second (the close box counts as the second when there is one).
 int showAlert(AlertKind kind, const std::string &text, const std::string &detail, const std::string &okTitle,
               const std::string &cancelTitle);
+// The same with a third button titled otherTitle after the other two; returns 3 for it.
+int showAlert3(AlertKind kind, const std::string &text, const std::string &okTitle,
+               const std::string &cancelTitle, const std::string &otherTitle);
 
 // The system beep (nothing without a display).
 void beep();

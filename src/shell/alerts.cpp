@@ -37,10 +37,18 @@ void NoteAlertKey(const char *key) {
 int CautionAlertKey(const char *key, const char *cancelKey) {
     if (cautionAnswer != 0) {
         note(key);
-        return cautionAnswer;
+        return cautionAnswer == 1 ? 1 : 2;
     }
     return show(platform::AlertKind::Caution, key, std::string(), cancelKey ? cancelKey : "Cancel") == 2 ? 2
                                                                                                          : 1;
+}
+
+int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey) {
+    note(key);
+    if (cautionAnswer != 0) return cautionAnswer;
+    return platform::showAlert3(platform::AlertKind::Caution, platform::localizedString(key),
+                                platform::localizedString("OK"), platform::localizedString(cancelKey),
+                                platform::localizedString(otherKey));
 }
 
 void SysBeep() {
@@ -58,7 +66,7 @@ int BeepCount() {
     return beepCount;
 }
 void Alerts_SetCautionAnswer(int answer) {
-    cautionAnswer = (answer == 1 || answer == 2) ? answer : 0;
+    cautionAnswer = (answer >= 1 && answer <= 3) ? answer : 0;
 }
 
 void Alerts_Reset() {

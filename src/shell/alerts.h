@@ -17,6 +17,8 @@ void NoteAlertKey(const char *key);
 // Shows a caution alert with the localized text of key, the default OK button and a cancel button
 // titled with the localized text of cancelKey ("No", "Cancel"); 1 for OK, 2 for the cancel button.
 int CautionAlertKey(const char *key, const char *cancelKey);
+// The same with a third button titled with the localized text of otherKey; 3 for it.
+int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey);
 // The system beep.
 void SysBeep();
 
@@ -27,8 +29,8 @@ const char *LastAlertKey();
 int AlertCount();
 // Beeps since the reset.
 int BeepCount();
-// The answer the next caution alerts take without being shown (1 OK, 2 the cancel button);
-// 0 shows them again.
+// The answer the next caution alerts take without being shown (1 OK, 2 the cancel button, 3 the
+// third button of a three-button alert, which a two-button one takes as 2); 0 shows them again.
 void Alerts_SetCautionAnswer(int answer);
 // Forgets the alerts and beeps counted and the answer given in advance (test fixtures).
 void Alerts_Reset();

@@ -2,12 +2,14 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calcclose.h"
 #include "calc/calcsettings.h"
 #include "calc/calcsettings_standin.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "calc/calcstate.h"
 #include "calc/occlusion.h"
+#include "calc/shoot.h"
 #include "calc/site.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogs_standin.h"
@@ -104,6 +106,8 @@ inline void ResetAllModelState() {
     RecentItems_StandinReset();
     EndianCheck_Init();
     SorgModel_Reset();
+    Shoot_Reset();
+    CalcClose_Reset();
 }
 
 class ModelTest : public ::testing::Test {

@@ -1,0 +1,300 @@
+// The calculate command: preparation, the direct component, the reflection passes and the end.
+#include "calc/callight.h"
+
+#include "calc/calcsettings.h"
+#include "calc/direct.h"
+#include "calc/intensity.h"
+#include "calc/occlusion.h"
+#include "calc/refill.h"
+#include "calc/resultgrids.h"
+#include "calc/shoot.h"
+#include "calc/site.h"
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "input/checkucs_standin.h"
+#include "input/regions.h"
+#include "input/visibility.h"
+#include "persist/projectfile.h"
+#include "persist/undo.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/document_standin.h"
+#include "shell/globals.h"
+#include "shell/layers_standin.h"
+#include "shell/menus_standin.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kSquareDiagonal = 1.4142f;
+
+CGDC paletteColour(int32_t index) {
+    CGDC c;
+    RGB2CGDC(&PaletR[std::clamp(index, 0, 255)], &c);
+    return c;
+}
+
+float luminance(const CGDC &c) {
+    return CGDCLuminance(c.r, c.g, c.b);
+}
+
+// The share of a cell that its corner mask covers: one corner a quarter, two adjacent corners a
+// half, three corners three quarters, anything else (the diagonal pairs, all four) the whole.
+float coverageWeight(int32_t mask) {
+    switch (mask) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+        return 0.25f;
+    case 3:
+    case 6:
+    case 9:
+    case 12:
+        return 0.5f;
+    case 7:
+    case 11:
+    case 13:
+    case 14:
+        return 0.75f;
+    default:
+        return 1.0f;
+    }
+}
+
+// The re-emitting cells of the faces of use 0 whose unshot light exceeds Lmin.
+void faceEmitters(std::vector<ShotEmitter> &out) {
+    const int32_t down = LuxDownOffset();
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        if (face.user != kUseReflecting || face.vis == 0) continue;
+        float sx, sy;
+        if (!FaceCellSize(face, &sx, &sy) || face.columns < 1 || face.rows < 1 || face.offset < 0 ||
+            face.offset + int64_t(face.columns) * face.rows > FaceMaskDim)
+            continue;
+        ShotEmitter e{kEmitFaceCell, 0, TheShot};
+        ShotState &s = e.state;
+        s.ELST = f;
+        s.UCST = face.ucs;
+        s.SUST = sx * sy;
+        s.Dist4Elst = face.grid1 < 0 ? std::sqrt(sx * sx + sy * sy) : sx * kSquareDiagonal;
+        const CGDC up = paletteColour(face.colUP), dn = paletteColour(face.colDN);
+        const float kUp = iPi * s.SUST * multLum * luminance(up);
+        const float kDn = iPi * s.SUST * multLum * luminance(dn);
+        for (int32_t r = 1; r <= face.rows; ++r) {
+            for (int32_t k = 1; k <= face.columns; ++k) {
+                const int32_t c = face.offset + (r - 1) * face.columns + k;
+                const int32_t m = FaceMask[static_cast<std::size_t>(c)];
+                const CGDC &unshotUp = Lux1[static_cast<std::size_t>(c)];
+                const CGDC &unshotDn = Lux1[static_cast<std::size_t>(c + down)];
+                if (m >= 1) {
+                    const float w = coverageWeight(m);
+                    s.COUP = up;
+                    s.CODN = dn;
+                    s.E_UP = w * kUp * luminance(unshotUp);
+                    s.E_DN = w * kDn * luminance(unshotDn);
+                } else if (m < 0 && -m <= NHole && Hole[-m].col < 0) {
+                    // A filled pane reflects with its own colour.
+                    const CGDC pane = paletteColour(-Hole[-m].col - 1);
+                    s.COUP = s.CODN = pane;
+                    const float kPane = iPi * s.SUST * multLum * luminance(pane);
+                    s.E_UP = kPane * luminance(unshotUp);
+                    s.E_DN = kPane * luminance(unshotDn);
+                } else {
+                    continue;
+                }
+                if (!(Lmin < s.E_UP || Lmin < s.E_DN)) continue;
+                PtFromLux(&s.PTST, m < 0 ? kCellFull : m, r, k, f);
+                TresholdOK = 1;
+                e.index = c;
+                out.push_back(e);
+            }
+        }
+    }
+}
+
+// The re-emitting mini-faces of the objects of use 0 whose unshot light exceeds Lmin.
+void objectEmitters(std::vector<ShotEmitter> &out) {
+    const int32_t down = LuxDownOffset();
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &obj = Objt[o];
+        if (ObjtUse(obj) != kUseReflecting || obj.vis == 0 || obj.mini < 1 || obj.mend > NMini) continue;
+        const CGDC up = paletteColour(obj.cUP), dn = paletteColour(obj.cDN);
+        const float kUp = iPi * luminance(up) * multLum;
+        const float kDn = iPi * luminance(dn) * multLum;
+        for (int32_t m = obj.mini; m <= obj.mend; ++m) {
+            const MINI &mf = Mini[m];
+            const int32_t c = FaceMaskDim + m;
+            ShotEmitter e{kEmitMini, c, TheShot};
+            ShotState &s = e.state;
+            const uint16_t list[5] = {static_cast<uint16_t>(mf.n0 == 3 ? 3 : 4), mf.n1, mf.n2, mf.n3, mf.n4};
+            s.SUST = CalcArea(list, &mf.ucs);
+            s.COUP = up;
+            s.CODN = dn;
+            s.E_UP = s.SUST * kUp * luminance(Lux1[static_cast<std::size_t>(c)]);
+            s.E_DN = s.SUST * kDn * luminance(Lux1[static_cast<std::size_t>(c + down)]);
+            if (!(Lmin < s.E_UP || Lmin < s.E_DN)) continue;
+            s.ELST = NFace + m;
+            s.UCST = mf.ucs;
+            s.PTST = Point3D{mf.ucs.OX, mf.ucs.OY, mf.ucs.OZ};
+            if (obj.type == kObjtQuadric) {
+                Point3D l;
+                PtToLocal(&l, &s.PTST, &obj.ucs);
+                l.z = HyPar_Z(&obj, l.x, l.y);
+                PtToGlobal(&s.PTST, &l, &obj.ucs);
+            }
+            TresholdOK = 1;
+            const auto vertex = [](uint16_t id) { return PtWd[id < PtWd.size() ? id : 0]; };
+            const Point3D v1 = vertex(mf.n1), v3 = vertex(mf.n3);
+            s.Dist4Elst = DistPt3D(&v1, &v3);
+            out.push_back(e);
+        }
+    }
+}
+
+// While no result exists, the groups the document marks absent are made present as the settings
+// dialog makes them.
+void presentSourceGroups() {
+    const bool sky = Sun.powSky != 0.0f;
+    const bool sun = Sun.powSun * Sun.effSun != 0.0f;
+    if (SorgON[kSorgONSky] == kSourceAbsent && sky) SorgON[kSorgONSky] = kSourceOff;
+    if (SorgON[kSorgONSun] == kSourceAbsent && sun) SorgON[kSorgONSun] = kSourceOff;
+    if (SorgON[kSorgONDaylight] == kSourceAbsent && (sky || sun)) {
+        for (int32_t h = 1; h <= NHole; ++h) {
+            const int32_t f = Hole[h].ownN;
+            if (f >= 1 && f <= NFace && Face[f].user == kUseReflecting) {
+                SorgON[kSorgONDaylight] = kSourceOff;
+                break;
+            }
+        }
+    }
+    if (SorgON[kSorgONLuminaires] == kSourceAbsent && NSorg > 0) SorgON[kSorgONLuminaires] = kSourceOn;
+}
+
+// Result grids for the run: kept when results continue, built afresh otherwise. False when the
+// user declined to discard (result kDeclined) or memory ran short (kNoGrids).
+bool prepareGrids(CalcRunResult *result) {
+    const bool continuing =
+        NReflex > 0 && FaceMaskDim >= 0 && ResultGrids_Check() != 0 && FaceMask[0] == kGridsDirect;
+    if (continuing) return true;
+    if (EraseVectors() == 2) {
+        result->status = CalcRunStatus::kDeclined;
+        return false;
+    }
+    NReflex = 0;
+    if (DimVectors(1) == 0) {
+        result->status = CalcRunStatus::kNoGrids;
+        return false;
+    }
+    return true;
+}
+
+std::string stageText(const char *key, int32_t pass) {
+    std::string text = platform::localizedString(key);
+    if (pass > 0) {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, pass);
+        text += " " + std::string(buf, r.ptr);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string CalcElapsedMessage(double seconds) {
+    if (!(seconds >= 0.0) || !std::isfinite(seconds)) seconds = 0.0;
+    const long hours = static_cast<long>(seconds / 3600.0);
+    const long minutes = static_cast<long>((seconds - hours * 3600.0) / 60.0);
+    const double rest = seconds - hours * 3600.0 - minutes * 60.0;
+    char buf[64];
+    std::string text = platform::localizedString("Message8") + " ";
+    auto r = std::to_chars(buf, buf + sizeof buf, hours);
+    text += std::string(buf, r.ptr) + "h ";
+    r = std::to_chars(buf, buf + sizeof buf, minutes);
+    text += std::string(buf, r.ptr) + "' ";
+    r = std::to_chars(buf, buf + sizeof buf, rest, std::chars_format::fixed, 1);
+    text += std::string(buf, r.ptr) + "\"";
+    return text;
+}
+
+CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
+    CalcRunResult result;
+    CalcMonitorScope scope(monitor);
+    if (CheckElementsUCS() == 2) {
+        result.status = CalcRunStatus::kDeclined;
+        return result;
+    }
+    PrepareClimate(&Sun, &Place);
+    if (options.passes >= 0) MaxNReflex = options.passes;
+    // The grids are laid out on the model at its own scale, before it is scaled.
+    if (!prepareGrids(&result)) return result;
+    if (NReflex == 0) presentSourceGroups();
+    SetGScale(CalcScale());
+    ObstacleMemory_Reset();
+    FillBoxes();
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const bool direct = NReflex == 0;
+    const int32_t passes = std::max(MaxNReflex, 0);
+    const double parts = (direct ? 1.0 : 0.0) + passes;
+    const auto stage = [&](double done, const char *key, int32_t pass) {
+        return ShotStage{parts > 0 ? done / parts : 0.0, parts > 0 ? 1.0 / parts : 1.0, stageText(key, pass)};
+    };
+    double done = 0.0;
+    if (direct) {
+        if (CalDiretta(stage(done, "CalcStageDirect", 0)) == 0) {
+            result.status = CalcRunStatus::kStopped;
+            result.seconds = elapsed();
+            return result;
+        }
+        done += 1.0;
+    }
+    if (std::memcmp(MLyer, MLyer4calc, sizeof MLyer) != 0) {
+        std::memcpy(MLyer, MLyer4calc, sizeof MLyer);
+        MaskLayerZone();
+    }
+    FileToSave(1);
+    if (MaxNReflex > 0) MaxNReflex += NReflex;
+    TresholdOK = 0;
+    while (NReflex < MaxNReflex) {
+        std::vector<ShotEmitter> emitters;
+        faceEmitters(emitters);
+        objectEmitters(emitters);
+        if (CycleRawBatch(emitters, stage(done, "CalcStagePass", NReflex)) == 0) {
+            result.status = CalcRunStatus::kStopped;
+            result.seconds = elapsed();
+            return result;
+        }
+        done += 1.0;
+        ++NReflex;
+        if (TresholdOK) RefillLux(NReflex);
+        FileToSave(1);
+    }
+    SetGScale(1.0 / CalcScale());
+    result.seconds = elapsed();
+    if (Calc_conservaRisultati && options.allowSave && !OpnFileRef.empty()) Save();
+    SetMenus();
+    SysBeep();
+    result.message = CalcElapsedMessage(result.seconds);
+    CalcExit(result.message.c_str(), 0);
+    return result;
+}
+
+int32_t CalLight() {
+    ProgDlgCalcMonitor monitor;
+    CalLight(monitor, CalcRunOptions{});
+    return 0;
+}

@@ -1,0 +1,53 @@
+// The calculate command. It checks the faces against their planes, prepares sun and sky for the
+// site, date and hour, takes the settings from the document, builds the result grids when the
+// calculation starts afresh, brings the model to the graphic scale, builds the occlusion boxes,
+// computes the direct component when no result exists, and then runs reflection passes until the
+// requested number of passes is reached. Each pass lets every surface cell and mini-face whose
+// unshot light is above the threshold Lmin shoot that light (shoot.h) and folds the pass
+// (refill.h). At the end it scales the model back, saves the project when the settings ask for it,
+// beeps, and reports the elapsed time. The user can stop at any time and keep or discard the
+// unfinished pass (calcclose.h).
+//
+// Settings, from the document (the settings dialog is not part of the command here):
+//   MaxNReflex   reflection passes to run now (CalcRunOptions::passes replaces it); it becomes
+//                the pass number at which the loop stops, so a second run with results present
+//                adds that many passes to those done
+//   SorgON       the source groups; while no result exists, a group the document marks absent is
+//                made present as the settings dialog would: the luminaires on when there are any,
+//                the sky, the sun and daylight present but off
+//   Lmin, precSkyStep, SkyModel, Prec4Sorg, Rmax, NoShadows, Calc_controllaDimensioni,
+//   Calc_conservaRisultati, GScale as they stand.
+#pragma once
+
+#include "calc/calcclose.h"
+
+#include <cstdint>
+#include <string>
+
+struct CalcRunOptions {
+    int32_t passes = -1;   // reflection passes to run; below 0: the document's MaxNReflex
+    bool allowSave = true; // save the project at the end when Calc_conservaRisultati asks for it
+};
+
+// What a run did.
+enum class CalcRunStatus {
+    kDone,     // every pass ran
+    kStopped,  // the user stopped it (the unfinished pass kept or discarded as chosen)
+    kDeclined, // the user declined a question before it started (stray points, discarding results)
+    kNoGrids,  // the result grids could not be built (memory)
+};
+struct CalcRunResult {
+    CalcRunStatus status = CalcRunStatus::kDone;
+    double seconds = 0.0; // from the start of the direct component to the end
+    std::string message;  // the closing message (UTF-8)
+};
+
+// The calculate command of the desktop program: the progress window and its questions, the
+// document's settings. Returns 0.
+int32_t CalLight();
+// The same reporting through monitor, with options.
+CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options);
+
+// The closing message: the text of "Message8" followed by the time as " %ldh %ld' %.1f\"" (hours,
+// minutes, seconds with one decimal, a '.' as decimal point).
+std::string CalcElapsedMessage(double seconds);

@@ -1,0 +1,228 @@
+// The direct component: its emitters, their shot and the sports glare environment term.
+#include "calc/direct.h"
+
+#include "calc/calcsettings.h"
+#include "calc/intensity.h"
+#include "calc/refill.h"
+#include "calc/resultgrids.h"
+#include "calc/site.h"
+#include "calc/transfer.h"
+#include "dialogs/dialogs_standin.h"
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/maincam.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "shell/globals.h"
+#include "shell/layers_standin.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+const float aSkyStep[4] = {1.0f, Pi / 4.0f, Pi / 6.0f, Pi / 12.0f};
+const float zSkyStep[4] = {1.0f, Pi / 8.0f, Pi / 10.0f, Pi / 12.0f};
+
+float LumVeloPLAY = 0.0f;
+
+namespace {
+
+// Sky patches go round below this azimuth and up to below this elevation, radians.
+constexpr float kFullTurn = 6.28f;
+constexpr float kRightAngle = 1.57f;
+// The luminous body is sampled point by point closer than this many times its diagonal.
+constexpr float kBodyNearFactor = 5.0f;
+// The sports glare rating: the share of the playing field's luminance that veils.
+constexpr float kVeilShare = 0.035f;
+constexpr double kVeilExponent = 0.9;
+
+Point3D worldPoint(int32_t id) {
+    return PtWd[id >= 0 && static_cast<std::size_t>(id) < PtWd.size() ? static_cast<std::size_t>(id) : 0];
+}
+
+// A source far away along the unit direction d: the emitter point 10^7 cm out, the ray in RAGG.
+ShotEmitter farSource(int32_t kind, const Point3D &d) {
+    ShotEmitter e{kind, 0, TheShot};
+    e.state.ELST = 0;
+    e.state.PTST = Point3D{Infinity3D * d.x, Infinity3D * d.y, Infinity3D * d.z};
+    e.state.Dist4Elst = FLT_MAX;
+    SetShotRay(&e.state, d);
+    return e;
+}
+
+void addSun(std::vector<ShotEmitter> &out) {
+    ShotEmitter e = farSource(kEmitSun, Point3D{Sun.sys.ZX, Sun.sys.ZY, Sun.sys.ZZ});
+    std::memcpy(e.state.RAGG, &Sun.sys, sizeof(Sys3D)); // words 0..12: the sun frame
+    out.push_back(e);
+}
+
+void addSky(std::vector<ShotEmitter> &out) {
+    const int level = std::clamp(precSkyStep, 0, 3);
+    // Azimuth and elevation accumulate in single precision, as the patch counts rely on.
+    for (float a = 0.0f; a < kFullTurn; a += aSkyStep[level])
+        for (float e = zSkyStep[level]; e < kRightAngle; e += zSkyStep[level])
+            out.push_back(farSource(
+                kEmitSky, Point3D{std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)}));
+    out.push_back(farSource(kEmitSky, Point3D{0.0f, 0.0f, 1.0f}));
+}
+
+void addDaylight(std::vector<ShotEmitter> &out) {
+    for (int32_t h = 1; h <= NHole; ++h) {
+        const int32_t f = Hole[h].ownN;
+        if (f < 1 || f > NFace) continue;
+        const FACE &face = Face[f];
+        if (face.user != kUseReflecting || face.vis == 0 || !(Hole[h].trsp > 0.0f)) continue;
+        float sx, sy;
+        if (!FaceCellSize(face, &sx, &sy) || face.offset < 0 ||
+            face.offset + int64_t(face.columns) * face.rows > FaceMaskDim)
+            continue;
+        for (int32_t r = 1; r <= face.rows; ++r)
+            for (int32_t k = 1; k <= face.columns; ++k) {
+                const int32_t c = face.offset + (r - 1) * face.columns + k;
+                if (FaceMask[static_cast<std::size_t>(c)] != -h) continue;
+                ShotEmitter e{kEmitHoleCell, h, TheShot};
+                e.state.ELST = f;
+                e.state.UCST = face.ucs;
+                e.state.SUST = sx * sy;
+                PtFromLux(&e.state.PTST, kCellFull, r, k, f);
+                e.state.Dist4Elst = FLT_MAX;
+                out.push_back(e);
+            }
+    }
+}
+
+// The body sampling of luminaire s at the body precision: half extents, step and weight.
+void bodySampling(const SORG &s, ShotState *st) {
+    const int p = std::clamp(Prec4Sorg[0], 0, 2);
+    const float step = Step4Sorg[p];
+    std::fill(std::begin(st->Num_4Sorg), std::end(st->Num_4Sorg), 0.0f);
+    st->Mult4Sorg = 1.0f;
+    st->Dist4Sorg = 0.0f;
+    if (p < 1 || !(step > 0.0f)) return;
+    const float half[3] = {std::fabs(s.lsizeX) * 0.5f, std::fabs(s.lsizeY) * 0.5f,
+                           std::fabs(s.lsizeZ) * 0.5f};
+    // A body that would need more samples than the bound is sampled at the coarser step that
+    // spans it with the bound.
+    float st0 = step;
+    for (const float h : half)
+        if (std::isfinite(h)) st0 = std::max(st0, h / float(kMaxBodySamplesPerSide));
+    double count = 1.0;
+    for (int a = 0; a < 3; ++a) {
+        const float n = std::isfinite(half[a]) ? std::ceil(half[a] / st0) : 0.0f;
+        st->Num_4Sorg[a] = n * st0;
+        count *= 2.0 * n + 1.0;
+    }
+    st->Num_4Sorg[3] = st0;
+    st->Mult4Sorg = static_cast<float>(1.0 / count);
+    st->Dist4Sorg =
+        kBodyNearFactor * std::sqrt(s.lsizeX * s.lsizeX + s.lsizeY * s.lsizeY + s.lsizeZ * s.lsizeZ);
+}
+
+void addLuminaires(std::vector<ShotEmitter> &out) {
+    for (int32_t i = 1; i <= NSorg; ++i) {
+        const SORG &s = Sorg[i];
+        if (s.on == 0 || s.vis == 0) continue;
+        ShotEmitter e{kEmitSorg, i, TheShot};
+        e.state.ELST = 0;
+        e.state.Dist4Elst = FLT_MAX;
+        bodySampling(s, &e.state);
+        e.state.UCST = s.Bucs;
+        e.state.PTST = Point3D{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ};
+        out.push_back(e);
+        // The mirrored copies, each in the frame through its mirrored points.
+        const Point3D b0 = worldPoint(s.Bn0), b1 = worldPoint(s.Bn1), b2 = worldPoint(s.Bn2);
+        const float dx = b2.x - b0.x, dy = b2.y - b0.y;
+        for (int32_t k = 1; k <= 3; ++k) {
+            if (!SorgHasCopy(s, k)) continue;
+            const Point3D &off = symbeamP[k - 1];
+            const Point3D m = SorgMirror(e.state.PTST, k);
+            const Point3D o{m.x + off.x, m.y + off.y, m.z + off.z};
+            const Point3D a1 = SorgMirror(b1, k);
+            Point3D a2;
+            if (SorgSymType == 0) {
+                const Point3D m2 = SorgMirror(b2, k);
+                a2 = Point3D{m2.x + off.x, m2.y + off.y, m2.z + off.z};
+            } else if (k == 1) {
+                a2 = Point3D{o.x - dx, o.y + dy, o.z};
+            } else if (k == 2) {
+                a2 = Point3D{o.x + dx, o.y - dy, o.z};
+            } else {
+                a2 = Point3D{o.x - dx, o.y - dy, o.z};
+            }
+            ShotEmitter c = e;
+            SetInvUCS(&c.state.UCST, &o, &a1, &a2);
+            c.state.PTST = o;
+            out.push_back(c);
+        }
+    }
+}
+
+// The sports glare environment term from the last face of use 4.
+float playingFieldVeil() {
+    int32_t field = 0;
+    for (int32_t f = 1; f <= NFace; ++f)
+        if (Face[f].user == kUsePlayingField) field = f;
+    if (field == 0) return 0.0f;
+    const FACE &face = Face[field];
+    CGDC sum{0, 0, 0};
+    int32_t n = 0;
+    const int64_t cells = static_cast<int64_t>(face.columns) * face.rows;
+    if (face.columns > 0 && face.rows > 0 && face.offset >= 0 && face.offset + cells <= FaceMaskDim) {
+        for (int64_t c = face.offset + 1; c <= face.offset + cells; ++c) {
+            if (FaceMask[static_cast<std::size_t>(c)] != kCellFull) continue;
+            const CGDC &a = Lux0[static_cast<std::size_t>(c)], &b = Lux1[static_cast<std::size_t>(c)];
+            CGDCAccumulate(&sum, a.r + b.r, a.g + b.g, a.b + b.b);
+            ++n;
+        }
+    }
+    CGDC Em{0, 0, 0};
+    if (n > 0) Em = CGDC{sum.r / float(n), sum.g / float(n), sum.b / float(n)};
+    CGDC colour{0, 0, 0};
+    RGB2CGDC(&PaletR[std::clamp(face.colUP, 0, 255)], &colour);
+    const float Lve = kVeilShare * multLum * CGDCLuminance(colour.r, colour.g, colour.b) *
+                      CGDCLuminance(Em.r, Em.g, Em.b) / Pi;
+    const double p = std::pow(static_cast<double>(Lve), kVeilExponent);
+    return p > 0.0 ? static_cast<float>(1.0 / p) : 0.0f;
+}
+
+} // namespace
+
+std::vector<ShotEmitter> DirectEmitters() {
+    std::vector<ShotEmitter> out;
+    if (SorgON[kSorgONSun] == kSourceOn && Sun.powSun > 0.0f) addSun(out);
+    if (SorgON[kSorgONSky] == kSourceOn && Sun.powSky > 0.0f) addSky(out);
+    if (SorgON[kSorgONDaylight] == kSourceOn && Sun.powSky > 0.0f) addDaylight(out);
+    if (SorgON[kSorgONLuminaires] == kSourceOn) addLuminaires(out);
+    return out;
+}
+
+int32_t CalDiretta(const ShotStage &stage) {
+    for (std::vector<CGDC> *lux : {&Lux0, &Lux1, &Lux2})
+        std::fill(lux->begin(), lux->end(), CGDC{0, 0, 0});
+    std::fill(LuxU.begin(), LuxU.end(), LUXU{});
+    for (int32_t k = 0; k <= NCamr && k <= kCamrMax; ++k) {
+        Camr[static_cast<std::size_t>(k)].Lveil = 0.0f;
+        Camr[static_cast<std::size_t>(k)].TI = 0.0f;
+    }
+    ELST = 0;
+    std::memcpy(MLyer4calc, MLyer, sizeof MLyer4calc);
+    // Whatever this pass adds is folded when the user keeps an unfinished direct component.
+    TresholdOK = 1;
+    if (CycleRawBatch(DirectEmitters(), stage) == 0) return 0;
+    FaceMask[0] = kGridsDirect;
+    NReflex = 1;
+    RefillLux(1);
+    LumVeloPLAY = playingFieldVeil();
+    return 1;
+}
+
+int32_t CalDiretta() {
+    return CalDiretta(ShotStage{});
+}
+
+void Direct_Reset() {
+    LumVeloPLAY = 0.0f;
+}

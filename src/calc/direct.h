@@ -1,0 +1,38 @@
+// The direct component: the first pass of a calculation, the light that reaches every receiving
+// point straight from the sun, from the sky in patches, from the sky through the cells of open and
+// glazed openings (daylight), and from every lit luminaire with its mirrored copies. It starts
+// from empty result grids, shoots the source groups that are on, folds the pass and derives the
+// environment term of the sports glare rating. The calculate command calls it when no result
+// exists; the road and tunnel optimisations call it for each candidate layout.
+#pragma once
+
+#include "calc/shoot.h"
+
+#include <cstdint>
+#include <vector>
+
+// Sky patch steps per level (precSkyStep 0..3), radians: azimuth and elevation.
+extern const float aSkyStep[4];
+extern const float zSkyStep[4];
+
+// The veiling-luminance term of the sports glare rating: 1 / Lve^0.9, with Lve = 0.035 x the
+// reflectance of the playing field (the last face of use 4) x its mean direct illuminance / pi;
+// 0 without a playing field. Saved with the project.
+extern float LumVeloPLAY;
+
+// Computes the direct component. 1 when complete: Lux0, Lux1, Lux2 and LuxU cleared and filled,
+// the direct light folded into the unshot light (RefillLux(1)), FaceMask[0] 2, NReflex 1; the
+// result words of the cameras cleared; MLyer4calc the layer mask in force. 0 when the user
+// stopped (the calculation has then been closed by CalcExit). Needs the result grids (DimVectors),
+// the occlusion boxes (FillBoxes) and the sun prepared (PrepareClimate).
+int32_t CalDiretta();
+// The same, reporting its progress as the given stage of a longer calculation.
+int32_t CalDiretta(const ShotStage &stage);
+
+// The emitters of the direct component in shooting order: the sun, the sky patches with the
+// zenith last, the cells of every opening whose daylight is shot, then each lit luminaire followed
+// by its mirrored copies.
+std::vector<ShotEmitter> DirectEmitters();
+
+// No veiling term (new document, tests).
+void Direct_Reset();

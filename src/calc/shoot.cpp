@@ -1,0 +1,669 @@
+// Shooting: the receivers of a batch and their tiles, the plain path of one receiving point with
+// its accumulation, the worker threads and the main thread's progress and cancel poll.
+#include "calc/shoot.h"
+
+#include "calc/calcclose.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/occlusion.h"
+#include "calc/resultgrids.h"
+#include "calc/shoot_detail.h"
+#include "calc/site.h"
+#include "calc/transfer.h"
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "elementi/tables.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "input/regions.h"
+#include "input/selection.h"
+#include "shell/globals.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+int32_t CalcThreads = 0;
+
+namespace {
+
+// Tiles of face cells: blocks of this many rows and columns of one face.
+constexpr int32_t kTileRows = 8;
+constexpr int32_t kTileColumns = 16;
+// Tiles of mini-faces: runs of this many mini-faces of one object.
+constexpr int32_t kTileMinis = 32;
+// A worker looks at the stop and pause flags, and counts its pairs, every this many emitters.
+constexpr std::size_t kCheckEvery = 16;
+// The main thread's poll interval.
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// The diagonal of a square cell per unit of its side.
+constexpr float kSquareDiagonal = 1.4142f;
+
+bool plainShots = false;
+ShootCounts lastCounts;
+
+// How a receiving element takes its light.
+enum class RecvClass : uint8_t {
+    kOrdinary, // Lux2 of the side facing the emitter (faces of use below 1 or 4, objects likewise)
+    kGrid,     // a calculation grid (faces of use 1 and 2, objects of any other use)
+    kRoad,     // a road surface (faces of use 8 and 16)
+};
+
+struct RecvElement {
+    int32_t face = 0; // the receiving face, or 0 for a mini-face
+    int32_t mini = 0; // the receiving mini-face, or 0 for a face
+    int32_t elen = 0; // ELEN: the face, or NFace + the mini-face
+    int32_t use = 0;
+    RecvClass cls = RecvClass::kOrdinary;
+    Sys3D frame{};     // UCEN
+    float diag = 0.0f; // the near-field size: the cell diagonal, or the distance of vertices 1 and 3
+    float area = 0.0f; // SUEN
+    float q0en = 1.0f; // Q0EN
+    int32_t slotBegin = 0, slotEnd = 0;
+};
+
+struct RecvTile {
+    int32_t elemBegin = 0, elemEnd = 0; // elements [begin, end)
+    int32_t slotBegin = 0, slotEnd = 0; // their receiving points
+    BOX3D box{};                        // the points' bounds
+};
+
+// Channels of the ordinary arrivals of a batch: up side r, g, b, then down side r, g, b.
+constexpr int kAccChannels = 6;
+
+struct Receivers {
+    std::vector<RecvElement> elems;
+    std::vector<RecvTile> tiles;
+    std::vector<float> x, y, z; // the receiving points
+    std::vector<int32_t> cell;  // their up-side grid indices
+    std::array<std::vector<float>, kAccChannels> acc;
+
+    int32_t addSlot(const Point3D &p, int32_t c) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+        z.push_back(p.z);
+        cell.push_back(c);
+        return static_cast<int32_t>(x.size()) - 1;
+    }
+};
+
+RecvClass faceClass(int32_t use, bool *receives) {
+    *receives = true;
+    if (use < 1 || use == kUsePlayingField) return RecvClass::kOrdinary;
+    if (use == kUseGridUp || use == kUseGridDown) return RecvClass::kGrid;
+    if (use == kUseRoadC1 || use == kUseRoadC2) return RecvClass::kRoad;
+    *receives = false; // mirrors, translucent faces and other uses store nothing
+    return RecvClass::kOrdinary;
+}
+
+void closeTile(Receivers &R, RecvTile t) {
+    if (t.slotEnd <= t.slotBegin) return;
+    t.box = BOX3D{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+    for (int32_t i = t.slotBegin; i < t.slotEnd; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        t.box.min = Point3D{std::fmin(t.box.min.x, R.x[k]), std::fmin(t.box.min.y, R.y[k]),
+                            std::fmin(t.box.min.z, R.z[k])};
+        t.box.max = Point3D{std::fmax(t.box.max.x, R.x[k]), std::fmax(t.box.max.y, R.y[k]),
+                            std::fmax(t.box.max.z, R.z[k])};
+    }
+    R.tiles.push_back(t);
+}
+
+void addFace(Receivers &R, int32_t f) {
+    const FACE &face = Face[f];
+    if (face.vis == 0) return;
+    bool receives = false;
+    const RecvClass cls = faceClass(face.user, &receives);
+    if (!receives || face.columns < 1 || face.rows < 1 || face.offset < 0) return;
+    const int64_t cells = static_cast<int64_t>(face.columns) * face.rows;
+    if (face.offset + cells > FaceMaskDim) return; // grids out of step: nothing to write into
+    float sx = 0.0f, sy = 0.0f;
+    if (!FaceCellSize(face, &sx, &sy)) return;
+    RecvElement el;
+    el.face = f;
+    el.elen = f;
+    el.use = face.user;
+    el.cls = cls;
+    el.frame = face.ucs;
+    el.diag = face.grid1 < 0 ? std::sqrt(sx * sx + sy * sy) : sx * kSquareDiagonal;
+    el.area = sx * sy;
+    const float q0 = face.user == kUseRoadC1 ? Qo[0] : Qo[1];
+    el.q0en = q0 > 0.0f ? face.qo / q0 : 1.0f;
+    el.slotBegin = static_cast<int32_t>(R.x.size());
+    const auto element = static_cast<int32_t>(R.elems.size());
+    for (int32_t r0 = 1; r0 <= face.rows; r0 += kTileRows) {
+        for (int32_t k0 = 1; k0 <= face.columns; k0 += kTileColumns) {
+            RecvTile t;
+            t.elemBegin = element;
+            t.elemEnd = element + 1;
+            t.slotBegin = static_cast<int32_t>(R.x.size());
+            for (int32_t r = r0; r < r0 + kTileRows && r <= face.rows; ++r) {
+                for (int32_t k = k0; k < k0 + kTileColumns && k <= face.columns; ++k) {
+                    const int32_t c = face.offset + (r - 1) * face.columns + k;
+                    const int32_t code = FaceMask[static_cast<std::size_t>(c)];
+                    if (code == kCellOutside) continue;
+                    Point3D p;
+                    PtFromLux(&p, code < 0 ? kCellFull : code, r, k, f);
+                    R.addSlot(p, c);
+                }
+            }
+            t.slotEnd = static_cast<int32_t>(R.x.size());
+            closeTile(R, t);
+        }
+    }
+    el.slotEnd = static_cast<int32_t>(R.x.size());
+    R.elems.push_back(el);
+}
+
+void addObjt(Receivers &R, int32_t o) {
+    const OBJT &obj = Objt[o];
+    if (obj.vis == 0 || obj.mini < 1 || obj.mend > NMini || obj.mini > obj.mend) return;
+    const int32_t use = ObjtUse(obj);
+    const RecvClass cls = use < 1 || use == kUsePlayingField ? RecvClass::kOrdinary : RecvClass::kGrid;
+    RecvTile t;
+    const auto flush = [&] {
+        t.elemEnd = static_cast<int32_t>(R.elems.size());
+        t.slotEnd = static_cast<int32_t>(R.x.size());
+        closeTile(R, t);
+    };
+    for (int32_t m = obj.mini; m <= obj.mend; ++m) {
+        if ((m - obj.mini) % kTileMinis == 0) {
+            if (m != obj.mini) flush();
+            t = RecvTile{};
+            t.elemBegin = static_cast<int32_t>(R.elems.size());
+            t.slotBegin = static_cast<int32_t>(R.x.size());
+        }
+        const MINI &mf = Mini[m];
+        RecvElement el;
+        el.mini = m;
+        el.elen = NFace + m;
+        el.use = use;
+        el.cls = cls;
+        el.frame = mf.ucs;
+        Point3D p{mf.ucs.OX, mf.ucs.OY, mf.ucs.OZ};
+        if (obj.type == kObjtQuadric) {
+            // The point on the curved surface above the mini-face's centre.
+            Point3D l;
+            PtToLocal(&l, &p, &obj.ucs);
+            l.z = HyPar_Z(&obj, l.x, l.y);
+            PtToGlobal(&p, &l, &obj.ucs);
+        }
+        const auto vertex = [&](uint16_t id) { return PtWd[id < PtWd.size() ? id : 0]; };
+        const Point3D v1 = vertex(mf.n1), v3 = vertex(mf.n3);
+        el.diag = DistPt3D(&v1, &v3);
+        const uint16_t list[5] = {static_cast<uint16_t>(mf.n0 == 3 ? 3 : 4), mf.n1, mf.n2, mf.n3, mf.n4};
+        el.area = CalcArea(list, &mf.ucs);
+        el.slotBegin = static_cast<int32_t>(R.x.size());
+        R.addSlot(p, FaceMaskDim + m);
+        el.slotEnd = el.slotBegin + 1;
+        R.elems.push_back(el);
+    }
+    flush();
+}
+
+// The receivers of a shot: the selected faces and objects while any is selected (each once, in
+// selection order), otherwise every face and object.
+void buildReceivers(Receivers &R) {
+    const int32_t nf = ActiveCount(kKindFace), no = ActiveCount(kKindObjt);
+    if (nf + no > 0) {
+        std::vector<uint8_t> seenF(static_cast<std::size_t>(NFace) + 1),
+            seenO(static_cast<std::size_t>(NObjt) + 1);
+        for (int32_t i = 1; i <= nf; ++i) {
+            const int32_t f = actF[static_cast<std::size_t>(i)];
+            if (f < 1 || f > NFace || seenF[static_cast<std::size_t>(f)]) continue;
+            seenF[static_cast<std::size_t>(f)] = 1;
+            addFace(R, f);
+        }
+        for (int32_t i = 1; i <= no; ++i) {
+            const int32_t o = actO[static_cast<std::size_t>(i)];
+            if (o < 1 || o > NObjt || seenO[static_cast<std::size_t>(o)]) continue;
+            seenO[static_cast<std::size_t>(o)] = 1;
+            addObjt(R, o);
+        }
+    } else {
+        for (int32_t f = 1; f <= NFace; ++f)
+            addFace(R, f);
+        for (int32_t o = 1; o <= NObjt; ++o)
+            addObjt(R, o);
+    }
+    const std::size_t n = R.x.size();
+    for (std::vector<float> &a : R.acc)
+        a.assign(n, 0.0f);
+}
+
+// The ordinary arrivals start from Lux2 and go back into it when the batch ends.
+template <class Each> void forOrdinarySlots(const Receivers &R, Each &&each) {
+    const int32_t down = LuxDownOffset();
+    for (const RecvElement &el : R.elems) {
+        if (el.cls != RecvClass::kOrdinary) continue;
+        for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
+            const int32_t c = R.cell[static_cast<std::size_t>(i)];
+            each(static_cast<std::size_t>(i), static_cast<std::size_t>(c),
+                 static_cast<std::size_t>(c + down));
+        }
+    }
+}
+
+void loadArrivals(Receivers &R) {
+    forOrdinarySlots(R, [&](std::size_t i, std::size_t c, std::size_t d) {
+        R.acc[0][i] = Lux2[c].r;
+        R.acc[1][i] = Lux2[c].g;
+        R.acc[2][i] = Lux2[c].b;
+        R.acc[3][i] = Lux2[d].r;
+        R.acc[4][i] = Lux2[d].g;
+        R.acc[5][i] = Lux2[d].b;
+    });
+}
+
+void storeArrivals(const Receivers &R) {
+    forOrdinarySlots(R, [&](std::size_t i, std::size_t c, std::size_t d) {
+        Lux2[c] = CGDC{R.acc[0][i], R.acc[1][i], R.acc[2][i]};
+        Lux2[d] = CGDC{R.acc[3][i], R.acc[4][i], R.acc[5][i]};
+    });
+}
+
+CGDC paletteColour(int32_t index) {
+    CGDC c;
+    RGB2CGDC(&PaletR[std::clamp(index, 0, 255)], &c);
+    return c;
+}
+
+// The state one batch shares between its workers and the main thread.
+struct Batch {
+    Receivers &R;
+    const std::vector<ShotEmitter> &emitters;
+    std::vector<KernelEmitter> kernelEmitters; // for re-emitters
+    bool direct = false; // the direct component: calculation grids keep their direct terms apart
+    bool kernel = false;
+    int64_t totalPairs = 0;
+    std::atomic<int32_t> nextTile{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> pause{false};
+    std::atomic<int64_t> pairsDone{0};
+    std::atomic<int64_t> kernelPairs{0}, plainPairs{0}, unproven{0};
+    std::mutex mutex;
+    std::condition_variable cv;
+    int32_t running = 0;
+
+    Batch(Receivers &r, const std::vector<ShotEmitter> &e) : R(r), emitters(e) {}
+
+    // A worker's pause and stop point: false when the batch stops.
+    bool checkpoint() {
+        if (pause.load(std::memory_order_relaxed)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return !pause.load() || stop.load(); });
+        }
+        return !stop.load(std::memory_order_relaxed);
+    }
+};
+
+// One worker's shot state, occlusion state and scratch.
+class Worker {
+public:
+    explicit Worker(Batch &b) : b_(b), slow_(kTileRows * kTileColumns) {}
+
+    void run() {
+        const std::size_t ne = b_.emitters.size();
+        for (;;) {
+            const int32_t t = b_.nextTile.fetch_add(1);
+            if (t >= static_cast<int32_t>(b_.R.tiles.size())) break;
+            const RecvTile &tile = b_.R.tiles[static_cast<std::size_t>(t)];
+            const int64_t points = tile.slotEnd - tile.slotBegin;
+            for (std::size_t e = 0; e < ne; ++e) {
+                if (e % kCheckEvery == 0) {
+                    if (e > 0) b_.pairsDone.fetch_add(points * static_cast<int64_t>(kCheckEvery));
+                    if (!b_.checkpoint()) return finish();
+                }
+                shootTile(tile, e);
+            }
+            b_.pairsDone.fetch_add(points * static_cast<int64_t>((ne - 1) % kCheckEvery + 1));
+        }
+        finish();
+    }
+
+private:
+    void finish() {
+        b_.kernelPairs.fetch_add(kernelPairs_);
+        b_.plainPairs.fetch_add(plainPairs_);
+        b_.unproven.fetch_add(unproven_);
+    }
+
+    void shootTile(const RecvTile &tile, std::size_t e) {
+        const ShotEmitter &em = b_.emitters[e];
+        for (int32_t k = tile.elemBegin; k < tile.elemEnd; ++k) {
+            const RecvElement &el = b_.R.elems[static_cast<std::size_t>(k)];
+            if (el.elen == em.state.ELST) continue; // an emitter never lights itself
+            const int32_t first = std::max(el.slotBegin, tile.slotBegin);
+            const int32_t last = std::min(el.slotEnd, tile.slotEnd);
+            shootElement(tile, em, e, el, first, last);
+        }
+    }
+
+    void shootElement(const RecvTile &tile, const ShotEmitter &em, std::size_t e, const RecvElement &el,
+                      int32_t first, int32_t last) {
+        // The side of the receiving plane the emitter lies on (CalcSides' rule, 1 cm tolerance).
+        const int32_t side = Pt3DinHalfSpace(&em.state.PTST, &el.frame.ZX, 1.0f);
+        const int32_t user = CheckUser(side, el.use);
+        const bool down = side < 0;
+        // Sun and sky points lie 10^7 cm away: no margin survives their rounding.
+        const bool prove = !plainShots && !NoShadows && em.kind != kEmitSky && em.kind != kEmitSun;
+        ShaftProof proof;
+        if (prove) proof = ProveShaftClear(em.state.PTST, tile.box, em.state.ELST, el.elen);
+        int32_t n = first;
+        if (b_.kernel && el.cls == RecvClass::kOrdinary &&
+            (em.kind == kEmitFaceCell || em.kind == kEmitMini)) {
+            const int ch = down ? 3 : 0;
+            const std::size_t f = static_cast<std::size_t>(first);
+            const KernelReceivers rv{&b_.R.x[f],           &b_.R.y[f],          &b_.R.z[f],  last - first,
+                                     el.frame.ZX,          el.frame.ZY,         el.frame.ZZ, &b_.R.acc[ch][f],
+                                     &b_.R.acc[ch + 1][f], &b_.R.acc[ch + 2][f]};
+            int32_t nSlow = 0;
+            const int32_t covered =
+                ShootKernel(b_.kernelEmitters[e], rv, !NoShadows, proof, slow_.data(), &nSlow);
+            kernelPairs_ += covered - nSlow;
+            if (nSlow > 0 || covered < last - first) prepare(em, el);
+            for (int32_t s = 0; s < nSlow; ++s)
+                plainPoint(em, el, first + slow_[static_cast<std::size_t>(s)], user, down,
+                           prove ? &proof : nullptr);
+            n = first + covered;
+        } else if (n < last) {
+            prepare(em, el);
+        }
+        for (int32_t i = n; i < last; ++i)
+            plainPoint(em, el, i, user, down, prove ? &proof : nullptr);
+    }
+
+    // The worker's shot state for emitter em and receiving element el.
+    void prepare(const ShotEmitter &em, const RecvElement &el) {
+        s_ = em.state;
+        s_.ELEN = el.elen;
+        s_.Dist4Elen = std::min(em.state.Dist4Elst, el.diag);
+        s_.Q0EN = el.q0en;
+        s_.SUEN = el.area;
+        s_.UCEN = el.frame;
+    }
+
+    // The plain path of receiving point i: DistAndTrace, the emitter's near-field subdivision,
+    // the transfer of each sample and its accumulation.
+    void plainPoint(const ShotEmitter &em, const RecvElement &el, int32_t i, int32_t user, bool down,
+                    const ShaftProof *proof) {
+        ++plainPairs_;
+        const auto k = static_cast<std::size_t>(i);
+        s_.PTEN = Point3D{b_.R.x[k], b_.R.y[k], b_.R.z[k]};
+        s_.UCEN = el.frame;
+        if (em.kind == kEmitSky || em.kind == kEmitSun)
+            for (int w = 0; w < 3; ++w)
+                s_.RAGG[kRaggRay + w] = em.state.RAGG[kRaggRay + w];
+        DistAndTrace(s_, em.kind, em.index);
+        const bool clear =
+            proof != nullptr &&
+            SegmentProvenClear(*proof, s_.PTST.x - s_.PTEN.x, s_.PTST.y - s_.PTEN.y, s_.PTST.z - s_.PTEN.z);
+        if (!clear && !NoShadows) ++unproven_;
+        float xr[3], yr[3], w;
+        const int32_t se = CheckElementDimension(s_.ELST, s_.DIST, s_.Dist4Elst, xr, yr, &w);
+        int ny = 0;
+        for (float y = yr[0]; y <= yr[1] && ny < 8; y += yr[2], ++ny) {
+            int nx = 0;
+            for (float x = xr[0]; x <= xr[1] && nx < 8; x += xr[2], ++nx) {
+                Contribution c{};
+                if (se == 1) {
+                    const Point3D from{s_.PTST.x + x * s_.UCST.XX + y * s_.UCST.YX,
+                                       s_.PTST.y + x * s_.UCST.XY + y * s_.UCST.YY,
+                                       s_.PTST.z + x * s_.UCST.XZ + y * s_.UCST.YZ};
+                    SetShotDistance(&s_, DistPt3D(&from, &s_.PTEN));
+                    SetShotRay(&s_, Point3D{(from.x - s_.PTEN.x) * s_.iDIS, (from.y - s_.PTEN.y) * s_.iDIS,
+                                            (from.z - s_.PTEN.z) * s_.iDIS});
+                    CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
+                    for (float &v : c.v)
+                        v *= w;
+                } else {
+                    CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
+                }
+                accumulate(el, k, down, c);
+            }
+        }
+    }
+
+    void accumulate(const RecvElement &el, std::size_t slot, bool down, Contribution &c) {
+        std::array<std::vector<float>, kAccChannels> &acc = b_.R.acc;
+        if (el.cls == RecvClass::kOrdinary) {
+            const int ch = down ? 3 : 0;
+            acc[ch][slot] += c.v[0];
+            acc[ch + 1][slot] += c.v[1];
+            acc[ch + 2][slot] += c.v[2];
+            return;
+        }
+        const auto u = static_cast<std::size_t>(b_.R.cell[slot]);
+        const auto d = u + static_cast<std::size_t>(LuxDownOffset());
+        if (el.cls == RecvClass::kRoad) {
+            CGDCAccumulate(&Lux2[u], c.v[0], c.v[1], c.v[2]);
+            Lux0[d].r += c.v[kCtbRoadStandard];
+            CGDCAccumulate(&Lux1[d], c.v[6], c.v[7], c.v[8]);
+            CGDCAccumulate(&Lux2[d], c.v[9], c.v[10], c.v[11]);
+            return;
+        }
+        float *U = LuxU[u].v;
+        CGDCAccumulate(&Lux1[u], c.v[0], c.v[1], c.v[2]);
+        if (b_.direct) {
+            Lux2[u].r += c.v[kCtbVxPlus];
+            Lux0[d].g += c.v[kCtbVeil];
+        } else {
+            U[0] += c.v[kCtbVxPlus];
+        }
+        U[1] += c.v[kCtbObserver];
+        U[2] += c.v[kCtbSxPlus];
+        U[7] += c.v[kCtbVyPlus];
+        U[8] += c.v[kCtbVxMinus];
+        U[9] += c.v[kCtbVyMinus];
+        U[3] += c.v[kCtbGlareSum];
+        CalcCRF(&c, &s_.UCEN, &s_.PTST, &s_.PTEN);
+        U[4] += c.v[kCtbReflectedL];
+        U[5] += c.v[kCtbCrfBack];
+        U[6] += c.v[kCtbCrfTask];
+    }
+
+    Batch &b_;
+    ShotState s_{};
+    VisQuery q_;
+    std::vector<int32_t> slow_;
+    int64_t kernelPairs_ = 0, plainPairs_ = 0, unproven_ = 0;
+};
+
+KernelEmitter kernelEmitter(const ShotEmitter &em) {
+    const ShotState &s = em.state;
+    KernelEmitter k{};
+    k.px = s.PTST.x;
+    k.py = s.PTST.y;
+    k.pz = s.PTST.z;
+    k.zx = s.UCST.ZX;
+    k.zy = s.UCST.ZY;
+    k.zz = s.UCST.ZZ;
+    k.zd = s.UCST.ZD;
+    k.eUp = s.E_UP;
+    k.eDn = s.E_DN;
+    k.up = s.COUP;
+    k.dn = s.CODN;
+    k.lumUp = CGDCLuminance(s.COUP.r, s.COUP.g, s.COUP.b);
+    k.lumDn = CGDCLuminance(s.CODN.r, s.CODN.g, s.CODN.b);
+    k.nearSize = s.Dist4Elst;
+    k.nearField = Calc_controllaDimensioni != 0 && s.Dist4Elst != FLT_MAX;
+    return k;
+}
+
+// Runs the batch on the workers while the main thread reports and polls. 1 complete, else the
+// user's stop choice.
+int32_t runBatch(Batch &b, const ShotStage &stage) {
+    const int32_t threads =
+        std::max<int32_t>(1, std::min<int32_t>(CalcThreadCount(), static_cast<int32_t>(b.R.tiles.size())));
+    CalcMonitor &monitor = CurrentCalcMonitor();
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
+    b.running = threads;
+    for (int32_t t = 0; t < threads; ++t)
+        pool.emplace_back([&b] {
+            Worker w(b);
+            w.run();
+            std::lock_guard<std::mutex> lock(b.mutex);
+            --b.running;
+            b.cv.notify_all();
+        });
+    int32_t choice = kCalcGoOn;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(b.mutex);
+            if (b.cv.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
+        }
+        const double done = b.totalPairs > 0 ? double(b.pairsDone.load()) / double(b.totalPairs) : 1.0;
+        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stage.stage);
+        if (!monitor.StopRequested()) continue;
+        // The workers wait at their next check while the user chooses.
+        b.pause.store(true);
+        choice = monitor.StopChoice();
+        {
+            std::lock_guard<std::mutex> lock(b.mutex);
+            if (choice == kCalcKeepPass || choice == kCalcDiscardPass)
+                b.stop.store(true);
+            else
+                choice = kCalcGoOn;
+            b.pause.store(false);
+        }
+        b.cv.notify_all();
+        if (choice != kCalcGoOn) break;
+    }
+    for (std::thread &t : pool)
+        t.join();
+    lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(), b.unproven.load()};
+    return choice == kCalcGoOn ? 1 : choice;
+}
+
+} // namespace
+
+int32_t CheckUser(int32_t side, int32_t use) {
+    if (use < 1 || use == kUsePlayingField) return 0;
+    if (side > 0 && use == kUseGridUp) return 1;
+    if (side < 0 && use == kUseGridDown) return 1;
+    if (side <= 0) return -1;
+    if (use == kUseRoadC1 || use == kUseRoadC2) return 1;
+    return -1;
+}
+
+void DistAndTrace(ShotState &s, int32_t kind, int32_t index) {
+    SetShotDistance(&s, DistPt3D(&s.PTEN, &s.PTST));
+    const int h = SunHourIndex(Place.hour);
+    const Point3D toEmitter{(s.PTST.x - s.PTEN.x) * s.iDIS, (s.PTST.y - s.PTEN.y) * s.iDIS,
+                            (s.PTST.z - s.PTEN.z) * s.iDIS};
+    switch (kind) {
+    case kEmitHoleCell: {
+        const int32_t col = index >= 1 && index <= NHole ? Hole[index].col : 0;
+        const CGDC glass = paletteColour(col);
+        const CGDC &sky = Sun.colSky[h];
+        s.COUP = CGDC{glass.r * sky.r, glass.g * sky.g, glass.b * sky.b};
+        s.CODN = s.COUP;
+        SetShotRay(&s, toEmitter);
+        Point3D far;
+        Pt3DToInfinity(&far, &s.PTEN, &toEmitter);
+        const float d = DistPt3D(&far, &s.PTEN);
+        s.DIST = d >= 1.0f ? d : 1.0f;
+        break;
+    }
+    case kEmitSky:
+        s.COUP = s.CODN = Sun.colSky[h];
+        break;
+    case kEmitSun:
+        s.COUP = s.CODN = Sun.colSun[h];
+        break;
+    case kEmitSorg: {
+        CGDC lamp{1, 1, 1};
+        if (index >= 1 && index <= NSorg) {
+            const RGBColor rgb{Sorg[index].Lred, Sorg[index].Lgreen, Sorg[index].Lblue};
+            RGB2CGDC(&rgb, &lamp);
+        }
+        s.COUP = s.CODN = lamp;
+        SetShotRay(&s, toEmitter);
+        break;
+    }
+    default:
+        SetShotRay(&s, toEmitter);
+        break;
+    }
+}
+
+int32_t DistShadowAndTrace(int32_t kind, int32_t index) {
+    DistAndTrace(TheShot, kind, index);
+    const int32_t c = CalcEvent();
+    if (c == kCalcGoOn) return 0;
+    CalcExit("", c);
+    return 1;
+}
+
+int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage) {
+    if (FaceMaskDim < 0 || !ResultGrids_Check()) return 1;
+    Receivers R;
+    buildReceivers(R);
+    if (R.tiles.empty() || emitters.empty()) {
+        lastCounts = ShootCounts{};
+        return 1;
+    }
+    Batch b(R, emitters);
+    b.direct = NReflex == 0;
+    b.kernel = !plainShots && ShootKernelAvailable();
+    b.kernelEmitters.reserve(emitters.size());
+    for (const ShotEmitter &em : emitters)
+        b.kernelEmitters.push_back(kernelEmitter(em));
+    b.totalPairs = static_cast<int64_t>(emitters.size()) * static_cast<int64_t>(R.x.size());
+    loadArrivals(R);
+    const int32_t result = runBatch(b, stage);
+    storeArrivals(R);
+    if (result == 1) return 1;
+    CalcExit("", result);
+    return 0;
+}
+
+int32_t CycleRaw(int32_t kind, int32_t index) {
+    const std::vector<ShotEmitter> one{ShotEmitter{kind, index, TheShot}};
+    return CycleRawBatch(one);
+}
+
+void LoopRay(const ShotState &s, const Point3D &p, const Sys3D &cell, Point3D *image, Point3D *farPoint) {
+    Sys3D at = cell;
+    at.OX = p.x;
+    at.OY = p.y;
+    at.OZ = p.z;
+    UcsAllign(&at);
+    Point3D l;
+    PtToLocal(&l, &s.PTST, &at);
+    const Point3D mirrored{-l.x, -l.y, l.z};
+    PtToGlobal(image, &mirrored, &at);
+    Point3D dir{image->x - p.x, image->y - p.y, image->z - p.z};
+    NormalizePt3D(dir, &dir);
+    Pt3DToInfinity(farPoint, image, &dir);
+}
+
+int32_t CalcThreadCount() {
+    if (CalcThreads > 0) return CalcThreads;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return hw > 0 ? static_cast<int32_t>(hw) : 1;
+}
+
+void Shoot_SetPlain(bool plain) {
+    plainShots = plain;
+}
+
+ShootCounts Shoot_LastCounts() {
+    return lastCounts;
+}
+
+void Shoot_Reset() {
+    CalcThreads = 0;
+    plainShots = false;
+    lastCounts = ShootCounts{};
+}

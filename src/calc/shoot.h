@@ -1,0 +1,97 @@
+// Shooting: the light of one emitter sent to every receiving point of the model, each
+// Contribution (transfer.h) added into the result grids.
+//
+// The direct component shoots once from the sun, once per sky patch, once per daylight hole cell
+// and once per luminaire and mirrored copy; every reflection pass shoots once per face cell and
+// mini-face whose unshot light is above the threshold. The receivers are every visible face and
+// object, or, while faces or objects are selected, exactly the selected ones (each once).
+//
+// How the work is spread. CycleRawBatch shoots a list of emitters. The receiving points are cut
+// into tiles (blocks of cells of one face, runs of mini-faces of one object); worker threads take
+// whole tiles and give each tile the emitters in list order, so every receiving point adds its
+// contributions in the same order whatever the number of threads, and no two threads ever write
+// the same grid entry: results are identical to the last bit for every thread count. The main
+// thread meanwhile reports progress and polls the user (CalcEvent); on a stop the workers pause
+// while the user chooses, and the calculation is closed by CalcExit.
+//
+// What makes it fast. Pairs of a re-emitting cell and an ordinary surface cell far enough apart
+// not to be subdivided are computed eight at a time (shotkernel.cpp) with exactly the arithmetic
+// of the plain transfer; their occlusion test is skipped where ProveShaftClear (occlusion.h)
+// shows the segment free. Every other pair takes the plain path: DistAndTrace, the near-field
+// test, CalcRadiosity with its occlusion test. Ordinary surfaces collect the arrivals of a batch
+// in their own arrays, started from Lux2 and written back when the batch ends.
+#pragma once
+
+#include "calc/calcstate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the shooting loop classifies a receiving element for the current emitter from the side of
+// its plane the emitter lies on (1 front, -1 behind, 0 in the plane) and its face use:
+// 0 ordinary receiver (use below 1, or 4); 1 a measuring side that takes plane illuminance (a
+// grid of use 1 seen from the front, of use 2 from behind, a road seen from the front); -1 user
+// terms only (everything else).
+int32_t CheckUser(int32_t side, int32_t use);
+
+// Steps 1 to 5 of DistShadowAndTrace on the caller's shot state: DIST, iDIS, iDIS2 from PTST to
+// PTEN; the emitter's colours (a hole cell the glass colour times the sky colour of the hour, the
+// sky and the sun their colours of the hour, a luminaire its lamp colour; re-emitters keep the
+// caller's); the ray towards the emitter (the caller's for the sky and the sun). For a hole cell
+// DIST then becomes the distance to the far point of the ray, which keeps daylight out of the
+// near-field sampling.
+void DistAndTrace(ShotState &s, int32_t kind, int32_t index);
+// The same on the driver's shot state, then the cancel poll: 1 when the user stopped (the
+// calculation is then closed by CalcExit), else 0.
+int32_t DistShadowAndTrace(int32_t kind, int32_t index);
+
+// An emitter of a batch: its kind, index and the emitter fields of a shot state (PTST, UCST,
+// ELST, SUST, Dist4Elst, COUP, CODN, E_UP, E_DN for re-emitters, Dist4Sorg, Num_4Sorg, Mult4Sorg
+// for luminaires, the ray in RAGG for the sun and the sky).
+struct ShotEmitter {
+    int32_t kind;
+    int32_t index;
+    ShotState state;
+};
+
+// Where a batch stands in the whole calculation, for the progress it reports: the fraction done
+// before it, the share it takes, and what it does.
+struct ShotStage {
+    double base = 0.0;
+    double span = 1.0;
+    std::string stage;
+};
+
+// Shoots the emitters in order over every receiver. 1 when complete; 0 when the user stopped (the
+// calculation has then been closed by CalcExit with the user's choice).
+int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage = ShotStage{});
+
+// One shot: the emitter (kind, index) with the emitter fields of TheShot, as CycleRawBatch.
+int32_t CycleRaw(int32_t kind, int32_t index);
+
+// The mirror step of a cell of a face of use 32 at point p with frame cell (origin p): the mirror
+// image of the emitter point (its local x and y negated, z kept) and a far point along the
+// reflected direction from that image. The shots carry no light on from mirrors: a mirror cell
+// receives and re-emits nothing, and the emitter fields are never touched.
+void LoopRay(const ShotState &s, const Point3D &p, const Sys3D &cell, Point3D *image, Point3D *farPoint);
+
+// Worker threads of the shots: 0 (the default) uses every core.
+extern int32_t CalcThreads;
+// The number of workers a batch starts.
+int32_t CalcThreadCount();
+
+// Test hook: every pair through the plain transfer with its full occlusion test (no batch of
+// eight, no proof of free segments), the reference of the fast path.
+void Shoot_SetPlain(bool plain);
+// Pairs of the last batch that took the kernel, the plain path, and a full occlusion test (tests
+// and benchmarks).
+struct ShootCounts {
+    int64_t kernelPairs = 0;
+    int64_t plainPairs = 0;
+    int64_t occlusionTests = 0;
+};
+ShootCounts Shoot_LastCounts();
+
+// Defaults: all cores, the fast path.
+void Shoot_Reset();

@@ -1,0 +1,40 @@
+// Inside the shots: the batch of eight pairs that shoot.cpp hands to the kernel (shotkernel.cpp).
+// Only the shooting files include this header.
+#pragma once
+
+#include "calc/occlusion.h"
+
+#include <cstdint>
+
+// What the kernel needs of a re-emitting emitter (a face cell or a mini-face).
+struct KernelEmitter {
+    float px, py, pz;     // PTST
+    float zx, zy, zz, zd; // the emitter's plane (UCST's z axis and plane constant)
+    float eUp, eDn;       // E_UP, E_DN
+    CGDC up, dn;          // COUP, CODN
+    float lumUp, lumDn;   // their luminances
+    float nearSize;       // Dist4Elst
+    bool nearField;       // Calc_controllaDimensioni: pairs closer than nearSize are subdivided
+};
+
+// The receiving points of a run: coordinates, the receiving plane's normal, and the three
+// arrays of one side that collect the arrivals.
+struct KernelReceivers {
+    const float *x, *y, *z;
+    int32_t n;
+    float nx, ny, nz;
+    float *r, *g, *b;
+};
+
+// True when this processor runs the kernel (AVX2).
+bool ShootKernelAvailable();
+
+// Computes the pairs of emitter e with receiving points 0..8k-1 of rv (k = rv.n / 8), eight at a
+// time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity with one
+// sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair that must
+// be subdivided (nearer than e.nearSize with nearField set), or that has light to give and needs
+// an occlusion test (occlusion set and the pair not proven free by proof), is left alone and its
+// index written to slow[]. Returns the number of points covered (a multiple of 8); *nSlow
+// receives the count of slow[].
+int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, bool occlusion,
+                    const ShaftProof &proof, int32_t *slow, int32_t *nSlow);

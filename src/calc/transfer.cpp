@@ -1,0 +1,465 @@
+// The transfer to a receiving point: the near-field test, the illuminance of each emitter kind,
+// the user terms of calculation grids and roads, the contrast-rendering terms and the road
+// reflection tables.
+#include "calc/transfer.h"
+
+#include "calc/calcsettings.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
+#include "calc/site.h"
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "shell/globals.h"
+#include "support/numeric.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// Radians to degrees, as the transfer's angles are turned into table coordinates.
+constexpr float kRadToDegF = static_cast<float>(kRadToDeg);
+constexpr float kDegToRadF = static_cast<float>(kDegToRad);
+// The contrast-rendering tables' own factor.
+constexpr float kRadToDegCrf = 57.29578f;
+// The largest contrast-rendering incidence, degrees.
+constexpr float kCrfMaxDelta = 80.0f;
+// A mini-face narrower than this in either direction is never subdivided, cm.
+constexpr float kMinSampledExtent = 2.0f;
+// Sub-cells per side in the near field and in the very near field.
+constexpr int kNearSamples = 4;
+constexpr int kVeryNearSamples = 8;
+// A receiving point within this distance of a re-emitting element's plane gets nothing from it, cm.
+constexpr float kSideTolerance = 1.0f;
+
+float dotZ(const Point3D &d, const Sys3D &s) {
+    return d.x * s.ZX + d.y * s.ZY + d.z * s.ZZ;
+}
+float dotX(const Point3D &d, const Sys3D &s) {
+    return d.x * s.XX + d.y * s.XY + d.z * s.XZ;
+}
+float dotY(const Point3D &d, const Sys3D &s) {
+    return d.x * s.YX + d.y * s.YY + d.z * s.YZ;
+}
+
+void setColour(Contribution *c, const CGDC &colour) {
+    c->v[0] = colour.r;
+    c->v[1] = colour.g;
+    c->v[2] = colour.b;
+}
+
+// The frame s with its origin at p.
+Sys3D frameAt(const Sys3D &s, const Point3D &p) {
+    Sys3D f = s;
+    f.OX = p.x;
+    f.OY = p.y;
+    f.OZ = p.z;
+    UcsAllign(&f);
+    return f;
+}
+
+// A sample range: (first, last, step) over lo..hi in n sub-cells, the first at the centre of the
+// first sub-cell.
+void sampleRange(float lo, float hi, int n, float range[3]) {
+    const float step = (hi - lo) / static_cast<float>(n);
+    range[0] = lo + step * 0.5f;
+    range[1] = hi;
+    range[2] = step;
+}
+
+// The samples of a range in order: from first while not past last, in steps (at most `cap`).
+template <class Body> void forRange(const float range[3], int cap, Body &&body) {
+    int n = 0;
+    for (float v = range[0]; v <= range[1] && n < cap; v += range[2], ++n)
+        body(v);
+}
+
+// The position of a camera: its eye point, or its frame's origin when it has none.
+Point3D cameraPoint(const CAMR &cam) {
+    if (cam.eye > 0 && static_cast<std::size_t>(cam.eye) < PtWd.size())
+        return PtWd[static_cast<std::size_t>(cam.eye)];
+    return Point3D{cam.ucs.OX, cam.ucs.OY, cam.ucs.OZ};
+}
+
+// The luminaire gives light that the shooting loop must sample over its luminous body: it has
+// flaps or a louvre grid.
+bool hasShades(const SORG &s) {
+    return s.Stop[1] * (s.Sleft[2] + s.Stop[2] + s.Srigh[2] + s.Sbot[2]) +
+               s.Sgrid[2] * (s.Sgrid[0] + s.Sgrid[1]) !=
+           0.0f;
+}
+
+// The body sample step of the current luminaire: the one the direct component chose (word 3 of
+// Num_4Sorg), else that of the body precision.
+float bodyStep(const ShotState &s) {
+    if (s.Num_4Sorg[3] > 0.0f) return s.Num_4Sorg[3];
+    const int p = Prec4Sorg[0] < 0 ? 0 : (Prec4Sorg[0] > 2 ? 2 : Prec4Sorg[0]);
+    return Step4Sorg[p];
+}
+
+// The illuminance of one luminaire sample at the receiving point (E before the receiving plane's
+// cosine), with the user terms; I receives the last intensity read.
+float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Contribution *c) {
+    if (index < 1 || index > NSorg) return 0.0f;
+    const SORG &lum = Sorg[index];
+    setColour(c, s.COUP);
+    if (Rmax < kRmaxUnlimited) {
+        const double flux = static_cast<double>(lum.lumen) * lum.manut * 1000.0 * lum.Lnum;
+        const double reach = static_cast<double>(s.DIST) * s.DIST / flux;
+        if (!(reach <= Rmax)) return 0.0f; // beyond the influence limit (or no flux at all)
+    }
+    float I = 0.0f;
+    float E = 0.0f;
+    if (s.DIST < s.Dist4Sorg || hasShades(lum)) {
+        // The luminous body point by point, from its own frame (its centre alone when no step is
+        // usable).
+        const float step = bodyStep(s);
+        const bool stepped = step > 0.0f;
+        const float st = stepped ? step : 1.0f;
+        const float hx = stepped ? s.Num_4Sorg[0] : 0.0f;
+        const float hy = stepped ? s.Num_4Sorg[1] : 0.0f;
+        const float hz = stepped ? s.Num_4Sorg[2] : 0.0f;
+        const int cap = 2 * kMaxBodySamplesPerSide + 1;
+        int nz = 0;
+        for (float z = -hz; z <= hz && nz < cap; z += st, ++nz) {
+            int ny = 0;
+            for (float y = -hy; y <= hy && ny < cap; y += st, ++ny) {
+                int nx = 0;
+                for (float x = -hx; x <= hx && nx < cap; x += st, ++nx) {
+                    const Point3D local{x, y, z};
+                    Point3D b;
+                    PtToGlobal(&b, &local, &s.UCST);
+                    const Sys3D copy = frameAt(s.UCST, b);
+                    SetShotDistance(&s, DistPt3D(&b, &s.PTEN));
+                    I = CalcIntensity(&lum, &b, &s.PTEN, &copy, &local);
+                    E += s.Mult4Sorg * I * kCdPerCm2ToLux * s.iDIS2;
+                }
+            }
+        }
+    } else {
+        const Point3D zero{0.0f, 0.0f, 0.0f};
+        I = CalcIntensity(&lum, &s.PTST, &s.PTEN, &s.UCST, &zero);
+        E = I * kCdPerCm2ToLux * s.iDIS2;
+    }
+    if (E > 0.0f && user != 0) {
+        CalcRadiosity_user(s, s.PTEN, use, I, E, c);
+        c->v[kCtbGlareSum] = CalcCGIsum(&lum, &s.PTST, &s.PTEN, s.UCEN, ShotRay(s));
+    }
+    if (E > 0.0f) E *= std::fabs(dotZ(ShotRay(s), s.UCEN));
+    return E;
+}
+
+// The illuminance of one sample of the receiving point q from emitter (kind, index), before
+// occlusion; c's colour and user terms are set.
+float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user, int32_t use,
+                        const Point3D &q, Contribution *c) {
+    const Point3D d = ShotRay(s);
+    const int h = SunHourIndex(Place.hour);
+    float E = 0.0f;
+    switch (kind) {
+    case kEmitHoleCell:
+    case kEmitSky:
+    case kEmitSun:
+        setColour(c, s.COUP);
+        if (kind == kEmitHoleCell) {
+            if (index < 1 || index > NHole) break;
+            const float t = ExtTransparence(&Hole[index], s.RAGG);
+            const float g = d.z <= 0.0f ? Place.albedo : 1.0f;
+            // The sky seen through a cell of the opening: its luminance times the cell's area
+            // and the cosine at the opening (the cosine at the receiving plane follows).
+            const float atOpening = std::fabs(dotZ(d, s.UCST));
+            E = s.iDIS2 * s.SUST * t * Sun.effSky[h] * Sun.powSky * g * atOpening * iPi *
+                SkyLuminanceFactor(d);
+        } else if (kind == kEmitSky) {
+            const int level =
+                precSkyStep < 0 ? 0 : (precSkyStep >= kSkyLevels ? kSkyLevels - 1 : precSkyStep);
+            E = Sun.powSky * wSkyStep[level] * Sun.effSky[h] * SkyLuminanceFactor(d);
+        } else {
+            E = Sun.toNorm * Sun.powSun * Sun.effSun;
+        }
+        if (user != 0 && E > 0.0f) CalcRadiosity_user(s, s.PTEN, use, 0.0f, E, c);
+        if (E > 0.0f) E *= std::fabs(dotZ(d, s.UCEN));
+        break;
+    case kEmitSorg:
+        E = luminaireSample(s, index, user, use, c);
+        break;
+    case kEmitFaceCell:
+    case kEmitMini: {
+        const int32_t side = Pt3DinHalfSpace(&q, &s.UCST.ZX, kSideTolerance);
+        const float cosEmitter = std::fabs(dotZ(d, s.UCST));
+        CGDC colour = s.COUP;
+        if (side > 0) {
+            E = s.iDIS2 * cosEmitter * s.E_UP;
+        } else if (side < 0) {
+            E = s.iDIS2 * cosEmitter * s.E_DN;
+            colour = s.CODN;
+        }
+        setColour(c, colour);
+        if (user != 0) {
+            CalcRadiosity_user(s, q, use, 0.0f, E, c);
+            c->v[kCtbReflectedL] =
+                c->v[kCtbVxPlus] * iPi * multLum * CGDCLuminance(colour.r, colour.g, colour.b);
+        }
+        E *= std::fabs(dotZ(d, s.UCEN));
+        break;
+    }
+    default:
+        break;
+    }
+    return E;
+}
+
+// The caller state of the shot-state entry points, its obstacle memory kept in the OBST_* globals.
+VisQuery driverQuery;
+
+} // namespace
+
+float SkyLuminanceFactor(const Point3D &d) {
+    Point3D sph;
+    Point3D2Spherical(&d, &sph);
+    const float e = Pi / 2.0f - sph.z;
+    if (SkyModel == 0) return std::fabs((1.0f + 2.0f * std::sin(e)) * 0.3333f);
+    const float phi = sph.y;
+    return std::fabs((1.0f + 2.0f * std::sin(phi)) * (1.0f + 0.3f * std::cos(e) * std::cos(phi)));
+}
+
+int32_t CheckElementDimension(int32_t element, float distance, float size, float xRange[3], float yRange[3],
+                              float *weight) {
+    *weight = 1.0f;
+    for (float *r : {xRange, yRange}) {
+        r[0] = 0.0f;
+        r[1] = 0.0f;
+        r[2] = 1.0f;
+    }
+    if (!(distance < size) || size == FLT_MAX || !Calc_controllaDimensioni) return 0;
+    const int n = distance < 0.5f * size ? kVeryNearSamples : kNearSamples;
+    float x0, x1, y0, y1;
+    if (element >= 1 && element <= NFace) {
+        float w, h;
+        if (!FaceCellSize(Face[element], &w, &h)) return 0;
+        x0 = -w / 2.0f;
+        x1 = w / 2.0f;
+        y0 = -h / 2.0f;
+        y1 = h / 2.0f;
+    } else if (element > NFace && element <= NFace + NMini) {
+        const MINI &m = Mini[element - NFace];
+        const int count = m.n0 < 3 ? 0 : (m.n0 > 4 ? 4 : m.n0);
+        if (count == 0) return 0;
+        const uint16_t ids[4] = {m.n1, m.n2, m.n3, m.n4};
+        x0 = y0 = FLT_MAX;
+        x1 = y1 = -FLT_MAX;
+        for (int k = 0; k < count; ++k) {
+            const Point3D &p = PtWd[ids[k] < PtWd.size() ? ids[k] : 0];
+            const Point pt = Project2D(&p, &m.ucs);
+            x0 = std::fmin(x0, float(pt.h));
+            x1 = std::fmax(x1, float(pt.h));
+            y0 = std::fmin(y0, float(pt.v));
+            y1 = std::fmax(y1, float(pt.v));
+        }
+        if (x1 - x0 < kMinSampledExtent || y1 - y0 < kMinSampledExtent) return 0;
+    } else {
+        return 0;
+    }
+    *weight = 1.0f / static_cast<float>(n * n);
+    sampleRange(x0, x1, n, xRange);
+    sampleRange(y0, y1, n, yRange);
+    return 1;
+}
+
+void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32_t user, int32_t use,
+                   Contribution *c, bool clear) {
+    float xr[3], yr[3], w;
+    const int32_t r = CheckElementDimension(s.ELEN, s.DIST, s.Dist4Elen, xr, yr, &w);
+    const float keptDist = s.DIST;
+    float E = 0.0f, sumE = 0.0f, sum5 = 0.0f;
+    forRange(yr, kVeryNearSamples, [&](float y) {
+        forRange(xr, kVeryNearSamples, [&](float x) {
+            Point3D at = s.PTEN;
+            if (r == 1) {
+                at.x = s.PTEN.x + x * s.UCEN.XX + y * s.UCEN.YX;
+                at.y = s.PTEN.y + x * s.UCEN.XY + y * s.UCEN.YY;
+                at.z = s.PTEN.z + x * s.UCEN.XZ + y * s.UCEN.YZ;
+                s.UCEN = frameAt(s.UCEN, at);
+                SetShotDistance(&s, DistPt3D(&s.PTST, &at));
+                SetShotRay(&s, Point3D{(s.PTST.x - at.x) * s.iDIS, (s.PTST.y - at.y) * s.iDIS,
+                                       (s.PTST.z - at.z) * s.iDIS});
+            }
+            E = sampleIlluminance(s, kind, index, user, use, at, c);
+            if (r == 1) {
+                sumE += w * E;
+                sum5 += w * c->v[kCtbGlareSum];
+            }
+        });
+    });
+    if (r == 1) {
+        E = sumE;
+        c->v[kCtbGlareSum] = sum5;
+        s.DIST = keptDist;
+    }
+    if (!NoShadows) {
+        float v = 1.0f;
+        if (E > 0.0f && !clear) {
+            q.ELST = s.ELST;
+            q.ELEN = s.ELEN;
+            q.ray = ShotRay(s);
+            CGDC colour{c->v[0], c->v[1], c->v[2]};
+            v = IsVisible(&s.PTST, &s.PTEN, &colour, kind, index, &q);
+            setColour(c, colour);
+            E *= v;
+        }
+        if (user != 0 && v < 1.0f)
+            for (int k = kCtbVxPlus; k <= kCtbReflectedL; ++k)
+                c->v[k] *= v;
+    }
+    if (user == -1) E = 0.0f;
+    const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
+    if (L != 0.0f) {
+        const float k = E / L;
+        c->v[0] *= k;
+        c->v[1] *= k;
+        c->v[2] *= k;
+    } else {
+        c->v[0] = c->v[1] = c->v[2] = 0.0f;
+    }
+    if (E == 0.0f && user != 0) c->v[kCtbGlareSum] = 0.0f;
+}
+
+void CalcRadiosity(int32_t kind, int32_t index, int32_t user, int32_t use, Contribution *c) {
+    driverQuery.memory = ObstacleMemory{OBST_TYPE, OBST_FACE, OBST_OBJT, OBST_SORG, OBST_MINI};
+    CalcRadiosity(TheShot, driverQuery, kind, index, user, use, c);
+    OBST_TYPE = driverQuery.memory.type;
+    OBST_FACE = driverQuery.memory.face;
+    OBST_OBJT = driverQuery.memory.objt;
+    OBST_SORG = driverQuery.memory.sorg;
+    OBST_MINI = driverQuery.memory.mini;
+}
+
+void CalcRadiosity_user(const ShotState &s, const Point3D &P, int32_t use, float I, float E,
+                        Contribution *c) {
+    const Sys3D F = frameAt(s.UCEN, P);
+    for (int k = kCtbVxPlus; k <= 11; ++k)
+        c->v[k] = 0.0f;
+    const Point3D d = ShotRay(s);
+    if (use == kUseGridUp || use == kUseGridDown) {
+        const float a = dotX(d, F) * E;
+        if (a > 0.0f)
+            c->v[kCtbVxPlus] = a;
+        else
+            c->v[kCtbVxMinus] = -a;
+        const float b = dotY(d, F) * E;
+        if (b > 0.0f)
+            c->v[kCtbVyPlus] = b;
+        else
+            c->v[kCtbVyMinus] = -b;
+        Point3D p;
+        PtToLocal(&p, &s.PTST, &F);
+        if (c->v[kCtbVxPlus] > 0.0f) {
+            const float sq = p.x * p.x + p.y * p.y;
+            const float cs = sq > 0.0f ? std::fabs(p.x) / std::sqrt(sq) : -1.0f;
+            c->v[kCtbSxPlus] = cs > 0.001f ? iPi * c->v[kCtbVxPlus] * (cs + 1.0f) / cs : 0.0f;
+        }
+        Point3D sph;
+        Point3D2Spherical(&p, &sph);
+        const float g = (Pi / 2.0f - sph.z) * kRadToDegF;
+        const float g2 = std::fmax(g * g, kVeilMinElevation * kVeilMinElevation);
+        c->v[kCtbVeil] = E / g2;
+        if (NCamr > 0) {
+            const Point3D cam{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
+            Point3D u{cam.x - P.x, cam.y - P.y, cam.z - P.z};
+            const float len = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+            if (len > 0.0f) {
+                u = Point3D{u.x / len, u.y / len, u.z / len};
+                c->v[kCtbObserver] = std::fmax(0.0f, (d.x * u.x + d.y * u.y + d.z * u.z) * E);
+            }
+        }
+    } else if (use == kUseRoadC1 || use == kUseRoadC2) {
+        Point3D p;
+        PtToLocal(&p, &s.PTST, &F);
+        // Only an emitter above the road plane lights the road as the tables describe.
+        if (!(p.z > 0.0f)) return;
+        Point3D sph;
+        Point3D2Spherical(&p, &sph);
+        const float gamma = sph.z * kRadToDegF;
+        float beta = sph.y * kRadToDegF;
+        if (beta > 180.0f) beta = 360.0f - beta;
+        const float h2 = p.z * p.z;
+        c->v[kCtbRoadStandard] = I * CoefficienteRidottoDiLuminanza(use, gamma, beta, s.Q0EN) / h2;
+        for (int32_t k = 1; k <= NCamr && k <= kCamrMax; ++k) {
+            const Point3D eye = cameraPoint(Camr[static_cast<std::size_t>(k)]);
+            Point3D cl;
+            PtToLocal(&cl, &eye, &F);
+            if (!(cl.x < 0.0f)) continue;
+            Point3D csph;
+            Point3D2Spherical(&cl, &csph);
+            const float a = csph.y * kRadToDegF - 180.0f;
+            const float betaK = std::fabs(beta - a);
+            c->v[kCtbRoadCamera0 + k] = CoefficienteRidottoDiLuminanza(use, gamma, betaK, s.Q0EN) * I / h2;
+        }
+    }
+}
+
+void CalcRadiosity_user(const Point3D *P, int32_t use, float I, float E, Contribution *c) {
+    CalcRadiosity_user(TheShot, *P, use, I, E, c);
+}
+
+void CalcCRF(Contribution *c, const Sys3D *frame, const Point3D *emitterPt, const Point3D *receivingPt) {
+    c->v[kCtbCrfBack] = 1.0f;
+    c->v[kCtbCrfTask] = 1.0f;
+    const Sys3D F = frameAt(*frame, *receivingPt);
+    Point3D p;
+    PtToLocal(&p, emitterPt, &F);
+    if (!(p.x >= 0.0f)) return;
+    const float az = static_cast<float>(std::atan2(double(p.y), double(p.x))) * kRadToDegCrf + 90.0f;
+    if (!(az >= 0.0f && az <= 180.0f)) return;
+    const float delta =
+        static_cast<float>(std::atan2(std::sqrt(double(p.x) * p.x + double(p.y) * p.y), double(p.z))) *
+        kRadToDegCrf;
+    if (!(delta >= 0.0f && delta <= kCrfMaxDelta)) return;
+    const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
+    int col = 1;
+    while (col < kCrfColumns - 1 && !(delta <= float(kCrfDelta[col])))
+        ++col;
+    --col;
+    int row = 1;
+    while (row < kCrfRows - 1 && !(az <= float(kCrfAzimuth[row])))
+        ++row;
+    --row;
+    const float d0 = float(kCrfDelta[col]), d1 = float(kCrfDelta[col + 1]);
+    const float a0 = float(kCrfAzimuth[row]), a1 = float(kCrfAzimuth[row + 1]);
+    const auto table = [&](const float(*t)[kCrfColumns]) {
+        const float r0 = LinearInterpolation(t[row][col + 1], t[row][col], d1, d0, delta);
+        const float r1 = LinearInterpolation(t[row + 1][col + 1], t[row + 1][col], d1, d0, delta);
+        return LinearInterpolation(r1, r0, a1, a0, az);
+    };
+    c->v[kCtbCrfBack] = L * table(kCrfBackground);
+    c->v[kCtbCrfTask] = L * table(kCrfTask);
+}
+
+float CoefficienteRidottoDiLuminanza(int32_t use, float gammaDeg, float betaDeg, float q0en) {
+    const float(*t)[kRoadColumns] = crl[use == kUseRoadC1 ? 0 : 1];
+    const float tg = std::tan(gammaDeg * kDegToRadF);
+    int i = kRoadColumns - 1;
+    while (i > 0 && clrB[i] > betaDeg)
+        --i;
+    int j = kRoadRows - 1;
+    while (j > 0 && clrG[j] > tg)
+        --j;
+    const auto rowValue = [&](int row) {
+        if (i == kRoadColumns - 1) return t[row][kRoadColumns - 1];
+        return LInterpolate(&betaDeg, &clrB[i], &clrB[i + 1], &t[row][i], &t[row][i + 1]);
+    };
+    const float rj = rowValue(j);
+    if (j == kRoadRows - 1) return q0en * rj;
+    const float rj1 = rowValue(j + 1);
+    return q0en * LInterpolate(&tg, &clrG[j], &clrG[j + 1], &rj, &rj1);
+}
+
+float CoefficienteRidottoDiLuminanza(int32_t use, float gammaDeg, float betaDeg) {
+    return CoefficienteRidottoDiLuminanza(use, gammaDeg, betaDeg, TheShot.Q0EN);
+}
