@@ -36,9 +36,11 @@ int32_t CalcThreads = 0;
 
 namespace {
 
-// Tiles of face cells: blocks of this many rows and columns of one face.
-constexpr int32_t kTileRows = 8;
+// Tiles of face cells: blocks of this many rows and columns of one face; smaller for calculation
+// grids and roads, whose points cost far more, so that they spread over the workers.
+constexpr int32_t kTileRows = 16;
 constexpr int32_t kTileColumns = 16;
+constexpr int32_t kCostlyTileSide = 4;
 // Tiles of mini-faces: runs of this many mini-faces of one object.
 constexpr int32_t kTileMinis = 32;
 // A worker looks at the stop and pause flags, and counts its pairs, every this many emitters.
@@ -140,14 +142,16 @@ void addFace(Receivers &R, int32_t f) {
     el.q0en = q0 > 0.0f ? face.qo / q0 : 1.0f;
     el.slotBegin = static_cast<int32_t>(R.x.size());
     const auto element = static_cast<int32_t>(R.elems.size());
-    for (int32_t r0 = 1; r0 <= face.rows; r0 += kTileRows) {
-        for (int32_t k0 = 1; k0 <= face.columns; k0 += kTileColumns) {
+    const int32_t tileRows = cls == RecvClass::kOrdinary ? kTileRows : kCostlyTileSide;
+    const int32_t tileColumns = cls == RecvClass::kOrdinary ? kTileColumns : kCostlyTileSide;
+    for (int32_t r0 = 1; r0 <= face.rows; r0 += tileRows) {
+        for (int32_t k0 = 1; k0 <= face.columns; k0 += tileColumns) {
             RecvTile t;
             t.elemBegin = element;
             t.elemEnd = element + 1;
             t.slotBegin = static_cast<int32_t>(R.x.size());
-            for (int32_t r = r0; r < r0 + kTileRows && r <= face.rows; ++r) {
-                for (int32_t k = k0; k < k0 + kTileColumns && k <= face.columns; ++k) {
+            for (int32_t r = r0; r < r0 + tileRows && r <= face.rows; ++r) {
+                for (int32_t k = k0; k < k0 + tileColumns && k <= face.columns; ++k) {
                     const int32_t c = face.offset + (r - 1) * face.columns + k;
                     const int32_t code = FaceMask[static_cast<std::size_t>(c)];
                     if (code == kCellOutside) continue;
@@ -253,14 +257,16 @@ template <class Each> void forOrdinarySlots(const Receivers &R, Each &&each) {
     }
 }
 
+// Adding 0 turns a negative zero into a positive one and leaves every other value: the kernel can
+// then pass over contributions of 0, which could only change a negative zero.
 void loadArrivals(Receivers &R) {
     forOrdinarySlots(R, [&](std::size_t i, std::size_t c, std::size_t d) {
-        R.acc[0][i] = Lux2[c].r;
-        R.acc[1][i] = Lux2[c].g;
-        R.acc[2][i] = Lux2[c].b;
-        R.acc[3][i] = Lux2[d].r;
-        R.acc[4][i] = Lux2[d].g;
-        R.acc[5][i] = Lux2[d].b;
+        R.acc[0][i] = Lux2[c].r + 0.0f;
+        R.acc[1][i] = Lux2[c].g + 0.0f;
+        R.acc[2][i] = Lux2[c].b + 0.0f;
+        R.acc[3][i] = Lux2[d].r + 0.0f;
+        R.acc[4][i] = Lux2[d].g + 0.0f;
+        R.acc[5][i] = Lux2[d].b + 0.0f;
     });
 }
 
@@ -368,7 +374,7 @@ private:
                                      &b_.R.acc[ch + 1][f], &b_.R.acc[ch + 2][f]};
             int32_t nSlow = 0;
             const int32_t covered =
-                ShootKernel(b_.kernelEmitters[e], rv, !NoShadows, proof, slow_.data(), &nSlow);
+                ShootKernel(b_.kernelEmitters[e], rv, tile.box, !NoShadows, proof, slow_.data(), &nSlow);
             kernelPairs_ += covered - nSlow;
             if (nSlow > 0 || covered < last - first) prepare(em, el);
             for (int32_t s = 0; s < nSlow; ++s)

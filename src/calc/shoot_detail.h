@@ -29,12 +29,12 @@ struct KernelReceivers {
 // True when this processor runs the kernel (AVX2).
 bool ShootKernelAvailable();
 
-// Computes the pairs of emitter e with receiving points 0..8k-1 of rv (k = rv.n / 8), eight at a
-// time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity with one
-// sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair that must
-// be subdivided (nearer than e.nearSize with nearField set), or that has light to give and needs
-// an occlusion test (occlusion set and the pair not proven free by proof), is left alone and its
-// index written to slow[]. Returns the number of points covered (a multiple of 8); *nSlow
-// receives the count of slow[].
-int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, bool occlusion,
+// Computes the pairs of emitter e with every receiving point of rv (whose bounds are box), eight
+// at a time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity with
+// one sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair that
+// must be subdivided (nearer than e.nearSize with nearField set), or that has light to give and
+// needs an occlusion test (occlusion set and the pair not proven free by proof), is left alone and
+// its index written to slow[] (room for rv.n entries); *nSlow receives their count. Returns the
+// number of points covered: rv.n, or 0 when this processor cannot run the kernel.
+int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box, bool occlusion,
                     const ShaftProof &proof, int32_t *slow, int32_t *nSlow);

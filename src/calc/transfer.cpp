@@ -18,6 +18,7 @@
 #include "shell/globals.h"
 #include "support/numeric.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -54,7 +55,7 @@ void setColour(Contribution *c, const CGDC &colour) {
     c->v[2] = colour.b;
 }
 
-// The frame s with its origin at p.
+// The frame s with its origin at p (plane constant recomputed).
 Sys3D frameAt(const Sys3D &s, const Point3D &p) {
     Sys3D f = s;
     f.OX = p.x;
@@ -62,6 +63,26 @@ Sys3D frameAt(const Sys3D &s, const Point3D &p) {
     f.OZ = p.z;
     UcsAllign(&f);
     return f;
+}
+
+// The point q in the axes of frame s taken from origin p (as PtToLocal in s moved to p; the plane
+// constant plays no part).
+Point3D localFrom(const Sys3D &s, const Point3D &p, const Point3D &q) {
+    Sys3D f = s;
+    f.OX = p.x;
+    f.OY = p.y;
+    f.OZ = p.z;
+    Point3D l;
+    PtToLocal(&l, &q, &f);
+    return l;
+}
+
+// The polar angle of p from the z axis, radians, as Point3D2Spherical computes it.
+float polarAngle(const Point3D &p) {
+    const double len = std::sqrt(static_cast<double>(p.x * p.x + p.y * p.y + p.z * p.z));
+    if (len == 0.0) return 0.0f;
+    const double c = std::clamp(p.z / len, -1.0, 1.0);
+    return static_cast<float>(std::acos(c));
 }
 
 // A sample range: (first, last, step) over lo..hi in n sub-cells, the first at the centre of the
@@ -342,7 +363,7 @@ void CalcRadiosity(int32_t kind, int32_t index, int32_t user, int32_t use, Contr
 
 void CalcRadiosity_user(const ShotState &s, const Point3D &P, int32_t use, float I, float E,
                         Contribution *c) {
-    const Sys3D F = frameAt(s.UCEN, P);
+    const Sys3D &F = s.UCEN; // its axes; the origin is P
     for (int k = kCtbVxPlus; k <= 11; ++k)
         c->v[k] = 0.0f;
     const Point3D d = ShotRay(s);
@@ -357,16 +378,13 @@ void CalcRadiosity_user(const ShotState &s, const Point3D &P, int32_t use, float
             c->v[kCtbVyPlus] = b;
         else
             c->v[kCtbVyMinus] = -b;
-        Point3D p;
-        PtToLocal(&p, &s.PTST, &F);
+        const Point3D p = localFrom(F, P, s.PTST);
         if (c->v[kCtbVxPlus] > 0.0f) {
             const float sq = p.x * p.x + p.y * p.y;
             const float cs = sq > 0.0f ? std::fabs(p.x) / std::sqrt(sq) : -1.0f;
             c->v[kCtbSxPlus] = cs > 0.001f ? iPi * c->v[kCtbVxPlus] * (cs + 1.0f) / cs : 0.0f;
         }
-        Point3D sph;
-        Point3D2Spherical(&p, &sph);
-        const float g = (Pi / 2.0f - sph.z) * kRadToDegF;
+        const float g = (Pi / 2.0f - polarAngle(p)) * kRadToDegF;
         const float g2 = std::fmax(g * g, kVeilMinElevation * kVeilMinElevation);
         c->v[kCtbVeil] = E / g2;
         if (NCamr > 0) {
@@ -379,8 +397,7 @@ void CalcRadiosity_user(const ShotState &s, const Point3D &P, int32_t use, float
             }
         }
     } else if (use == kUseRoadC1 || use == kUseRoadC2) {
-        Point3D p;
-        PtToLocal(&p, &s.PTST, &F);
+        const Point3D p = localFrom(F, P, s.PTST);
         // Only an emitter above the road plane lights the road as the tables describe.
         if (!(p.z > 0.0f)) return;
         Point3D sph;
@@ -391,9 +408,7 @@ void CalcRadiosity_user(const ShotState &s, const Point3D &P, int32_t use, float
         const float h2 = p.z * p.z;
         c->v[kCtbRoadStandard] = I * CoefficienteRidottoDiLuminanza(use, gamma, beta, s.Q0EN) / h2;
         for (int32_t k = 1; k <= NCamr && k <= kCamrMax; ++k) {
-            const Point3D eye = cameraPoint(Camr[static_cast<std::size_t>(k)]);
-            Point3D cl;
-            PtToLocal(&cl, &eye, &F);
+            const Point3D cl = localFrom(F, P, cameraPoint(Camr[static_cast<std::size_t>(k)]));
             if (!(cl.x < 0.0f)) continue;
             Point3D csph;
             Point3D2Spherical(&cl, &csph);
@@ -411,15 +426,11 @@ void CalcRadiosity_user(const Point3D *P, int32_t use, float I, float E, Contrib
 void CalcCRF(Contribution *c, const Sys3D *frame, const Point3D *emitterPt, const Point3D *receivingPt) {
     c->v[kCtbCrfBack] = 1.0f;
     c->v[kCtbCrfTask] = 1.0f;
-    const Sys3D F = frameAt(*frame, *receivingPt);
-    Point3D p;
-    PtToLocal(&p, emitterPt, &F);
+    const Point3D p = localFrom(*frame, *receivingPt, *emitterPt);
     if (!(p.x >= 0.0f)) return;
-    const float az = static_cast<float>(std::atan2(double(p.y), double(p.x))) * kRadToDegCrf + 90.0f;
+    const float az = std::atan2(p.y, p.x) * kRadToDegCrf + 90.0f;
     if (!(az >= 0.0f && az <= 180.0f)) return;
-    const float delta =
-        static_cast<float>(std::atan2(std::sqrt(double(p.x) * p.x + double(p.y) * p.y), double(p.z))) *
-        kRadToDegCrf;
+    const float delta = std::atan2(std::sqrt(p.x * p.x + p.y * p.y), p.z) * kRadToDegCrf;
     if (!(delta >= 0.0f && delta <= kCrfMaxDelta)) return;
     const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
     int col = 1;

@@ -1,0 +1,169 @@
+// Speed of the lighting calculation: the closed box 6 x 4 x 3 m (reflectance 0.5, 10,000 lm
+// isotropic, about 14,000 cells) computed to within 0.5 % of its inter-reflection invariant on
+// 1 to 8 threads; an office 6 x 4 x 2.8 m (reflectances 0.7 / 0.5 / 0.2, four downlights, a work
+// plane at 0.85 m in 0.25 m cells) with the direct component and seven passes on one thread; and
+// the time of one reflection pass of the box against its number of cells, from about 1,400 to
+// 100,000. Counters: the mean illuminance's error against the invariant, the emitter-receiver
+// pairs per second, and the share of pairs that took the batch of eight.
+#include "../tests/calc/scene_build.h"
+
+#include "calc/calcclose.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/callight.h"
+#include "calc/occlusion.h"
+#include "calc/shoot.h"
+#include "calc/site.h"
+#include "elementi/tables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+class QuietMonitor final : public CalcMonitor {
+public:
+    void Report(double, const std::string &) override {}
+    bool StopRequested() override { return false; }
+    int32_t StopChoice() override { return kCalcGoOn; }
+    void Close(const std::string &, bool) override {}
+};
+
+void ResetModel() {
+    FreeBoxes();
+    ResultGrids_Reset();
+    Model_Reset();
+    CalcSettings_Reset();
+    CalcSettings_StandinReset();
+    CalcClose_Reset();
+    Shoot_Reset();
+    Site_Reset();
+    Shell_GlobalsReset();
+    ConfirmON = 0;
+    SorgON[kSorgONLuminaires] = kSourceOn;
+}
+
+// Discards the results and runs the calculate command: the direct component and `passes`
+// reflection passes.
+CalcRunResult Calculate(int32_t passes, int32_t threads) {
+    if (FaceMaskDim >= 0) EraseVectors();
+    CalcThreads = threads;
+    QuietMonitor monitor;
+    CalcRunOptions options;
+    options.passes = passes;
+    options.allowSave = false;
+    return CalLight(monitor, options);
+}
+
+// One more reflection pass on the results there are.
+void OnePass(int32_t threads) {
+    CalcThreads = threads;
+    QuietMonitor monitor;
+    CalcRunOptions options;
+    options.passes = 1;
+    options.allowSave = false;
+    CalLight(monitor, options);
+}
+
+constexpr double kBoxArea = 2.0 * (6 * 4 + 6 * 3 + 4 * 3); // m2
+constexpr float kBoxFlux = 10000.0f;                       // lm
+constexpr int32_t kHalfGrey = 157;                         // the palette entry nearest reflectance 0.5
+
+void BuildBox(int32_t sx, int32_t sy, int32_t sz) {
+    ResetModel();
+    scene::Box(600, 400, 300, sx, sy, sz, kHalfGrey);
+    scene::Luminaire({300, 200, 250}, kBoxFlux);
+}
+
+double BoxInvariant() {
+    return kBoxFlux / (kBoxArea * (1.0 - scene::Reflectance(kHalfGrey)));
+}
+
+int64_t Cells() {
+    return FaceMaskDim;
+}
+
+// The box of about 14,000 cells (8 x 8 cm on the floor and ceiling, 8 x 12 cm on the walls), the
+// direct component and seven passes: within 0.5 % of the invariant.
+void BM_ClosedBox(benchmark::State &state) {
+    const auto threads = static_cast<int32_t>(state.range(0));
+    BuildBox(8, 8, 12);
+    double mean = 0.0;
+    for (auto _ : state) {
+        Calculate(7, threads);
+        mean = scene::MeanOverSurfaces();
+    }
+    int64_t counted = 0;
+    for (int32_t c = 1; c <= FaceMaskDim; ++c)
+        counted += FaceMask[static_cast<std::size_t>(c)] != 0;
+    state.counters["cells"] = static_cast<double>(counted);
+    state.counters["error_pct"] = 100.0 * (mean - BoxInvariant()) / BoxInvariant();
+    state.counters["pairs_per_s"] = benchmark::Counter(8.0 * double(counted) * double(counted),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+    ResetModel();
+}
+BENCHMARK(BM_ClosedBox)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reflectances of the office: the palette entries nearest 0.7, 0.5 and 0.2.
+constexpr int32_t kCeiling = 180, kWalls = 157, kFloor = 172;
+
+// A downlight: intensity proportional to the cosine of gamma below the horizontal, none above.
+int32_t Downlight(Point3D p, float lumens) {
+    const int32_t s = scene::Luminaire(p, lumens, 0.0f);
+    constexpr double kPiD = 3.14159265358979323846;
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g <= 90; ++g)
+            Sorg_Row(&Sorg[s], c)[g] = static_cast<float>(1000.0 / kPiD * std::cos(g * kPiD / 180.0));
+    return s;
+}
+
+void BuildOffice() {
+    ResetModel();
+    const float w = 600, d = 400, h = 280;
+    scene::Rect({0, 0, 0}, {w, 0, 0}, {0, d, 0}, 25, 25, kFloor);
+    scene::Rect({0, 0, h}, {0, d, 0}, {w, 0, 0}, 25, 25, kCeiling);
+    scene::Rect({0, 0, 0}, {0, 0, h}, {w, 0, 0}, 28, 25, kWalls);
+    scene::Rect({0, d, 0}, {w, 0, 0}, {0, 0, h}, 25, 28, kWalls);
+    scene::Rect({0, 0, 0}, {0, d, 0}, {0, 0, h}, 25, 28, kWalls);
+    scene::Rect({w, 0, 0}, {0, 0, h}, {0, d, 0}, 28, 25, kWalls);
+    scene::Rect({0, 0, 85}, {w, 0, 0}, {0, d, 0}, 25, 25, 0, kUseGridUp);
+    for (const float x : {150.0f, 450.0f})
+        for (const float y : {100.0f, 300.0f})
+            Downlight({x, y, 275}, 3000.0f);
+}
+
+void BM_Office(benchmark::State &state) {
+    BuildOffice();
+    for (auto _ : state)
+        Calculate(7, static_cast<int32_t>(state.range(0)));
+    state.counters["cells"] = static_cast<double>(Cells());
+    ResetModel();
+}
+BENCHMARK(BM_Office)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One reflection pass of the box against its cells: steps along x, y and z.
+void BM_PassVsCells(benchmark::State &state) {
+    static const int32_t steps[][3] = {{30, 25, 30}, {20, 20, 20}, {10, 10, 10}, {6, 5, 6}, {3, 4, 3}};
+    const int32_t *s = steps[state.range(0)];
+    const auto threads = static_cast<int32_t>(state.range(1));
+    BuildBox(s[0], s[1], s[2]);
+    Calculate(0, threads);
+    for (auto _ : state)
+        OnePass(threads);
+    const ShootCounts counts = Shoot_LastCounts();
+    const double pairs = double(counts.kernelPairs + counts.plainPairs);
+    state.counters["cells"] = static_cast<double>(Cells());
+    state.counters["pairs"] = pairs;
+    state.counters["kernel_share"] = pairs > 0 ? double(counts.kernelPairs) / pairs : 0.0;
+    state.counters["ns_per_pair"] = benchmark::Counter(
+        pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    ResetModel();
+}
+BENCHMARK(BM_PassVsCells)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 8}})
+    ->Args({4, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace

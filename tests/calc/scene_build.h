@@ -1,0 +1,144 @@
+// Scenes for the calculation, built in code, and the readings of the result grids that their
+// checks need. Plain functions over the model tables (no test framework), shared by the
+// calculation tests and the calculation benchmark.
+#pragma once
+
+#include "calc/calcsettings.h"
+#include "calc/calcstate.h"
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "photometry/sorg.h"
+#include "shell/globals.h"
+#include "support/colour.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace scene {
+
+// The candela value of an isotropic source: 1000 lm spread evenly over the sphere, per 1000 lm.
+inline constexpr float kIsotropicCdPerKlm = 79.5774715f;
+
+inline int32_t Point(Point3D p) {
+    return AppendPt3D(p);
+}
+
+// A rectangle from corner o along edges u and v (cm), cells gx along u and gy along v (a
+// rectangular grid, grid1 = -gy), both sides palette colour `colour`, face use `use`; its normal
+// is u x v. Returns the face, or 0.
+inline int32_t Rect(Point3D o, Point3D u, Point3D v, int32_t gx, int32_t gy, int32_t colour,
+                    int32_t use = 0) {
+    const Point3D b{o.x + u.x, o.y + u.y, o.z + u.z}, c{b.x + v.x, b.y + v.y, b.z + v.z},
+        d{o.x + v.x, o.y + v.y, o.z + v.z};
+    FACE f{};
+    f.vertices[0] = 4;
+    f.vertices[1] = static_cast<uint16_t>(Point(o));
+    f.vertices[2] = static_cast<uint16_t>(Point(b));
+    f.vertices[3] = static_cast<uint16_t>(Point(c));
+    f.vertices[4] = static_cast<uint16_t>(Point(d));
+    f.grid0 = gx;
+    f.grid1 = -gy;
+    f.colUP = f.colDN = colour;
+    f.user = use;
+    return AddFace2List(&f) == kFaceAdded ? NFace : 0;
+}
+
+// The six faces of the box [0, w] x [0, d] x [0, h], normals inward, cells of sx, sy, sz along
+// the x, y and z axes.
+inline void Box(float w, float d, float h, int32_t sx, int32_t sy, int32_t sz, int32_t colour) {
+    Rect({0, 0, 0}, {w, 0, 0}, {0, d, 0}, sx, sy, colour); // floor
+    Rect({0, 0, h}, {0, d, 0}, {w, 0, 0}, sy, sx, colour); // ceiling
+    Rect({0, 0, 0}, {0, 0, h}, {w, 0, 0}, sz, sx, colour); // wall y = 0
+    Rect({0, d, 0}, {w, 0, 0}, {0, 0, h}, sx, sz, colour); // wall y = d
+    Rect({0, 0, 0}, {0, d, 0}, {0, 0, h}, sy, sz, colour); // wall x = 0
+    Rect({w, 0, 0}, {0, 0, h}, {0, d, 0}, sz, sy, colour); // wall x = w
+}
+
+// A luminaire of `lumens` at p aimed straight down, every candela value cdPerKlm per 1000 lm
+// (isotropic by default), point source, white lamp, no body mini-faces. Returns its number.
+inline int32_t Luminaire(Point3D p, float lumens, float cdPerKlm = kIsotropicCdPerKlm) {
+    Sorg.Resize(NSorg + 2);
+    const int32_t s = ++NSorg;
+    SORG &r = Sorg[s];
+    Sorg_Init(&r);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&r, c)[g] = cdPerKlm;
+    r.lumen = lumens;
+    r.Lnum = 1;
+    r.manut = 1.0f;
+    r.on = 1;
+    r.vis = 1;
+    r.Lred = r.Lgreen = r.Lblue = 65535;
+    r.lsizeX = r.lsizeY = r.lsizeZ = 0.0f;
+    for (float *shade : {r.Sleft, r.Stop, r.Srigh, r.Sbot, r.Sgrid})
+        shade[0] = shade[1] = shade[2] = 0.0f;
+    r.Bn0 = Point(p);
+    r.Bn1 = Point({p.x, p.y, p.z - 100});
+    r.Bn2 = Point({p.x + 100, p.y, p.z});
+    r.Bmini = 0;
+    r.Bmend = -1;
+    const Point3D a = PtWd[static_cast<std::size_t>(r.Bn0)], b = PtWd[static_cast<std::size_t>(r.Bn1)],
+                  c = PtWd[static_cast<std::size_t>(r.Bn2)];
+    SetInvUCS(&r.Bucs, &a, &b, &c);
+    r.sym = 0;
+    return s;
+}
+
+// The reflectance of palette entry i: its luminance times multLum.
+inline double Reflectance(int32_t i) {
+    CGDC c;
+    RGB2CGDC(&PaletR[i], &c);
+    return CGDCLuminance(c.r, c.g, c.b) * multLum;
+}
+
+// The illuminance of side index i: the luminance of Lux0 + Lux1.
+inline double Illuminance(int32_t i) {
+    const CGDC &a = Lux0[static_cast<std::size_t>(i)], &b = Lux1[static_cast<std::size_t>(i)];
+    return CGDCLuminance(a.r + b.r, a.g + b.g, a.b + b.b);
+}
+
+// The cell of face f whose representative point lies nearest to p: its up-side index (0 none).
+inline int32_t CellNear(int32_t f, Point3D p) {
+    const FACE &face = Face[f];
+    int32_t best = 0;
+    float bestD = 1e30f;
+    for (int32_t r = 1; r <= face.rows; ++r)
+        for (int32_t k = 1; k <= face.columns; ++k) {
+            const int32_t c = face.offset + (r - 1) * face.columns + k;
+            const int32_t code = FaceMask[static_cast<std::size_t>(c)];
+            if (code == kCellOutside) continue;
+            Point3D q;
+            PtFromLux(&q, code < 0 ? kCellFull : code, r, k, f);
+            const float d = DistPt3D(&p, &q);
+            if (d < bestD) {
+                bestD = d;
+                best = c;
+            }
+        }
+    return best;
+}
+
+// The area-weighted mean illuminance over the full cells of the faces of use 0, both sides of a
+// cell added (the light a closed room's surfaces receive).
+inline double MeanOverSurfaces() {
+    double sum = 0.0, area = 0.0;
+    const int32_t down = LuxDownOffset();
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        float sx, sy;
+        if (face.user != kUseReflecting || !FaceCellSize(face, &sx, &sy)) continue;
+        for (int32_t c = face.offset + 1; c <= face.offset + face.columns * face.rows; ++c) {
+            if (FaceMask[static_cast<std::size_t>(c)] != kCellFull) continue;
+            sum += (Illuminance(c) + Illuminance(c + down)) * sx * sy;
+            area += double(sx) * sy;
+        }
+    }
+    return area > 0 ? sum / area : 0.0;
+}
+
+} // namespace scene
