@@ -106,6 +106,8 @@ struct ShotState {
     float Dist4Sorg;    // below this distance a luminaire's body is sampled point by point
     float Num_4Sorg[7]; // [0..2] half extents of the body's sample grid along its x, y, z, cm
     float Mult4Sorg;    // weight of one body sample
+    int32_t skipVeil;   // 1 while the shot's contributions need no glare-rating veiling term
+                        // (value 9), which only the direct component stores
 };
 
 // The calculation driver's shot state.

@@ -538,34 +538,37 @@ bool boxRejectsAll(const BOX3D &b, const Point3D &a, const BOX3D &r) {
 ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, int32_t elen) {
     ShaftProof proof;
     const bool boxes = BoxesUsable();
-    double S = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
-    for (const Point3D &c : {rbox.min, rbox.max})
-        S = std::fmax(S, std::fmax(std::fmax(std::fabs(c.x), std::fabs(c.y)), std::fabs(c.z)));
+    double S = 0.0;
+    for (const Point3D &c : {a, rbox.min, rbox.max})
+        for (const float v : {c.x, c.y, c.z})
+            S = std::fabs(v) > S ? std::fabs(v) : S;
     if (!std::isfinite(S)) return proof;
     double mu = INFINITY;
+    const double lo[3] = {rbox.min.x, rbox.min.y, rbox.min.z};
+    const double hi[3] = {rbox.max.x, rbox.max.y, rbox.max.z};
     const auto faceProven = [&](int32_t g) {
         if (g == elst || g == elen) return true;
         const FACE &f = Face[g];
         if (f.user == kUseGridUp || f.user == kUseGridDown || f.vis == 0) return true;
         if (boxes && boxRejectsAll(box[static_cast<std::size_t>(g)], a, rbox)) return true;
-        const double nx = f.ucs.ZX, ny = f.ucs.ZY, nz = f.ucs.ZZ, d = f.ucs.ZD;
-        const double av = nx * a.x + ny * a.y + nz * a.z + d;
-        double bmin = INFINITY, bmax = -INFINITY;
-        for (const float x : {rbox.min.x, rbox.max.x})
-            for (const float y : {rbox.min.y, rbox.max.y})
-                for (const float z : {rbox.min.z, rbox.max.z}) {
-                    const double bv = nx * x + ny * y + nz * z + d;
-                    bmin = std::fmin(bmin, bv);
-                    bmax = std::fmax(bmax, bv);
-                }
+        // The plane value is affine: its extremes over the box lie at corners chosen axis by axis.
+        const double n[3] = {f.ucs.ZX, f.ucs.ZY, f.ucs.ZZ}, d = f.ucs.ZD;
+        const double av = n[0] * a.x + n[1] * a.y + n[2] * a.z + d;
+        double bmin = d, bmax = d;
+        for (int k = 0; k < 3; ++k) {
+            const double p = n[k] * lo[k], q = n[k] * hi[k];
+            bmin += p < q ? p : q;
+            bmax += p < q ? q : p;
+        }
         double m;
         if (av > 0.0 && bmin > 0.0)
-            m = std::fmin(av, bmin);
+            m = av < bmin ? av : bmin;
         else if (av < 0.0 && bmax < 0.0)
-            m = std::fmin(-av, -bmax);
+            m = -av < -bmax ? -av : -bmax;
         else
             return false;
-        mu = std::fmin(mu, m - kProofFactor * kUnitRoundoff * (std::fabs(d) + S));
+        m -= kProofFactor * kUnitRoundoff * (std::fabs(d) + S);
+        if (m < mu) mu = m;
         return true;
     };
     const auto objtProven = [&](int32_t o) {
@@ -606,7 +609,7 @@ ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, in
     }
     if (!proven || !(mu > 0.0)) return proof;
     proof.clear = true;
-    proof.mu = static_cast<float>(std::fmin(mu, 1e30) * (1.0 - 1e-6));
+    proof.mu = static_cast<float>((mu < 1e30 ? mu : 1e30) * (1.0 - 1e-6));
     proof.c1 = static_cast<float>(kProofFactor * kUnitRoundoff * 7.0 * S);
     proof.c2 = static_cast<float>(kProofFactor * kUnitRoundoff * 4.0);
     return proof;

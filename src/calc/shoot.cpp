@@ -396,6 +396,7 @@ private:
         s_.Q0EN = el.q0en;
         s_.SUEN = el.area;
         s_.UCEN = el.frame;
+        s_.skipVeil = b_.direct ? 0 : 1;
     }
 
     // The plain path of receiving point i: DistAndTrace, the emitter's near-field subdivision,
@@ -416,23 +417,41 @@ private:
         if (!clear && !NoShadows) ++unproven_;
         float xr[3], yr[3], w;
         const int32_t se = CheckElementDimension(s_.ELST, s_.DIST, s_.Dist4Elst, xr, yr, &w);
+        if (se == 0) {
+            Contribution c{};
+            CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
+            accumulate(el, k, down, c);
+            return;
+        }
+        // The emitter in sub-cells. Where the receiving point is subdivided too, the transfer sees
+        // its sub-cells from the emitter's point whatever the sample, so each of the two
+        // subdivisions is computed once and its contribution added for every such sample.
+        Contribution cached[2];
+        bool have[2] = {false, false};
         int ny = 0;
         for (float y = yr[0]; y <= yr[1] && ny < 8; y += yr[2], ++ny) {
             int nx = 0;
             for (float x = xr[0]; x <= xr[1] && nx < 8; x += xr[2], ++nx) {
+                const Point3D from{s_.PTST.x + x * s_.UCST.XX + y * s_.UCST.YX,
+                                   s_.PTST.y + x * s_.UCST.XY + y * s_.UCST.YY,
+                                   s_.PTST.z + x * s_.UCST.XZ + y * s_.UCST.YZ};
+                SetShotDistance(&s_, DistPt3D(&from, &s_.PTEN));
+                SetShotRay(&s_, Point3D{(from.x - s_.PTEN.x) * s_.iDIS, (from.y - s_.PTEN.y) * s_.iDIS,
+                                        (from.z - s_.PTEN.z) * s_.iDIS});
+                float rxr[3], ryr[3], rw;
+                const int32_t rs = CheckElementDimension(s_.ELEN, s_.DIST, s_.Dist4Elen, rxr, ryr, &rw);
+                const int key = rw < 1.0f / 32.0f ? 1 : 0;
                 Contribution c{};
-                if (se == 1) {
-                    const Point3D from{s_.PTST.x + x * s_.UCST.XX + y * s_.UCST.YX,
-                                       s_.PTST.y + x * s_.UCST.XY + y * s_.UCST.YY,
-                                       s_.PTST.z + x * s_.UCST.XZ + y * s_.UCST.YZ};
-                    SetShotDistance(&s_, DistPt3D(&from, &s_.PTEN));
-                    SetShotRay(&s_, Point3D{(from.x - s_.PTEN.x) * s_.iDIS, (from.y - s_.PTEN.y) * s_.iDIS,
-                                            (from.z - s_.PTEN.z) * s_.iDIS});
+                if (rs == 1 && have[key]) {
+                    c = cached[key];
+                } else {
                     CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
                     for (float &v : c.v)
                         v *= w;
-                } else {
-                    CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
+                    if (rs == 1) {
+                        cached[key] = c;
+                        have[key] = true;
+                    }
                 }
                 accumulate(el, k, down, c);
             }

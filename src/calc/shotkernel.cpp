@@ -12,7 +12,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
 
 namespace {
 
@@ -167,22 +166,29 @@ QRV_AVX2 int32_t kernelSide(bool near, bool prove, const KernelEmitter &e, const
 
 #endif
 
+double lesser(double a, double b) {
+    return b < a ? b : a;
+}
+double greater(double a, double b) {
+    return b > a ? b : a;
+}
+
 // The side of e's plane every point of box b lies on by more than the 1 cm tolerance and the
-// rounding of the per-point test: 1 or -1, or 0 when the box is not wholly on one side.
+// rounding of the per-point test: 1 or -1, or 0 when the box is not wholly on one side. The plane
+// value is affine, so its extremes over the box lie at corners chosen axis by axis.
 int uniformSide(const KernelEmitter &e, const BOX3D &b) {
-    double lo = INFINITY, hi = -INFINITY, scale = std::fabs(e.zd);
-    for (const float x : {b.min.x, b.max.x})
-        for (const float y : {b.min.y, b.max.y})
-            for (const float z : {b.min.z, b.max.z}) {
-                const double v = double(e.zx) * x + double(e.zy) * y + double(e.zz) * z + e.zd;
-                lo = std::fmin(lo, v);
-                hi = std::fmax(hi, v);
-                scale = std::fmax(scale, std::fabs(double(e.zx) * x) + std::fabs(double(e.zy) * y) +
-                                             std::fabs(double(e.zz) * z) + std::fabs(e.zd));
-            }
+    const double n[3] = {e.zx, e.zy, e.zz};
+    const double lo[3] = {b.min.x, b.min.y, b.min.z}, hi[3] = {b.max.x, b.max.y, b.max.z};
+    double vmin = e.zd, vmax = e.zd, scale = std::fabs(double(e.zd));
+    for (int a = 0; a < 3; ++a) {
+        const double p = n[a] * lo[a], q = n[a] * hi[a];
+        vmin += lesser(p, q);
+        vmax += greater(p, q);
+        scale += greater(std::fabs(p), std::fabs(q));
+    }
     const double margin = 1.0 + kSlack * kUnitRoundoff * scale;
-    if (lo > margin) return 1;
-    if (hi < -margin) return -1;
+    if (vmin > margin) return 1;
+    if (vmax < -margin) return -1;
     return 0;
 }
 
@@ -192,8 +198,8 @@ bool noneNear(const KernelEmitter &e, const BOX3D &b) {
     const auto gap = [](double p, double lo, double hi) { return p < lo ? lo - p : (p > hi ? p - hi : 0.0); };
     const double dx = gap(e.px, b.min.x, b.max.x), dy = gap(e.py, b.min.y, b.max.y),
                  dz = gap(e.pz, b.min.z, b.max.z);
-    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    return d >= double(e.nearSize) * (1.0 + kSlack * kUnitRoundoff) + 1e-3;
+    const double need = double(e.nearSize) * (1.0 + kSlack * kUnitRoundoff) + 1e-3;
+    return dx * dx + dy * dy + dz * dz >= need * need;
 }
 
 // Every segment from the emitter into box b passes SegmentProvenClear: the first axis along which
@@ -203,11 +209,12 @@ bool allProven(const KernelEmitter &e, const BOX3D &b, const ShaftProof &p) {
     if (!p.clear) return false;
     const double lo = double(e.px) - b.max.x, hi = double(e.px) - b.min.x;
     if (!(lo > 0.0 || hi < 0.0)) return false;
-    const double lk = std::fmin(std::fabs(lo), std::fabs(hi));
+    const double lk = lesser(std::fabs(lo), std::fabs(hi));
+    const double c[3] = {e.px, e.py, e.pz};
+    const double mn[3] = {b.min.x, b.min.y, b.min.z}, mx[3] = {b.max.x, b.max.y, b.max.z};
     double L = 0.0;
-    for (const auto &[c, mn, mx] : {std::tuple{e.px, b.min.x, b.max.x}, std::tuple{e.py, b.min.y, b.max.y},
-                                    std::tuple{e.pz, b.min.z, b.max.z}})
-        L = std::fmax(L, std::fmax(std::fabs(double(c) - mn), std::fabs(double(c) - mx)));
+    for (int a = 0; a < 3; ++a)
+        L = greater(L, greater(std::fabs(c[a] - mn[a]), std::fabs(c[a] - mx[a])));
     const double need = double(p.c1) * (L / lk + 1.0) + double(p.c2) * L;
     return double(p.mu) >= need * (1.0 + 1e-4);
 }

@@ -77,6 +77,31 @@ Point3D localFrom(const Sys3D &s, const Point3D &p, const Point3D &q) {
     return l;
 }
 
+// atan2(y, x) in single precision, radians (within a few units in the last place): the arctangent
+// reduced to |t| <= tan(pi/8) and a polynomial there. The contrast-rendering tables are read by
+// such angles for every pair of a calculation grid, so the call of the library's is spared.
+float fastAtan2(float y, float x) {
+    constexpr float kPi = 3.14159265f, kHalfPi = 1.57079633f, kQuarterPi = 0.785398163f;
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    if (ax == 0.0f && ay == 0.0f) return 0.0f;
+    const bool swap = ay > ax;
+    float t = swap ? ax / ay : ay / ax; // 0..1
+    float base = 0.0f;
+    if (t > 0.41421356f) {
+        base = kQuarterPi;
+        t = (t - 1.0f) / (t + 1.0f);
+    }
+    const float z = t * t;
+    float a =
+        base +
+        ((((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z *
+             t +
+         t);
+    if (swap) a = kHalfPi - a;
+    if (x < 0.0f) a = kPi - a;
+    return y < 0.0f ? -a : a;
+}
+
 // The polar angle of p from the z axis, radians, as Point3D2Spherical computes it.
 float polarAngle(const Point3D &p) {
     const double len = std::sqrt(static_cast<double>(p.x * p.x + p.y * p.y + p.z * p.z));
@@ -124,9 +149,35 @@ float bodyStep(const ShotState &s) {
     return Step4Sorg[p];
 }
 
+// A call of the user terms that a sample of a subdivided receiving point leaves for later: the
+// values it fills are those of the last sample that computes them, so only that one is computed.
+struct PendingTerms {
+    bool due = false;
+    Point3D at{};
+    Point3D ray{};
+    float I = 0.0f;
+    float E = 0.0f;
+    CGDC colour{};
+};
+
+// The user terms of a sample (values 3..11, and for a re-emitter value 12), now or, with pending,
+// later.
+void userTerms(const ShotState &s, int32_t kind, const Point3D &at, int32_t use, float I, float E,
+               const CGDC &colour, Contribution *c, PendingTerms *pending) {
+    if (pending != nullptr) {
+        *pending = PendingTerms{true, at, ShotRay(s), I, E, colour};
+        c->v[kCtbGlareSum] = 0.0f; // the call clears it; a luminaire sets it again
+        return;
+    }
+    CalcRadiosity_user(s, at, use, I, E, c);
+    if (kind == kEmitFaceCell || kind == kEmitMini)
+        c->v[kCtbReflectedL] = c->v[kCtbVxPlus] * iPi * multLum * CGDCLuminance(colour.r, colour.g, colour.b);
+}
+
 // The illuminance of one luminaire sample at the receiving point (E before the receiving plane's
-// cosine), with the user terms; I receives the last intensity read.
-float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Contribution *c) {
+// cosine), with the user terms and the glare sum.
+float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Contribution *c,
+                      PendingTerms *pending) {
     if (index < 1 || index > NSorg) return 0.0f;
     const SORG &lum = Sorg[index];
     setColour(c, s.COUP);
@@ -169,7 +220,7 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         E = I * kCdPerCm2ToLux * s.iDIS2;
     }
     if (E > 0.0f && user != 0) {
-        CalcRadiosity_user(s, s.PTEN, use, I, E, c);
+        userTerms(s, kEmitSorg, s.PTEN, use, I, E, s.COUP, c, pending);
         c->v[kCtbGlareSum] = CalcCGIsum(&lum, &s.PTST, &s.PTEN, s.UCEN, ShotRay(s));
     }
     if (E > 0.0f) E *= std::fabs(dotZ(ShotRay(s), s.UCEN));
@@ -177,17 +228,17 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
 }
 
 // The illuminance of one sample of the receiving point q from emitter (kind, index), before
-// occlusion; c's colour and user terms are set.
+// occlusion; c's colour and the user terms are set (those left for later with pending).
 float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user, int32_t use,
-                        const Point3D &q, Contribution *c) {
+                        const Point3D &q, Contribution *c, PendingTerms *pending) {
     const Point3D d = ShotRay(s);
-    const int h = SunHourIndex(Place.hour);
     float E = 0.0f;
     switch (kind) {
     case kEmitHoleCell:
     case kEmitSky:
-    case kEmitSun:
+    case kEmitSun: {
         setColour(c, s.COUP);
+        const int h = SunHourIndex(Place.hour);
         if (kind == kEmitHoleCell) {
             if (index < 1 || index > NHole) break;
             const float t = ExtTransparence(&Hole[index], s.RAGG);
@@ -204,11 +255,12 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
         } else {
             E = Sun.toNorm * Sun.powSun * Sun.effSun;
         }
-        if (user != 0 && E > 0.0f) CalcRadiosity_user(s, s.PTEN, use, 0.0f, E, c);
+        if (user != 0 && E > 0.0f) userTerms(s, kind, s.PTEN, use, 0.0f, E, s.COUP, c, pending);
         if (E > 0.0f) E *= std::fabs(dotZ(d, s.UCEN));
         break;
+    }
     case kEmitSorg:
-        E = luminaireSample(s, index, user, use, c);
+        E = luminaireSample(s, index, user, use, c, pending);
         break;
     case kEmitFaceCell:
     case kEmitMini: {
@@ -222,11 +274,7 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
             colour = s.CODN;
         }
         setColour(c, colour);
-        if (user != 0) {
-            CalcRadiosity_user(s, q, use, 0.0f, E, c);
-            c->v[kCtbReflectedL] =
-                c->v[kCtbVxPlus] * iPi * multLum * CGDCLuminance(colour.r, colour.g, colour.b);
-        }
+        if (user != 0) userTerms(s, kind, q, use, 0.0f, E, colour, c, pending);
         E *= std::fabs(dotZ(d, s.UCEN));
         break;
     }
@@ -297,28 +345,34 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
                    Contribution *c, bool clear) {
     float xr[3], yr[3], w;
     const int32_t r = CheckElementDimension(s.ELEN, s.DIST, s.Dist4Elen, xr, yr, &w);
-    const float keptDist = s.DIST;
-    float E = 0.0f, sumE = 0.0f, sum5 = 0.0f;
-    forRange(yr, kVeryNearSamples, [&](float y) {
-        forRange(xr, kVeryNearSamples, [&](float x) {
-            Point3D at = s.PTEN;
-            if (r == 1) {
-                at.x = s.PTEN.x + x * s.UCEN.XX + y * s.UCEN.YX;
-                at.y = s.PTEN.y + x * s.UCEN.XY + y * s.UCEN.YY;
-                at.z = s.PTEN.z + x * s.UCEN.XZ + y * s.UCEN.YZ;
-                s.UCEN = frameAt(s.UCEN, at);
-                SetShotDistance(&s, DistPt3D(&s.PTST, &at));
-                SetShotRay(&s, Point3D{(s.PTST.x - at.x) * s.iDIS, (s.PTST.y - at.y) * s.iDIS,
-                                       (s.PTST.z - at.z) * s.iDIS});
-            }
-            E = sampleIlluminance(s, kind, index, user, use, at, c);
-            if (r == 1) {
-                sumE += w * E;
+    float E = 0.0f;
+    if (r == 0) {
+        E = sampleIlluminance(s, kind, index, user, use, s.PTEN, c, nullptr);
+    } else {
+        // The receiving cell in sub-cells, each seen from the emitter point.
+        const Point3D src = s.PTST;
+        const float keptDist = s.DIST;
+        float sumE = 0.0f, sum5 = 0.0f;
+        PendingTerms pending;
+        forRange(yr, kVeryNearSamples, [&](float y) {
+            forRange(xr, kVeryNearSamples, [&](float x) {
+                const Point3D at{s.PTEN.x + x * s.UCEN.XX + y * s.UCEN.YX,
+                                 s.PTEN.y + x * s.UCEN.XY + y * s.UCEN.YY,
+                                 s.PTEN.z + x * s.UCEN.XZ + y * s.UCEN.YZ};
+                SetShotDistance(&s, DistPt3D(&src, &at));
+                SetShotRay(
+                    &s, Point3D{(src.x - at.x) * s.iDIS, (src.y - at.y) * s.iDIS, (src.z - at.z) * s.iDIS});
+                const float Es = sampleIlluminance(s, kind, index, user, use, at, c, &pending);
+                sumE += w * Es;
                 sum5 += w * c->v[kCtbGlareSum];
-            }
+            });
         });
-    });
-    if (r == 1) {
+        if (pending.due) {
+            const Point3D lastRay = ShotRay(s);
+            SetShotRay(&s, pending.ray);
+            userTerms(s, kind, pending.at, use, pending.I, pending.E, pending.colour, c, nullptr);
+            SetShotRay(&s, lastRay);
+        }
         E = sumE;
         c->v[kCtbGlareSum] = sum5;
         s.DIST = keptDist;
@@ -384,9 +438,11 @@ void CalcRadiosity_user(const ShotState &s, const Point3D &P, int32_t use, float
             const float cs = sq > 0.0f ? std::fabs(p.x) / std::sqrt(sq) : -1.0f;
             c->v[kCtbSxPlus] = cs > 0.001f ? iPi * c->v[kCtbVxPlus] * (cs + 1.0f) / cs : 0.0f;
         }
-        const float g = (Pi / 2.0f - polarAngle(p)) * kRadToDegF;
-        const float g2 = std::fmax(g * g, kVeilMinElevation * kVeilMinElevation);
-        c->v[kCtbVeil] = E / g2;
+        if (!s.skipVeil) {
+            const float g = (Pi / 2.0f - polarAngle(p)) * kRadToDegF;
+            const float g2 = std::fmax(g * g, kVeilMinElevation * kVeilMinElevation);
+            c->v[kCtbVeil] = E / g2;
+        }
         if (NCamr > 0) {
             const Point3D cam{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
             Point3D u{cam.x - P.x, cam.y - P.y, cam.z - P.z};
@@ -428,9 +484,9 @@ void CalcCRF(Contribution *c, const Sys3D *frame, const Point3D *emitterPt, cons
     c->v[kCtbCrfTask] = 1.0f;
     const Point3D p = localFrom(*frame, *receivingPt, *emitterPt);
     if (!(p.x >= 0.0f)) return;
-    const float az = std::atan2(p.y, p.x) * kRadToDegCrf + 90.0f;
+    const float az = fastAtan2(p.y, p.x) * kRadToDegCrf + 90.0f;
     if (!(az >= 0.0f && az <= 180.0f)) return;
-    const float delta = std::atan2(std::sqrt(p.x * p.x + p.y * p.y), p.z) * kRadToDegCrf;
+    const float delta = fastAtan2(std::sqrt(p.x * p.x + p.y * p.y), p.z) * kRadToDegCrf;
     if (!(delta >= 0.0f && delta <= kCrfMaxDelta)) return;
     const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
     int col = 1;

@@ -135,16 +135,6 @@ Point3D *PtToGlobal(Point3D *out, const Point3D *p, const Sys3D *sys) {
     return Sys3DApply(sys, p->x, p->y, p->z, out);
 }
 
-Point3D *PtToLocal(Point3D *out, const Point3D *p, const Sys3D *sys) {
-    const double dx = static_cast<double>(p->x) - sys->OX;
-    const double dy = static_cast<double>(p->y) - sys->OY;
-    const double dz = static_cast<double>(p->z) - sys->OZ;
-    const float lx = static_cast<float>(sys->XX * dx + sys->XY * dy + sys->XZ * dz);
-    const float ly = static_cast<float>(sys->YX * dx + sys->YY * dy + sys->YZ * dz);
-    const float lz = static_cast<float>(sys->ZX * dx + sys->ZY * dy + sys->ZZ * dz);
-    return SetPt3D(out, lx, ly, lz);
-}
-
 Point Project2D(const Point3D *p, const Sys3D *sys) {
     Point3D l;
     PtToLocal(&l, p, sys);
@@ -217,13 +207,6 @@ void AddSys3D(Sys3D *out, const Sys3D *a, const Sys3D *b) {
         for (int c = 0; c < 3; ++c)
             ma[r][c] += mb[r][c];
     setAxes(out, ma);
-}
-
-int32_t Pt3DinHalfSpace(const Point3D *p, const float *plane, float tol) {
-    const float v = plane[0] * p->x + plane[1] * p->y + plane[2] * p->z + plane[3];
-    if (v > tol) return 1;
-    if (v < -tol) return -1;
-    return 0;
 }
 
 int32_t Intersect(const Point3D *p0, const Point3D *p1, const float *plane, Point3D *out) {

@@ -27,7 +27,15 @@ inline Point3D *ApplyTransform(float x, float y, float z, Point3D *out, const Sy
 }
 Point3D *PtToGlobal(Point3D *out, const Point3D *p, const Sys3D *sys);
 // out = (X.d, Y.d, Z.d) with d = p - origin, in double precision rounded to float.
-Point3D *PtToLocal(Point3D *out, const Point3D *p, const Sys3D *sys);
+inline Point3D *PtToLocal(Point3D *out, const Point3D *p, const Sys3D *sys) {
+    const double dx = static_cast<double>(p->x) - sys->OX;
+    const double dy = static_cast<double>(p->y) - sys->OY;
+    const double dz = static_cast<double>(p->z) - sys->OZ;
+    out->x = static_cast<float>(sys->XX * dx + sys->XY * dy + sys->XZ * dz);
+    out->y = static_cast<float>(sys->YX * dx + sys->YY * dy + sys->YZ * dz);
+    out->z = static_cast<float>(sys->ZX * dx + sys->ZY * dy + sys->ZZ * dz);
+    return out;
+}
 // The plane coordinates (X.d, Y.d) as a pixel point, each plus 0.5 and cut towards zero.
 Point Project2D(const Point3D *p, const Sys3D *sys);
 Point2Df Project2Df(const Point3D *p, const Sys3D *sys);
@@ -48,7 +56,12 @@ void ScalarMultiplySys3D(float k, Sys3D *sys);
 void AddSys3D(Sys3D *out, const Sys3D *a, const Sys3D *b);
 
 // 1 when a x + b y + c z + d > tol, -1 when below -tol, else 0.
-int32_t Pt3DinHalfSpace(const Point3D *p, const float *plane, float tol);
+inline int32_t Pt3DinHalfSpace(const Point3D *p, const float *plane, float tol) {
+    const float v = plane[0] * p->x + plane[1] * p->y + plane[2] * p->z + plane[3];
+    if (v > tol) return 1;
+    if (v < -tol) return -1;
+    return 0;
+}
 // Where the line p0-p1 meets the plane: 2 on the segment (ends included), 1 on the line outside
 // it, 0 when parallel or when a coordinate of the crossing exceeds 32760 (out then unchanged).
 int32_t Intersect(const Point3D *p0, const Point3D *p1, const float *plane, Point3D *out);

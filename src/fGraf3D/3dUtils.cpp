@@ -22,13 +22,6 @@ int sign(float v) {
 
 } // namespace
 
-Point3D *SetPt3D(Point3D *p, float x, float y, float z) {
-    p->x = x;
-    p->y = y;
-    p->z = z;
-    return p;
-}
-
 Point3D *AddPt3D(Point3D *out, const Point3D *a, const Point3D *b) {
     return SetPt3D(out, a->x + b->x, a->y + b->y, a->z + b->z);
 }
@@ -81,17 +74,6 @@ int32_t EqualPt3D(const Point3D *a, const Point3D *b) {
 
 int32_t NearPt3D(const Point3D *a, const Point3D *b, float tol) {
     return std::fabs(a->x - b->x) <= tol && std::fabs(a->y - b->y) <= tol && std::fabs(a->z - b->z) <= tol;
-}
-
-float Dist2Pt3D(const Point3D *a, const Point3D *b) {
-    const float dx = a->x - b->x;
-    const float dy = a->y - b->y;
-    const float dz = a->z - b->z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
-float DistPt3D(const Point3D *a, const Point3D *b) {
-    return static_cast<float>(std::sqrt(static_cast<double>(Dist2Pt3D(a, b))));
 }
 
 Point3D *GravityPt3D(Point3D *out, const Point3D *points, int32_t n) {

@@ -7,6 +7,7 @@
 
 #include "fGraf3D/3d.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Absolute tolerance of the collinearity and coplanarity tests (square centimetres).
@@ -16,7 +17,12 @@ extern const float Infinity3D;
 // Two model points closer than this on every axis are one point (centimetres, inclusive).
 inline constexpr double kEqualPtTolerance = 0.01;
 
-Point3D *SetPt3D(Point3D *p, float x, float y, float z);
+inline Point3D *SetPt3D(Point3D *p, float x, float y, float z) {
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    return p;
+}
 Point3D *AddPt3D(Point3D *out, const Point3D *a, const Point3D *b);
 Point3D *SubPt3D(Point3D *out, const Point3D *a, const Point3D *b);
 // The midpoint: 0.5 (a + b) per coordinate.
@@ -38,9 +44,16 @@ Point3D *Point3DCross(const Point3D *a, const Point3D *b, Point3D *out);
 int32_t EqualPt3D(const Point3D *a, const Point3D *b);
 // 1 when every coordinate differs by at most tol (per axis, not a distance), else 0.
 int32_t NearPt3D(const Point3D *a, const Point3D *b, float tol);
-float Dist2Pt3D(const Point3D *a, const Point3D *b);
+inline float Dist2Pt3D(const Point3D *a, const Point3D *b) {
+    const float dx = a->x - b->x;
+    const float dy = a->y - b->y;
+    const float dz = a->z - b->z;
+    return dx * dx + dy * dy + dz * dz;
+}
 // Square root of Dist2Pt3D taken in double.
-float DistPt3D(const Point3D *a, const Point3D *b);
+inline float DistPt3D(const Point3D *a, const Point3D *b) {
+    return static_cast<float>(std::sqrt(static_cast<double>(Dist2Pt3D(a, b))));
+}
 // Mean of n consecutive points; (0, 0, 0) when n <= 0.
 Point3D *GravityPt3D(Point3D *out, const Point3D *points, int32_t n);
 // Rounds each coordinate in place to a multiple of step, halves away from zero.
