@@ -36,10 +36,14 @@ int32_t CalcThreads = 0;
 
 namespace {
 
-// Tiles of face cells: blocks of this many rows and columns of one face; smaller for calculation
-// grids and roads, whose points cost far more, so that they spread over the workers.
+// Tiles of face cells: blocks of rows and columns of one face, 16 x 32 cells at most, halved in
+// the columns while that leaves each worker fewer than kTilesPerWorker tiles of the ordinary cells
+// (down to 16 x 16); 4 x 4 for calculation grids and roads, whose points cost far more, so that
+// they spread over the workers.
 constexpr int32_t kTileRows = 16;
-constexpr int32_t kTileColumns = 16;
+constexpr int32_t kTileColumns = 32;
+constexpr int32_t kTileColumnsLeast = 16;
+constexpr int32_t kTilesPerWorker = 8;
 constexpr int32_t kCostlyTileSide = 4;
 // Tiles of mini-faces: runs of this many mini-faces of one object.
 constexpr int32_t kTileMinis = 32;
@@ -89,6 +93,9 @@ struct Receivers {
     std::vector<int32_t> cell;  // their up-side grid indices
     std::array<std::vector<float>, kAccChannels> acc;
 
+    // A slot that is no receiving point (the padding between tiles).
+    static constexpr int32_t kNoCell = -1;
+
     int32_t addSlot(const Point3D &p, int32_t c) {
         x.push_back(p.x);
         y.push_back(p.y);
@@ -107,6 +114,10 @@ RecvClass faceClass(int32_t use, bool *receives) {
     return RecvClass::kOrdinary;
 }
 
+// Slots left empty after each tile: the arrays of two tiles, which different workers write, never
+// share a cache line.
+constexpr int32_t kTilePadding = 16;
+
 void closeTile(Receivers &R, RecvTile t) {
     if (t.slotEnd <= t.slotBegin) return;
     t.box = BOX3D{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
@@ -118,9 +129,11 @@ void closeTile(Receivers &R, RecvTile t) {
                             std::fmax(t.box.max.z, R.z[k])};
     }
     R.tiles.push_back(t);
+    for (int32_t i = 0; i < kTilePadding; ++i)
+        R.addSlot(Point3D{0, 0, 0}, Receivers::kNoCell);
 }
 
-void addFace(Receivers &R, int32_t f) {
+void addFace(Receivers &R, int32_t f, int32_t ordinaryColumns) {
     const FACE &face = Face[f];
     if (face.vis == 0) return;
     bool receives = false;
@@ -143,7 +156,7 @@ void addFace(Receivers &R, int32_t f) {
     el.slotBegin = static_cast<int32_t>(R.x.size());
     const auto element = static_cast<int32_t>(R.elems.size());
     const int32_t tileRows = cls == RecvClass::kOrdinary ? kTileRows : kCostlyTileSide;
-    const int32_t tileColumns = cls == RecvClass::kOrdinary ? kTileColumns : kCostlyTileSide;
+    const int32_t tileColumns = cls == RecvClass::kOrdinary ? ordinaryColumns : kCostlyTileSide;
     for (int32_t r0 = 1; r0 <= face.rows; r0 += tileRows) {
         for (int32_t k0 = 1; k0 <= face.columns; k0 += tileColumns) {
             RecvTile t;
@@ -216,7 +229,8 @@ void addObjt(Receivers &R, int32_t o) {
 
 // The receivers of a shot: the selected faces and objects while any is selected (each once, in
 // selection order), otherwise every face and object.
-void buildReceivers(Receivers &R) {
+void buildReceivers(Receivers &R, int32_t workers) {
+    std::vector<int32_t> faces, objts;
     const int32_t nf = ActiveCount(kKindFace), no = ActiveCount(kKindObjt);
     if (nf + no > 0) {
         std::vector<uint8_t> seenF(static_cast<std::size_t>(NFace) + 1),
@@ -225,20 +239,32 @@ void buildReceivers(Receivers &R) {
             const int32_t f = actF[static_cast<std::size_t>(i)];
             if (f < 1 || f > NFace || seenF[static_cast<std::size_t>(f)]) continue;
             seenF[static_cast<std::size_t>(f)] = 1;
-            addFace(R, f);
+            faces.push_back(f);
         }
         for (int32_t i = 1; i <= no; ++i) {
             const int32_t o = actO[static_cast<std::size_t>(i)];
             if (o < 1 || o > NObjt || seenO[static_cast<std::size_t>(o)]) continue;
             seenO[static_cast<std::size_t>(o)] = 1;
-            addObjt(R, o);
+            objts.push_back(o);
         }
     } else {
         for (int32_t f = 1; f <= NFace; ++f)
-            addFace(R, f);
+            faces.push_back(f);
         for (int32_t o = 1; o <= NObjt; ++o)
-            addObjt(R, o);
+            objts.push_back(o);
     }
+    int64_t ordinaryCells = 0;
+    for (const int32_t f : faces)
+        if (Face[f].vis != 0 && (Face[f].user < 1 || Face[f].user == kUsePlayingField))
+            ordinaryCells += int64_t(std::max(Face[f].columns, 0)) * std::max(Face[f].rows, 0);
+    int32_t columns = kTileColumns;
+    while (columns > kTileColumnsLeast &&
+           ordinaryCells / (int64_t(kTileRows) * columns) < int64_t(kTilesPerWorker) * workers)
+        columns /= 2;
+    for (const int32_t f : faces)
+        addFace(R, f, columns);
+    for (const int32_t o : objts)
+        addObjt(R, o);
     const std::size_t n = R.x.size();
     for (std::vector<float> &a : R.acc)
         a.assign(n, 0.0f);
@@ -251,6 +277,7 @@ template <class Each> void forOrdinarySlots(const Receivers &R, Each &&each) {
         if (el.cls != RecvClass::kOrdinary) continue;
         for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
             const int32_t c = R.cell[static_cast<std::size_t>(i)];
+            if (c == Receivers::kNoCell) continue;
             each(static_cast<std::size_t>(i), static_cast<std::size_t>(c),
                  static_cast<std::size_t>(c + down));
         }
@@ -633,7 +660,7 @@ int32_t DistShadowAndTrace(int32_t kind, int32_t index) {
 int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage) {
     if (FaceMaskDim < 0 || !ResultGrids_Check()) return 1;
     Receivers R;
-    buildReceivers(R);
+    buildReceivers(R, CalcThreadCount());
     if (R.tiles.empty() || emitters.empty()) {
         lastCounts = ShootCounts{};
         return 1;
@@ -644,7 +671,10 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     b.kernelEmitters.reserve(emitters.size());
     for (const ShotEmitter &em : emitters)
         b.kernelEmitters.push_back(kernelEmitter(em));
-    b.totalPairs = static_cast<int64_t>(emitters.size()) * static_cast<int64_t>(R.x.size());
+    int64_t points = 0;
+    for (const RecvTile &t : R.tiles)
+        points += t.slotEnd - t.slotBegin;
+    b.totalPairs = static_cast<int64_t>(emitters.size()) * points;
     loadArrivals(R);
     const int32_t result = runBatch(b, stage);
     storeArrivals(R);

@@ -125,16 +125,21 @@ QRV_AVX2 int32_t kernelAvx2(const KernelEmitter &e, const KernelReceivers &rv, c
         }
         slowPair = _mm256_and_ps(slowPair, _mm256_castsi256_ps(lanes));
         // The colour of the side met, scaled so that its luminance is E (0 for a black side).
-        const __m256 dark = _mm256_cmp_ps(lum, zero, _CMP_EQ_OQ);
         const __m256 k = _mm256_div_ps(E, lum);
-        const __m256 keep = _mm256_or_ps(slowPair, dark);
         const __m256 addR = _mm256_mul_ps(cr, k), addG = _mm256_mul_ps(cg, k), addB = _mm256_mul_ps(cb, k);
         const __m256 accR = full ? _mm256_loadu_ps(rv.r + i) : _mm256_maskload_ps(rv.r + i, lanes);
         const __m256 accG = full ? _mm256_loadu_ps(rv.g + i) : _mm256_maskload_ps(rv.g + i, lanes);
         const __m256 accB = full ? _mm256_loadu_ps(rv.b + i) : _mm256_maskload_ps(rv.b + i, lanes);
-        const __m256 outR = _mm256_blendv_ps(_mm256_add_ps(accR, addR), accR, keep);
-        const __m256 outG = _mm256_blendv_ps(_mm256_add_ps(accG, addG), accG, keep);
-        const __m256 outB = _mm256_blendv_ps(_mm256_add_ps(accB, addB), accB, keep);
+        __m256 outR = _mm256_add_ps(accR, addR), outG = _mm256_add_ps(accG, addG),
+               outB = _mm256_add_ps(accB, addB);
+        // A run on one side of a dark emitter side never gets here (ShootKernel), nor with slow
+        // pairs unless some test is on.
+        if constexpr (kSide == 0 || kNear || kProof) {
+            const __m256 keep = _mm256_or_ps(slowPair, _mm256_cmp_ps(lum, zero, _CMP_EQ_OQ));
+            outR = _mm256_blendv_ps(outR, accR, keep);
+            outG = _mm256_blendv_ps(outG, accG, keep);
+            outB = _mm256_blendv_ps(outB, accB, keep);
+        }
         if (full) {
             _mm256_storeu_ps(rv.r + i, outR);
             _mm256_storeu_ps(rv.g + i, outG);
@@ -144,10 +149,12 @@ QRV_AVX2 int32_t kernelAvx2(const KernelEmitter &e, const KernelReceivers &rv, c
             _mm256_maskstore_ps(rv.g + i, lanes, outG);
             _mm256_maskstore_ps(rv.b + i, lanes, outB);
         }
-        int mask = _mm256_movemask_ps(slowPair);
-        while (mask != 0) {
-            slow[ns++] = i + __builtin_ctz(static_cast<unsigned>(mask));
-            mask &= mask - 1;
+        if constexpr (kNear || kProof) {
+            int mask = _mm256_movemask_ps(slowPair);
+            while (mask != 0) {
+                slow[ns++] = i + __builtin_ctz(static_cast<unsigned>(mask));
+                mask &= mask - 1;
+            }
         }
     }
     return ns;
