@@ -21,6 +21,9 @@ const CliCommand kCommands[] = {
     {"photometry", cliPhotometry,
      "photometry [--text] FILE...  photometric figures of IES, TM14 and EULUMDAT files; with --text\n"
      "                               the readable text block of each luminaire"},
+    {"calc", cliCalc,
+     "calc PROJECT [--passes N] [--threads N] [--save FILE]\n"
+     "                               calculates the light of a project and prints it per face"},
 };
 
 int usage(FILE *out) {

@@ -1,0 +1,192 @@
+// quorvel-cli calc PROJECT [--passes N] [--threads N] [--save FILE]: opens a project, runs the
+// calculate command with the document's settings (N reflection passes when given), optionally
+// saves the document with its results, and prints what the calculation gives as "key: value"
+// lines: the project, its size, the passes and the unshot residual, the threads and the time,
+// then one line per face of use 0 or 1 with cells (its counted cells and their least, mean and
+// largest illuminance) and the area-weighted mean illuminance over the reflecting surfaces.
+#include "app/cli.h"
+#include "calc/calcclose.h"
+#include "calc/calcsettings.h"
+#include "calc/callight.h"
+#include "calc/refill.h"
+#include "calc/resultgrids.h"
+#include "calc/shoot.h"
+#include "elementi/faces.h"
+#include "elementi/objects.h"
+#include "elementi/tables.h"
+#include "input/regions.h"
+#include "persist/projectfile.h"
+#include "results/statistics.h"
+#include "shell/document_standin.h"
+#include "support/strings.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char *const kUsage = "usage: quorvel-cli calc PROJECT [--passes N] [--threads N] [--save FILE]\n";
+
+// The figure with `decimals` decimals and a '.' whatever the locale.
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
+std::optional<int32_t> count(const std::string &text, int32_t least) {
+    int32_t v = 0;
+    const char *end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end || v < least) return std::nullopt;
+    return v;
+}
+
+// Plain-text projects begin with this keyword, binary ones with '*'.
+bool isPlainText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == sizeof head && std::string(head, sizeof head) == "QRVLvers";
+}
+
+// Opens the project at path as the document; the reason when it cannot.
+std::optional<std::string> openProject(const std::string &path) {
+    if (isPlainText(path)) return std::string("plain-text projects cannot be read by this version");
+    if (DoOpen(path) == 0) {
+        const std::string &why = ProjectFile_LastError();
+        return why.empty() ? std::string("the project cannot be opened") : why;
+    }
+    return std::nullopt;
+}
+
+// The figures of a surface on its lit side (the side with the larger mean; grids read their own).
+int32_t litSide(int32_t kind, int32_t element, ResultFigures *out) {
+    ResultFigures up, down;
+    const int32_t nUp = EvaluateSurfaceResults(kind, element, 0, kHoleCellsWhenClosed, &up);
+    const int32_t nDown = EvaluateSurfaceResults(kind, element, 1, kHoleCellsWhenClosed, &down);
+    const bool useDown = nDown > 0 && down.Em.value_or(0.0f) > up.Em.value_or(0.0f);
+    *out = useDown ? down : up;
+    return useDown ? nDown : nUp;
+}
+
+struct Totals {
+    double weighted = 0.0; // illuminance times area, lx m2
+    double area = 0.0;     // m2
+};
+
+void addSurface(Totals *t, const ResultFigures &f, double cellArea, int32_t cells) {
+    if (!f.Em || cells < 1) return;
+    t->weighted += double(*f.Em) * cellArea * cells;
+    t->area += cellArea * cells;
+}
+
+void printFaces(Totals *totals) {
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        if (face.user != kUseReflecting && face.user != kUseGridUp) continue;
+        ResultFigures fig;
+        const int32_t cells = litSide(kKindFace, f, &fig);
+        if (cells < 1) continue;
+        float sx = 0.0f, sy = 0.0f;
+        FaceCellSize(face, &sx, &sy);
+        if (face.user == kUseReflecting) addSurface(totals, fig, double(sx) * sy * 1e-4, cells);
+        std::printf("face %d: use %d cells %d min_lx %s mean_lx %s max_lx %s\n", f, face.user, cells,
+                    fixed(fig.Emin.value_or(0.0f), 2).c_str(), fixed(fig.Em.value_or(0.0f), 2).c_str(),
+                    fixed(fig.Emax.value_or(0.0f), 2).c_str());
+    }
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &obj = Objt[o];
+        if (ObjtUse(obj) != kUseReflecting || obj.mini < 1 || obj.mend > NMini) continue;
+        ResultFigures fig;
+        const int32_t cells = litSide(kKindObjt, o, &fig);
+        double area = 0.0;
+        for (int32_t m = obj.mini; m <= obj.mend; ++m) {
+            const MINI &mf = Mini[m];
+            const uint16_t list[5] = {static_cast<uint16_t>(mf.n0 == 3 ? 3 : 4), mf.n1, mf.n2, mf.n3, mf.n4};
+            area += CalcArea(list, &mf.ucs) * 1e-4;
+        }
+        if (cells > 0) addSurface(totals, fig, area / cells, cells);
+    }
+}
+
+} // namespace
+
+int cliCalc(const CliArgs &args) {
+    std::string project, saveTo;
+    int32_t passes = -1, threads = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((a == "--passes" || a == "--threads") && hasValue) {
+            const std::optional<int32_t> n = count(args[++i], a == "--passes" ? 0 : 1);
+            if (!n) {
+                std::fprintf(stderr, "quorvel-cli calc: %s needs a whole number%s\n%s", a.c_str(),
+                             a == "--passes" ? "" : " above 0", kUsage);
+                return 2;
+            }
+            (a == "--passes" ? passes : threads) = *n;
+        } else if (a == "--save" && hasValue) {
+            saveTo = args[++i];
+        } else if (project.empty() && !a.empty() && a[0] != '-') {
+            project = a;
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (project.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::printf("file: %s\n", project.c_str());
+    if (const std::optional<std::string> why = openProject(project)) {
+        std::printf("error: %s\n", why->c_str());
+        return 1;
+    }
+    CalcThreads = threads;
+    ConsoleProgress progress(stderr);
+    ProgressCalcMonitor monitor(progress);
+    CalcRunOptions options;
+    options.passes = passes;
+    options.allowSave = false;
+    const CalcRunResult run = CalLight(monitor, options);
+    switch (run.status) {
+    case CalcRunStatus::kDone:
+        break;
+    case CalcRunStatus::kNoGrids:
+        std::printf("error: the result grids do not fit in memory\n");
+        return 1;
+    default:
+        std::printf("error: the calculation did not run\n");
+        return 1;
+    }
+    if (!saveTo.empty()) {
+        OpnFileRef = saveTo;
+        if (Save() != 0) {
+            const std::string &why = ProjectFile_LastError();
+            std::printf("error: %s\n", why.empty() ? "the project could not be saved" : why.c_str());
+            return 1;
+        }
+    }
+    int32_t cells = 0;
+    for (int32_t c = 1; c <= FaceMaskDim; ++c)
+        cells += FaceMask[static_cast<std::size_t>(c)] != kCellOutside;
+    CalcResidual(NReflex);
+    std::printf("faces: %d\n", NFace);
+    std::printf("cells: %d\n", cells);
+    std::printf("minifaces: %d\n", NMini);
+    std::printf("passes: %d\n", NReflex > 0 ? NReflex - 1 : 0);
+    std::printf("residual: %s\n", fixed(PMaxResid, 4).c_str());
+    std::printf("threads: %d\n", CalcThreadCount());
+    std::printf("elapsed_s: %s\n", fixed(run.seconds, 3).c_str());
+    Totals totals;
+    printFaces(&totals);
+    std::printf("surfaces_mean_lx: %s\n",
+                fixed(totals.area > 0 ? totals.weighted / totals.area : 0.0, 2).c_str());
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,142 @@
+// quorvel-cli calc as scripts use it: a closed box saved here as a project file is calculated by
+// the real executable, whose lines give the passes, every face and the surfaces' mean (which must
+// meet the box's inter-reflection invariant); the results it saves open again; and what it
+// refuses exits with an error line or a usage error.
+#include "../calc/scene_build.h"
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "persist/projectfile.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::string quoted(const std::string &s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct CliRun {
+    std::vector<std::string> lines; // standard output
+    int status = -1;
+};
+
+class CliCalcTest : public ModelTest {
+protected:
+    CliRun run(const std::string &args) {
+        const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
+                                    quoted(QRV_CLI_PATH) + " calc " + args + " 2>/dev/null";
+        CliRun r;
+        std::FILE *p = popen(command.c_str(), "r");
+        if (!p) return r;
+        std::string out;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::size_t at = 0;
+        while (at < out.size()) {
+            const std::size_t end = out.find('\n', at);
+            r.lines.push_back(out.substr(at, end - at));
+            at = end == std::string::npos ? out.size() : end + 1;
+        }
+        return r;
+    }
+
+    // The value of "key: value" (the first such line), or "".
+    static std::string value(const CliRun &r, const std::string &key) {
+        for (const std::string &l : r.lines)
+            if (l.rfind(key + ": ", 0) == 0) return l.substr(key.size() + 2);
+        return "";
+    }
+    static double number(const std::string &text) {
+        double v = -1.0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    }
+
+    // The closed box of the calculation tests as a project file: 6 x 4 x 3 m in 50 cm cells,
+    // reflectance 0.5, 10,000 lm isotropic, the luminaires switched on.
+    std::string saveBox() {
+        scene::Box(600, 400, 300, 50, 50, 50, 157);
+        scene::Luminaire({300, 200, 250}, 10000.0f);
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        const std::string path = (dir_.path() / "box.qrv").string();
+        OpnFileRef = path;
+        EXPECT_EQ(Save(), 0) << ProjectFile_LastError();
+        return path;
+    }
+
+    TestDir appDir_{"cli_calc_app"};
+    TestDir dir_{"cli_calc"};
+};
+
+TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
+    const std::string box = saveBox();
+    const std::string saved = (dir_.path() / "lit.qrv").string();
+    const CliRun r = run(quoted(box) + " --passes 11 --threads 2 --save " + quoted(saved));
+    ASSERT_EQ(r.status, 0);
+    const char *keys[] = {"file",   "faces",    "cells",   "minifaces",
+                          "passes", "residual", "threads", "elapsed_s"};
+    ASSERT_GE(r.lines.size(), std::size(keys) + 7);
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(r.lines[i].substr(0, r.lines[i].find(':')), keys[i]);
+    EXPECT_EQ(value(r, "faces"), "6");
+    EXPECT_EQ(value(r, "cells"), "432");
+    EXPECT_EQ(value(r, "passes"), "11");
+    EXPECT_EQ(value(r, "threads"), "2");
+    // Six faces of 12 x 8, 12 x 6 or 8 x 6 cells, each line with its figures.
+    int faces = 0;
+    for (const std::string &l : r.lines)
+        if (l.rfind("face ", 0) == 0) {
+            ++faces;
+            EXPECT_NE(l.find(": use 0 cells "), std::string::npos) << l;
+            EXPECT_NE(l.find(" mean_lx "), std::string::npos) << l;
+        }
+    EXPECT_EQ(faces, 6);
+    const double invariant = 10000 / (2.0 * (6 * 4 + 6 * 3 + 4 * 3) * (1 - scene::Reflectance(157)));
+    EXPECT_NEAR(number(value(r, "surfaces_mean_lx")), invariant, invariant * 0.01);
+
+    // The saved project holds the results.
+    ASSERT_EQ(DoOpen(saved), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NReflex, 12);
+    EXPECT_GE(FaceMaskDim, 432);
+}
+
+TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
+    const std::string box = saveBox();
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {quoted((dir_.path() / "missing.qrv").string()), 1},
+        {quoted(box) + " --save " + quoted((dir_.path() / "no" / "such" / "folder.qrv").string()), 1},
+        {"", 2},
+        {quoted(box) + " --passes", 2},
+        {quoted(box) + " --passes -1", 2},
+        {quoted(box) + " --threads 0", 2},
+        {quoted(box) + " --frobnicate", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == 1) {
+            EXPECT_FALSE(value(r, "error").empty());
+        }
+    }
+}
+
+} // namespace
