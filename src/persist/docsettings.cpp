@@ -459,13 +459,16 @@ void Settings_Apply(const uint8_t *region, int32_t formatLevel) {
         GridR[2] = oldGridRect.right;
         GridR[3] = oldGridRect.bottom;
     }
-    // The window within the display, below the menu bar, never smaller than the smallest size.
-    if (windowHeight < wind_Vmin) windowHeight = wind_Vmin;
-    if (windowWidth < wind_Hmin) windowWidth = wind_Hmin;
-    if (windowPos.h <= 4 || windowPos.h >= ScrBound[2]) windowPos.h = 5;
+    Settings_PlaceWindow(windowPos, windowHeight, windowWidth);
+}
+
+void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width) {
+    if (height < wind_Vmin) height = wind_Vmin;
+    if (width < wind_Hmin) width = wind_Hmin;
+    if (topLeft.h <= 4 || topLeft.h >= ScrBound[2]) topLeft.h = 5;
     const int16_t top = static_cast<int16_t>(GetMBarHeight() + 22);
-    if (windowPos.v < top || windowPos.v >= ScrBound[3]) windowPos.v = top;
-    MainWindow_Place(windowPos, windowHeight, windowWidth);
+    if (topLeft.v < top || topLeft.v >= ScrBound[3]) topLeft.v = top;
+    MainWindow_Place(topLeft, height, width);
 }
 
 int32_t Trailer_FaceMaskDim(const uint8_t *t) {

@@ -46,6 +46,10 @@ const uint8_t *Settings_LayerNames(const uint8_t *region);
 // the caller.
 void Settings_Apply(const uint8_t *region, int32_t formatLevel);
 
+// Places the main window as a document stored it: within the display, below the menu bar, never
+// smaller than the smallest size.
+void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width);
+
 // The trailer's FaceMaskDim, converted.
 int32_t Trailer_FaceMaskDim(const uint8_t *trailer);
 // True when the trailer can be taken (FaceMaskDim -1 or more, a pass count of 0 or more).
