@@ -406,8 +406,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()),
-                ProjectFile_ProgressTitle(path, scan.version).c_str());
+    ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()), ProjectFile_ProgressTitle(path, scan.version).c_str());
     ProgDlgEvent();
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 

@@ -6,11 +6,8 @@
 #include "shell/ui_standin.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -236,15 +233,11 @@ TEST_F(TextProjectTest, ExportReplacesTheFileAndLeavesTheDocumentAsItWas) {
 TEST_F(TextProjectTest, AFailedExportIsReportedAndLeavesTheOldFile) {
     WriteText(path("keep.txt"), "old");
     BuildRichDocument();
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 20'000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const OSErr status = TEXT_Export(path("keep.txt"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    OSErr status;
+    {
+        const FileSizeLimit limit(20'000);
+        status = TEXT_Export(path("keep.txt"));
+    }
     EXPECT_NE(status, noErr);
     EXPECT_STREQ(LastAlertKey(), "TextWrite");
     EXPECT_EQ(ReadText(path("keep.txt")), "old");
