@@ -8,7 +8,6 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
-#include "input/gridres.h"
 #include "input/ucs.h"
 #include "persist/endian.h"
 #include "photometry/sorgtext.h"
@@ -348,25 +347,4 @@ OSErr TEXT_LoadElements(const TextElements &e) {
     const OSErr status = LoadElements(e.image.data(), e.span);
     ByteOrderOpnfile = fileOrder;
     return status;
-}
-
-void TEXT_RebuildFaceGrids() {
-    int64_t cells = 0;
-    for (int32_t i = 1; i <= NFace; ++i) {
-        FACE &f = Face[i];
-        const FACE present = f;
-        if (!GetFaceLimits(&f)) {
-            f.limL = present.limL;
-            f.limT = present.limT;
-            f.limR = present.limR;
-            f.limB = present.limB;
-        }
-        const bool rectangular = f.grid1 < 0;
-        const int64_t columnStep = rectangular || GridRes == 0 ? f.grid0 : f.grid1;
-        const int64_t rowStep = rectangular ? -int64_t(f.grid1) : columnStep;
-        f.columns = columnStep > 0 ? int32_t(std::max<int64_t>(0, 1 + (f.limR - f.limL) / columnStep)) : 0;
-        f.rows = rowStep > 0 ? int32_t(std::max<int64_t>(0, 1 + (f.limB - f.limT) / rowStep)) : 0;
-        f.offset = int32_t(std::min<int64_t>(cells, INT32_MAX));
-        cells += int64_t(f.columns) * f.rows;
-    }
 }

@@ -7,9 +7,10 @@
 // with the project file's own checks (persist/elemio.h) before anything of the open document is
 // touched; the record of a refusal is named by its line. What the format does not carry is
 // rebuilt as the binary document would have it: a face's plane system from its outline (the rule
-// of AddFace2List, SetUCSfromPts), its limits, grid counts and cell offsets as the calculation
-// grid builds them, new screen regions; the other fields a record does not carry come from the
-// template (record 0) as an element made from the template has them.
+// of AddFace2List, SetUCSfromPts), new screen regions (and, once the settings are in, its limits,
+// grid counts and cell offsets as the calculation grid lays them out, LayOutFaceGrids); the other
+// fields a record does not carry come from the template (record 0) as an element made from the
+// template has them.
 //
 // Used by textproject_write.cpp and textproject_read.cpp.
 #pragma once
@@ -49,9 +50,3 @@ bool TEXT_ReadElements(TextCursor &in, const ModelCounts &n, TextElements *out);
 // Replaces the model's tables by the read ones (the caller has released the model's resources):
 // noErr, or memFullErr when a table cannot grow (the counts then describe only what was loaded).
 OSErr TEXT_LoadElements(const TextElements &e);
-
-// Once the settings are in (GridRes): every face's limit rectangle in its plane (GetFaceLimits; the
-// present one is kept when a vertex lies beyond the 16-bit range or the steps are unusable), its
-// grid columns and rows, and its first cell, the faces' cells numbered in face order, as the
-// calculation grid lays them out.
-void TEXT_RebuildFaceGrids();

@@ -317,7 +317,7 @@ int32_t TEXT_Import(const std::string &path) {
     }
     storeDocument(doc);
     rebuildCameras(previousCameras);
-    TEXT_RebuildFaceGrids();
+    LayOutFaceGrids(); // needs GridRes from the settings
     alignApplication();
     FileToSave(1);
     return 1;

@@ -37,3 +37,14 @@ void DrawView(int32_t /*view*/, int32_t /*record*/) {
 }
 
 void UpdateOffscreen() {}
+
+void ShowModelViewForInput() {
+    if (View & kViewPaintedResults) {
+        DrawView(View & ~kViewPaintedResults, 0);
+    } else if (View & kViewPlan) {
+        DrawView(View & ~kViewPlan, 0);
+        PrepareView();
+    } else {
+        PrepareView();
+    }
+}

@@ -10,6 +10,7 @@
 extern int32_t View;
 
 inline constexpr int32_t kViewPlan = 1;
+inline constexpr int32_t kViewPaintedResults = 2;
 inline constexpr int32_t kViewResult = 8;
 
 void View_StandinReset();
@@ -32,3 +33,6 @@ void DrawView(int32_t view, int32_t record);
 int32_t PrepareView();
 // Refreshes the cached picture of the current view mode from the window (stand-in: nothing).
 void UpdateOffscreen();
+// Shows the 3D model view for a tool that takes points in it: without the painted result patches,
+// or out of the plan drawing (each a redraw), else the view as it is, prepared.
+void ShowModelViewForInput();

@@ -2,9 +2,12 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
 #include "calc/resultgrids.h"
+#include "calc/calcstate.h"
+#include "calc/occlusion.h"
 #include "calc/site.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogs_standin.h"
@@ -18,6 +21,7 @@
 #include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/sorgmodel.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -34,6 +38,7 @@
 #include "results/modemap.h"
 #include "persist/endian.h"
 #include "persist/undo.h"
+#include "photometry/photfile.h"
 #include "report/projtexts_standin.h"
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
@@ -44,6 +49,7 @@
 #include "shell/ui_standin.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
+#include "support/keys_standin.h"
 #include "view/view_standin.h"
 #include "view/viewsettings_standin.h"
 #include "wizards/adef.h"
@@ -66,6 +72,11 @@ inline void ResetAllModelState() {
     Dialogs_StandinReset();
     ResetGraf3D();
     ResultGrids_Reset();
+    CalcSettings_Reset();
+    ShotState_Reset();
+    Occlusion_Reset();
+    Keys_StandinReset();
+    Photometry_Reset();
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
@@ -74,7 +85,6 @@ inline void ResetAllModelState() {
     NavStandin_Reset();
     PointInput_StandinReset();
     Arcs_Reset();
-    CalcStandin_Reset();
     ModeMap_Reset();
     CalcSettings_StandinReset();
     Dxf_StandinReset();
@@ -93,6 +103,7 @@ inline void ResetAllModelState() {
     ProjTexts_StandinReset();
     RecentItems_StandinReset();
     EndianCheck_Init();
+    SorgModel_Reset();
 }
 
 class ModelTest : public ::testing::Test {

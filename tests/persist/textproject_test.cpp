@@ -56,7 +56,7 @@ TEST_P(TextRoundTrip, ExportImportExportGivesTheSameTextAndTheSameProject) {
     EmptyModel();
     ASSERT_EQ(TEXT_Import(path("first.txt")), 1) << TEXT_LastError();
     EXPECT_TRUE(SameBytes(Document(), original));
-    EXPECT_EQ(Exported("second.txt"), first);
+    EXPECT_TRUE(SameText(Exported("second.txt"), first));
 }
 
 // Numbers carry the locale's separator, names their own bytes; both read back either way.
@@ -273,7 +273,7 @@ TEST_F(TextProjectTest, RoomFixtureIsTheWritersTextOfTheRoom) {
     const std::string text = Exported();
     const std::string asFixture = Replaced(text, "\r", "\n") + "\n";
     if (std::getenv("QRV_WRITE_FIXTURES")) WriteText(RoomFixture(), asFixture);
-    EXPECT_EQ(ReadText(RoomFixture()), asFixture);
+    EXPECT_TRUE(SameText(ReadText(RoomFixture()), asFixture));
 }
 
 TEST_F(TextProjectTest, RoomFixtureReadsWithEveryLineEnd) {

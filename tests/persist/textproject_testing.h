@@ -45,6 +45,17 @@ inline std::vector<std::string> SplitCR(const std::string &s) {
     }
     return lines;
 }
+// Equal texts; otherwise the first line where they differ, both ways.
+inline ::testing::AssertionResult SameText(const std::string &a, const std::string &b) {
+    if (a == b) return ::testing::AssertionSuccess();
+    std::size_t k = 0, line = 1;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        line += a[k++] == '\r' || a[k - 1] == '\n';
+    const auto around = [&](const std::string &s) { return s.substr(k < 40 ? 0 : k - 40, 80); };
+    return ::testing::AssertionFailure()
+           << "sizes " << a.size() << " and " << b.size() << ", first difference in line " << line << ": \""
+           << around(a) << "\" against \"" << around(b) << "\"";
+}
 inline std::string JoinCR(const std::vector<std::string> &lines) {
     std::string s;
     for (std::size_t k = 0; k < lines.size(); ++k)
@@ -92,7 +103,8 @@ protected:
             DisposeRgnHandle(Grup[g].rgn);
         Grup_Reset();
         DoUCS(0);
-        TEXT_RebuildFaceGrids();
+        LayOutFaceGrids();
+        IndexSorg();
         Sys3D &c = Camr[1].ucs; // as a new camera has it: the identity axes
         c = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, c.OX, c.OY, c.OZ};
         UcsAllign(&c);
@@ -107,8 +119,8 @@ protected:
     // The room of tests/data/scenes/room.txt, in the settings a fresh start gives (the shipped
     // preferences' values and the standard views): 600 x 400 x 300 cm, its six faces facing in, a
     // glazed window of 200 x 120 cm in the south wall (y = 0), a table of 120 x 80 cm, 75 cm
-    // high, and two downlights of 3000 lm at 290 cm aimed straight down, with a cosine
-    // distribution of 318.3 cd/klm at the nadir.
+    // high, and two downlights of 3000 lm (bodies of 20 x 20 x 5 cm) at 290 cm aimed straight
+    // down, with a cosine distribution of 318.3 cd/klm at the nadir.
     void BuildRoomScene() {
         ResetPrefs();
         ASSERT_EQ(SetPrefFolder(dir.path().string()), noErr); // no preferences file: the defaults
@@ -158,30 +170,27 @@ protected:
         const Point3D at[3] = {{240, 160, 0}, {360, 160, 0}, {240, 240, 0}};
         EXPECT_EQ(BuildObjt(table, at), 1);
 
+        SORG downlight{};
+        ASSERT_EQ(Sorg_Init(&downlight), 1);
+        SorgToSorg(&Sorg[0], &downlight, kSorgAll);
+        std::strcpy(downlight.model, "Downlight 3000 lm");
+        downlight.layer = 3;
+        downlight.Lnum = 1;
+        downlight.lumen = 3000;
+        downlight.manut = 0.8f;
+        downlight.BsizeX = downlight.BsizeY = 20;
+        downlight.BsizeZ = 5;
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&downlight, c)[g] =
+                    g > 90 ? 0.0f : float(std::round(3183.0 * std::cos(g * 3.14159265358979 / 180)) / 10);
         for (float x : {200.0f, 400.0f}) {
-            EXPECT_EQ(Sorg.Resize(NSorg + 2), noErr);
-            SORG &s = Sorg[++NSorg];
-            EXPECT_EQ(Sorg_Init(&s), 1);
-            std::strcpy(s.model, "Downlight 3000 lm");
-            s.layer = 3;
-            s.Lnum = 1;
-            s.lumen = 3000;
-            s.manut = 0.8f;
-            s.Bmini = NMini + 1; // no body mini-faces
-            s.Bmend = NMini;
-            const Point3D pos{x, 200, 290}, aim{x, 200, 0}, third{x + 100, 200, 290};
-            s.Bn0 = AddPt3D2List(pos);
-            s.Bn1 = AddPt3D2List(aim);
-            s.Bn2 = AddPt3D2List(third);
-            SetInvUCS(&s.Bucs, &pos, &aim, &third);
-            for (int c = 0; c < kCandPlanes; ++c)
-                for (int g = 0; g <= 90; ++g)
-                    Sorg_Row(&s, c)[g] =
-                        float(std::round(3183.0 * std::cos(g * 3.14159265358979 / 180)) / 10);
-            s.rgn = NewRgnHandle();
+            const Point3D at[3] = {{x, 200, 290}, {x, 200, 0}, {x + 100, 200, 290}};
+            EXPECT_EQ(BuildSorg(downlight, at), 1);
         }
+        Sorg_Flush(&downlight);
         PrepareClimate(&Sun, &Place);
         MaskLayerZone();
-        TEXT_RebuildFaceGrids();
+        LayOutFaceGrids();
     }
 };
