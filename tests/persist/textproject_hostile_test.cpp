@@ -1,13 +1,11 @@
 // Damaged and hostile text projects: each is refused with a message that names its line, and the
 // open document, its changed flag and its undo stay as they were. Memory that runs out is
-// reported; a fixed-seed fuzz run over mutated files never crashes the reader, and whatever it
-// accepts the project file's reader accepts too.
+// reported. (Mutated files go through the reader's fuzz entry point, fuzz/textproject_fuzz.cpp.)
 #include "textproject_testing.h"
 
 #include "persist/undo.h"
 
 #include <functional>
-#include <random>
 
 namespace {
 
@@ -19,12 +17,8 @@ protected:
         TextProjectTest::SetUp();
         room = Replaced(ReadText(std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt"), "\n", "\r");
         ASSERT_FALSE(room.empty());
-        OpenTheDocument();
-    }
-
-    // The open document the refused files must leave alone (without traced rays, so that each
-    // comparison is quick).
-    void OpenTheDocument() {
+        // The open document the refused files must leave alone (without traced rays, so that
+        // each comparison is quick).
         BuildRichDocument();
         BPath_Free();
         FileToSave(1);
@@ -220,54 +214,6 @@ TEST_F(HostileTextTest, MemoryRunningOutWhileTheTablesAreReplacedLeavesAnEmptyMo
     EXPECT_EQ(NFace, 2);
     EXPECT_EQ(NSorg, 2);
     EXPECT_EQ(Sorg_Row(&Sorg[2], 3)[10], 2035.0f);
-}
-
-// Mutated files, a fixed seed: changed characters, lines dropped, doubled or cut. Run longer by
-// hand with QRV_FUZZ_ITERATIONS (and another QRV_FUZZ_SEED).
-TEST_F(HostileTextTest, FuzzedFilesNeverCrashTheReader) {
-    int iterations = 60;
-    if (const char *n = std::getenv("QRV_FUZZ_ITERATIONS")) iterations = std::atoi(n);
-    unsigned seed = 20250611u;
-    if (const char *n = std::getenv("QRV_FUZZ_SEED")) seed = unsigned(std::strtoul(n, nullptr, 10));
-    std::mt19937 random(seed);
-    const Lines base = SplitCR(room);
-    const char alphabet[] = "0123456789-+.,eE \t\r\nnai$x";
-    int accepted = 0;
-    for (int it = 0; it < iterations; ++it) {
-        Lines lines = base;
-        const int edits = 1 + int(random() % 3);
-        for (int e = 0; e < edits && lines.size() > 1; ++e) {
-            const std::size_t k = random() % lines.size();
-            switch (random() % 4) {
-            case 0: { // a character changed
-                std::string &line = lines[k];
-                if (!line.empty()) line[random() % line.size()] = alphabet[random() % (sizeof alphabet - 1)];
-                break;
-            }
-            case 1:
-                lines.erase(lines.begin() + std::ptrdiff_t(k));
-                break;
-            case 2:
-                lines.insert(lines.begin() + std::ptrdiff_t(k), lines[k]);
-                break;
-            default:
-                lines.resize(k + 1);
-            }
-        }
-        if (Import(JoinCR(lines)) == 1) {
-            // What the text reader accepts, the project file's checks accept.
-            ++accepted;
-            ASSERT_EQ(DoOpenBytes(Document(), path("fuzz.qrv")), 1) << ProjectFile_LastError();
-            ResetAllModelState();
-            AppInfo_InitVersion();
-            OpenTheDocument();
-        } else {
-            ASSERT_TRUE(SameBytes(Document(), before)) << TEXT_LastError();
-        }
-        Undo_Reset();
-        FileToSave(1);
-    }
-    EXPECT_GT(accepted, 0); // changes to values that are still valid
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // what it loses, the form of the written file, and the room scene fixture.
 #include "textproject_testing.h"
 
+#include "../support/comma_locale.h"
+
 #include "persist/undo.h"
 #include "shell/ui_standin.h"
 
@@ -44,9 +46,12 @@ void GiveTheRichDocumentTrickyNames() {
 
 // Export, import into a document whose model was emptied, export again: the same text, and the
 // document saved as a project file holds the same bytes as the original (so it calculates the
-// same), in either locale.
+// same), in either locale (the comma one also as the C library's locale, where there is one).
 TEST_P(TextRoundTrip, ExportImportExportGivesTheSameTextAndTheSameProject) {
     UseDecimal(GetParam());
+    // The C library's locale a comma user's process runs under has no say in the numbers.
+    CommaLocale comma;
+    if (GetParam() == ',') comma.enter();
     BuildRichDocument();
     GiveTheRichDocumentTrickyNames();
     AsImported();
