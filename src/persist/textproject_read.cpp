@@ -68,7 +68,7 @@ struct Document {
     Text texts[3] = {};                           // Agent, Customer, Reference
 };
 
-// The text after the first tab of a line, with blanks around it removed; false when it has none.
+// The text after the first tab of a line; false when it has none.
 bool valueAfterTab(std::string_view line, std::string_view *value) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return false;
