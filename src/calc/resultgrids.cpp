@@ -3,7 +3,7 @@
 
 #include "shell/alerts.h"
 #include "shell/globals.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 int32_t FaceMaskDim = -1;
 int32_t luxDim[4] = {-1, 0, 0, 0};

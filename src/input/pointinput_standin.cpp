@@ -1,4 +1,4 @@
-// Stand-in point input: preset answers of the move input.
+// Stand-in point input: preset answers of the move input, no highlight.
 #include "input/pointinput_standin.h"
 
 namespace {
@@ -15,6 +15,8 @@ int32_t DoMove(int32_t *from, int32_t *to, Point3D *vector, int32_t /*cursor*/) 
     if (vector) *vector = answer;
     return 1;
 }
+
+void SelectRgn(int32_t /*kind*/, int32_t /*number*/) {}
 
 void PointInput_SetMove(const Point3D &vector) {
     answer = vector;

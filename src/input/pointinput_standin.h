@@ -1,6 +1,7 @@
 // Stand-in for the interactive point input until the 3D cursor and its tools exist: the two-click
-// move input answers with a preset vector (or a cancel) so that the operations built on it can be
-// driven without a user. Replace with the input module's own definitions; keep the names.
+// move input answers with a preset vector (or a cancel), and the selection highlight is not drawn,
+// so that the operations built on them can be driven without a user. Replace with the input
+// module's own definitions; keep the names.
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -11,6 +12,9 @@
 // destination point (world-point numbers, 0 for positions that are no existing point) and the
 // world vector between them. 1, or 0 when the user cancelled.
 int32_t DoMove(int32_t *from, int32_t *to, Point3D *vector, int32_t cursor);
+
+// Inverts the highlight of selected element (kind, number); (0, 0) the whole selection.
+void SelectRgn(int32_t kind, int32_t number);
 
 // ---- Test hooks ----
 // The next moves answer with this world vector.

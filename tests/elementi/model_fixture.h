@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calcstate_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "dialogs/dialogs_standin.h"
@@ -19,17 +20,23 @@
 #include "fGraf3D/3d.h"
 #include "glview/glparams_standin.h"
 #include "input/gridres.h"
+#include "input/inputsettings_standin.h"
 #include "input/pointinput_standin.h"
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/servfiles.h"
 #include "persist/undo.h"
+#include "results/resultview_standin.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "shell/mainwindow_standin.h"
 #include "shell/navdialogs_standin.h"
-#include "view/view_standin.h"
+#include "view/grid.h"
+#include "view/symbols.h"
+#include "view/view.h"
+#include "view/viewparts_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +50,14 @@ inline void ResetAllModelState() {
     Layers_StandinReset();
     Ucs_Reset();
     GridRes_Reset();
-    View_StandinReset();
+    View_Reset();
+    Grid_Reset();
+    Symbols_Reset();
+    ViewParts_StandinReset();
+    ResultView_StandinReset();
+    MainWindow_StandinReset();
+    CalcState_StandinReset();
+    InputSettings_StandinReset();
     Dialogs_StandinReset();
     ResetGraf3D();
     ResultGrids_Reset();

@@ -1,0 +1,38 @@
+// Stand-in calculation state: source groups and traced rays.
+#include "calc/calcstate_standin.h"
+
+#include <new>
+
+int32_t SorgON[10] = {};
+TracedRay **bpath = nullptr;
+
+int32_t BPath_Allocate() {
+    BPath_Free();
+    TracedRay **planes = new (std::nothrow) TracedRay *[kRayPlanes]();
+    if (!planes) return 0;
+    for (int c = 0; c < kRayPlanes; ++c) {
+        planes[c] = new (std::nothrow) TracedRay[kRayGammas]();
+        if (!planes[c]) {
+            for (int k = 0; k < c; ++k)
+                delete[] planes[k];
+            delete[] planes;
+            return 0;
+        }
+    }
+    bpath = planes;
+    return 1;
+}
+
+void BPath_Free() {
+    if (!bpath) return;
+    for (int c = 0; c < kRayPlanes; ++c)
+        delete[] bpath[c];
+    delete[] bpath;
+    bpath = nullptr;
+}
+
+void CalcState_StandinReset() {
+    for (int32_t &s : SorgON)
+        s = 0;
+    BPath_Free();
+}
