@@ -1,9 +1,8 @@
-// Stand-in calculation state: source groups and traced rays.
+// Stand-in traced rays of the optic simulation.
 #include "calc/calcstate_standin.h"
 
 #include <new>
 
-int32_t SorgON[10] = {};
 TracedRay **bpath = nullptr;
 
 int32_t BPath_Allocate() {
@@ -32,7 +31,5 @@ void BPath_Free() {
 }
 
 void CalcState_StandinReset() {
-    for (int32_t &s : SorgON)
-        s = 0;
     BPath_Free();
 }

@@ -1,17 +1,11 @@
-// Stand-in for the calculation state that the view symbols read, until the calculation defines it:
-// the source-group states and the traced rays of the luminaire optic simulation. Replace with the
-// calculation's own definitions; keep the names.
+// Stand-in for the traced rays of the luminaire optic simulation that the view symbols draw, until
+// the calculation defines them. Replace with the calculation's own definitions; keep the names.
 #pragma once
 
 #include "fGraf3D/3d.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// Source groups, SorgON words, and their values.
-inline constexpr int kSorgONSun = 2;
-inline constexpr int32_t kSourceOn = 2;
-extern int32_t SorgON[10]; // [0] daylight, [1] sky, [2] sun, [3] luminaires: 0 absent, 1 off, 2 on
 
 // One traced ray of the optic simulation: up to 20 hops from the lamp, the intensity it carries
 // and the direction it finally leaves in.
@@ -42,5 +36,5 @@ int32_t BPath_Allocate();
 // Frees bpath and sets it to null.
 void BPath_Free();
 
-// Every source group absent, no traced rays.
+// No traced rays.
 void CalcState_StandinReset();

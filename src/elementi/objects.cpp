@@ -1,8 +1,10 @@
-// Object and mini-face tables: record copy and comparison, mini-face construction, the removal of
-// mini-face runs and the deletion of objects.
+// Object and mini-face tables: record copy and comparison, mini-face construction, the object
+// template from the preferences, the removal of mini-face runs, the deletion of objects and the
+// replacement of an object by its rebuilt copy.
 #include "elementi/objects.h"
 
 #include "elementi/grup.h"
+#include "elementi/objt_build.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
@@ -11,7 +13,11 @@
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"
+#include "support/prefs.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 ElementTable<OBJT> Objt;
@@ -113,6 +119,91 @@ float HyPar_Z(const OBJT *o, float x, float y) {
     return z;
 }
 
+namespace {
+
+// Built-in values of the object template, the shipped preferences' values: a 100 cm box in grey
+// with a 50 cm (low) and 25 cm (high) calculation grid.
+constexpr int32_t kTemplateType = kObjtBox;
+constexpr float kTemplateSize = 100.0f;      // sizeX, sizeY, sizeZ, Rx, Ry, cm
+constexpr float kTemplateAperture = 180.0f;  // Axy, degrees
+constexpr int32_t kTemplateGridLow = 50;     // cm
+constexpr int32_t kTemplateGridHigh = 25;    // cm
+constexpr int32_t kTemplateColourUp = 86;    // palette grey 0x99
+constexpr int32_t kTemplateColourDown = 129; // palette grey 0x66
+constexpr int32_t kPaletteLast = 255;
+
+// The number in the value of preference key ('.' or ',' as the decimal point, blanks around it);
+// false when the key is missing or its value is not a number.
+bool prefNumber(const char *key, double *out) {
+    char value[kPrefValueSize] = "";
+    if (GetPrefString(key, value) != noErr) return false;
+    std::replace(value, value + std::strlen(value), ',', '.');
+    const char *first = value;
+    while (*first == ' ' || *first == '\t')
+        ++first;
+    const char *last = first + std::strlen(first);
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
+        --last;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+void prefLength(const char *key, float *field) {
+    double v;
+    if (prefNumber(key, &v) && ObjtLengthsUsable({static_cast<float>(v)})) *field = static_cast<float>(v);
+}
+
+void prefInteger(const char *key, int32_t lo, int32_t hi, int32_t *field) {
+    double v;
+    if (prefNumber(key, &v) && v == std::trunc(v) && v >= lo && v <= hi) *field = static_cast<int32_t>(v);
+}
+
+bool knownType(int32_t t) {
+    return (t >= kObjtFree && t <= kObjtDome) || t == kObjtMeasuring;
+}
+
+} // namespace
+
+void Objt_InitTemplate() {
+    OBJT &t = Objt[0];
+    DisposeRgnHandle(t.rgn);
+    const int32_t layer = t.layer; // the template follows the active layer
+    t = OBJT{};
+    t.layer = layer;
+    t.type = kTemplateType;
+    t.sizeX = t.sizeY = t.sizeZ = kTemplateSize;
+    t.Rx = t.Ry = kTemplateSize;
+    t.Axy = kTemplateAperture;
+    t.g0 = kTemplateGridLow;
+    t.g1 = kTemplateGridHigh;
+    t.cUP = kTemplateColourUp;
+    t.cDN = kTemplateColourDown;
+
+    int32_t type = t.type;
+    prefInteger("O_type_", INT32_MIN, INT32_MAX, &type);
+    if (knownType(type)) t.type = type;
+    char unused[kPrefValueSize];
+    GetPrefString("O_model", unused); // read, as the template always has, and not used
+    prefLength("O_sizex", &t.sizeX);
+    prefLength("O_sizey", &t.sizeY);
+    prefLength("O_sizez", &t.sizeZ);
+    prefLength("O_rad_x", &t.Rx);
+    prefLength("O_rad_y", &t.Ry);
+    prefLength("O_rad_z", &t.Rz);
+    prefLength("O_radsu", &t.Rd);
+    prefLength("O_apert", &t.Axy);
+    // A grid step of 0 would leave the grid builders nothing to divide by.
+    prefInteger("O_grlow", 1, INT32_MAX, &t.g0);
+    prefInteger("O_grhig", 1, INT32_MAX, &t.g1);
+    prefInteger("O_colup", 0, kPaletteLast, &t.cUP);
+    prefInteger("O_coldn", 0, kPaletteLast, &t.cDN);
+    UcsToIdentity(&t.ucs);
+    t.rgn = NewRgnHandle();
+}
+
 void Mini_RemoveRun(int32_t first, int32_t last) {
     if (first < 1 || last > NMini || last < first) return;
     const int32_t len = last - first + 1;
@@ -152,6 +243,29 @@ void KillObjt(int32_t i) {
     AdjustMiniIndex();
     Grup_OnElementDeleted(kKindObjt, i, N);
     Ucs_OnElementDeleted(kKindObjt, i, N);
+}
+
+void ObjtSelectionToLast(int32_t i) {
+    for (int32_t p = actO[0]; p >= 1; --p)
+        if (actO[static_cast<std::size_t>(p)] == i) {
+            actO[static_cast<std::size_t>(p)] = NObjt;
+            return;
+        }
+}
+
+void ReplaceObjt(int32_t i) {
+    const int32_t N = NObjt;
+    if (i < 1 || i >= N) return;
+    ObjtSelectionToLast(i);
+    // The deletion below drops the memberships of number i and gives those of N the number i: so
+    // the memberships pass to N first.
+    for (int32_t g = 1; g <= NGrup; ++g) {
+        GrupMember *m = GrupMembers(g);
+        if (!m) continue;
+        for (int32_t p = 0; p < Grup[g].count; ++p)
+            if (m[p].kind == kKindObjt && m[p].num == i) m[p].num = N;
+    }
+    KillObjt(i);
 }
 
 void Objt_Reset() {

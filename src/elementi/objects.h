@@ -60,15 +60,50 @@ struct MINI {
 static_assert(sizeof(MINI) == 88);
 static_assert(offsetof(MINI, ownN) == 20 && offsetof(MINI, side) == 28 && offsetof(MINI, ucs) == 36);
 
-// Object types with a builder of their own.
-inline constexpr int32_t kObjtFree = 0;
-inline constexpr int32_t kObjtFreeMesh = 13;
-inline constexpr int32_t kObjtMeasuring = 32767; // photometric measuring object
+// ObjtType: what an object is and which builder makes its mini-faces. Types 0 and 13 are free-form
+// (their shape is their run of mini-faces); every other type is parametric (its mini-faces follow
+// from the record and the three defining points, and every change of them is a rebuild).
+enum ObjtType : int32_t {
+    kObjtFree = 0, // free-form: a hole's reveal, or 3D faces imported as one object
+    kObjtTable = 1,
+    kObjtChair = 2,
+    kObjtBox = 3,
+    kObjtBed = 4,
+    kObjtArmchair = 5,
+    kObjtSphere = 6,    // sphere or spherical cap
+    kObjtBarrel = 7,    // segment of an elliptic cylinder
+    kObjtCone = 8,      // segment of an elliptic cone frustum
+    kObjtAnnulus = 9,   // flat sector of an elliptic annulus
+    kObjtCross = 10,    // cross vault
+    kObjtCross2 = 11,   // second cross-vault form
+    kObjtQuadric = 12,  // quadric surface
+    kObjtFreeMesh = 13, // free-form polygon mesh of an imported drawing
+    kObjtDish = 14,
+    kObjtPendentive = 15,
+    kObjtDome = 16,
+    kObjtMeasuring = 32767, // photometric measuring object
+};
+
+// The two halves of an object's user word: the use code (low, signed 16-bit) and the grid turn
+// angle in whole degrees (high, signed 16-bit).
+inline int16_t ObjtUseCode(const OBJT &o) {
+    return static_cast<int16_t>(static_cast<uint32_t>(o.user) & 0xFFFFu);
+}
+inline int16_t ObjtTurnAngle(const OBJT &o) {
+    return static_cast<int16_t>(static_cast<uint32_t>(o.user) >> 16);
+}
+// Use codes 32 and 64 keep the gloss or transmission factor in cDN instead of a colour.
+inline bool ObjtCdnIsFactor(const OBJT &o) {
+    const int16_t use = ObjtUseCode(o);
+    return use == 32 || use == 64;
+}
 
 extern ElementTable<OBJT> Objt;
 extern int32_t NObjt;
 extern ElementTable<MINI> Mini;
 extern int32_t NMini;
+
+// ---- Records ----
 
 // Copies every field but the spare shorts and the region; full non-zero also layer, the spare
 // word, refl and vis.
@@ -86,13 +121,72 @@ void MiniFaceGetLimits(const uint16_t *list, Point3D *min, Point3D *max);
 // Height of a quadric object above its local XY plane at local (x, y).
 float HyPar_Z(const OBJT *o, float x, float y);
 
+// Fills the object template (record 0) from the preferences "O_type_" ... "O_coldn"; a key that
+// is missing or holds an unusable value leaves the built-in default. The other fields are cleared,
+// the frame is the identity and the template gets a new empty region. Start-up calls it.
+void Objt_InitTemplate();
+
+// ---- Life cycle (objt_build.cpp) ----
+
+// Hands record o (a private copy) and the three defining points pts[0..2] (world cm) to the
+// builder of o.type. 1 when a new object was appended as number NObjt with its run of mini-faces
+// at the end of Mini (its mini-faces' axes then turned by the grid turn angle when the use code is
+// not 0); 0 when nothing was appended (a type without a builder, unusable input, no memory).
+int32_t BuildObjt(OBJT o, const Point3D *pts);
+
+// The new-object command: three points from the user, then the template built there. Returns 0.
+int32_t NewObjt();
+
+// Rebuilds every object i = 1..NObjt for which `which` is true from a copy of its record at its
+// three defining points, all or nothing: 1 when every build succeeded (each object keeps its
+// number, selection and group membership; the new runs follow the other owners' runs in object
+// order, as rebuilding and replacing them one by one would leave them), 0 when one build failed
+// (then the model is as it was; the points of the old runs are left for DeletePts).
+int32_t RebuildObjts(bool (*which)(const OBJT &));
+
 // Deletes object i with its run of mini-faces; later runs (objects and luminaires) move down, the
 // last object moves into slot i and every reference follows.
 void KillObjt(int32_t i);
+
+// Object i is replaced by the last object (the one just built): the selection entry and the group
+// memberships of i pass to the last object, and KillObjt(i) then moves it into number i. So a
+// rebuilt object keeps its number, its selection and its groups.
+void ReplaceObjt(int32_t i);
+// The selection entry that names object i (the last such entry) names the last object instead.
+void ObjtSelectionToLast(int32_t i);
 
 // Removes mini-faces first..last (inclusive) of the run that ends there: later runs of objects and
 // luminaires move down by its length and the later records close the gap. Shared by the object and
 // luminaire deletions.
 void Mini_RemoveRun(int32_t first, int32_t last);
+
+// ---- Transforms (objt_transform.cpp) ----
+// Each takes object i (1..NObjt) and returns -4 (the event code of a changed view) on success, 0 on
+// failure with the model unchanged. Rotation turns counter-clockwise about the Z axis of World,
+// mirroring reflects across World's XZ plane, scaling multiplies World-local coordinates.
+// Parametric objects are rebuilt at the transformed defining points; free-form objects (types 0
+// and 13) are moved, rotated and mirrored vertex by vertex by the _free forms.
+
+int32_t MoveObjt(int32_t i, const Point3D *v);
+// keep 1: object i stays and the selection names the rotated copy.
+int32_t RotateObjt(int32_t i, int32_t keep, float angle);
+int32_t MirrorObjt(int32_t i, int32_t keep);
+// Factors along World's x, y and z; the sizes, radii and grid steps scale with the points.
+int32_t ScaleObjt(int32_t i, const Point3D *f);
+// A copy moved by v; object i and the selection stay.
+int32_t DuplicateObjt(int32_t i, const Point3D *v);
+
+int32_t MoveObjt_free(int32_t i, const Point3D *v, int32_t keep);
+int32_t RotateObjt_free(int32_t i, int32_t keep, float angle);
+// The copy's upper and lower colours are exchanged, so each colour stays on its physical side.
+int32_t MirrorObjt_free(int32_t i, int32_t keep);
+
+// ---- Drawing (objt_draw.cpp) ----
+
+// Draws object i, or every object when i is 0, into the current canvas as wire outlines in the
+// colour of the side facing the eye (table legs as thick lines, the measuring object as its base
+// polyline) with the number labels EnumElements asks for. PtTr, Pt2D, the mini-faces' sides and
+// ClipNear must be current (PrepareView), and the regions for the labels (MakeRgns).
+void DrawObjt(int32_t i);
 
 void Objt_Reset();

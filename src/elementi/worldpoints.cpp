@@ -229,7 +229,8 @@ template <class F32, class F16> void forEachPointRef(F32 f32, F16 f16) {
     for (int32_t m = 1; m <= NMini; ++m) {
         MINI &r = Mini[m];
         uint16_t *v[4] = {&r.n1, &r.n2, &r.n3, &r.n4};
-        const int n = std::min<int>(r.n0, 4);
+        // A triangle repeats its third vertex in the fourth word, which must follow it.
+        const int n = r.n0 == 3 ? 4 : std::min<int>(r.n0, 4);
         for (int k = 0; k < n; ++k)
             f16(*v[k]);
     }

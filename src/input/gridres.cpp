@@ -1,13 +1,70 @@
-// Grid resolution setting and the repair of the mini-face runs.
+// Grid resolution setting, the grid-resolution command and the repair of the mini-face runs.
 #include "input/gridres.h"
 
+#include "calc/resultgrids.h"
 #include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
+#include "elementi/worldpoints.h"
+#include "input/selection.h"
+#include "input/visibility.h"
+#include "persist/undo.h"
+#include "shell/alerts.h"
+#include "shell/globals.h"
+#include "shell/menus_standin.h"
+#include "view/view.h"
 
 #include <vector>
 
 int32_t GridRes = 0;
+
+namespace {
+// Object types up to this one (the furniture) are laid out without the grid.
+constexpr int32_t kLastFurnitureType = kObjtArmchair;
+} // namespace
+
+bool ObjtFollowsGrid(const OBJT &o) {
+    return o.type > kLastFurnitureType && o.type != kObjtFreeMesh;
+}
+
+int32_t ChangeGridResolution(int32_t ask) {
+    SaveUndoFile();
+    bool anyToRebuild = false;
+    for (int32_t i = 1; i <= NObjt && !anyToRebuild; ++i)
+        anyToRebuild = ObjtFollowsGrid(Objt[i]);
+    if (ask == 1) {
+        if (EraseVectors() == 2) return 0;
+        if (CautionAlertKey("Message10", "No") == 2) return 0;
+    } else if (anyToRebuild) {
+        // The rebuilt objects' mini-faces change their numbers, which are their places in the
+        // result grids: results kept across the rebuild would be read on the wrong mini-faces.
+        // No question is asked here, so they are discarded without one.
+        const int32_t confirm = ConfirmON;
+        ConfirmON = 0;
+        EraseVectors();
+        ConfirmON = confirm;
+    }
+
+    const int32_t before = GridRes;
+    if (ask == 1) {
+        GridRes = GridRes == 0 ? 1 : 0;
+        SetMenus(); // the command's check mark follows GridRes
+    }
+    if (RebuildObjts(ObjtFollowsGrid) == 0) {
+        SysBeep();
+        ResizeActiveH(kKindObjt, 0);
+        GridRes = before;
+        if (ask == 1) SetMenus();
+        StopAlertKey("Error5");
+        return 0;
+    }
+    ResizeActiveH(kKindObjt, 0);
+    DeletePts();
+    MaskLayerZone();
+    if (!(View & kViewOpenGL)) DrawView(View, 1);
+    FileToSave(1);
+    return 0;
+}
 
 void AdjustMiniIndex() {
     for (int32_t i = 1; i <= NObjt; ++i)

@@ -1,7 +1,7 @@
 // Stand-in for the interactive point input until the 3D cursor and its tools exist: the two-click
-// move input answers with a preset vector (or a cancel), and the selection highlight is not drawn,
-// so that the operations built on them can be driven without a user. Replace with the input
-// module's own definitions; keep the names.
+// move input and the three-point input answer with preset values (or a cancel), and the selection
+// highlight is not drawn, so that the operations built on them can be driven without a user.
+// Replace with the input module's own definitions; keep the names.
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -13,6 +13,10 @@
 // world vector between them. 1, or 0 when the user cancelled.
 int32_t DoMove(int32_t *from, int32_t *to, Point3D *vector, int32_t cursor);
 
+// Asks the user for three points in world coordinates (cm). 0 when the user cancelled; otherwise
+// positive with pts filled.
+int32_t Get3Points(Point3D *pts, int32_t cursorMode);
+
 // Inverts the highlight of selected element (kind, number); (0, 0) the whole selection.
 void SelectRgn(int32_t kind, int32_t number);
 
@@ -23,4 +27,6 @@ void PointInput_SetMove(const Point3D &vector);
 void PointInput_SetCancel();
 // Moves asked since the reset.
 int PointInput_MoveCount();
+// The next Get3Points answers with these three points, once; without, it cancels.
+void PointInput_SetNext3Points(const Point3D *pts);
 void PointInput_StandinReset();

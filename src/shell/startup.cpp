@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include "calc/site.h"
+#include "elementi/objects.h"
 #include "platform/appfolder.h"
+#include "results/modemap.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "support/prefs.h"
@@ -18,7 +20,9 @@ OSErr Startup_Engine() {
     if (SetPrefFolder(platform::applicationFolder()) != noErr && status == noErr) status = ioErr;
 
     SetActiveUnit(UnitSystemFromPrefs());
+    Objt_InitTemplate();
     InitNumberSeparators();
     Site_InitFromPrefs();
+    ModeMap_InitFromPrefs();
     return status;
 }

@@ -1,4 +1,4 @@
-// Stand-in wireframes of objects and luminaire placements.
+// Stand-in wireframes of luminaire placements.
 #include "view/elementdraw_standin.h"
 
 #include "elementi/elemdraw.h"
@@ -21,12 +21,9 @@ void outlineMini(int32_t m) {
     Sez3DPoly(&mf.n0, 1, 0);
 }
 
-void outlineRun(int32_t first, int32_t last, const RGBColor *upper, const RGBColor *lower) {
-    platform::Canvas &canvas = platform::currentCanvas();
-    for (int32_t m = std::max(first, 1); m <= last && m <= NMini; ++m) {
-        if (upper) canvas.foreColor(Mini[m].side >= 1 || !lower ? *upper : *lower);
+void outlineRun(int32_t first, int32_t last) {
+    for (int32_t m = std::max(first, 1); m <= last && m <= NMini; ++m)
         outlineMini(m);
-    }
 }
 
 bool isPoint(int32_t p) {
@@ -34,20 +31,6 @@ bool isPoint(int32_t p) {
 }
 
 } // namespace
-
-void DrawObjt(int32_t i) {
-    platform::Canvas &canvas = platform::currentCanvas();
-    canvas.penNormal();
-    canvas.foreColor(kPenBlack);
-    const int32_t first = i == 0 ? 1 : i, last = i == 0 ? NObjt : i;
-    for (int32_t k = std::max(first, 1); k <= last && k <= NObjt; ++k) {
-        const OBJT &o = Objt[k];
-        if (!o.vis) continue;
-        const RGBColor up = PaletteEntry(o.cUP), down = PaletteEntry(o.cDN);
-        outlineRun(o.mini, o.mend, BWdrawing <= 0 ? &up : nullptr, &down);
-    }
-    canvas.foreColor(kPenBlack);
-}
 
 void DrawSorg(int32_t i) {
     platform::Canvas &canvas = platform::currentCanvas();
@@ -57,10 +40,10 @@ void DrawSorg(int32_t i) {
     for (int32_t k = std::max(first, 1); k <= last && k <= NSorg; ++k) {
         const SORG &s = Sorg[k];
         if (!s.vis) continue;
-        const RGBColor body = PaletteEntry(s.Bc0), aim = PaletteEntry(s.Bc1);
-        outlineRun(s.Bmini, s.Bmend, BWdrawing <= 0 ? &body : nullptr, nullptr);
+        if (BWdrawing <= 0) canvas.foreColor(PaletteEntry(s.Bc0));
+        outlineRun(s.Bmini, s.Bmend);
         if (!isPoint(s.Bn0) || !isPoint(s.Bn1)) continue;
-        if (BWdrawing <= 0) canvas.foreColor(aim);
+        if (BWdrawing <= 0) canvas.foreColor(PaletteEntry(s.Bc1));
         const Point3D &a = PtWd[static_cast<std::size_t>(s.Bn0)], &b = PtWd[static_cast<std::size_t>(s.Bn1)];
         DrawLine3D(a.x, a.y, a.z, b.x, b.y, b.z);
     }

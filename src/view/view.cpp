@@ -15,6 +15,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "results/modemap.h"
 #include "results/resultview_standin.h"
 #include "shell/globals.h"
 #include "shell/mainwindow_standin.h"
@@ -57,10 +58,6 @@ constexpr int32_t kEnumLuminaires = 8;
 // Margin around what a plan or result picture drew, and the room kept right of it (pixels).
 constexpr int16_t kCropMargin = 2;
 constexpr int16_t kCropRightRoom = 25;
-// Face uses of calculation grids, and the luminance bit of the colour-map word.
-constexpr int32_t kUseGridA = 1;
-constexpr int32_t kUseGridB = 2;
-constexpr uint32_t kModeLuminance = 4;
 // Width of the section slider left of the horizontal scroll bar (pixels).
 constexpr int32_t kSectionSliderWidth = 150;
 // Value returned by the update handler.
@@ -84,12 +81,15 @@ RGBColor backgroundOf(int32_t flags) {
     return PaletR[std::clamp<int32_t>(BckgColor, 0, 255)];
 }
 
+bool surfaceExists(int32_t kind, int32_t element) {
+    if (kind == kKindFace) return element >= 1 && element <= NFace;
+    return kind == kKindObjt && element >= 1 && element <= NObjt;
+}
+
 // Face use of a surface: a face's use word, an object's low 16 bits sign-extended.
 int32_t faceUse(int32_t kind, int32_t element) {
-    if (kind == kKindFace && element >= 1 && element <= NFace) return Face[element].user;
-    if (kind == kKindObjt && element >= 1 && element <= NObjt)
-        return static_cast<int16_t>(static_cast<uint32_t>(Objt[element].user) & 0xFFFFu);
-    return 0;
+    if (!surfaceExists(kind, element)) return 0;
+    return kind == kKindFace ? Face[element].user : ObjtUseCode(Objt[element]);
 }
 
 // The result view's flags adjusted to its one selected surface: a surface seen from its down side
@@ -104,11 +104,11 @@ int32_t adjustToSurface(int32_t flags) {
         type = faceUse(kKindObjt, actO[1]);
     else
         return flags;
-    const bool grid = type == kUseGridA || type == kUseGridB;
+    const bool grid = IsCalcGridUse(type);
     if (type > 0) flags &= ~kViewOtherSide;
     if (type < 0) flags |= kViewOtherSide;
     if (grid) {
-        ModeMap[0] &= ~kModeLuminance;
+        ModeMap[kModeMapColour] &= ~kMapFromLuminance;
         if (flags & kViewPainted) flags = (flags & ~kViewPainted) | kViewOutlined;
     }
     return flags;
@@ -164,7 +164,9 @@ bool projectedPoint(uint16_t p) {
 void drawContent(int32_t kind, int32_t element) {
     platform::Canvas &canvas = platform::currentCanvas();
     if (View & kViewResult) {
-        AdjustModeMap(ModeMap, faceUse(kind, element));
+        // The display words follow the surface shown; with no surface selected there is none to
+        // follow and they stay as they are.
+        if (surfaceExists(kind, element)) AdjustModeMap(ModeMap, faceUse(kind, element));
         IResult2Pict(kind, element, (View & kViewOtherSide) ? 1 : 0);
     } else if (View & kViewPlan) {
         // The plan is laid out in the world frame.

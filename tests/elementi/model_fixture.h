@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "calc/calc_standin.h"
 #include "calc/calcstate_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
@@ -27,6 +28,7 @@
 #include "input/ucs.h"
 #include "persist/servfiles.h"
 #include "persist/undo.h"
+#include "results/modemap.h"
 #include "results/resultview_standin.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -54,7 +56,6 @@ inline void ResetAllModelState() {
     Grid_Reset();
     Symbols_Reset();
     ViewParts_StandinReset();
-    ResultView_StandinReset();
     MainWindow_StandinReset();
     CalcState_StandinReset();
     InputSettings_StandinReset();
@@ -69,6 +70,8 @@ inline void ResetAllModelState() {
     NavStandin_Reset();
     PointInput_StandinReset();
     Arcs_Reset();
+    CalcStandin_Reset();
+    ModeMap_Reset();
 }
 
 class ModelTest : public ::testing::Test {

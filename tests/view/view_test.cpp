@@ -6,7 +6,7 @@
 
 #include "input/visibility.h"
 #include "platform/canvas.h"
-#include "results/resultview_standin.h"
+#include "results/modemap.h"
 #include "shell/mainwindow_standin.h"
 #include "view/grid.h"
 #include "view/view.h"
@@ -204,6 +204,15 @@ TEST_F(ViewTest, ResultViewOfTwoSurfacesKeepsItsFlags) {
     DrawView(kViewResult | kViewPainted, 1);
     EXPECT_EQ(View, kViewResult | kViewPainted);
     EXPECT_EQ(ModeMap[0], 5u);
+}
+
+TEST_F(ViewTest, ResultViewNormalisesTheDisplayWordsToItsSurface) {
+    const int32_t road = FaceAt(0, 0, 0, 100, 3);
+    Face[road].user = 8;
+    Select(kKindFace, {road});
+    ModeMap[kModeMapIsolines] = kModeMapOn | kQtyCGI; // a quantity of calculation grids only
+    DrawView(kViewResult, 1);
+    EXPECT_EQ(ModeMap[kModeMapIsolines] & kQtyCGI, 0u);
 }
 
 TEST_F(ViewTest, SectionPlaneHidesWhatLiesInFrontOfIt) {

@@ -1,0 +1,149 @@
+// The object builders and the steps they share. BuildObjt (objects.h) finds the builder of a
+// record's type in one table and calls it; each builder lives in its own file (objt_box.cpp,
+// objt_table.cpp, ...) and writes only its points and mini-faces: the frame, the reservation of
+// points, the memory check, the growth of the tables, the defining points and the storing of the
+// record are the steps of ObjtBuild below. The free-form transforms use the same steps.
+//
+// A build either appends one object (record NObjt, its run at the end of Mini, its points at the
+// end of the point store) or changes nothing: every refusal comes before the first append.
+#pragma once
+
+#include "elementi/objects.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dUtils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+// A builder: makes the object of record o (its own copy) at the defining points pts[0..2] and
+// appends it as number NObjt; 1, or 0 with nothing appended.
+using ObjtBuilder = int32_t (*)(OBJT o, const Point3D *pts);
+
+int32_t BuildObjt_free(OBJT o, const Point3D *pts);  // types 0 and 13
+int32_t BuildObjt_table(OBJT o, const Point3D *pts); // type 1
+int32_t BuildObjt_chair(OBJT o, const Point3D *pts); // type 2
+int32_t BuildObjt_box(OBJT o, const Point3D *pts);   // type 3
+int32_t BuildObjt_bed(OBJT o, const Point3D *pts);   // type 4
+int32_t BuildObjt_armch(OBJT o, const Point3D *pts); // type 5
+
+// The builder of a type, nullptr for a type without one.
+ObjtBuilder ObjtBuilderOf(int32_t type);
+// Test hook: builds objects of `type` with fn instead of the table's builder (nullptr: the table's
+// again). Returns the builder plugged in before (nullptr when there was none).
+ObjtBuilder Objt_PlugBuilder(int32_t type, ObjtBuilder fn);
+
+// Lengths and coordinates that a build accepts, cm: finite and at most this large, so that every
+// point made from them stays finite.
+inline constexpr float kObjtMaxLength = 1.0e7f;
+// True when every value is finite and within kObjtMaxLength.
+bool ObjtLengthsUsable(std::initializer_list<float> values);
+
+// True when object i exists and its run is a usable source of vertices: 1 <= mini <= mend <=
+// NMini, every mini-face with 3 or 4 vertices that are points 1..NPunt. A record read from a file
+// or the clipboard may say anything; the vertex copies check it with this first.
+bool ObjtRunUsable(int32_t i);
+
+// Widens the box lo..hi by the vertices of mini-face m (MiniFaceGetLimits on its vertex list).
+void WidenByMini(const MINI &m, Point3D *lo, Point3D *hi);
+
+// p + s v in single precision: one RefPt3D, as the builders' point tables are written.
+inline Point3D Ref(const Point3D &p, const Point3D &v, float s) {
+    Point3D out;
+    RefPt3D(&out, &p, &v, s);
+    return out;
+}
+
+// The inset of the furniture builders (table skirt, chair legs): starting from the largest float,
+// each size in turn that is below the current inset makes it 0.05 x that size (formed in double,
+// rounded to float). So it is 0.05 x the first size unless a later size is below that value.
+float ObjtInset(std::initializer_list<float> sizes);
+
+// The frame of a build and the floor corners of the furniture builders: origin P0, axes X, Y, Z,
+// A = P0 + sizeX X, B = P0 + sizeY Y, C = A + sizeY Y.
+struct ObjtCorners {
+    Point3D P0, X, Y, Z, A, B, C;
+};
+
+// The vertices of the mini-faces first .. first + len - 1, in order, each through move, into out;
+// false when one is not a usable coordinate or memory is short. The run must be usable
+// (ObjtRunUsable).
+template <class Move>
+bool CollectRunVertices(int32_t first, int32_t len, Move move, std::vector<Point3D> &out) {
+    try {
+        out.reserve(4 * static_cast<std::size_t>(len));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (int32_t m = first; m < first + len; ++m) {
+        const MINI &r = Mini[m];
+        const uint16_t v[4] = {r.n1, r.n2, r.n3, r.n4};
+        for (int k = 0; k < r.n0; ++k) {
+            const Point3D q = move(PtWd[v[k]]);
+            if (!ObjtLengthsUsable({q.x, q.y, q.z})) return false;
+            out.push_back(q);
+        }
+    }
+    return true;
+}
+
+class ObjtBuild {
+public:
+    explicit ObjtBuild(const OBJT &o) : o_(o) {}
+
+    // The record being built (the builder's copy) and its frame's origin and axes.
+    OBJT &rec() { return o_; }
+    Point3D Origin() const { return Point3D{o_.ucs.OX, o_.ucs.OY, o_.ucs.OZ}; }
+    Point3D AxisX() const { return Point3D{o_.ucs.XX, o_.ucs.XY, o_.ucs.XZ}; }
+    Point3D AxisY() const { return Point3D{o_.ucs.YX, o_.ucs.YY, o_.ucs.YZ}; }
+    Point3D AxisZ() const { return Point3D{o_.ucs.ZX, o_.ucs.ZY, o_.ucs.ZZ}; }
+    ObjtCorners Corners() const;
+
+    // The steps of a parametric build that appends `points` world points (the three defining
+    // points included) and `minis` mini-faces: Frame, Claim, then the defining points.
+    bool Begin(const Point3D *pts, int32_t points, int32_t minis);
+
+    // Step 1: the frame from the three points (origin pts[0], X towards pts[1], pts[2] on the
+    // positive Y side). false, silently, for collinear points or unusable coordinates.
+    bool Frame(const Point3D *pts);
+    // Steps 2 to 5: reserve `points` world points (beyond the 16-bit point numbers or without
+    // memory: the note alert "Error10"), check the free memory for the record and `minis`
+    // mini-faces (its own "Error3" alert), grow both tables (silently), then claim record NObjt + 1.
+    // false with nothing changed when a step refuses.
+    bool Claim(int32_t points, int32_t minis);
+    // Step 6: appends P0, P0 + 100 X and P0 + 100 Y as the defining points n0, n1, n2.
+    void DefiningPoints();
+
+    // Appends a world point (always a new entry) and returns its number within this build: the
+    // first point appended is 1.
+    int32_t Point(const Point3D &p);
+    // The world-point number of point k of this build.
+    int32_t Global(int32_t k) const { return base_ + k; }
+    // Appends a mini-face through points of this build (3 or 4 of them, in vertex order) owned by
+    // the new object, and extends the run to it.
+    void Face(std::initializer_list<int32_t> pts);
+    void Face(const int32_t *pts, int32_t count);
+
+    // The copy of a run: the vertices verts (those of the mini-faces first .. first + len - 1 of
+    // Mini, moved, as CollectRunVertices gives them) appended as new points, one new mini-face per
+    // source mini-face with its vertex count; then the object is closed as a free-form object
+    // (CloseFreeForm) around the new vertices.
+    void CopyRun(int32_t first, int32_t len, const std::vector<Point3D> &verts);
+
+    // The closing of a free-form object: sizes from the box min..max of its vertices, three new
+    // defining points min, min + 100 cm along world x and along world y, and the world-aligned
+    // frame with its origin at min.
+    void CloseFreeForm(const Point3D &min, const Point3D &max);
+
+    // Steps 8 and 9: stores the record as object NObjt with a new empty region and trims the point
+    // reserve. Returns 1.
+    int32_t Store();
+
+private:
+    OBJT o_;
+    int32_t base_ = 0;       // NPunt before the build
+    int32_t wantPoints_ = 0; // what Claim reserved, checked by Store
+    int32_t wantMinis_ = 0;
+};
