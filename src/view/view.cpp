@@ -205,6 +205,20 @@ void startDrawing(platform::Canvas &canvas, const Rect &view, const RGBColor &ba
     canvas.textFace(myTxFace);
 }
 
+// The picture to record the mode into: the mode's last picture emptied when it has the view's
+// frame (its storage is kept, so a redraw of a large model allocates nothing new), else a new one.
+ViewPicture reusablePicture(ViewPicture &last, const Rect &view) {
+    if (last) {
+        const Rect f = last->portRect();
+        if (f.top == view.top && f.left == view.left && f.bottom == view.bottom && f.right == view.right) {
+            ViewPicture picture = std::move(last);
+            picture->clear();
+            return picture;
+        }
+    }
+    return std::make_unique<platform::DisplayList>(view);
+}
+
 // What a plan or result picture drew, widened by the margin and the room on the right; false when
 // it drew nothing.
 bool cropFrame(const platform::DisplayList &picture, Rect *frame) {
@@ -317,7 +331,7 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
     window.eraseRect(view);
 
     if (record) {
-        auto picture = std::make_unique<platform::DisplayList>(view);
+        ViewPicture picture = reusablePicture(pictureOf(View), view);
         {
             platform::CurrentCanvasScope scope(*picture);
             startDrawing(*picture, view, back);
