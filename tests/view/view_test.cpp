@@ -250,6 +250,27 @@ TEST_F(ViewTest, TheRecordedPictureIsWhatTheWindowShows) {
     WPic0->replay(expected);
     EXPECT_EQ(window.dump(), expected.dump());
 
+    // A second recording reuses the picture's storage and holds the new drawing only.
+    const std::string first = WPic0->dump();
+    const platform::DisplayList *storage = WPic0.get();
+    MakeLine(Pt(-200, 50, 0), Pt(200, 50, 0), 1);
+    MaskLayerZone();
+    DrawView(0, 1);
+    const std::string second = WPic0->dump();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.find("clipRect"), 0u) << "the picture starts afresh";
+    EXPECT_EQ(WPic0.get(), storage);
+    SetLayerBit(1, false); // the new line hidden again
+    MaskLayerZone();
+    DrawView(0, 1);
+    EXPECT_EQ(WPic0->dump(), first);
+    expected.clear();
+    expected.noClip();
+    expected.penNormal();
+    expected.backColor(PaletR[0]);
+    expected.eraseRect(kViewRect);
+    WPic0->replay(expected);
+
     // Without recording the same drawing goes straight to the window and the picture stays.
     const platform::DisplayList *kept = WPic0.get();
     window.clear();
