@@ -213,6 +213,14 @@ void BM_RedrawInto1600x1000Raster(benchmark::State &state) {
 
 // ---- The parts of the redraw ----
 
+// The grid and the elements, as the 3D redraw draws them.
+void drawElements() {
+    Griglia(Grid);
+    DrawFace(0);
+    DrawObjt(0);
+    DrawSorg(0);
+}
+
 void BM_PrepareView(benchmark::State &state) {
     buildModel(state);
     for (auto _ : state)
@@ -236,10 +244,7 @@ void BM_DrawElementsIntoDisplayList(benchmark::State &state) {
     platform::CurrentCanvasScope scope(list);
     for (auto _ : state) {
         list.clear();
-        Griglia(Grid);
-        DrawFace(0);
-        DrawObjt(0);
-        DrawSorg(0);
+        drawElements();
     }
     state.counters["ops"] = static_cast<double>(list.size());
 }
@@ -250,12 +255,8 @@ void BM_DrawElementsNoRecording(benchmark::State &state) {
     PrepareView();
     MakeRgns();
     platform::setCurrentCanvas(nullptr);
-    for (auto _ : state) {
-        Griglia(Grid);
-        DrawFace(0);
-        DrawObjt(0);
-        DrawSorg(0);
-    }
+    for (auto _ : state)
+        drawElements();
 }
 
 #define VIEW_BENCHMARK(name)                                                                                 \
