@@ -1,10 +1,11 @@
 // quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]: opens a project and
-// writes the picture of its 3D view, seen from the document's own 3D view port or from standard
-// view N (0 .. 5) of the 3D-view settings, as a PNG raster or a vector PDF page.
+// writes the picture of its 3D view, seen from the document's own 3D view port or with the
+// orientation, eye and zoom of standard view N (0 .. 5) of the 3D-view settings, as a PNG raster
+// or a vector PDF page.
 #include "app/cli.h"
 
 #include "input/visibility.h"
-#include "persist/projopen_standin.h"
+#include "persist/projectfile.h"
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewexport.h"
@@ -81,16 +82,25 @@ int cliRender(const CliArgs &args) {
         return 2;
     }
 
-    std::string message;
-    if (OpenProjectFile(r.project, &message) != 0) {
-        std::fprintf(stderr, "error: %s\n", message.c_str());
+    // The standard views as the 3D-view settings made them at start-up: a project stores views of
+    // its own in the same table.
+    const Port3D standard = r.view >= 0 ? ViewSet[r.view] : Port3D{};
+    if (DoOpen(r.project) != 1) {
+        const std::string &why = ProjectFile_LastError();
+        std::fprintf(stderr, "error: %s\n", why.empty() ? ("cannot open " + r.project).c_str() : why.c_str());
         return 1;
     }
     MaskLayerZone();
 
-    // The document's 3D view port: the current port while the 3D view is shown, else the kept one.
-    const Port3D &port =
-        r.view >= 0 ? ViewSet[r.view] : ((View & (kViewPlan | kViewResult)) ? thePort3D3 : thePort3D);
+    // The document's 3D view port (the current port while the 3D view is shown, else the kept
+    // one); a standard view gives it its orientation, eye and zoom.
+    Port3D port = (View & (kViewPlan | kViewResult)) ? thePort3D3 : thePort3D;
+    if (r.view >= 0) {
+        port.sys = standard.sys;
+        port.eyeIN = standard.eyeIN;
+        port.eye = standard.eye;
+        port.zoom = standard.zoom;
+    }
     int width = r.width, height = r.height;
     if (width == 0) {
         width = port.vRect.right - port.vRect.left;
@@ -100,6 +110,7 @@ int cliRender(const CliArgs &args) {
             height = kDefaultHeight;
         }
     }
+    std::string message;
     if (!WriteViewPicture(r.out, port, width, height, &message)) {
         std::fprintf(stderr, "error: %s\n", message.c_str());
         return 1;

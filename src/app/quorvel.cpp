@@ -1,11 +1,16 @@
-// Quorvel desktop program: starts the application and shows the main window.
+// Quorvel desktop program: starts the application, offers to recover the model of an interrupted
+// run from its undo file, shows the main window, and deletes the undo file on quit.
+#include "persist/undo.h"
 #include "platform/application.h"
-#include "shell/startup.h"
 #include "platform/mainwindow.h"
+#include "shell/startup.h"
 
 int main(int argc, char **argv) {
     platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
     Startup_Engine();
+    Undo_Startup(Undo_DefaultFolder());
     platform::showMainWindow("Quorvel");
-    return platform::runEventLoop();
+    const int status = platform::runEventLoop();
+    Undo_Quit();
+    return status;
 }

@@ -8,10 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-int32_t SorgON[10] = {};
-float LumVeloPLAY = 0.0f;
-float GRmult = 1.0f;
-
 Point3D *PtFromLux(Point3D *out, int32_t code, int32_t row, int32_t column, int32_t f) {
     const FACE &face = Face[f];
     float colStep = static_cast<float>(GridRes == 0 ? face.grid0 : face.grid1);
@@ -49,8 +45,5 @@ float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys
 }
 
 void CalcStandin_Reset() {
-    for (int32_t &v : SorgON)
-        v = 0;
-    LumVeloPLAY = 0.0f;
-    GRmult = 1.0f;
+    CalcSettings_StandinReset();
 }

@@ -4,18 +4,12 @@
 // calculation core's own definitions; keep the names.
 #pragma once
 
+#include "calc/calcsettings_standin.h"
 #include "fGraf3D/3d.h"
 #include "photometry/sorg.h"
 
 #include <cstdint>
 
-// Source groups of the calculation: [0] daylight through openings, [1] sky, [2] sun,
-// [3] luminaires; 0 absent, 1 present and off, 2 on.
-extern int32_t SorgON[10];
-// Veiling-luminance term of the glare rating, 1 / Lve^0.9 of the playing field; 0 when none.
-extern float LumVeloPLAY;
-// Multiplier of the glare rating (preference "K_GRmul").
-extern float GRmult;
 // 1 / pi in single precision.
 inline constexpr float iPi = 0.31830987f;
 
@@ -29,5 +23,5 @@ Point3D *PtFromLux(Point3D *out, int32_t code, int32_t row, int32_t column, int3
 // times lumen x 0.001 x manut x Lnum. The stand-in has no flaps and no louvre (offset not read).
 float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys3D *F, const Point3D *offset);
 
-// Back to no source groups, no playing field, GRmult 1.
+// Back to no source groups, no playing field (the calculation settings' start-up values).
 void CalcStandin_Reset();

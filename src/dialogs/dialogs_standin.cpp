@@ -4,10 +4,12 @@
 float GScale = 1.0f;
 Point3D symbeamP[3] = {};
 Point3D Extr = {0, 0, 100};
+float OffsetValue = 0;
 
 void Dialogs_StandinReset() {
     GScale = 1.0f;
     Extr = Point3D{0, 0, 100};
+    OffsetValue = 0;
     for (Point3D &p : symbeamP)
         p = Point3D{0, 0, 0};
 }

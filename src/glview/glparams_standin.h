@@ -1,12 +1,19 @@
 // Stand-in for the OpenGL viewer's display settings until the viewer exists: the four display
-// bytes saved with the project. Byte 0 is the body-model switch: 0 draws the luminaires' body
-// model files (and no aiming symbols) in the main views, non-zero draws the body box outlines
-// with aiming symbols and no model files. Replace with the viewer's own definition; keep the name.
+// bytes and the light and fog settings saved with the project. Byte 0 of myGLparam is the
+// body-model switch: 0 draws the luminaires' body model files (and no aiming symbols) in the main
+// views, non-zero draws the body box outlines with aiming symbols and no model files. Replace with
+// the viewer's own definitions; keep the names.
 #pragma once
 
 #include <cstdint>
 
 extern uint8_t myGLparam[4];
 
-// Body boxes with aiming symbols (byte 0 = 1), the other bytes 0.
+// Light intensities and fog of the viewer.
+extern float myGLdiffLight, myGLdirLight, myGLptLight, myGLspotLight, myGLdecayLight;
+extern float myGLfogDensity, myGLfogStart;
+extern int32_t myGLfogMode;
+
+// Body boxes with aiming symbols (byte 0 = 1), the other bytes 0; the lights and fog at their
+// start-up values.
 void GLParams_StandinReset();

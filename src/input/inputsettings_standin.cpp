@@ -1,9 +1,21 @@
-// Stand-in snap settings.
+// Stand-in input settings with their start-up values.
 #include "input/inputsettings_standin.h"
 
-float snap[2] = {10.0f, 100.0f};
+#include <cstring>
+
+int32_t snapON = 0;
+float snap[2] = {1.0f, 100.0f};
+int32_t AutoSnap = 1;
+int32_t grupON = 0;
+uint8_t MZone[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 void InputSettings_StandinReset() {
-    snap[0] = 10.0f;
+    snapON = 0;
+    snap[0] = 1.0f;
     snap[1] = 100.0f;
+    AutoSnap = 1;
+    grupON = 0;
+    std::memset(MZone, 0xFF, sizeof MZone);
 }

@@ -1,8 +1,14 @@
-// Stand-in for the snap settings of the 3D cursor, until interactive input defines them. Replace
-// with the input module's own definitions; keep the names.
+// Stand-in for the input settings that projects store, until selection and interactive input
+// define them: the 3D cursor's snap settings, group mode and the zone mask. Replace with that
+// module's own definitions; keep the names.
 #pragma once
 
-extern float snap[2]; // [0] fine snap step, [1] grid spacing, cm
+#include <cstdint>
 
-// Snap step 10 cm, grid spacing 100 cm.
+extern int32_t snapON;    // which snap step the 3D cursor uses
+extern float snap[2];     // fine snap step and grid spacing, cm
+extern int32_t AutoSnap;  // snap to points
+extern int32_t grupON;    // group mode
+extern uint8_t MZone[32]; // zone visibility mask, 256 bits, the form of MLyer
+
 void InputSettings_StandinReset();

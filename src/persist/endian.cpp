@@ -2,6 +2,7 @@
 #include "persist/endian.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 int32_t ByteOrderCurrent = EndianCheck_HostOrder();
@@ -30,6 +31,19 @@ void EndianCheck_Runs(void *record, const EndianRun *runs, std::size_t n) {
         EndianSwapValues(bytes + runs[i].offset, runs[i].count, runs[i].width);
 }
 
+bool EndianMapFinite(const void *record, const EndianRun *runs, std::size_t n) {
+    const auto *bytes = static_cast<const unsigned char *>(record);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!runs[i].real) continue;
+        for (uint32_t k = 0; k < runs[i].count; ++k) {
+            float v;
+            std::memcpy(&v, bytes + runs[i].offset + 4 * k, sizeof v);
+            if (!std::isfinite(v)) return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 // Converts a value of any trivially copyable kind by a map of its own bytes.
 template <class T, std::size_t N> T convertBy(T v, const EndianRun (&runs)[N]) {
@@ -40,17 +54,13 @@ template <class T, std::size_t N> T convertBy(T v, const EndianRun (&runs)[N]) {
 using namespace endian_map;
 constexpr EndianRun kI16[] = {I16(0)};
 constexpr EndianRun kI32[] = {I32(0)};
-constexpr EndianRun kU64[] = {{0, 1, 8}};
+constexpr EndianRun kU64[] = {{0, 1, 8, 0}};
 constexpr EndianRun kP3D[] = {P3D(0)};
 constexpr EndianRun kSYS[] = {SYS(0)};
 constexpr EndianRun kREC[] = {REC(0)};
 constexpr EndianRun kPNT[] = {PNT(0)};
 constexpr EndianRun kCGR[] = {CGR(0)};
 
-// Port3D: vRect, the eight window floats, pen, rot, eyeIN, eye, the five projection floats; the
-// parallel flag at 108 and its three padding bytes are kept; then the view system.
-constexpr EndianRun kPRT[] = {REC(0), F32(8, 8), P3D(40, 4), F32(88, 5), SYS(112)};
-static_assert(EndianMapValid(kPRT, sizeof(Port3D)) && kPRT[3].end() == 108);
 } // namespace
 
 int32_t EndianCheck_INT(int32_t v) {
@@ -93,5 +103,5 @@ CGRect EndianCheck_CGR(CGRect r) {
     return convertBy(r, kCGR);
 }
 Port3D EndianCheck_PRT(Port3D p) {
-    return convertBy(p, kPRT);
+    return convertBy(p, kPort3DEndianMap);
 }

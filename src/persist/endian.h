@@ -65,43 +65,45 @@ Port3D EndianCheck_PRT(Port3D p);
 // ---- Conversion maps ----
 
 // One run of a map: `count` values of `width` bytes (2, 4 or 8) from byte `offset` of a record,
-// each reversed when the orders differ. Bytes that no run names are kept: texts, flags, padding
-// and the memory-only handles that records carry.
+// each reversed when the orders differ; `real` marks runs of 32-bit floats, so that readers can
+// check them for finite values. Bytes that no run names are kept: texts, flags, padding and the
+// memory-only handles that records carry.
 struct EndianRun {
     uint32_t offset;
     uint32_t count;
-    uint32_t width;
+    uint16_t width;
+    uint16_t real;
     constexpr uint32_t end() const { return offset + count * width; }
 };
 
 // Runs of the shared kinds, for building maps.
 namespace endian_map {
 constexpr EndianRun I16(uint32_t offset, uint32_t n = 1) {
-    return {offset, n, 2};
+    return {offset, n, 2, 0};
 }
 constexpr EndianRun I32(uint32_t offset, uint32_t n = 1) {
-    return {offset, n, 4};
+    return {offset, n, 4, 0};
 }
 constexpr EndianRun F32(uint32_t offset, uint32_t n = 1) {
-    return {offset, n, 4};
+    return {offset, n, 4, 1};
 }
 constexpr EndianRun P3D(uint32_t offset, uint32_t n = 1) {
-    return {offset, 3 * n, 4};
+    return {offset, 3 * n, 4, 1};
 }
 constexpr EndianRun FCL(uint32_t offset, uint32_t n = 1) {
-    return {offset, 3 * n, 4};
+    return {offset, 3 * n, 4, 1};
 }
 constexpr EndianRun SYS(uint32_t offset) {
-    return {offset, 13, 4};
+    return {offset, 13, 4, 1};
 }
 constexpr EndianRun REC(uint32_t offset) {
-    return {offset, 4, 2};
+    return {offset, 4, 2, 0};
 }
 constexpr EndianRun PNT(uint32_t offset) {
-    return {offset, 2, 2};
+    return {offset, 2, 2, 0};
 }
 constexpr EndianRun CGR(uint32_t offset) {
-    return {offset, 4, 4};
+    return {offset, 4, 4, 1};
 }
 } // namespace endian_map
 
@@ -117,6 +119,13 @@ template <std::size_t N> constexpr bool EndianMapValid(const EndianRun (&runs)[N
     return at <= size;
 }
 
+// The view port: vRect, the eight window floats, pen, rot, eyeIN, eye, the five projection floats;
+// the parallel flag at 108 and its three padding bytes are kept; then the view system.
+inline constexpr EndianRun kPort3DEndianMap[] = {endian_map::REC(0), endian_map::F32(8, 8),
+                                                 endian_map::P3D(40, 4), endian_map::F32(88, 5),
+                                                 endian_map::SYS(112)};
+static_assert(EndianMapValid(kPort3DEndianMap, sizeof(Port3D)) && kPort3DEndianMap[3].end() == 108);
+
 // Reverses every value the runs name in the bytes of record, when the orders differ; else
 // nothing. Converting twice gives back the record.
 void EndianCheck_Runs(void *record, const EndianRun *runs, std::size_t n);
@@ -126,3 +135,5 @@ template <std::size_t N> void EndianCheck_Map(void *record, const EndianRun (&ru
 // Reverses n values of width bytes each from p, unconditionally (writers of the other order in
 // tests, and the map runner).
 void EndianSwapValues(void *p, std::size_t n, std::size_t width);
+// True when every float the map's real runs name in the record is finite.
+bool EndianMapFinite(const void *record, const EndianRun *runs, std::size_t n);

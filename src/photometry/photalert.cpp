@@ -1,6 +1,8 @@
 // Failure reports of the photometric readers (see photalert.h).
 #include "photometry/photalert.h"
 
+#include "shell/alerts.h"
+
 #include <cstdio>
 
 PhotAlert PhotLastAlert;
@@ -18,6 +20,8 @@ void PhotAlert_Set(const char *key, const std::string &text, int shown) {
     for (char &c : PhotLastAlert.text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     PhotLastAlert.shown = shown;
+    // The alert the reader's mode asked for: the key's text, with the reader's message under it.
+    if (shown) StopAlertKeyDetail(PhotLastAlert.key.c_str(), PhotLastAlert.text);
 }
 
 std::string PhotMsg(std::initializer_list<std::string_view> parts) {

@@ -1,7 +1,7 @@
-// Failure reports of the photometric readers. Until the application's alert service exists, a
-// reader that would show a stop alert records it here instead: the localized-text key of the
-// alert ("SMErr10" ...) and an English message the caller can show (the command line prints it).
-// Silent reads record their reason too, with `shown` 0, so a caller can still tell why.
+// Failure reports of the photometric readers: the localized-text key of the alert ("SMErr10" ...)
+// and an English message the caller can show (the command line prints it). A failure the reader's
+// alert mode shows also goes to the application's stop alert (shell/alerts.h), with the message as
+// its detail; silent reads record their reason too, with `shown` 0, so a caller can still tell why.
 #pragma once
 
 #include <initializer_list>
@@ -19,8 +19,9 @@ extern PhotAlert PhotLastAlert;
 
 // Forgets the last failure (tests, and readers at their start).
 void PhotAlert_Reset();
-// Records a failure: the key, the message and whether the alert mode shows it. The first record
-// of a read wins, so the root cause is not replaced by a follow-on failure.
+// Records a failure: the key, the message and whether the alert mode shows it (then the stop alert
+// is shown). The first record of a read wins, so the root cause is not replaced by a follow-on
+// failure.
 void PhotAlert_Set(const char *key, const std::string &text, int shown);
 // A message joined from its parts, and a number as people read it ("190", "22.5").
 std::string PhotMsg(std::initializer_list<std::string_view> parts);

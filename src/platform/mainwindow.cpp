@@ -1,13 +1,26 @@
 // Main window: loaded by name from the interface files compiled into the program.
 #include "platform/mainwindow.h"
 
+#include <QAction>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QString>
 #include <QUiLoader>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
+namespace {
+QPointer<QWidget> theMainWindow;
+bool theMenusEnabled = true;
+
+int16_t clamp16(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+} // namespace
 
 void showMainWindow(const std::string &title) {
     QUiLoader loader;
@@ -17,7 +30,30 @@ void showMainWindow(const std::string &title) {
     if (window == nullptr) window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QString::fromStdString(title));
+    theMainWindow = window;
+    setMenusEnabled(theMenusEnabled);
     window->show();
+}
+
+bool mainWindowFrame(Rect *frame) {
+    if (theMainWindow.isNull() || !theMainWindow->isVisible()) return false;
+    const QRect f = theMainWindow->frameGeometry();
+    *frame = Rect{clamp16(f.top()), clamp16(f.left()), clamp16(f.top() + f.height()),
+                  clamp16(f.left() + f.width())};
+    return true;
+}
+
+void setMenusEnabled(bool enabled) {
+    theMenusEnabled = enabled;
+    auto *main = qobject_cast<QMainWindow *>(theMainWindow.data());
+    auto *bar = main != nullptr ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+    if (bar == nullptr) return;
+    for (QAction *menu : bar->actions())
+        menu->setEnabled(enabled);
+}
+
+bool menusEnabled() {
+    return theMenusEnabled;
 }
 
 } // namespace platform

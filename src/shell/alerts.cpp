@@ -1,31 +1,51 @@
-// Alerts by localized key, recorded instead of shown until the alert windows exist.
+// Alerts by localized key on the platform's message box.
 #include "shell/alerts.h"
 
-#include <string>
+#include "platform/alertbox.h"
+#include "platform/localized.h"
 
 namespace {
 std::string lastKey;
 int alertCount = 0;
 int beepCount = 0;
-int cautionAnswer = 1;
-} // namespace
+int cautionAnswer = 0; // 0: ask; 1 or 2: the answer given in advance
 
-void StopAlertKey(const char *key) {
+void note(const char *key) {
     lastKey = key ? key : "";
     ++alertCount;
 }
 
-void NoteAlertKey(const char *key) {
-    StopAlertKey(key);
+int show(platform::AlertKind kind, const char *key, const std::string &detail, const char *cancelKey) {
+    note(key);
+    return platform::showAlert(kind, platform::localizedString(key), detail, platform::localizedString("OK"),
+                               cancelKey ? platform::localizedString(cancelKey) : std::string());
+}
+} // namespace
+
+void StopAlertKey(const char *key) {
+    show(platform::AlertKind::Stop, key, std::string(), nullptr);
 }
 
-int CautionAlertKey(const char *key, const char * /*cancelKey*/) {
-    StopAlertKey(key);
-    return cautionAnswer;
+void StopAlertKeyDetail(const char *key, const std::string &detail) {
+    show(platform::AlertKind::Stop, key, detail, nullptr);
+}
+
+void NoteAlertKey(const char *key) {
+    show(platform::AlertKind::Note, key, std::string(), nullptr);
+}
+
+int CautionAlertKey(const char *key, const char *cancelKey) {
+    if (cautionAnswer != 0) {
+        note(key);
+        return cautionAnswer;
+    }
+    return show(platform::AlertKind::Caution, key, std::string(), cancelKey ? cancelKey : "Cancel") == 2 ? 2
+                                                                                                         : 1;
 }
 
 void SysBeep() {
     ++beepCount;
+    platform::beep();
 }
 
 const char *LastAlertKey() {
@@ -38,12 +58,12 @@ int BeepCount() {
     return beepCount;
 }
 void Alerts_SetCautionAnswer(int answer) {
-    cautionAnswer = answer == 2 ? 2 : 1;
+    cautionAnswer = (answer == 1 || answer == 2) ? answer : 0;
 }
 
-void AlertStandin_Reset() {
+void Alerts_Reset() {
     lastKey.clear();
     alertCount = 0;
     beepCount = 0;
-    cautionAnswer = 1;
+    cautionAnswer = 0;
 }

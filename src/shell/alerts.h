@@ -1,11 +1,17 @@
-// The application's alerts by localized key ("Error3", "Error2" ...). Until the alert service
-// with its windows exists, an alert is not shown: its key is recorded so that callers and tests
-// can see which alert an operation raised, and a caution alert takes a preset answer. The names
-// and meanings below are the service's; only the bodies change when it is built.
+// The application's alerts by localized key ("Error3", "Error2" ...) and the system beep. An
+// alert shows the text of its key from the strings tables in an application-modal message box;
+// when nobody can answer (the command line, the offscreen platform of tests) it is one line on
+// standard error and takes its first button. Every alert and beep is also counted and its key
+// kept, so that callers and tests can see what an operation raised, and tests can give the
+// answer of caution alerts in advance.
 #pragma once
+
+#include <string>
 
 // Shows a stop alert with the localized text of key (one OK button).
 void StopAlertKey(const char *key);
+// The same with a detail line under the key's text (the file concerned, the reader's reason).
+void StopAlertKeyDetail(const char *key, const std::string &detail);
 // Shows a note alert with the localized text of key (one OK button).
 void NoteAlertKey(const char *key);
 // Shows a caution alert with the localized text of key, the default OK button and a cancel button
@@ -16,12 +22,17 @@ void SysBeep();
 
 // ---- Test hooks ----
 
-// The key of the last alert recorded ("" when none), and how many were recorded since the reset.
+// The key of the last alert ("" when none), and how many alerts there were since the reset.
 const char *LastAlertKey();
 int AlertCount();
 // Beeps since the reset.
 int BeepCount();
-// The answer the next caution alerts take (1 OK by default, 2 the cancel button).
+// The answer the next caution alerts take without being shown (1 OK, 2 the cancel button);
+// 0 shows them again.
 void Alerts_SetCautionAnswer(int answer);
-// Forgets the recorded alerts and beeps, answers OK again (test fixtures, new project).
-void AlertStandin_Reset();
+// Forgets the alerts and beeps counted and the answer given in advance (test fixtures).
+void Alerts_Reset();
+// The name the model tests use.
+inline void AlertStandin_Reset() {
+    Alerts_Reset();
+}

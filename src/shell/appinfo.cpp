@@ -17,6 +17,7 @@ uint32_t lVERSION = Vers2UInt32(VERSION[0], VERSION[1], VERSION[2], VERSION[3]);
 char SorgDirC[256] = "";
 char QD3D_SorgLibC[256] = "";
 char PICT_SorgLibC[256] = "";
+char URLsite[256] = "";
 
 void AppInfo_InitVersion() {
     int a = 0, b = 0, c = 0, d = 0;

@@ -25,3 +25,5 @@ extern char SorgDirC[256];
 // relative to the luminaire library folder, ending in '/'.
 extern char QD3D_SorgLibC[256];
 extern char PICT_SorgLibC[256];
+// The address of the maker's web site (preference "G_urlst").
+extern char URLsite[256];

@@ -5,6 +5,7 @@
 
 #include "fGraf3D/3d.h"
 #include "platform/qdtypes.h"
+#include "support/colour.h"
 
 #include <cstdint>
 
@@ -16,16 +17,29 @@ extern int32_t BWdrawing;    // <= 0 palette colours; > 0 black on white; 2 cabl
 extern int32_t EnumElements; // bits of the element kinds whose numbers are drawn ("3_enume")
 extern int32_t mapTxSize;    // text size in pixels of value labels and element numbers ("3_txthp")
 extern RGBColor roadColor;   // pen colour of road faces (use codes 8 and 16) and their holes
+extern CGDC froadColor;      // the same as floats (0.1, 0.1, 0.1), for the vector drawing
+extern RGBColor userColor;   // pen colour of the user's marks: black
 extern int32_t SorgSymType;  // how a mirror copy's orientation point is found ("S_symTp")
 extern int32_t BckgColor;    // palette index of the 3D view's background
 extern float multLum;        // colour luminance to reflectance, 0.01 x "C_mullm"
 extern RGBColor PaletR[256]; // the element palette: entry 0 white, entry 255 black
+extern int32_t FloatSnap;    // the palettes follow the main window ("3_flsnp")
+
+// Currency conversion factors of the bill of quantities: export, Italy, Germany, France, Spain,
+// the Netherlands, Austria, Belgium, Switzerland, Denmark, Greece, Great Britain ("E_" keys).
+extern float CurrencyConversion[12];
+// Header and footer of printed views (UTF-8 texts of the strings "P_headr", "P_footr").
+extern char PrHeader[256];
+extern char PrFooter[256];
 
 // The port of the plan and result views, and the kept port of the 3D view.
 extern Port3D thePort3D0;
 extern Port3D thePort3D3;
-// 256 view ports: 0..5 the standard views, the others saved views.
+// 256 view ports: 0..5 the standard views, the others saved views; their names (zero-terminated,
+// at most 63 characters) and the number of views in use.
 extern Port3D ViewSet[256];
+extern char ViewName[256][64];
+extern int32_t NView;
 
 // The built-in defaults (tests, start-up before the preferences are read).
 void Shell_GlobalsReset();

@@ -1,11 +1,16 @@
 // Stand-in layer state.
 #include "shell/layers_standin.h"
 
+#include "platform/localized.h"
+#include "support/unicode.h"
+
 #include <cstring>
+#include <string>
 
 int32_t NLyer = 6;
 int32_t ALyer = 0;
 uint8_t MLyer[32] = {0xFC};
+char LyerName[kMaxLayers][64] = {};
 
 bool LayerBitSet(int32_t n) {
     if (n < 0 || n >= kMaxLayers) return false;
@@ -23,8 +28,13 @@ void SetLayerBit(int32_t n, bool on) {
 
 void Layers_StandinReset() {
     std::memset(MLyer, 0, sizeof MLyer);
-    for (int n = 0; n < 6; ++n)
+    std::memset(LyerName, 0, sizeof LyerName);
+    const int language = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
+    for (int n = 0; n < 6; ++n) {
         SetLayerBit(n, true);
+        const std::string key = "LayerL" + std::to_string(language) + "N" + std::to_string(n);
+        Utf8ToMacRomanC(platform::localizedString(key), LyerName[n], sizeof LyerName[n]);
+    }
     NLyer = 6;
     ALyer = 0;
 }

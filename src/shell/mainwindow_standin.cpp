@@ -2,6 +2,7 @@
 #include "shell/mainwindow_standin.h"
 
 #include "fGraf3D/3d.h"
+#include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "view/view.h"
 
@@ -9,8 +10,6 @@ ScrollControl Hscr, Vscr, Sscr;
 int32_t LeftEdge = 0;
 int32_t kScrollBarSize = 15;
 int32_t kSliderBarSize = 15;
-Rect MainDisplayBounds;
-Rect MainWindowContent;
 
 namespace {
 struct Init {
@@ -19,13 +18,12 @@ struct Init {
 } // namespace
 
 void SizeMainWindow(int32_t width, int32_t height) {
-    MainWindowContent.right = static_cast<int16_t>(MainWindowContent.left + width);
-    MainWindowContent.bottom = static_cast<int16_t>(MainWindowContent.top + height);
+    MainWindow_Place(MainWindow_Content().topLeft, height, width);
 }
 
 void AssignRects() {
-    const int32_t w = MainWindowContent.right - MainWindowContent.left;
-    const int32_t h = MainWindowContent.bottom - MainWindowContent.top;
+    const MainWindowContent content = MainWindow_Content();
+    const int32_t w = content.width, h = content.height;
     const Rect r{0, static_cast<int16_t>(LeftEdge), static_cast<int16_t>(h - kScrollBarSize),
                  static_cast<int16_t>(w - kScrollBarSize)};
     ViewPort(&thePort3D0, &r);
@@ -44,6 +42,4 @@ void MainWindow_StandinReset() {
     LeftEdge = 0;
     kScrollBarSize = 15;
     kSliderBarSize = 15;
-    MainDisplayBounds = Rect{0, 0, 768, 1024};
-    MainWindowContent = Rect{60, 40, 660, 840};
 }

@@ -1,8 +1,9 @@
 // Stand-in for the main window as the view lays it out, until the shell's main window exists: the
-// main display, the window's content rectangle, the section slider and the two scroll bars (value,
-// range, bounds, shown), the view's left margin and the theme's bar sizes, the view rectangles of
-// the two kept ports (AssignRects) and the drawing of the controls. Nothing is shown; the state is
-// kept so that the view code and its tests see it. Replace with the shell's own; keep the names.
+// section slider and the two scroll bars (value, range, bounds, shown), the view's left margin and
+// the theme's bar sizes, the sizing of the window's content, the view rectangles of the two kept
+// ports (AssignRects) and the drawing of the controls. Nothing is shown; the state is kept so that
+// the view code and its tests see it (the window's place and size are those of the document
+// stand-in, shell/document_standin.h). Replace with the shell's own; keep the names.
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -25,10 +26,6 @@ extern int32_t LeftEdge;       // left margin of the view rectangle in the windo
 extern int32_t kScrollBarSize; // thickness of a scroll bar, pixels
 extern int32_t kSliderBarSize; // width of the vertical bar, pixels
 
-// The main display and the main window's content, both in global coordinates.
-extern Rect MainDisplayBounds;
-extern Rect MainWindowContent;
-
 // Sizes the main window's content to width x height without an update; its corner stays.
 void SizeMainWindow(int32_t width, int32_t height);
 // Sets the view rectangle to (LeftEdge, 0) .. (content right - kScrollBarSize, content bottom -
@@ -38,5 +35,5 @@ void AssignRects();
 // Draws the window's controls (the window system draws them: nothing to do here).
 void DrawControls();
 
-// A 1024 x 768 display, an 800 x 600 window content at (40, 60), the controls at creation.
+// The controls as created.
 void MainWindow_StandinReset();

@@ -1,14 +1,20 @@
 #include "shell/startup.h"
 
-#include "calc/site.h"
-#include "elementi/objects.h"
 #include "platform/appfolder.h"
 #include "results/modemap.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
+#include "shell/startdefaults.h"
+#include "shell/viewprefs.h"
 #include "support/prefs.h"
+#include "tunnel/tdef.h"
 #include "support/strings.h"
-#include "support/units.h"
+
+namespace {
+// The view rectangle the ports start with, before a window gives them its own.
+constexpr int16_t kStartViewWidth = 800;
+constexpr int16_t kStartViewHeight = 600;
+} // namespace
 
 OSErr Startup_Engine() {
     AppInfo_InitVersion();
@@ -19,10 +25,14 @@ OSErr Startup_Engine() {
     if (platform::seedApplicationFolder() < 0) status = ioErr;
     if (SetPrefFolder(platform::applicationFolder()) != noErr && status == noErr) status = ioErr;
 
-    SetActiveUnit(UnitSystemFromPrefs());
-    Objt_InitTemplate();
     InitNumberSeparators();
-    Site_InitFromPrefs();
+    // Every setting and template from the preferences (the units, the place and the sun among
+    // them), then the view ports and the standard views.
+    const OSErr defaults = Startup_ReadDefaults();
+    if (status == noErr) status = defaults;
+    // A new document and an opened one without a tunnel start from this tunnel definition.
+    TDEF_KeepAsDefault();
+    Startup_ViewPorts(kStartViewWidth, kStartViewHeight);
     ModeMap_InitFromPrefs();
     return status;
 }

@@ -10,9 +10,11 @@ float unit2m = 1.0f;
 float m2unit = 1.0f;
 float unit2mq = 1.0f;
 float mq2unit = 1.0f;
+int32_t unitActive = 0;
 
 void SetActiveUnit(int16_t imperial) {
     const bool on = imperial != 0;
+    unitActive = on ? 1 : 0;
     unit2cm = on ? kCmPerInch : 1.0f;
     cm2unit = on ? kInchPerCm : 1.0f;
     unit2m = on ? kMPerFoot : 1.0f;

@@ -24,6 +24,9 @@ extern float m2unit;  // metres -> shown long length
 extern float unit2mq; // shown area -> square metres
 extern float mq2unit; // square metres -> shown area
 
+// The unit system in use: 0 metric, 1 imperial (set by SetActiveUnit).
+extern int32_t unitActive;
+
 // Imperial display when imperial is non-zero, else metric (every factor exactly 1).
 void SetActiveUnit(int16_t imperial);
 // Metric display; for tests and a new session.

@@ -49,5 +49,3 @@ void DrawSorg(int32_t i) {
     }
     canvas.foreColor(kPenBlack);
 }
-
-void IndexSorg() {}

@@ -2,7 +2,7 @@
 #include "view/symbols.h"
 
 #include "calc/calc_standin.h"
-#include "calc/calcstate_standin.h"
+#include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "catalogue/printcol_standin.h"

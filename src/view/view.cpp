@@ -5,6 +5,7 @@
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
+#include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
@@ -17,6 +18,7 @@
 #include "platform/canvas.h"
 #include "results/modemap.h"
 #include "results/resultview_standin.h"
+#include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/mainwindow_standin.h"
 #include "shell/menus_standin.h"
@@ -24,6 +26,7 @@
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/viewparts_standin.h"
+#include "view/viewsettings_standin.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -399,10 +402,13 @@ void UpdateOffscreen() {
 }
 
 void GrowMainWindow(int32_t height, int32_t width) {
-    // Held to the display from the content's top-left corner.
-    height =
-        std::max<int32_t>(0, std::min<int32_t>(height, MainDisplayBounds.bottom - MainWindowContent.top));
-    width = std::max<int32_t>(0, std::min<int32_t>(width, MainDisplayBounds.right - MainWindowContent.left));
+    // Held to the main display from the content's top-left corner.
+    const Point corner = MainWindow_Content().topLeft;
+    const auto fit = [](int32_t size, float displayEnd, int16_t from) {
+        return std::max<int32_t>(0, std::min<int32_t>(size, static_cast<int32_t>(displayEnd) - from));
+    };
+    height = fit(height, ScrBound[1] + ScrBound[3], corner.v);
+    width = fit(width, ScrBound[0] + ScrBound[2], corner.h);
     SizeMainWindow(width, height);
     AssignRects();
 

@@ -1,8 +1,6 @@
 // Stand-in later parts of the view rendering: nothing is drawn.
 #include "view/viewparts_standin.h"
 
-float scale4copy = 1.0f;
-
 int32_t ViewAll() {
     return 0;
 }
@@ -14,7 +12,3 @@ void ProjectElements(Point3D * /*bounds*/) {}
 void DrawRuler(int32_t /*mirrored*/, const Point3D * /*bounds*/) {}
 
 void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D * /*bounds*/, float /*enlargement*/) {}
-
-void ViewParts_StandinReset() {
-    scale4copy = 1.0f;
-}

@@ -1,16 +1,12 @@
 // Stand-in for the parts of the view rendering that come later: the painted 3D view, the plan
-// drawing of the selected elements, their centroid markers, the ruler and the scale text, and the
-// enlargement factor of copied pictures. Each draws nothing; the painted view reports that it
-// painted nothing, so the line drawing follows. Replace with the view module's own; keep the names.
+// drawing of the selected elements, their centroid markers, the ruler and the scale text. Each
+// draws nothing; the painted view reports that it painted nothing, so the line drawing follows.
+// Replace with the view module's own; keep the names.
 #pragma once
 
 #include "fGraf3D/3d.h"
 
 #include <cstdint>
-
-// The factor by which copied pictures are enlarged (preferences); the scale text multiplies the
-// drawing scale by it.
-extern float scale4copy;
 
 // Paints the 3D view with result patches; 1 when it painted, 0 when the line drawing must follow.
 int32_t ViewAll();
@@ -23,6 +19,3 @@ void ProjectElements(Point3D *bounds);
 void DrawRuler(int32_t mirrored, const Point3D *bounds);
 // Scale text under the plan drawing.
 void DrawScale(int32_t mirrored, int32_t turned, const Point3D *bounds, float enlargement);
-
-// scale4copy 1.
-void ViewParts_StandinReset();

@@ -3,21 +3,25 @@
 #pragma once
 
 #include "calc/calc_standin.h"
-#include "calc/calcstate_standin.h"
+#include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
+#include "dialogs/dialogframe.h"
 #include "dialogs/dialogs_standin.h"
+#include "dialogs/listdb.h"
 #include "elementi/arcs.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
+#include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
+#include "exchange/dxf_standin.h"
 #include "fGraf3D/3d.h"
 #include "glview/glparams_standin.h"
 #include "input/gridres.h"
@@ -27,18 +31,28 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/servfiles.h"
+#include "persist/endian.h"
 #include "persist/undo.h"
+#include "report/projtexts_standin.h"
 #include "results/modemap.h"
-#include "results/resultview_standin.h"
 #include "shell/alerts.h"
+#include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
 #include "shell/mainwindow_standin.h"
 #include "shell/navdialogs_standin.h"
+#include "shell/progdlg.h"
+#include "shell/ui_standin.h"
+#include "support/recentitems_standin.h"
+#include "tunnel/tdef.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
 #include "view/viewparts_standin.h"
+#include "view/viewsettings_standin.h"
+#include "wizards/adef.h"
+#include "wizards/rdef.h"
+#include "wizards/room_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +69,7 @@ inline void ResetAllModelState() {
     View_Reset();
     Grid_Reset();
     Symbols_Reset();
-    ViewParts_StandinReset();
     MainWindow_StandinReset();
-    CalcState_StandinReset();
     InputSettings_StandinReset();
     Dialogs_StandinReset();
     ResetGraf3D();
@@ -72,6 +84,22 @@ inline void ResetAllModelState() {
     Arcs_Reset();
     CalcStandin_Reset();
     ModeMap_Reset();
+    CalcSettings_StandinReset();
+    Dxf_StandinReset();
+    ModelStandin_Reset();
+    ViewSettings_StandinReset();
+    DialogFrame_Reset();
+    ListDB_Free();
+    ProgDlg_Reset();
+    TDEF_Reset();
+    RDEF_Reset();
+    ADEF_Reset();
+    DocumentStandin_Reset();
+    UiStandin_Reset();
+    Wizards_StandinReset();
+    ProjTexts_StandinReset();
+    RecentItems_StandinReset();
+    EndianCheck_Init();
 }
 
 class ModelTest : public ::testing::Test {

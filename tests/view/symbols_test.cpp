@@ -5,7 +5,7 @@
 #include "view_testing.h"
 
 #include "calc/calc_standin.h"
-#include "calc/calcstate_standin.h"
+#include "calc/calcsettings_standin.h"
 #include "catalogue/printcol_standin.h"
 #include "platform/canvas.h"
 #include "view/grid.h"

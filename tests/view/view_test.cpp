@@ -7,6 +7,7 @@
 #include "input/visibility.h"
 #include "platform/canvas.h"
 #include "results/modemap.h"
+#include "shell/document_standin.h"
 #include "shell/mainwindow_standin.h"
 #include "view/grid.h"
 #include "view/view.h"
@@ -372,11 +373,12 @@ TEST_F(ViewTest, UpdateOffscreenTakesTheWindowsPixels) {
 }
 
 TEST_F(ViewTest, GrowMainWindowStaysOnTheDisplay) {
-    // Display 1024 x 768, content corner at (40, 60).
+    ScrBound[0] = 0, ScrBound[1] = 0, ScrBound[2] = 1024, ScrBound[3] = 768;
+    MainWindow_Place(Point{60, 40}, 600, 800); // content corner at h 40, v 60
     GrowMainWindow(5000, 5000);
-    EXPECT_EQ(MainWindowContent.right, 1024);
-    EXPECT_EQ(MainWindowContent.bottom, 768);
     const int16_t width = 1024 - 40, height = 768 - 60;
+    EXPECT_EQ(MainWindow_Content().width, width);
+    EXPECT_EQ(MainWindow_Content().height, height);
     const Rect v = thePort3D3.vRect;
     EXPECT_TRUE(v.left == 0 && v.top == 0 && v.right == width - 15 && v.bottom == height - 15);
     EXPECT_EQ(thePort3D.vRect.right, width - 15);
@@ -386,8 +388,8 @@ TEST_F(ViewTest, GrowMainWindowStaysOnTheDisplay) {
     EXPECT_TRUE(Vscr.bounds.left == width - 15 && Vscr.bounds.top == 0 && Vscr.bounds.bottom == height - 15);
 
     GrowMainWindow(500, 700);
-    EXPECT_EQ(MainWindowContent.right - MainWindowContent.left, 700);
-    EXPECT_EQ(MainWindowContent.bottom - MainWindowContent.top, 500);
+    EXPECT_EQ(MainWindow_Content().width, 700);
+    EXPECT_EQ(MainWindow_Content().height, 500);
 }
 
 TEST_F(ViewTest, PlanRedrawLeavesTheWorldFrame) {

@@ -7,8 +7,10 @@
 
 #include "elementi/objt_build.h"
 #include "input/visibility.h"
+#include "persist/projectfile.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "shell/document_standin.h"
 #include "view/viewexport.h"
 
 #include <cmath>
@@ -231,6 +233,35 @@ TEST_F(ViewExportTest, RefusalsLeaveTheFileWhole) {
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// What the headless command does: open the saved project, draw its own 3D view.
+TEST_F(ViewExportTest, SavedProjectOpensToTheSamePicture) {
+    TestDir dir("viewexport");
+    const Port3D view = RoomView();
+    thePort3D = thePort3D3 = view;
+    std::string error;
+    ASSERT_TRUE(WriteViewPicture((dir.path() / "before.png").string(), view, kWidth, kHeight, &error))
+        << error;
+    OpnFileRef = (dir.path() / "room.qrv").string();
+    ASSERT_EQ(Save(), noErr) << ProjectFile_LastError();
+
+    ResetAllModelState();
+    BckgColor = 250;
+    ASSERT_EQ(DoOpen((dir.path() / "room.qrv").string()), 1) << ProjectFile_LastError();
+    MaskLayerZone();
+    EXPECT_EQ(NFace, 4);
+    EXPECT_EQ(NSorg, 2);
+    ASSERT_TRUE(WriteViewPicture((dir.path() / "after.png").string(), thePort3D, kWidth, kHeight, &error))
+        << error;
+    platform::ImagePixels before, after;
+    ASSERT_TRUE(platform::readImage((dir.path() / "before.png").string(), before));
+    ASSERT_TRUE(platform::readImage((dir.path() / "after.png").string(), after));
+    ASSERT_EQ(before.pixels.size(), after.pixels.size());
+    int differing = 0;
+    for (std::size_t k = 0; k < before.pixels.size(); ++k)
+        if (!Near(before.pixels[k], after.pixels[k], 0)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ViewExportTest, PictureIsTheRedrawOfThe3DView) {

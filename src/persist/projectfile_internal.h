@@ -1,0 +1,32 @@
+// What the project file's writer, reader and merge share and nobody else needs.
+#pragma once
+
+#include "persist/elemio.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The whole content of the regular file at path; false (bytes empty) when it cannot be read.
+bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes);
+// Sets the message that ProjectFile_LastError returns.
+void ProjectFile_SetError(const std::string &message);
+// The name of a file (the part of the path after its last '/').
+std::string ProjectFile_Name(const std::string &path);
+// The title of the progress window while a file loads: "Loading 'name' (a.b.c.d)…".
+std::string ProjectFile_ProgressTitle(const std::string &path, const uint8_t version[5]);
+// A byte count as steps of the progress dialog: whole kibibytes, rounded up, at most INT32_MAX.
+inline int32_t ProjectFile_ProgressSteps(uint64_t bytes) {
+    const uint64_t kib = (bytes + 1023) / 1024;
+    return kib > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(kib);
+}
+// Refuses a damaged file: records "The project file "name" cannot be opened: why." and shows the
+// stop alert "ProjDamaged".
+void ProjectFile_Damaged(const std::string &path, const std::string &why);
+
+// The count region of a file (40 bytes at offset 256), converted; the reserved word is dropped.
+ModelCounts ProjectFile_Counts(const uint8_t *countRegion);
+// The format level of an accepted header (version byte d).
+inline int32_t ProjectFile_Level(const uint8_t version[5]) {
+    return version[3];
+}

@@ -1,0 +1,59 @@
+// Alerts on QMessageBox, or on standard error when nobody can answer.
+#include "platform/alertbox.h"
+
+#include "platform/windows.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+const char *kindWord(AlertKind kind) {
+    switch (kind) {
+    case AlertKind::Stop:
+        return "error";
+    case AlertKind::Note:
+        return "note";
+    case AlertKind::Caution:
+        return "caution";
+    }
+    return "alert";
+}
+} // namespace
+
+int showAlert(AlertKind kind, const std::string &text, const std::string &detail, const std::string &okTitle,
+              const std::string &cancelTitle) {
+    if (!interactive()) {
+        std::string line = std::string("Quorvel ") + kindWord(kind) + ": " + text;
+        if (!detail.empty()) line += " (" + detail + ")";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        return 1;
+    }
+    QMessageBox box;
+    box.setIcon(kind == AlertKind::Stop
+                    ? QMessageBox::Critical
+                    : (kind == AlertKind::Caution ? QMessageBox::Warning : QMessageBox::Information));
+    box.setWindowTitle(QApplication::applicationName());
+    box.setText(QString::fromStdString(text));
+    if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
+    QPushButton *ok = box.addButton(QString::fromStdString(okTitle), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    QPushButton *cancel = nullptr;
+    if (!cancelTitle.empty()) {
+        cancel = box.addButton(QString::fromStdString(cancelTitle), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    box.exec();
+    return cancel != nullptr && box.clickedButton() != ok ? 2 : 1;
+}
+
+void beep() {
+    if (interactive()) QApplication::beep();
+}
+
+} // namespace platform

@@ -1,0 +1,481 @@
+// Controls of the interface-file windows on Qt widgets: values and texts with the old control
+// semantics, pop-up items and swatches, drawing views painted through a Canvas, and lists whose
+// cells come from a data callback.
+#include "platform/canvas.h"
+#include "platform/windows.h"
+#include "platform/windows_internal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+int16_t clamp16(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+QString objectNameOf(ControlID c) {
+    return QString::fromLatin1(fourCharText(c.signature).c_str()) + '_' + QString::number(c.id);
+}
+
+// The radio buttons of a radio group, in the order of the interface file.
+QList<QRadioButton *> radiosOf(QWidget *group) {
+    return group->findChildren<QRadioButton *>();
+}
+
+bool isRadioGroup(QWidget *w) {
+    return qobject_cast<QAbstractButton *>(w) == nullptr && !radiosOf(w).isEmpty();
+}
+
+QImage toQImage(const ImagePixels &pixels) {
+    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+    for (int v = 0; v < pixels.height; ++v) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(v));
+        for (int h = 0; h < pixels.width; ++h) {
+            const RGBColor c = pixels.at(h, v);
+            line[h] = qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
+        }
+    }
+    return image;
+}
+
+RGBColor backgroundOf(const QWidget *w) {
+    const QColor c = w->palette().color(w->backgroundRole());
+    return RGBColor{static_cast<uint16_t>(c.red() * 257), static_cast<uint16_t>(c.green() * 257),
+                    static_cast<uint16_t>(c.blue() * 257)};
+}
+
+// ---- lists ----
+
+class ListModel : public QAbstractTableModel {
+public:
+    ListModel(std::vector<uint32_t> columns, int32_t count, ListDataCallback data, QObject *parent)
+        : QAbstractTableModel(parent), columns_(std::move(columns)), count_(std::max(count, 0)),
+          data_(std::move(data)) {}
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : count_; }
+    int columnCount(const QModelIndex &parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || !data_) return QVariant();
+        std::string text;
+        if (data_(index.row() + 1, columns_[static_cast<std::size_t>(index.column())], &text) != 0)
+            return QVariant();
+        return QString::fromStdString(text);
+    }
+
+private:
+    std::vector<uint32_t> columns_;
+    int32_t count_;
+    ListDataCallback data_;
+};
+
+// Selection notifications are sent for what a person does, not for selectListItem.
+bool selectingByProgram = false;
+
+} // namespace
+
+QWidget *findControl(WindowRef w, ControlID c) {
+    if (w == nullptr || w->widget.isNull()) return nullptr;
+    return w->widget->findChild<QWidget *>(objectNameOf(c));
+}
+
+bool controlExists(WindowRef w, ControlID c) {
+    return findControl(w, c) != nullptr;
+}
+
+int32_t controlValue(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return 0;
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        if (box->checkState() == Qt::PartiallyChecked) return 2;
+        return box->isChecked() ? 1 : 0;
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(widget)) return b->isChecked() ? 1 : 0;
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) return combo->currentIndex() + 1;
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) return bar->value();
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) return slider->value();
+    if (auto *spin = qobject_cast<QSpinBox *>(widget)) return spin->value();
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget))
+        return static_cast<int32_t>(std::lround(spin->value()));
+    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) return tabs->currentIndex() + 1;
+    const QList<QRadioButton *> radios = radiosOf(widget);
+    for (int k = 0; k < radios.size(); ++k)
+        if (radios[k]->isChecked()) return k + 1;
+    return 0;
+}
+
+void setControlValue(WindowRef w, ControlID c, int32_t value) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        if (value == 2 && box->isTristate())
+            box->setCheckState(Qt::PartiallyChecked);
+        else
+            box->setChecked(value != 0);
+    } else if (auto *b = qobject_cast<QAbstractButton *>(widget)) {
+        b->setChecked(value != 0);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        combo->setCurrentIndex(value >= 1 && value <= combo->count() ? value - 1 : -1);
+    } else if (auto *bar = qobject_cast<QProgressBar *>(widget)) {
+        bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+    } else if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) {
+        slider->setValue(value);
+    } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+        spin->setValue(value);
+    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget)) {
+        spin->setValue(value);
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        tabs->setCurrentIndex(value - 1);
+    } else {
+        const QList<QRadioButton *> radios = radiosOf(widget);
+        for (int k = 0; k < radios.size(); ++k) {
+            // Exclusive radios cannot all be cleared by setChecked(false); switch it off briefly.
+            const bool exclusive = radios[k]->autoExclusive();
+            radios[k]->setAutoExclusive(false);
+            radios[k]->setChecked(k + 1 == value);
+            radios[k]->setAutoExclusive(exclusive);
+        }
+    }
+}
+
+int32_t controlMinimum(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) return bar->minimum();
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) return slider->minimum();
+    if (auto *spin = qobject_cast<QSpinBox *>(widget)) return spin->minimum();
+    if (qobject_cast<QComboBox *>(widget) != nullptr) return 1;
+    return 0;
+}
+
+int32_t controlMaximum(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) return bar->maximum();
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) return slider->maximum();
+    if (auto *spin = qobject_cast<QSpinBox *>(widget)) return spin->maximum();
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) return combo->count();
+    if (widget != nullptr && isRadioGroup(widget)) return static_cast<int32_t>(radiosOf(widget).size());
+    if (qobject_cast<QAbstractButton *>(widget) != nullptr) return 1;
+    return 0;
+}
+
+void setControlMinimum(WindowRef w, ControlID c, int32_t value) {
+    QWidget *widget = findControl(w, c);
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) bar->setMinimum(value);
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) slider->setMinimum(value);
+    if (auto *spin = qobject_cast<QSpinBox *>(widget)) spin->setMinimum(value);
+}
+
+void setControlMaximum(WindowRef w, ControlID c, int32_t value) {
+    QWidget *widget = findControl(w, c);
+    if (auto *bar = qobject_cast<QProgressBar *>(widget)) bar->setMaximum(value);
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) slider->setMaximum(value);
+    if (auto *spin = qobject_cast<QSpinBox *>(widget)) spin->setMaximum(value);
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        value = std::max(value, 0);
+        while (combo->count() > value)
+            combo->removeItem(combo->count() - 1);
+        while (combo->count() < value)
+            combo->addItem(QString());
+    }
+}
+
+std::string controlText(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    QString text;
+    if (auto *e = qobject_cast<QLineEdit *>(widget))
+        text = e->text();
+    else if (auto *l = qobject_cast<QLabel *>(widget))
+        text = l->text();
+    else if (auto *b = qobject_cast<QAbstractButton *>(widget))
+        text = b->text();
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+        text = combo->currentText();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(widget))
+        text = p->toPlainText();
+    else if (auto *t = qobject_cast<QTextEdit *>(widget))
+        text = t->toPlainText();
+    else if (auto *g = qobject_cast<QGroupBox *>(widget))
+        text = g->title();
+    return text.toStdString();
+}
+
+void setControlText(WindowRef w, ControlID c, const std::string &utf8) {
+    QWidget *widget = findControl(w, c);
+    const QString text = QString::fromStdString(utf8);
+    if (auto *e = qobject_cast<QLineEdit *>(widget))
+        e->setText(text);
+    else if (auto *l = qobject_cast<QLabel *>(widget))
+        l->setText(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(widget))
+        b->setText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        if (combo->isEditable()) combo->setEditText(text);
+    } else if (auto *p = qobject_cast<QPlainTextEdit *>(widget))
+        p->setPlainText(text);
+    else if (auto *t = qobject_cast<QTextEdit *>(widget))
+        t->setPlainText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(widget))
+        g->setTitle(text);
+}
+
+void setPopupItems(WindowRef w, ControlID c, const std::vector<std::string> &items) {
+    auto *combo = qobject_cast<QComboBox *>(findControl(w, c));
+    if (combo == nullptr) return;
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string &item : items)
+        list.append(QString::fromStdString(item));
+    combo->clear();
+    combo->addItems(list);
+}
+
+std::vector<std::string> popupItems(WindowRef w, ControlID c) {
+    std::vector<std::string> items;
+    if (auto *combo = qobject_cast<QComboBox *>(findControl(w, c)))
+        for (int i = 0; i < combo->count(); ++i)
+            items.push_back(combo->itemText(i).toStdString());
+    return items;
+}
+
+void setPopupSwatches(WindowRef w, ControlID c, const std::vector<RGBColor> &colours) {
+    auto *combo = qobject_cast<QComboBox *>(findControl(w, c));
+    if (combo == nullptr) return;
+    const int n = std::min(combo->count(), static_cast<int>(colours.size()));
+    for (int i = 0; i < n; ++i) {
+        const RGBColor &rgb = colours[static_cast<std::size_t>(i)];
+        QPixmap swatch(16, 12);
+        swatch.fill(QColor(rgb.red >> 8, rgb.green >> 8, rgb.blue >> 8));
+        QPainter p(&swatch);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+        p.end();
+        combo->setItemIcon(i, QIcon(swatch));
+    }
+}
+
+void setControlVisible(WindowRef w, ControlID c, bool visible) {
+    if (QWidget *widget = findControl(w, c)) widget->setVisible(visible);
+}
+
+bool controlVisible(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    return widget != nullptr && !widget->isHidden();
+}
+
+void setControlEnabled(WindowRef w, ControlID c, bool enabled) {
+    if (QWidget *widget = findControl(w, c)) widget->setEnabled(enabled);
+}
+
+bool controlEnabled(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    return widget != nullptr && widget->isEnabled();
+}
+
+Rect controlBounds(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return Rect{0, 0, 0, 0};
+    const QPoint topLeft = widget->mapTo(w->widget.data(), QPoint(0, 0));
+    return Rect{clamp16(topLeft.y()), clamp16(topLeft.x()), clamp16(topLeft.y() + widget->height()),
+                clamp16(topLeft.x() + widget->width())};
+}
+
+void setControlBounds(WindowRef w, ControlID c, const Rect &r) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    QPoint topLeft(r.left, r.top);
+    if (QWidget *parent = widget->parentWidget(); parent != nullptr && parent != w->widget.data())
+        topLeft = parent->mapFrom(w->widget.data(), topLeft);
+    widget->setGeometry(topLeft.x(), topLeft.y(), std::max(0, r.right - r.left),
+                        std::max(0, r.bottom - r.top));
+}
+
+void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();
+}
+
+void textSelection(WindowRef w, ControlID c, int32_t *start, int32_t *end) {
+    *start = *end = 0;
+    auto *e = qobject_cast<QLineEdit *>(findControl(w, c));
+    if (e == nullptr) return;
+    if (e->hasSelectedText()) {
+        *start = e->selectionStart();
+        *end = e->selectionEnd();
+    } else {
+        *start = *end = e->cursorPosition();
+    }
+}
+
+// ---- drawing views ----
+
+void setDrawHandler(WindowRef w, ControlID c, DrawHandler handler) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    if (w->drawViews.count(widget) == 0) widget->installEventFilter(w->filter);
+    w->drawViews[widget] = std::move(handler);
+    widget->update();
+}
+
+bool paintDrawView(WindowRecord *r, QWidget *view) {
+    const auto it = r->drawViews.find(view);
+    if (it == r->drawViews.end() || view->width() <= 0 || view->height() <= 0) return false;
+    RasterCanvas canvas(view->width(), view->height(), backgroundOf(view));
+    // A copy: the handler may install another one.
+    const DrawHandler handler = it->second;
+    handler(canvas, Rect{0, 0, clamp16(view->height()), clamp16(view->width())});
+    QPainter painter(view);
+    painter.drawImage(0, 0, toQImage(canvas.pixels()));
+    return true;
+}
+
+void invalidateControl(WindowRef w, ControlID c) {
+    if (QWidget *widget = findControl(w, c)) widget->update();
+}
+
+bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return false;
+    const auto it = w->drawViews.find(widget);
+    if (it == w->drawViews.end()) return false;
+    const DrawHandler handler = it->second;
+    handler(canvas, Rect{0, 0, clamp16(widget->height()), clamp16(widget->width())});
+    return true;
+}
+
+// ---- lists ----
+
+void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns, int32_t count,
+                 ListDataCallback data, ListNotifyCallback notify) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr) return;
+    QAbstractItemModel *old = view->model();
+    auto *model = new ListModel(columns.empty() ? std::vector<uint32_t>{fourCharCode("name")} : columns,
+                                count, std::move(data), view);
+    view->setModel(model);
+    if (old != nullptr && old->parent() == view) delete old;
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAlternatingRowColors(true);
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        tree->setRootIsDecorated(false);
+        tree->setUniformRowHeights(true);
+    }
+    if (auto *table = qobject_cast<QTableView *>(view)) table->verticalHeader()->hide();
+    if (!notify) return;
+    WindowFilter *filter = w->filter;
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, filter,
+                     [filter, c, notify](const QModelIndex &current) {
+                         if (filter->record == nullptr || selectingByProgram) return;
+                         notify(filter->record, c, current.isValid() ? current.row() + 1 : 0,
+                                ListMessage::SelectionChanged);
+                     });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, filter,
+                     [filter, c, notify](const QModelIndex &index) {
+                         if (filter->record == nullptr || !index.isValid()) return;
+                         notify(filter->record, c, index.row() + 1, ListMessage::DoubleClick);
+                     });
+}
+
+int32_t listItemCount(WindowRef w, ControlID c) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    return view != nullptr && view->model() != nullptr ? view->model()->rowCount() : 0;
+}
+
+int32_t listSelectedItem(WindowRef w, ControlID c) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->selectionModel() == nullptr) return 0;
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+void selectListItem(WindowRef w, ControlID c, int32_t item) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr || view->selectionModel() == nullptr) return;
+    selectingByProgram = true;
+    if (item < 1 || item > view->model()->rowCount()) {
+        view->selectionModel()->clear();
+    } else {
+        const QModelIndex index = view->model()->index(item - 1, 0);
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+    selectingByProgram = false;
+}
+
+std::string listCellText(WindowRef w, ControlID c, int32_t item, int32_t column) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr) return std::string();
+    return view->model()->data(view->model()->index(item - 1, column)).toString().toStdString();
+}
+
+// ---- what a person does ----
+
+void userPress(WindowRef w, ControlID c) {
+    if (auto *b = qobject_cast<QAbstractButton *>(findControl(w, c))) b->click();
+}
+
+void userType(WindowRef w, ControlID c, const std::string &utf8) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr || !widget->isEnabled()) return;
+    setControlText(w, c, utf8);
+}
+
+void userChoose(WindowRef w, ControlID c, int32_t value) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr || !widget->isEnabled()) return;
+    if (auto *b = qobject_cast<QAbstractButton *>(widget)) {
+        if ((controlValue(w, c) != 0) != (value != 0)) b->click();
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        if (value < 1 || value > combo->count()) return;
+        combo->setCurrentIndex(value - 1);
+        Q_EMIT combo->activated(value - 1);
+    } else if (isRadioGroup(widget)) {
+        const QList<QRadioButton *> radios = radiosOf(widget);
+        if (value >= 1 && value <= radios.size()) radios[value - 1]->click();
+    } else {
+        setControlValue(w, c, value);
+    }
+}
+
+void userSelectListItem(WindowRef w, ControlID c, int32_t item, bool doubleClick) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr || item < 1 || item > view->model()->rowCount()) return;
+    const QModelIndex index = view->model()->index(item - 1, 0);
+    view->selectionModel()->setCurrentIndex(index,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (doubleClick) Q_EMIT view->doubleClicked(index);
+}
+
+} // namespace platform

@@ -1,0 +1,122 @@
+// The test injector's queue of steps.
+#include "platform/injector.h"
+
+#include <deque>
+
+namespace platform::inject {
+
+namespace {
+
+enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape };
+
+struct Step {
+    Action action;
+    std::string window;
+    ControlID control;
+    int32_t value = 0;
+    std::string text;
+    uint32_t code = 0;
+};
+
+std::deque<Step> queue;
+int starvedCount = 0;
+
+void push(Step step) {
+    queue.push_back(std::move(step));
+}
+
+void apply(const Step &s, WindowRef w) {
+    switch (s.action) {
+    case Action::Type:
+        userType(w, s.control, s.text);
+        break;
+    case Action::Choose:
+        userChoose(w, s.control, s.value);
+        break;
+    case Action::Press:
+        userPress(w, s.control);
+        break;
+    case Action::Command:
+        sendWindowEvent(w, WindowEvent{WindowEventKind::Command, s.code, ControlID{}});
+        break;
+    case Action::SelectItem:
+        userSelectListItem(w, s.control, s.value, s.code != 0);
+        break;
+    case Action::CloseBox:
+        userClose(w);
+        break;
+    case Action::Escape:
+        // The key reaches the window as the close box does.
+        userClose(w);
+        break;
+    }
+}
+
+} // namespace
+
+void type(const char *window, ControlID c, const std::string &utf8) {
+    push(Step{Action::Type, window, c, 0, utf8, 0});
+}
+
+void choose(const char *window, ControlID c, int32_t value) {
+    push(Step{Action::Choose, window, c, value, {}, 0});
+}
+
+void press(const char *window, ControlID c) {
+    push(Step{Action::Press, window, c, 0, {}, 0});
+}
+
+void command(const char *window, uint32_t code) {
+    push(Step{Action::Command, window, ControlID{}, 0, {}, code});
+}
+
+void selectItem(const char *window, ControlID c, int32_t item, bool doubleClick) {
+    push(Step{Action::SelectItem, window, c, item, {}, doubleClick ? 1u : 0u});
+}
+
+void closeBox(const char *window) {
+    push(Step{Action::CloseBox, window, ControlID{}, 0, {}, 0});
+}
+
+void escape(const char *window) {
+    push(Step{Action::Escape, window, ControlID{}, 0, {}, 0});
+}
+
+int pending() {
+    return static_cast<int>(queue.size());
+}
+
+bool hasStepsFor(const char *window) {
+    for (const Step &s : queue)
+        if (s.window == window) return true;
+    return false;
+}
+
+int starved() {
+    return starvedCount;
+}
+
+void reset() {
+    queue.clear();
+    starvedCount = 0;
+}
+
+void applyDue() {
+    // A step may open a window with a modal loop of its own, which applies the following steps
+    // from inside this call; each step is taken off the queue before it acts.
+    while (!queue.empty()) {
+        WindowRef w = findWindow(queue.front().window.c_str());
+        if (w == nullptr || !windowVisible(w)) return;
+        const Step step = queue.front();
+        queue.pop_front();
+        apply(step, w);
+    }
+}
+
+namespace detail {
+void noteStarved() {
+    ++starvedCount;
+}
+} // namespace detail
+
+} // namespace platform::inject

@@ -1,0 +1,47 @@
+// The test injector: what a person would do to the program's windows, queued in advance so that
+// dialogs run their modal loops offscreen without anyone at the keyboard. Steps name their window
+// by the name it was created from; they are applied in order, each once a window of that name is
+// open, whenever events are served (a modal loop's turn, processEvents, the progress dialog's
+// poll). A step for a window that is not open waits, and so do the steps after it.
+#pragma once
+
+#include "platform/windows.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform::inject {
+
+// Types text into an edit field.
+void type(const char *window, ControlID c, const std::string &utf8);
+// Sets a check box, radio group or pop-up as a click would (its command follows).
+void choose(const char *window, ControlID c, int32_t value);
+// Clicks a button.
+void press(const char *window, ControlID c);
+// Delivers a command as if a control without a number had sent it ('ok  ', 'not!').
+void command(const char *window, uint32_t code);
+// Selects (or double-clicks) a list item.
+void selectItem(const char *window, ControlID c, int32_t item, bool doubleClick = false);
+// Clicks the close box.
+void closeBox(const char *window);
+// Presses Esc in the window.
+void escape(const char *window);
+
+// Steps not yet applied.
+int pending();
+// True when a queued step names the window.
+bool hasStepsFor(const char *window);
+// Modal loops ended because nothing was queued for them and nobody could answer.
+int starved();
+// Forgets the queued steps and the counts.
+void reset();
+
+// Applies the due steps (the platform calls this; tests need not).
+void applyDue();
+
+namespace detail {
+// Counts a modal loop ended for want of steps (the window layer calls this).
+void noteStarved();
+} // namespace detail
+
+} // namespace platform::inject

@@ -1,0 +1,482 @@
+// Windows from the interface files on Qt widgets: loading by name, the command and close events,
+// modal loops, placement and floating palettes. Controls, drawing views and lists are in
+// controls.cpp.
+#include "platform/windows.h"
+
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "platform/mainwindow.h"
+#include "platform/windows_internal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUiLoader>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> interfaceFolders;
+std::vector<WindowRecord *> openWindows; // in creation order
+std::vector<QPointer<QWidget>> hiddenFloaters;
+// Frame margins last seen on a shown window, so that a window not yet shown can be sized by its
+// structure bounds too.
+QMargins lastFrameMargins;
+
+int16_t clamp16(int v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+// The widths of a shown window's frame on each side.
+QMargins frameMargins(const QWidget *window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// "sig_N" back to its signature and number; {0, 0} for other names.
+ControlID parseObjectName(const QString &name) {
+    const std::string s = name.toStdString();
+    if (s.size() < 6 || s[4] != '_') return ControlID{};
+    int32_t id = 0;
+    for (std::size_t k = 5; k < s.size(); ++k) {
+        if (s[k] < '0' || s[k] > '9' || id > 100000000) return ControlID{};
+        id = id * 10 + (s[k] - '0');
+    }
+    uint32_t sig = 0;
+    for (int k = 0; k < 4; ++k)
+        sig = (sig << 8) | static_cast<unsigned char>(s[static_cast<std::size_t>(k)]);
+    return ControlID{sig, id};
+}
+
+// The command code a widget carries in its "command" property (padded with blanks), or 0.
+uint32_t commandProperty(const QObject *o) {
+    const QByteArray text = o->property("command").toString().toLatin1();
+    if (text.isEmpty() || text.size() > 4) return 0;
+    uint32_t code = 0;
+    for (int k = 0; k < 4; ++k)
+        code = (code << 8) | static_cast<unsigned char>(k < text.size() ? text[k] : ' ');
+    return code;
+}
+
+// "@Key" texts become the localized text of Key.
+QString localizedText(const QString &text) {
+    if (!text.startsWith('@') || text.size() < 2) return text;
+    return QString::fromStdString(localizedString(text.mid(1).toStdString()));
+}
+
+void localizeTexts(QWidget *root) {
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets) {
+        w->setWindowTitle(localizedText(w->windowTitle()));
+        w->setToolTip(localizedText(w->toolTip()));
+        if (auto *l = qobject_cast<QLabel *>(w)) l->setText(localizedText(l->text()));
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(localizedText(b->text()));
+        if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(localizedText(g->title()));
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setPlaceholderText(localizedText(e->placeholderText()));
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                c->setItemText(i, localizedText(c->itemText(i)));
+        if (auto *t = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < t->count(); ++i)
+                t->setTabText(i, localizedText(t->tabText(i)));
+    }
+}
+
+QString findInterfaceFile(const char *name) {
+    const QString file = QString::fromUtf8(name) + ".ui";
+    for (const std::string &folder : interfaceFolders) {
+        QString path = QString::fromStdString(folder);
+        if (!path.endsWith('/')) path += '/';
+        if (QFile::exists(path + file)) return path + file;
+    }
+    return ":/quorvel/ui/" + file;
+}
+
+// The command of a button inside a button box: its own, else by its role.
+uint32_t buttonBoxCommand(QDialogButtonBox *box, QAbstractButton *b) {
+    if (const uint32_t own = commandProperty(b)) return own;
+    switch (box->buttonRole(b)) {
+    case QDialogButtonBox::AcceptRole:
+    case QDialogButtonBox::YesRole:
+        return kCommandOK;
+    case QDialogButtonBox::RejectRole:
+    case QDialogButtonBox::NoRole:
+        return kCommandCancel;
+    default:
+        return 0;
+    }
+}
+
+// Connects every control that carries a command to the window's handler.
+void connectCommands(WindowRecord *r) {
+    WindowFilter *filter = r->filter;
+    auto deliver = [filter](uint32_t code, ControlID control) {
+        if (filter->record == nullptr) return;
+        sendWindowEvent(filter->record, WindowEvent{WindowEventKind::Command, code, control});
+    };
+    for (QAbstractButton *b : r->widget->findChildren<QAbstractButton *>()) {
+        uint32_t code = commandProperty(b);
+        ControlID control = parseObjectName(b->objectName());
+        if (auto *box = qobject_cast<QDialogButtonBox *>(b->parentWidget())) {
+            code = buttonBoxCommand(box, b);
+            // Unnamed buttons of a box are found as their command and the number 0.
+            if (code != 0 && control.signature == 0) {
+                control = ControlID{code, 0};
+                b->setObjectName(QString::fromLatin1(fourCharText(code).c_str()) + "_0");
+            }
+        } else if (code == 0 && qobject_cast<QRadioButton *>(b) != nullptr) {
+            // A radio button without a command of its own speaks for its group.
+            for (QWidget *p = b->parentWidget(); p != nullptr && p != r->widget; p = p->parentWidget()) {
+                if (const uint32_t group = commandProperty(p)) {
+                    code = group;
+                    control = parseObjectName(p->objectName());
+                    break;
+                }
+            }
+        }
+        if (code == 0) continue;
+        QObject::connect(b, &QAbstractButton::clicked, filter,
+                         [deliver, code, control] { deliver(code, control); });
+    }
+    for (QComboBox *c : r->widget->findChildren<QComboBox *>()) {
+        const uint32_t code = commandProperty(c);
+        if (code == 0) continue;
+        const ControlID control = parseObjectName(c->objectName());
+        QObject::connect(c, &QComboBox::activated, filter,
+                         [deliver, code, control] { deliver(code, control); });
+    }
+}
+
+void deliverClose(WindowRecord *r) {
+    r->closeRequested = true;
+    // The handler may dispose of the window; the filter outlives the record for a while.
+    WindowFilter *filter = r->filter;
+    const int32_t result = sendWindowEvent(r, WindowEvent{WindowEventKind::Close, 0, ControlID{}});
+    if (result == eventNotHandledErr && filter->record != nullptr) {
+        // Standard handling: the window goes away, and a loop running on it ends.
+        r->widget->hide();
+        quitModalLoop(r);
+    }
+}
+
+// One turn of a modal loop's driver: the injector's due steps, then, when nobody can answer and
+// the loop still runs, the close box.
+void driveModal(WindowFilter *filter) {
+    inject::applyDue();
+    WindowRecord *r = filter->record;
+    if (r == nullptr || r->loop == nullptr || r->quitRequested || interactive()) return;
+    inject::detail::noteStarved();
+    deliverClose(r);
+    if (filter->record != nullptr && !r->quitRequested) quitModalLoop(r);
+}
+
+} // namespace
+
+// ---- the window's event filter ----
+
+bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
+    if (record == nullptr) return false;
+    WindowRecord *r = record;
+    if (watched == r->widget.data()) {
+        if (event->type() == QEvent::Close && r->handler) {
+            event->ignore();
+            deliverClose(r);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            deliverClose(r);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Paint) return paintDrawView(r, static_cast<QWidget *>(watched));
+    return false;
+}
+
+// ---- interface files ----
+
+void addInterfaceFolder(const std::string &folder) {
+    interfaceFolders.push_back(folder);
+}
+
+void clearInterfaceFolders() {
+    interfaceFolders.clear();
+}
+
+bool windowsAvailable() {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool interactive() {
+    if (!windowsAvailable()) return false;
+    const QString name = QGuiApplication::platformName();
+    return name != "offscreen" && name != "minimal";
+}
+
+// ---- windows ----
+
+WindowRef createWindow(const char *name, OSErr *status) {
+    auto fail = [status](OSErr err) -> WindowRef {
+        if (status != nullptr) *status = err;
+        return nullptr;
+    };
+    if (!windowsAvailable()) return fail(paramErr);
+    if (name == nullptr || *name == '\0') return fail(fnfErr);
+    QFile file(findInterfaceFile(name));
+    if (!file.exists()) return fail(fnfErr);
+    if (!file.open(QFile::ReadOnly)) return fail(ioErr);
+    QUiLoader loader;
+    QWidget *widget = loader.load(&file, nullptr);
+    if (widget == nullptr) return fail(ioErr);
+    widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    localizeTexts(widget);
+
+    auto *r = new WindowRecord;
+    r->widget = widget;
+    r->name = name;
+    r->filter = new WindowFilter(r, widget);
+    widget->installEventFilter(r->filter);
+    connectCommands(r);
+    openWindows.push_back(r);
+    if (status != nullptr) *status = noErr;
+    return r;
+}
+
+void disposeWindow(WindowRef w) {
+    if (w == nullptr) return;
+    const auto it = std::find(openWindows.begin(), openWindows.end(), w);
+    if (it == openWindows.end()) return;
+    openWindows.erase(it);
+    if (w->loop != nullptr) w->loop->quit();
+    w->filter->record = nullptr; // late events and signals of the widget find no record
+    if (!w->widget.isNull()) {
+        w->widget->hide();
+        // Later, not now: the call may come from inside one of the widget's own signals.
+        w->widget->deleteLater();
+    }
+    delete w;
+}
+
+const std::string &windowName(WindowRef w) {
+    return w->name;
+}
+
+WindowRef findWindow(const char *name) {
+    if (name == nullptr) return nullptr;
+    for (auto it = openWindows.rbegin(); it != openWindows.rend(); ++it)
+        if ((*it)->name == name) return *it;
+    return nullptr;
+}
+
+namespace {
+// Shows the window and gives it the structure bounds asked for while it was hidden.
+void showWithBounds(WindowRef w) {
+    w->widget->show();
+    if (w->pendingBounds) {
+        const Rect r = *w->pendingBounds;
+        w->pendingBounds.reset();
+        setWindowBounds(w, r);
+    }
+}
+} // namespace
+
+void showWindow(WindowRef w) {
+    showWithBounds(w);
+}
+
+void hideWindow(WindowRef w) {
+    w->widget->hide();
+}
+
+bool windowVisible(WindowRef w) {
+    return w->widget->isVisible();
+}
+
+void selectWindow(WindowRef w) {
+    showWithBounds(w);
+    w->widget->raise();
+    w->widget->activateWindow();
+}
+
+void setWindowTitle(WindowRef w, const std::string &utf8) {
+    w->widget->setWindowTitle(QString::fromStdString(utf8));
+}
+
+std::string windowTitle(WindowRef w) {
+    return w->widget->windowTitle().toStdString();
+}
+
+Rect windowBounds(WindowRef w) {
+    QWidget *widget = w->widget;
+    if (widget->isVisible()) {
+        const QMargins m = frameMargins(widget);
+        if (!m.isNull()) lastFrameMargins = m;
+        const QRect frame = widget->frameGeometry();
+        return Rect{clamp16(frame.top()), clamp16(frame.left()), clamp16(frame.top() + frame.height()),
+                    clamp16(frame.left() + frame.width())};
+    }
+    // Not shown yet: the client area grown by the usual frame.
+    const QRect g = widget->geometry();
+    const QMargins &m = lastFrameMargins;
+    const int left = widget->pos().x();
+    const int top = widget->pos().y();
+    return Rect{clamp16(top), clamp16(left), clamp16(top + g.height() + m.top() + m.bottom()),
+                clamp16(left + g.width() + m.left() + m.right())};
+}
+
+void setWindowBounds(WindowRef w, const Rect &r) {
+    QWidget *widget = w->widget;
+    QMargins m = lastFrameMargins;
+    if (widget->isVisible()) {
+        m = frameMargins(widget);
+    } else {
+        w->pendingBounds = r;
+    }
+    const int width = std::max(1, r.right - r.left - m.left() - m.right());
+    const int height = std::max(1, r.bottom - r.top - m.top() - m.bottom());
+    widget->move(r.left, r.top); // a window's position is that of its frame
+    widget->resize(std::max(width, widget->minimumWidth()), std::max(height, widget->minimumHeight()));
+}
+
+void placeAtAlertPosition(WindowRef w) {
+    QWidget *widget = w->widget;
+    if (!widget->isVisible()) widget->adjustSize();
+    QRect over;
+    Rect main{};
+    if (mainWindowFrame(&main)) {
+        over = QRect(main.left, main.top, main.right - main.left, main.bottom - main.top);
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        over = screen->availableGeometry();
+    } else {
+        over = QRect(0, 0, 1024, 768);
+    }
+    const Rect b = windowBounds(w);
+    const int width = b.right - b.left;
+    const int height = b.bottom - b.top;
+    const int left = over.left() + (over.width() - width) / 2;
+    const int top = over.top() + std::max(0, (over.height() - height) / 3);
+    widget->move(left, top);
+    if (w->pendingBounds)
+        w->pendingBounds = Rect{clamp16(top), clamp16(left), clamp16(top + height), clamp16(left + width)};
+}
+
+void setWindowHandler(WindowRef w, WindowHandler handler) {
+    w->handler = std::move(handler);
+}
+
+int32_t sendWindowEvent(WindowRef w, const WindowEvent &event) {
+    if (w == nullptr || !w->handler) return eventNotHandledErr;
+    // A copy: the handler may replace itself or dispose of the window.
+    const WindowHandler handler = w->handler;
+    return handler(w, event);
+}
+
+bool takeCloseRequest(WindowRef w) {
+    const bool asked = w->closeRequested;
+    w->closeRequested = false;
+    return asked;
+}
+
+void setWindowFloating(WindowRef w, bool floating) {
+    w->floating = floating;
+    if (floating) w->widget->setWindowFlag(Qt::Tool, true);
+}
+
+void showFloatingWindows(bool show) {
+    if (!show) {
+        for (WindowRecord *r : openWindows) {
+            if (!r->floating || !r->widget->isVisible()) continue;
+            r->widget->hide();
+            hiddenFloaters.push_back(r->widget);
+        }
+        return;
+    }
+    for (const QPointer<QWidget> &widget : hiddenFloaters)
+        if (!widget.isNull()) widget->show();
+    hiddenFloaters.clear();
+}
+
+// ---- modal loops and the event queue ----
+
+void runModalLoop(WindowRef w) {
+    QWidget *widget = w->widget;
+    if (widget->windowModality() != Qt::ApplicationModal) {
+        // Modality only takes effect when the window is shown.
+        const bool wasVisible = widget->isVisible();
+        if (wasVisible) widget->hide();
+        widget->setWindowModality(Qt::ApplicationModal);
+    }
+    selectWindow(w);
+    QEventLoop loop;
+    w->loop = &loop;
+    WindowFilter *filter = w->filter;
+    const QPointer<WindowFilter> guard(filter);
+    QTimer::singleShot(0, filter, [filter] { driveModal(filter); });
+    if (!w->quitRequested) loop.exec();
+    // The record is gone when the loop ended by disposeWindow.
+    if (!guard.isNull() && guard->record != nullptr) {
+        w->loop = nullptr;
+        w->quitRequested = false;
+    }
+}
+
+void quitModalLoop(WindowRef w) {
+    if (w == nullptr) return;
+    w->quitRequested = true;
+    if (w->loop != nullptr) w->loop->quit();
+}
+
+bool inModalLoop(WindowRef w) {
+    return w != nullptr && w->loop != nullptr;
+}
+
+void processEvents() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+    inject::applyDue();
+}
+
+void waitForEvents(int ms) {
+    if (QCoreApplication::instance() != nullptr) {
+        QEventLoop loop;
+        QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    inject::applyDue();
+}
+
+// ---- what a person does ----
+
+void userClose(WindowRef w) {
+    if (w->handler)
+        deliverClose(w);
+    else
+        w->widget->close();
+}
+
+std::string fourCharText(uint32_t code) {
+    std::string s(4, ' ');
+    for (int k = 0; k < 4; ++k)
+        s[static_cast<std::size_t>(k)] = static_cast<char>((code >> (24 - 8 * k)) & 0xFF);
+    return s;
+}
+
+} // namespace platform

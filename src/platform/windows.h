@@ -1,0 +1,225 @@
+// Windows and dialogs of the interface files, their controls, command handlers, modal loops,
+// custom drawing views and lists. Plain C++: the Qt widgets stay inside the platform layer.
+//
+// A window is created by name from the interface file "<name>.ui" (Qt Designer format) compiled
+// into the program under resources/ui/, or from a folder added with addInterfaceFolder. A control
+// is found by a four-character signature and a number: its objectName is the signature, '_' and
+// the number ("prog_1", "clup_3"; a signature may hold blanks, "ok  _1"), and the same signature
+// may repeat with other numbers. A text property that begins with '@' is a strings-table key
+// ("@OK" shows the localized text of "OK").
+//
+// Commands: a button, check box, radio button or pop-up whose dynamic property "command" holds a
+// four-character code delivers that code to the window's handler when the user acts on it; the
+// OK and Cancel buttons of a button box deliver 'ok  ' and 'not!' unless they carry their own,
+// and are found as the controls of those codes and the number 0.
+// The close box and the Esc key deliver a close event. Nothing else closes a window that has a
+// handler: the handler decides.
+//
+// Control values follow the old control semantics: a check box is 0 or 1, a radio group (a
+// container of radio buttons) and a pop-up count their items from 1, a progress bar, slider or
+// spin box holds its number. Texts are UTF-8 at this boundary.
+#pragma once
+
+#include "platform/qdtypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Canvas;
+
+// A four-character code as one number, its first character in the high byte.
+constexpr uint32_t fourCharCode(const char (&s)[5]) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(s[3]));
+}
+// The four characters of a code ("ok  ").
+std::string fourCharText(uint32_t code);
+
+inline constexpr uint32_t kCommandOK = fourCharCode("ok  ");
+inline constexpr uint32_t kCommandCancel = fourCharCode("not!");
+
+// A control: its signature and its number.
+struct ControlID {
+    uint32_t signature = 0;
+    int32_t id = 0;
+};
+inline ControlID controlID(const char (&sig)[5], int32_t id) {
+    return ControlID{fourCharCode(sig), id};
+}
+
+// A window or dialog. Valid from createWindow until disposeWindow.
+struct WindowRecord;
+using WindowRef = WindowRecord *;
+
+// What reaches a window's handler.
+enum class WindowEventKind {
+    Command, // a control's command (command, control)
+    Close,   // the close box or the Esc key
+};
+struct WindowEvent {
+    WindowEventKind kind = WindowEventKind::Command;
+    uint32_t command = 0; // the command code (Command)
+    ControlID control;    // the control that sent it; {0, 0} when none
+};
+
+// A handler returns noErr when it consumed the event, or eventNotHandledErr to let the standard
+// handling go on (a close event not handled hides the window).
+inline constexpr int32_t eventNotHandledErr = -9874;
+using WindowHandler = std::function<int32_t(WindowRef, const WindowEvent &)>;
+
+// ---- interface files ----
+
+// Adds a folder (a path ending in '/' or not) searched before the compiled-in interface files.
+void addInterfaceFolder(const std::string &folder);
+// Forgets the added folders.
+void clearInterfaceFolders();
+// True when windows can be made (a widget application exists).
+bool windowsAvailable();
+// True when a person can answer a window: windows are available and the display is a real one
+// (not the offscreen or minimal platform of tests and headless runs).
+bool interactive();
+
+// ---- windows ----
+
+// Creates the window named `name`, hidden. Returns nullptr and sets *status (when given) to
+// fnfErr when there is no such interface file, ioErr when it cannot be read or built, paramErr
+// when windows are not available.
+WindowRef createWindow(const char *name, OSErr *status = nullptr);
+// Hides and destroys the window; a modal loop still running on it ends.
+void disposeWindow(WindowRef w);
+// The name it was created from.
+const std::string &windowName(WindowRef w);
+// The open window of that name most recently created, or nullptr.
+WindowRef findWindow(const char *name);
+
+void showWindow(WindowRef w);
+void hideWindow(WindowRef w);
+bool windowVisible(WindowRef w);
+// Brings the window to the front and gives it the keyboard.
+void selectWindow(WindowRef w);
+void setWindowTitle(WindowRef w, const std::string &utf8);
+std::string windowTitle(WindowRef w);
+
+// The window's structure bounds (frame included) in global coordinates.
+Rect windowBounds(WindowRef w);
+// Moves and sizes the window so that its structure bounds become r.
+void setWindowBounds(WindowRef w, const Rect &r);
+// Places the window at the alert position over the main window (over the screen when there is
+// none): centred horizontally, a third of the free height from the top.
+void placeAtAlertPosition(WindowRef w);
+
+// Installs the window's handler (replacing any earlier one).
+void setWindowHandler(WindowRef w, WindowHandler handler);
+// Delivers an event to the window's handler as if the user had caused it; returns the handler's
+// result (eventNotHandledErr when there is none).
+int32_t sendWindowEvent(WindowRef w, const WindowEvent &event);
+
+// True when the close box or Esc reached the window since the last call (which forgets it).
+bool takeCloseRequest(WindowRef w);
+
+// Floating palettes: a window marked floating is hidden and shown again by showFloatingWindows.
+void setWindowFloating(WindowRef w, bool floating);
+// Hides every visible floating window (remembering them), or shows again those it hid, in the
+// order they were marked.
+void showFloatingWindows(bool show);
+
+// ---- modal loops and the event queue ----
+
+// Shows the window application-modal and runs a loop until quitModalLoop (or disposeWindow).
+// When no person can answer (see interactive) and the test injector has nothing left for it, the
+// window gets a close event instead of waiting, and if the handler ignores that the loop ends.
+void runModalLoop(WindowRef w);
+// Ends the window's modal loop (also when asked before the loop has started).
+void quitModalLoop(WindowRef w);
+// True while a modal loop runs on the window.
+bool inModalLoop(WindowRef w);
+// Serves every pending event without waiting (and applies due test-injector steps).
+void processEvents();
+// Serves events for up to ms milliseconds, sleeping while there are none.
+void waitForEvents(int ms);
+
+// ---- controls ----
+
+bool controlExists(WindowRef w, ControlID c);
+int32_t controlValue(WindowRef w, ControlID c);
+void setControlValue(WindowRef w, ControlID c, int32_t value);
+int32_t controlMinimum(WindowRef w, ControlID c);
+int32_t controlMaximum(WindowRef w, ControlID c);
+void setControlMinimum(WindowRef w, ControlID c, int32_t value);
+// For a pop-up the maximum is its item count: raising it adds empty items, lowering it drops items.
+void setControlMaximum(WindowRef w, ControlID c, int32_t value);
+// The text of an edit field, label or button title, or a pop-up's chosen item.
+std::string controlText(WindowRef w, ControlID c);
+void setControlText(WindowRef w, ControlID c, const std::string &utf8);
+// Replaces a pop-up's items.
+void setPopupItems(WindowRef w, ControlID c, const std::vector<std::string> &items);
+std::vector<std::string> popupItems(WindowRef w, ControlID c);
+// Gives item i of a pop-up a colour swatch of colours[i] (the palette pop-ups).
+void setPopupSwatches(WindowRef w, ControlID c, const std::vector<RGBColor> &colours);
+void setControlVisible(WindowRef w, ControlID c, bool visible);
+bool controlVisible(WindowRef w, ControlID c); // shown on its own account, even in a hidden window
+void setControlEnabled(WindowRef w, ControlID c, bool enabled);
+bool controlEnabled(WindowRef w, ControlID c);
+// Bounds in the window's content coordinates.
+Rect controlBounds(WindowRef w, ControlID c);
+void setControlBounds(WindowRef w, ControlID c, const Rect &r);
+// Gives an edit field the keyboard focus; with selectAll its whole text is selected.
+void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll);
+// The selected part of an edit field's text, as character positions [start, end).
+void textSelection(WindowRef w, ControlID c, int32_t *start, int32_t *end);
+
+// ---- custom drawing views ----
+
+// Draws a view: the canvas covers the view, bounds is (0, 0, height, width).
+using DrawHandler = std::function<void(Canvas &canvas, const Rect &bounds)>;
+// Makes the control a drawing view painted by the handler.
+void setDrawHandler(WindowRef w, ControlID c, DrawHandler handler);
+// Marks the view for redrawing.
+void invalidateControl(WindowRef w, ControlID c);
+// Runs the view's handler on the given canvas (tests, pictures of a dialog); false without one.
+bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas);
+
+// ---- lists ----
+
+// What a list tells its owner.
+enum class ListMessage {
+    SelectionChanged,
+    DoubleClick,
+};
+// Gives the text of one cell: item from 1, property the column's four-character code. Returns 0
+// with *out set, or a non-zero code when the item has no such property (the cell stays empty).
+using ListDataCallback = std::function<int32_t(int32_t item, uint32_t property, std::string *out)>;
+using ListNotifyCallback = std::function<void(WindowRef, ControlID, int32_t item, ListMessage)>;
+// Turns a list control (a list, tree or table view) into a list of count items whose cells come
+// from data; its columns are the properties (four-character codes) given, in order.
+void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns, int32_t count,
+                 ListDataCallback data, ListNotifyCallback notify = nullptr);
+int32_t listItemCount(WindowRef w, ControlID c);
+// The selected item (from 1), 0 when none.
+int32_t listSelectedItem(WindowRef w, ControlID c);
+// Selects an item (0 clears the selection) and scrolls it to the middle of the view.
+void selectListItem(WindowRef w, ControlID c, int32_t item);
+// The text the list shows in a cell (tests).
+std::string listCellText(WindowRef w, ControlID c, int32_t item, int32_t column);
+
+// ---- what a person does (the test injector acts through these) ----
+
+// Clicks a button, check box or radio button (its command follows).
+void userPress(WindowRef w, ControlID c);
+// Types text into an edit field, replacing what it held.
+void userType(WindowRef w, ControlID c, const std::string &utf8);
+// Chooses a value as the person would: a check box or radio group is clicked when its value
+// differs, a pop-up item is chosen; the control's command follows.
+void userChoose(WindowRef w, ControlID c, int32_t value);
+// Selects or double-clicks a list item.
+void userSelectListItem(WindowRef w, ControlID c, int32_t item, bool doubleClick);
+// The close box.
+void userClose(WindowRef w);
+
+} // namespace platform

@@ -1,0 +1,18 @@
+// Stand-in project texts.
+#include "report/projtexts_standin.h"
+
+#include <cstring>
+#include <initializer_list>
+
+char Agent[256] = "-";
+char Customer[256] = "-";
+char Reference[256] = "-";
+int32_t expCurrency = 2;
+
+void ProjTexts_StandinReset() {
+    for (char *t : {Agent, Customer, Reference}) {
+        std::memset(t, 0, 256);
+        t[0] = '-';
+    }
+    expCurrency = 2;
+}

@@ -1,0 +1,27 @@
+// Stand-in wizard settings with their start-up values.
+#include "wizards/room_standin.h"
+
+#include <cstring>
+
+Point3D RoomDim = {500, 400, 300};
+Point3D RoomUSH = {85, 270, 200};
+float RoomCWF[5] = {246, 246, 250, 0, 0};
+int32_t RoomShape = 0;
+int32_t RoomGrid = 50;
+int32_t RoomLux = 300;
+int32_t RoomSor[2] = {1, 1};
+int16_t dlg_listSelN = 0;
+uint8_t dlg_listSel[1024] = {};
+
+void Wizards_StandinReset() {
+    RoomDim = Point3D{500, 400, 300};
+    RoomUSH = Point3D{85, 270, 200};
+    const float cwf[5] = {246, 246, 250, 0, 0};
+    std::memcpy(RoomCWF, cwf, sizeof RoomCWF);
+    RoomShape = 0;
+    RoomGrid = 50;
+    RoomLux = 300;
+    RoomSor[0] = RoomSor[1] = 1;
+    dlg_listSelN = 0;
+    std::memset(dlg_listSel, 0, sizeof dlg_listSel);
+}

@@ -1,0 +1,21 @@
+// Stand-in for the project wizards' settings that projects store besides the road and area
+// definitions, until the wizards define them: the room globals, the driver age of road glare and
+// the road sweep's luminaire choice. Replace with the wizards' own definitions; keep the names.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+#include <cstdint>
+
+extern Point3D RoomDim;    // length, width, room height, cm
+extern Point3D RoomUSH;    // working-plane height, mounting height (CIE project), wall height, cm
+extern float RoomCWF[5];   // colours of ceiling, walls, floor (palette indices held as floats)
+extern int32_t RoomShape;  // roof shape 0..8
+extern int32_t RoomGrid;   // calculation grid step, cm
+extern int32_t RoomLux;    // target illuminance of the CIE project, lx
+extern int32_t RoomSor[2]; // 1-based catalogue rows of luminaire types A and B
+
+extern int16_t dlg_listSelN;      // meaningful flags of dlg_listSel (catalogue rows, at most 1024)
+extern uint8_t dlg_listSel[1024]; // flag k - 1 set: catalogue row k - 1 takes part in the sweep
+
+void Wizards_StandinReset();

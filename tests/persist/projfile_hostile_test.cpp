@@ -1,0 +1,246 @@
+// Damaged and hostile project files: each is refused with a clear message, and the open document,
+// its file and its changed flag stay as they were. A fixed-seed fuzz run over mutated valid files
+// checks that no mutation crashes the reader or leaves impossible values.
+#include "project_testing.h"
+
+#include "calc/site.h"
+#include "persist/undo.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+namespace {
+
+class HostileFileTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        BuildRichDocument();
+        valid = Document();
+        ByteOrderOpnfile = ByteOrderCurrent;
+        ModelCounts n = ProjectFile_Counts(valid.data() + 256);
+        std::string why;
+        ASSERT_TRUE(
+            LayoutElements(valid.data(), valid.size(), 93916, n, 29, TableOrder::Project, &span, &why));
+        // The open document: another one, tied to its own file and changed.
+        ResetAllModelState();
+        MakeSquareFace(0, 0, 100);
+        OpnFileRef = "/mine.qrv";
+        FileToSave(1);
+        Document(); // a first write settles the road sweep's choice count
+        mine = Document();
+    }
+
+    // The document, its file and its flag are those of before.
+    void expectUntouched(const char *what) {
+        EXPECT_TRUE(SameBytes(Document(), mine)) << what;
+        EXPECT_EQ(OpnFileRef, "/mine.qrv") << what;
+        EXPECT_EQ(Changed, 1) << what;
+    }
+
+    std::size_t trailer() const { return span.end; }
+    std::size_t results() const { return span.end + 80; }
+
+    Bytes valid;
+    Bytes mine;
+    ElementSpan span;
+};
+
+TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
+    const int32_t big = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char *what;
+        const char *alert;
+        std::function<void(Bytes &)> damage;
+    } cases[] = {
+        {"not a project", "Message16", [](Bytes &b) { b[0] = 'X'; }},
+        {"newer format level", "Message16", [](Bytes &b) { b[6] = 30; }},
+        {"older header of level 24", "Message16", [](Bytes &b) { b[1] = 24, b[3] = b[4] = b[5] = '-'; }},
+        {"unknown byte order", "Message16", [](Bytes &b) { b[2] = 0; }},
+        {"only a header", "ProjDamaged", [](Bytes &b) { b.resize(296); }},
+        {"shorter than its header", "Message16", [](Bytes &b) { b.resize(100); }},
+        {"ends in the settings", "ProjDamaged", [](Bytes &b) { b.resize(50000); }},
+        {"ends in the faces", "ProjDamaged", [&](Bytes &b) { b.resize(span.faces + 900); }},
+        {"ends in the groups", "ProjDamaged", [&](Bytes &b) { b.resize(span.groups + 6); }},
+        {"ends in the trailer", "ProjDamaged", [&](Bytes &b) { b.resize(trailer() + 40); }},
+        {"ends in the results", "ProjDamaged", [&](Bytes &b) { b.resize(results() + 100); }},
+        {"ends in the tunnel", "ProjDamaged",
+         [](Bytes &b) { b.erase(b.end() - std::ptrdiff_t(kOpticBlockSize + 20), b.end()); }},
+        {"ends in the rays", "ProjDamaged", [](Bytes &b) { b.pop_back(); }},
+        {"longer than its contents", "ProjDamaged", [](Bytes &b) { b.push_back(0); }},
+        {"points beyond 65535", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 256, 70000); }},
+        {"negative face count", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 260, -1); }},
+        {"luminaire count whose size overflows", "ProjDamaged", [&](Bytes &b) { Put<int32_t>(b, 268, big); }},
+        {"mini-face count whose size overflows", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, 276, big - 1); }},
+        {"group count beyond the file", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 292, 1000000); }},
+        {"seven cameras", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 93056, 7); }},
+        {"257 saved views", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 296, 257); }},
+        {"300 layers", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 58668, 300); }},
+        {"active layer 256", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 58672, 256); }},
+        {"camera eye beyond the points", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 90796 + 80, 5000); }},
+        {"96 face vertices", "ProjDamaged",
+         [&](Bytes &b) { Put<uint16_t>(b, span.faces + 884 + offsetof(FACE, vertices), 96); }},
+        {"face vertex beyond the points", "ProjDamaged",
+         [&](Bytes &b) { Put<uint16_t>(b, span.faces + 884 + offsetof(FACE, vertices) + 2, 60000); }},
+        {"24 holes of a face", "ProjDamaged",
+         [&](Bytes &b) { Put<uint16_t>(b, span.faces + 884 + offsetof(FACE, holes), 24); }},
+        {"face hole beyond the holes", "ProjDamaged",
+         [&](Bytes &b) { Put<uint16_t>(b, span.faces + 884 + offsetof(FACE, holes) + 2, 9); }},
+        {"face on layer 300", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.faces + 884 + offsetof(FACE, layer), 300); }},
+        {"face frame not finite", "ProjDamaged",
+         [&](Bytes &b) { Put<float>(b, span.faces + 884 + offsetof(FACE, ucs), std::nanf("")); }},
+        {"face cells beyond the results", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.faces + 884 + offsetof(FACE, columns), 1000); }},
+        {"hole owned by no face", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.holes + 232 + offsetof(HOLE, ownN), 3); }},
+        {"hole vertex beyond the points", "ProjDamaged",
+         [&](Bytes &b) { Put<uint16_t>(b, span.holes + 232 + offsetof(HOLE, vertices) + 2, 500); }},
+        {"point not finite", "ProjDamaged", [&](Bytes &b) { Put<float>(b, span.points + 12, INFINITY); }},
+        {"point beyond 100 km", "ProjDamaged", [&](Bytes &b) { Put<float>(b, span.points + 16, 3e7f); }},
+        {"luminaire aimed at no point", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.sorgs + 27256 + offsetof(SORG, Bn1), 51); }},
+        {"luminaire body beyond the mini-faces", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.sorgs + 27256 + offsetof(SORG, Bmend), 99); }},
+        {"negative candela value", "ProjDamaged",
+         [&](Bytes &b) { Put<float>(b, span.sorgs + 27256 + 1192 + 400, -1.0f); }},
+        {"flux without bounds", "ProjDamaged",
+         [&](Bytes &b) {
+             Put<float>(b, span.sorgs + 27256 + offsetof(SORG, lumen), 3e38f);
+             Put<int32_t>(b, span.sorgs + 27256 + offsetof(SORG, Lnum), 1000000);
+         }},
+        {"object run over a luminaire's mini-faces", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.objts + 984 + offsetof(OBJT, mini), 1); }},
+        {"mini-face owned by no element", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.minis + 88 + offsetof(MINI, ownT), 9); }},
+        {"line end beyond the points", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.lines + 40 + offsetof(LINE, n1), 77); }},
+        {"polyline of 200 vertices", "ProjDamaged",
+         [&](Bytes &b) { Put<uint16_t>(b, span.plines + 228 + offsetof(PLIN, vertices), 200); }},
+        {"group member of kind 2", "ProjDamaged", [&](Bytes &b) { Put<int32_t>(b, span.groups + 4, 2); }},
+        {"group member beyond its table", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, span.groups + 8, 3); }},
+        {"group of negative count", "ProjDamaged", [&](Bytes &b) { Put<int32_t>(b, span.groups, -2); }},
+        {"result grids of size -5", "ProjDamaged", [&](Bytes &b) { Put<int32_t>(b, trailer() + 76, -5); }},
+        {"result grids beyond the file", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, trailer() + 76, 2'000'000'000); }},
+        {"result cell naming hole 7", "ProjDamaged",
+         [&](Bytes &b) { Put<int32_t>(b, results() + 64 + 10 + 4, -7); }},
+        {"result value not finite", "ProjDamaged",
+         [&](Bytes &b) { Put<float>(b, results() + 64 + 10 + 24 + 10 + 8, std::nanf("")); }},
+        {"negative pass count", "ProjDamaged", [&](Bytes &b) { Put<int32_t>(b, trailer() + 20, -1); }},
+        {"tunnel of 50 sections", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, stepCount), 50);
+         }},
+        {"traced ray of 25 hops", "ProjDamaged",
+         [](Bytes &b) { Put<int32_t>(b, b.size() - kOpticBlockSize + 10, 25); }},
+    };
+    for (const auto &c : cases) {
+        Bytes b = valid;
+        c.damage(b);
+        AlertStandin_Reset();
+        EXPECT_EQ(DoOpenBytes(b, "/damaged.qrv"), 0) << c.what;
+        EXPECT_STREQ(LastAlertKey(), c.alert) << c.what << ": " << ProjectFile_LastError();
+        EXPECT_FALSE(ProjectFile_LastError().empty()) << c.what;
+        expectUntouched(c.what);
+    }
+    // The message names the file and what is wrong with it.
+    Bytes b = valid;
+    Put<int32_t>(b, 93056, 7);
+    DoOpenBytes(b, "/x/plan.qrv");
+    EXPECT_NE(ProjectFile_LastError().find("plan.qrv"), std::string::npos);
+    EXPECT_NE(ProjectFile_LastError().find("7 cameras"), std::string::npos);
+}
+
+TEST_F(HostileFileTest, AFileThatCannotBeReadChangesNothing) {
+    EXPECT_EQ(DoOpen(path("missing.qrv")), 0);
+    expectUntouched("missing");
+    EXPECT_EQ(AlertCount(), 0);
+}
+
+// Values a reader may never leave in the model, whatever the file held.
+void expectSane() {
+    for (int32_t i = 0; i <= NPunt; ++i)
+        ASSERT_TRUE(std::isfinite(PtWd[std::size_t(i)].x) &&
+                    std::fabs(PtWd[std::size_t(i)].z) <= kMaxCoordinate);
+    for (int32_t f = 1; f <= NFace; ++f) {
+        ASSERT_LE(Face[f].vertices[0], kFaceMaxVertices);
+        for (int k = 1; k <= Face[f].vertices[0]; ++k)
+            ASSERT_LE(Face[f].vertices[k], NPunt);
+        for (int k = 1; k <= Face[f].holes[0]; ++k)
+            ASSERT_TRUE(Face[f].holes[k] >= 1 && Face[f].holes[k] <= NHole);
+    }
+    for (int32_t m = 1; m <= NMini; ++m)
+        ASSERT_TRUE(Mini[m].n1 <= NPunt && Mini[m].n4 <= NPunt);
+    for (int32_t g = 1; g <= NGrup; ++g)
+        for (int32_t k = 0; k < Grup[g].count; ++k)
+            ASSERT_GE(GrupMembers(g)[k].num, 1);
+    ASSERT_TRUE(NCamr >= 0 && NCamr <= kCamrMax);
+    ASSERT_TRUE(FaceMaskDim < 0 || int64_t(Lux0.size()) == 2 * (int64_t(FaceMaskDim) + NMini) + 1);
+    ASSERT_TRUE(std::isfinite(Saturation) && Saturation >= 1);
+}
+
+// Mutated valid files, a fixed seed: flipped bytes, overwritten words, cuts and insertions, in
+// the header, counts, settings, records and blocks, of files in both byte orders. Run longer by
+// hand with QRV_FUZZ_ITERATIONS (and another QRV_FUZZ_SEED).
+TEST_F(HostileFileTest, FuzzedFilesNeverCrashTheReader) {
+    // A smaller valid file than the fixture's: without rays, so each run is quick.
+    ResetAllModelState();
+    BuildRichDocument();
+    BPath_Free();
+    // Seeds in both byte orders, so the conversions are fuzzed too.
+    const Bytes seeds[2] = {Document(), otherorder::Convert(Document())};
+    ResetAllModelState();
+
+    int iterations = 400;
+    if (const char *n = std::getenv("QRV_FUZZ_ITERATIONS")) iterations = std::atoi(n);
+    unsigned seedValue = 20240917u;
+    if (const char *n = std::getenv("QRV_FUZZ_SEED")) seedValue = unsigned(std::strtoul(n, nullptr, 10));
+    std::mt19937 random(seedValue);
+    // Places worth hitting: the counts, the settings' counts and the tables.
+    const std::size_t hot[] = {256,        296,         58668,      93056,      90796,
+                               span.faces, span.holes,  span.sorgs, span.objts, span.minis,
+                               span.lines, span.plines, span.groups};
+    int loaded = 0;
+    for (int it = 0; it < iterations; ++it) {
+        Bytes b = seeds[it % 2];
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !b.empty(); ++e) {
+            const std::size_t at =
+                random() % 2 ? hot[random() % std::size(hot)] + random() % 1200 : random() % b.size();
+            if (at + 4 > b.size()) continue;
+            switch (random() % 5) {
+            case 0:
+                b[at] ^= uint8_t(1u << (random() % 8));
+                break;
+            case 1:
+                Put<uint32_t>(b, at, uint32_t(random()));
+                break;
+            case 2:
+                // Near the limits of 32 and 16 bits, and -1.
+                Put<uint32_t>(b, at,
+                              uint32_t(int64_t(random() % 3) - 1 + (random() % 2 ? 0x7FFFFFFF : 65535)));
+                break;
+            case 3:
+                b.resize(at);
+                break;
+            default:
+                b.insert(b.begin() + std::ptrdiff_t(at), uint8_t(random()));
+                break;
+            }
+        }
+        AlertStandin_Reset();
+        if (DoOpenBytes(b, "/fuzz.qrv") == 1) {
+            ++loaded;
+            expectSane();
+        }
+    }
+    RecordProperty("loaded", loaded);
+}
+
+} // namespace
