@@ -101,16 +101,15 @@ int32_t faceUse(int32_t kind, int32_t element) {
 // as the ratio of two grids) there is no use to adjust to and the flags stay.
 int32_t adjustToSurface(int32_t flags) {
     int32_t type;
-    if (ActiveCount(kKindFace) == 1 && actF[1] >= 1 && actF[1] <= NFace)
+    if (ActiveCount(kKindFace) == 1 && surfaceExists(kKindFace, actF[1]))
         type = faceUse(kKindFace, actF[1]);
-    else if (ActiveCount(kKindObjt) == 1 && actO[1] >= 1 && actO[1] <= NObjt)
+    else if (ActiveCount(kKindObjt) == 1 && surfaceExists(kKindObjt, actO[1]))
         type = faceUse(kKindObjt, actO[1]);
     else
         return flags;
-    const bool grid = IsCalcGridUse(type);
     if (type > 0) flags &= ~kViewOtherSide;
     if (type < 0) flags |= kViewOtherSide;
-    if (grid) {
+    if (IsCalcGridUse(type)) {
         ModeMap[kModeMapColour] &= ~kMapFromLuminance;
         if (flags & kViewPainted) flags = (flags & ~kViewPainted) | kViewOutlined;
     }

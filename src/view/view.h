@@ -82,8 +82,8 @@ int32_t PrepareView();
 void myTransform(const Point3D *p, Point3D *out);
 
 // Update of the main window: erases the view in its background colour and, unless the OpenGL
-// viewer is open, replays the cached picture of the mode (WPic1 in the plan drawing, WPic2 in the
-// result view, when they exist; otherwise WPic0). Returns -5.
+// viewer is open, replays the cached picture of the mode (WPic2 in the result view, WPic1 in the
+// plan drawing, when they exist; otherwise WPic0). Pending events are left alone. Returns -5.
 int32_t UpdateMainWindow();
 
 // Replaces the cached picture of the current mode by a copy of the pixels that the current canvas
