@@ -14,6 +14,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/alerts.h"
+#include "shell/globals.h"
 #include "shell/menus_standin.h"
 #include "view/view.h"
 
@@ -32,14 +33,15 @@ struct BuilderEntry {
     ObjtBuilder build;
 };
 
-// The builder of every type that has one. The curved types (the sphere 6, the cylinder family 7, 8,
-// 9 with the measuring object 32767, the cross vaults 10 and 11, the quadric 12, the dish 14, the
-// pendentive 15 and the dome 16) plug in here with their builders, one entry each; a type without
-// an entry is refused by BuildObjt, and so are the transforms and rebuilds of such an object.
+// The builder of every type that has one; a type without an entry is refused by BuildObjt, and so
+// are the transforms and rebuilds of such an object.
 constexpr BuilderEntry kBuilders[] = {
-    {kObjtFree, BuildObjt_free},     {kObjtTable, BuildObjt_table}, {kObjtChair, BuildObjt_chair},
-    {kObjtBox, BuildObjt_box},       {kObjtBed, BuildObjt_bed},     {kObjtArmchair, BuildObjt_armch},
-    {kObjtFreeMesh, BuildObjt_free},
+    {kObjtFree, BuildObjt_free},       {kObjtTable, BuildObjt_table},   {kObjtChair, BuildObjt_chair},
+    {kObjtBox, BuildObjt_box},         {kObjtBed, BuildObjt_bed},       {kObjtArmchair, BuildObjt_armch},
+    {kObjtSphere, BuildObjt_spher},    {kObjtBarrel, BuildObjt_cylin},  {kObjtCone, BuildObjt_cylin},
+    {kObjtAnnulus, BuildObjt_cylin},   {kObjtCross, BuildObjt_cross},   {kObjtCross2, BuildObjt_cross2},
+    {kObjtQuadric, BuildObjt_quadr},   {kObjtFreeMesh, BuildObjt_free}, {kObjtDish, BuildObjt_dish},
+    {kObjtPendentive, BuildObjt_nail}, {kObjtDome, BuildObjt_pdome},    {kObjtMeasuring, BuildObjt_cylin},
 };
 
 std::vector<std::pair<int32_t, ObjtBuilder>> plugged; // test hook: replacements by type
@@ -132,9 +134,42 @@ float ObjtInset(std::initializer_list<float> sizes) {
     return t;
 }
 
+int32_t &ObjtActiveGrid(OBJT &o) {
+    return GridRes == 0 ? o.g0 : o.g1;
+}
+
+int64_t ObjtCount(double v) {
+    constexpr double kLimit = 1099511627776.0; // 2^40
+    if (!(v == v)) return 0;
+    return static_cast<int64_t>(std::trunc(std::clamp(v, -kLimit, kLimit)));
+}
+
+int32_t ObjtRefuse() {
+    SysBeep();
+    return 0;
+}
+
+void EllipseRayPoint(float a, float b, float lon, float *x, float *y) {
+    constexpr double kNearVertical = 0.0001;
+    const auto c = static_cast<float>(std::cos(static_cast<double>(lon)));
+    if (std::fabs(static_cast<double>(c)) > kNearVertical) {
+        const auto tn =
+            static_cast<float>(std::sin(static_cast<double>(lon)) / std::cos(static_cast<double>(lon)));
+        const double A = a, B = b;
+        const double tt = tn * tn; // the square in single precision
+        auto px = static_cast<float>(1.0 / std::sqrt(tt / (B * B) + 1.0 / (A * A)));
+        if (c < 0.0f) px = -px;
+        *x = px;
+        *y = px * tn;
+    } else {
+        *x = static_cast<float>(a * std::cos(static_cast<double>(lon)));
+        *y = static_cast<float>(b * std::sin(static_cast<double>(lon)));
+    }
+}
+
 // ---- The shared steps ----
 
-bool ObjtBuild::Begin(const Point3D *pts, int32_t points, int32_t minis) {
+bool ObjtBuild::Begin(const Point3D *pts, int64_t points, int64_t minis) {
     if (!Frame(pts) || !Claim(points, minis)) return false;
     DefiningPoints();
     return true;
@@ -146,11 +181,19 @@ bool ObjtBuild::Frame(const Point3D *pts) {
     return SetLocUCS(&o_.ucs, &pts[0], &pts[1], &pts[2]) != 0;
 }
 
-bool ObjtBuild::Claim(int32_t points, int32_t minis) {
-    if (points < 0 || minis < 1) return false;
-    // Vertex numbers are 16-bit: a build that would pass the last point number is refused here,
-    // before anything is appended, never wrapped.
-    if (static_cast<int64_t>(NPunt) + points > kMaxWorldPoints || SetPointHSize(NPunt + points) != noErr) {
+bool ObjtBuild::PointsFit(int64_t points) {
+    // Vertex numbers are 16-bit: a build that would pass the last point number is refused before
+    // anything is appended, never wrapped.
+    if (static_cast<int64_t>(NPunt) + points > kMaxWorldPoints) {
+        NoteAlertKey("Error10");
+        return false;
+    }
+    return true;
+}
+
+bool ObjtBuild::Claim(int64_t points, int64_t minis) {
+    if (points < 0 || minis < 1 || !PointsFit(points)) return false;
+    if (SetPointHSize(NPunt + static_cast<int32_t>(points)) != noErr) {
         NoteAlertKey("Error10");
         return false;
     }
@@ -162,8 +205,8 @@ bool ObjtBuild::Claim(int32_t points, int32_t minis) {
     ++NObjt;
     Objt[NObjt] = OBJT{}; // spare shorts of a new record are zero
     base_ = NPunt;
-    wantPoints_ = points;
-    wantMinis_ = minis;
+    wantPoints_ = static_cast<int32_t>(points);
+    wantMinis_ = static_cast<int32_t>(minis);
     o_.mini = NMini + 1;
     o_.mend = NMini;
     return true;
@@ -202,6 +245,134 @@ ObjtCorners ObjtBuild::Corners() const {
     c.B = Ref(c.P0, c.Y, o_.sizeY);
     c.C = Ref(c.A, c.Y, o_.sizeY);
     return c;
+}
+
+int32_t ObjtBuild::LocalPoint(const Point3D &l) {
+    Point3D world;
+    return Point(*PtToGlobal(&world, &l, &o_.ucs));
+}
+
+void ObjtBuild::RingFaces(int32_t rings, int32_t perRing, bool apex) {
+    const int32_t R = perRing + 1;
+    auto p = [R](int32_t i, int32_t j) { return 4 + R * i + j; }; // points 1 to 3: the defining points
+    for (int32_t i = 0; i < rings; ++i)
+        for (int32_t j = 0; j < perRing; ++j) {
+            if (i < rings - 1 || !apex)
+                Face({p(i, j), p(i, j + 1), p(i + 1, j + 1), p(i + 1, j)});
+            else
+                Face({p(i, j), p(i, j + 1), p(rings, 0)});
+        }
+}
+
+bool ObjtBuild::VaultProfile(const Point3D &centre, int32_t blocks,
+                             const std::function<float(int32_t, int32_t, float)> &height,
+                             std::vector<Point3D> &prof) {
+    const int32_t g = ObjtActiveGrid(o_);
+    if (!(o_.sizeX > 0) || !(o_.sizeY > 0) || g < 1) return ObjtRefuse();
+    const Point3D O = Origin(), onX = Ref(O, AxisX(), kDefiningStep);
+    // The diagonal frame: origin at the centre, X towards the origin, the object's Z.
+    Sys3D diag;
+    if (!SetLocUCS(&diag, &centre, &O, &onX)) return false;
+    const float d = DistPt3D(&centre, &O);
+    const int64_t n = ObjtCount(0.5 * static_cast<double>(Pi) * d / g);
+    if (n < 2) return ObjtRefuse();
+    if (!PointsFit(blocks * n * n + 3)) return false;
+    try {
+        prof.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    const auto step = static_cast<float>(0.5 * static_cast<double>(Pi) / static_cast<double>(n - 1));
+    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
+        const float t = static_cast<float>(i) * step;
+        const Point3D onDiag{static_cast<float>(d * std::sin(static_cast<double>(t))), 0,
+                             height(i, static_cast<int32_t>(n), t)};
+        Point3D w;
+        PtToGlobal(&w, &onDiag, &diag);
+        PtToLocal(&prof[std::size_t(i)], &w, &o_.ucs);
+    }
+    return true;
+}
+
+bool ObjtBuild::QuarterGrid(const std::vector<Point3D> &prof, bool larger, std::vector<Point3D> &q) const {
+    const std::size_t n = prof.size();
+    try {
+        q.resize(n * n);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t c = 0; c < n; ++c) {
+            const std::size_t h = larger ? std::max(r, c) : std::min(r, c);
+            const Point3D local{prof[c].x, prof[r].y, prof[h].z};
+            PtToGlobal(&q[r * n + c], &local, &o_.ucs);
+        }
+    return true;
+}
+
+void ObjtBuild::QuarterRaster(const std::vector<Point3D> &q, int32_t n, int32_t blocks,
+                              const Point3D &centre) {
+    // Block k mirrors the quarter across the planes through the centre: the signs of its x and y
+    // relative to the centre, in the frame's axes.
+    constexpr float kSign[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    Sys3D mirror = o_.ucs;
+    mirror.OX = centre.x;
+    mirror.OY = centre.y;
+    mirror.OZ = centre.z;
+    std::vector<int32_t> first(static_cast<std::size_t>(blocks));
+    for (int32_t k = 0; k < blocks; ++k) {
+        first[std::size_t(k)] = Point(q[0]);
+        for (std::size_t p = 1; p < q.size(); ++p) {
+            if (k == 0) {
+                Point(q[p]);
+                continue;
+            }
+            Point3D l, g;
+            PtToLocal(&l, &q[p], &mirror);
+            l.x *= kSign[k][0];
+            l.y *= kSign[k][1];
+            Point(*PtToGlobal(&g, &l, &mirror));
+        }
+    }
+    // Point (r, c) of block k, and the n mini-faces of band R (between rows R and R + 1) of block k:
+    // the cells c = 0 .. n - 2, the groin cell c = R split into its triangle towards the side y = 0
+    // and then its triangle towards x = 0. Blocks 1 and 3 keep the quarter's orientation; the
+    // mirrored blocks 2 and 4 take the reverse cycle, so that every normal points out of the vault.
+    auto P = [&](int32_t k, int32_t r, int32_t c) { return first[std::size_t(k)] + r * n + c; };
+    auto band = [&](int32_t k, int32_t R, bool forward) {
+        const bool same = k == 0 || k == 2;
+        for (int32_t s = 0; s < n; ++s) {
+            const int32_t i = forward ? s : n - 1 - s; // position in the band's own order
+            if (i < R || i > R + 1) {
+                const int32_t c = i < R ? i : i - 1;
+                if (same)
+                    Face({P(k, R, c), P(k, R, c + 1), P(k, R + 1, c + 1), P(k, R + 1, c)});
+                else
+                    Face({P(k, R, c), P(k, R + 1, c), P(k, R + 1, c + 1), P(k, R, c + 1)});
+            } else if (i == R) {
+                if (same)
+                    Face({P(k, R + 1, R + 1), P(k, R + 1, R), P(k, R, R)});
+                else
+                    Face({P(k, R + 1, R + 1), P(k, R, R), P(k, R + 1, R)});
+            } else {
+                if (same)
+                    Face({P(k, R, R), P(k, R, R + 1), P(k, R + 1, R + 1)});
+                else
+                    Face({P(k, R, R), P(k, R + 1, R + 1), P(k, R, R + 1)});
+            }
+        }
+    };
+    // The raster: from the side y = 0 to the centre line in blocks 1 and 2, then on in blocks 4
+    // and 3; in every row first the block at x = 0 (read backwards), then the one at x = sizeX.
+    for (int32_t R = n - 2; R >= 0; --R) {
+        band(0, R, false);
+        band(1, R, true);
+    }
+    if (blocks == 4)
+        for (int32_t R = 0; R <= n - 2; ++R) {
+            band(3, R, false);
+            band(2, R, true);
+        }
 }
 
 void ObjtBuild::CopyRun(int32_t first, int32_t len, const std::vector<Point3D> &verts) {

@@ -56,6 +56,59 @@ Point3D mirrored(const Point3D &p) {
     return *PtToGlobal(&out, &L, &World);
 }
 
+// An angle in degrees reflected across the frame's XZ plane, in [0, 360).
+float reflectedAngle(float start, float span) {
+    float a = std::fmod(-(start + span), 360.0f);
+    if (a < 0) a += 360.0f;
+    return a;
+}
+
+// The mirror image of a parametric object is the same kind of object built in a reflected frame.
+// A frame built from three points is right-handed, so the reflection is combined with one of the
+// shape's own symmetries S: the new frame is (mirror) o (frame) o S, which is right-handed, and the
+// record changes as S changes the shape's parameters. Q gets the three defining points of that
+// frame before the mirror: the caller reflects them. rec is a copy of the object's record.
+void mirrorFrame(OBJT &rec, const Point3D &p0, Point3D *Q) {
+    const Point3D X{rec.ucs.XX, rec.ucs.XY, rec.ucs.XZ}, Y{rec.ucs.YX, rec.ucs.YY, rec.ucs.YZ};
+    constexpr float kArm = 100.0f; // cm, as the stored defining points
+    switch (rec.type) {
+    case kObjtSphere:
+    case kObjtDome:
+        // Symmetric across the XZ plane once the longitudes run the other way: y negated.
+        rec.sizeZ = reflectedAngle(rec.sizeZ, rec.Axy);
+        break;
+    case kObjtBarrel:
+    case kObjtCone:
+    case kObjtAnnulus:
+    case kObjtMeasuring:
+        rec.Rz = reflectedAngle(rec.Rz, rec.Axy);
+        break;
+    case kObjtQuadric:
+        // z(x, -y) is the surface with the coefficients of x y and of y negated.
+        rec.sizeZ = -rec.sizeZ;
+        rec.Rx = -rec.Rx;
+        break;
+    case kObjtPendentive:
+        // Symmetric across the vertical plane of the bisector once the two spans change places.
+        std::swap(rec.sizeX, rec.sizeY);
+        Q[0] = p0;
+        Q[1] = Ref(p0, Y, kArm);
+        Q[2] = Ref(p0, X, kArm);
+        return;
+    default:
+        // Furniture, the cross vaults and the dish are symmetric across the plane x = sizeX / 2:
+        // the corner on X becomes the new origin and the origin the point on X.
+        Q[0] = Ref(p0, X, rec.sizeX);
+        Q[1] = p0;
+        Q[2] = Ref(p0, Y, rec.sizeY);
+        return;
+    }
+    // y negated: the same origin and X axis, the Y axis reversed.
+    Q[0] = p0;
+    Q[1] = Ref(p0, X, kArm);
+    Q[2] = Ref(p0, Y, -kArm);
+}
+
 // The rebuild pattern: builds rec at P; then either the new object replaces object i (it takes
 // number i with i's selection and groups), or, with keep, object i stays and (when select) the
 // selection entry of i names the new object.
@@ -107,6 +160,61 @@ int32_t scaledGrid(int32_t g, const Point3D &f) {
     return static_cast<int32_t>(v);
 }
 
+// The record of an object scaled by the factors f along its X, Y and Z: the lengths among its
+// parameters scale, and nothing else does. For the furniture and the free-form objects these are
+// the three sizes, the three radii and Rd (with f.x). The curved types give some of these fields
+// other meanings: angles (start latitudes and longitudes, start angles), counts (the dome's
+// sectors), the subdivision factor of a barrel vault and the coefficients of a quadric, which
+// follow the surface z' = f.z q(x' / f.x, y' / f.y).
+void scaleParameters(OBJT &rec, const Point3D &f) {
+    switch (rec.type) {
+    case kObjtSphere:
+    case kObjtDome:
+        rec.Rx *= f.x;
+        rec.Ry *= f.y;
+        rec.Rz *= f.z;
+        rec.Rd *= f.x;
+        return;
+    case kObjtBarrel:
+    case kObjtMeasuring:
+    case kObjtCone:
+    case kObjtAnnulus:
+        rec.sizeX *= f.x; // span and rise of a barrel vault
+        rec.sizeY *= f.y;
+        rec.sizeZ *= f.z; // the height
+        rec.Rx *= f.x;
+        rec.Ry *= f.y;
+        if (rec.type == kObjtCone || rec.type == kObjtAnnulus) rec.Rd *= f.x; // the top or inner radius
+        return;
+    case kObjtQuadric:
+        rec.sizeX *= f.z / (f.x * f.x);
+        rec.sizeY *= f.z / (f.y * f.y);
+        rec.sizeZ *= f.z / (f.x * f.y);
+        rec.Axy *= f.z / f.x;
+        rec.Rx *= f.z / f.y;
+        rec.Ry *= f.x; // the extents
+        rec.Rz *= f.y;
+        return;
+    case kObjtCross:
+    case kObjtCross2:
+    case kObjtDish:
+        rec.sizeX *= f.x;
+        rec.sizeY *= f.y;
+        rec.sizeZ *= f.z;
+        rec.Rd *= f.z; // a height
+        return;
+    default:
+        rec.sizeX *= f.x;
+        rec.sizeY *= f.y;
+        rec.sizeZ *= f.z;
+        rec.Rx *= f.x;
+        rec.Ry *= f.y;
+        rec.Rz *= f.z;
+        rec.Rd *= f.x;
+        return;
+    }
+}
+
 } // namespace
 
 int32_t MoveObjt(int32_t i, const Point3D *v) {
@@ -140,27 +248,13 @@ int32_t MirrorObjt(int32_t i, int32_t keep) {
     if (!definingPoints(i, P)) return 0;
     const OBJT &o = Objt[i];
     if (isFreeForm(o)) return MirrorObjt_free(i, keep);
+    OBJT rec{};
+    ObjtToObjt(&o, &rec, 1);
     Point3D Q[3];
-    if (o.type >= kObjtTable && o.type <= kObjtArmchair) {
-        // The corner on X becomes the new origin and the origin the point on X, so that the rebuilt
-        // frame stays right-handed.
-        const Point3D X{o.ucs.XX, o.ucs.XY, o.ucs.XZ}, Y{o.ucs.YX, o.ucs.YY, o.ucs.YZ};
-        Q[0] = Ref(P[0], X, o.sizeX);
-        Q[1] = P[0];
-        Q[2] = Ref(P[0], Y, o.sizeY);
-    } else {
-        // The last mini-face of the run's first row gives the direction along the row.
-        const int64_t q = static_cast<int64_t>(o.mini) + o.nxy - 1;
-        if (o.mini < 1 || q < o.mini || q > o.mend || q > NMini) return 0;
-        const MINI &r = Mini[static_cast<int32_t>(q)];
-        if (r.n1 < 1 || r.n1 > NPunt || r.n2 < 1 || r.n2 > NPunt) return 0;
-        Q[0] = P[0];
-        Q[1] = PtWd[r.n2];
-        Q[2] = PtWd[r.n1];
-    }
+    mirrorFrame(rec, P[0], Q);
     for (Point3D &p : Q)
         p = mirrored(p);
-    return rebuild(i, o, Q, keep, true);
+    return rebuild(i, rec, Q, keep, true);
 }
 
 int32_t ScaleObjt(int32_t i, const Point3D *f) {
@@ -175,13 +269,7 @@ int32_t ScaleObjt(int32_t i, const Point3D *f) {
     }
     OBJT rec{};
     ObjtToObjt(&Objt[i], &rec, 1);
-    rec.sizeX *= f->x;
-    rec.sizeY *= f->y;
-    rec.sizeZ *= f->z;
-    rec.Rx *= f->x;
-    rec.Ry *= f->y;
-    rec.Rz *= f->z;
-    rec.Rd *= f->x;
+    scaleParameters(rec, *f);
     rec.g0 = scaledGrid(rec.g0, *f);
     rec.g1 = scaledGrid(rec.g1, *f);
     return rebuild(i, rec, P, 0, true);

@@ -18,6 +18,7 @@
 #include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/sorgaim_standin.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -100,6 +101,7 @@ inline void ResetAllModelState() {
     ProjTexts_StandinReset();
     RecentItems_StandinReset();
     EndianCheck_Init();
+    ReaimSorg_StandinReset();
 }
 
 class ModelTest : public ::testing::Test {

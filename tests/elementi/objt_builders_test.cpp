@@ -240,7 +240,7 @@ TEST_F(ObjtBuildersTest, RefusedBuildsChangeNothing) {
     } cases[] = {
         {"collinear points", ObjtRecord(kObjtBox, 10, 10, 10), {0, 5, 0}, [] {}, ""},
         {"a type without a builder", ObjtRecord(17, 10, 10, 10), {1, 0, 0}, [] {}, ""},
-        {"a curved type not built yet", ObjtRecord(kObjtSphere, 10, 10, 10), {1, 0, 0}, [] {}, ""},
+        {"a sphere without radii", ObjtRecord(kObjtSphere, 10, 10, 10), {1, 0, 0}, [] {}, ""},
         {"a NaN size", ObjtRecord(kObjtTable, 10, NAN, 10), {1, 0, 0}, [] {}, ""},
         {"an infinite skirt", ObjtRecord(kObjtTable, 10, 10, 10, inf), {1, 0, 0}, [] {}, ""},
         {"a size beyond any model", ObjtRecord(kObjtBox, 3e38f, 10, 10), {1, 0, 0}, [] {}, ""},

@@ -25,7 +25,7 @@ inline OBJT ObjtRecord(int32_t type, float sx, float sy, float sz, float axy = 0
     return o;
 }
 
-// A stand-in for the builders of the grid-laid object types: a flat rectangle sizeX x sizeY
+// A simple grid-laid builder for the tests of the grid machinery: a flat rectangle sizeX x sizeY
 // divided into square cells of the current grid step (g0 or g1 by GridRes), one mini-face each,
 // built on the shared build steps. Refuses a step of 0 or less with a beep, as the grid builders do.
 inline int32_t BuildGridSheet(OBJT o, const Point3D *pts) {

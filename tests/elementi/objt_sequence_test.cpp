@@ -10,10 +10,11 @@
 
 namespace {
 
-class ObjtSequenceTest : public GridSheetTest {};
+class ObjtSequenceTest : public ModelTest {};
 
-// Mini-faces a built object of each type has (the sheet: its cells).
+// Mini-faces a built object of each type has.
 int32_t ExpectedRunLength(const OBJT &o) {
+    const int32_t half = o.nxy / 2; // the points of a vault's groin or a dish's profile
     switch (o.type) {
     case kObjtBox:
     case kObjtChair:
@@ -25,9 +26,55 @@ int32_t ExpectedRunLength(const OBJT &o) {
     case kObjtArmchair:
         return 4;
     case kObjtSphere:
+    case kObjtBarrel:
+    case kObjtCone:
+    case kObjtAnnulus:
+    case kObjtMeasuring:
+    case kObjtDome:
         return o.nxy * o.nz;
+    case kObjtQuadric:
+        return 2 * o.nxy * o.nz;
+    case kObjtCross:
+    case kObjtDish:
+        return 4 * half * (half - 1);
+    case kObjtCross2:
+        return 2 * half * (half - 1);
+    case kObjtPendentive:
+        return 3 * o.nxy - 2;
     default:
         return -1; // free-form: whatever its source had
+    }
+}
+
+// A curved object of a random type with random usable parameters (a few are refused: a grid step
+// too coarse for the size, for instance).
+template <class Pick> OBJT CurvedSample(Pick &pick) {
+    const int32_t types[] = {kObjtSphere, kObjtBarrel,     kObjtCone,     kObjtAnnulus,
+                             kObjtCross,  kObjtCross2,     kObjtQuadric,  kObjtDish,
+                             kObjtDome,   kObjtPendentive, kObjtMeasuring};
+    const int32_t type = types[pick(11)];
+    const float a = float(50 + pick(300)), b = float(50 + pick(300)), h = float(20 + pick(200));
+    const float start = float(pick(360)), aperture = float(10 + pick(350));
+    const int32_t g0 = 20 + pick(80), g1 = 10 + pick(40);
+    switch (type) {
+    case kObjtSphere:
+        return CurvedRecord(type, 0, float(pick(60)), start, a, b, h, float(pick(2) * pick(60)), aperture, g0,
+                            g1);
+    case kObjtDome:
+        return CurvedRecord(type, 0, float(1 + pick(8)), start, a, b, h, float(pick(2) * pick(60)), aperture,
+                            g0, g1);
+    case kObjtQuadric:
+        return CurvedRecord(type, 0.001f * float(pick(3)), -0.001f * float(pick(3)), 0.001f, 0.1f, a, b, 0,
+                            0.2f, g0, g1);
+    case kObjtCross:
+    case kObjtCross2:
+    case kObjtDish:
+    case kObjtPendentive:
+        return CurvedRecord(type, a, b, h, 0, 0, 0, float(pick(2) * pick(20)), 0, g0, g1);
+    default: // the cylinder family: the factor of the barrels, the top of the cones
+        return CurvedRecord(type, 0, 0, h, a, b, start,
+                            type == kObjtCone || type == kObjtAnnulus ? float(pick(100)) : 1, aperture, g0,
+                            g1);
     }
 }
 
@@ -72,8 +119,8 @@ TEST_F(ObjtSequenceTest, RunsHoldAfterEveryOperation) {
                                  {p0.x + coord(), p0.y + coord(), p0.z + 5});
                 break;
             }
-            case 2: { // a grid-laid object
-                OBJT r = ObjtRecord(kObjtSphere, float(25 + pick(100)), float(25 + pick(100)), 0);
+            case 2: { // a curved object, laid out on the grid
+                const OBJT r = CurvedSample(pick);
                 const Point3D p0{coord(), coord(), 0};
                 result = BuildAt(r, p0, {p0.x + 1, p0.y, 0}, {p0.x, p0.y + 1, 0});
                 break;

@@ -10,10 +10,11 @@
 #include "elementi/objt_build.h"
 #include "fGraf3D/3dSystems.h"
 
+#include <algorithm>
 #include <cmath>
-
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Builds o at P0 with X towards P1 and P2 on the positive Y side; the new object's number or 0.
@@ -124,7 +125,8 @@ struct ModelSnapshot {
     }
 };
 
-// Tests with grid-laid objects: the sheet builder stands in for the builders of type 6.
+// Tests of the machinery that rebuilds grid-laid objects: the sheet builder takes the place of the
+// sphere's (type 6), so that the counts at each step are plain to see.
 class GridSheetTest : public ModelTest {
 protected:
     void SetUp() override {
@@ -138,3 +140,66 @@ protected:
 };
 
 #define EXPECT_RUNS_HOLD() EXPECT_EQ(MiniRunsFault(), "")
+
+// ---- Curved objects ----
+
+// A record of a curved type with its radii, opening and aperture (the sizes as ObjtRecord gives
+// them), grid steps g0 and g1.
+inline OBJT CurvedRecord(int32_t type, float sx, float sy, float sz, float rx, float ry, float rz, float rd,
+                         float axy, int32_t g0 = 50, int32_t g1 = 25) {
+    OBJT o = ObjtRecord(type, sx, sy, sz, axy);
+    o.Rx = rx;
+    o.Ry = ry;
+    o.Rz = rz;
+    o.Rd = rd;
+    o.g0 = g0;
+    o.g1 = g1;
+    return o;
+}
+
+// Every vertex of object i's run in the object's frame, mini-face by mini-face.
+inline std::vector<Point3D> LocalVertices(int32_t i) {
+    std::vector<Point3D> out;
+    for (int32_t m = Objt[i].mini; m <= Objt[i].mend; ++m)
+        for (int k = 1; k <= Mini[m].n0; ++k)
+            out.push_back(LocalOf(i, VertexOf(m, k)));
+    return out;
+}
+
+// The edges of object i's run that only one mini-face has, vertices taken as the same point when
+// their coordinates agree within tol (points that coincide are separate entries in the builders'
+// meshes): each as its two ends in the object's frame.
+inline std::vector<std::pair<Point3D, Point3D>> OpenEdges(int32_t i, float tol = 0.02f) {
+    std::vector<Point3D> ids; // one position per distinct point
+    auto id = [&](uint16_t n) {
+        const Point3D p = LocalOf(i, n);
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            if (Near(ids[k], p, tol)) return static_cast<int32_t>(k);
+        ids.push_back(p);
+        return static_cast<int32_t>(ids.size() - 1);
+    };
+    std::vector<std::pair<int32_t, int32_t>> edges;
+    for (int32_t m = Objt[i].mini; m <= Objt[i].mend; ++m) {
+        const int n = Mini[m].n0;
+        for (int k = 1; k <= n; ++k) {
+            const int32_t a = id(VertexOf(m, k)), b = id(VertexOf(m, k % n + 1));
+            edges.emplace_back(std::min(a, b), std::max(a, b));
+        }
+    }
+    std::vector<std::pair<Point3D, Point3D>> open;
+    for (const auto &e : edges)
+        if (std::count(edges.begin(), edges.end(), e) == 1)
+            open.emplace_back(ids[std::size_t(e.first)], ids[std::size_t(e.second)]);
+    return open;
+}
+
+// The normal of mini-face m in the frame of object i, and its centroid there.
+inline Point3D LocalNormal(int32_t i, int32_t m) {
+    return LocalDirOf(i, NormalOf(m));
+}
+inline Point3D LocalCentroid(int32_t i, int32_t m) {
+    const Point3D o{Mini[m].ucs.OX, Mini[m].ucs.OY, Mini[m].ucs.OZ};
+    Point3D l;
+    PtToLocal(&l, &o, &Objt[i].ucs);
+    return l;
+}

@@ -261,10 +261,11 @@ TEST_F(ObjtTransformTest, RefusedTransformsLeaveTheObjectInPlace) {
              Objt[i].mend = NMini + 3;
          },
          [v](int32_t i) { return MoveObjt(i, &v); }},
-        {"a measuring object whose row leaves its run",
+        {"a measuring object without an aperture",
          [](int32_t i) {
              Objt[i].type = kObjtMeasuring;
-             Objt[i].nxy = 40;
+             Objt[i].Rx = Objt[i].Ry = 100;
+             Objt[i].Rd = 1;
          },
          [](int32_t i) { return MirrorObjt(i, 0); }},
     };
