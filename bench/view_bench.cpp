@@ -19,7 +19,6 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "shell/globals.h"
-#include "view/elementdraw_standin.h"
 #include "view/grid.h"
 #include "view/view.h"
 

@@ -8,7 +8,6 @@
 #include "elementi/objects.h"
 #include "elementi/objt_build.h"
 #include "elementi/plines.h"
-#include "elementi/sorgaim_standin.h"
 #include "elementi/sources.h"
 #include "elementi/vertexedit.h"
 #include "elementi/worldpoints.h"

@@ -1,9 +1,7 @@
-// Stand-in reserved record and luminaire model numbering.
+// Stand-in reserved record.
 #include "elementi/model_standin.h"
 
 SPKR Spkr = {};
-
-void IndexSorg() {}
 
 void ModelStandin_Reset() {
     Spkr = SPKR{};

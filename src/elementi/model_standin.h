@@ -1,7 +1,6 @@
-// Stand-in for two pieces of the scene model that projects need and the model does not define
-// yet: the reserved element record Spkr (stored in project files as it stands, its last word a
-// screen region) and the numbering of luminaire models for their labels. Replace with the scene
-// model's own; keep the names.
+// Stand-in for a piece of the scene model that projects need and the model does not define yet:
+// the reserved element record Spkr (stored in project files as it stands, its last word a screen
+// region). Replace with the scene model's own; keep the names.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +13,5 @@ struct SPKR {
 static_assert(sizeof(SPKR) == 236 && offsetof(SPKR, rgn) == 232);
 
 extern SPKR Spkr;
-
-// Numbers the luminaire models of the project in the free1 field of each placement (stand-in:
-// nothing).
-void IndexSorg();
 
 void ModelStandin_Reset();

@@ -259,12 +259,7 @@ void ReplaceObjt(int32_t i) {
     ObjtSelectionToLast(i);
     // The deletion below drops the memberships of number i and gives those of N the number i: so
     // the memberships pass to N first.
-    for (int32_t g = 1; g <= NGrup; ++g) {
-        GrupMember *m = GrupMembers(g);
-        if (!m) continue;
-        for (int32_t p = 0; p < Grup[g].count; ++p)
-            if (m[p].kind == kKindObjt && m[p].num == i) m[p].num = N;
-    }
+    Grup_RenameMember(kKindObjt, i, N);
     KillObjt(i);
 }
 

@@ -49,8 +49,6 @@ std::vector<std::pair<int32_t, ObjtBuilder>> plugged; // test hook: replacements
 // Free-memory check of one build: the object record and its mini-faces, bytes.
 constexpr std::size_t kObjtRecordBytes = sizeof(OBJT);
 constexpr std::size_t kMiniRecordBytes = sizeof(MINI);
-// The View bit of the painted result patches: the new-object command shows the model without them.
-constexpr int32_t kViewPaintedResults = 2;
 // Distance of the second and third defining points from the first, cm.
 constexpr float kDefiningStep = 100.0f;
 // Degrees to radians, as the grid turn converts its whole degrees.
@@ -470,14 +468,7 @@ int32_t RebuildObjts(bool (*which)(const OBJT &)) {
 
 int32_t NewObjt() {
     if (EraseVectors() != 1) return 0;
-    if (View & kViewPaintedResults) {
-        DrawView(View & ~kViewPaintedResults, 0);
-    } else if (View & kViewPlan) {
-        DrawView(View & ~kViewPlan, 0);
-        PrepareView();
-    } else {
-        PrepareView();
-    }
+    ShowModelViewForInput();
     SelectRgn(0, 0);
     Point3D pts[3];
     if (Get3Points(pts, 4) == 0) return 0;

@@ -1,4 +1,4 @@
-// Luminaire placement table: field-group copy and deletion.
+// Luminaire placement table: field-group copy, comparison, deletion and the model index.
 #include "elementi/sources.h"
 
 #include "elementi/grup.h"
@@ -8,6 +8,8 @@
 #include "input/ucs.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 ElementTable<SORG> Sorg;
 int32_t NSorg = 0;
@@ -84,6 +86,56 @@ void SorgToSorg(const SORG *src, SORG *dst, int32_t mask) {
         CopyTextField(dst->Lmodel, src->Lmodel, sizeof dst->Lmodel);
         CopyTextField(dst->f3Dname, src->f3Dname, sizeof dst->f3Dname);
     }
+}
+
+int32_t EqualSorg(const SORG *a, const SORG *b) {
+    if (std::strncmp(a->model, b->model, sizeof a->model) != 0) return 0;
+    if (a->Lspet != b->Lspet || a->Lnum != b->Lnum || a->lumen != b->lumen || a->Ltcol != b->Ltcol ||
+        a->Lred != b->Lred || a->Lgreen != b->Lgreen || a->Lblue != b->Lblue || a->BsizeX != b->BsizeX ||
+        a->BsizeY != b->BsizeY || a->BsizeZ != b->BsizeZ || a->lsizeX != b->lsizeX ||
+        a->lsizeY != b->lsizeY || a->lsizeZ != b->lsizeZ || a->manut != b->manut || a->sym != b->sym ||
+        a->layer != b->layer || a->on != b->on)
+        return 1;
+    auto textDiffers = [](const char *x, const char *y, std::size_t cap) {
+        return std::strncmp(x, y, cap) != 0;
+    };
+    if (a->Llen != b->Llen || a->Ewatt != b->Ewatt || a->Ewtot != b->Ewtot || a->Bc0 != b->Bc0 ||
+        a->Bc1 != b->Bc1 || textDiffers(a->PICname, b->PICname, sizeof a->PICname) ||
+        textDiffers(a->CATname, b->CATname, sizeof a->CATname) ||
+        textDiffers(a->Lplug, b->Lplug, sizeof a->Lplug) ||
+        textDiffers(a->Lmodel, b->Lmodel, sizeof a->Lmodel) ||
+        textDiffers(a->f3Dname, b->f3Dname, sizeof a->f3Dname))
+        return 2;
+    return 3;
+}
+
+void IndexSorg() {
+    // Each visible placement looks its reduced label up among the labels seen so far: one pass
+    // instead of comparing every pair, with the same numbers.
+    std::unordered_map<std::string, int32_t> firstOfLabel;
+    float n = 0.0f;
+    for (int32_t j = 1; j <= NSorg; ++j) {
+        SORG &s = Sorg[j];
+        s.free1 = 0.0f;
+        if (!s.vis) continue;
+        char label[sizeof s.model + 1];
+        CopyTextField(label, s.model, sizeof label); // a full 64-byte label is terminated too
+        cutBetween(label, '[', ']');
+        const auto [at, fresh] = firstOfLabel.try_emplace(label, j);
+        if (fresh) {
+            n -= 1.0f;
+            s.free1 = n;
+        } else {
+            s.free1 = static_cast<float>(at->second);
+        }
+    }
+}
+
+Point3D SorgMirror(const Point3D &p, int32_t k) {
+    Point3D m = p;
+    if (k & kSymMirrorY) m.y = -m.y;
+    if (k & kSymMirrorX) m.x = -m.x;
+    return m;
 }
 
 void KillSorg(int32_t i) {

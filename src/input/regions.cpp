@@ -78,20 +78,22 @@ int16_t toPixel(float v) {
     return static_cast<int16_t>(std::trunc(v));
 }
 
-// Receives the lines of an outline: draws them on a canvas and keeps them for a region.
+// Receives the lines of an outline: draws them on a canvas, or (without one) keeps them for a
+// region.
 struct OutlineSink {
     platform::Canvas *canvas = nullptr;
     std::vector<Point> path; // chained ends of the lines drawn
     Point pen{0, 0};
 
     void line(Point a, Point b) {
+        pen = b;
         if (canvas) {
             canvas->moveTo(a.h, a.v);
             canvas->lineTo(b.h, b.v);
+            return; // drawing keeps no path
         }
         if (path.empty() || path.back().h != a.h || path.back().v != a.v) path.push_back(a);
         path.push_back(b);
-        pen = b;
     }
 
     platform::Region region() const {
@@ -237,10 +239,14 @@ int32_t Clip_Line(const Point3D *a, const Point3D *b, Point3D *outA, Point3D *ou
 
 void Sez3DPoly(const uint16_t *list, int32_t closed, int32_t mirror) {
     const std::vector<Point3D> pts = viewPoints(list, mirror);
-    if (pts.size() < 2) return;
+    Sez3DPolyView(pts.data(), static_cast<int32_t>(pts.size()), closed);
+}
+
+void Sez3DPolyView(const Point3D *pts, int32_t n, int32_t closed) {
+    if (n < 2) return;
     OutlineSink sink;
     sink.canvas = &platform::currentCanvas();
-    sezOutline(pts.data(), static_cast<int>(pts.size()), closed != 0, sink);
+    sezOutline(pts, n, closed != 0, sink);
 }
 
 platform::Region Sez3DPolyRegion(const uint16_t *list, int32_t mirror) {

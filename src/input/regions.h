@@ -62,6 +62,8 @@ int32_t Clip_Line(const Point3D *a, const Point3D *b, Point3D *outA, Point3D *ou
 // 0 takes the points' view coordinates; 1, 2, 3 mirror the world points (y, x, both negated) and
 // add symbeamP[mirror - 1] before the view transform. Lines go to the current canvas.
 void Sez3DPoly(const uint16_t *list, int32_t closed, int32_t mirror);
+// The same outline through n points given in view coordinates (n >= 2).
+void Sez3DPolyView(const Point3D *pts, int32_t n, int32_t closed);
 // The region that the closed outline of Sez3DPoly encloses.
 platform::Region Sez3DPolyRegion(const uint16_t *list, int32_t mirror);
 

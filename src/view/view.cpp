@@ -5,7 +5,6 @@
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
-#include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
@@ -22,7 +21,6 @@
 #include "shell/globals.h"
 #include "shell/mainwindow_standin.h"
 #include "shell/menus_standin.h"
-#include "view/elementdraw_standin.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/viewparts_standin.h"
@@ -111,7 +109,7 @@ int32_t adjustToSurface(int32_t flags) {
     if (type < 0) flags |= kViewOtherSide;
     if (IsCalcGridUse(type)) {
         ModeMap[kModeMapColour] &= ~kMapFromLuminance;
-        if (flags & kViewPainted) flags = (flags & ~kViewPainted) | kViewOutlined;
+        if (flags & kViewPaintedResults) flags = (flags & ~kViewPaintedResults) | kViewOutlined;
     }
     return flags;
 }
@@ -421,6 +419,15 @@ void GrowMainWindow(int32_t height, int32_t width) {
     place(Hscr, LeftEdge + kSectionSliderWidth, barTop,
           width - LeftEdge - kScrollBarSize - kSectionSliderWidth, kScrollBarSize);
     place(Vscr, width - kScrollBarSize, 0, kSliderBarSize, height - kScrollBarSize);
+}
+
+void ShowModelViewForInput() {
+    if (View & kViewPaintedResults)
+        DrawView(View & ~kViewPaintedResults, 0);
+    else if (View & kViewPlan)
+        DrawView(View & ~kViewPlan, 0);
+    else
+        PrepareView();
 }
 
 void View_Reset() {

@@ -22,8 +22,8 @@ class DisplayList;
 // ---- The view mode ----
 
 // Bits of View. Neither kViewPlan nor kViewResult: the 3D model view.
-inline constexpr int32_t kViewPlan = 0x01;      // plan drawing through thePort3D0
-inline constexpr int32_t kViewPainted = 0x02;   // painted result patches in the 3D view
+inline constexpr int32_t kViewPlan = 0x01;           // plan drawing through thePort3D0
+inline constexpr int32_t kViewPaintedResults = 0x02; // painted result patches in the 3D view
 inline constexpr int32_t kViewResult = 0x08;    // result view of the selected surface (wins over kViewPlan)
 inline constexpr int32_t kViewOtherSide = 0x10; // plan or result view seen from the other side, mirrored
 inline constexpr int32_t kViewOutlined = 0x20;  // outlined result patches; in the plan the calculation points
@@ -95,6 +95,10 @@ void UpdateOffscreen();
 // Resizes the main window's content to at most height x width (held to the display from the
 // window's corner) and lays out the view and its section slider and scroll bars.
 void GrowMainWindow(int32_t height, int32_t width);
+
+// Shows the 3D model view for a tool that takes points in it: without the painted result patches,
+// or out of the plan drawing (each a redraw without recording), else the view as it is, prepared.
+void ShowModelViewForInput();
 
 // No pictures, the 3D view, depths of an empty model (new project, tests).
 void View_Reset();

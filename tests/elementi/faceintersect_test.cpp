@@ -295,21 +295,22 @@ TEST_F(LineToFaceTest, ALuminaireIsReaimedThroughItsRebuild) {
     NReflex = 1;
     Alerts_SetCautionAnswer(2);
     EXPECT_EQ(IntersectLine2FaceAt(f, Pixel(20, 150)), 1);
-    EXPECT_EQ(ReaimSorg_Calls(), 0);
+    EXPECT_EQ(Changed, 0);
     EXPECT_TRUE(Near(P(Sorg[s].Bn1), {40, 150, 0}));
     // Otherwise the aiming point moves onto the plane and the placement is rebuilt there: its
     // aiming frame points at the new aiming point.
     Alerts_SetCautionAnswer(1);
     EXPECT_EQ(IntersectLine2FaceAt(f, Pixel(20, 150)), 1);
-    EXPECT_EQ(ReaimSorg_Calls(), 1);
+    EXPECT_EQ(NSorg, 1);
     EXPECT_EQ(NReflex, 0);
     EXPECT_TRUE(Near(P(Sorg[s].Bn1), {100, 150, 0}));
     EXPECT_TRUE(Near(Point3D{Sorg[s].Bucs.ZX, Sorg[s].Bucs.ZY, Sorg[s].Bucs.ZZ}, {1, 0, 0}, 1e-5f));
     EXPECT_EQ(Changed, 1);
     // The aiming point on the plane already: no rebuild.
     Show();
+    FileToSave(0);
     EXPECT_EQ(IntersectLine2FaceAt(f, Pixel(50, 150)), 1);
-    EXPECT_EQ(ReaimSorg_Calls(), 1);
+    EXPECT_EQ(Changed, 0);
 }
 
 TEST_F(LineToFaceTest, NoRoomForAPointEndsTheTool) {

@@ -18,7 +18,7 @@
 #include "elementi/model_standin.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
-#include "elementi/sorgaim_standin.h"
+#include "elementi/sorgmodel.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -101,7 +101,7 @@ inline void ResetAllModelState() {
     ProjTexts_StandinReset();
     RecentItems_StandinReset();
     EndianCheck_Init();
-    ReaimSorg_StandinReset();
+    SorgModel_Reset();
 }
 
 class ModelTest : public ::testing::Test {

@@ -202,6 +202,7 @@ protected:
         SorgON[3] = 2;
 
         MaskLayerZone();
+        IndexSorg(); // the luminaire model numbers, as every redraw and every opening leave them
     }
 
     TestDir dir{"projfile"};

@@ -202,8 +202,8 @@ TEST_F(ViewTest, ResultViewOfTwoSurfacesKeepsItsFlags) {
     Face[b].user = 1;
     Select(kKindFace, {a, b});
     ModeMap[0] = 5;
-    DrawView(kViewResult | kViewPainted, 1);
-    EXPECT_EQ(View, kViewResult | kViewPainted);
+    DrawView(kViewResult | kViewPaintedResults, 1);
+    EXPECT_EQ(View, kViewResult | kViewPaintedResults);
     EXPECT_EQ(ModeMap[0], 5u);
 }
 

@@ -1,0 +1,80 @@
+// DXF reading of in-memory text: the line reader and the entity readers that take a luminaire's
+// body model apart entity by entity ("LINE", "POLYLINE" with its vertices, "3DFACE"), returning
+// the points in world coordinates through the luminaire's aiming frame.
+//
+// A DXF text is a sequence of group-code / value line pairs; an entity starts at a pair with group
+// code 0 whose value is its name. An entity reader is called just after that pair and reads the
+// entity's pairs up to the next group code 0, which it leaves unread, so the caller takes the next
+// entity's name with DxfNextEntity. Lines end with CR, LF or CR LF and hold at most kDxfLineMax
+// characters.
+//
+// The text is outside input (a file that came with a luminaire catalogue): every number is parsed
+// without the C library's locale, must be a whole number where DXF has an integer and a finite
+// coordinate within kDxfMaxCoordinate, and a line too long for the buffer is never taken for a
+// number. A reader that meets such a value returns kDxfDamaged and the caller stops reading.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct SORG;
+
+// Characters of one line, and the room of a line buffer (with the terminating zero).
+inline constexpr std::size_t kDxfLineMax = 256;
+inline constexpr std::size_t kDxfLineSize = kDxfLineMax + 1;
+// Points a polyline reader stores: indices 0..kDxfPolyMaxIndex.
+inline constexpr int32_t kDxfPolyMaxIndex = 100;
+inline constexpr int32_t kDxfPolyPoints = kDxfPolyMaxIndex + 1;
+// Largest coordinate a body model may hold, cm (a luminaire body is far smaller).
+inline constexpr double kDxfMaxCoordinate = 1.0e6;
+
+// Results of the line and entity readers.
+inline constexpr int32_t kDxfLineTaken = 0;  // sLineIn: a whole line was taken
+inline constexpr int32_t kDxfTextEnd = 1;    // the text ended (the entity being read is incomplete)
+inline constexpr int32_t kDxfLineCut = 2;    // sLineIn: a line longer than kDxfLineMax, cut
+inline constexpr int32_t kDxfEntityEnd = 10; // the entity ended at its next group code 0
+inline constexpr int32_t kDxfEntitiesFound = 10;
+inline constexpr int32_t kDxfDamaged = -1; // a value that is no number or out of range
+
+// Polyline flag (group 70) of a closed polyline.
+inline constexpr int32_t kDxfPolyClosedBit = 1;
+
+// The part of an in-memory text not read yet.
+struct DxfText {
+    const char *p;
+    std::size_t length;
+};
+
+// Takes the first line off the front of the text into line (kDxfLineSize bytes, terminated):
+// kDxfLineTaken, kDxfLineCut when the line was longer than kDxfLineMax (the rest of it is dropped),
+// or kDxfTextEnd when nothing is left (line empty). A CR LF pair ends one line.
+int32_t sLineIn(DxfText *text, char *line);
+
+// kDxfEntitiesFound when the text holds "ENTITIES" (matched as written: callers upper-case the
+// text first); the text then starts at the line after it. kDxfTextEnd (text unchanged) when not.
+int32_t STRLook4Entities(DxfText *text);
+
+// Skips pairs up to the next group code 0 and takes its value, the name of the next entity, into
+// name (kDxfLineSize bytes; blanks around it dropped; empty when the line was too long):
+// kDxfLineTaken, kDxfTextEnd or kDxfDamaged.
+int32_t DxfNextEntity(DxfText *text, char *name);
+
+// A "LINE": start 10/20/30 and end 11/21/31 into out[0..5] (world cm, through the aiming frame of
+// s), colour 62 into *colour; other groups skipped. kDxfEntityEnd, kDxfTextEnd or kDxfDamaged.
+int32_t STRLoadLine4Sorg(DxfText *text, const SORG *s, float out[6], int32_t *colour);
+
+// A "3DFACE": corners 10/20/30 .. 13/23/33 into out[0..11] (world cm); a fourth corner not given
+// repeats the third (a triangle). kDxfEntityEnd, kDxfTextEnd or kDxfDamaged.
+int32_t STRLoad3DFace4Sorg(DxfText *text, const SORG *s, float out[12], int32_t *colour);
+
+// A "POLYLINE": its header (70 flags: *closed 1 when the closed bit 1 is set; 71 mesh count into
+// *mesh; 62 colour; 210/220/230 extrusion direction) and, unless it is a mesh (71 non-zero), its
+// "VERTEX" entities (10/20/30) up to "SEQEND". Each vertex goes from the polyline's plane (the
+// DXF arbitrary-axis frame of the extrusion direction) into the luminaire frame and through the
+// aiming frame to world cm into out (kDxfPolyPoints entries); *last is the index of the last vertex
+// stored (-1 for none), at most kDxfPolyMaxIndex: later vertices overwrite that last place.
+// kDxfEntityEnd, kDxfTextEnd or kDxfDamaged.
+int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoints], int32_t *last,
+                          int32_t *closed, int32_t *mesh, int32_t *colour);
