@@ -392,6 +392,18 @@ TEST_F(ViewTest, GrowMainWindowStaysOnTheDisplay) {
     EXPECT_EQ(MainWindow_Content().height, 500);
 }
 
+TEST_F(ViewTest, PointInputShowsTheModelView) {
+    const struct {
+        int32_t shown, expected;
+    } cases[] = {{kViewPaintedResults, 0}, {kViewPlan, 0}, {kViewOutlined, kViewOutlined}};
+    for (const auto &c : cases) {
+        DrawView(c.shown, 1);
+        ShowModelViewForInput();
+        EXPECT_EQ(View, c.expected) << c.shown;
+        EXPECT_EQ(thePort3D.zoom, thePort3D3.zoom);
+    }
+}
+
 TEST_F(ViewTest, PlanRedrawLeavesTheWorldFrame) {
     const int32_t f = FaceAt(0, 0, 0, 100, 3);
     MaskLayerZone();
