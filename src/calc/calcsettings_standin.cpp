@@ -4,18 +4,9 @@
 #include <cstring>
 #include <new>
 
-float Step4Sorg[3] = {};
-int32_t NoShadows = 0;
 float GRmult = 1.0f;
 int32_t DriverAge = 23;
-int32_t MaxNReflex = 0;
-double Lmin = 0.0;
-int32_t SorgON[10] = {};
-int32_t Prec4Sorg[5] = {};
-int32_t precSkyStep = 0;
-int32_t SkyModel = 0;
 float LumVeloPLAY = 0.0f;
-uint8_t MLyer4calc[32] = {};
 float Qo[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
 TracedRay **bpath = nullptr;
 
@@ -45,18 +36,9 @@ void BPath_Free() {
 }
 
 void CalcSettings_StandinReset() {
-    std::memset(Step4Sorg, 0, sizeof Step4Sorg);
-    NoShadows = 0;
     GRmult = 1.0f;
     DriverAge = 23;
-    MaxNReflex = 0;
-    Lmin = 0.0;
-    std::memset(SorgON, 0, sizeof SorgON);
-    std::memset(Prec4Sorg, 0, sizeof Prec4Sorg);
-    precSkyStep = 0;
-    SkyModel = 0;
     LumVeloPLAY = 0.0f;
-    std::memset(MLyer4calc, 0, sizeof MLyer4calc);
     const float q[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
     std::memcpy(Qo, q, sizeof Qo);
     BPath_Free();

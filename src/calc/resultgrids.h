@@ -4,10 +4,19 @@
 //   face cell c (1..FaceMaskDim):  up side c,                 down side c + FaceMaskDim + NMini
 //   mini-face m (1..NMini):        up side FaceMaskDim + m,   down side that + FaceMaskDim + NMini
 // Without results FaceMaskDim is -1, FaceMask and Lux0..Lux3 hold one entry each and LuxU is
-// empty. The calculation fills the grids; views, statistics, reports and the project file read
-// them. Building them (DimVectors) and the cell helpers join this module with the calculation.
+// empty. DimVectors builds the grids (the cells of every face and the allocation); EraseVectors
+// discards them before an edit; PtFromLux turns a cell into a world point; CalcSides records on
+// which side of every face and mini-face an emitter lies. The calculation fills the grids; views,
+// statistics, reports and the project file read them.
+//
+// Cells of face f: DimVectors writes its columns, rows and offset; the cell in row r and column k
+// (from 1) has index offset + (r - 1) columns + k. Columns run along the face's local x from limL,
+// rows along its local y from limT, in the face's grid steps (FaceGridSteps).
 #pragma once
 
+#include "elementi/faces.h"
+#include "elementi/objects.h"
+#include "fGraf3D/3d.h"
 #include "support/colour.h"
 
 #include <cstdint>
@@ -21,7 +30,7 @@ static_assert(sizeof(LUXU) == 60);
 
 extern int32_t FaceMaskDim;           // face cells over all faces; -1 = no result grids
 extern int32_t luxDim[4];             // [0]: last index of the accumulators, 2 x (FaceMaskDim + NMini)
-extern std::vector<int32_t> FaceMask; // [0] state (0 none, 1 built, 2 direct done); 1.. codes
+extern std::vector<int32_t> FaceMask; // [0] state (kGrids*); 1.. coverage codes of the face cells
 extern std::vector<CGDC> Lux0, Lux1, Lux2, Lux3; // luxDim[0] + 1 entries each
 extern std::vector<LUXU> LuxU;                   // luxDim[0] + 1 records, empty when there are no results
 extern float LumMin, LumMed, LumMax;             // statistics of the last result table; -1 not computed
@@ -29,12 +38,68 @@ extern float LumMin, LumMed, LumMax;             // statistics of the last resul
 // Completed reflection passes; 0 means there are no results.
 extern int32_t NReflex;
 
+// FaceMask[0], the state of the grids.
+inline constexpr int32_t kGridsNone = 0;   // no grids
+inline constexpr int32_t kGridsBuilt = 1;  // built and allocated (DimVectors)
+inline constexpr int32_t kGridsDirect = 2; // direct component computed
+
+// Coverage codes of FaceMask[1..]: -h a corner lies inside hole h; 0 outside the face; 1..15 the
+// corner mask of the test points inset by 1 cm: 1 (x0, y0), 2 (x1, y0), 4 (x1, y1), 8 (x0, y1).
+inline constexpr int32_t kCellOutside = 0;
+inline constexpr int32_t kCellFull = 15;
+
+// The offset from an up-side index to its down side: FaceMaskDim + NMini.
+inline int32_t LuxDownOffset() {
+    return FaceMaskDim + NMini;
+}
+
+// The column step (local x) and row step (local y) of a face's cells, cm: grid0 and -grid1 when
+// grid1 < 0, otherwise both the step of GridRes (grid0 when GridRes is 0, grid1 when it is 1).
+// False when a step is not positive: such a face has no cells (never a division by zero).
+bool FaceGridSteps(const FACE &f, int32_t *columnStep, int32_t *rowStep);
+
+// Builds the cell grid of every face (limits, columns, rows, offset and the coverage codes) and
+// allocates the accumulators, zeroed, for every side of every cell and mini-face; FaceMask[0]
+// becomes kGridsBuilt and the statistics -1. Returns 1. busy asks for the busy cursor (there is
+// none on this platform; the build is fast).
+// A face whose extent leaves the 16-bit range of its limits shows "Error18" and keeps its present
+// limits. When memory is short (the cells or the accumulators would pass the free-memory bounds:
+// 0.7 of the largest block for the codes, 96 bytes an accumulator entry, or an allocation fails)
+// "Error3" is shown and 0 returned, and nothing changes: the faces' grid fields and any earlier
+// grids and results stay as they were (without earlier grids, the result bits 2 and 32 of View
+// are cleared).
+int32_t DimVectors(int32_t busy);
+
 // Discards the results before an edit. With confirmations on (ConfirmON) and results present,
 // asks with the caution alert "Error2" (buttons OK and "No"): "No" keeps everything and returns 2,
-// and the caller abandons its edit. Otherwise the results are discarded (grids back to one entry,
-// FaceMaskDim and luxDim[0] -1, NReflex 0, the result display bits 2, 8 and 32 cleared from View)
-// and 1 is returned.
+// and the caller abandons its edit; OK with the Option key held beeps twice and keeps the results
+// (returns 1). Otherwise the grids and any pass count are discarded (one entry each, FaceMaskDim
+// and luxDim[0] -1, NReflex 0, the statistics -1, the result bits 2, 8 and 32 cleared from View)
+// and 1 is returned. After an Option+OK, every later call first discards, without asking, grids
+// that the edits since have left out of step with the model (ResultGrids_Check).
 int32_t EraseVectors();
+
+// Checks that the grids still fit the model: FaceMaskDim, luxDim and the arrays' sizes agree with
+// the faces' columns, rows and offsets and with NMini, and every face's columns and rows are those
+// DimVectors would give it now. Grids that do not fit (an edit after the Option+OK of EraseVectors
+// changed grid steps, faces or mini-faces) are discarded as EraseVectors discards them, without
+// asking, and 0 is returned; 1 when there are no grids or they fit. Readers of kept grids (views,
+// calculation, project writer) call it before indexing them.
+int32_t ResultGrids_Check();
+
+// The world point of cell (r, k) (row and column from 1) of face f chosen by the coverage code:
+// the covered corner of a one-corner cell, the middle of the covered edge of a two-corner cell,
+// the corner (x1, y0) for the diagonal code 10, the centre for three or four corners (7, 11, 13,
+// 14, 15); codes 0, 4, 5 and any other value give the corner (x1, y1). With code 0, r and k address
+// grid nodes: the node at local (limL + k column step, limT + r row step), so the corners of cell
+// (r, k) are the nodes (r-1, k-1), (r-1, k), (r, k), (r, k-1). Writes and returns out; a face
+// number out of range gives the origin.
+Point3D *PtFromLux(Point3D *out, int32_t code, int32_t r, int32_t k, int32_t f);
+
+// Sets the side field of every visible face, and of every mini-face whose owner (object or
+// luminaire) is visible, to the side of its plane p lies on: 1 more than 1 cm in front (the side
+// the normal points to), -1 more than 1 cm behind, 0 otherwise. Others keep their value.
+void CalcSides(Point3D p);
 
 // No results (new project, tests).
 void ResultGrids_Reset();

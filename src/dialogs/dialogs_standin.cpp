@@ -1,13 +1,11 @@
 // Stand-in dialog settings.
 #include "dialogs/dialogs_standin.h"
 
-float GScale = 1.0f;
 Point3D symbeamP[3] = {};
 Point3D Extr = {0, 0, 100};
 float OffsetValue = 0;
 
 void Dialogs_StandinReset() {
-    GScale = 1.0f;
     Extr = Point3D{0, 0, 100};
     OffsetValue = 0;
     for (Point3D &p : symbeamP)

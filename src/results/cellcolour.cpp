@@ -2,7 +2,10 @@
 // default saturation from the results.
 #include "results/cellcolour.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/objects.h"
 #include "results/cellaccess.h"

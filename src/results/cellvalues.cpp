@@ -1,7 +1,10 @@
 // Quantities of a result cell and their texts.
 #include "results/cellvalues.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"

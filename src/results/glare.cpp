@@ -1,7 +1,10 @@
 // Glare indices and the contrast rendering factor of calculation-grid cells.
 #include "results/glare.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/sources.h"
 #include "fGraf3D/3dSystems.h"

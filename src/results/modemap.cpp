@@ -2,7 +2,10 @@
 // the drawer's toggles and the display settings with their start-up values.
 #include "results/modemap.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "support/prefs.h"
 #include "support/textfile.h"
 #include "view/view.h"

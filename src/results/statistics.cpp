@@ -1,7 +1,10 @@
 // Result statistics: filling the record cell by cell, the counting rule and the derived figures.
 #include "results/statistics.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/maincam.h"

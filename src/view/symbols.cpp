@@ -1,7 +1,7 @@
 // The view symbols: plan axes icon, sun direction and traced ray paths.
 #include "view/symbols.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
@@ -39,9 +39,6 @@ constexpr float kSunDot = 3.0f;
 constexpr double kVectorIconWidth = 0.5;
 constexpr double kVectorSunWidth = 0.5;
 constexpr float kVectorSunGrey = 0.5f;
-// The sun's source group, and its state when the calculation used it.
-constexpr int kSunGroup = 2;
-constexpr int32_t kGroupOn = 2;
 // The last reflection index a ray record holds.
 constexpr int32_t kMaxReflections = 19;
 
@@ -103,7 +100,7 @@ void drawPlanIcon(platform::Canvas &canvas, bool vector) {
 
 // The point towards the sun, or false when the sun symbol is not drawn.
 bool sunPoint(Point3D *s, float pixel[2]) {
-    if (NReflex > 0 && SorgON[kSunGroup] != kGroupOn) return false;
+    if (NReflex > 0 && SorgON[kSorgONSun] != kSourceOn) return false;
     if (!(Sun.powSun > 0.0f)) return false;
     *s = Point3D{kSunDistance * Sun.sys.ZX, kSunDistance * Sun.sys.ZY, kSunDistance * Sun.sys.ZZ};
     Point3D v;

@@ -2,9 +2,12 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
 #include "calc/resultgrids.h"
+#include "calc/calcstate.h"
+#include "calc/occlusion.h"
 #include "calc/site.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogs_standin.h"
@@ -46,6 +49,7 @@
 #include "shell/ui_standin.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
+#include "support/keys_standin.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
@@ -75,6 +79,10 @@ inline void ResetAllModelState() {
     Dialogs_StandinReset();
     ResetGraf3D();
     ResultGrids_Reset();
+    CalcSettings_Reset();
+    ShotState_Reset();
+    Occlusion_Reset();
+    Keys_StandinReset();
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();
@@ -83,7 +91,6 @@ inline void ResetAllModelState() {
     NavStandin_Reset();
     PointInput_StandinReset();
     Arcs_Reset();
-    CalcStandin_Reset();
     ModeMap_Reset();
     CalcSettings_StandinReset();
     Dxf_StandinReset();

@@ -6,7 +6,10 @@
 
 #include "result_fixture.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "elementi/sources.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,10 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/calcsettings_standin.h"
+#include "calc/intensity.h"
+#include "calc/resultgrids.h"
 #include "support/prefs.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "../elementi/model_fixture.h"
 #include "view_testing.h"
 
-#include "calc/calc_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/calcsettings_standin.h"
 #include "catalogue/printcol_standin.h"
 #include "platform/canvas.h"
@@ -90,16 +90,16 @@ TEST_F(SunTest, DrawnUnlessResultsLeftTheSunOut) {
         float power;
         bool drawn;
     } cases[] = {
-        {0, 0, 500, true},                      // no results yet
-        {0, 0, 0, false},                       // sun down
-        {0, 0, -1, false},                      // sun below the horizon
-        {2, 2, 500, true},  {2, 1, 500, false}, // computed with luminaires only
+        {0, 0, 500, true},                             // no results yet
+        {0, 0, 0, false},                              // sun down
+        {0, 0, -1, false},                             // sun below the horizon
+        {2, kSourceOn, 500, true}, {2, 1, 500, false}, // computed with luminaires only
         {2, 0, 500, false},
     };
     for (const auto &c : cases) {
         canvas.clear();
         NReflex = c.passes;
-        SorgON[2] = c.sunGroup;
+        SorgON[kSorgONSun] = c.sunGroup;
         Sun.powSun = c.power;
         DrawSun3D();
         EXPECT_EQ(CountOps(canvas, platform::OpKind::PaintOval) == 1, c.drawn) << c.passes << " " << c.power;

@@ -1,0 +1,34 @@
+// The shot state record, its reset, the distance rule and the refill kind of each face use.
+#include "calc/calcstate.h"
+
+#include <cfloat>
+#include <cmath>
+
+ShotState TheShot = {};
+
+RefillKind FaceRefillKind(int32_t use) {
+    if (use == kUseRoadC1 || use == kUseRoadC2) return RefillKind::kRoad;
+    if (use == kUseGridUp || use == kUseGridDown) return RefillKind::kCalcGrid;
+    return RefillKind::kOrdinary;
+}
+
+RefillKind ObjtRefillKind(int32_t use) {
+    return use == kUseReflecting ? RefillKind::kOrdinary : RefillKind::kCalcGrid;
+}
+
+void SetShotDistance(ShotState *s, float distance) {
+    // Written so that NaN fails the comparison and takes the floor as well.
+    s->DIST = distance >= 1.0f ? distance : 1.0f;
+    s->iDIS = 1.0f / s->DIST;
+    s->iDIS2 = s->iDIS * s->iDIS;
+}
+
+void ShotState_Reset() {
+    TheShot = ShotState{};
+    UcsToIdentity(&TheShot.UCST);
+    UcsToIdentity(&TheShot.UCEN);
+    TheShot.Dist4Elst = FLT_MAX;
+    TheShot.Dist4Elen = FLT_MAX;
+    TheShot.Mult4Sorg = 1.0f;
+    SetShotDistance(&TheShot, 1.0f);
+}

@@ -1,0 +1,521 @@
+// Occlusion tests: the boxes and the index, the face test with holes and translucent faces, the
+// table scans with the obstacle memory, the indexed query, and the entry points over the driver's
+// shot state. Object tests by type are in occlusion_objects.cpp.
+#include "calc/occlusion.h"
+
+#include "calc/calcstate.h"
+#include "calc/occlusion_detail.h"
+#include "calc/occlusion_index.h"
+#include "elementi/faces.h"
+#include "elementi/sources.h"
+#include "elementi/tables.h"
+#include "elementi/worldpoints.h"
+#include "shell/globals.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+std::vector<BOX3D> box;
+int32_t OBST_TYPE = kObstFace, OBST_FACE = 1, OBST_MINI = 1, OBST_OBJT = 1, OBST_SORG = 1;
+
+namespace {
+
+// A translucent face or a glazed hole lets light through only when the ray meets it at least this
+// steeply (|cos| between the ray and the face normal).
+constexpr float kMinTransmitCos = 0.3f;
+// Glazing absorption: exp(-kGlassAbsorption x thic x exco / |cos|).
+constexpr double kGlassAbsorption = 10.0 * 100.0;
+
+OcclusionIndex theIndex;
+// The element counts the index was built for; a model changed since then is not queried through it.
+struct IndexedCounts {
+    int32_t faces = -1, objects = -1, sorgs = -1, minis = -1;
+} indexed;
+
+// The shot-state entry points' caller state.
+VisQuery mainQuery;
+
+const Point3D &worldPoint(uint32_t id) {
+    return PtWd[id < PtWd.size() ? id : 0];
+}
+
+CGDC paletteColour(int32_t index) {
+    const int32_t i = index < 0 ? 0 : (index > 255 ? 255 : index);
+    CGDC c;
+    RGB2CGDC(&PaletR[i], &c);
+    return c;
+}
+
+float absDot(const Point3D &ray, const Sys3D &s) {
+    return std::fabs(ray.x * s.ZX + ray.y * s.ZY + ray.z * s.ZZ);
+}
+
+// Glazed hole transmission along the ray, given the normal frame of the face that holds it.
+float glazing(const HOLE &h, const Sys3D &ownerFrame, const Point3D &ray) {
+    if (h.col == 0) return 1.0f;
+    if (h.col < 0) return 0.0f;
+    const float c = absDot(ray, ownerFrame);
+    if (c < kMinTransmitCos) return 0.0f;
+    return static_cast<float>(h.trsp * std::exp(-kGlassAbsorption * h.thic * h.exco / c));
+}
+
+float holeTransmission(const HOLE &h, const Point3D &ray) {
+    if (h.col == 0) return 1.0f;
+    if (h.col < 0 || h.ownN < 1 || h.ownN > NFace) return 0.0f;
+    return glazing(h, Face[h.ownN].ucs, ray);
+}
+
+// Box of a count-prefixed point list whose count may exceed what the list holds.
+void widenBox(BOX3D &b, const uint16_t *list, int cap) {
+    uint16_t clamped[96];
+    const int n = std::min<int>(list[0], std::min(cap, 95));
+    clamped[0] = static_cast<uint16_t>(n);
+    for (int k = 1; k <= n; ++k)
+        clamped[k] = list[k];
+    MiniFaceGetLimits(clamped, &b.min, &b.max);
+}
+
+void widenBoxByMini(BOX3D &b, const MINI &m) {
+    uint16_t list[10];
+    const int n = MiniVertexCount(m);
+    list[0] = static_cast<uint16_t>(n);
+    for (int k = 1; k <= n; ++k)
+        list[k] = MiniVertex(m, k);
+    MiniFaceGetLimits(list, &b.min, &b.max);
+}
+
+bool boxHasPoints(const BOX3D &b) {
+    return b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.z <= b.max.z;
+}
+
+OcclusionPrim primOf(const BOX3D &b, int32_t kind, int32_t id) {
+    return OcclusionPrim{{b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z}, kind, id};
+}
+
+bool buildIndex() {
+    std::vector<OcclusionPrim> prims;
+    if (Mem_TakeResizeFault()) return false;
+    try {
+        prims.reserve(static_cast<std::size_t>(NFace) + NObjt + NMini);
+        BOX3D reach;
+        for (int32_t f = 1; f <= NFace; ++f) {
+            FaceReachBox(f, &reach);
+            if (boxHasPoints(reach)) prims.push_back(primOf(reach, kPrimFace, f));
+        }
+        for (int32_t o = 1; o <= NObjt; ++o) {
+            const OBJT &obj = Objt[o];
+            if (OcclusionObjtWhole(obj)) {
+                ObjtReachBox(o, &reach);
+                if (boxHasPoints(reach)) prims.push_back(primOf(reach, kPrimObjt, o));
+                continue;
+            }
+            for (int32_t m = std::max(obj.mini, 1); m <= std::min(obj.mend, NMini); ++m) {
+                MiniReachBox(m, &reach);
+                if (boxHasPoints(reach)) prims.push_back(primOf(reach, kPrimMini, m));
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return theIndex.Build(std::move(prims));
+}
+
+// The transmissions recorded by a query, multiplied in descending face number so that the order
+// in which the faces were met never changes the rounding.
+float applyPasses(VisQuery &q, CGDC *colour) {
+    std::sort(q.passes.begin(), q.passes.end(),
+              [](const FaceTransmission &x, const FaceTransmission &y) { return x.face > y.face; });
+    float T = 1.0f;
+    for (const FaceTransmission &p : q.passes) {
+        T *= p.factor;
+        if (colour) CGDCWeight(colour, &p.tint);
+    }
+    return T;
+}
+
+// Scan order of a table with a remembered element: from it down to 1, then from the last down to
+// the one after it. Nothing remembered (0, or a number no longer in the table): from the last down.
+template <class Test> bool scanFromRemembered(int32_t remembered, int32_t count, Test &&test) {
+    const int32_t start = remembered >= 1 && remembered <= count ? remembered : 0;
+    for (int32_t i = start; i >= 1; --i)
+        if (test(i)) return true;
+    for (int32_t i = count; i > start; --i)
+        if (test(i)) return true;
+    return false;
+}
+
+// The face and object scans without resetting the collected transmissions.
+bool faceScanBlocks(const Point3D &a, const Point3D &b, VisQuery &q) {
+    const bool useBoxes = BoxesUsable();
+    return scanFromRemembered(q.memory.face, NFace, [&](int32_t f) {
+        if (OcclusionTestFace(f, a, b, q, useBoxes) != FaceOutcome::kBlock) return false;
+        q.memory.face = f;
+        q.memory.type = kObstFace;
+        return true;
+    });
+}
+
+bool objtScanBlocks(const Point3D &a, const Point3D &b, VisQuery &q) {
+    const bool useBoxes = BoxesUsable();
+    return scanFromRemembered(q.memory.objt, NObjt, [&](int32_t o) {
+        if (!OcclusionObjtBlocks(o, a, b, q, useBoxes)) return false;
+        q.memory.objt = o;
+        q.memory.type = kObstObjt;
+        return true;
+    });
+}
+
+// A mini-face of an object tested mini-face by mini-face blocks: its owner is a candidate and its
+// plane test succeeds.
+bool indexedMiniBlocks(int32_t m, const Point3D &a, const Point3D &b, VisQuery &q, bool useBoxes) {
+    const int32_t owner = Mini[m].ownN;
+    if (owner < 1 || owner > NObjt || Objt[owner].mini > m || Objt[owner].mend < m) return false;
+    if (!OcclusionObjtCandidate(owner, a, b, useBoxes)) return false;
+    return OcclusionMiniBlocks(m, a, b, q, q.outline);
+}
+
+// The query through the index: the remembered obstacles first (consecutive rays of one emitter
+// are usually blocked by the same element; each is tried only when the segment passes its box),
+// then every candidate of the hierarchy.
+float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQuery &q) {
+    q.passes.clear();
+    const bool useBoxes = BoxesUsable();
+    const OcclusionIndex::Probe probe = theIndex.MakeProbe(a, b);
+    const auto near = [&](int32_t kind, int32_t id) {
+        const int32_t prim = theIndex.PrimOf(kind, id);
+        return prim >= 0 && theIndex.Near(probe, prim);
+    };
+    const auto rememberedFaceBlocks = [&] {
+        const int32_t f = q.memory.face;
+        if (f < 1 || f > NFace || !near(kPrimFace, f)) return false;
+        const std::size_t before = q.passes.size();
+        const bool blocks = OcclusionTestFace(f, a, b, q, useBoxes) == FaceOutcome::kBlock;
+        q.passes.resize(before); // a pass is recorded when the hierarchy reaches the face
+        return blocks;
+    };
+    const auto rememberedObjtBlocks = [&] {
+        const int32_t o = q.memory.objt, m = q.memory.mini;
+        if (o >= 1 && o <= NObjt && near(kPrimObjt, o) && OcclusionObjtBlocks(o, a, b, q, useBoxes))
+            return true;
+        return m >= 1 && m <= NMini && near(kPrimMini, m) && indexedMiniBlocks(m, a, b, q, useBoxes);
+    };
+    if (q.memory.type == kObstObjt) {
+        if (rememberedObjtBlocks() || rememberedFaceBlocks()) return 0.0f;
+    } else {
+        if (rememberedFaceBlocks() || rememberedObjtBlocks()) return 0.0f;
+    }
+
+    const bool blocked = theIndex.AnyHit(probe, [&](const OcclusionPrim &p) {
+        switch (p.kind) {
+        case kPrimFace:
+            if (OcclusionTestFace(p.id, a, b, q, useBoxes) != FaceOutcome::kBlock) return false;
+            q.memory.face = p.id;
+            q.memory.type = kObstFace;
+            return true;
+        case kPrimObjt:
+            if (!OcclusionObjtBlocks(p.id, a, b, q, useBoxes)) return false;
+            q.memory.objt = p.id;
+            q.memory.type = kObstObjt;
+            return true;
+        default:
+            if (!indexedMiniBlocks(p.id, a, b, q, useBoxes)) return false;
+            q.memory.objt = Mini[p.id].ownN;
+            q.memory.mini = p.id;
+            q.memory.type = kObstObjt;
+            return true;
+        }
+    });
+    if (blocked) return 0.0f;
+    return applyPasses(q, colour);
+}
+
+// Runs a shot-state entry point on the main caller state, synchronised with the shot state and
+// the OBST_* globals.
+template <class Run> float withMainQuery(Run &&run) {
+    VisQuery &q = mainQuery;
+    q.ELST = TheShot.ELST;
+    q.ELEN = TheShot.ELEN;
+    q.ray = ShotRay(TheShot);
+    q.memory = ObstacleMemory{OBST_TYPE, OBST_FACE, OBST_OBJT, OBST_SORG, OBST_MINI};
+    const float result = run(q);
+    OBST_TYPE = q.memory.type;
+    OBST_FACE = q.memory.face;
+    OBST_OBJT = q.memory.objt;
+    OBST_SORG = q.memory.sorg;
+    OBST_MINI = q.memory.mini;
+    return result;
+}
+
+} // namespace
+
+// ---- Shared element tests ----
+
+void PlanePolygon::Add(uint32_t id) {
+    Point3D l;
+    PtToLocal(&l, &worldPoint(id), &frame_);
+    pts_.push_back(Point3D{l.x, l.y, 0.0f});
+}
+
+bool PlanePolygon::Contains(const Point3D &p) const {
+    const std::size_t n = pts_.size();
+    bool inside = false;
+    const double px = p.x, py = p.y;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point3D &u = pts_[i], &v = pts_[i + 1 == n ? 0 : i + 1];
+        const double xi = u.x, yi = u.y, xj = v.x, yj = v.y;
+        if ((py > yi && yj >= py) || (py > yj && yi >= py)) {
+            if (px > xi + (xj - xi) * (py - yi) / (yj - yi)) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool SegmentCrossing(const Sys3D &frame, const Point3D &a, const Point3D &b, Point3D *local) {
+    Point3D x;
+    if (Intersect(&a, &b, &frame.ZX, &x) != 2) return false;
+    Project2D3(local, &x, &frame);
+    return true;
+}
+
+bool MiniPlaneTest(int32_t m, const Point3D &a, const Point3D &b, std::vector<Point3D> &outline) {
+    const MINI &mf = Mini[m];
+    Point3D x;
+    if (!SegmentCrossing(mf.ucs, a, b, &x)) return false;
+    PlanePolygon poly(outline, mf.ucs);
+    const int n = MiniVertexCount(mf);
+    for (int k = 1; k <= n; ++k)
+        poly.Add(MiniVertex(mf, k));
+    return poly.Contains(x);
+}
+
+BOX3D EmptyBox() {
+    return BOX3D{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+}
+
+void WidenBox(BOX3D *b, const Point3D &p) {
+    b->min.x = std::min(b->min.x, p.x);
+    b->min.y = std::min(b->min.y, p.y);
+    b->min.z = std::min(b->min.z, p.z);
+    b->max.x = std::max(b->max.x, p.x);
+    b->max.y = std::max(b->max.y, p.y);
+    b->max.z = std::max(b->max.z, p.z);
+}
+
+void WidenByPlaneRect(BOX3D *b, const Sys3D &frame, const uint16_t *ids, int n) {
+    float u0 = FLT_MAX, v0 = FLT_MAX, u1 = -FLT_MAX, v1 = -FLT_MAX;
+    for (int k = 0; k < n; ++k) {
+        Point3D l;
+        PtToLocal(&l, &worldPoint(ids[k]), &frame);
+        if (!std::isfinite(l.x) || !std::isfinite(l.y)) {
+            // An outline with a damaged point can hold any crossing.
+            *b = BOX3D{{-FLT_MAX, -FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX, FLT_MAX}};
+            return;
+        }
+        u0 = std::min(u0, l.x);
+        v0 = std::min(v0, l.y);
+        u1 = std::max(u1, l.x);
+        v1 = std::max(v1, l.y);
+    }
+    if (!(u0 <= u1 && v0 <= v1)) return;
+    for (const float u : {u0, u1})
+        for (const float v : {v0, v1}) {
+            Point3D p;
+            Sys3DApply(&frame, u, v, 0.0f, &p);
+            WidenBox(b, p);
+        }
+}
+
+void FaceReachBox(int32_t f, BOX3D *out) {
+    *out = EmptyBox();
+    const FACE &face = Face[f];
+    WidenByPlaneRect(out, face.ucs, &face.vertices[1], std::min<int>(face.vertices[0], kFaceMaxVertices));
+    const int nHoles = std::min<int>(face.holes[0], kFaceMaxHoles);
+    for (int i = 1; i <= nHoles; ++i) {
+        const int32_t h = face.holes[i];
+        if (h < 1 || h > NHole) continue;
+        WidenByPlaneRect(out, face.ucs, &Hole[h].vertices[1],
+                         std::min<int>(Hole[h].vertices[0], kHoleMaxVertices));
+    }
+}
+
+bool BoxesUsable() {
+    return box.size() == static_cast<std::size_t>(NFace) + NObjt + NSorg + 1;
+}
+
+FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, VisQuery &q, bool useBoxes) {
+    if (f == q.ELST || f == q.ELEN) return FaceOutcome::kMiss;
+    const FACE &face = Face[f];
+    if (face.user == kUseGridUp || face.user == kUseGridDown || face.vis == 0) return FaceOutcome::kMiss;
+    if (useBoxes &&
+        !IntersectBox3D(&a, &b, &box[static_cast<std::size_t>(f)].min, &box[static_cast<std::size_t>(f)].max))
+        return FaceOutcome::kMiss;
+    Point3D x;
+    if (!SegmentCrossing(face.ucs, a, b, &x)) return FaceOutcome::kMiss;
+
+    // Holes from the last listed: the first that holds the crossing lets the light through there.
+    const int nHoles = std::min<int>(face.holes[0], kFaceMaxHoles);
+    for (int i = nHoles; i >= 1; --i) {
+        const int32_t h = face.holes[i];
+        if (h < 1 || h > NHole) continue;
+        const HOLE &hole = Hole[h];
+        if (hole.col < 0) continue;
+        PlanePolygon poly(q.outline, face.ucs);
+        const int nv = std::min<int>(hole.vertices[0], kHoleMaxVertices);
+        for (int k = 1; k <= nv; ++k)
+            poly.Add(hole.vertices[k]);
+        if (!poly.Contains(x)) continue;
+        if (hole.col > 0)
+            q.passes.push_back(FaceTransmission{f, holeTransmission(hole, q.ray), paletteColour(hole.col)});
+        return FaceOutcome::kPass;
+    }
+
+    PlanePolygon poly(q.outline, face.ucs);
+    const int nv = std::min<int>(face.vertices[0], kFaceMaxVertices);
+    for (int k = 1; k <= nv; ++k)
+        poly.Add(face.vertices[k]);
+    if (!poly.Contains(x)) return FaceOutcome::kMiss;
+    if (face.user == kUseTranslucent && absDot(q.ray, face.ucs) >= kMinTransmitCos) {
+        const CGDC up = paletteColour(face.colUP);
+        const float T = CGDCLuminance(up.r, up.g, up.b) * multLum;
+        if (T != 0.0f) {
+            q.passes.push_back(FaceTransmission{f, T, up});
+            return FaceOutcome::kPass;
+        }
+    }
+    return FaceOutcome::kBlock;
+}
+
+// ---- Boxes and index ----
+
+void FillBoxes() {
+    FreeBoxes();
+    const std::size_t entries = static_cast<std::size_t>(NFace) + NObjt + NSorg + 1;
+    if (Mem_TakeResizeFault()) return;
+    try {
+        box.assign(entries, EmptyBox());
+    } catch (const std::bad_alloc &) {
+        FreeBoxes();
+        return;
+    }
+    for (int32_t f = 1; f <= NFace; ++f)
+        widenBox(box[static_cast<std::size_t>(f)], Face[f].vertices, kFaceMaxVertices);
+    const auto widenByRun = [](BOX3D &b, int32_t first, int32_t last) {
+        for (int32_t m = std::max(first, 1); m <= std::min(last, NMini); ++m)
+            widenBoxByMini(b, Mini[m]);
+    };
+    for (int32_t o = 1; o <= NObjt; ++o)
+        widenByRun(box[static_cast<std::size_t>(NFace + o)], Objt[o].mini, Objt[o].mend);
+    for (int32_t s = 1; s <= NSorg; ++s)
+        widenByRun(box[static_cast<std::size_t>(NFace + NObjt + s)], Sorg[s].Bmini, Sorg[s].Bmend);
+
+    if (buildIndex())
+        indexed = IndexedCounts{NFace, NObjt, NSorg, NMini};
+    else
+        theIndex.Clear();
+}
+
+void FreeBoxes() {
+    std::vector<BOX3D>().swap(box);
+    theIndex.Clear();
+    indexed = IndexedCounts{};
+}
+
+bool OcclusionIndexReady() {
+    return BoxesUsable() && indexed.faces == NFace && indexed.objects == NObjt && indexed.sorgs == NSorg &&
+           indexed.minis == NMini;
+}
+
+// ---- Queries ----
+
+float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q) {
+    q->passes.clear();
+    if (faceScanBlocks(*a, *b, *q)) return 0.0f;
+    return applyPasses(*q, colour);
+}
+
+float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q) {
+    (void)colour;
+    return objtScanBlocks(*a, *b, *q) ? 0.0f : 1.0f;
+}
+
+float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index, VisQuery *q) {
+    const bool useBoxes = BoxesUsable();
+    scanFromRemembered(q->memory.sorg, NSorg, [&](int32_t s) {
+        const SORG &lum = Sorg[s];
+        if (lum.vis == 0 || (kind == kEmitSorg && index == s)) return false;
+        if (useBoxes) {
+            const BOX3D &bx = box[static_cast<std::size_t>(NFace + NObjt + s)];
+            if (!IntersectBox3D(a, b, &bx.min, &bx.max)) return false;
+        }
+        for (int32_t m = std::min(lum.Bmend, NMini); m >= std::max(lum.Bmini, 1); --m) {
+            if (NFace + m == q->ELEN) continue;
+            if (MiniPlaneTest(m, *a, *b, q->outline)) {
+                q->memory.sorg = s;
+                q->memory.type = kObstSorg;
+                return true;
+            }
+        }
+        return false;
+    });
+    return 1.0f;
+}
+
+float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index,
+                    VisQuery *q) {
+    // The kind that blocked last is tried first. Luminaire bodies never block, so the answer is 0
+    // at the first blocking test and otherwise the faces' transmission.
+    q->passes.clear();
+    bool blocked = false;
+    switch (q->memory.type) {
+    case kObstFace:
+        blocked = faceScanBlocks(*a, *b, *q) || objtScanBlocks(*a, *b, *q);
+        if (!blocked) IsVisible4Sorg(a, b, kind, index, q);
+        break;
+    case kObstObjt:
+        blocked = objtScanBlocks(*a, *b, *q) || faceScanBlocks(*a, *b, *q);
+        if (!blocked) IsVisible4Sorg(a, b, kind, index, q);
+        break;
+    default:
+        IsVisible4Sorg(a, b, kind, index, q);
+        blocked = faceScanBlocks(*a, *b, *q) || objtScanBlocks(*a, *b, *q);
+        break;
+    }
+    return blocked ? 0.0f : applyPasses(*q, colour);
+}
+
+float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q) {
+    if (!OcclusionIndexReady()) return IsVisibleScan(a, b, colour, kind, index, q);
+    return indexedVisibility(*a, *b, colour, *q);
+}
+
+float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index) {
+    return withMainQuery([&](VisQuery &q) { return IsVisible(a, b, colour, kind, index, &q); });
+}
+
+float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour) {
+    return withMainQuery([&](VisQuery &q) { return IsVisible4Face(a, b, colour, &q); });
+}
+
+float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour) {
+    return withMainQuery([&](VisQuery &q) { return IsVisible4Objt(a, b, colour, &q); });
+}
+
+float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index) {
+    return withMainQuery([&](VisQuery &q) { return IsVisible4Sorg(a, b, kind, index, &q); });
+}
+
+float ExtTransparence(const HOLE *h, const float *ragg) {
+    return holeTransmission(*h, Point3D{ragg[kRaggRay], ragg[kRaggRay + 1], ragg[kRaggRay + 2]});
+}
+
+void ObstacleMemory_Reset() {
+    OBST_TYPE = OBST_FACE = OBST_MINI = OBST_OBJT = OBST_SORG = 1;
+}
+
+void Occlusion_Reset() {
+    FreeBoxes();
+    ObstacleMemory_Reset();
+    mainQuery = VisQuery{};
+}

@@ -1,0 +1,125 @@
+// Occlusion tests: is the straight segment from an emitter to a receiving point free?
+//
+// IsVisible answers with a transmission factor: 0 when something opaque lies on the segment, 1
+// when nothing does, and the product of the crossed glazings' and translucent faces' factors in
+// between, their colours tinting the light. It is made of three tests: faces (with their holes),
+// parametric objects (opaque) and luminaire bodies (which never shadow).
+//
+// The three tests scan the element tables with the axis-aligned boxes of FillBoxes and the memory
+// of the last obstacle found. Underneath, FillBoxes also builds a bounding-volume hierarchy over
+// faces, objects and mini-faces (occlusion_index.h): IsVisible then visits only the elements whose
+// boxes the segment passes, so a query costs about log n instead of n. Both ways give the same
+// answers: a blocked segment 0, a free one 1, and the factors of a partly transmitting one
+// multiplied in one fixed order (descending face number), so neither the obstacle memory nor the
+// index changes a single bit of a result.
+//
+// Concurrency: the boxes and the index are built before the shots and only read by the queries.
+// Everything a query reads or writes of its own lives in a VisQuery owned by its caller (the
+// emitting and receiving elements, the ray, the obstacle memory and scratch space), so workers
+// running receivers on their own threads each pass their own VisQuery and share nothing mutable.
+// The shot-state entry points (the forms without a VisQuery) use one VisQuery of the main thread,
+// synchronised with the OBST_* globals and the driver's shot state around each call.
+#pragma once
+
+#include "elementi/holes.h"
+#include "fGraf3D/3d.h"
+#include "support/colour.h"
+
+#include <cstdint>
+#include <vector>
+
+// One box of the occlusion tests (min and max corners).
+struct BOX3D {
+    Point3D min;
+    Point3D max;
+};
+
+// The boxes: entry f the outline of face f (1..NFace), NFace + o the mini-faces of object o,
+// NFace + NObjt + s the body mini-faces of luminaire s; entry 0 unused. Empty when there are none
+// (not built, freed, or the allocation failed): the tests then run without boxes.
+extern std::vector<BOX3D> box;
+
+// Kinds of the last obstacle (OBST_TYPE): the test tried first by the next query.
+inline constexpr int32_t kObstFace = 1;
+inline constexpr int32_t kObstSorg = 3;
+inline constexpr int32_t kObstObjt = 4;
+
+// The obstacle memory of the shot-state entry points. 0 in OBST_FACE, OBST_OBJT or OBST_SORG means
+// nothing is remembered. OBST_MINI, the mini-face that blocked last, is only used by the index
+// (the scans remember objects).
+extern int32_t OBST_TYPE, OBST_FACE, OBST_MINI, OBST_OBJT, OBST_SORG;
+// All five 1, as the calculation and light pollution set them before they start.
+void ObstacleMemory_Reset();
+
+// The memory of one caller: the last obstacle of each kind (0 none) and the kind that blocked last.
+struct ObstacleMemory {
+    int32_t type = kObstFace;
+    int32_t face = 1;
+    int32_t objt = 1;
+    int32_t sorg = 1;
+    int32_t mini = 1;
+};
+
+// A glazed hole or translucent face crossed by the segment: its face, its factor and its colour.
+struct FaceTransmission {
+    int32_t face;
+    float factor;
+    CGDC tint;
+};
+
+// What one caller's queries read and remember. Set ELST, ELEN and ray per receiving point (they
+// mean what the shot state's fields of the same names mean; ray is the unit direction from the
+// receiving point towards the emitter).
+struct VisQuery {
+    int32_t ELST = 0;
+    int32_t ELEN = 0;
+    Point3D ray{0, 0, 0};
+    ObstacleMemory memory;
+    // Scratch kept between calls so that queries do not allocate.
+    std::vector<FaceTransmission> passes;
+    std::vector<Point3D> outline;
+    std::vector<uint16_t> ids;
+};
+
+// Builds the boxes of every face, object and luminaire body (min starting at the largest float,
+// max at minus it, each widened over the element's points) and the index over them, replacing
+// earlier ones. When memory runs out there are no boxes (or no index) and the tests run without.
+void FillBoxes();
+// Frees the boxes and the index (the end of a calculation).
+void FreeBoxes();
+// True when FillBoxes built an index that still matches the element counts.
+bool OcclusionIndexReady();
+
+// The transmission of segment a-b (emitter point a, receiving point b): 0 blocked, 1 free, else
+// the product of the crossed transmissions, with *colour (when not null) tinted channel by channel
+// by the crossed glass and translucent colours. The colour means nothing when the answer is 0.
+// kind and index name the emitter (EmitterKind and its index). Uses the index when it is ready,
+// the scans otherwise.
+float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q);
+// The same by the scans only, in the order the memory gives (the reference of the index).
+float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index,
+                    VisQuery *q);
+
+// The scans. Faces: from the remembered face down to 1, then from NFace down; calculation grids
+// (use 1, 2), invisible faces and the emitting and receiving faces are skipped; a crossing inside
+// an empty or glazed hole passes (glazing multiplies by ExtTransparence and its colour), inside
+// the outline a translucent face (use 64) met at |cos| >= 0.3 passes with the luminance of its up
+// colour times multLum, anything else blocks. Objects: opaque, use-0 visible objects by their
+// type's test; 0 or 1. Luminaire bodies: always 1; a crossed body only becomes the remembered one.
+float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q);
+float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q);
+float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index, VisQuery *q);
+
+// The shot-state entry points: the driver's shot state (ELST, ELEN, RAGG) and the OBST_* memory.
+float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index);
+float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour);
+float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour);
+float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t index);
+
+// Transmission of hole h along the ray (RAGG words 6..8, the unit ray direction): 1 for an empty
+// opening, 0 for an opaque one; glazed: 0 when the ray meets the owner face at |cos| < 0.3, else
+// trsp x exp(-1000 thic exco / |cos|). A hole whose owner is no face lets nothing through.
+float ExtTransparence(const HOLE *h, const float *ragg);
+
+// No boxes, no index, memory 1 (tests, new project).
+void Occlusion_Reset();

@@ -1,0 +1,25 @@
+// Stand-in for the keyboard-state test until the platform layer reads the keyboard: which
+// modifier keys are held at the moment of the call. Nothing is held unless a test says so.
+// Replace the bodies with the platform's keyboard state; keep the names.
+#pragma once
+
+#include <cstdint>
+
+// The held keys: four 32-bit words; the modifier and Esc bits live in word 1.
+using KeyMap = uint32_t[4];
+
+// Masks of KeyControl (bits of word 1 of the key map).
+inline constexpr uint32_t kKeyMaskOption = 0x4;
+inline constexpr uint32_t kKeyMaskEsc = 0x2000;
+
+// Fills keys with the keys held now.
+void GetKeys(KeyMap keys);
+// Nonzero when a key selected by mask is held in keys.
+int32_t KeyControl(const KeyMap keys, uint32_t mask);
+
+// ---- Test hooks ----
+
+// The keys GetKeys reports from now on (a mask of word 1; 0 = none).
+void Keys_SetHeld(uint32_t mask);
+// Nothing held.
+void Keys_StandinReset();

@@ -1,0 +1,322 @@
+// Luminous intensity from the candela table (rows, planes, the C 350-360 seam, mirrored copies,
+// flaps and louvres, lamp scaling) checked against a plain lookup of a fixture table, and the
+// glare sums with the position index.
+#include "calc/intensity.h"
+
+#include "../elementi/model_fixture.h"
+#include "calc/calcstate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr double kPiD = 3.14159265358979323846;
+
+// A distinct value for every cell: 100 + 1000 plane + gamma (cd per 1000 lm).
+float FixtureValue(int plane, int gamma) {
+    return 100.0f + 1000.0f * float(plane) + float(gamma);
+}
+
+class IntensityTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        ASSERT_EQ(Sorg_Init(&s_), 1);
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&s_, c)[g] = FixtureValue(c, g);
+        s_.lumen = 1000.0f; // with one lamp and no losses the result is the table value
+        s_.Lnum = 1;
+        s_.manut = 1.0f;
+        for (float *shade : {s_.Sleft, s_.Stop, s_.Srigh, s_.Sbot, s_.Sgrid})
+            shade[0] = shade[1] = shade[2] = 0.0f;
+        UcsToIdentity(&frame_);
+    }
+    void TearDown() override {
+        Sorg_Flush(&s_);
+        ModelTest::TearDown();
+    }
+
+    // Intensity from the luminaire at the origin of frame_ towards (gamma, C) in degrees.
+    float Towards(double gammaDeg, double cDeg, double dist = 100.0) {
+        const Point3D local{float(dist * std::sin(gammaDeg * kPiD / 180) * std::cos(cDeg * kPiD / 180)),
+                            float(dist * std::sin(gammaDeg * kPiD / 180) * std::sin(cDeg * kPiD / 180)),
+                            float(dist * std::cos(gammaDeg * kPiD / 180))};
+        Point3D q;
+        PtToGlobal(&q, &local, &frame_);
+        const Point3D p{frame_.OX, frame_.OY, frame_.OZ};
+        const Point3D zero{0, 0, 0};
+        return CalcIntensity(&s_, &p, &q, &frame_, &zero);
+    }
+
+    // The plain lookup: the target in the frame, gamma rounded to the row, linear in C between
+    // the two planes around it, computed in double.
+    double Reference(const Point3D &q, const Sys3D &f, double *span = nullptr) const {
+        const double dx = double(q.x) - f.OX, dy = double(q.y) - f.OY, dz = double(q.z) - f.OZ;
+        const double x = f.XX * dx + f.XY * dy + f.XZ * dz;
+        const double y = f.YX * dx + f.YY * dy + f.YZ * dz;
+        const double z = f.ZX * dx + f.ZY * dy + f.ZZ * dz;
+        const double gammaDeg = std::acos(z / std::sqrt(x * x + y * y + z * z)) * 180 / kPiD;
+        const int row = int(gammaDeg + 0.5);
+        double cDeg = std::atan2(y, x) * 180 / kPiD;
+        if (cDeg < 0) cDeg += 360;
+        const int i = std::min(int(cDeg / 10), 35), j = (i + 1) % 36;
+        const double t0 = Sorg_Row(&s_, i)[row], t1 = Sorg_Row(&s_, j)[row];
+        if (span) *span = std::fabs(t1 - t0);
+        return t0 + t1 > 0 ? t0 + (t1 - t0) * (cDeg / 10 - i) : 0.0;
+    }
+
+    // Directions within a hair of a row boundary (gamma a whole degree and a half) may round either
+    // way; they prove nothing.
+    static bool NearRowBoundary(const Point3D &q, const Sys3D &f) {
+        Point3D l;
+        PtToLocal(&l, &q, &f);
+        const double len = std::sqrt(double(l.x) * l.x + double(l.y) * l.y + double(l.z) * l.z);
+        const double g = std::acos(l.z / len) * 180 / kPiD;
+        return std::fabs(g - std::floor(g) - 0.5) < 1e-3;
+    }
+
+    // The single-precision angle factors (10 degrees as 0.1745329 rad) place the interpolation
+    // within about 1e-5 of the span between the two planes, and float rounding adds a little.
+    double Tolerance(const Point3D &q, const Sys3D &f) const {
+        double span = 0;
+        Reference(q, f, &span);
+        return 1e-5 * span + 1e-5 * Reference(q, f) + 0.02;
+    }
+
+    SORG s_{};
+    Sys3D frame_{};
+};
+
+TEST_F(IntensityTest, RowsAndPlanes) {
+    EXPECT_FLOAT_EQ(Towards(0, 0), FixtureValue(0, 0));
+    EXPECT_FLOAT_EQ(Towards(180, 0), FixtureValue(0, 180));
+    EXPECT_FLOAT_EQ(Towards(90.5, 0), FixtureValue(0, 91));
+    EXPECT_FLOAT_EQ(Towards(90.4, 0), FixtureValue(0, 90));
+    EXPECT_FLOAT_EQ(Towards(37, 0), FixtureValue(0, 37));
+    // A direction in a stored plane reads that plane (within the single-precision angle).
+    EXPECT_NEAR(Towards(45, 20), FixtureValue(2, 45), 0.05);
+    EXPECT_NEAR(Towards(45, 90), FixtureValue(9, 45), 0.05);
+    EXPECT_NEAR(Towards(45, 270), FixtureValue(27, 45), 0.05);
+    // Halfway between planes 10 and 20, and a quarter of the way from 120 to 130.
+    EXPECT_NEAR(Towards(60, 15), 0.5 * (FixtureValue(1, 60) + FixtureValue(2, 60)), 0.05);
+    EXPECT_NEAR(Towards(60, 122.5), 0.75 * FixtureValue(12, 60) + 0.25 * FixtureValue(13, 60), 0.05);
+}
+
+TEST_F(IntensityTest, TheSeamBetweenC350AndC0) {
+    // C 355 lies halfway between C 350 and C 0 (= C 360); the fixture's planes 35 and 0 differ by
+    // 35000 cd, so the single-precision angle factors leave a few tenths.
+    EXPECT_NEAR(Towards(30, 355), 0.5 * (FixtureValue(35, 30) + FixtureValue(0, 30)), 0.5);
+    // Both sides of C 0 meet the C 0 value: no jump across the seam.
+    EXPECT_NEAR(Towards(30, 359.9999), FixtureValue(0, 30), 1.0);
+    EXPECT_NEAR(Towards(30, 0.0001), FixtureValue(0, 30), 1.0);
+    // Just below C 360 the value comes from the plane C 350 side.
+    const float before = Towards(30, 359.0), after = Towards(30, 1.0);
+    EXPECT_NEAR(before, FixtureValue(35, 30) + 0.9 * (FixtureValue(0, 30) - FixtureValue(35, 30)), 0.5);
+    EXPECT_NEAR(after, FixtureValue(0, 30) + 0.1 * (FixtureValue(1, 30) - FixtureValue(0, 30)), 0.5);
+}
+
+TEST_F(IntensityTest, MatchesTheDirectLookupInRandomDirectionsAndFrames) {
+    std::mt19937 rng(15);
+    std::uniform_real_distribution<float> u(-1, 1);
+    int checked = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const Point3D p{500 * u(rng), 500 * u(rng), 300 + 100 * u(rng)};
+        const Point3D aim{p.x + 300 * u(rng), p.y + 300 * u(rng), p.z - 200 + 100 * u(rng)};
+        const Point3D side{p.x + 100 * u(rng), p.y + 100 * u(rng), p.z + 50 * u(rng)};
+        Sys3D f;
+        if (!SetInvUCS(&f, &p, &aim, &side)) continue;
+        const Point3D q{1000 * u(rng), 1000 * u(rng), 200 * u(rng)};
+        const double ref = Reference(q, f);
+        if (NearRowBoundary(q, f)) continue;
+        const Point3D zero{0, 0, 0};
+        EXPECT_NEAR(CalcIntensity(&s_, &p, &q, &f, &zero), ref, Tolerance(q, f)) << n;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1500);
+}
+
+TEST_F(IntensityTest, MirroredCopiesReadTheirOwnFrames) {
+    // A luminaire aimed down and sideways, and the three mirrored copies the calculation shoots:
+    // points mirrored in y, in x, in both, each copy's frame built from its mirrored points.
+    const Point3D p0{120, 80, 400}, p1{300, 150, 0}, p2{220, 80, 400};
+    const auto mirror = [](Point3D p, int mask) {
+        if (mask & 1) p.y = -p.y;
+        if (mask & 2) p.x = -p.x;
+        return p;
+    };
+    // A table symmetric about the C 0 - C 180 plane (C and 360 - C equal): a mirrored copy then
+    // sends towards the mirrored target what the luminaire sends towards the target.
+    SORG sym{};
+    ASSERT_EQ(Sorg_Init(&sym), 1);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&sym, c)[g] = FixtureValue(std::min(c, (36 - c) % 36), g);
+    sym.lumen = 1000;
+    sym.Lnum = 1;
+    sym.manut = 1;
+    Sys3D own;
+    ASSERT_EQ(SetInvUCS(&own, &p0, &p1, &p2), 1);
+    const Point3D zero{0, 0, 0};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-800, 800);
+    for (int mask = 1; mask <= 3; ++mask) {
+        const Point3D m0 = mirror(p0, mask), m1 = mirror(p1, mask), m2 = mirror(p2, mask);
+        Sys3D copy;
+        ASSERT_EQ(SetInvUCS(&copy, &m0, &m1, &m2), 1);
+        for (int n = 0; n < 200; ++n) {
+            const Point3D q{u(rng), u(rng), u(rng) / 4};
+            const Point3D mq = mirror(q, mask);
+            if (NearRowBoundary(mq, copy)) continue;
+            const double ref = Reference(mq, copy);
+            EXPECT_NEAR(CalcIntensity(&s_, &m0, &mq, &copy, &zero), ref, Tolerance(mq, copy)) << mask;
+            const float original = CalcIntensity(&sym, &p0, &q, &own, &zero);
+            EXPECT_NEAR(CalcIntensity(&sym, &m0, &mq, &copy, &zero), original, 1e-4 * original + 0.05)
+                << mask;
+        }
+    }
+    Sorg_Flush(&sym);
+}
+
+TEST_F(IntensityTest, ZeroAndMissingTables) {
+    for (int g = 0; g < kCandGammas; ++g) {
+        Sorg_Row(&s_, 5)[g] = 0;
+        Sorg_Row(&s_, 6)[g] = 0;
+        Sorg_Row(&s_, 7)[g] = -3;
+    }
+    s_.lumen = 5000;
+    EXPECT_EQ(Towards(40, 55), 0.0f);
+    EXPECT_EQ(Towards(40, 65), 0.0f); // 0 and -3: the sum is negative
+    SORG bare{};
+    const Point3D p{0, 0, 0}, q{0, 0, 100}, zero{0, 0, 0};
+    EXPECT_EQ(CalcIntensity(&bare, &p, &q, &frame_, &zero), 0.0f);
+}
+
+TEST_F(IntensityTest, LampsAndMaintenanceScaleTheTable) {
+    s_.lumen = 2000;
+    s_.Lnum = 2;
+    s_.manut = 0.8f;
+    EXPECT_FLOAT_EQ(Towards(10, 0), 3.2f * FixtureValue(0, 10));
+}
+
+TEST_F(IntensityTest, ATargetCloserThanOneCentimetreKeepsItsDirection) {
+    EXPECT_FLOAT_EQ(Towards(0, 0, 0.5), FixtureValue(0, 0));
+    EXPECT_FLOAT_EQ(Towards(120, 0, 0.2), FixtureValue(0, 120));
+    EXPECT_FLOAT_EQ(Towards(0, 0, 0), FixtureValue(0, 0)); // on the luminaire: gamma 0
+}
+
+TEST_F(IntensityTest, FlapAnglesAreDegrees) {
+    // A 20 x 20 cm body with a 10 cm top flap hanging straight down (90 degrees): it hides every
+    // direction of its sector (C within 45 degrees of C 0) from gamma atan(10 / 10) = 45 degrees.
+    s_.BsizeX = s_.BsizeY = 20;
+    s_.Stop[1] = 10;
+    s_.Stop[2] = 90;
+    EXPECT_EQ(Towards(50, 0), 0.0f);
+    EXPECT_EQ(Towards(46, 30), 0.0f);
+    EXPECT_GT(Towards(40, 0), 0.0f);  // read as radians, 90 would hide this one as well
+    EXPECT_GT(Towards(50, 90), 0.0f); // another flap's sector, where there is no flap
+    EXPECT_GT(Towards(95, 0), 0.0f);  // below the horizontal no flap cuts
+    // A flap held horizontal (0 degrees) takes no part.
+    s_.Stop[2] = 0;
+    EXPECT_GT(Towards(50, 0), 0.0f);
+    // The other flaps, each in its sector.
+    s_.Stop[2] = 90;
+    s_.Sbot[1] = s_.Sleft[1] = s_.Srigh[1] = 10;
+    s_.Sbot[2] = s_.Sleft[2] = s_.Srigh[2] = 90;
+    for (double c : {0.0, 90.0, 180.0, 270.0}) {
+        EXPECT_EQ(Towards(50, c), 0.0f) << c;
+        EXPECT_GT(Towards(40, c), 0.0f) << c;
+    }
+    // A top flap of length 0 switches every flap off.
+    s_.Stop[1] = 0;
+    for (double c : {0.0, 90.0, 180.0, 270.0})
+        EXPECT_GT(Towards(60, c), 0.0f) << c;
+}
+
+TEST_F(IntensityTest, FlapsFollowTheSampleOffset) {
+    // Moving the emitting sample 5 cm towards the top flap's hinge brings the hinge closer: the
+    // cut angle drops from 45 degrees to atan(5 / 10), 26.6 degrees.
+    s_.BsizeX = s_.BsizeY = 20;
+    s_.Stop[1] = 10;
+    s_.Stop[2] = 90;
+    const Point3D p{0, 0, 0}, q{float(100 * std::sin(0.6)), 0, float(100 * std::cos(0.6))}; // 34 degrees
+    const Point3D centre{0, 0, 0}, offset{5, 0, 0};
+    EXPECT_GT(CalcIntensity(&s_, &p, &q, &frame_, &centre), 0.0f);
+    EXPECT_EQ(CalcIntensity(&s_, &p, &q, &frame_, &offset), 0.0f);
+}
+
+TEST_F(IntensityTest, LouvreGridCutsBeyondItsCellAngle) {
+    // 10 cm cells across x with 10 cm blades: cut from atan(10 / (2 x 10 |cos C|)).
+    s_.Sgrid[0] = 10;
+    s_.Sgrid[2] = 10;
+    EXPECT_EQ(Towards(30, 0), 0.0f); // 26.6 degrees along C 0
+    EXPECT_GT(Towards(20, 0), 0.0f);
+    EXPECT_GT(Towards(30, 60), 0.0f); // 45 degrees at C 60
+    EXPECT_EQ(Towards(50, 60), 0.0f);
+    EXPECT_GT(Towards(80, 90), 0.0f); // along the blades
+    s_.Sgrid[1] = 10;                 // and across y
+    EXPECT_EQ(Towards(30, 90), 0.0f);
+}
+
+TEST_F(IntensityTest, PositionIndexIsGuths) {
+    EXPECT_NEAR(CalcPositionIndex(100, 0, 100), 7.06, 0.05); // 45 degrees above the line of sight
+    EXPECT_NEAR(CalcPositionIndex(10000, 0, 1), 1.0, 0.01);  // on the line of sight
+    EXPECT_NEAR(CalcPositionIndex(200, 0, 100), 2.86, 0.05); // H/R 0.5
+    EXPECT_FLOAT_EQ(CalcPositionIndex(100, 40, 60), CalcPositionIndex(100, -40, 60));
+    EXPECT_FLOAT_EQ(CalcPositionIndex(-100, 40, 60), CalcPositionIndex(100, 40, 60));
+    // It grows with the height above the line of sight and with the lateral displacement.
+    float last = 0;
+    for (float h = 0.1f; h < 1.65f; h += 0.2f) {
+        const float p = CalcPositionIndex(100, 0, 100 * h);
+        EXPECT_GT(p, last) << h;
+        last = p;
+    }
+    EXPECT_GT(CalcPositionIndex(100, 100, 50), CalcPositionIndex(100, 0, 50));
+    // Outside the index: no height, on the observer's plane, too far aside, too high.
+    EXPECT_EQ(CalcPositionIndex(100, 0, 0), 0.0f);
+    EXPECT_EQ(CalcPositionIndex(100, 0, -10), 0.0f);
+    EXPECT_EQ(CalcPositionIndex(0, 10, 100), 0.0f);
+    EXPECT_EQ(CalcPositionIndex(100, 350, 100), 0.0f);
+    EXPECT_EQ(CalcPositionIndex(100, 0, 195), 0.0f);
+    EXPECT_EQ(CalcPositionIndex(100, 30, 175), 0.0f);
+    EXPECT_GT(CalcPositionIndex(100, 90, 175), 0.0f);
+}
+
+TEST_F(IntensityTest, GlareSumOfOneLuminaire) {
+    // A luminaire 300 cm ahead of the observer and 200 cm above, aimed straight down, with a
+    // 60 x 60 cm luminous opening.
+    const Point3D lum{300, 0, 200}, down{300, 0, 0}, side{400, 0, 200}, eye{0, 0, 0};
+    ASSERT_EQ(SetInvUCS(&s_.Bucs, &lum, &down, &side), 1);
+    s_.lsizeX = s_.lsizeY = 60;
+    Sys3D observer;
+    UcsToIdentity(&observer);
+    observer.OX = 999; // replaced by the receiving point
+    const double dist = std::sqrt(300.0 * 300 + 200 * 200);
+    const Point3D ray{float(300 / dist), 0, float(200 / dist)};
+    const Point3D zero{0, 0, 0};
+    const double I = CalcIntensity(&s_, &lum, &eye, &s_.Bucs, &zero);
+    const double P = CalcPositionIndex(300, 0, 200);
+    const double area = 60.0 * 60 * (200 / dist) * 1e-4;
+    const double expected = (I / dist / P) * (I / dist / P) / area;
+    EXPECT_NEAR(CalcCGIsum(&s_, &lum, &eye, observer, ray), expected, 1e-4 * expected);
+    // The shot state's ray gives the same.
+    SetShotRay(&TheShot, ray);
+    EXPECT_FLOAT_EQ(CalcCGIsum(&s_, &lum, &eye, observer), CalcCGIsum(&s_, &lum, &eye, observer, ray));
+
+    // Behind the observer, or right above the eye: nothing.
+    Sys3D back = observer;
+    back.XX = -1;
+    back.YY = -1;
+    EXPECT_EQ(CalcCGIsum(&s_, &lum, &eye, back, ray), 0.0f);
+    const Point3D above{0, 0, 200};
+    EXPECT_EQ(CalcCGIsum(&s_, &above, &eye, observer, Point3D{0, 0, 1}), 0.0f);
+    // The opening faces away and the body has no height: nothing.
+    const Point3D up{300, 0, 400};
+    ASSERT_EQ(SetInvUCS(&s_.Bucs, &lum, &up, &side), 1);
+    EXPECT_EQ(CalcCGIsum(&s_, &lum, &eye, observer, ray), 0.0f);
+}
+
+} // namespace
