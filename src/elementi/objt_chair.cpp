@@ -25,11 +25,12 @@ int32_t BuildObjt_chair(OBJT o, const Point3D *pts) {
     b.Face({5, 4, 8, 9});
     // Each leg: from the floor point on one edge to the floor point on the next edge (going
     // counter-clockwise round the seat seen from +Z), then up to the seat and back.
-    auto leg = [&](const Point3D &f0, const Point3D &f1) {
+    // A structured binding cannot be captured by every compiler: the lambda takes a copy of Z.
+    auto leg = [&b, h, up = Z](const Point3D &f0, const Point3D &f1) {
         const int32_t k = b.Point(f0);
         b.Point(f1);
-        b.Point(Ref(f1, Z, h));
-        b.Point(Ref(f0, Z, h));
+        b.Point(Ref(f1, up, h));
+        b.Point(Ref(f0, up, h));
         b.Face({k, k + 1, k + 2, k + 3});
     };
     leg(Ref(P0, Y, t), Ref(P0, X, t)); // points 10 to 13: at P0

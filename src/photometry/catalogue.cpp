@@ -5,6 +5,8 @@
 #include "persist/endian.h"
 #include "photometry/sorg_endian.h"
 #include "shell/appinfo.h"
+#include "support/paths.h"
+#include "support/strings.h"
 #include "support/prefs.h"
 
 #include <algorithm>
@@ -67,13 +69,6 @@ void terminate(char *field, std::size_t n) {
     field[n - 1] = '\0';
 }
 
-// Copies at most n - 1 bytes of text, which need not be terminated within them.
-void copyText(char *field, std::size_t n, const char *text) {
-    const std::size_t len = strnlen(text, n - 1);
-    std::memcpy(field, text, len);
-    field[len] = '\0';
-}
-
 // A whole number as atoi reads it, held to the 32-bit range (a name may hold any digits).
 int32_t wholeNumber(const std::string &text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
@@ -120,7 +115,7 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     if (version == 0) return 1;
     File f = openRead(path);
     if (!f) return 1;
-    copyText(s->CATname, sizeof s->CATname, catname);
+    CopyTextField(s->CATname, catname, sizeof s->CATname);
 
     if (index < 0) return paramErr;
     for (int c = 0; c < kCandPlanes; ++c)
@@ -140,31 +135,41 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     if (std::fread(record.data(), 1, record.size(), f.get()) != record.size())
         return std::feof(f.get()) ? eofErr : ioErr;
 
-    // The stored bytes stop short of the candela-table and region handles, which stay ours.
-    std::memcpy(s, record.data(), kSorgStoredSize);
+    // The record is converted and checked in a record of its own; only a record whose numbers are
+    // all possible reaches the caller's. The stored bytes stop short of the candela-table and
+    // region handles, which stay the records' own.
+    SORG scratch{};
+    if (!Sorg_Init(&scratch)) return memFullErr;
+    std::memcpy(&scratch, record.data(), kSorgStoredSize);
     for (int c = 0; c < kCandPlanes; ++c)
-        std::memcpy(Sorg_Row(s, c), record.data() + kSorgStoredSize + c * kCandRowBytes, kCandRowBytes);
-    EndianCheck_SOR(s);
+        std::memcpy(Sorg_Row(&scratch, c), record.data() + kSorgStoredSize + c * kCandRowBytes,
+                    kCandRowBytes);
+    EndianCheck_SOR(&scratch);
 
     if (version < kCatalogueTerminatedVersion) {
-        for (auto [field, n] : {std::pair{s->model, sizeof s->model},
-                                {s->PICname, sizeof s->PICname},
-                                {s->Lplug, sizeof s->Lplug},
-                                {s->Lmodel, sizeof s->Lmodel},
-                                {s->f3Dname, sizeof s->f3Dname},
-                                {s->CATname, sizeof s->CATname}})
+        for (auto [field, n] : {std::pair{scratch.model, sizeof scratch.model},
+                                {scratch.PICname, sizeof scratch.PICname},
+                                {scratch.Lplug, sizeof scratch.Lplug},
+                                {scratch.Lmodel, sizeof scratch.Lmodel},
+                                {scratch.f3Dname, sizeof scratch.f3Dname},
+                                {scratch.CATname, sizeof scratch.CATname}})
             prefixedToTerminated(field, n);
-        colonsToSlashes(s->PICname, sizeof s->PICname);
-        colonsToSlashes(s->f3Dname, sizeof s->f3Dname);
+        colonsToSlashes(scratch.PICname, sizeof scratch.PICname);
+        colonsToSlashes(scratch.f3Dname, sizeof scratch.f3Dname);
     }
-    for (auto [field, n] : {std::pair{s->model, sizeof s->model},
-                            {s->PICname, sizeof s->PICname},
-                            {s->Lplug, sizeof s->Lplug},
-                            {s->Lmodel, sizeof s->Lmodel},
-                            {s->f3Dname, sizeof s->f3Dname}})
+    for (auto [field, n] : {std::pair{scratch.model, sizeof scratch.model},
+                            {scratch.PICname, sizeof scratch.PICname},
+                            {scratch.Lplug, sizeof scratch.Lplug},
+                            {scratch.Lmodel, sizeof scratch.Lmodel},
+                            {scratch.f3Dname, sizeof scratch.f3Dname}})
         terminate(field, n);
-    copyText(s->CATname, sizeof s->CATname, catname);
-    return noErr;
+    const bool possible = Sorg_CheckPhotometry(&scratch);
+    if (possible) {
+        Sorg_CopyContents(&scratch, s);
+        CopyTextField(s->CATname, catname, sizeof s->CATname);
+    }
+    Sorg_Flush(&scratch);
+    return possible ? noErr : kCatalogueDamagedRecord;
 }
 
 OSErr Sorg_Load(const char *catname, int32_t index, SORG *s) {
@@ -216,11 +221,11 @@ OSErr SorgCat_BuildList(const char *path, const char *model) {
 OSErr SorgCat_CFstrBuild(const SORG *s) {
     char name[kPrefValueSize] = "";
     if (s->CATname[0] != '\0') {
-        copyText(name, sizeof name, s->CATname);
+        CopyTextField(name, s->CATname, sizeof name);
         if (!Sorg_LibraryNameOK(name)) return 1;
         // Remembered in '/' form; a leading ':' only said the name was relative.
         char remembered[kPrefValueSize];
-        copyText(remembered, sizeof remembered, name[0] == ':' ? name + 1 : name);
+        CopyTextField(remembered, name[0] == ':' ? name + 1 : name, sizeof remembered);
         colonsToSlashes(remembered, sizeof remembered);
         SetPrefString("F_sgnam", remembered);
     } else {
@@ -332,13 +337,5 @@ bool Sorg_LibraryNameOK(const char *name) {
 
 std::string SorgCat_Path(const char *catname) {
     if (!Sorg_LibraryNameOK(catname)) return {};
-    std::string folder = std::string(MainDirC) + SorgDirC;
-    std::replace(folder.begin(), folder.end(), ':', '/');
-    const std::size_t root = folder.find('/');
-    folder.erase(0, root == std::string::npos ? folder.size() : root);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    std::string name(catname);
-    if (name[0] == ':') name.erase(0, 1);
-    std::replace(name.begin(), name.end(), ':', '/');
-    return folder + name;
+    return PosixPathInFolder((std::string(MainDirC) + SorgDirC).c_str(), catname);
 }

@@ -23,32 +23,35 @@ inline constexpr std::size_t kCatalogueRecordSize = kSorgStoredSize + kCandPlane
 inline constexpr int kCatalogueOldestVersion = 25;     // big-endian whatever the header says
 inline constexpr int kCatalogueTerminatedVersion = 27; // from here on texts are NUL-terminated
 inline constexpr int32_t kDataBrowserPropertyNotSupported = -4979;
+// Sorg_Load's result for a record whose numbers no luminaire can have (Sorg_CheckPhotometry: not
+// finite, a lamp count or lamp flux out of range, a negative or huge intensity).
+inline constexpr OSErr kCatalogueDamagedRecord = 2;
 
 // Checks the header of the catalogue file at path. Returns the catalogue version when the file is
 // an accepted catalogue (version 25 up to the format level, a known byte order) and sets
 // *recordSize to 1200; otherwise returns 0 and sets *recordSize to 256. Sets ByteOrderOpnfile
 // from the header of a catalogue file.
-int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
+[[nodiscard]] int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
 
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or
 // its name leads outside the library folder; paramErr for a negative index or a record without
 // its candela table; eofErr when the index is beyond the last whole record; ioErr on a read
-// failure. On every result but noErr no stored byte or candela value of the record changes,
-// except that its CATname becomes catname (or empty when the name was refused) and its shades
-// and grid become 0.
-OSErr Sorg_Load(const char *catname, int32_t index, SORG *s);
+// failure; kCatalogueDamagedRecord when the record's numbers are not possible; memFullErr. On every result
+// but noErr no stored byte or candela value of the record changes, except that its CATname becomes catname
+// (or empty when the name was refused) and its shades and grid become 0.
+[[nodiscard]] OSErr Sorg_Load(const char *catname, int32_t index, SORG *s);
 
 // The same, for a catalogue file given by its path (catname is what CATname becomes).
-OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s);
+[[nodiscard]] OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s);
 
 // Rebuilds the catalogue name list (ListDB_name, ListDB_items, ListDB_active) of the record's
 // catalogue: its CATname when not empty (which is then remembered as the preference "F_sgnam"),
 // else the catalogue the preference names. 0 on success; 1 when the file is not an accepted
 // catalogue or memory runs out (the list is left as it was); else a read error.
-OSErr SorgCat_CFstrBuild(const SORG *s);
+[[nodiscard]] OSErr SorgCat_CFstrBuild(const SORG *s);
 // The list of the catalogue file at path; ListDB_active becomes the item whose name equals model.
-OSErr SorgCat_BuildList(const char *path, const char *model);
+[[nodiscard]] OSErr SorgCat_BuildList(const char *path, const char *model);
 
 // The list callback of every catalogue list. property 'item' gives the item number as text,
 // 'name' the item's name; other properties give kDataBrowserPropertyNotSupported. Setting a value
@@ -70,6 +73,7 @@ int32_t Sorg_NameItemCount(const char *name, int32_t *a, int32_t *b, char *dest,
 // control character. ':' counts as a folder separator, as in older records.
 bool Sorg_LibraryNameOK(const char *name);
 
-// The path of the catalogue named catname (the library folder joined with the name), or an empty
-// string when the name is refused by Sorg_LibraryNameOK.
+// The UTF-8 path of the catalogue named catname (the library folder joined with the name and
+// converted from Mac OS Roman, PosixPathInFolder), or an empty string when the name is refused by
+// Sorg_LibraryNameOK.
 std::string SorgCat_Path(const char *catname);

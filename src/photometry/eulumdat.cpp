@@ -18,16 +18,14 @@ BulbChooser SorgMgr_BulbChooser;
 namespace {
 
 constexpr int kLineSize = 256;
-constexpr float kAngleTolerance = 1e-3f; // degrees
+// Characters the format gives its text fields.
+constexpr std::size_t kEdTextChars = 78;     // company, report, luminaire name and number, date
+constexpr std::size_t kEdLampTypeChars = 24; // a lamp set's lamp type
+constexpr std::size_t kEdColourChars = 16;   // its colour appearance
+constexpr std::size_t kEdRenderingChars = 6; // its colour rendering
+constexpr float kAngleTolerance = 1e-3f;     // degrees
 
 struct ReadFailure {};
-
-void copyText(char *dst, const char *src, std::size_t max) {
-    std::size_t n = std::strlen(src);
-    if (n > max) n = max;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 void trimRight(char *s) {
     std::size_t n = std::strlen(s);
@@ -66,7 +64,8 @@ struct Lines {
         char raw[kLineSize];
         const std::size_t save = in->pos;
         in->pos = mark;
-        PhotText_Line(in, raw, 255);
+        // The same line again, as written: next() has just read it, so it is there.
+        if (PhotText_Line(in, raw, 255) != noErr) raw[0] = '\0';
         in->pos = save;
         cutSpaces(raw);
         return raw[0] == '\0' ? "" : line;
@@ -156,7 +155,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     PhotAlert_Reset();
     ED_Flush(rec);
     if (!path || !*path) return 0;
-    copyText(fileName, path, sizeof fileName - 1);
+    CopyTextField(fileName, path, sizeof fileName);
     PhotText t;
     if (PhotText_Load(&t, path) != noErr) {
         PhotAlert_Set("SMErr4", PhotMsg({"The file could not be read '", path, "'."}), alert != 0);
@@ -164,7 +163,7 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     }
     Lines L{&t, alert};
     try {
-        copyText(rec->company, L.text(), 78);
+        CopyTextField(rec->company, L.text(), kEdTextChars + 1);
         ForeignTextToMacRoman(rec->company, sizeof rec->company);
         rec->Ityp = L.integer();
         if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
@@ -190,14 +189,14 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
             char *texts[] = {rec->reportNumber, rec->lumName, rec->lumNumber, nullptr, rec->dateUser};
             for (char *dst : texts) {
                 const char *line = T.text();
-                if (dst) copyText(dst, line, 78);
+                if (dst) CopyTextField(dst, line, kEdTextChars + 1);
             }
             L.n = T.n;
             trimRight(rec->reportNumber);
             trimRight(rec->dateUser);
             ForeignTextToMacRoman(rec->lumName, sizeof rec->lumName);
             ForeignTextToMacRoman(rec->lumNumber, sizeof rec->lumNumber);
-            copyText(rec->filePath, path, sizeof rec->filePath - 1);
+            CopyTextField(rec->filePath, path, sizeof rec->filePath);
         }
 
         rec->lumLength = static_cast<float>(L.number());
@@ -225,14 +224,14 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
                 set.nLamps = -set.nLamps;
             }
             if (set.nLamps < 1) set.nLamps = 1;
-            copyText(set.type, L.text(), 24);
+            CopyTextField(set.type, L.text(), kEdLampTypeChars + 1);
             cutSpaces(set.type);
             ForeignTextToMacRoman(set.type, sizeof set.type);
             const double flux = L.number();
             set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
-            copyText(set.colour, L.text(), 16);
+            CopyTextField(set.colour, L.text(), kEdColourChars + 1);
             trimRight(set.colour);
-            copyText(set.rendering, L.text(), 6);
+            CopyTextField(set.rendering, L.text(), kEdRenderingChars + 1);
             trimRight(set.rendering);
             set.watts = static_cast<float>(L.number());
         }

@@ -67,7 +67,7 @@ extern char fileName[256];
 
 // Alert flag: 0 silent at the end of the file, anything else reports it. A value out of range in
 // the header always reports the invalid-file alert ("SMErr6").
-int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert);
+[[nodiscard]] int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert);
 // The next line, trimmed; an empty line reads as "0". nullptr at the end of the file.
 char *ED_GetLine(char *buf, PhotText *in, int alert);
 // Empties the texts and releases the lamp sets, angle lists and intensities.

@@ -26,13 +26,6 @@ constexpr float kAngleTolerance = 1e-3f; // degrees: rounding of written angles
 // A failure inside a read; the reader catches it, empties the record and returns 0.
 struct ReadFailure {};
 
-void copyText(char *dst, const char *src, std::size_t size) {
-    std::size_t n = std::strlen(src);
-    if (n >= size) n = size - 1;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
 // Appends text after sep (without sep when dst is empty), only when it all fits in 256 bytes.
 void appendWithSep(char *dst, const char *text, const char *sep) {
     const std::size_t dl = std::strlen(dst), tl = std::strlen(text), sl = std::strlen(sep);
@@ -51,9 +44,18 @@ void alertEof(int alert) {
                   alert >= 0);
 }
 
-void alertBad(int alert, const std::string &what) {
-    PhotAlert_Set("SMErr10", PhotMsg({"The photometric file is damaged (", what, "): ", file_name}),
+// Records the damage, naming the line of the file that holds the byte at pos.
+void alertBad(int alert, const PhotText *in, std::size_t pos, const std::string &what) {
+    PhotAlert_Set("SMErr10",
+                  PhotMsg({"The photometric file is damaged (", what, ", line ",
+                           PhotNum(PhotText_LineAt(in, pos)), "): ", file_name}),
                   alert >= 0);
+}
+
+// The same, and the read fails.
+[[noreturn]] void failBad(int alert, const PhotText *in, std::size_t pos, const std::string &what) {
+    alertBad(alert, in, pos, what);
+    throw ReadFailure{};
 }
 
 void alertOpen(int alert, const char *path) {
@@ -61,15 +63,17 @@ void alertOpen(int alert, const char *path) {
 }
 
 // Reads one number token as a double; false at the end of the text or on a token that is no
-// number (the reason recorded).
-bool scanNumber(PhotText *in, int alert, double *v) {
+// number (the reason recorded). *at (when given) receives the token's position.
+bool scanNumber(PhotText *in, int alert, double *v, std::size_t *at = nullptr) {
     std::string_view tok;
     if (!PhotScan_Token(in, &tok)) {
         alertEof(alert);
         return false;
     }
+    const std::size_t pos = static_cast<std::size_t>(tok.data() - in->data.data());
+    if (at) *at = pos;
     if (!PhotScan_Number(tok, v)) {
-        alertBad(alert, PhotMsg({"\"", tok.substr(0, 20), "\" is not a number in range"}));
+        alertBad(alert, in, pos, PhotMsg({"\"", tok.substr(0, 20), "\" is not a number in range"}));
         return false;
     }
     return true;
@@ -81,25 +85,9 @@ bool toInt(double v, int32_t *out) {
     return true;
 }
 
-void checkCount(int alert, int32_t n, int32_t lo, int32_t hi, const char *what) {
-    if (n < lo || n > hi) {
-        alertBad(alert, PhotMsg({what, " ", PhotNum(n), " out of range"}));
-        throw ReadFailure{};
-    }
-}
-
-// Angles ascending (equal neighbours allowed) and within [lo, hi].
-void checkAngles(int alert, const std::vector<float> &a, float lo, float hi, const char *what) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance) {
-            alertBad(alert, PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}));
-            throw ReadFailure{};
-        }
-        if (i > 0 && a[i] < a[i - 1]) {
-            alertBad(alert, PhotMsg({what, " angles not in ascending order"}));
-            throw ReadFailure{};
-        }
-    }
+// A count just read (its line is the current one) within [lo, hi].
+void checkCount(int alert, const PhotText *in, int32_t n, int32_t lo, int32_t hi, const char *what) {
+    if (n < lo || n > hi) failBad(alert, in, in->pos, PhotMsg({what, " ", PhotNum(n), " out of range"}));
 }
 
 std::vector<float> readArray(PhotText *in, int count, int alert) {
@@ -108,43 +96,59 @@ std::vector<float> readArray(PhotText *in, int count, int alert) {
     return v;
 }
 
-// Angle lists and candela rows, shared by the IES and TM14 readers. Counts are checked first.
+// count angles, each within [lo, hi] and none below the one before (equal neighbours allowed);
+// a bad angle is named with its own line.
+std::vector<float> readAngles(PhotText *in, int count, int alert, float lo, float hi, const char *what) {
+    std::vector<float> a(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        double v;
+        std::size_t at = 0;
+        if (!scanNumber(in, alert, &v, &at)) throw ReadFailure{};
+        a[i] = static_cast<float>(v);
+        if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance)
+            failBad(alert, in, at, PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}));
+        if (i > 0 && a[i] < a[i - 1])
+            failBad(alert, in, at, PhotMsg({what, " angles not in ascending order"}));
+    }
+    return a;
+}
+
+// The angle counts, checked on the line that gives them (before anything is read for them).
+void checkCounts(const IesRecord *rec, const PhotText *in, int alert) {
+    checkCount(alert, in, rec->nVert, 2, kIesMaxAngles, "vertical angle count");
+    checkCount(alert, in, rec->nHoriz, 1, kIesMaxAngles, "horizontal angle count");
+    if (static_cast<int64_t>(rec->nVert) * rec->nHoriz > kIesMaxValues)
+        failBad(alert, in, in->pos, "candela grid too large");
+}
+
+// Angle lists and candela rows, shared by the IES and TM14 readers (the counts already checked).
 void readGrid(IesRecord *rec, PhotText *in, int alert) {
-    checkCount(alert, rec->nVert, 2, kIesMaxAngles, "vertical angle count");
-    checkCount(alert, rec->nHoriz, 1, kIesMaxAngles, "horizontal angle count");
-    if (static_cast<int64_t>(rec->nVert) * rec->nHoriz > kIesMaxValues) {
-        alertBad(alert, "candela grid too large");
-        throw ReadFailure{};
-    }
-    rec->vAngles = readArray(in, rec->nVert, alert);
-    rec->hAngles = readArray(in, rec->nHoriz, alert);
-    if (rec->photoType == kPhotTypeC) {
-        checkAngles(alert, rec->vAngles, 0.0f, 180.0f, "gamma");
-        checkAngles(alert, rec->hAngles, -360.0f, 360.0f, "C-plane");
-        if (rec->hAngles.back() - rec->hAngles.front() > 360.0f + kAngleTolerance) {
-            alertBad(alert, "C-planes span more than 360 degrees");
-            throw ReadFailure{};
-        }
-    } else {
-        checkAngles(alert, rec->vAngles, -180.0f, 180.0f, "vertical");
-        checkAngles(alert, rec->hAngles, -180.0f, 180.0f, "horizontal");
-    }
+    const bool typeC = rec->photoType == kPhotTypeC;
+    rec->vAngles =
+        readAngles(in, rec->nVert, alert, typeC ? 0.0f : -180.0f, 180.0f, typeC ? "gamma" : "vertical");
+    rec->hAngles = readAngles(in, rec->nHoriz, alert, typeC ? -360.0f : -180.0f, typeC ? 360.0f : 180.0f,
+                              typeC ? "C-plane" : "horizontal");
+    if (typeC && rec->hAngles.back() - rec->hAngles.front() > 360.0f + kAngleTolerance)
+        failBad(alert, in, in->pos, "C-planes span more than 360 degrees");
     rec->cand.resize(static_cast<std::size_t>(rec->nHoriz));
     for (auto &row : rec->cand)
         row = readArray(in, rec->nVert, alert);
 }
 
-bool startsWith(const char *s, const char *prefix) {
-    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
-}
-
-// Type A photometry (automotive: beam axis horizontal, vertical angles from the horizontal) has
-// no faithful place in a table measured from the nadir; such files are refused.
-void refuseTypeA(const IesRecord *rec, int alert) {
+// Photometric types 1 to 3 are known; anything else is refused with a message (rather than read
+// into a table of zeros). Type A photometry (automotive: beam axis horizontal, vertical angles
+// from the horizontal) has no faithful place in a table measured from the nadir and is refused too.
+void checkPhotoType(const IesRecord *rec, const PhotText *in, int alert) {
+    if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA)
+        failBad(alert, in, in->pos, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
     if (rec->photoType != kPhotTypeA) return;
     PhotAlert_Set("SMErr10", PhotMsg({"Type A photometry (automotive) is not supported: ", file_name}),
                   alert >= 0);
     throw ReadFailure{};
+}
+
+bool startsWith(const char *s, const char *prefix) {
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
 // Format code from the upper-cased first line: every keyword format from 1995 on reads as 1995
@@ -244,14 +248,15 @@ int IE_GetList(PhotText *in, int alert, const char *format, ...) {
             continue;
         }
         double v;
-        if (!scanNumber(in, alert, &v)) {
+        std::size_t at = 0;
+        if (!scanNumber(in, alert, &v, &at)) {
             ok = 0;
             break;
         }
         if (kind == 'd' || kind == 'D') {
             int32_t i;
             if (!toInt(v, &i)) {
-                alertBad(alert, "whole number expected");
+                alertBad(alert, in, at, "whole number expected");
                 ok = 0;
                 break;
             }
@@ -279,7 +284,7 @@ int IE_ReadTilt(IesRecord *rec, PhotText *in, int alert) {
     if (!IE_GetList(in, alert, "%d", &rec->lampGeometry)) return 0;
     if (!IE_GetList(in, alert, "%d", &rec->nTilt)) return 0;
     if (rec->nTilt < 0 || rec->nTilt > kIesMaxTiltPairs) {
-        alertBad(alert, PhotMsg({"tilt pair count ", PhotNum(rec->nTilt), " out of range"}));
+        alertBad(alert, in, in->pos, PhotMsg({"tilt pair count ", PhotNum(rec->nTilt), " out of range"}));
         return 0;
     }
     try {
@@ -294,192 +299,214 @@ int IE_ReadTilt(IesRecord *rec, PhotText *in, int alert) {
     return 1;
 }
 
-int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
+namespace {
+
+// ---- the steps of the IES reader ----------------------------------------------------------------
+
+// The keyword texts of the header lines before the TILT line.
+struct HeaderTexts {
+    char lamp[3][kTextSize] = {}; // [LAMPCAT], [LAMP], [OPTC]
+    char lum[4][kTextSize] = {};  // catalogue number, [LUMINAIRE], [MANUFAC], [PROJECT]
+    char other[kOtherTexts][kTextSize] = {};
+    int nOther = 0;
+};
+
+// Step 1: the format line. Sets the record's format and version; returns the year it names (0
+// when none). A 1986 file has no format line: the text is set back so that its first line is read
+// as a header line.
+int readFormatLine(IesRecord *rec, PhotText *t, int alert) {
+    char line[kTextSize];
+    if (!IE_GetLine(line, kTextSize, t, alert)) throw ReadFailure{};
+    char upper[kTextSize];
+    CopyTextField(upper, line, sizeof upper);
+    uppercase(upper);
+    rec->format = formatOf(upper);
+    if (rec->format == kIesFormat1986) {
+        t->pos = 0;
+        return 0;
+    }
+    CopyTextField(rec->version, line, sizeof rec->version);
+    return versionYear(upper);
+}
+
+// Step 2: the header lines up to and including the TILT line, whose text goes into tiltText.
+// Keyword lines fill the header texts; in a 1986 file every line adds its first 30 characters to
+// the name.
+void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
+    char line[kTextSize];
+    char original[kTextSize];
+    for (;;) {
+        if (!IE_GetLine(line, kTextSize, t, alert)) {
+            if (PhotLastAlert.key == "SMErr10")
+                PhotLastAlert.text = PhotMsg({"The photometric file has no TILT line: ", file_name});
+            throw ReadFailure{};
+        }
+        CopyTextField(original, line, sizeof original);
+        uppercase(line);
+        std::size_t len = std::strlen(line);
+        while (len > 1 && std::strchr(" ]@\r\n", line[len - 1]))
+            line[--len] = '\0';
+        char *s = line;
+        while (*s && std::strchr(" [@\r\n", *s))
+            ++s;
+
+        bool keyword = false;
+        // A keyword matches when the text continues past it; the value follows blanks, ']' and
+        // ':'. "LAMP" must end there, so "[LAMPPOSITION]" is no lamp text.
+        auto match = [&](const char *kw, bool wholeWord) {
+            const std::size_t k = std::strlen(kw);
+            if (std::strlen(s) <= k || std::strncmp(s, kw, k) != 0) return false;
+            if (wholeWord && std::isalpha(static_cast<unsigned char>(s[k]))) return false;
+            s += k;
+            while (*s == ' ' || *s == ']' || *s == ':')
+                ++s;
+            keyword = true;
+            return true;
+        };
+        auto take = [&](char *coll) {
+            if (*s == '\0') return;
+            CopyTextField(coll, s, kTextSize);
+            cutSpaces(coll);
+            ForeignTextToMacRoman(coll, kTextSize);
+        };
+        if (match("LAMPCAT", false)) take(h->lamp[0]);
+        if (match("LAMP", true)) take(h->lamp[1]);
+        if (match("OPTC", false))
+            take(h->lamp[2]);
+        else if (match("LUMCAT", false))
+            take(h->lum[0]);
+        else if (match("LUMINAIRE", false))
+            take(h->lum[1]);
+        else if (match("CATN", false))
+            take(h->lum[0]);
+        else if (match("PROJECT", false))
+            take(h->lum[3]);
+        else if (match("MANUFAC", false))
+            take(h->lum[2]);
+        else if (match("OTHER", false)) {
+            take(h->other[h->nOther]);
+            if (h->nOther < kOtherTexts - 1) ++h->nOther;
+        }
+
+        // The TILT line: "TILT", blanks, '='. A keyword line (a lamp text that mentions a tilt)
+        // never is.
+        if (!keyword && startsWith(s, "TILT")) {
+            const char *q = s + 4;
+            while (*q == ' ')
+                ++q;
+            if (*q == '=') {
+                // The TILT text comes from the line as written, so a file name keeps its case.
+                CopyTextField(rec->tiltText, original + (q + 1 - line), sizeof rec->tiltText);
+                cutSpaces(rec->tiltText);
+                return;
+            }
+        }
+        char *lum0 = h->lum[0];
+        if (rec->format == kIesFormat1986 && *s && std::strlen(s) + std::strlen(lum0) < kTextSize) {
+            char part[kTextSize];
+            CopyTextField(part, s, sizeof part);
+            cutSpaces(part);
+            part[30] = '\0';
+            ForeignTextToMacRoman(part, sizeof part);
+            if (std::strlen(lum0) + std::strlen(part) + 1 < kTextSize) {
+                std::strcat(lum0, part);
+                std::strcat(lum0, "-");
+            }
+        }
+    }
+}
+
+// Step 3: the record's texts from the header texts and the naming options.
+void composeTexts(IesRecord *rec, const HeaderTexts &h, int naming) {
+    CopyTextField(rec->lampText, h.lamp[0], kTextSize);
+    appendWithSep(rec->lampText, h.lamp[1], ", ");
+    appendWithSep(rec->lampText, h.lamp[2], ", ");
+    if (naming & kNameMaker) {
+        CopyTextField(rec->maker, h.lum[2], kTextSize);
+        appendWithSep(rec->maker, h.lum[3], ", ");
+    }
+    if ((naming & kNameNumber) && h.lum[0][0]) CopyTextField(rec->name, h.lum[0], kTextSize);
+    if (naming & kNameLabel) appendWithSep(rec->name, h.lum[1], " - ");
+    for (int i = 0; i <= h.nOther && i < kOtherTexts; ++i)
+        appendWithSep(rec->otherText, h.other[i], ", ");
+}
+
+// Step 4: the tilt data the TILT line names: none, the block that follows, or a file beside the
+// photometric file.
+void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
+    char tiltUpper[kTextSize];
+    CopyTextField(tiltUpper, rec->tiltText, sizeof tiltUpper);
+    uppercase(tiltUpper);
+    if (startsWith(tiltUpper, "NONE")) return;
+    if (startsWith(tiltUpper, "INCLUDE")) {
+        if (!IE_ReadTilt(rec, t, alert)) throw ReadFailure{};
+        return;
+    }
+    std::string tiltPath;
+    PhotText tf;
+    if (!tiltFilePath(path, rec->tiltText, &tiltPath) || PhotText_Load(&tf, tiltPath.c_str()) != noErr) {
+        PhotAlert_Set("SMErr4",
+                      PhotMsg({"The tilt file '", rec->tiltText,
+                               "' is not a readable file beside the photometric file ", file_name}),
+                      alert >= 0);
+        throw ReadFailure{};
+    }
+    if (!IE_ReadTilt(rec, &tf, alert)) throw ReadFailure{};
+}
+
+// Step 5: the lamp line (lamps, lumens, multiplier, counts, type, units, sizes). The 1986 form
+// writes the photometric type as a letter; the numbers of the later forms are accepted too.
+void readLampLine(IesRecord *rec, PhotText *t, int alert) {
+    int ok;
+    if (rec->format == kIesFormat1986) {
+        char type = 'C';
+        ok = IE_GetList(t, alert, "%d%f%f%d%d%c%d%f%f%f", &rec->lamps, &rec->lumensPerLamp, &rec->multiplier,
+                        &rec->nVert, &rec->nHoriz, &type, &rec->unitsType, &rec->width, &rec->length,
+                        &rec->height);
+        const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(type)));
+        rec->photoType = (u == 'A' || u == '3')   ? kPhotTypeA
+                         : (u == 'B' || u == '2') ? kPhotTypeB
+                                                  : kPhotTypeC;
+    } else {
+        ok = IE_GetList(t, alert, "%d%f%f%d%d%d%d%f%f%f", &rec->lamps, &rec->lumensPerLamp, &rec->multiplier,
+                        &rec->nVert, &rec->nHoriz, &rec->photoType, &rec->unitsType, &rec->width,
+                        &rec->length, &rec->height);
+    }
+    if (!ok) throw ReadFailure{};
+    if (rec->lamps < 1) rec->lamps = 1;
+    if (rec->lumensPerLamp <= 0) {
+        rec->absolute = 1; // "-1": the candela values are absolute
+        rec->lumensPerLamp = 1;
+    }
+    if (rec->multiplier <= 0) rec->multiplier = 1;
+    checkPhotoType(rec, t, alert);
+    checkCounts(rec, t, alert);
+}
+
+// Step 6: the ballast line. From LM-63-2002 on its second value is reserved (2019: the file
+// generation type), so the ballast-lamp factor is 1.
+void readBallastLine(IesRecord *rec, PhotText *t, int alert, int year) {
+    if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
+        throw ReadFailure{};
+    if (rec->ballastFactor == 0) rec->ballastFactor = 1;
+    if (rec->ballastLampFactor == 0) rec->ballastLampFactor = 1;
+    if (rec->inputWatts == 0) rec->inputWatts = 1;
+    if (year >= 2002) rec->ballastLampFactor = 1;
+}
+
+// The one failure path of the IES and TM14 readers: the file is loaded whole, parse reads it, and
+// any failure empties the record (and IEData) and returns 0 with the reason in PhotLastAlert.
+template <typename Parse> int readPhotometricText(const char *path, IesRecord *rec, int alert, Parse parse) {
     PhotAlert_Reset();
-    copyText(file_name, path, sizeof file_name);
+    CopyTextField(file_name, path, sizeof file_name);
     IE_Flush(rec);
     PhotText t;
     if (PhotText_Load(&t, path) != noErr) {
         alertOpen(alert, path);
         return 0;
     }
-    char line[kTextSize];
-    char original[kTextSize];
     try {
-        if (!IE_GetLine(line, kTextSize, &t, alert)) throw ReadFailure{};
-        char upper[kTextSize];
-        copyText(upper, line, sizeof upper);
-        uppercase(upper);
-        rec->format = formatOf(upper);
-        int year = 0;
-        if (rec->format == kIesFormat1986) {
-            t.pos = 0; // that line is the first header line
-        } else {
-            copyText(rec->version, line, sizeof rec->version);
-            year = versionYear(upper);
-        }
-
-        char lamp[3][kTextSize] = {};
-        char lum[4][kTextSize] = {};
-        char other[kOtherTexts][kTextSize] = {};
-        int nOther = 0;
-        bool tiltFound = false;
-        while (!tiltFound) {
-            if (!IE_GetLine(line, kTextSize, &t, alert)) {
-                if (PhotLastAlert.key == "SMErr10")
-                    PhotLastAlert.text = PhotMsg({"The photometric file has no TILT line: ", file_name});
-                throw ReadFailure{};
-            }
-            copyText(original, line, sizeof original);
-            uppercase(line);
-            std::size_t len = std::strlen(line);
-            while (len > 1 && std::strchr(" ]@\r\n", line[len - 1]))
-                line[--len] = '\0';
-            char *s = line;
-            while (*s && std::strchr(" [@\r\n", *s))
-                ++s;
-
-            bool keyword = false;
-            // A keyword matches when the text continues past it; the value follows blanks, ']'
-            // and ':'. "LAMP" must end there, so "[LAMPPOSITION]" is no lamp text.
-            auto match = [&](const char *kw, bool wholeWord) {
-                const std::size_t k = std::strlen(kw);
-                if (std::strlen(s) <= k || std::strncmp(s, kw, k) != 0) return false;
-                if (wholeWord && std::isalpha(static_cast<unsigned char>(s[k]))) return false;
-                s += k;
-                while (*s == ' ' || *s == ']' || *s == ':')
-                    ++s;
-                keyword = true;
-                return true;
-            };
-            auto take = [&](char *coll) {
-                if (*s == '\0') return;
-                copyText(coll, s, kTextSize);
-                cutSpaces(coll);
-                ForeignTextToMacRoman(coll, kTextSize);
-            };
-            if (match("LAMPCAT", false)) take(lamp[0]);
-            if (match("LAMP", true)) take(lamp[1]);
-            if (match("OPTC", false))
-                take(lamp[2]);
-            else if (match("LUMCAT", false))
-                take(lum[0]);
-            else if (match("LUMINAIRE", false))
-                take(lum[1]);
-            else if (match("CATN", false))
-                take(lum[0]);
-            else if (match("PROJECT", false))
-                take(lum[3]);
-            else if (match("MANUFAC", false))
-                take(lum[2]);
-            else if (match("OTHER", false)) {
-                take(other[nOther]);
-                if (nOther < kOtherTexts - 1) ++nOther;
-            }
-
-            // The TILT line: "TILT", blanks, '='. A keyword line (a lamp text that mentions a
-            // tilt) never is.
-            if (!keyword && startsWith(s, "TILT")) {
-                const char *q = s + 4;
-                while (*q == ' ')
-                    ++q;
-                if (*q == '=') {
-                    // The TILT text comes from the line as written, so a file name keeps its case.
-                    const char *o = original + (q + 1 - line);
-                    copyText(rec->tiltText, o, sizeof rec->tiltText);
-                    cutSpaces(rec->tiltText);
-                    tiltFound = true;
-                    break;
-                }
-            }
-            if (rec->format == kIesFormat1986 && *s && std::strlen(s) + std::strlen(lum[0]) < kTextSize) {
-                char part[kTextSize];
-                copyText(part, s, sizeof part);
-                cutSpaces(part);
-                part[30] = '\0';
-                ForeignTextToMacRoman(part, sizeof part);
-                const std::size_t l0 = std::strlen(lum[0]);
-                if (l0 + std::strlen(part) + 1 < kTextSize) {
-                    std::strcat(lum[0], part);
-                    std::strcat(lum[0], "-");
-                }
-            }
-        }
-
-        // Texts of the record.
-        copyText(rec->lampText, lamp[0], kTextSize);
-        appendWithSep(rec->lampText, lamp[1], ", ");
-        appendWithSep(rec->lampText, lamp[2], ", ");
-        if (naming & kNameMaker) {
-            copyText(rec->maker, lum[2], kTextSize);
-            appendWithSep(rec->maker, lum[3], ", ");
-        }
-        if ((naming & kNameNumber) && lum[0][0]) copyText(rec->name, lum[0], kTextSize);
-        if (naming & kNameLabel) appendWithSep(rec->name, lum[1], " - ");
-        for (int i = 0; i <= nOther && i < kOtherTexts; ++i)
-            appendWithSep(rec->otherText, other[i], ", ");
-
-        // Tilt data.
-        char tiltUpper[kTextSize];
-        copyText(tiltUpper, rec->tiltText, sizeof tiltUpper);
-        uppercase(tiltUpper);
-        if (startsWith(tiltUpper, "NONE")) {
-            // no tilt data
-        } else if (startsWith(tiltUpper, "INCLUDE")) {
-            if (!IE_ReadTilt(rec, &t, alert)) throw ReadFailure{};
-        } else {
-            std::string tiltPath;
-            PhotText tf;
-            if (!tiltFilePath(path, rec->tiltText, &tiltPath) ||
-                PhotText_Load(&tf, tiltPath.c_str()) != noErr) {
-                PhotAlert_Set("SMErr4",
-                              PhotMsg({"The tilt file '", rec->tiltText,
-                                       "' is not a readable file beside the photometric file ", file_name}),
-                              alert >= 0);
-                throw ReadFailure{};
-            }
-            if (!IE_ReadTilt(rec, &tf, alert)) throw ReadFailure{};
-        }
-
-        // Lamp line.
-        int ok;
-        if (rec->format == kIesFormat1986) {
-            char type = 'C';
-            ok = IE_GetList(&t, alert, "%d%f%f%d%d%c%d%f%f%f", &rec->lamps, &rec->lumensPerLamp,
-                            &rec->multiplier, &rec->nVert, &rec->nHoriz, &type, &rec->unitsType, &rec->width,
-                            &rec->length, &rec->height);
-            // Letters as the 1986 form writes them; the numbers of the later forms are accepted too.
-            const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(type)));
-            rec->photoType = (u == 'A' || u == '3')   ? kPhotTypeA
-                             : (u == 'B' || u == '2') ? kPhotTypeB
-                                                      : kPhotTypeC;
-        } else {
-            ok = IE_GetList(&t, alert, "%d%f%f%d%d%d%d%f%f%f", &rec->lamps, &rec->lumensPerLamp,
-                            &rec->multiplier, &rec->nVert, &rec->nHoriz, &rec->photoType, &rec->unitsType,
-                            &rec->width, &rec->length, &rec->height);
-        }
-        if (!ok) throw ReadFailure{};
-        if (rec->lamps < 1) rec->lamps = 1;
-        if (rec->lumensPerLamp <= 0) {
-            rec->absolute = 1; // "-1": the candela values are absolute
-            rec->lumensPerLamp = 1;
-        }
-        if (rec->multiplier <= 0) rec->multiplier = 1;
-        if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA) {
-            alertBad(alert, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
-            throw ReadFailure{};
-        }
-        refuseTypeA(rec, alert);
-
-        if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
-            throw ReadFailure{};
-        if (rec->ballastFactor == 0) rec->ballastFactor = 1;
-        if (rec->ballastLampFactor == 0) rec->ballastLampFactor = 1;
-        if (rec->inputWatts == 0) rec->inputWatts = 1;
-        // From LM-63-2002 on the second value is reserved (2019: the file generation type).
-        if (year >= 2002) rec->ballastLampFactor = 1;
-
-        readGrid(rec, &t, alert);
+        parse(&t);
     } catch (const ReadFailure &) {
         IE_Flush(rec);
         IE_Flush(&IEData);
@@ -492,76 +519,68 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
     return 1;
 }
 
+} // namespace
+
+int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
+    return readPhotometricText(path, rec, alert, [&](PhotText *t) {
+        const int year = readFormatLine(rec, t, alert);
+        HeaderTexts header;
+        readHeader(rec, t, alert, &header);
+        composeTexts(rec, header, naming);
+        readTiltData(rec, t, path, alert);
+        readLampLine(rec, t, alert);
+        readBallastLine(rec, t, alert, year);
+        readGrid(rec, t, alert);
+    });
+}
+
 int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
-    PhotAlert_Reset();
-    copyText(file_name, path, sizeof file_name);
-    IE_Flush(rec);
-    copyText(rec->name, path, sizeof rec->name);
-    PhotText t;
-    if (PhotText_Load(&t, path) != noErr) {
-        alertOpen(alert, path);
-        rec->name[0] = '\0';
-        return 0;
-    }
-    char line[kTextSize];
-    try {
-        if (!IE_GetLine(line, kTextSize, &t, alert)) throw ReadFailure{};
-        if (std::strcmp(line, "CIBSE/1") != 0) {
-            alertBad(alert, "not a CIBSE TM14 file");
-            throw ReadFailure{};
-        }
+    const int ok = readPhotometricText(path, rec, alert, [&](PhotText *t) {
+        char line[kTextSize];
+        if (!IE_GetLine(line, kTextSize, t, alert)) throw ReadFailure{};
+        if (std::strcmp(line, "CIBSE/1") != 0) failBad(alert, t, 0, "not a CIBSE TM14 file");
         rec->format = kIesFormatTM14;
-        copyText(rec->version, line, sizeof rec->version);
+        CopyTextField(rec->version, line, sizeof rec->version);
+        CopyTextField(rec->name, path, sizeof rec->name);
+        // Lines 2 to 8: the maker on lines 4 and 7, the lamp on line 5, each after a 4-character tag.
         char maker1[kTextSize] = {}, maker2[kTextSize] = {};
         for (int n = 2; n <= 8; ++n) {
-            if (!IE_GetLine(line, kTextSize, &t, alert)) throw ReadFailure{};
+            if (!IE_GetLine(line, kTextSize, t, alert)) throw ReadFailure{};
             char *dst = n == 4 ? maker1 : n == 5 ? rec->lampText : n == 7 ? maker2 : nullptr;
             if (dst && std::strlen(line) > 4) {
-                copyText(dst, line + 4, kTextSize);
+                CopyTextField(dst, line + 4, kTextSize);
                 ForeignTextToMacRoman(dst, kTextSize);
             }
         }
-        if (!IE_GetList(&t, alert, "%d%d%f%f%f", &rec->lamps, &rec->photoType, &rec->width, &rec->length,
+        if (!IE_GetList(t, alert, "%d%d%f%f%f", &rec->lamps, &rec->photoType, &rec->width, &rec->length,
                         &rec->height))
             throw ReadFailure{};
         if (rec->lamps < 1) rec->lamps = 1;
-        if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA) {
-            alertBad(alert, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
-            throw ReadFailure{};
-        }
-        refuseTypeA(rec, alert);
+        checkPhotoType(rec, t, alert);
         float unused = 0;
-        if (!IE_GetList(&t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
+        if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
             throw ReadFailure{};
         if (rec->ballastFactor == 0) rec->ballastFactor = 1;
         if (rec->inputWatts == 0) rec->inputWatts = 1;
-        if (!IE_GetList(&t, alert, "%f", &rec->lumensPerLamp)) throw ReadFailure{};
-        if (!IE_GetList(&t, alert, "%d%d", &rec->nVert, &rec->nHoriz)) throw ReadFailure{};
+        if (!IE_GetList(t, alert, "%f", &rec->lumensPerLamp)) throw ReadFailure{};
+        if (!IE_GetList(t, alert, "%d%d", &rec->nVert, &rec->nHoriz)) throw ReadFailure{};
+        checkCounts(rec, t, alert);
         if (rec->lumensPerLamp <= 0) {
             rec->absolute = 1;
             rec->lumensPerLamp = 1;
         }
         rec->ballastLampFactor = 1;
-        readGrid(rec, &t, alert);
+        readGrid(rec, t, alert);
+        // The intensity factor follows the grid; a factor not above 0 is refused with a message
+        // (rather than read into a table of zeros).
         float factor = 0, u1 = 0, u2 = 0, u3 = 0;
-        if (!IE_GetList(&t, alert, "%f%f%f%f", &factor, &u1, &u2, &u3)) throw ReadFailure{};
+        if (!IE_GetList(t, alert, "%f%f%f%f", &factor, &u1, &u2, &u3)) throw ReadFailure{};
         rec->multiplier = factor * 0.001f;
-        if (!(rec->multiplier > 0)) {
-            alertBad(alert, "intensity factor not above 0");
-            throw ReadFailure{};
-        }
-        copyText(rec->maker, maker1, kTextSize);
+        if (!(rec->multiplier > 0)) failBad(alert, t, t->pos, "intensity factor not above 0");
+        CopyTextField(rec->maker, maker1, kTextSize);
         appendWithSep(rec->maker, maker2, " - ");
-    } catch (const ReadFailure &) {
-        IE_Flush(rec);
-        IE_Flush(&IEData);
-        if (alert == 2 && PhotLastAlert.key.empty())
-            PhotAlert_Set("SMErr10", PhotMsg({"Not a readable CIBSE TM14 file: ", file_name}), 1);
-        return 0;
-    } catch (const std::bad_alloc &) {
-        IE_Flush(rec);
-        IE_AllocErr();
-        return 0;
-    }
-    return 1;
+    });
+    if (!ok && alert == 2 && PhotLastAlert.key.empty())
+        PhotAlert_Set("SMErr10", PhotMsg({"Not a readable CIBSE TM14 file: ", file_name}), 1);
+    return ok;
 }

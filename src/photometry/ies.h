@@ -70,18 +70,18 @@ extern IesRecord IEData;
 extern char file_name[256];
 
 // Alert modes: negative = silent, 0 and above = report problems (recorded in PhotLastAlert).
-int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming);
-int TM_ReadFile(const char *path, IesRecord *rec, int alert);
+[[nodiscard]] int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming);
+[[nodiscard]] int TM_ReadFile(const char *path, IesRecord *rec, int alert);
 // Reads a TILT block (geometry, pair count, angles, factors) from the text at its position.
-int IE_ReadTilt(IesRecord *rec, PhotText *in, int alert);
+[[nodiscard]] int IE_ReadTilt(IesRecord *rec, PhotText *in, int alert);
 // The next useful line, trimmed (empty lines and lines starting with a non-ASCII byte skipped),
 // or nullptr at the end of the file.
 char *IE_GetLine(char *buf, int size, PhotText *in, int alert);
 // Reads the items of format ("%d" int32_t*, "%f" float*, "%c" char*) from the value stream:
 // separators are blanks, tabs, commas and line ends. 1 when every item was read.
-int IE_GetList(PhotText *in, int alert, const char *format, ...);
+[[nodiscard]] int IE_GetList(PhotText *in, int alert, const char *format, ...);
 // Reads count numbers into dest. 1 when all were read (a count of 0 reads nothing).
-int IE_GetArray(PhotText *in, float *dest, int count, int alert);
+[[nodiscard]] int IE_GetArray(PhotText *in, float *dest, int count, int alert);
 // Empties the texts and releases every list.
 void IE_Flush(IesRecord *rec);
 // Empties IEData and reports the out-of-memory alert.

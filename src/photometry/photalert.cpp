@@ -2,8 +2,7 @@
 #include "photometry/photalert.h"
 
 #include "shell/alerts.h"
-
-#include <cstdio>
+#include "support/strings.h"
 
 PhotAlert PhotLastAlert;
 
@@ -32,7 +31,5 @@ std::string PhotMsg(std::initializer_list<std::string_view> parts) {
 }
 
 std::string PhotNum(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
+    return FormatGeneral(v, 10);
 }

@@ -4,11 +4,14 @@
 #include "photometry/lampchoice.h"
 #include "fGraf3D/3dSystems.h"
 #include "photometry/summary.h"
+#include "support/check.h"
+#include "support/numeric.h"
 #include "support/strings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 int32_t az_90 = 9;
 int32_t az180 = 18;
@@ -29,6 +32,7 @@ constexpr std::size_t kModelChars = sizeof(SORG::model) - 1;
 constexpr std::size_t kEulumdatNameLimit = 60; // bytes a EULUMDAT-built name may reach
 
 void copyPlane(SORG *s, int dst, int src) {
+    QRV_CHECK(dst >= 0 && dst < kCandPlanes && src >= 0 && src < kCandPlanes);
     if (dst == src) return;
     std::memcpy(Sorg_Row(s, dst), Sorg_Row(s, src), sizeof(float) * kCandGammas);
 }
@@ -62,12 +66,19 @@ void fillGamma(const float *angles, const float *values, int n, float *out) {
     }
 }
 
-// A table value that overflowed (a huge multiplier over a tiny lamp flux) becomes 0.
-void dropNonFinite(SORG *s) {
+// The table stays finite whatever the file's factors: a value that overflowed (a huge multiplier
+// over a tiny lamp flux) becomes the largest float, which the record's check refuses
+// (Sorg_CheckPhotometry), and one that has no value at all (an infinite scale times a zero
+// intensity) becomes 0.
+void saturateNonFinite(SORG *s) {
     for (int c = 0; c < kCandPlanes; ++c) {
         float *row = Sorg_Row(s, c);
-        for (int g = 0; g < kCandGammas; ++g)
-            if (!std::isfinite(row[g])) row[g] = 0.0f;
+        for (int g = 0; g < kCandGammas; ++g) {
+            if (std::isnan(row[g]))
+                row[g] = 0.0f;
+            else if (std::isinf(row[g]))
+                row[g] = row[g] > 0.0f ? std::numeric_limits<float>::max() : 0.0f;
+        }
     }
 }
 
@@ -90,6 +101,29 @@ void completeQuadrant(SORG *s) {
     }
     copyPlane(s, az180, 0);
     copyPlane(s, az270, az_90);
+}
+
+// Turns the whole table about the vertical axis by degrees (any angle): what was at C is then at
+// C + degrees. A turn by a multiple of 10 moves whole planes; otherwise each plane is interpolated
+// linearly between the two planes it falls between.
+void turnTable(SORG *s, double degrees) {
+    std::vector<float> old(static_cast<std::size_t>(kCandPlanes) * kCandGammas);
+    for (int c = 0; c < kCandPlanes; ++c)
+        std::memcpy(old.data() + static_cast<std::size_t>(c) * kCandGammas, Sorg_Row(s, c),
+                    sizeof(float) * kCandGammas);
+    for (int i = 0; i < kCandPlanes; ++i) {
+        const double from = std::fmod(kPlaneStep * i - degrees, 360.0);
+        const double pos = (from < 0.0 ? from + 360.0 : from) / kPlaneStep;
+        int p = static_cast<int>(std::floor(pos));
+        double f = pos - p;
+        if (f < 1e-6) f = 0.0;
+        if (f > 1.0 - 1e-6) f = 0.0, ++p;
+        const float *a = old.data() + static_cast<std::size_t>(p % kCandPlanes) * kCandGammas;
+        const float *b = old.data() + static_cast<std::size_t>((p + 1) % kCandPlanes) * kCandGammas;
+        float *row = Sorg_Row(s, i);
+        for (int g = 0; g < kCandGammas; ++g)
+            row[g] = static_cast<float>(a[g] + (b[g] - a[g]) * f);
+    }
 }
 
 // Planes 36-i from plane i (i = 1..17): symmetry about the C0-C180 plane.
@@ -121,21 +155,22 @@ void setModel(SORG *s, const char *name) {
 
 // Absolute photometry: the table holds the real intensities for the record's lamp flux. The
 // lamp flux becomes the luminaire's own flux (efficiency 100 %) and the table is rescaled so
-// that every intensity stays what it was.
+// that every intensity stays what it was. A table that emits no light, or so little that its
+// scale would overflow, is left as it is: the record's check then refuses what is not possible.
 void makeAbsolute(SORG *s) {
     // The photometric summary's own integration, so that it shows an efficiency of 100 %.
     PhotometricSummary sum{};
     Sorg_CalcData(s, &sum);
-    const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / (static_cast<double>(s->lumen) * s->Lnum);
-    if (!(tableFlux > 0.0)) return;
-    const double luminaireFlux = tableFlux * s->lumen * s->Lnum / 1000.0;
-    const float k = static_cast<float>(1000.0 / tableFlux);
+    const double lampFlux = static_cast<double>(s->lumen) * s->Lnum;
+    const double tableFlux = sum.cumFlux[kCum0to180] * 1000.0 / lampFlux; // lm per 1000 lamp lumens
+    const double k = 1000.0 / tableFlux;
+    if (!(tableFlux > 0.0) || !std::isfinite(tableFlux) || !std::isfinite(k)) return;
     for (int c = 0; c < kCandPlanes; ++c) {
         float *row = Sorg_Row(s, c);
         for (int g = 0; g < kCandGammas; ++g)
-            row[g] *= k;
+            row[g] = FloatOrInfinity(row[g] * k);
     }
-    s->lumen = static_cast<float>(luminaireFlux / s->Lnum);
+    s->lumen = FloatOrInfinity(tableFlux * lampFlux / 1000.0 / s->Lnum);
 }
 
 // Linear interpolation in an ascending list: index k and fraction t with value
@@ -166,6 +201,19 @@ float iesScale(const IesRecord *rec) {
 // 0 would turn every intensity into 0; it counts as 1, as an IES multiplier does.
 float edScale(const EulumdatRecord *rec) {
     return rec->convFactor > 0.0f ? rec->convFactor : 1.0f;
+}
+
+// The stored row of a EULUMDAT record whose C angle lies nearest to c degrees.
+std::size_t rowNearest(const EulumdatRecord *rec, float c) {
+    std::size_t best = 0;
+    float bestDist = 1e30f;
+    for (std::size_t r = 0; r < rec->intens.size(); ++r) {
+        const std::size_t k = static_cast<std::size_t>(rec->firstPlane) + r;
+        if (k >= rec->cAngles.size()) break;
+        const float d = std::fabs(rec->cAngles[k] - c);
+        if (d < bestDist) bestDist = d, best = r;
+    }
+    return best;
 }
 
 } // namespace
@@ -311,7 +359,9 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     if (rec->photoType == kPhotTypeB) {
         IESNA2Sorg_TypeB(rec, s);
     } else if (rec->photoType == kPhotTypeC && rec->nHoriz >= 1 && !rec->hAngles.empty()) {
-        // The data start at plane 0 whatever the file's first C angle.
+        // The resampling and the completion work on data that start at plane 0. A first C angle
+        // above 0 stays there (a file over C90..C270 lands on planes 0..18); a negative one is a
+        // plane of its own (C-90 is C270), so such data are turned back to their angles below.
         const float h0 = rec->hAngles[0];
         for (float &h : rec->hAngles)
             h -= h0;
@@ -348,11 +398,16 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
                     row[g] = last[g] + (p0[g] - last[g]) * t;
             }
         }
+        if (h0 < 0.0f) {
+            for (float &h : rec->hAngles)
+                h += h0;
+            turnTable(s, h0);
+        }
     }
     copyPoles(s);
-    dropNonFinite(s);
     removeSpaces(s->model);
     if (rec->absolute) makeAbsolute(s);
+    saturateNonFinite(s);
     return 0;
 }
 
@@ -428,12 +483,17 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->Ewatt = s->Ewtot / static_cast<float>(s->Lnum);
 
     clearTable(s);
+    // A rotationally symmetric luminaire is made of the file's C0 plane. The row that holds it is
+    // found before Isym changes: a file symmetric about the C90-C270 plane is kept by the reader
+    // as the mirror image of its stored half, where the file's C0 plane is the row at C180; every
+    // other file stores C0 first.
+    const std::size_t rotationalRow = rec->Isym == 3 ? rowNearest(rec, 180.0f) : 0;
     if (rec->Ityp == 1) rec->Isym = 1;
     int flags[kCandPlanes] = {};
     switch (rec->Isym) {
     case 1:
-        if (!rec->intens.empty() && !rec->gAngles.empty()) {
-            std::vector<float> profile(rec->intens[0]);
+        if (rotationalRow < rec->intens.size() && !rec->gAngles.empty()) {
+            std::vector<float> profile(rec->intens[rotationalRow]);
             for (float &v : profile)
                 v *= edScale(rec);
             fillGamma(rec->gAngles.data(), profile.data(), static_cast<int>(profile.size()), Sorg_Row(s, 0));
@@ -461,7 +521,6 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
         break;
     }
     copyPoles(s);
-    dropNonFinite(s);
 
     s->f3Dname[0] = '\0';
     s->BsizeX = std::fabs(rec->lumLength * kMmToCm);
@@ -475,5 +534,6 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->manut = 1.0f;
     removeSpaces(s->model);
     if (ls.absolute) makeAbsolute(s);
+    saturateNonFinite(s);
     return 0;
 }

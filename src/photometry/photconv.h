@@ -15,8 +15,10 @@ extern int32_t az_90;
 extern int32_t az180;
 extern int32_t az270;
 
-// IES or TM14 record into s (its table allocated). Normalises the record's horizontal angles so
-// that the first is 0. Always 0.
+// IES or TM14 record into s (its table allocated). A type C file whose first horizontal angle is
+// above 0 has its angles normalised in the record so that the first is 0 (its data start at plane
+// 0); a negative first angle is mapped by its value (C-90 is plane 27) and the record's angles are
+// left as the file gave them. Always 0.
 int IESNA2Sorg(IesRecord *rec, SORG *s, int naming);
 // Type B resampling into s's table (the whole sphere, symmetric files unfolded). 0.
 int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s);

@@ -7,6 +7,7 @@
 #include "photometry/photconv.h"
 #include "photometry/phottext.h"
 #include "photometry/summary.h"
+#include "support/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -84,13 +85,14 @@ const char *cieClassText(int32_t c) {
     }
 }
 
-std::string number(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
 } // namespace
+
+void Photometry_Reset() {
+    IE_Reset();
+    ED_Reset();
+    PhotAlert_Reset();
+    Sorg_ResetTables();
+}
 
 PhotFileKind PhotFile_KindOfName(const char *path) {
     std::string name(path);
@@ -105,43 +107,69 @@ PhotFileKind PhotFile_KindOfName(const char *path) {
 PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error) {
     IE_Flush(&IEData);
     ED_Flush(&EDData);
+    // The file is converted into a copy of s and reaches s only once its numbers have been found
+    // possible, so a refused file leaves s as it was (and the fields a conversion does not write
+    // keep their values).
+    SORG scratch{};
+    if (!Sorg_Init(&scratch)) {
+        *error = "not enough memory";
+        return kPhotFileUnknown;
+    }
+    Sorg_CopyContents(s, &scratch);
     PhotFileKind kind = kindOfContent(path);
     if (kind == kPhotFileUnknown) kind = PhotFile_KindOfName(path);
 
     auto fromIes = [&](PhotFileKind k) {
-        IESNA2Sorg(&IEData, s, kAllNames);
+        IESNA2Sorg(&IEData, &scratch, kAllNames);
         *format = iesFormatText(IEData);
         IE_Flush(&IEData);
         return k;
     };
     auto fromLdt = [&]() {
-        EULUM2Sorg(&EDData, 0, s, kLdtNames);
+        EULUM2Sorg(&EDData, 0, &scratch, kLdtNames);
         *format = "EULUMDAT";
         ED_Flush(&EDData);
         return kPhotFileLDT;
     };
-    auto failure = [&]() {
-        *error =
-            PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
-        return kPhotFileUnknown;
-    };
 
-    // The converters write the record only after a successful read, so a failure leaves s.
+    PhotFileKind read = kPhotFileUnknown;
     switch (kind) {
     case kPhotFileIES:
-        return IE_ReadFile(path, &IEData, 0, kAllNames) ? fromIes(kPhotFileIES) : failure();
+        if (IE_ReadFile(path, &IEData, 0, kAllNames)) read = fromIes(kPhotFileIES);
+        break;
     case kPhotFileTM14:
-        return TM_ReadFile(path, &IEData, 0) ? fromIes(kPhotFileTM14) : failure();
+        if (TM_ReadFile(path, &IEData, 0)) read = fromIes(kPhotFileTM14);
+        break;
     case kPhotFileLDT:
-        return ED_ReadFile(path, &EDData, 1) ? fromLdt() : failure();
+        if (ED_ReadFile(path, &EDData, 1)) read = fromLdt();
+        break;
     default:
+        // Nothing tells: a keyword-less 1986 IES file, else EULUMDAT.
+        if (IE_ReadFile(path, &IEData, -1, kAllNames))
+            read = fromIes(kPhotFileIES);
+        else if (ED_ReadFile(path, &EDData, 0))
+            read = fromLdt();
+        else {
+            PhotAlert_Reset();
+            PhotAlert_Set("SMErr10", "not an IES, TM14 or EULUMDAT file", 1);
+        }
         break;
     }
-    // Nothing tells: a keyword-less 1986 IES file, else EULUMDAT.
-    if (IE_ReadFile(path, &IEData, -1, kAllNames)) return fromIes(kPhotFileIES);
-    if (ED_ReadFile(path, &EDData, 0)) return fromLdt();
-    *error = "not an IES, TM14 or EULUMDAT file";
-    return kPhotFileUnknown;
+    std::string why;
+    if (read != kPhotFileUnknown && !Sorg_CheckPhotometry(&scratch, &why)) {
+        PhotAlert_Set(
+            "SMErr10",
+            PhotMsg({"The photometric file gives numbers no luminaire can have (", why, "): ", path}), 1);
+        read = kPhotFileUnknown;
+    }
+    if (read == kPhotFileUnknown) {
+        *error =
+            PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
+    } else {
+        Sorg_CopyContents(&scratch, s);
+    }
+    Sorg_Flush(&scratch);
+    return read;
 }
 
 std::string PhotFile_Report(const char *path, int *ok) {
@@ -168,10 +196,10 @@ std::string PhotFile_Report(const char *path, int *ok) {
     }
     out += "format: " + format + "\n";
     out += "lamps: " + std::to_string(s.Lnum) + "\n";
-    out += "lamp_flux_lm: " + number(static_cast<double>(s.lumen) * s.Lnum, 1) + "\n";
-    out += "luminaire_flux_lm: " + number(sum.cumFlux[kCum0to180], 1) + "\n";
-    out += "max_cd_per_klm: " + number(peak, 1) + "\n";
-    out += "lor_percent: " + number(sum.efficiency, 1) + "\n";
+    out += "lamp_flux_lm: " + FormatFixed(static_cast<double>(s.lumen) * s.Lnum, 1) + "\n";
+    out += "luminaire_flux_lm: " + FormatFixed(sum.cumFlux[kCum0to180], 1) + "\n";
+    out += "max_cd_per_klm: " + FormatFixed(peak, 1) + "\n";
+    out += "lor_percent: " + FormatFixed(sum.efficiency, 1) + "\n";
     out += std::string("cie_flux_class: ") + cieClassText(sum.cieClass) + "\n\n";
     Sorg_Flush(&s);
     *ok = 1;

@@ -21,7 +21,12 @@ PhotFileKind PhotFile_KindOfName(const char *path);
 // EULUMDAT file with several lamp sets takes the first. On success returns the kind and sets
 // format to a short description ("IES LM-63-1995", "EULUMDAT" ...); on failure returns
 // kPhotFileUnknown, leaves s as it was and sets error to the reason.
-PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error);
+[[nodiscard]] PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error);
+
+// Back to the start-up state of the photometry: the readers' records and file names, the last
+// reader message, the lamp-set chooser and every candela table (records still holding handles
+// then have no table). New or opened projects and test fixtures call it.
+void Photometry_Reset();
 
 // The report block of one file: "key: value" lines (file, format, lamps, lamp_flux_lm,
 // luminaire_flux_lm, max_cd_per_klm, lor_percent, cie_flux_class) and a blank line, or "file" and

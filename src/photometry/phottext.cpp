@@ -51,3 +51,13 @@ OSErr PhotText_Line(PhotText *t, char *buf, std::size_t size) {
     }
     return noErr;
 }
+
+int PhotText_LineAt(const PhotText *t, std::size_t pos) {
+    const std::size_t end = pos < t->data.size() ? pos : t->data.size();
+    int line = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        const char c = t->data[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= t->data.size() || t->data[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}

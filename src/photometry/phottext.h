@@ -19,7 +19,10 @@ struct PhotText {
 
 // Reads the whole file; fnfErr when it cannot be opened, ioErr on a read error or a file larger
 // than kPhotMaxFileBytes (or not a regular file).
-OSErr PhotText_Load(PhotText *t, const char *path);
+[[nodiscard]] OSErr PhotText_Load(PhotText *t, const char *path);
+// The line (counted from 1) that holds the byte at pos; CR, LF and CR LF each end one line. For
+// the line numbers of the readers' messages.
+int PhotText_LineAt(const PhotText *t, std::size_t pos);
 // The next line without its line end, cut to size - 1 bytes (the rest of a longer line is the
 // next line); eofErr when nothing is left. An empty line reads as "".
-OSErr PhotText_Line(PhotText *t, char *buf, std::size_t size);
+[[nodiscard]] OSErr PhotText_Line(PhotText *t, char *buf, std::size_t size);

@@ -9,7 +9,9 @@
 
 #include "fGraf3D/3dSystems.h"
 #include "platform/region.h"
+#include "support/check.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -65,6 +67,7 @@ uint32_t allocTable() {
         slot = static_cast<uint32_t>(gSlots.size());
     }
     CandSlot &s = gSlots[slot - 1];
+    QRV_CHECK_MSG(!s.values, "a slot on the free list holds no table");
     // Generation 0 is skipped so that no live handle equals a small integer a file might hold.
     s.generation = (s.generation + 1) & kGenMask;
     if (s.generation == 0) s.generation = 1;
@@ -78,6 +81,7 @@ void freeTable(uint32_t handle) {
     if (!s) return;
     s->values.reset();
     --gLiveTables;
+    QRV_CHECK_MSG(gLiveTables >= 0, "every release matches an allocation");
     try {
         gFreeSlots.push_back(handle & kSlotMask);
     } catch (const std::bad_alloc &) {
@@ -87,6 +91,20 @@ void freeTable(uint32_t handle) {
 
 void setText(char *field) {
     field[0] = '\0';
+}
+
+// The float fields of a record that are neither the lamp flux nor the candela table.
+template <typename Fn> void forEachOtherFloat(const SORG *s, Fn fn) {
+    for (auto *v : {&s->BsizeX, &s->BsizeY, &s->BsizeZ, &s->Ewtot, &s->Ewatt, &s->lsizeX, &s->lsizeY,
+                    &s->lsizeZ, &s->manut, &s->free1, &s->free2})
+        fn(*v);
+    auto &u = s->Bucs;
+    for (auto *v :
+         {&u.XX, &u.XY, &u.XZ, &u.YX, &u.YY, &u.YZ, &u.ZX, &u.ZY, &u.ZZ, &u.ZD, &u.OX, &u.OY, &u.OZ})
+        fn(*v);
+    for (auto *shade : {s->Sleft, s->Stop, s->Srigh, s->Sbot, s->Sgrid})
+        for (int i = 0; i < 3; ++i)
+            fn(shade[i]);
 }
 
 } // namespace
@@ -148,11 +166,42 @@ void Sorg_Flush(SORG *s) {
     s->rgn = 0;
 }
 
+void Sorg_CopyContents(const SORG *src, SORG *dst) {
+    if (src == dst) return;
+    std::memcpy(dst, src, kSorgStoredSize);
+    for (int c = 0; c < kCandPlanes; ++c) {
+        const float *from = Sorg_Row(src, c);
+        float *to = Sorg_Row(dst, c);
+        if (from && to) std::memcpy(to, from, sizeof(float) * kCandGammas);
+    }
+}
+
 float *Sorg_Row(const SORG *s, int c) {
     if (!s || c < 0 || c >= kCandPlanes) return nullptr;
     CandSlot *slot = slotOf(s->CAND);
     if (!slot) return nullptr;
     return slot->values.get() + static_cast<std::size_t>(c) * kCandGammas;
+}
+
+bool Sorg_CheckPhotometry(const SORG *s, std::string *why) {
+    auto fail = [&](const char *reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!Sorg_Row(s, 0)) return fail("no candela table");
+    if (s->Lnum < 1 || s->Lnum > kSorgMaxLamps) return fail("lamp count out of range");
+    const double lampFlux = static_cast<double>(s->lumen) * s->Lnum;
+    if (!(lampFlux >= kSorgMinLampFlux && lampFlux <= kSorgMaxLampFlux))
+        return fail("lamp flux out of range");
+    bool finite = true;
+    forEachOtherFloat(s, [&](float v) { finite = finite && std::isfinite(v); });
+    if (!finite) return fail("a size, power or coordinate that is not a finite number");
+    for (int c = 0; c < kCandPlanes; ++c) {
+        const float *row = Sorg_Row(s, c);
+        for (int g = 0; g < kCandGammas; ++g)
+            if (!Sorg_IntensityPossible(row[g])) return fail("a luminous intensity out of range");
+    }
+    return true;
 }
 
 int Sorg_LiveTables() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Candela table dimensions: C-planes 0, 10 ... 350 degrees by gamma 0 ... 180 degrees.
 inline constexpr int kCandPlanes = 36;
@@ -75,9 +76,37 @@ inline constexpr std::size_t kSorgStoredSize = 1192;
 int Sorg_Init(SORG *s);
 // Releases the candela table and the screen region; the record may be initialised again.
 void Sorg_Flush(SORG *s);
+// Copies every stored byte and every candela value of src into dst, which keeps its own table and
+// region handles. Candela values are copied only when both records have a table.
+void Sorg_CopyContents(const SORG *src, SORG *dst);
 // Row c (C-plane 10*c degrees, 0 <= c < 36) of the record's candela table: 181 values in
 // candela per 1000 lamp lumens, gamma 0..180 degrees. nullptr when the record has no table.
 float *Sorg_Row(const SORG *s, int c);
+
+// --- Physically possible numbers --------------------------------------------------------------
+// Every record a reader accepts holds only finite numbers within these bounds, so the summary and
+// the calculation never meet an infinity, a NaN or a product that overflows. The bounds lie far
+// outside any real luminaire and far inside what floats hold.
+inline constexpr double kSorgMaxIntensity = 1.0e9; // cd per 1000 lamp lumens (all of 1000 lm in a
+                                                   // 0.1-degree beam gives about 1e8)
+inline constexpr double kSorgMinLampFlux = 1.0e-3; // lm, all lamps together (an indicator LED gives 0.1)
+inline constexpr double kSorgMaxLampFlux = 1.0e9;  // lm, all lamps together (stadium floods: 1e5)
+inline constexpr int32_t kSorgMaxLamps = 1000000;
+
+inline bool Sorg_LampCountPossible(int64_t n) {
+    return n >= 1 && n <= kSorgMaxLamps;
+}
+inline bool Sorg_LampFluxPossible(double lumens) {
+    return lumens >= kSorgMinLampFlux && lumens <= kSorgMaxLampFlux; // false for NaN
+}
+inline bool Sorg_IntensityPossible(double cdPerKlm) {
+    return cdPerKlm >= 0.0 && cdPerKlm <= kSorgMaxIntensity; // false for NaN
+}
+
+// Whether every number of the record is finite and its photometry possible: a lamp count, a lamp
+// flux (Lnum x lumen) and candela values that the three tests above accept. When not, why (if
+// given) names the first fault. A record without a candela table fails.
+[[nodiscard]] bool Sorg_CheckPhotometry(const SORG *s, std::string *why = nullptr);
 
 // --- Candela side table --------------------------------------------------------------------
 // A handle packs a slot number (low 22 bits, 1-based) and the slot's generation (high 10 bits),

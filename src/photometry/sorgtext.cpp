@@ -120,9 +120,9 @@ float toFloat(const char *text) {
     std::replace(s.begin(), s.end(), ',', '.');
     double v = 0.0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc()) return 0.0f;
-    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
-        return 0.0f; // no float holds it
+    // A value that is no number, is not finite or that no float holds reads as 0.
+    if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return 0.0f;
     return static_cast<float>(v);
 }
 
@@ -192,7 +192,10 @@ void readCandelaHalf(BlockReader &rd, SORG *s, int firstPlane) {
         if (!rd.next()) return;
         std::vector<char *> values = splitValues(rd.text());
         for (int k = 0; k < kHalfPlanes && k < static_cast<int>(values.size()); ++k) {
-            if (float *row = Sorg_Row(s, firstPlane + k)) row[g] = toFloat(values[k]);
+            if (float *row = Sorg_Row(s, firstPlane + k)) {
+                const float v = toFloat(values[k]);
+                row[g] = Sorg_IntensityPossible(v) ? v : 0.0f;
+            }
         }
     }
 }
@@ -336,9 +339,12 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete) {
     readInt(rd, &s->vis);
     rd.next(); // LAMP
     readInt(rd, &s->Lnum);
+    if (!Sorg_LampCountPossible(s->Lnum)) s->Lnum = 0;
     {
         float *f[] = {&s->lumen};
         readFloats(rd, f, 1);
+        if (s->lumen != 0.0f && !Sorg_LampFluxPossible(static_cast<double>(s->lumen) * std::max(s->Lnum, 1)))
+            s->lumen = 0.0f;
     }
     readInt(rd, &s->Lspet);
     readInt(rd, &s->Ltcol);

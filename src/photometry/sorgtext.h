@@ -14,18 +14,20 @@
 // Appends the block of the record to the shared text buffer (see persist/textbuffer.h: buffer of
 // kTextBufferSize bytes and its length) and writes buffer and block out to the file.
 // noErr, or ioErr when any byte could not be written.
-OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *fork);
+[[nodiscard]] OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *fork);
 
 // Reads one block into an initialised record. The result is the status of the last line read:
 // noErr while more text follows, eofErr after the last block (or when the block was cut short),
 // another read error, or memFullErr. Fields of lines that were not read, or that hold no tab,
 // keep their values. When complete is given it tells whether the block was read to its closing
-// "=====" line, which tells a whole last block from a cut one.
-OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr);
+// "=====" line, which tells a whole last block from a cut one. A value read that is not finite, or
+// that no luminaire can have (a lamp count, lamp flux or intensity that sorg.h's tests refuse),
+// reads as 0, as text that is no number does.
+[[nodiscard]] OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr);
 
 // Writes the three header lines of the luminaire section of the plain-text project format
 // (column names, no line end after the last line). noErr or ioErr.
-OSErr Sorg_TXTsaveHeader(std::FILE *fork);
+[[nodiscard]] OSErr Sorg_TXTsaveHeader(std::FILE *fork);
 
 // The block of the record as text, its line ends as written to files; status (when given) is
 // noErr or the write error.

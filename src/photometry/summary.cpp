@@ -2,6 +2,8 @@
 // IES zonal-cavity utilisation factors of a luminaire's candela table.
 #include "photometry/summary.h"
 
+#include "support/numeric.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -23,9 +25,9 @@ const float Fr[kReflectanceSets] = {0.2f, 0.3f, 0.3f, 0.3f, 0.3f, 0.1f, 0.1f, 0.
 
 namespace {
 
-constexpr int kMeanAngles = 37;              // gamma 0, 5 ... 180 degrees
-constexpr int kMeanAngleStep = 5;            // degrees between mean intensities
-constexpr double kTwoPi = 6.283185308;       // solid angle of a zone = 2 pi (cos a - cos b), sr
+constexpr int kGammasPerZone = 10;           // one-degree steps of the table in a 10-degree zone
+constexpr double kTwoPi = 6.283185307179586; // the full circle of C-planes, radians
+constexpr double kDegree = kTwoPi / 360.0;   // radians
 constexpr double kPerKilolumen = 0.001;      // candela table values are per 1000 lamp lumens
 constexpr double kReflectanceLimit = 0.999;  // a reflectance above this gives no factor
 constexpr double kRoomCavityNumerator = 5.0; // RCR = 5 / RI
@@ -36,36 +38,66 @@ constexpr double kUFPercentLimit = 1e9;      // factors x 100 beyond this are no
 // Upper bounds of the upward share (percent of luminaire flux) of CIE classes 0..3.
 constexpr float kCIEUpwardBound[4] = {10.0f, 40.0f, 60.0f, 90.0f};
 
+// Weights of the exact integral of I(t) sin t dt over each one-degree step [g, g + 1] of the
+// table, the intensity running linearly from I(g) to I(g + 1):
+// I(g) (cos a - cos b) + (I(g + 1) - I(g)) (sin b - sin a - h cos b) / h, with h one degree.
+struct StepWeights {
+    double atStart[kCandGammas - 1];
+    double atEnd[kCandGammas - 1];
+    StepWeights() {
+        for (int g = 0; g + 1 < kCandGammas; ++g) {
+            const double a = g * kDegree, b = (g + 1) * kDegree;
+            const double slope = (std::sin(b) - std::sin(a) - kDegree * std::cos(b)) / kDegree;
+            atStart[g] = std::cos(a) - std::cos(b) - slope;
+            atEnd[g] = slope;
+        }
+    }
+};
+
+const StepWeights &stepWeights() {
+    static const StepWeights weights;
+    return weights;
+}
+
 } // namespace
 
 int Sorg_CalcData(const SORG *s, PhotometricSummary *p) {
     std::memset(p, 0, sizeof *p);
 
-    // Mean intensity over the 36 C-planes every 5 degrees of gamma, candela for the real lamps.
-    float meanI[kMeanAngles] = {};
-    const double scale = static_cast<double>(s->lumen) * kPerKilolumen * s->Lnum / kCandPlanes;
+    // Mean intensity over the 36 C-planes at every gamma degree, candela for the real lamps. The
+    // planes are 10 degrees apart and the intensity runs linearly between them, so the plain mean
+    // is the exact average over the circle.
+    double meanI[kCandGammas] = {};
     for (int c = 0; c < kCandPlanes; ++c) {
         const float *row = Sorg_Row(s, c);
         if (!row) break;
-        for (int i = 0; i < kMeanAngles; ++i)
-            meanI[i] += row[i * kMeanAngleStep];
+        for (int g = 0; g < kCandGammas; ++g)
+            meanI[g] += row[g];
     }
-    for (int i = 0; i < kMeanAngles; ++i)
-        meanI[i] = static_cast<float>(meanI[i] * scale);
+    const double scale = static_cast<double>(s->lumen) * kPerKilolumen * s->Lnum / kCandPlanes;
+    for (double &v : meanI)
+        v *= scale;
 
-    // Flux of each zone: the mean intensity at its middle angle times its solid angle.
-    float total = 0.0f;
+    // Flux of each zone: the whole one-degree table integrated over the zone (exact for the
+    // intensity linear between degrees) and over the circle. The intensity at the zone's middle
+    // alone misread sharp beams by several per cent.
+    const StepWeights &w = stepWeights();
+    double zone[kZones];
+    double total = 0.0;
     for (int z = 0; z < kZones; ++z) {
-        p->zoneFlux[z] =
-            static_cast<float>((IE_Cosine[2 * z] - IE_Cosine[2 * z + 2]) * meanI[2 * z + 1] * kTwoPi);
-        total += p->zoneFlux[z];
+        double sum = 0.0;
+        for (int g = z * kGammasPerZone; g < (z + 1) * kGammasPerZone; ++g)
+            sum += w.atStart[g] * meanI[g] + w.atEnd[g] * meanI[g + 1];
+        zone[z] = sum * kTwoPi;
+        p->zoneFlux[z] = FloatOrInfinity(zone[z]);
+        total += zone[z];
     }
 
-    p->lampFlux = static_cast<float>(s->Lnum * s->lumen);
+    p->lampFlux = static_cast<double>(s->lumen) * s->Lnum;
     p->efficiency = p->lampFlux > 0.0 ? total * 100.0 / p->lampFlux : 0.0;
 
-    const float *f = p->zoneFlux;
-    float *cum = p->cumFlux;
+    const double *f = zone;
+    double cum[kCumulativeFluxes];
     cum[kCum0to30] = f[0] + f[1] + f[2];
     cum[kCum0to40] = cum[kCum0to30] + f[3];
     cum[kCum0to60] = cum[kCum0to40] + f[4] + f[5];
@@ -76,8 +108,9 @@ int Sorg_CalcData(const SORG *s, PhotometricSummary *p) {
     cum[kCum90to180] = cum[kCum90to150] + f[15] + f[16] + f[17];
     cum[kCum0to180] = cum[kCum90to180] + cum[kCum0to90];
     for (int k = 0; k < kCumulativeFluxes; ++k) {
-        p->pctLampFlux[k] = p->lampFlux > 0.0 ? static_cast<float>(cum[k] * 100.0 / p->lampFlux) : 0.0f;
-        p->pctLumFlux[k] = total != 0.0f ? cum[k] * 100.0f / total : 0.0f;
+        p->cumFlux[k] = FloatOrInfinity(cum[k]);
+        p->pctLampFlux[k] = p->lampFlux > 0.0 ? FloatOrInfinity(cum[k] * 100.0 / p->lampFlux) : 0.0f;
+        p->pctLumFlux[k] = total != 0.0 ? FloatOrInfinity(cum[k] * 100.0 / total) : 0.0f;
     }
 
     // A luminaire that emits nothing has no upward share and counts as direct.

@@ -50,7 +50,8 @@ struct PhotometricSummary {
 // Zonal-cavity constants of the downward zones n = 0..8 (dimensionless).
 extern const double IE_A[9];
 extern const double IE_B[9];
-// Cosine of 5k degrees, k = 0..36, rounded to six decimals.
+// Cosine of 5k degrees, k = 0..36, rounded to six decimals (the published zone boundaries; the
+// zonal flux itself integrates the whole table, see Sorg_CalcData).
 extern const double IE_Cosine[37];
 // Room indexes of the table rows.
 extern const float rI[kRoomIndexes];
@@ -60,9 +61,10 @@ extern const float Wr[kReflectanceSets];
 extern const float Fr[kReflectanceSets];
 
 // Fills every field of the summary from the record's candela table, Lnum and lumen, then the
-// utilisation-factor table; returns 1. A record without a candela table gives a summary of zeros.
-// Where a figure has no meaning (no lamp flux, or no luminaire flux) it is 0, and a luminaire
-// that emits nothing is given the class kCIEDirect.
+// utilisation-factor table; returns 1. Each zone's flux integrates the whole one-degree table
+// over the zone and over the C-planes (the intensity linear between table values), in double. A record
+// without a candela table gives a summary of zeros. Where a figure has no meaning (no lamp flux, or no
+// luminaire flux) it is 0, and a luminaire that emits nothing is given the class kCIEDirect.
 int Sorg_CalcData(const SORG *s, PhotometricSummary *p);
 // Fills the utilisation-factor table from the zonal flux and lamp flux already in the summary.
 void Sorg_CalcCU_Array(PhotometricSummary *p);

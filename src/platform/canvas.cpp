@@ -3,7 +3,9 @@
 // back ends in canvas_painter.cpp.
 #include "platform/canvas.h"
 
+#include "platform/canvas_ops.h"
 #include "platform/palette.h"
+#include "support/check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -576,196 +578,170 @@ uint8_t Canvas::pathFontStyle() const {
     return s_->path.style;
 }
 
-// ---- replay ----
+// ---- the table of operations and replay ----
+
+namespace {
+RGBColor rgbOf(const DrawOp &op) {
+    return RGBColor{static_cast<uint16_t>(op.i[0]), static_cast<uint16_t>(op.i[1]),
+                    static_cast<uint16_t>(op.i[2])};
+}
+FColor fcolorOf(const DrawOp &op) {
+    return FColor{op.f[0], op.f[1], op.f[2], op.f[3]};
+}
+const Region &regionOf(const DrawOp &op) {
+    static const Region empty;
+    return op.region ? *op.region : empty;
+}
+
+using A = OpArgs;
+using D = OpDraw;
+using S = OpShape;
+using F = OpFill;
+
+// One entry per OpKind, in its order (checked below).
+// clang-format off
+constexpr OpInfo kOps[] = {
+    {OpKind::PenSize, "penSize", A::Ints2, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.penSize(op.i[0], op.i[1]); }},
+    {OpKind::PenMode, "penMode", A::Mode, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.penMode(static_cast<PenMode>(std::clamp(op.i[0], 0, 3))); }},
+    {OpKind::ForeColor, "foreColor", A::Rgb, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.foreColor(rgbOf(op)); }},
+    {OpKind::BackColor, "backColor", A::Rgb, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.backColor(rgbOf(op)); }},
+    {OpKind::TextFont, "textFont", A::Ints1, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.textFont(static_cast<int16_t>(op.i[0])); }},
+    {OpKind::TextSize, "textSize", A::Ints1, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.textSize(static_cast<int16_t>(op.i[0])); }},
+    {OpKind::TextFace, "textFace", A::Ints1, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.textFace(static_cast<uint8_t>(op.i[0])); }},
+    {OpKind::ClipRect, "clipRect", A::Rect, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.clipRect(op.rect); }},
+    {OpKind::ClipRegion, "clipRegion", A::Region, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.clipRegion(regionOf(op)); }},
+    {OpKind::NoClip, "noClip", A::None, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.noClip(); }},
+    {OpKind::MoveTo, "moveTo", A::Ints2, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.moveTo(op.i[0], op.i[1]); }},
+    {OpKind::LineTo, "lineTo", A::Ints2, D::PenLine, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.lineTo(op.i[0], op.i[1]); }},
+    {OpKind::FrameRect, "frameRect", A::Rect, D::Frame, S::Rect, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.frameRect(op.rect); }},
+    {OpKind::PaintRect, "paintRect", A::Rect, D::Fill, S::Rect, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.paintRect(op.rect); }},
+    {OpKind::EraseRect, "eraseRect", A::Rect, D::Fill, S::Rect, F::Background,
+     [](Canvas &c, const DrawOp &op) { c.eraseRect(op.rect); }},
+    {OpKind::InvertRect, "invertRect", A::Rect, D::Fill, S::Rect, F::Invert,
+     [](Canvas &c, const DrawOp &op) { c.invertRect(op.rect); }},
+    {OpKind::FrameRoundRect, "frameRoundRect", A::RectInts2, D::Frame, S::RoundRect, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.frameRoundRect(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::PaintRoundRect, "paintRoundRect", A::RectInts2, D::Fill, S::RoundRect, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.paintRoundRect(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::EraseRoundRect, "eraseRoundRect", A::RectInts2, D::Fill, S::RoundRect, F::Background,
+     [](Canvas &c, const DrawOp &op) { c.eraseRoundRect(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::InvertRoundRect, "invertRoundRect", A::RectInts2, D::Fill, S::RoundRect, F::Invert,
+     [](Canvas &c, const DrawOp &op) { c.invertRoundRect(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::FrameOval, "frameOval", A::Rect, D::Frame, S::Oval, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.frameOval(op.rect); }},
+    {OpKind::PaintOval, "paintOval", A::Rect, D::Fill, S::Oval, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.paintOval(op.rect); }},
+    {OpKind::EraseOval, "eraseOval", A::Rect, D::Fill, S::Oval, F::Background,
+     [](Canvas &c, const DrawOp &op) { c.eraseOval(op.rect); }},
+    {OpKind::InvertOval, "invertOval", A::Rect, D::Fill, S::Oval, F::Invert,
+     [](Canvas &c, const DrawOp &op) { c.invertOval(op.rect); }},
+    {OpKind::FrameArc, "frameArc", A::RectInts2, D::Frame, S::Arc, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.frameArc(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::PaintArc, "paintArc", A::RectInts2, D::Fill, S::Arc, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.paintArc(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::EraseArc, "eraseArc", A::RectInts2, D::Fill, S::Arc, F::Background,
+     [](Canvas &c, const DrawOp &op) { c.eraseArc(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::InvertArc, "invertArc", A::RectInts2, D::Fill, S::Arc, F::Invert,
+     [](Canvas &c, const DrawOp &op) { c.invertArc(op.rect, op.i[0], op.i[1]); }},
+    {OpKind::FramePoly, "framePoly", A::Points, D::Frame, S::Poly, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.framePoly(op.points); }},
+    {OpKind::PaintPoly, "paintPoly", A::Points, D::Fill, S::Poly, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.paintPoly(op.points); }},
+    {OpKind::ErasePoly, "erasePoly", A::Points, D::Fill, S::Poly, F::Background,
+     [](Canvas &c, const DrawOp &op) { c.erasePoly(op.points); }},
+    {OpKind::InvertPoly, "invertPoly", A::Points, D::Fill, S::Poly, F::Invert,
+     [](Canvas &c, const DrawOp &op) { c.invertPoly(op.points); }},
+    {OpKind::FrameRegion, "frameRegion", A::Region, D::Frame, S::Region, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.frameRegion(regionOf(op)); }},
+    {OpKind::PaintRegion, "paintRegion", A::Region, D::Fill, S::Region, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.paintRegion(regionOf(op)); }},
+    {OpKind::EraseRegion, "eraseRegion", A::Region, D::Fill, S::Region, F::Background,
+     [](Canvas &c, const DrawOp &op) { c.eraseRegion(regionOf(op)); }},
+    {OpKind::InvertRegion, "invertRegion", A::Region, D::Fill, S::Region, F::Invert,
+     [](Canvas &c, const DrawOp &op) { c.invertRegion(regionOf(op)); }},
+    // The pen position was recorded by the preceding calls; the text starts there.
+    {OpKind::DrawText, "drawText", A::Text, D::PixelText, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.drawText(op.text.c_str()); }},
+    {OpKind::Save, "save", A::None, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.save(); }},
+    {OpKind::Restore, "restore", A::None, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.restore(); }},
+    {OpKind::Translate, "translate", A::Floats2, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.translate(op.f[0], op.f[1]); }},
+    {OpKind::Scale, "scale", A::Floats2, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.scale(op.f[0], op.f[1]); }},
+    {OpKind::Rotate, "rotate", A::Floats1, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.rotate(op.f[0]); }},
+    {OpKind::Concat, "concat", A::Floats6, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.concat(Affine{op.f[0], op.f[1], op.f[2], op.f[3], op.f[4], op.f[5]}); }},
+    {OpKind::LineWidth, "lineWidth", A::Floats1, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.setLineWidth(op.f[0]); }},
+    {OpKind::StrokeColor, "strokeColor", A::Floats4, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.setStrokeColor(fcolorOf(op)); }},
+    {OpKind::FillColor, "fillColor", A::Floats4, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.setFillColor(fcolorOf(op)); }},
+    {OpKind::PathFont, "pathFont", A::PathFont, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) {
+         c.setPathFont(static_cast<int16_t>(op.i[0]), op.f[0], static_cast<uint8_t>(op.i[1]));
+     }},
+    {OpKind::LineDash, "lineDash", A::Dash, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.setLineDash(std::vector<double>(op.values.begin(), op.values.end()), op.f[0]); }},
+    {OpKind::ClipToRect, "clipToRect", A::Floats4, D::None, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.clipToRect(op.f[0], op.f[1], op.f[2], op.f[3]); }},
+    {OpKind::BeginPath, "beginPath", A::None, D::PathBegin, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.beginPath(); }},
+    {OpKind::PathMoveTo, "pathMoveTo", A::Floats2, D::PathMove, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.pathMoveTo(op.f[0], op.f[1]); }},
+    {OpKind::PathLineTo, "pathLineTo", A::Floats2, D::PathLine, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.pathLineTo(op.f[0], op.f[1]); }},
+    {OpKind::PathCurveTo, "pathCurveTo", A::Floats6, D::PathCurve, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.pathCurveTo(op.f[0], op.f[1], op.f[2], op.f[3], op.f[4], op.f[5]); }},
+    {OpKind::ClosePath, "closePath", A::None, D::PathClose, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.closePath(); }},
+    {OpKind::StrokePath, "strokePath", A::None, D::PathStroke, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.strokePath(); }},
+    {OpKind::FillPath, "fillPath", A::None, D::PathFill, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.fillPath(); }},
+    {OpKind::EoFillPath, "eoFillPath", A::None, D::PathEoFill, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &) { c.eoFillPath(); }},
+    {OpKind::ShowText, "showText", A::TextAt, D::PathText, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.showText(op.f[0], op.f[1], op.text.c_str()); }},
+    {OpKind::DrawImage, "drawImage", A::Image, D::Image, S::None, F::Pen,
+     [](Canvas &c, const DrawOp &op) { c.drawImage(op.image, op.f[0], op.f[1], op.f[2], op.f[3]); }},
+};
+// clang-format on
+
+constexpr bool tableInKindOrder() {
+    for (std::size_t k = 0; k < std::size(kOps); ++k)
+        if (static_cast<std::size_t>(kOps[k].kind) != k) return false;
+    return std::size(kOps) == static_cast<std::size_t>(OpKind::DrawImage) + 1;
+}
+static_assert(tableInKindOrder(), "one entry per OpKind, in its order");
+} // namespace
+
+const OpInfo &opInfo(OpKind kind) {
+    const auto k = static_cast<std::size_t>(kind);
+    QRV_CHECK_MSG(k < std::size(kOps), "a kind of recorded call the table describes");
+    return kOps[k];
+}
 
 void Canvas::apply(const DrawOp &op) {
-    auto rgb = [&] {
-        return RGBColor{static_cast<uint16_t>(op.i[0]), static_cast<uint16_t>(op.i[1]),
-                        static_cast<uint16_t>(op.i[2])};
-    };
-    auto fcolor = [&] { return FColor{op.f[0], op.f[1], op.f[2], op.f[3]}; };
-    const Region empty;
-    const Region &rgn = op.region ? *op.region : empty;
-    switch (op.kind) {
-    case OpKind::PenSize:
-        penSize(op.i[0], op.i[1]);
-        break;
-    case OpKind::PenMode:
-        penMode(static_cast<PenMode>(std::clamp(op.i[0], 0, 3)));
-        break;
-    case OpKind::ForeColor:
-        foreColor(rgb());
-        break;
-    case OpKind::BackColor:
-        backColor(rgb());
-        break;
-    case OpKind::TextFont:
-        textFont(static_cast<int16_t>(op.i[0]));
-        break;
-    case OpKind::TextSize:
-        textSize(static_cast<int16_t>(op.i[0]));
-        break;
-    case OpKind::TextFace:
-        textFace(static_cast<uint8_t>(op.i[0]));
-        break;
-    case OpKind::ClipRect:
-        clipRect(op.rect);
-        break;
-    case OpKind::ClipRegion:
-        clipRegion(rgn);
-        break;
-    case OpKind::NoClip:
-        noClip();
-        break;
-    case OpKind::MoveTo:
-        moveTo(op.i[0], op.i[1]);
-        break;
-    case OpKind::LineTo:
-        lineTo(op.i[0], op.i[1]);
-        break;
-    case OpKind::FrameRect:
-        frameRect(op.rect);
-        break;
-    case OpKind::PaintRect:
-        paintRect(op.rect);
-        break;
-    case OpKind::EraseRect:
-        eraseRect(op.rect);
-        break;
-    case OpKind::InvertRect:
-        invertRect(op.rect);
-        break;
-    case OpKind::InvertRoundRect:
-        invertRoundRect(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::InvertOval:
-        invertOval(op.rect);
-        break;
-    case OpKind::InvertArc:
-        invertArc(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::InvertPoly:
-        invertPoly(op.points);
-        break;
-    case OpKind::InvertRegion:
-        invertRegion(rgn);
-        break;
-    case OpKind::FrameRoundRect:
-        frameRoundRect(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::PaintRoundRect:
-        paintRoundRect(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::EraseRoundRect:
-        eraseRoundRect(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::FrameOval:
-        frameOval(op.rect);
-        break;
-    case OpKind::PaintOval:
-        paintOval(op.rect);
-        break;
-    case OpKind::EraseOval:
-        eraseOval(op.rect);
-        break;
-    case OpKind::FrameArc:
-        frameArc(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::PaintArc:
-        paintArc(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::EraseArc:
-        eraseArc(op.rect, op.i[0], op.i[1]);
-        break;
-    case OpKind::FramePoly:
-        framePoly(op.points);
-        break;
-    case OpKind::PaintPoly:
-        paintPoly(op.points);
-        break;
-    case OpKind::ErasePoly:
-        erasePoly(op.points);
-        break;
-    case OpKind::FrameRegion:
-        frameRegion(rgn);
-        break;
-    case OpKind::PaintRegion:
-        paintRegion(rgn);
-        break;
-    case OpKind::EraseRegion:
-        eraseRegion(rgn);
-        break;
-    case OpKind::DrawText:
-        // The pen position was recorded by the preceding calls; the text starts there.
-        drawText(op.text.c_str());
-        break;
-    case OpKind::Save:
-        save();
-        break;
-    case OpKind::Restore:
-        restore();
-        break;
-    case OpKind::Translate:
-        translate(op.f[0], op.f[1]);
-        break;
-    case OpKind::Scale:
-        scale(op.f[0], op.f[1]);
-        break;
-    case OpKind::Rotate:
-        rotate(op.f[0]);
-        break;
-    case OpKind::Concat:
-        concat(Affine{op.f[0], op.f[1], op.f[2], op.f[3], op.f[4], op.f[5]});
-        break;
-    case OpKind::LineWidth:
-        setLineWidth(op.f[0]);
-        break;
-    case OpKind::StrokeColor:
-        setStrokeColor(fcolor());
-        break;
-    case OpKind::FillColor:
-        setFillColor(fcolor());
-        break;
-    case OpKind::PathFont:
-        setPathFont(static_cast<int16_t>(op.i[0]), op.f[0], static_cast<uint8_t>(op.i[1]));
-        break;
-    case OpKind::BeginPath:
-        beginPath();
-        break;
-    case OpKind::PathMoveTo:
-        pathMoveTo(op.f[0], op.f[1]);
-        break;
-    case OpKind::PathLineTo:
-        pathLineTo(op.f[0], op.f[1]);
-        break;
-    case OpKind::PathCurveTo:
-        pathCurveTo(op.f[0], op.f[1], op.f[2], op.f[3], op.f[4], op.f[5]);
-        break;
-    case OpKind::ClosePath:
-        closePath();
-        break;
-    case OpKind::StrokePath:
-        strokePath();
-        break;
-    case OpKind::FillPath:
-        fillPath();
-        break;
-    case OpKind::EoFillPath:
-        eoFillPath();
-        break;
-    case OpKind::ShowText:
-        showText(op.f[0], op.f[1], op.text.c_str());
-        break;
-    case OpKind::DrawImage:
-        drawImage(op.image, op.f[0], op.f[1], op.f[2], op.f[3]);
-        break;
-    case OpKind::LineDash:
-        setLineDash(std::vector<double>(op.values.begin(), op.values.end()), op.f[0]);
-        break;
-    case OpKind::ClipToRect:
-        clipToRect(op.f[0], op.f[1], op.f[2], op.f[3]);
-        break;
-    }
+    if (static_cast<std::size_t>(op.kind) >= std::size(kOps)) return; // a kind no table entry has
+    opInfo(op.kind).apply(*this, op);
 }
 
 } // namespace platform

@@ -2,11 +2,16 @@
 // tracks the pixel extent of what they draw and dumps them as stable text for tests.
 #include "platform/canvas.h"
 
+#include "platform/canvas_ops.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -35,10 +40,11 @@ void mapPoint(const Affine &m, double x, double y, double &ox, double &oy) {
     oy = m.b * x + m.d * y + m.ty;
 }
 
+// Four decimals, trailing zeros dropped; std::to_chars keeps the '.' whatever the C locale.
 std::string formatFloat(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -69,134 +75,11 @@ std::string rectText(const Rect &r) {
     return buf;
 }
 
-const char *opName(OpKind k) {
-    switch (k) {
-    case OpKind::PenSize:
-        return "penSize";
-    case OpKind::PenMode:
-        return "penMode";
-    case OpKind::ForeColor:
-        return "foreColor";
-    case OpKind::BackColor:
-        return "backColor";
-    case OpKind::TextFont:
-        return "textFont";
-    case OpKind::TextSize:
-        return "textSize";
-    case OpKind::TextFace:
-        return "textFace";
-    case OpKind::ClipRect:
-        return "clipRect";
-    case OpKind::ClipRegion:
-        return "clipRegion";
-    case OpKind::NoClip:
-        return "noClip";
-    case OpKind::MoveTo:
-        return "moveTo";
-    case OpKind::LineTo:
-        return "lineTo";
-    case OpKind::FrameRect:
-        return "frameRect";
-    case OpKind::PaintRect:
-        return "paintRect";
-    case OpKind::EraseRect:
-        return "eraseRect";
-    case OpKind::InvertRect:
-        return "invertRect";
-    case OpKind::InvertRoundRect:
-        return "invertRoundRect";
-    case OpKind::InvertOval:
-        return "invertOval";
-    case OpKind::InvertArc:
-        return "invertArc";
-    case OpKind::InvertPoly:
-        return "invertPoly";
-    case OpKind::InvertRegion:
-        return "invertRegion";
-    case OpKind::FrameRoundRect:
-        return "frameRoundRect";
-    case OpKind::PaintRoundRect:
-        return "paintRoundRect";
-    case OpKind::EraseRoundRect:
-        return "eraseRoundRect";
-    case OpKind::FrameOval:
-        return "frameOval";
-    case OpKind::PaintOval:
-        return "paintOval";
-    case OpKind::EraseOval:
-        return "eraseOval";
-    case OpKind::FrameArc:
-        return "frameArc";
-    case OpKind::PaintArc:
-        return "paintArc";
-    case OpKind::EraseArc:
-        return "eraseArc";
-    case OpKind::FramePoly:
-        return "framePoly";
-    case OpKind::PaintPoly:
-        return "paintPoly";
-    case OpKind::ErasePoly:
-        return "erasePoly";
-    case OpKind::FrameRegion:
-        return "frameRegion";
-    case OpKind::PaintRegion:
-        return "paintRegion";
-    case OpKind::EraseRegion:
-        return "eraseRegion";
-    case OpKind::DrawText:
-        return "drawText";
-    case OpKind::Save:
-        return "save";
-    case OpKind::Restore:
-        return "restore";
-    case OpKind::Translate:
-        return "translate";
-    case OpKind::Scale:
-        return "scale";
-    case OpKind::Rotate:
-        return "rotate";
-    case OpKind::Concat:
-        return "concat";
-    case OpKind::LineWidth:
-        return "lineWidth";
-    case OpKind::StrokeColor:
-        return "strokeColor";
-    case OpKind::FillColor:
-        return "fillColor";
-    case OpKind::PathFont:
-        return "pathFont";
-    case OpKind::BeginPath:
-        return "beginPath";
-    case OpKind::PathMoveTo:
-        return "pathMoveTo";
-    case OpKind::PathLineTo:
-        return "pathLineTo";
-    case OpKind::PathCurveTo:
-        return "pathCurveTo";
-    case OpKind::ClosePath:
-        return "closePath";
-    case OpKind::StrokePath:
-        return "strokePath";
-    case OpKind::FillPath:
-        return "fillPath";
-    case OpKind::EoFillPath:
-        return "eoFillPath";
-    case OpKind::ShowText:
-        return "showText";
-    case OpKind::LineDash:
-        return "lineDash";
-    case OpKind::DrawImage:
-        return "drawImage";
-    case OpKind::ClipToRect:
-        return "clipToRect";
-    }
-    return "?";
-}
-
 const char *const kModeNames[] = {"copy", "or", "xor", "min"};
 
 std::string dumpLine(const DrawOp &op) {
-    std::string s = opName(op.kind);
+    const OpInfo &info = opInfo(op.kind);
+    std::string s = info.name;
     // Appends a blank and a word (appending in two steps also spares GCC 12 a false overlap warning).
     auto word = [&s](const std::string &w) {
         s += ' ';
@@ -211,97 +94,63 @@ std::string dumpLine(const DrawOp &op) {
         for (int k = 0; k < n; ++k)
             word(formatFloat(op.f[k]));
     };
-    auto regionText = [&] {
-        if (!op.region) return;
-        for (const Rect &r : op.region->rects())
-            s += " [" + rectText(r) + "]";
-    };
-    switch (op.kind) {
-    case OpKind::PenSize:
-    case OpKind::MoveTo:
-    case OpKind::LineTo:
+    switch (info.args) {
+    case OpArgs::None:
+        break;
+    case OpArgs::Ints1:
+        ints(1);
+        break;
+    case OpArgs::Ints2:
         ints(2);
         break;
-    case OpKind::PenMode:
-        s += std::string(" ") + kModeNames[std::clamp(op.i[0], 0, 3)];
+    case OpArgs::Mode:
+        word(kModeNames[std::clamp(op.i[0], 0, 3)]);
         break;
-    case OpKind::ForeColor:
-    case OpKind::BackColor:
+    case OpArgs::Rgb:
         std::snprintf(buf, sizeof buf, " %04x %04x %04x", op.i[0], op.i[1], op.i[2]);
         s += buf;
         break;
-    case OpKind::TextFont:
-    case OpKind::TextSize:
-    case OpKind::TextFace:
-        ints(1);
-        break;
-    case OpKind::ClipRect:
-    case OpKind::FrameRect:
-    case OpKind::PaintRect:
-    case OpKind::EraseRect:
-    case OpKind::InvertRect:
-    case OpKind::FrameOval:
-    case OpKind::PaintOval:
-    case OpKind::EraseOval:
-    case OpKind::InvertOval:
+    case OpArgs::Rect:
         word(rectText(op.rect));
         break;
-    case OpKind::FrameRoundRect:
-    case OpKind::PaintRoundRect:
-    case OpKind::EraseRoundRect:
-    case OpKind::InvertRoundRect:
-    case OpKind::InvertArc:
-    case OpKind::FrameArc:
-    case OpKind::PaintArc:
-    case OpKind::EraseArc:
+    case OpArgs::RectInts2:
         word(rectText(op.rect));
         ints(2);
         break;
-    case OpKind::FramePoly:
-    case OpKind::PaintPoly:
-    case OpKind::ErasePoly:
-    case OpKind::InvertPoly:
+    case OpArgs::Points:
         word(std::to_string(op.points.size()));
         for (const Point &p : op.points)
             s += " (" + std::to_string(p.h) + " " + std::to_string(p.v) + ")";
         break;
-    case OpKind::ClipRegion:
-    case OpKind::FrameRegion:
-    case OpKind::PaintRegion:
-    case OpKind::EraseRegion:
-    case OpKind::InvertRegion:
-        regionText();
+    case OpArgs::Region:
+        if (op.region)
+            for (const Rect &r : op.region->rects())
+                s += " [" + rectText(r) + "]";
         break;
-    case OpKind::DrawText:
+    case OpArgs::Text:
         word(quote(op.text));
         break;
-    case OpKind::Translate:
-    case OpKind::Scale:
-    case OpKind::PathMoveTo:
-    case OpKind::PathLineTo:
-        floats(2);
-        break;
-    case OpKind::Rotate:
-    case OpKind::LineWidth:
+    case OpArgs::Floats1:
         floats(1);
         break;
-    case OpKind::Concat:
-    case OpKind::PathCurveTo:
-        floats(6);
+    case OpArgs::Floats2:
+        floats(2);
         break;
-    case OpKind::StrokeColor:
-    case OpKind::FillColor:
+    case OpArgs::Floats4:
         floats(4);
         break;
-    case OpKind::PathFont:
+    case OpArgs::Floats6:
+        floats(6);
+        break;
+    case OpArgs::PathFont:
         ints(2);
         floats(1);
         break;
-    case OpKind::ShowText:
+    case OpArgs::TextAt:
         floats(2);
         word(quote(op.text));
         break;
-    case OpKind::DrawImage: {
+    case OpArgs::Image: {
         // The picture by its size and a hash of its pixels (64-bit FNV-1a over the channels).
         uint64_t hash = 14695981039346656037ull;
         int w = 0, h = 0;
@@ -319,25 +168,22 @@ std::string dumpLine(const DrawOp &op) {
         floats(4);
         break;
     }
-    case OpKind::LineDash:
+    case OpArgs::Dash:
         floats(1);
         for (float v : op.values)
             word(formatFloat(v));
         break;
-    case OpKind::ClipToRect:
-        floats(4);
-        break;
-    case OpKind::NoClip:
-    case OpKind::Save:
-    case OpKind::Restore:
-    case OpKind::BeginPath:
-    case OpKind::ClosePath:
-    case OpKind::StrokePath:
-    case OpKind::FillPath:
-    case OpKind::EoFillPath:
-        break;
     }
     return s;
+}
+
+// Adds the user-space points to the extent, mapped by the transform.
+void addMapped(Extent &e, const Affine &m, std::initializer_list<std::pair<double, double>> points) {
+    for (const auto &[px, py] : points) {
+        double x, y;
+        mapPoint(m, px, py, x, y);
+        e.add(x, y, x, y);
+    }
 }
 } // namespace
 
@@ -388,66 +234,43 @@ std::string DisplayList::dump() const {
 void DisplayList::render(const DrawOp &op) {
     d_->ops.push_back(op);
     Extent &e = d_->extent;
+    const OpInfo &info = opInfo(op.kind);
     const int pw = penWidth(), ph = penHeight();
     const bool penDraws = pw > 0 && ph > 0;
-    switch (op.kind) {
-    case OpKind::LineTo:
+    switch (info.draw) {
+    case OpDraw::PenLine:
         if (penDraws)
             e.add(std::min(op.i[0], op.i[2]), std::min(op.i[1], op.i[3]), std::max(op.i[0], op.i[2]) + pw,
                   std::max(op.i[1], op.i[3]) + ph);
         break;
-    case OpKind::FrameRect:
-    case OpKind::FrameRoundRect:
-    case OpKind::FrameOval:
-    case OpKind::FrameArc:
-        if (penDraws) e.add(op.rect);
-        break;
-    case OpKind::PaintRect:
-    case OpKind::EraseRect:
-    case OpKind::InvertRect:
-    case OpKind::PaintRoundRect:
-    case OpKind::EraseRoundRect:
-    case OpKind::PaintOval:
-    case OpKind::EraseOval:
-    case OpKind::PaintArc:
-    case OpKind::EraseArc:
-    case OpKind::InvertRoundRect:
-    case OpKind::InvertOval:
-    case OpKind::InvertArc:
-        e.add(op.rect);
-        break;
-    case OpKind::FramePoly:
-    case OpKind::PaintPoly:
-    case OpKind::ErasePoly:
-    case OpKind::InvertPoly: {
-        if (op.points.empty() || (op.kind == OpKind::FramePoly && !penDraws)) break;
-        const int extraW = op.kind == OpKind::FramePoly ? pw : 0;
-        const int extraH = op.kind == OpKind::FramePoly ? ph : 0;
-        for (const Point &p : op.points)
-            e.add(p.h, p.v, p.h + extraW, p.v + extraH);
+    case OpDraw::Frame:
+    case OpDraw::Fill: {
+        const bool frame = info.draw == OpDraw::Frame;
+        if (frame && !penDraws) break;
+        if (info.shape == OpShape::Poly) {
+            // A framed polygon's pen hangs right of and below each point.
+            for (const Point &p : op.points)
+                e.add(p.h, p.v, p.h + (frame ? pw : 0), p.v + (frame ? ph : 0));
+        } else if (info.shape == OpShape::Region) {
+            if (op.region && !op.region->isEmpty()) e.add(op.region->bounds());
+        } else {
+            e.add(op.rect);
+        }
         break;
     }
-    case OpKind::FrameRegion:
-        if (!penDraws) break;
-        [[fallthrough]];
-    case OpKind::PaintRegion:
-    case OpKind::EraseRegion:
-    case OpKind::InvertRegion:
-        if (op.region && !op.region->isEmpty()) e.add(op.region->bounds());
-        break;
-    case OpKind::DrawText: {
+    case OpDraw::PixelText: {
         const FontMetrics m = fontMetrics(font());
         e.add(op.i[0], op.i[1] - m.ascent, op.i[0] + platform::textWidth(font(), op.text.c_str()),
               op.i[1] + m.descent);
         break;
     }
-    case OpKind::BeginPath:
+    case OpDraw::PathBegin:
         d_->pathPoints.clear();
         break;
-    case OpKind::PathMoveTo:
-    case OpKind::PathLineTo:
-    case OpKind::PathCurveTo: {
-        const int n = op.kind == OpKind::PathCurveTo ? 3 : 1;
+    case OpDraw::PathMove:
+    case OpDraw::PathLine:
+    case OpDraw::PathCurve: {
+        const int n = info.draw == OpDraw::PathCurve ? 3 : 1;
         for (int k = 0; k < n; ++k) {
             double x, y;
             mapPoint(transform(), op.f[2 * k], op.f[2 * k + 1], x, y);
@@ -456,13 +279,13 @@ void DisplayList::render(const DrawOp &op) {
         }
         break;
     }
-    case OpKind::StrokePath:
-    case OpKind::FillPath:
-    case OpKind::EoFillPath: {
+    case OpDraw::PathStroke:
+    case OpDraw::PathFill:
+    case OpDraw::PathEoFill: {
         // A stroke reaches half the line width beyond the path's points, scaled by the larger
         // axis scale of the transform (mitred corners may reach a little further).
         double half = 0;
-        if (op.kind == OpKind::StrokePath) {
+        if (info.draw == OpDraw::PathStroke) {
             const Affine &m = transform();
             const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
             half = lineWidth() * 0.5 * std::max(sx, sy);
@@ -473,36 +296,28 @@ void DisplayList::render(const DrawOp &op) {
         p.clear();
         break;
     }
-    case OpKind::ShowText: {
+    case OpDraw::PathText: {
         const FontSpec face{pathFontNumber(),
                             static_cast<int16_t>(std::clamp(std::lround(pathFontSize()), 1L, 32767L)),
                             pathFontStyle()};
         const double w = textWidthF(face, op.text.c_str());
         const FontMetrics m = fontMetrics(face);
         const double x0 = op.f[0], y0 = op.f[1];
-        const double corners[4][2] = {
-            {x0, y0 - m.ascent}, {x0 + w, y0 - m.ascent}, {x0, y0 + m.descent}, {x0 + w, y0 + m.descent}};
-        for (const auto &c : corners) {
-            double x, y;
-            mapPoint(transform(), c[0], c[1], x, y);
-            e.add(x, y, x, y);
-        }
+        addMapped(
+            e, transform(),
+            {{x0, y0 - m.ascent}, {x0 + w, y0 - m.ascent}, {x0, y0 + m.descent}, {x0 + w, y0 + m.descent}});
         break;
     }
-    case OpKind::DrawImage: {
+    case OpDraw::Image:
         if (!imageDrawable(op.image.get())) break;
-        const double corners[4][2] = {{op.f[0], op.f[1]},
-                                      {op.f[0] + op.f[2], op.f[1]},
-                                      {op.f[0], op.f[1] + op.f[3]},
-                                      {op.f[0] + op.f[2], op.f[1] + op.f[3]}};
-        for (const auto &c : corners) {
-            double x, y;
-            mapPoint(transform(), c[0], c[1], x, y);
-            e.add(x, y, x, y);
-        }
+        addMapped(e, transform(),
+                  {{op.f[0], op.f[1]},
+                   {op.f[0] + op.f[2], op.f[1]},
+                   {op.f[0], op.f[1] + op.f[3]},
+                   {op.f[0] + op.f[2], op.f[1] + op.f[3]}});
         break;
-    }
-    default:
+    case OpDraw::None:
+    case OpDraw::PathClose:
         break;
     }
 }

@@ -3,6 +3,8 @@
 // path model with the transform and (on the raster back end) anti-aliasing.
 #include "platform/canvas.h"
 
+#include "platform/canvas_ops.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -229,29 +231,40 @@ void drawSpacedText(QPainter &p, QPointF at, const QString &text, double spacing
     }
 }
 
-// How the shapes of one call are filled.
-enum class Fill { Pen, Background, Invert };
-
-// Paint calls fill with the pen, erase calls with the background, invert calls invert.
-Fill fillOf(OpKind k) {
-    switch (k) {
-    case OpKind::EraseRect:
-    case OpKind::EraseRoundRect:
-    case OpKind::EraseOval:
-    case OpKind::EraseArc:
-    case OpKind::ErasePoly:
-    case OpKind::EraseRegion:
-        return Fill::Background;
-    case OpKind::InvertRect:
-    case OpKind::InvertRoundRect:
-    case OpKind::InvertOval:
-    case OpKind::InvertArc:
-    case OpKind::InvertPoly:
-    case OpKind::InvertRegion:
-        return Fill::Invert;
-    default:
-        return Fill::Pen;
+// The pixel-model shape of a call as a path, filled (frame calls have their own outline).
+QPainterPath shapePath(OpShape shape, const DrawOp &op) {
+    QPainterPath path;
+    const Rect &r = op.rect;
+    switch (shape) {
+    case OpShape::Rect:
+        if (!isEmpty(r)) path.addRect(toQRectF(r));
+        break;
+    case OpShape::RoundRect:
+        if (!isEmpty(r)) path.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
+        break;
+    case OpShape::Oval:
+        if (!isEmpty(r)) path.addEllipse(toQRectF(r));
+        break;
+    case OpShape::Arc:
+        if (!isEmpty(r)) path = pie(toQRectF(r), op.i[0], op.i[1]);
+        break;
+    case OpShape::Poly: {
+        if (op.points.size() < 3) break;
+        QPolygonF poly;
+        for (const Point &pt : op.points)
+            poly << QPointF(pt.h, pt.v);
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(poly);
+        path.closeSubpath();
+        break;
     }
+    case OpShape::Region:
+        if (op.region) path.addRegion(qRegionOf(*op.region));
+        break;
+    case OpShape::None:
+        break;
+    }
+    return path;
 }
 } // namespace
 
@@ -266,8 +279,8 @@ public:
     void render(const Canvas &c, const DrawOp &op);
 
 private:
-    void pixelSetup(const Canvas &c, Fill fill, bool &skip);
-    void fillPixels(const Canvas &c, const QPainterPath &path, Fill fill);
+    void pixelSetup(const Canvas &c, OpFill fill, bool &skip);
+    void fillPixels(const Canvas &c, const QPainterPath &path, OpFill fill);
     QPainterPath frameShape(const Canvas &c, const DrawOp &op) const;
     // A pen line: Bresenham pixels on the raster, the swept pen outline on a vector page.
     void addLine(QPainterPath &path, int h0, int v0, int h1, int v1, int pw, int ph) const {
@@ -281,7 +294,7 @@ private:
     }
     void pathSetup(const Canvas &c);
     bool renderSpans(const Canvas &c, const DrawOp &op);
-    void writeSpans(const Canvas &c, std::vector<Span> &spans, Fill fill, bool overlapping);
+    void writeSpans(const Canvas &c, std::vector<Span> &spans, OpFill fill, bool overlapping);
     QImage *image_ = nullptr;
 
     QPainter &p_;
@@ -290,7 +303,7 @@ private:
     QPainterPath path_; // current path of the path model, in device pixels
 };
 
-void PainterRenderer::pixelSetup(const Canvas &c, Fill fill, bool &skip) {
+void PainterRenderer::pixelSetup(const Canvas &c, OpFill fill, bool &skip) {
     skip = false;
     p_.setTransform(QTransform());
     p_.setRenderHint(QPainter::Antialiasing, false);
@@ -299,8 +312,8 @@ void PainterRenderer::pixelSetup(const Canvas &c, Fill fill, bool &skip) {
     else
         p_.setClipping(false);
     p_.setPen(Qt::NoPen);
-    const PenMode mode = fill == Fill::Background ? PenMode::Copy : c.mode();
-    const bool inverts = fill == Fill::Invert || mode == PenMode::Xor;
+    const PenMode mode = fill == OpFill::Background ? PenMode::Copy : c.mode();
+    const bool inverts = fill == OpFill::Invert || mode == PenMode::Xor;
     if (vector_) {
         // Inverting is screen feedback meant to be undone by drawing again; a vector page
         // cannot invert what lies below it, so it leaves such drawing out.
@@ -318,14 +331,14 @@ void PainterRenderer::pixelSetup(const Canvas &c, Fill fill, bool &skip) {
     }
 }
 
-void PainterRenderer::fillPixels(const Canvas &c, const QPainterPath &path, Fill fill) {
+void PainterRenderer::fillPixels(const Canvas &c, const QPainterPath &path, OpFill fill) {
     bool skip;
     pixelSetup(c, fill, skip);
     if (skip || path.isEmpty()) return;
     QColor colour;
-    if (fill == Fill::Invert || (fill == Fill::Pen && c.mode() == PenMode::Xor))
+    if (fill == OpFill::Invert || (fill == OpFill::Pen && c.mode() == PenMode::Xor))
         colour = QColor(255, 255, 255);
-    else if (fill == Fill::Background)
+    else if (fill == OpFill::Background)
         colour = toQColor(c.background());
     else
         colour = toQColor(c.foreground());
@@ -341,25 +354,25 @@ QPainterPath PainterRenderer::frameShape(const Canvas &c, const DrawOp &op) cons
     if (pw <= 0 || ph <= 0) return out;
     const Rect &r = op.rect;
     const bool thick = 2 * pw >= r.right - r.left || 2 * ph >= r.bottom - r.top; // no hole left
-    switch (op.kind) {
-    case OpKind::FrameRect:
+    switch (opInfo(op.kind).shape) {
+    case OpShape::Rect:
         if (isEmpty(r)) break;
         out.addRect(toQRectF(r));
         if (!thick) out.addRect(insetRect(r, pw, ph));
         break;
-    case OpKind::FrameOval:
+    case OpShape::Oval:
         if (isEmpty(r)) break;
         out.addEllipse(toQRectF(r));
         if (!thick) out.addEllipse(insetRect(r, pw, ph));
         break;
-    case OpKind::FrameRoundRect:
+    case OpShape::RoundRect:
         if (isEmpty(r)) break;
         out.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
         if (!thick)
             out.addRoundedRect(insetRect(r, pw, ph), std::max(0.0, op.i[0] / 2.0 - pw),
                                std::max(0.0, op.i[1] / 2.0 - ph));
         break;
-    case OpKind::FrameArc: {
+    case OpShape::Arc: {
         if (isEmpty(r)) break;
         QPainterPath wedge = pie(toQRectF(r), op.i[0], op.i[1]);
         if (thick) return wedge;
@@ -367,7 +380,7 @@ QPainterPath PainterRenderer::frameShape(const Canvas &c, const DrawOp &op) cons
         inner.addEllipse(insetRect(r, pw, ph));
         return wedge.subtracted(inner);
     }
-    case OpKind::FramePoly: {
+    case OpShape::Poly: {
         // Winding fill of same-direction pieces: where strokes overlap, a pixel is still drawn once.
         out.setFillRule(Qt::WindingFill);
         for (std::size_t k = 0; k + 1 < op.points.size(); ++k) {
@@ -378,13 +391,13 @@ QPainterPath PainterRenderer::frameShape(const Canvas &c, const DrawOp &op) cons
         if (op.points.size() == 1) out.addRect(op.points[0].h, op.points[0].v, pw, ph);
         return out;
     }
-    case OpKind::FrameRegion: {
+    case OpShape::Region: {
         const QRegion &rg = qRegionOf(*op.region);
         const QRegion band = rg.subtracted(erode(rg, pw, ph));
         out.addRegion(band);
         break;
     }
-    default:
+    case OpShape::None:
         break;
     }
     return out;
@@ -436,13 +449,12 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
                      std::min(bottom, height));
         if (spans.size() > kSpanMergeThreshold) mergeSpans(spans);
     };
-    Fill fill = Fill::Pen;
-    switch (op.kind) {
-    case OpKind::LineTo:
+    const OpInfo &info = opInfo(op.kind);
+    const OpFill fill = info.draw == OpDraw::Fill ? info.fill : OpFill::Pen;
+    if (info.draw == OpDraw::PenLine) {
         if (!pen) return true;
         forEachPenRun(op.i[2], op.i[3], op.i[0], op.i[1], pw, ph, addRun);
-        break;
-    case OpKind::FramePoly:
+    } else if (info.draw == OpDraw::Frame && info.shape == OpShape::Poly) {
         if (!pen) return true;
         for (std::size_t k = 0; k + 1 < op.points.size(); ++k) {
             const Point &a = op.points[k];
@@ -451,8 +463,7 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
         }
         if (op.points.size() == 1)
             addRun(op.points[0].h, op.points[0].v, op.points[0].h + pw, op.points[0].v + ph);
-        break;
-    case OpKind::FrameRect:
+    } else if (info.draw == OpDraw::Frame && info.shape == OpShape::Rect) {
         if (!pen || isEmpty(r)) return true;
         if (2 * pw >= r.right - r.left || 2 * ph >= r.bottom - r.top) {
             addRun(r.left, r.top, r.right, r.bottom);
@@ -462,51 +473,36 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
             addRun(r.left, r.top + ph, r.left + pw, r.bottom - ph);
             addRun(r.right - pw, r.top + ph, r.right, r.bottom - ph);
         }
-        break;
-    case OpKind::PaintRect:
-    case OpKind::EraseRect:
-    case OpKind::InvertRect:
-        if (isEmpty(r)) return true;
-        addRun(r.left, r.top, r.right, r.bottom);
-        fill = fillOf(op.kind);
-        break;
-    case OpKind::PaintPoly:
-    case OpKind::ErasePoly:
-    case OpKind::InvertPoly:
-        // The same pixels as the polygon's region, so that what is drawn is what is hit.
-        addRegionSpans(spans,
-                       qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
-        fill = fillOf(op.kind);
-        break;
-    case OpKind::PaintRegion:
-    case OpKind::EraseRegion:
-    case OpKind::InvertRegion:
-        if (!op.region) return true;
-        addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
-        fill = fillOf(op.kind);
-        break;
-    case OpKind::FrameRegion: {
+    } else if (info.draw == OpDraw::Frame && info.shape == OpShape::Region) {
         if (!pen || !op.region) return true;
         const QRegion &rg = qRegionOf(*op.region);
         addRegionSpans(spans, rg.subtracted(erode(rg, pw, ph)).intersected(QRect(0, 0, width, height)));
-        break;
-    }
-    default:
-        return false;
+    } else if (info.draw == OpDraw::Fill && info.shape == OpShape::Rect) {
+        if (isEmpty(r)) return true;
+        addRun(r.left, r.top, r.right, r.bottom);
+    } else if (info.draw == OpDraw::Fill && info.shape == OpShape::Poly) {
+        // The same pixels as the polygon's region, so that what is drawn is what is hit.
+        addRegionSpans(spans,
+                       qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
+    } else if (info.draw == OpDraw::Fill && info.shape == OpShape::Region) {
+        if (!op.region) return true;
+        addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));
+    } else {
+        return false; // curved shapes, text and the path model go through QPainter
     }
     // A 1 x 1 pen line has one run per row (or one pixel per row): nothing overlaps.
-    writeSpans(c, spans, fill, !(op.kind == OpKind::LineTo && pw == 1 && ph == 1));
+    writeSpans(c, spans, fill, !(info.draw == OpDraw::PenLine && pw == 1 && ph == 1));
     return true;
 }
 
-void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, Fill fill, bool overlapping) {
+void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, OpFill fill, bool overlapping) {
     if (spans.empty()) return;
     // Overlapping pen runs must touch each pixel once (an inverting pen would undo itself).
     if (overlapping) mergeSpans(spans);
-    const PenMode mode = fill == Fill::Background ? PenMode::Copy : c.mode();
-    const bool invert = fill == Fill::Invert || (fill == Fill::Pen && mode == PenMode::Xor);
+    const PenMode mode = fill == OpFill::Background ? PenMode::Copy : c.mode();
+    const bool invert = fill == OpFill::Invert || (fill == OpFill::Pen && mode == PenMode::Xor);
     const QRgb colour =
-        toQColor(fill == Fill::Background ? c.background() : c.foreground()).rgb() | 0xFF000000u;
+        toQColor(fill == OpFill::Background ? c.background() : c.foreground()).rgb() | 0xFF000000u;
     const bool darken = !invert && mode == PenMode::Min;
     const int width = image_->width(), height = image_->height();
     std::vector<QRect> clip;
@@ -549,83 +545,25 @@ void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, Fill
 
 void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
     if (image_ != nullptr && renderSpans(c, op)) return;
-    const Rect &r = op.rect;
-    switch (op.kind) {
-    case OpKind::LineTo: {
+    const OpInfo &info = opInfo(op.kind);
+    switch (info.draw) {
+    case OpDraw::PenLine: {
         if (c.penWidth() <= 0 || c.penHeight() <= 0) return;
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         addLine(path, op.i[2], op.i[3], op.i[0], op.i[1], c.penWidth(), c.penHeight());
-        fillPixels(c, path, Fill::Pen);
+        fillPixels(c, path, OpFill::Pen);
         return;
     }
-    case OpKind::FrameRect:
-    case OpKind::FrameOval:
-    case OpKind::FrameRoundRect:
-    case OpKind::FrameArc:
-    case OpKind::FramePoly:
-    case OpKind::FrameRegion:
-        fillPixels(c, frameShape(c, op), Fill::Pen);
+    case OpDraw::Frame:
+        fillPixels(c, frameShape(c, op), OpFill::Pen);
         return;
-    case OpKind::PaintRect:
-    case OpKind::EraseRect:
-    case OpKind::InvertRect: {
-        if (isEmpty(r)) return;
-        QPainterPath path;
-        path.addRect(toQRectF(r));
-        fillPixels(c, path, fillOf(op.kind));
+    case OpDraw::Fill:
+        fillPixels(c, shapePath(info.shape, op), info.fill);
         return;
-    }
-    case OpKind::PaintRoundRect:
-    case OpKind::EraseRoundRect:
-    case OpKind::InvertRoundRect: {
-        if (isEmpty(r)) return;
-        QPainterPath path;
-        path.addRoundedRect(toQRectF(r), op.i[0] / 2.0, op.i[1] / 2.0);
-        fillPixels(c, path, fillOf(op.kind));
-        return;
-    }
-    case OpKind::PaintOval:
-    case OpKind::EraseOval:
-    case OpKind::InvertOval: {
-        if (isEmpty(r)) return;
-        QPainterPath path;
-        path.addEllipse(toQRectF(r));
-        fillPixels(c, path, fillOf(op.kind));
-        return;
-    }
-    case OpKind::PaintArc:
-    case OpKind::EraseArc:
-    case OpKind::InvertArc:
-        if (isEmpty(r)) return;
-        fillPixels(c, pie(toQRectF(r), op.i[0], op.i[1]), fillOf(op.kind));
-        return;
-    case OpKind::PaintPoly:
-    case OpKind::ErasePoly:
-    case OpKind::InvertPoly: {
-        if (op.points.size() < 3) return;
-        QPolygonF poly;
-        for (const Point &pt : op.points)
-            poly << QPointF(pt.h, pt.v);
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        path.addPolygon(poly);
-        path.closeSubpath();
-        fillPixels(c, path, fillOf(op.kind));
-        return;
-    }
-    case OpKind::PaintRegion:
-    case OpKind::EraseRegion:
-    case OpKind::InvertRegion: {
-        if (!op.region) return;
-        QPainterPath path;
-        path.addRegion(qRegionOf(*op.region));
-        fillPixels(c, path, fillOf(op.kind));
-        return;
-    }
-    case OpKind::DrawText: {
+    case OpDraw::PixelText: {
         bool skip;
-        pixelSetup(c, Fill::Pen, skip);
+        pixelSetup(c, OpFill::Pen, skip);
         if (skip) return;
         const FontSpec &f = c.font();
         p_.setRenderHint(QPainter::TextAntialiasing, !vector_ && c.mode() != PenMode::Xor);
@@ -635,29 +573,28 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
                        letterSpacingFor(f.style));
         return;
     }
-    case OpKind::BeginPath:
+    case OpDraw::PathBegin:
         path_ = QPainterPath();
         return;
-    case OpKind::PathMoveTo:
-    case OpKind::PathLineTo:
-    case OpKind::PathCurveTo: {
+    case OpDraw::PathMove:
+    case OpDraw::PathLine:
+    case OpDraw::PathCurve: {
         const QTransform t = toQTransform(c.transform());
         const QPointF a = t.map(QPointF(op.f[0], op.f[1]));
-        if (op.kind == OpKind::PathMoveTo) {
+        if (info.draw == OpDraw::PathMove)
             path_.moveTo(a);
-        } else if (op.kind == OpKind::PathLineTo) {
+        else if (info.draw == OpDraw::PathLine)
             path_.lineTo(a);
-        } else {
+        else
             path_.cubicTo(a, t.map(QPointF(op.f[2], op.f[3])), t.map(QPointF(op.f[4], op.f[5])));
-        }
         return;
     }
-    case OpKind::ClosePath:
+    case OpDraw::PathClose:
         path_.closeSubpath();
         return;
-    case OpKind::StrokePath:
-    case OpKind::FillPath:
-    case OpKind::EoFillPath: {
+    case OpDraw::PathStroke:
+    case OpDraw::PathFill:
+    case OpDraw::PathEoFill: {
         // The path was built in device pixels; it is drawn back in user space so that the line
         // width follows the transform in force now.
         pathSetup(c);
@@ -665,7 +602,7 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         const QTransform inverse = toQTransform(c.transform()).inverted(&invertible);
         QPainterPath user = invertible ? inverse.map(path_) : path_;
         if (!invertible) p_.setTransform(QTransform());
-        if (op.kind == OpKind::StrokePath) {
+        if (info.draw == OpDraw::PathStroke) {
             if (c.lineWidth() > 0) {
                 QPen pen(toQColor(c.strokeColor()), c.lineWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
                 if (!c.lineDash().empty()) {
@@ -680,13 +617,13 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
                 p_.strokePath(user, pen);
             }
         } else {
-            user.setFillRule(op.kind == OpKind::FillPath ? Qt::WindingFill : Qt::OddEvenFill);
+            user.setFillRule(info.draw == OpDraw::PathFill ? Qt::WindingFill : Qt::OddEvenFill);
             p_.fillPath(user, toQColor(c.fillColor()));
         }
         path_ = QPainterPath();
         return;
     }
-    case OpKind::ShowText: {
+    case OpDraw::PathText: {
         pathSetup(c);
         p_.setFont(qFontFor(c.pathFontNumber(), c.pathFontSize(), c.pathFontStyle()));
         p_.setPen(toQColor(c.fillColor()));
@@ -694,7 +631,7 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
                        letterSpacingFor(c.pathFontStyle()));
         return;
     }
-    case OpKind::DrawImage: {
+    case OpDraw::Image: {
         if (!imageDrawable(op.image.get())) return;
         const ImagePixels &src = *op.image;
         QImage image(src.width, src.height, QImage::Format_RGB32);
@@ -710,7 +647,7 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
         p_.drawImage(QRectF(op.f[0], op.f[1], op.f[2], op.f[3]), image);
         return;
     }
-    default:
+    case OpDraw::None:
         return; // state changes are read from the canvas when drawing
     }
 }

@@ -7,11 +7,24 @@
 // Use them where a check is cheap and the invariant is documented beside it. They are not error
 // handling: bad input from a file or from the user gets its message and its refusal as before, and
 // a condition that a file can make false never goes in a check.
+//
+// Header only, so that every layer (the platform layer included) can use it without linking to
+// the engine.
 #pragma once
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace qrv {
 // Writes "file:line: check failed: expr (msg)" to standard error and aborts.
-[[noreturn]] void CheckFailed(const char *file, int line, const char *expr, const char *msg);
+[[noreturn]] inline void CheckFailed(const char *file, int line, const char *expr, const char *msg) {
+    if (msg != nullptr)
+        std::fprintf(stderr, "%s:%d: check failed: %s (%s)\n", file, line, expr, msg);
+    else
+        std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, expr);
+    std::fflush(stderr);
+    std::abort();
+}
 
 #if defined(QRV_CHECKS) && QRV_CHECKS
 constexpr bool kChecksOn = true;

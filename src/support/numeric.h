@@ -4,10 +4,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 inline constexpr double kDegToRad = 0.01745329252; // radians per degree
 inline constexpr double kRadToDeg = 57.29577951;   // degrees per radian
+
+// A double narrowed to float as float arithmetic would round it: beyond the float range an
+// infinity of its sign (a plain conversion of such a value is undefined behaviour).
+inline float FloatOrInfinity(double v) {
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (v > kFloatMax) return std::numeric_limits<float>::infinity();
+    if (v < -kFloatMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
 
 // Degrees to radians and back, computed in double and returned as float.
 inline float gra2rad(double deg) {

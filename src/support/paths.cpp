@@ -1,8 +1,10 @@
 // Path strings, file names and file kinds.
 #include "support/paths.h"
 
+#include "support/strings.h"
 #include "support/unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,13 +13,6 @@
 namespace {
 
 constexpr std::size_t kPathMax = kPathSize - 1; // characters a path string holds
-
-// Copies at most kPathMax characters of src[0, n) into out and terminates it.
-void copyCut(char *out, const char *src, std::size_t n) {
-    if (n > kPathMax) n = kPathMax;
-    std::memmove(out, src, n);
-    out[n] = '\0';
-}
 
 // Position after the last '/' or ':' of path (0 when there is none).
 std::size_t afterLastSeparator(const char *path) {
@@ -116,7 +111,7 @@ void ParseNameC(const char *path, char *out) {
         return;
     }
     const std::size_t from = afterLastSeparator(path);
-    copyCut(out, path + from, std::strlen(path + from));
+    CopyTextField(out, path + from, kPathSize);
 }
 
 void ParseDirC(const char *path, char *out) {
@@ -125,14 +120,15 @@ void ParseDirC(const char *path, char *out) {
         out[0] = '\0';
         return;
     }
-    copyCut(out, path, afterLastSeparator(path));
+    const std::size_t n = afterLastSeparator(path); // the folder part: a prefix of path
+    CopyTextField(out, path, (n < kPathMax ? n : kPathMax) + 1);
 }
 
 int PathAfterMainDirC(const char *mainDir, const char *file, char *path) {
     if (mainDir == nullptr || mainDir[0] == '\0' || path == nullptr) return 0;
     const std::string full = (file != nullptr) ? Utf8ToMacRoman(file) : std::string(path);
     char root[kPathSize];
-    copyCut(root, mainDir, std::strlen(mainDir));
+    CopyTextField(root, mainDir, kPathSize);
     CPath_SuppressRoot(root);
     const std::size_t n = std::strlen(root);
     if (full.size() < n || full.compare(0, n, root) != 0) return 0;
@@ -142,7 +138,7 @@ int PathAfterMainDirC(const char *mainDir, const char *file, char *path) {
         if (rest < full.size() && full[rest] != '/') return 0;
         if (rest < full.size()) ++rest;
     }
-    copyCut(path, full.c_str() + rest, full.size() - rest);
+    CopyTextField(path, full.c_str() + rest, kPathSize);
     return 1;
 }
 
@@ -159,7 +155,7 @@ OSErr FolderNameFromFSRef(const char *item, char *out) {
     path.resize(cut);
     const std::size_t from = path.rfind('/');
     const std::string name = (from == std::string::npos) ? path : path.substr(from + 1);
-    copyCut(out, name.data(), name.size());
+    CopyTextField(out, name.c_str(), kPathSize);
     return noErr;
 }
 
@@ -259,9 +255,21 @@ uint32_t FileKindOfFile(const char *file) {
 std::string PosixPathFromPathC(const char *pathC) {
     if (pathC == nullptr) return std::string();
     char copy[kPathSize];
-    copyCut(copy, pathC, std::strlen(pathC));
+    CopyTextField(copy, pathC, kPathSize);
     CPath_SuppressRoot(copy);
     return MacRomanToUtf8(copy);
+}
+
+std::string PosixPathInFolder(const char *folderC, const char *nameC) {
+    std::string folder = folderC != nullptr ? folderC : "";
+    std::string name = nameC != nullptr ? nameC : "";
+    std::replace(folder.begin(), folder.end(), ':', '/');
+    std::replace(name.begin(), name.end(), ':', '/');
+    const std::size_t root = folder.find('/');
+    folder.erase(0, root == std::string::npos ? folder.size() : root);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!name.empty() && name[0] == '/') name.erase(0, 1); // a leading ':' only said "relative"
+    return MacRomanToUtf8(folder + name);
 }
 
 OSErr PathCFromPosixPath(const std::string &posix, char *out) {

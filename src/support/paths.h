@@ -40,7 +40,7 @@ void ParseDirC(const char *path, char *out);
 int PathAfterMainDirC(const char *mainDir, const char *file, char *path);
 // out (kPathSize bytes) = the name of the folder that holds the item at the UTF-8 POSIX path, in
 // Mac OS Roman. noErr, or paramErr for an empty path.
-OSErr FolderNameFromFSRef(const char *item, char *out);
+[[nodiscard]] OSErr FolderNameFromFSRef(const char *item, char *out);
 
 // Cuts the name at its last '.' (a '.' in the first position does not count).
 char *fNameDelSuffix(char *name);
@@ -66,9 +66,16 @@ uint32_t FileKindOfFile(const char *file);
 
 // The UTF-8 POSIX path of a path string (root part dropped, text converted).
 std::string PosixPathFromPathC(const char *pathC);
+// The UTF-8 POSIX path of a file that record text names: the folder path string folderC joined
+// with the relative name nameC, both Mac OS Roman, ':' read as '/' (older records and folder
+// strings use it) and the folder's volume part dropped. This is the one place where such text
+// (catalogue, picture and body-model file names) becomes a path the file system understands, so a
+// folder or file named with an accented letter opens. No length limit applies; the caller checks
+// that the name stays inside its folder.
+std::string PosixPathInFolder(const char *folderC, const char *nameC);
 // A UTF-8 POSIX path as a path string in out (kPathSize bytes). paramErr when it is longer than
 // 255 characters or holds characters that Mac OS Roman lacks (out is then unchanged).
-OSErr PathCFromPosixPath(const std::string &posix, char *out);
+[[nodiscard]] OSErr PathCFromPosixPath(const std::string &posix, char *out);
 // The existing path that matches the UTF-8 POSIX path when the case of its letters is ignored
 // (the path itself when it exists or nothing matches). Relative data paths written by older
 // versions are upper case; this finds their files on a file system that tells case apart.

@@ -27,7 +27,7 @@ extern char Prf_FNameC[kPathSize];
 // Sets MainDirC and Prf_FNameC from the application folder (a UTF-8 POSIX path; a final '/' is
 // added when missing). paramErr when the path is empty, does not fit a path string or has
 // characters Mac OS Roman lacks; the globals are then unchanged.
-OSErr SetPrefFolder(const std::string &folder);
+[[nodiscard]] OSErr SetPrefFolder(const std::string &folder);
 // Empties both paths; for tests.
 void ResetPrefs();
 

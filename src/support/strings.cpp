@@ -4,8 +4,8 @@
 
 #include "platform/locale.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 char decimalPoint = '.';
@@ -181,16 +181,17 @@ char *ctraslate2ASCII(char *s, std::size_t size) {
 char *ThousandsFormat(float value, char *out, char thousandSep, char decimalSep, std::size_t size) {
     if (out == nullptr || size == 0) return out;
     const double v = value;
-    char digits[kThousandsFormatSize * 2];
     if (!std::isfinite(v)) {
-        std::snprintf(out, size, "%s", std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"));
+        CopyTextField(out, std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"), size);
         return out;
     }
-    // Integer digits, and with decimals the two rounded decimals after a '.'.
-    if (decimalSep != '\0')
-        std::snprintf(digits, sizeof digits, "%.2f", std::fabs(v));
-    else
-        std::snprintf(digits, sizeof digits, "%.0f", std::trunc(std::fabs(v)));
+    // Integer digits, and with decimals the two rounded decimals after a '.'. std::to_chars
+    // ignores the C library's locale, so the '.' looked for below is always there.
+    char digits[kThousandsFormatSize * 2];
+    const double magnitude = decimalSep != '\0' ? std::fabs(v) : std::trunc(std::fabs(v));
+    const auto written = std::to_chars(digits, digits + sizeof digits - 1, magnitude,
+                                       std::chars_format::fixed, decimalSep != '\0' ? 2 : 0);
+    *written.ptr = '\0';
     const char *point = std::strchr(digits, '.');
     const std::size_t nInt = point ? static_cast<std::size_t>(point - digits) : std::strlen(digits);
     bool zero = true;
@@ -210,8 +211,24 @@ char *ThousandsFormat(float value, char *out, char thousandSep, char decimalSep,
             text[n++] = *p;
     }
     text[n] = '\0';
-    std::snprintf(out, size, "%s", text);
+    CopyTextField(out, text, size);
     return out;
+}
+
+namespace {
+std::string formatNumber(double value, std::chars_format form, int precision) {
+    char buf[512]; // the longest fixed form of a double with a few decimals
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, form, precision);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+} // namespace
+
+std::string FormatFixed(double value, int decimals) {
+    return formatNumber(value, std::chars_format::fixed, decimals);
+}
+
+std::string FormatGeneral(double value, int significant) {
+    return formatNumber(value, std::chars_format::general, significant);
 }
 
 void pstrcpy(unsigned char *dst, const unsigned char *src) {

@@ -1,9 +1,10 @@
 // String and number helpers on zero-terminated 8-bit (Mac OS Roman) text, in place, and on
 // length-prefixed strings; the locale's number separators that every writer of numbers for
-// people uses. Nothing here allocates.
+// people uses, and locale-free number formatting. The in-place helpers allocate nothing.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The locale's separators, read once at start-up (InitNumberSeparators) and used by every writer
 // of numbers for people. thousandSeparator may be '\0' for a locale that groups no digits.
@@ -53,6 +54,14 @@ inline constexpr std::size_t kThousandsFormatSize = 64;
 // Negative values get a leading '-'. out holds size bytes; the text is cut to fit. Returns out.
 char *ThousandsFormat(float value, char *out, char thousandSep, char decimalSep,
                       std::size_t size = kThousandsFormatSize);
+
+// A number as text with '.' as the decimal point whatever the C library's locale (which the Qt
+// application sets from the user's environment): with `decimals` digits after the point, or with
+// at most `significant` significant digits and no trailing zeros ("22.5", "190", "1e+20").
+// Non-finite values give "nan", "inf" or "-inf". For files and command-line output; texts for
+// people then put in the locale's separators (point2decimalPoint, ThousandsFormat).
+std::string FormatFixed(double value, int decimals);
+std::string FormatGeneral(double value, int significant);
 
 // Length-prefixed strings: a length byte and at most 255 characters.
 // Copies length and characters.

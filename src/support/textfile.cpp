@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <system_error>
+#include <unistd.h> // ftruncate
 
 namespace {
 
@@ -217,6 +218,11 @@ int PrFile(std::FILE *file, const char *text, long *length) {
     if (file == nullptr || text == nullptr) return 0;
     const std::size_t n = std::strlen(text);
     if (std::fwrite(text, 1, n, file) != n) return 0;
+    // The file ends where the text ends: a shorter rewrite of an existing file leaves none of the
+    // old bytes behind it.
+    if (std::fflush(file) != 0) return 0;
+    const off_t end = ftello(file);
+    if (end < 0 || ftruncate(fileno(file), end) != 0) return 0;
     if (length != nullptr) *length += static_cast<long>(n);
     return 1;
 }

@@ -68,22 +68,22 @@ inline OSErr fGetString(std::FILE *file, char *buf, std::size_t size) {
     return FGetString(file, buf, size);
 }
 
-// Writes text at the current position and adds its length to *length. Returns 1 when the whole
-// text was written, 0 when the write failed. Files are written fresh (a temporary file renamed
-// into place), so the end of the file is always the current position.
+// Writes text at the current position, adds its length to *length and sets the file's end right
+// after it (a shorter rewrite of an existing file keeps none of its old bytes). Returns 1 when the
+// whole text was written and the end set, 0 when the write or the truncation failed.
 int PrFile(std::FILE *file, const char *text, long *length);
 
 // The whole content of the file at path (a UTF-8 POSIX path) into bytes. noErr; fnfErr when there
 // is no such regular file; ioErr when it cannot be read or holds more than maxBytes; memFullErr
 // when memory runs out. bytes is empty after a failure.
-OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t maxBytes = SIZE_MAX);
+[[nodiscard]] OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t maxBytes = SIZE_MAX);
 // Writes bytes to the file temp, which lies in target's folder, and renames it over target, so
 // target is never left half written. On failure temp is removed and target is unchanged. noErr or
 // ioErr.
-OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes);
+[[nodiscard]] OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes);
 
 // Converts the line ends of the file at path to CR LF: every CR not followed by LF and every LF
 // not preceded by CR becomes the pair. A file that needs no change (or is empty) is not touched.
 // The converted text is written to a temporary file in the same folder and renamed over the
 // original, so a failure leaves the original whole. Returns noErr, fnfErr or ioErr.
-OSErr EOL2DosFile(const std::string &path);
+[[nodiscard]] OSErr EOL2DosFile(const std::string &path);

@@ -65,15 +65,15 @@ char *ForeignTextToMacRoman(char *s, std::size_t size);
 // most 255 bytes and a terminating zero (a UTF-8 character is never cut in half). An empty name
 // leaves out unchanged. Returns noErr, paramErr for a missing argument, or
 // kTextUnsupportedEncodingErr.
-OSErr ConvertFromUnicodeToCString(TextEncoding encoding, const HFSUniStr255 *name, char *out);
+[[nodiscard]] OSErr ConvertFromUnicodeToCString(TextEncoding encoding, const HFSUniStr255 *name, char *out);
 // The same into a length-prefixed string of at most 255 characters.
-OSErr ConvertFromUnicodeToPascalString(TextEncoding encoding, const HFSUniStr255 *name, unsigned char *out);
+[[nodiscard]] OSErr ConvertFromUnicodeToPascalString(TextEncoding encoding, const HFSUniStr255 *name, unsigned char *out);
 // The name as UTF-8 text, made through the Mac OS Roman length-prefixed form in the program's
 // encoding (so characters Mac OS Roman lacks come out as '?'). An empty name leaves out unchanged.
-OSErr ConvertFromUnicodeToCFString(TextEncoding encoding, const HFSUniStr255 *name, std::string *out);
+[[nodiscard]] OSErr ConvertFromUnicodeToCFString(TextEncoding encoding, const HFSUniStr255 *name, std::string *out);
 // text (zero-terminated, in encoding) as a UTF-16 file name of at most 255 units (a surrogate pair
 // is never cut in half); length 0 for an empty text. paramErr when out or text is missing.
-OSErr HFSNameGetUnicodeName(const char *text, TextEncoding encoding, HFSUniStr255 *out);
+[[nodiscard]] OSErr HFSNameGetUnicodeName(const char *text, TextEncoding encoding, HFSUniStr255 *out);
 
 // Text measuring, through the platform's font mapping (the DejaVu families).
 // The horizontal advance, in user units, of length bytes of Mac OS Roman text drawn in the

@@ -37,6 +37,7 @@
 #include "persist/servfiles.h"
 #include "persist/endian.h"
 #include "persist/undo.h"
+#include "photometry/photfile.h"
 #include "report/projtexts_standin.h"
 #include "results/modemap.h"
 #include "shell/alerts.h"
@@ -83,6 +84,7 @@ inline void ResetAllModelState() {
     ShotState_Reset();
     Occlusion_Reset();
     Keys_StandinReset();
+    Photometry_Reset();
     Undo_Reset();
     Shell_GlobalsReset();
     GLParams_StandinReset();

@@ -5,10 +5,13 @@
 #include "platform/qdtypes.h"
 #include "support/strings.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,10 +151,10 @@ TEST_F(TextBufferTest, VerbatimTextsKeepTheirPointsAndTheirPlace) {
 
 TEST_F(TextBufferTest, WriteFailureIsReportedAndTheBufferEmptied) {
     decimalPoint = '.';
-    char path[] = "/tmp/qrv_textbuffer_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    TestDir dir("textbuffer");
+    const std::string file = (dir.path() / "read-only.txt").string();
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    const char *path = file.c_str();
     std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     put("lost line\r");
@@ -166,7 +169,6 @@ TEST_F(TextBufferTest, WriteFailureIsReportedAndTheBufferEmptied) {
     line.assign({'\0'});
     EXPECT_EQ(TEXT_saveToStringOrFile(1, line.data(), buffer.data(), &length, nullptr), ioErr);
     std::fclose(readOnly);
-    std::remove(path);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "support/numeric.h"
 #include "support/prefs.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,9 +104,8 @@ protected:
         ListDB_Reset();
         std::memcpy(savedMain, MainDirC, sizeof savedMain);
         std::memcpy(savedSorg, SorgDirC, sizeof savedSorg);
-        char tmpl[] = "/tmp/qrv_catalogue_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        temp = std::make_unique<TestDir>("catalogue");
+        root = temp->path();
         fs::create_directories(root / "lib" / "sub");
         std::snprintf(MainDirC, sizeof MainDirC, "Disk%s/", root.c_str()); // volume name, then the path
         std::snprintf(SorgDirC, sizeof SorgDirC, "lib/");
@@ -133,8 +137,7 @@ protected:
         Sorg_Flush(&out);
         std::memcpy(MainDirC, savedMain, sizeof savedMain);
         std::memcpy(SorgDirC, savedSorg, sizeof savedSorg);
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        temp.reset();
         ListDB_Reset();
         EndianCheck_Init();
         ResetPrefs();
@@ -158,6 +161,7 @@ protected:
                 EXPECT_EQ(Sorg_Row(&out, c)[g], Sorg_Row(&want, c)[g]);
     }
 
+    std::unique_ptr<TestDir> temp;
     fs::path root;
     char savedMain[256]{}, savedSorg[256]{};
     SORG recs[3]{};
@@ -322,6 +326,56 @@ TEST_F(CatalogueTest, NamesNeverLeaveTheLibraryFolder) {
     EXPECT_STREQ(out.CATname, "");
     EXPECT_EQ(SorgCat_Path("sub/inner.srg"), (root / "lib" / "sub" / "inner.srg").string());
     EXPECT_EQ(Sorg_LibraryNameOK(nullptr), false);
+}
+
+TEST_F(CatalogueTest, AccentedFolderAndCatalogueNamesOpen) {
+    // Record text and path strings are Mac OS Roman ("caf\x8e" is "café", "lumi\x8fre" is
+    // "lumière"); the files on disk are named in UTF-8.
+    const fs::path app = root / "caf\xC3\xA9";
+    fs::create_directories(app / "lib");
+    writeCatalogue(app / "lib" / "lumi\xC3\xA8re.srg", all());
+    std::snprintf(MainDirC, sizeof MainDirC, "Disk%s/caf\x8e/", root.c_str());
+    const char *catname = "lumi\x8fre.srg";
+    EXPECT_EQ(SorgCat_Path(catname), (app / "lib" / "lumi\xC3\xA8re.srg").string());
+    ASSERT_EQ(Sorg_Load(catname, 1, &out), noErr);
+    expectLoaded(recs[1], catname);
+    SORG named{};
+    ASSERT_EQ(Sorg_Init(&named), 1);
+    std::strcpy(named.CATname, catname);
+    std::strcpy(named.model, recs[2].model);
+    EXPECT_EQ(SorgCat_CFstrBuild(&named), noErr);
+    Sorg_Flush(&named);
+    EXPECT_EQ(ListDB_items, 3);
+    EXPECT_EQ(ListDB_active, 3);
+}
+
+TEST_F(CatalogueTest, RecordsWithImpossibleNumbersAreRefused) {
+    // Each damage alone, in a record of an otherwise sound catalogue: the record is refused with
+    // its own status and the caller's record keeps its values; the sound records still load.
+    const std::function<void(SORG &)> damages[] = {
+        [](SORG &r) { r.lumen = std::numeric_limits<float>::quiet_NaN(); },
+        [](SORG &r) { r.Lnum = -2; },
+        [](SORG &r) { Sorg_Row(&r, 5)[30] = std::numeric_limits<float>::infinity(); },
+        [](SORG &r) { Sorg_Row(&r, 35)[180] = -1.0f; },
+        [](SORG &r) { r.Bucs.OX = std::numeric_limits<float>::quiet_NaN(); },
+        [](SORG &r) { r.lumen = 3.0e38f; }, // lamps times lumens beyond any luminaire
+    };
+    for (std::size_t k = 0; k < std::size(damages); ++k) {
+        SCOPED_TRACE(k);
+        SORG bad{};
+        ASSERT_EQ(Sorg_Init(&bad), 1);
+        Sorg_CopyContents(&recs[1], &bad);
+        damages[k](bad);
+        writeCatalogue(lib("damaged.srg"), {&recs[0], &bad, &recs[2]});
+        Sorg_Flush(&bad);
+        std::strcpy(out.model, "KEEP");
+        out.Lnum = 9;
+        EXPECT_EQ(Sorg_Load("damaged.srg", 1, &out), kCatalogueDamagedRecord);
+        EXPECT_STREQ(out.model, "KEEP");
+        EXPECT_EQ(out.Lnum, 9);
+        EXPECT_EQ(Sorg_Load("damaged.srg", 2, &out), noErr);
+        expectLoaded(recs[2], "damaged.srg");
+    }
 }
 
 TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches) {

@@ -2,6 +2,7 @@
 // sets and hostile files.
 #include "photometry/eulumdat.h"
 
+#include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 
@@ -14,11 +15,8 @@ namespace {
 
 class EulumdatReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ED_Reset();
-        PhotAlert_Reset();
-    }
-    void TearDown() override { ED_Reset(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
     EulumdatRecord rec;
 };
 
@@ -237,9 +235,9 @@ TEST_F(EulumdatReaderTest, HostileFilesFailCleanlyEvenWhenSilent) {
     }
     // Values out of range always show the invalid-file alert; the end of the file only with the
     // alert flag.
-    ED_ReadFile(photFixture("bad-isym5.ldt").c_str(), &rec, 0);
+    EXPECT_EQ(ED_ReadFile(photFixture("bad-isym5.ldt").c_str(), &rec, 0), 0);
     EXPECT_EQ(PhotLastAlert.shown, 1);
-    ED_ReadFile(photFixture("bad-truncated.ldt").c_str(), &rec, 0);
+    EXPECT_EQ(ED_ReadFile(photFixture("bad-truncated.ldt").c_str(), &rec, 0), 0);
     EXPECT_EQ(PhotLastAlert.shown, 0);
 }
 

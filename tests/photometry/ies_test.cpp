@@ -2,6 +2,7 @@
 // files.
 #include "photometry/ies.h"
 
+#include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 
@@ -9,16 +10,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 class IesReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        IE_Reset();
-        PhotAlert_Reset();
-    }
-    void TearDown() override { IE_Reset(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
     IesRecord rec;
 };
 
@@ -65,8 +64,8 @@ TEST_F(IesReaderTest, FormatsByFirstLine) {
         {"IESNA:LM-63-2002", kIesFormat1995, 1.0f}, // reserved from 2002 on
         {"IES:LM-63-2019", kIesFormat1995, 1.0f},   // the file generation type
         {"iesna:lm-63-1995 (draft)", kIesFormat1995, 0.9f},
-        {"\xEF\xBB\xBFIESNA:LM-63-1995", kIesFormat1995,
-         0.9f}, // UTF-8 byte-order mark {"ACME CO", kIesFormat1986, 0.9f},
+        {"\xEF\xBB\xBFIESNA:LM-63-1995", kIesFormat1995, 0.9f}, // UTF-8 byte-order mark
+        {"ACME CO", kIesFormat1986, 0.9f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);
@@ -189,15 +188,15 @@ struct HostileCase {
 };
 
 const HostileCase kHostile[] = {
-    {"bad-gamma-negative.ies", "SMErr10", "gamma angle -5"},
-    {"bad-gamma-above.ies", "SMErr10", "gamma angle 190"},
-    {"bad-huge-counts.ies", "SMErr10", "vertical angle count 100000000"},
-    {"bad-single-gamma.ies", "SMErr10", "vertical angle count 1 "},
+    {"bad-gamma-negative.ies", "SMErr10", "gamma angle -5 out of range, line 5)"},
+    {"bad-gamma-above.ies", "SMErr10", "gamma angle 190 out of range, line 5)"},
+    {"bad-huge-counts.ies", "SMErr10", "vertical angle count 100000000 out of range, line 3)"},
+    {"bad-single-gamma.ies", "SMErr10", "vertical angle count 1 out of range, line 3)"},
     {"bad-truncated.ies", "SMErr10", "ends before"},
     {"bad-no-tilt.ies", "SMErr10", "no TILT line"},
     {"bad-tilt-escape.ies", "SMErr4", "tilt file"},
-    {"bad-descending.ies", "SMErr10", "ascending"},
-    {"bad-text-value.ies", "SMErr10", "\"abc\" is not a number"},
+    {"bad-descending.ies", "SMErr10", "ascending order, line 6)"},
+    {"bad-text-value.ies", "SMErr10", "\"abc\" is not a number in range, line 7)"},
     {"bad-garbage.ies", "SMErr10", ""},
     {"typeA.ies", "SMErr10", "Type A"},
     {"no-such-file.ies", "SMErr4", "could not be read"},
@@ -265,14 +264,24 @@ TEST_F(IesReaderTest, TiltFileMustBeARegularFileBesideTheFile) {
 }
 
 TEST_F(IesReaderTest, TruncationAnywhereFailsWithoutOverrun) {
-    // Every prefix of a valid file is either refused or read whole; none reads out of bounds.
+    // Every prefix of a valid file, byte by byte, is either refused with the record emptied or,
+    // when only line ends are missing after the last value, read whole; none reads out of bounds.
     PhotText t;
     ASSERT_EQ(PhotText_Load(&t, photFixture("lm63-1995-quadrant.ies").c_str()), noErr);
     const std::string full = t.data;
-    for (std::size_t n = 0; n < full.size(); n += 37) {
+    ASSERT_EQ(IE_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, -1, 15), 1);
+    const std::vector<std::vector<float>> whole = rec.cand;
+    const std::size_t lastValueEnd = full.find_last_not_of("\r\n") + 1;
+    for (std::size_t n = 0; n < full.size(); ++n) {
         const std::string path = photTempFile("prefix.ies", full.substr(0, n));
-        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, -1, 15), 0) << "prefix of " << n << " bytes";
-        EXPECT_TRUE(rec.cand.empty());
+        const int ok = IE_ReadFile(path.c_str(), &rec, -1, 15);
+        if (n >= lastValueEnd) {
+            EXPECT_EQ(ok, 1) << "prefix of " << n << " bytes";
+            EXPECT_EQ(rec.cand, whole) << "prefix of " << n << " bytes";
+        } else {
+            EXPECT_EQ(ok, 0) << "prefix of " << n << " bytes";
+            EXPECT_TRUE(rec.cand.empty());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // data and absolute photometry.
 #include "photometry/photconv.h"
 
+#include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 #include "table_flux.h"
@@ -107,17 +108,12 @@ double ldtFileFlux(const EulumdatRecord &r, int set) {
 class PhotConvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Sorg_ResetTables();
-        IE_Reset();
-        ED_Reset();
-        PhotAlert_Reset();
+        Photometry_Reset();
         ASSERT_EQ(Sorg_Init(&s), 1);
     }
     void TearDown() override {
         Sorg_Flush(&s);
-        IE_Reset();
-        ED_Reset();
-        Sorg_ResetTables();
+        Photometry_Reset();
     }
     // Real intensity (cd) of the converted luminaire at plane c, gamma g.
     double cd(int c, int g) const { return Sorg_Row(&s, c)[g] * s.lumen * s.Lnum / 1000.0; }
@@ -225,6 +221,47 @@ TEST_F(PhotConvTest, DataEndingAtC270BlendTowardsPlaneZero) {
     EXPECT_NEAR(Sorg_Row(&s, 18)[45], 150.0f, 1e-3);
     // Planes 28..35 move from plane 27 towards plane 0 in nine steps.
     EXPECT_NEAR(Sorg_Row(&s, 30)[45], 200.0f + (50.0f - 200.0f) * 3.0f / 9.0f, 1e-3);
+}
+
+TEST_F(PhotConvTest, NegativeFirstHorizontalAngleKeepsEachPlaneAtItsAngle) {
+    // C-90, C0, C90 at gamma 0 (100, 200, 300), nothing at gamma 90: C-90 is the table's C270,
+    // and the half from C270 through C0 to C90 is mirrored about the C90-C270 plane, so C180
+    // holds the file's C0. (Shifting by the first angle turned the luminaire by 90 degrees.)
+    const std::string path =
+        photTempFile("c-90.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 3 1 2 0 0 0\n1 1 10\n"
+                                 "0 90\n-90 0 90\n100 0\n200 0\n300 0\n");
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    const struct {
+        int plane;
+        float atGamma45; // half the value at gamma 0
+    } cases[] = {{27, 50.0f},
+                 {0, 100.0f},
+                 {9, 150.0f},
+                 {18, 100.0f},
+                 {3, 100.0f + 50.0f / 3},
+                 {15, 100.0f + 50.0f / 3},
+                 {30, 50.0f + 50.0f / 3},
+                 {24, 50.0f + 50.0f / 3}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(Sorg_Row(&s, c.plane)[45], c.atGamma45, 1e-3) << "plane " << c.plane;
+    EXPECT_FLOAT_EQ(rec.hAngles[0], -90.0f); // the record keeps the file's angles
+
+    // A first angle between table planes: C-45 .. C315 in steps of 45 with the value at gamma 0
+    // going as 200 + 100 cos C. The brightest side stays at C0 and the darkest at C180 (within the
+    // interpolation between table planes that a turn by a fraction of a plane needs; a turn by
+    // 45 degrees would be off by a third).
+    std::string text = "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 9 1 2 0 0 0\n1 1 10\n0 90\n";
+    for (int h = -45; h <= 315; h += 45)
+        text += std::to_string(h) + " ";
+    text += "\n";
+    for (int h = -45; h <= 315; h += 45)
+        text += std::to_string(200.0 + 100.0 * std::cos(h * kRad)) + " 0\n";
+    ASSERT_EQ(IE_ReadFile(photTempFile("c-45.ies", text).c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_Row(&s, 0)[0], 300.0f, 300.0f * 0.05f);
+    EXPECT_NEAR(Sorg_Row(&s, 18)[45], 50.0f, 50.0f * 0.05f);
+    EXPECT_NEAR(Sorg_Row(&s, 9)[45], 100.0f, 100.0f * 0.05f);
 }
 
 TEST_F(PhotConvTest, DataEndingBetweenTablePlanesBlendFromTheLastFilePlane) {
@@ -392,6 +429,16 @@ TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
     EXPECT_EQ(ldt.Isym, 1);
     for (int c = 1; c < kCandPlanes; ++c)
         EXPECT_TRUE(planesEqual(c, 0)) << c;
+
+    // Ityp 1 with Isym 3 (the half C270..C0..C90 stored, brightest towards C90): the luminaire
+    // is made of the file's C0 plane, not of the C90 plane stored last.
+    loadLdt("isym3.ldt");
+    std::vector<float> c0(Sorg_Row(&s, 0), Sorg_Row(&s, 0) + kCandGammas);
+    ASSERT_EQ(ED_ReadFile(photFixture("isym3.ldt").c_str(), &ldt, 1), 1);
+    ldt.Ityp = 1;
+    EULUM2Sorg(&ldt, 0, &s, 7);
+    for (int c = 0; c < kCandPlanes; ++c)
+        EXPECT_EQ(std::memcmp(Sorg_Row(&s, c), c0.data(), sizeof(float) * kCandGammas), 0) << c;
 }
 
 TEST_F(PhotConvTest, EulumdatSetWithoutFluxOrFactor) {

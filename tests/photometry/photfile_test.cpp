@@ -24,13 +24,8 @@ namespace {
 
 class PhotFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Sorg_ResetTables();
-        IE_Reset();
-        ED_Reset();
-        PhotAlert_Reset();
-    }
-    void TearDown() override { Sorg_ResetTables(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
 };
 
 // The keys of a report block in order, and the value of one key.
@@ -136,9 +131,7 @@ TEST_F(PhotFileTest, NamedPipeIsRefusedWithoutWaiting) {
     // A pipe among the files (a folder import, a command-line argument) is no photometric file;
     // opening it would wait for a writer. A helper opens it for writing after a while, so a
     // reader that does wait is released and the test fails on time instead of hanging.
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qrv-photometry";
-    std::filesystem::create_directories(dir);
-    const std::string pipe = (dir / "pipe.ies").string();
+    const std::string pipe = (photTempDir() / "pipe.ies").string();
     std::filesystem::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::atomic<bool> done{false};
@@ -171,6 +164,60 @@ TEST_F(PhotFileTest, FailedLoadLeavesTheRecord) {
     EXPECT_EQ(Sorg_Row(&s, 3)[7], 42.0f);
     EXPECT_FALSE(error.empty());
     Sorg_Flush(&s);
+}
+
+TEST_F(PhotFileTest, FilesWhoseNumbersNoLuminaireCanHaveAreRefused) {
+    // Each number passes the readers' own range, but what the luminaire would be does not: an
+    // absolute file so dim that its scale overflows, a tiny lamp flux under big intensities, a
+    // factor times intensities beyond any beam, lamps times lumens beyond any luminaire. Each read
+    // "successfully" before and printed inf or nan figures.
+    const std::string iesHead = "IESNA:LM-63-2002\nTILT=NONE\n";
+    const std::vector<double> g = {0, 45, 90, 135, 180};
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"absolute-dim.ies", iesHead + "1 -1 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n1e-40 1e-40 1e-40\n"},
+        {"absolute-dim.tml",
+         "CIBSE/1\n1\n2\n4 maker\n5 lamp\n6\n7\n8\n1 1 0 0 0\n1 1 10\n-1\n3 1\n0 45 90\n0\n"
+         "1e-40 1e-40 1e-40\n1000 0 0 0\n"},
+        {"absolute-dim.ldt", ldtRotational(g, {"1e-40", "1e-40", "1e-40", "0", "0"}, "-1", "1000")},
+        {"tiny-lamp.ies", iesHead + "1 1e-30 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n1e5 1e5 0\n"},
+        {"factor.ldt", ldtRotational(g, {"1e12", "1e12", "0", "0", "0"}, "1", "1000", "1e12")},
+        {"many-lamps.ies", iesHead + "2147483647 1e12 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n"},
+        {"many-lamps.ldt", ldtRotational(g, {"100", "50", "0", "0", "0"}, "2147483647", "2000000000")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SORG s{};
+        ASSERT_EQ(Sorg_Init(&s), 1);
+        std::strcpy(s.model, "KEEP");
+        std::string format, error;
+        EXPECT_EQ(PhotFile_Load(photTempFile(c.name, c.text).c_str(), &s, &format, &error), kPhotFileUnknown);
+        EXPECT_NE(error.find("no luminaire can have"), std::string::npos) << error;
+        EXPECT_STREQ(s.model, "KEEP");
+        Sorg_Flush(&s);
+        int ok = 1;
+        const std::string block = PhotFile_Report((photTempDir() / c.name).c_str(), &ok);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(block.find("nan"), std::string::npos) << block;
+        EXPECT_EQ(block.find("inf"), std::string::npos) << block;
+    }
+    // The same files with sound numbers read, so the cases fail on their numbers alone.
+    const struct {
+        const char *name;
+        std::string text;
+    } sound[] = {
+        {"absolute.ies", iesHead + "1 -1 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n"},
+        {"factor.ldt", ldtRotational(g, {"100", "50", "0", "0", "0"}, "1", "1000", "2")},
+        {"lamps.ies", iesHead + "4 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n"},
+    };
+    for (const auto &c : sound) {
+        SCOPED_TRACE(c.name);
+        int ok = 0;
+        const std::string block = PhotFile_Report(photTempFile(c.name, c.text).c_str(), &ok);
+        EXPECT_EQ(ok, 1) << block;
+    }
 }
 
 } // namespace

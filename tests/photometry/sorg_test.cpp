@@ -1,6 +1,7 @@
 // The luminaire record's defaults, its candela side table and the failure paths of Sorg_Init.
 #include "photometry/sorg.h"
 
+#include "photometry/photfile.h"
 #include "platform/region.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@ namespace {
 
 class SorgTest : public ::testing::Test {
 protected:
-    void SetUp() override { Sorg_ResetTables(); }
-    void TearDown() override { Sorg_ResetTables(); }
+    void SetUp() override { Photometry_Reset(); }
+    void TearDown() override { Photometry_Reset(); }
 };
 
 TEST_F(SorgTest, InitWritesDefaultsAndZeroTableLeavingReservedBytes) {

@@ -5,12 +5,15 @@
 #include "persist/textbuffer.h"
 #include "support/strings.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -308,6 +311,57 @@ TEST_P(SorgTextTest, HostileValuesAreBounded) {
     EXPECT_EQ(b.Lblue, 0);
 }
 
+TEST_P(SorgTextTest, ValuesNoLuminaireCanHaveReadAsZero) {
+    // One rule for every value that is not finite or out of range: it reads as 0, as 1e39 and
+    // text that is no number already did (nan, inf and negative counts used to pass through).
+    fillSample(&a, 0);
+    ASSERT_EQ(save(&a), noErr);
+    std::string text = contents();
+    const auto replaceValue = [&](const std::string &label, const std::string &values) {
+        const std::size_t at = text.find(label);
+        ASSERT_NE(at, std::string::npos) << label;
+        const std::size_t from = text.find('\t', at), to = text.find('\r', from);
+        text.replace(from, to - from, values);
+    };
+    replaceValue(" NUMBER           :", "\t-3");
+    replaceValue(" UCS              :", "\tnan\tinf\t-inf\t1\t0\t0\t0\t0\t1\t0\t0\t0\t250");
+    replaceValue("WTOT/WLAMP        :", "\tinf\t1e39");
+    const std::size_t row10 = text.find("\r10\t") + 1; // gamma 10, planes 0..17
+    std::size_t cells = row10;
+    for (int tab = 0; tab < 5; ++tab) // the number, then the tab after each of planes 0..3
+        cells = text.find('\t', cells) + 1;
+    text.replace(row10, cells - 1 - row10, "10\tnan\t-5\tinf\t2e9"); // planes 0..3
+    std::fclose(file);
+    file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    bool complete = false;
+    EXPECT_EQ(Sorg_TXTload(&b, file, &complete), eofErr);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(b.Lnum, 0);
+    EXPECT_EQ(b.Bucs.XX, 0.0f);
+    EXPECT_EQ(b.Bucs.XY, 0.0f);
+    EXPECT_EQ(b.Bucs.XZ, 0.0f);
+    EXPECT_EQ(b.Bucs.YX, 1.0f);
+    EXPECT_EQ(b.Ewtot, 0.0f);
+    EXPECT_EQ(b.Ewatt, 0.0f);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(Sorg_Row(&b, c)[10], 0.0f) << c;
+    EXPECT_EQ(Sorg_Row(&b, 4)[10], Sorg_Row(&a, 4)[10]);
+    // A lamp flux beyond any luminaire is damaged too.
+    b.Lnum = 7;
+    fillSample(&a, 0);
+    a.Lnum = 1000;
+    a.lumen = 5.0e6f;
+    std::fclose(file);
+    file = std::tmpfile();
+    ASSERT_EQ(save(&a), noErr);
+    std::rewind(file);
+    EXPECT_EQ(Sorg_TXTload(&b, file), eofErr);
+    EXPECT_EQ(b.Lnum, 1000);
+    EXPECT_EQ(b.lumen, 0.0f);
+}
+
 TEST_P(SorgTextTest, LineBreaksInsideNamesDoNotShiftTheFields) {
     fillSample(&a, 0);
     std::strcpy(a.model, "BAD\rNAME\t1.5");
@@ -325,17 +379,16 @@ TEST_P(SorgTextTest, LineBreaksInsideNamesDoNotShiftTheFields) {
 
 TEST_P(SorgTextTest, WriteFailureIsReported) {
     fillSample(&a, 0);
-    char path[] = "/tmp/qrv_sorgtext_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    TestDir dir("sorgtext");
+    const std::string file = (dir.path() / "read-only.txt").string();
+    std::fclose(std::fopen(file.c_str(), "wb"));
+    const char *path = file.c_str();
     std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     EXPECT_EQ(Sorg_TXTsave(&a, buffer.data(), &length, readOnly), ioErr);
     EXPECT_EQ(Sorg_TXTsaveHeader(readOnly), ioErr);
     EXPECT_EQ(length, 0u);
     std::fclose(readOnly);
-    std::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SorgTextTest, ::testing::Values('.', ','),

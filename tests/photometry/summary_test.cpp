@@ -2,6 +2,11 @@
 // zonal-cavity utilisation factors and the degenerate luminaires.
 #include "photometry/summary.h"
 
+#include "phot_testing.h"
+#include "photometry/ies.h"
+#include "photometry/photalert.h"
+#include "photometry/photconv.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +14,7 @@
 #include <iterator>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,59 @@ protected:
     SORG s{};
 };
 
+// Luminous flux (lm) of each 10-degree zone of a type C IES record whose C-planes cover the full
+// circle, integrated on the file's own grid and nothing else: the intensity linear between the
+// file's vertical angles (0 beyond the last), the midpoint rule on 0.01-degree steps in gamma, the
+// trapezoidal rule between the file's C-planes.
+std::vector<double> fileZoneFlux(const IesRecord &r) {
+    const double deg = kPi / 180.0;
+    const auto &V = r.vAngles;
+    std::vector<double> zones(kZones, 0.0);
+    for (int z = 0; z < kZones; ++z) {
+        std::vector<double> plane;
+        for (const std::vector<float> &row : r.cand) {
+            double sum = 0.0;
+            const double h = 0.01;
+            for (double t = z * 10.0 + h / 2; t < (z + 1) * 10.0; t += h) {
+                double v = 0.0;
+                for (std::size_t k = 0; k + 1 < V.size(); ++k)
+                    if (V[k] <= t && t <= V[k + 1]) {
+                        v = row[k] + (row[k + 1] - row[k]) * (t - V[k]) / (V[k + 1] - V[k]);
+                        break;
+                    }
+                sum += v * std::sin(t * deg) * h * deg;
+            }
+            plane.push_back(sum);
+        }
+        for (std::size_t k = 0; k + 1 < plane.size(); ++k)
+            zones[z] += 0.5 * (plane[k] + plane[k + 1]) * (r.hAngles[k + 1] - r.hAngles[k]) * deg;
+        zones[z] *= r.multiplier * r.ballastLampFactor;
+    }
+    return zones;
+}
+
+TEST_F(SummaryTest, ZonalFluxAgreesWithAFineIntegrationOfTheFile) {
+    // A narrow beam, a batwing peaking at 30 degrees and a peak at 20 degrees: each lies between
+    // the zones' middle angles, where the intensity at the middle alone misreads the flux.
+    for (const char *file : {"zonal-spot.ies", "zonal-batwing.ies", "zonal-edge-peak.ies"}) {
+        SCOPED_TRACE(file);
+        IesRecord rec;
+        ASSERT_EQ(IE_ReadFile(photFixture(file).c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        ASSERT_EQ(rec.hAngles.back(), 360.0f);
+        const std::vector<double> want = fileZoneFlux(rec);
+        IESNA2Sorg(&rec, &s, 15);
+        const PhotometricSummary p = calc();
+        double total = 0.0;
+        for (double z : want)
+            total += z;
+        EXPECT_NEAR(p.cumFlux[kCum0to180], total, total * 0.005);
+        for (int z = 0; z < kZones; ++z)
+            EXPECT_NEAR(p.zoneFlux[z], want[static_cast<std::size_t>(z)], total * 0.005) << "zone " << z;
+        EXPECT_NEAR(p.efficiency, total * 100.0 / p.lampFlux, total * 0.005 * 100.0 / p.lampFlux);
+        IE_Flush(&rec);
+    }
+}
+
 TEST_F(SummaryTest, IsotropicSourceHalfDownHalfUpGeneralDiffuse) {
     const float v = 100.0f; // cd/klm
     fill([&](int, int) { return v; });
@@ -58,7 +117,8 @@ TEST_F(SummaryTest, IsotropicSourceHalfDownHalfUpGeneralDiffuse) {
 }
 
 TEST_F(SummaryTest, LambertianDownlightShares) {
-    fill([](int, int g) { return g <= 90 ? static_cast<float>(300.0 * std::cos(g * kPi / 180.0)) : 0.0f; });
+    // cos 90 degrees in floating point is not quite 0: the table says 0 there, as a file would.
+    fill([](int, int g) { return g < 90 ? static_cast<float>(300.0 * std::cos(g * kPi / 180.0)) : 0.0f; });
     const PhotometricSummary p = calc();
     EXPECT_NEAR(p.pctLumFlux[kCum0to30], 25.0, 0.05);
     EXPECT_NEAR(p.pctLumFlux[kCum0to60], 75.0, 0.05);
@@ -100,7 +160,9 @@ TEST_F(SummaryTest, FluxClassFollowsUpwardShare) {
     for (const auto &c : cases) {
         fill([&](int, int g) { return g < 90 ? 100.0f - c.up : (g > 90 ? c.up : 50.0f); });
         const PhotometricSummary p = calc();
-        EXPECT_NEAR(p.pctLumFlux[kCum90to180], c.up, 0.05) << c.up;
+        // The table runs linearly over the degrees either side of 90, through 50: that moves
+        // (50 - up) x 0.0087 points of the share across the horizontal, never a whole class.
+        EXPECT_NEAR(p.pctLumFlux[kCum90to180], c.up + (50.0f - c.up) * 0.0087f, 0.01) << c.up;
         EXPECT_EQ(p.cieClass, c.cls) << "upward " << c.up << "%";
     }
 }

@@ -4,12 +4,15 @@
 
 #include "platform/qdtypes.h"
 
+#include "../support/test_tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -28,9 +31,8 @@ void writeAll(const fs::path &p, const std::string &text) {
 class AppFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qrv-appfolder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        temp_ = std::make_unique<TestDir>("appfolder");
+        dir_ = temp_->path();
         const char *old = std::getenv(platform::kAppFolderVariable);
         if (old != nullptr) saved_ = old;
         hadVariable_ = old != nullptr;
@@ -42,9 +44,10 @@ protected:
             unsetenv(platform::kAppFolderVariable);
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        temp_.reset();
     }
     const fs::path source_ = fs::path(QRV_TEST_DATA_DIR) / "platform" / "seed";
+    std::unique_ptr<TestDir> temp_;
     fs::path dir_;
     std::string saved_;
     bool hadVariable_ = false;

@@ -2,8 +2,11 @@
 // PDF back ends fed from one recorded drawing.
 #include "platform/canvas.h"
 
+#include "platform/canvas_ops.h"
 #include "platform/image.h"
 #include "platform/palette.h"
+
+#include "../support/test_tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,9 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using platform::DisplayList;
@@ -197,6 +202,80 @@ TEST(DisplayList, ReplayReproducesTheDrawingAndClearResetsState) {
     EXPECT_EQ(b.transform().tx, 0.0);
 }
 
+TEST(DisplayList, EveryKindOfCallReplaysAsItself) {
+    // One call of every kind: each is recorded once under a name of its own, and replaying the
+    // list gives the same calls, the same dump and the same extent (a kind whose replay called
+    // the wrong drawing call, or whose name or arguments were missing from the dump, shows here).
+    DisplayList a(Rect{0, 0, 200, 200});
+    const auto region = platform::Region::fromRect(5, 5, 20, 30);
+    const std::vector<Point> poly = {{10, 10}, {10, 40}, {30, 25}};
+    const Rect r{10, 20, 50, 70};
+    a.penSize(2, 3);
+    a.penMode(PenMode::Xor);
+    a.foreColor(RGBColor{0x1234, 0x5678, 0x9abc});
+    a.backColor(RGBColor{0xffff, 0, 0});
+    a.textFont(platform::kMonacoFont);
+    a.textSize(14);
+    a.textFace(1);
+    a.clipRect(Rect{0, 0, 150, 150});
+    a.clipRegion(region);
+    a.noClip();
+    a.moveTo(3, 4);
+    a.lineTo(50, 60);
+    a.frameRect(r), a.paintRect(r), a.eraseRect(r), a.invertRect(r);
+    a.frameRoundRect(r, 8, 6), a.paintRoundRect(r, 8, 6), a.eraseRoundRect(r, 8, 6),
+        a.invertRoundRect(r, 8, 6);
+    a.frameOval(r), a.paintOval(r), a.eraseOval(r), a.invertOval(r);
+    a.frameArc(r, 30, 90), a.paintArc(r, 30, 90), a.eraseArc(r, 30, 90), a.invertArc(r, 30, 90);
+    a.framePoly(poly), a.paintPoly(poly), a.erasePoly(poly), a.invertPoly(poly);
+    a.frameRegion(region), a.paintRegion(region), a.eraseRegion(region), a.invertRegion(region);
+    a.drawText("t");
+    a.save();
+    a.translate(1, 2);
+    a.scale(1.5, 1.5);
+    a.rotate(0.1);
+    a.concat(platform::Affine{1, 0, 0, 1, 3, 4});
+    a.setLineWidth(2);
+    a.setStrokeColor(platform::FColor{1, 0, 0, 1});
+    a.setFillColor(platform::FColor{0, 1, 0, 1});
+    a.setPathFont(platform::kHelveticaFont, 10, 0);
+    a.setLineDash({4, 2}, 1);
+    a.clipToRect(0, 0, 100, 100);
+    a.beginPath();
+    a.pathMoveTo(1, 1);
+    a.pathLineTo(20, 1);
+    a.pathCurveTo(25, 5, 25, 15, 20, 20);
+    a.closePath();
+    a.strokePath();
+    a.addRect(2, 2, 5, 5);
+    a.fillPath();
+    a.addRect(3, 3, 5, 5);
+    a.eoFillPath();
+    a.showText(5, 30, "u");
+    auto image = std::make_shared<platform::ImagePixels>();
+    image->width = 2;
+    image->height = 1;
+    image->pixels = {RGBColor{0, 0, 0}, RGBColor{0xffff, 0xffff, 0xffff}};
+    a.drawImage(image, 40, 40, 10, 5);
+    a.restore();
+
+    std::set<platform::OpKind> kinds;
+    std::set<std::string> names;
+    for (const platform::DrawOp &op : a.ops()) {
+        kinds.insert(op.kind);
+        names.insert(platform::opInfo(op.kind).name);
+    }
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(platform::OpKind::DrawImage) + 1);
+    EXPECT_EQ(names.size(), kinds.size());
+    DisplayList b(Rect{0, 0, 200, 200});
+    a.replay(b);
+    EXPECT_EQ(b.dump(), a.dump());
+    EXPECT_EQ(b.size(), a.size());
+    const Rect ab = a.bounds(), bb = b.bounds();
+    EXPECT_EQ(std::make_tuple(ab.top, ab.left, ab.bottom, ab.right),
+              std::make_tuple(bb.top, bb.left, bb.bottom, bb.right));
+}
+
 // ---- raster back end ----
 
 namespace {
@@ -226,19 +305,10 @@ int countNot(const platform::RasterCanvas &c, const RGBColor &colour) {
     return n;
 }
 
-// A temporary folder removed at the end of the test.
+// A temporary folder of the test (the shared helper) and the files in it.
 struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qrv-canvas-XXXXXX").string();
-        char *made = mkdtemp(pattern.data());
-        if (made != nullptr) path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const char *name) const { return path + "/" + name; }
+    TestDir dir{"canvas"};
+    std::string file(const char *name) const { return (dir.path() / name).string(); }
 };
 } // namespace
 
@@ -593,7 +663,6 @@ TEST(CanvasBackEnds, RecordedDrawingReplaysIntoPngJpegAndPdf) {
     picture.showText(100, 95, "Luminanza media");
 
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     platform::RasterCanvas raster(200, 100);
     picture.replay(raster);
     ASSERT_TRUE(raster.savePng(dir.file("view.png")));
@@ -816,7 +885,6 @@ TEST(CanvasBackEnds, ExtremeCallsGiveAValidPage) {
     d.showText(1, 1, "degenerate");
     d.drawText(std::string(2000, 'W'));
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     {
         platform::PdfCanvas pdf(dir.file("extreme.pdf"), 50, 40);
         d.replay(pdf);

@@ -242,4 +242,21 @@ TEST(PathStrings, PosixBoundary) {
     EXPECT_STREQ(out, "untouched");
 }
 
+TEST(PathStrings, RecordNamesInAFolderBecomeUtf8Paths) {
+    struct Case {
+        const char *folder;
+        const char *name;
+        std::string posix;
+    } cases[] = {
+        {"Disk/home/u/caf\x8e/lib/", "lumi\x8fre.srg", "/home/u/caf\u00e9/lib/lumi\u00e8re.srg"},
+        {"/home/u/app", ":sub:l\x8empe.srg", "/home/u/app/sub/l\u00e9mpe.srg"}, // older ':' form
+        {"Disk:home:u:lib:", "pics/p.jpg", "/home/u/lib/pics/p.jpg"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PosixPathInFolder(c.folder, c.name), c.posix) << c.name;
+    // Longer than a path string holds: nothing is cut.
+    const std::string longName(300, 'a');
+    EXPECT_EQ(PosixPathInFolder("/lib/", longName.c_str()), "/lib/" + longName);
+}
+
 } // namespace

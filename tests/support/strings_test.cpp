@@ -2,6 +2,8 @@
 // bounds of their buffers), thousands formatting and length-prefixed strings.
 #include "support/strings.h"
 
+#include "comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -212,6 +214,21 @@ TEST_F(StringsTest, ThousandsFormat) {
     auto small = std::make_unique<char[]>(4);
     ThousandsFormat(1234.5f, small.get(), '.', ',', 4);
     EXPECT_STREQ(small.get(), "1.2");
+}
+
+TEST_F(StringsTest, ThousandsFormatIgnoresTheCLibraryLocale) {
+    // Under a comma locale a printf-based form gave "1.234.,50": the program's separators are the
+    // only ones that may appear.
+    CommaLocale comma;
+    if (!comma.enter()) GTEST_SKIP() << comma.why();
+    char withDecimals[kThousandsFormatSize], whole[kThousandsFormatSize], pointOnly[kThousandsFormatSize];
+    ThousandsFormat(1234.5f, withDecimals, '.', ',');
+    ThousandsFormat(1234567.0f, whole, '.', '\0');
+    ThousandsFormat(1234.5f, pointOnly, ',', '.');
+    comma.leave();
+    EXPECT_STREQ(withDecimals, "1.234,50");
+    EXPECT_STREQ(whole, "1.234.567");
+    EXPECT_STREQ(pointOnly, "1,234.50");
 }
 
 TEST_F(StringsTest, SeparatorsStartAsPointAndComma) {

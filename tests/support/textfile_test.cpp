@@ -2,12 +2,12 @@
 // and the CR LF conversion of a whole file.
 #include "support/textfile.h"
 
+#include "comma_locale.h"
 #include "test_tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -390,21 +390,13 @@ TEST(ChgVirgola, NumbersInText) {
 
 TEST(ChgVirgola, IgnoresTheCLibraryLocale) {
     // Under a comma locale strtod would stop at the '.'; the readers must not.
-    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    const char *commaLocales[] = {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "it_IT", "de_DE"};
-    bool set = false;
-    for (const char *name : commaLocales)
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            set = true;
-            break;
-        }
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    CommaLocale comma;
+    if (!comma.enter()) GTEST_SKIP() << comma.why();
     const float dot = ChgVirgola("3.5");
-    const float comma = ChgVirgola("3,5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    const float comma35 = ChgVirgola("3,5");
+    comma.leave();
     EXPECT_EQ(dot, 3.5f);
-    EXPECT_EQ(comma, 3.5f);
+    EXPECT_EQ(comma35, 3.5f);
 }
 
 TEST(PrFile, WritesAndCountsTheLength) {
@@ -417,6 +409,21 @@ TEST(PrFile, WritesAndCountsTheLength) {
     std::rewind(f.get());
     EXPECT_EQ(f.rest(), "abc\rde");
     EXPECT_EQ(PrFile(nullptr, "x", &length), 0);
+}
+
+TEST(PrFile, EndsTheFileAfterTheText) {
+    // Rewriting a longer file from its start leaves nothing of the old text after the new one.
+    TempText f("old settings line\rsecond line\r");
+    long length = 0;
+    EXPECT_EQ(PrFile(f.get(), "new\r", &length), 1);
+    std::rewind(f.get());
+    EXPECT_EQ(f.rest(), "new\r");
+    // Writing further appends at the new end.
+    std::fseek(f.get(), 0, SEEK_END);
+    EXPECT_EQ(PrFile(f.get(), "more", &length), 1);
+    std::rewind(f.get());
+    EXPECT_EQ(f.rest(), "new\rmore");
+    EXPECT_EQ(length, 8);
 }
 
 class EOL2DosFileTest : public ::testing::Test {

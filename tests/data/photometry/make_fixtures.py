@@ -219,3 +219,25 @@ ies("bench-1995-37x181.ies", ["IESNA:LM-63-1995", "[MANUFAC] Bench", "[LUMINAIRE
     ["1 3000 1 181 37 1 2 0.1 0.1 0"], "1 1 30", rng(0, 180, 1), rng(0, 360, 10),
     lambda c, g: full(c, g, 300))
 ldt("bench-36x181.ldt", 0, 36, 10, rng(0, 180, 1), lambda c, g: full(c, g, 300), ityp=3)
+
+# Zonal flux fixtures: sharp distributions whose peaks lie away from the 10-degree zones' middle
+# angles, smooth across the C-planes (every 30 degrees, full circle; the variation with C fading
+# towards the nadir, which is one direction), vertical angles at whole degrees so the candela
+# table holds the file's own profile.
+def spot(c, g):
+    """A narrow beam: a Gaussian of 3 degrees about the nadir."""
+    return 20000.0 * math.exp(-0.5 * (g / 3.0) ** 2) * (1 + 0.1 * math.cos(math.radians(c)) * min(g / 5.0, 1))
+def batwing(c, g):
+    """A batwing: little light at the nadir, a sharp peak at 30 degrees."""
+    if g > 90:
+        return 0.0
+    return (150.0 * math.cos(math.radians(g)) + 900.0 * math.exp(-0.5 * ((g - 30) / 4.0) ** 2)) * \
+        (1 + 0.15 * math.cos(math.radians(2 * c)) * min(g / 10.0, 1))
+def edge_peak(c, g):
+    """A peak at 20 degrees, on a zone boundary between the middles 15 and 25."""
+    return 600.0 * math.exp(-0.5 * ((g - 20) / 2.5) ** 2) * (1 + 0.2 * math.sin(math.radians(c))) + \
+        (40.0 if g > 90 else 0.0)
+for name, v, func in (("zonal-spot.ies", rng(0, 40, 1), spot), ("zonal-batwing.ies", rng(0, 90, 5), batwing),
+                      ("zonal-edge-peak.ies", rng(0, 180, 2), edge_peak)):
+    ies(name, ["IESNA:LM-63-2002", "[MANUFAC] Zonal", "[LUMINAIRE] " + name], "TILT=NONE",
+        ["1 1000 1 %d 13 1 2 0.1 0.1 0" % len(v)], "1 1 20", v, rng(0, 360, 30), func)

@@ -1,0 +1,31 @@
+// Fuzz entry points, one per reader of outside data: each takes any bytes, feeds them to its
+// reader as the reader meets them (a file, a stream, a text) and stops the program when a
+// reader that accepted the bytes left something no valid input can give (FUZZ_REQUIRE). Crashes,
+// overruns and undefined behaviour are the sanitizers' to find.
+//
+// They run two ways: by hand under libFuzzer (fuzz/README.md: each file compiled with
+// QRV_FUZZ_MAIN becomes a fuzzer), and in CI as a test that replays the fixtures and a small
+// fixed-seed mutation budget through them (tests/fuzz/fuzz_test.cpp). The plain-text project
+// reader joins here when it lands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Built with QRV_FUZZ_MAIN, a file's entry point becomes libFuzzer's.
+#ifdef QRV_FUZZ_MAIN
+#define QRV_FUZZER(entry)                                                                                    \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {                           \
+        return entry(data, size);                                                                            \
+    }
+#else
+#define QRV_FUZZER(entry)
+#endif
+
+int Fuzz_IesTm14(const uint8_t *data, std::size_t size);      // IES LM-63 and CIBSE TM14 files
+int Fuzz_Eulumdat(const uint8_t *data, std::size_t size);     // EULUMDAT files
+int Fuzz_Catalogue(const uint8_t *data, std::size_t size);    // binary luminaire catalogues
+int Fuzz_TextBlock(const uint8_t *data, std::size_t size);    // readable luminaire text blocks
+int Fuzz_Preferences(const uint8_t *data, std::size_t size);  // the preferences file
+int Fuzz_StringsTable(const uint8_t *data, std::size_t size); // interface strings tables
+int Fuzz_ProjectFile(const uint8_t *data, std::size_t size);  // binary project files (".qrv")

@@ -1,0 +1,152 @@
+// The headless command as scripts use it: its output format (one block of "key: value" lines per
+// file, '.' as the decimal point whatever the user's locale) and its exit codes (0 all read, 1 some
+// file failed, 2 usage). The real executable runs in a child process, with its own application
+// folder, so what Qt does to the locale at start-up is part of what is tested.
+#include "../support/comma_locale.h"
+#include "../support/test_tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cctype>
+#include <sstream>
+#include <vector>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CliRun {
+    std::string out; // standard output (standard error is dropped)
+    int status = -1; // exit code
+};
+
+// The blocks of an output: each a list of (key, value) lines; a blank line ends a block.
+using Block = std::vector<std::pair<std::string, std::string>>;
+std::vector<Block> blocksOf(const std::string &out) {
+    std::vector<Block> blocks(1);
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            blocks.emplace_back();
+            continue;
+        }
+        const std::size_t colon = line.find(": ");
+        blocks.back().emplace_back(line.substr(0, colon),
+                                   colon == std::string::npos ? "" : line.substr(colon + 2));
+    }
+    if (blocks.back().empty()) blocks.pop_back();
+    return blocks;
+}
+
+// Digits, a '.', one digit: the form of every figure the command prints.
+bool oneDecimal(const std::string &v) {
+    const std::size_t dot = v.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 2 != v.size()) return false;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(v[i]))) return false;
+    return true;
+}
+
+std::string quoted(const std::string &s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    // Runs quorvel-cli with the arguments, under the environment assignments env ("A=b C=d").
+    CliRun run(const std::string &args, const std::string &env = "") {
+        const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " + env + " " +
+                                    quoted(QRV_CLI_PATH) + " " + args + " 2>/dev/null";
+        CliRun r;
+        std::FILE *p = popen(command.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            r.out.append(buf, n);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    }
+    static std::string sample(const char *name) {
+        return quoted(std::string(QRV_SOURCE_DIR) + "/resources/samples/" + name);
+    }
+
+    TestDir appDir_{"cli"};
+};
+
+TEST_F(CliTest, PhotometryPrintsOneBlockOfKeysPerFile) {
+    const CliRun r =
+        run("photometry " + sample("downlight-lambertian.ies") + " " + sample("office-louvre-batten.ldt"));
+    EXPECT_EQ(r.status, 0);
+    // Key order, number forms and the blank line after each block are what scripts parse.
+    const char *keys[] = {
+        "file",           "format",      "lamps",         "lamp_flux_lm", "luminaire_flux_lm",
+        "max_cd_per_klm", "lor_percent", "cie_flux_class"};
+    const std::vector<Block> blocks = blocksOf(r.out);
+    ASSERT_EQ(blocks.size(), 2u) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\n\n");
+    for (const Block &b : blocks) {
+        ASSERT_EQ(b.size(), std::size(keys)) << r.out;
+        for (std::size_t i = 0; i < b.size(); ++i)
+            EXPECT_EQ(b[i].first, keys[i]);
+        for (std::size_t i = 3; i <= 6; ++i)
+            EXPECT_TRUE(oneDecimal(b[i].second)) << b[i].first << ": " << b[i].second;
+    }
+    EXPECT_EQ(blocks[1][1].second, "EULUMDAT");
+}
+TEST_F(CliTest, NumbersKeepTheirPointUnderACommaLocale) {
+    CommaLocale comma;
+    if (!comma.available()) GTEST_SKIP() << comma.why();
+    const std::string args = "photometry " + sample("downlight-lambertian.ies");
+    const CliRun plain = run(args, "LC_ALL=C");
+    std::string env = "LC_ALL=" + comma.name();
+    if (!comma.locPath().empty()) env += " LOCPATH=" + quoted(comma.locPath());
+    const CliRun italian = run(args, env);
+    EXPECT_EQ(italian.status, 0);
+    EXPECT_EQ(italian.out, plain.out);
+    EXPECT_EQ(italian.out.find(','), std::string::npos) << italian.out;
+}
+
+TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {
+    TestDir dir("cli_bad");
+    const std::string bad = (dir.path() / "damaged.ies").string();
+    if (std::FILE *f = std::fopen(bad.c_str(), "wb")) {
+        std::fputs("IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 2 1 1 2 0 0 0\n", f);
+        std::fclose(f);
+    }
+    const CliRun r = run("photometry " + quoted(bad) + " " + sample("downlight-lambertian.ies"));
+    EXPECT_EQ(r.status, 1);
+    const std::vector<Block> blocks = blocksOf(r.out);
+    ASSERT_EQ(blocks.size(), 2u) << r.out;
+    ASSERT_EQ(blocks[0].size(), 2u) << r.out;
+    EXPECT_EQ(blocks[0][0].second, bad);
+    EXPECT_EQ(blocks[0][1].first, "error");
+    EXPECT_FALSE(blocks[0][1].second.empty());
+    EXPECT_EQ(blocks[1].back().first, "cie_flux_class");
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    struct Case {
+        const char *args;
+        int status;
+    };
+    const Case cases[] = {
+        {"", 2},             // no command
+        {"frobnicate x", 2}, // unknown command
+        {"photometry", 2},   // no file
+        {"--help", 0},       // usage asked for
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args).status, c.status);
+    }
+    EXPECT_NE(run("--help").out.find("usage: quorvel-cli"), std::string::npos);
+}
+
+} // namespace
