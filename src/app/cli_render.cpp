@@ -43,6 +43,7 @@ bool parseSize(const std::string &text, int *width, int *height) {
 
 struct RenderArgs {
     std::string project, out;
+    bool sized = false; // --size given
     int width = 0, height = 0;
     int view = -1;
 };
@@ -55,6 +56,7 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
             r->out = args[++k];
         } else if (a == "--size" && hasValue) {
             if (!parseSize(args[++k], &r->width, &r->height)) return false;
+            r->sized = true;
         } else if (a == "--view" && hasValue) {
             const std::string &v = args[++k];
             if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->view)) return false;
@@ -102,7 +104,7 @@ int cliRender(const CliArgs &args) {
         port.zoom = standard.zoom;
     }
     int width = r.width, height = r.height;
-    if (width == 0) {
+    if (!r.sized) {
         width = port.vRect.right - port.vRect.left;
         height = port.vRect.bottom - port.vRect.top;
         if (width < 1 || height < 1 || width > kMaxViewPictureSide || height > kMaxViewPictureSide) {
