@@ -18,7 +18,7 @@
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "support/prefs.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include "../tests/elementi/objt_fakes.h"
 

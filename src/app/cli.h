@@ -11,3 +11,5 @@ using CliArgs = std::vector<std::string>;
 int cliInfo(const CliArgs &args);
 // Reads and converts each photometric file and prints its photometric figures.
 int cliPhotometry(const CliArgs &args);
+// Opens a project and writes the picture of its 3D view as PNG or PDF.
+int cliRender(const CliArgs &args);

@@ -14,7 +14,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/keys_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cstddef>
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "input/visibility.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cmath>
 #include <optional>

@@ -18,7 +18,7 @@
 #include "platform/canvas.h"
 #include "shell/alerts.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -10,7 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "shell/globals.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <charconv>

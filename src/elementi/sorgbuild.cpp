@@ -19,7 +19,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cmath>
 

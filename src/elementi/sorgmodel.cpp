@@ -19,7 +19,7 @@
 #include "support/strings.h"
 #include "support/textfile.h"
 #include "support/unicode.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cstring>
 #include <filesystem>

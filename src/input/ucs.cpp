@@ -11,7 +11,7 @@
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
 #include "input/selection.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>

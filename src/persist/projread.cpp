@@ -26,13 +26,15 @@
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
 #include "shell/globals.h"
+#include "shell/mainwindow_standin.h"
 #include "shell/menus_standin.h"
 #include "shell/progdlg.h"
 #include "shell/ui_standin.h"
 #include "support/paths.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
-#include "view/view_standin.h"
+#include "view/grid.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <algorithm>

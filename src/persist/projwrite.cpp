@@ -25,7 +25,7 @@
 #include "support/paths.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -35,11 +35,13 @@
 #include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "shell/mainwindow_standin.h"
 #include "shell/menus_standin.h"
 #include "shell/ui_standin.h"
 #include "support/paths.h"
 #include "support/textfile.h"
-#include "view/view_standin.h"
+#include "view/symbols.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <algorithm>

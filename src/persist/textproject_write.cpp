@@ -22,7 +22,7 @@
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
 #include "support/paths.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <string>

@@ -18,7 +18,7 @@
 #include "shell/ui_standin.h"
 #include "support/paths.h"
 #include "support/prefs.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <cerrno>

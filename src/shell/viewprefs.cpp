@@ -7,7 +7,7 @@
 #include "glview/glparams_standin.h"
 #include "input/inputsettings_standin.h"
 #include "shell/globals.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <cstring>
