@@ -16,8 +16,8 @@
 #include "support/keys_standin.h"
 #include "view/view.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <new>
 

@@ -157,21 +157,21 @@ bool readLayers(TextCursor &in, Document &d) {
 }
 
 bool readSettings(TextCursor &in, Document &d) {
-    const std::vector<TextLineSpec> &specs = TEXT_SettingsLines();
-    d.settings.assign(specs.size(), {});
-    d.settingNames.assign(specs.size(), Text{});
+    const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
+    d.settings.assign(items.size(), {});
+    d.settingNames.assign(items.size(), Text{});
     std::string_view line, name, rest;
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        const TextLineSpec &spec = specs[k];
-        if (spec.text) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const TextLineSpec &item = items[k];
+        if (item.text) {
             if (!in.skip(1, "the document settings")) return false;
             continue;
         }
-        const TextRecord fields = spec.record();
+        const TextRecord fields = item.record();
         if (!in.next(&line, "the document settings")) return false;
-        if (spec.name) {
+        if (item.name) {
             if (!splitName(line, fields.size(), &name, &rest, in) ||
-                !TEXT_TakeName(name, d.settingNames[k].data(), spec.nameCap, false, in))
+                !TEXT_TakeName(name, d.settingNames[k].data(), item.nameCap, false, in))
                 return false;
             line = rest;
         }
@@ -205,11 +205,11 @@ void storeDocument(const Document &d) {
     for (std::size_t k = 0; k < d.layerNames.size(); ++k)
         std::memcpy(LyerName[k], d.layerNames[k].data(), kNameSize);
 
-    const std::vector<TextLineSpec> &specs = TEXT_SettingsLines();
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        if (!specs[k].record) continue;
-        if (specs[k].name) std::memcpy(specs[k].name, d.settingNames[k].data(), specs[k].nameCap);
-        TEXT_StoreFields(specs[k].record(), d.settings[k]);
+    const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].record) continue;
+        if (items[k].name) std::memcpy(items[k].name, d.settingNames[k].data(), items[k].nameCap);
+        TEXT_StoreFields(items[k].record(), d.settings[k]);
     }
     char *texts[] = {Agent, Customer, Reference};
     for (int k = 0; k < 3; ++k)

@@ -73,19 +73,19 @@ void writeDocument(TextOut &out) {
     line += '\r';
     out.verbatim(line);
 
-    for (const TextLineSpec &spec : TEXT_SettingsLines()) {
-        if (spec.text) {
-            line = spec.text;
+    for (const TextLineSpec &item : TEXT_SettingsLines()) {
+        if (item.text) {
+            line = item.text;
             out.numbers(line);
-        } else if (spec.name) {
-            TEXT_AppendName(line, spec.name, spec.nameCap, false);
+        } else if (item.name) {
+            TEXT_AppendName(line, item.name, item.nameCap, false);
             line += '\t';
             const std::size_t numbersFrom = line.size();
-            TEXT_AppendFields(line, spec.record());
+            TEXT_AppendFields(line, item.record());
             line += '\r';
             out.named(line, numbersFrom);
         } else {
-            TEXT_AppendFields(line, spec.record());
+            TEXT_AppendFields(line, item.record());
             line += '\r';
             out.numbers(line);
         }
