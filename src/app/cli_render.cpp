@@ -1,11 +1,11 @@
-// quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]: opens a project and
-// writes the picture of its 3D view, seen from the document's own 3D view port or with the
-// orientation, eye and zoom of standard view N (0 .. 5) of the 3D-view settings, as a PNG raster
-// or a vector PDF page.
+// quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]: opens a project
+// (binary or plain text) and writes the picture of its 3D view, seen from the document's own 3D
+// view port or with the orientation, eye and zoom of standard view N (0 .. 5) of the 3D-view
+// settings, as a PNG raster or a vector PDF page.
 #include "app/cli.h"
 
 #include "input/visibility.h"
-#include "persist/projectfile.h"
+#include "persist/projectopen.h"
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewexport.h"
@@ -87,9 +87,9 @@ int cliRender(const CliArgs &args) {
     // The standard views as the 3D-view settings made them at start-up: a project stores views of
     // its own in the same table.
     const Port3D standard = r.view >= 0 ? ViewSet[r.view] : Port3D{};
-    if (DoOpen(r.project) != 1) {
-        const std::string &why = ProjectFile_LastError();
-        std::fprintf(stderr, "error: %s\n", why.empty() ? ("cannot open " + r.project).c_str() : why.c_str());
+    std::string why;
+    if (OpenProjectFile(r.project, &why) != 1) {
+        std::fprintf(stderr, "error: %s\n", why.c_str());
         return 1;
     }
     MaskLayerZone();

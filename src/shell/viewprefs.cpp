@@ -134,4 +134,9 @@ void Startup_ViewPorts(int16_t width, int16_t height) {
     thePort3D3 = thePort3D;
     View = 0;
     GetSpc3DString();
+    // The program starts in the 3D view: its port becomes the current one, so the first redraw,
+    // which parks the current port in the 3D view's, keeps the view the preferences describe.
+    const float nearDepth = thePort3D.near;
+    thePort3D = thePort3D3;
+    thePort3D.near = nearDepth;
 }

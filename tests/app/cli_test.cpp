@@ -198,6 +198,20 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
     EXPECT_NE(r.out.find("size: 600x400"), std::string::npos) << r.out;
     EXPECT_EQ(run("render --view 0 " + quoted(project) + " --out " + quoted(png)).status, 0);
 
+    // A plain-text project opens too: the room scene's picture holds more than the background.
+    const std::string room = std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt";
+    r = run("render " + quoted(room) + " --out " + quoted(png) + " --size 320x200");
+    EXPECT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(platform::readImage(png, picture));
+    const RGBColor corner = picture.at(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const RGBColor c = picture.at(x, y);
+            drawn += c.red != corner.red || c.green != corner.green || c.blue != corner.blue;
+        }
+    EXPECT_GT(drawn, 200);
+
     struct Case {
         std::string args;
         int status;
