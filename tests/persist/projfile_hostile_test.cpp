@@ -138,6 +138,16 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
              const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
              Put<int16_t>(b, t + offsetof(TunnelDef, stepCount), 50);
          }},
+        {"tunnel luminance not finite", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<float>(b, t + offsetof(TunnelDef, lth), std::nanf(""));
+         }},
+        {"tunnel diagram colour not finite", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<float>(b, t + offsetof(TunnelDef, adrianColour) + 4, INFINITY);
+         }},
         {"traced ray of 25 hops", "ProjDamaged",
          [](Bytes &b) { Put<int32_t>(b, b.size() - kOpticBlockSize + 10, 25); }},
     };
