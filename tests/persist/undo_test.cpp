@@ -216,6 +216,30 @@ TEST_F(UndoTest, ASecondRunningProgramTakesAnUndoFileOfItsOwn) {
     close(other);
 }
 
+// Two running programs share the undo folder: neither touches the other's temporary file, which
+// the other may be writing or about to rename over its undo file.
+TEST_F(UndoTest, ASecondRunningProgramLeavesTheOthersTemporaryFileAlone) {
+    const std::string mine = UndoFNameC;
+    Undo_Quit();
+    const int other = open((mine + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(Undo_Startup(undoDir), noErr);
+
+    const std::string theirs = undoDir + "/__QRVLTempUndoFile__";
+    const Bytes writing{1, 2, 3};
+    WriteBytes(theirs, writing);
+    edit([] { MakeSquareFace(0, 0, 10); });
+    EXPECT_TRUE(undoEnabled());
+    EXPECT_EQ(ReadBytes(theirs), writing);
+    EXPECT_EQ(UndoRedo(), -6);
+    EXPECT_EQ(NFace, 0);
+    EXPECT_EQ(ReadBytes(theirs), writing);
+    Undo_Quit();
+    EXPECT_EQ(ReadBytes(theirs), writing);
+    close(other);
+}
+
 TEST_F(UndoTest, OpeningAndSavingDisableUndoAndMarkTheDocumentUnchanged) {
     FileToSave(1);
     EXPECT_TRUE(CommandEnabled(FourCharCode("save")));
