@@ -82,6 +82,7 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
         {"300 layers", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 58668, 300); }},
         {"active layer 256", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 58672, 256); }},
         {"camera eye beyond the points", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 90796 + 80, 5000); }},
+        {"negative camera eye", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 90796 + 80, -3); }},
         {"96 face vertices", "ProjDamaged",
          [&](Bytes &b) { Put<uint16_t>(b, span.faces + 884 + offsetof(FACE, vertices), 96); }},
         {"face vertex beyond the points", "ProjDamaged",
