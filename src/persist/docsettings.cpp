@@ -74,7 +74,7 @@ struct Field {
     uint8_t skipOnRead = 0;   // written from its global, passed over on reading
     uint8_t minLevel = 0;     // taken only from files of this format level and above
     uint8_t maxLevel = 255;   // taken only from files of this format level and below
-    uint32_t regionWord = 0;  // offset of a screen-region word in each element, written as 0
+    uint32_t regionWord = 0;  // offset of a screen-region word in each element, written and read as 0
 };
 
 template <std::size_t N>
@@ -339,6 +339,8 @@ bool convertField(const Field &f, const uint8_t *bytes, int32_t level, std::vect
             if (!EndianMapFinite(e, f.runs, f.nruns)) return false;
         }
         if (f.prefixedText && level <= 26) PrefixedToCString(e, f.elemSize);
+        // A region word is this session's handle, never the file's.
+        if (f.regionWord) std::memset(e + f.regionWord, 0, 4);
     }
     if (f.fix) f.fix(out.data(), f.global);
     return true;

@@ -352,7 +352,7 @@ bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const
 // ---- Checks ----
 
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why) {
-    if (c.eye > nPunt) {
+    if (c.eye < 0 || c.eye > nPunt) {
         *why = "camera " + num(i) + " names point " + num(c.eye) + " of " + num(nPunt);
         return false;
     }

@@ -129,7 +129,12 @@ bool checkTunnel(const uint8_t *p, std::string *why) {
     TunnelDef t;
     std::memcpy(&t, p, sizeof t);
     EndianCheck_TNL(&t);
-    if (!EndianMapFinite(&t, kTunnelHeadEndianMap, std::size(kTunnelHeadEndianMap))) {
+    // The reserved floats that end the record are never used and are not looked at.
+    static_assert(std::size(kTunnelTailEndianMap) > 1 &&
+                  kTunnelTailEndianMap[std::size(kTunnelTailEndianMap) - 1].offset ==
+                      offsetof(TunnelDef, reserved7264));
+    if (!EndianMapFinite(&t, kTunnelHeadEndianMap, std::size(kTunnelHeadEndianMap)) ||
+        !EndianMapFinite(&t, kTunnelTailEndianMap, std::size(kTunnelTailEndianMap) - 1)) {
         *why = "its tunnel definition holds a number that is not finite";
         return false;
     }
@@ -408,7 +413,8 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()), ProjectFile_ProgressTitle(path, scan.version).c_str());
+    ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()),
+                ProjectFile_ProgressTitle(path, scan.version).c_str());
     ProgDlgEvent();
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 
