@@ -154,7 +154,7 @@ int32_t transformFace(int32_t i, CopyMode mode, int32_t reserveFactor, Move move
     if (!movedPositions(i, move, pos)) return 0;
 
     PointReserve reserve(reserveFactor * vertexTotal(i));
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
     FaceOutlines outlines;
     Sys3D sys = Face[i].ucs;
     if (!outlinesAt(i, pos, &outlines) || !plane(Face[i].ucs, outlines.face.data(), &sys)) {
@@ -394,7 +394,7 @@ int32_t OffsetFace(int32_t i, float dist, int32_t copy) {
     if (!std::isfinite(dist) || i < 1 || i > NFace || !SoundVertexList(Face[i].vertices)) return 0;
     const int n = Face[i].vertices[0];
     PointReserve reserve(n + 1);
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
 
     uint16_t list[96];
     if (OffsetVertexList(Face[i].vertices, &Face[i].ucs, dist, list) == 0) {
@@ -448,7 +448,7 @@ int32_t ExtrudeFace(int32_t i) {
     }
 
     PointReserve reserve(n);
-    if (!reserve.Ok() || NotEnoughMemory(sizeof(FACE) * static_cast<std::size_t>(n))) return 0;
+    if (!reserve.ok() || NotEnoughMemory(sizeof(FACE) * static_cast<std::size_t>(n))) return 0;
     if (Face.Resize(NFace + 1 + n) != noErr) return 0;
 
     // The raised points in the order the edges first ask for them: b then a of the first edge,

@@ -3,6 +3,9 @@
 // refusals that must leave the model exactly as it was.
 #include "model_fixture.h"
 
+#include "elementi/faceutil.h"
+#include "elementi/vertexedit.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -378,6 +381,20 @@ TEST_F(FaceTransformTest, PointLimitIsRefusedWithItsAlert) {
     EXPECT_EQ(MoveFace(f, Point3D{0, 0, 10}), 0);
     EXPECT_STREQ(LastAlertKey(), kPointLimitAlert);
     ExpectUnchanged(before, "point limit");
+}
+
+// The face and the line operations share one point reserve: a translation unit may use both.
+TEST_F(FaceTransformTest, OnePointReserveForFacesAndLines) {
+    const int32_t before = NPunt;
+    {
+        PointReserve reserve(2);
+        ASSERT_TRUE(reserve.ok());
+        ASSERT_NE(AddPt3D2List(Point3D{1, 2, 3}), 0);
+        reserve.Rollback();
+    }
+    EXPECT_EQ(NPunt, before);
+    EXPECT_EQ(PtON.size(), std::size_t(NPunt) + 1) << "the reserve is trimmed";
+    EXPECT_FALSE(FinitePt3D(Point3D{0, std::numeric_limits<float>::infinity(), 0}));
 }
 
 // ---- Offset ----
