@@ -365,12 +365,20 @@ int32_t OffsetVertexList(const uint16_t *list, const Sys3D *sys, float dist, uin
         if (list[k] < 1 || list[k] > NPunt) return 0;
     PtsRgn3 poly;
     _CreatePtsRgn3(list, sys, poly);
+    // A corner listed twice in a row (the same point or an equal one) is one corner: its repeats
+    // make no edge, and an edge of no length would turn the corner out of the plane or drop it.
+    uint16_t distinct[kFaceMaxVertices];
+    int m = 0;
+    for (int j = 1; j <= n; ++j)
+        if (m == 0 || !EqualPt3D(&PtWd[list[j]], &PtWd[distinct[m - 1]])) distinct[m++] = list[j];
+    while (m > 1 && EqualPt3D(&PtWd[distinct[m - 1]], &PtWd[distinct[0]]))
+        --m;
     Point3D corners[kFaceMaxVertices];
     int kept = 0;
-    for (int j = 1; j <= n; ++j) {
-        const Point3D &prev = PtWd[list[j == 1 ? n : j - 1]];
-        const Point3D &cur = PtWd[list[j]];
-        const Point3D &next = PtWd[list[j == n ? 1 : j + 1]];
+    for (int j = 0; j < m; ++j) {
+        const Point3D &prev = PtWd[distinct[j == 0 ? m - 1 : j - 1]];
+        const Point3D &cur = PtWd[distinct[j]];
+        const Point3D &next = PtWd[distinct[j == m - 1 ? 0 : j + 1]];
         Point3D c;
         if (!offsetCorner(prev, cur, next, dist, &c)) continue; // collinear edges
         Point3D l;

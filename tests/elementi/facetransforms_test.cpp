@@ -441,6 +441,29 @@ TEST_F(FaceTransformTest, OffsetOfAnLShapeAndOfACollinearVertex) {
     ExpectPositions(Face[s].vertices, {{10, 510, 0}, {90, 510, 0}, {90, 590, 0}, {10, 590, 0}}, 1e-3f);
 }
 
+TEST_F(FaceTransformTest, OffsetOfAnOutlineWithARepeatedCorner) {
+    // A corner listed twice (the same point, or an equal point of its own) is one corner: offset
+    // once, not dropped as if it lay between collinear edges.
+    const int32_t a = Pt(0, 0, 0), b = Pt(100, 0, 0), c = Pt(100, 100, 0), d = Pt(0, 100, 0);
+    const int32_t b2 = Pt(100, 0, 0.005f), a2 = Pt(0.004f, 0, 0);
+    const std::vector<Point3D> grown{{-10, -10, 0}, {110, -10, 0}, {110, 110, 0}, {-10, 110, 0}};
+    const std::vector<std::vector<int32_t>> outlines{
+        {a, b, b, c, d}, {a, b, b2, c, d}, {a, b, c, d, a2}, {a, a, b, c, d, a}};
+    for (const std::vector<int32_t> &outline : outlines) {
+        const int32_t f = MakeSquareFace(0, 0, 100);
+        Face[f].vertices[0] = uint16_t(outline.size());
+        for (std::size_t k = 0; k < outline.size(); ++k)
+            Face[f].vertices[k + 1] = uint16_t(outline[k]);
+        ASSERT_EQ(OffsetFace(f, 10, 0), 1) << outline.size();
+        ExpectPositions(Face[f].vertices, grown, 1e-3f);
+    }
+    // The hole offset shares the course.
+    const int32_t host = MakeSquareFace(-500, -500, 1000);
+    const int32_t h = MakeHole(host, {a, b, b, c, d});
+    ASSERT_EQ(OffsetHole(h, -10), 1);
+    ExpectPositions(Hole[h].vertices, {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}}, 1e-3f);
+}
+
 TEST_F(FaceTransformTest, OffsetCopyAppendsAFaceWithoutHoles) {
     const int32_t f = FaceWithTwoHoles();
     Face[f].layer = 3;
