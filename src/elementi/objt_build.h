@@ -159,6 +159,10 @@ public:
     // true when `points` more world points keep within the 16-bit point numbers; otherwise the
     // note alert "Error10" and false.
     static bool PointsFit(int64_t points);
+    // PointsFit for a mesh of `rings` rings of `perRing` points, tested on each count alone before
+    // the builder multiplies them: counts from the largest usable lengths at a 1 cm step can make a
+    // product beyond 64 bits.
+    static bool RingsFit(int64_t rings, int64_t perRing) { return PointsFit(rings) && PointsFit(perRing); }
     // Step 6: appends P0, P0 + 100 X and P0 + 100 Y as the defining points n0, n1, n2.
     void DefiningPoints();
 
