@@ -88,8 +88,9 @@ float ObjtInset(std::initializer_list<float> sizes);
 // keeps it.
 int32_t &ObjtActiveGrid(OBJT &o);
 
-// A subdivision count from a quotient: cut towards zero, 0 for NaN, held within +-2^40 so that
-// counts can be multiplied and compared with the point limit without overflow.
+// A subdivision count from a quotient: cut towards zero, 0 for NaN, held within +-2^40 so that a
+// count can be multiplied by a small factor and compared with the point limit without overflow
+// (two counts are tested against the limit before they are multiplied: ObjtBuild::RingsFit).
 int64_t ObjtCount(double v);
 
 // The refusal of a build whose parameters give no usable subdivision (a count, a radius or a grid
