@@ -18,13 +18,14 @@
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "support/prefs.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include "../tests/elementi/objt_fakes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,8 @@ struct ModelFolder {
         root = fs::temp_directory_path() / ("qrv_sorg_bench_" + std::to_string(::getpid()));
         fs::create_directories(root / "Lum" / "3D");
         std::ofstream(root / "Lum" / "3D" / "body.dxf") << BodyModel();
-        SetPrefFolder(root.string());
+        if (SetPrefFolder(root.string()) != noErr)
+            std::fprintf(stderr, "sorg_bench: no application folder\n");
         std::strcpy(SorgDirC, "Lum/");
         std::strcpy(QD3D_SorgLibC, "3D/");
     }

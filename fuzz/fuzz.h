@@ -5,8 +5,7 @@
 //
 // They run two ways: by hand under libFuzzer (fuzz/README.md: each file compiled with
 // QRV_FUZZ_MAIN becomes a fuzzer), and in CI as a test that replays the fixtures and a small
-// fixed-seed mutation budget through them (tests/fuzz/fuzz_test.cpp). The plain-text project
-// reader joins here when it lands.
+// fixed-seed mutation budget through them (tests/fuzz/fuzz_test.cpp).
 #pragma once
 
 #include <cstddef>
@@ -29,3 +28,4 @@ int Fuzz_TextBlock(const uint8_t *data, std::size_t size);    // readable lumina
 int Fuzz_Preferences(const uint8_t *data, std::size_t size);  // the preferences file
 int Fuzz_StringsTable(const uint8_t *data, std::size_t size); // interface strings tables
 int Fuzz_ProjectFile(const uint8_t *data, std::size_t size);  // binary project files (".qrv")
+int Fuzz_TextProject(const uint8_t *data, std::size_t size);  // plain-text projects

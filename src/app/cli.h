@@ -11,5 +11,7 @@ using CliArgs = std::vector<std::string>;
 int cliInfo(const CliArgs &args);
 // Reads and converts each photometric file and prints its photometric figures.
 int cliPhotometry(const CliArgs &args);
+// Opens a project and writes the picture of its 3D view as PNG or PDF.
+int cliRender(const CliArgs &args);
 // Opens a project, calculates its light and prints the results per face.
 int cliCalc(const CliArgs &args);

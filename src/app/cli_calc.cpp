@@ -1,4 +1,5 @@
-// quorvel-cli calc PROJECT [--passes N] [--threads N] [--save FILE]: opens a project, runs the
+// quorvel-cli calc PROJECT [--passes N] [--threads N] [--save FILE]: opens a project (binary or
+// plain text), runs the
 // calculate command with the document's settings (N reflection passes when given), optionally
 // saves the document with its results, and prints what the calculation gives as "key: value"
 // lines: the project, its size, the passes and the unshot residual, the threads and the time,
@@ -16,13 +17,13 @@
 #include "elementi/tables.h"
 #include "input/regions.h"
 #include "persist/projectfile.h"
+#include "persist/projectopen.h"
 #include "results/statistics.h"
 #include "shell/document_standin.h"
 #include "support/strings.h"
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -43,24 +44,6 @@ std::optional<int32_t> count(const std::string &text, int32_t least) {
     const auto r = std::from_chars(text.data(), end, v);
     if (r.ec != std::errc() || r.ptr != end || v < least) return std::nullopt;
     return v;
-}
-
-// Plain-text projects begin with this keyword, binary ones with '*'.
-bool isPlainText(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::string(head, sizeof head) == "QRVLvers";
-}
-
-// Opens the project at path as the document; the reason when it cannot.
-std::optional<std::string> openProject(const std::string &path) {
-    if (isPlainText(path)) return std::string("plain-text projects cannot be read by this version");
-    if (DoOpen(path) == 0) {
-        const std::string &why = ProjectFile_LastError();
-        return why.empty() ? std::string("the project cannot be opened") : why;
-    }
-    return std::nullopt;
 }
 
 // The figures of a surface on its lit side (the side with the larger mean; grids read their own).
@@ -143,8 +126,9 @@ int cliCalc(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", project.c_str());
-    if (const std::optional<std::string> why = openProject(project)) {
-        std::printf("error: %s\n", why->c_str());
+    std::string why;
+    if (OpenProjectFile(project, &why) == 0) {
+        std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());
         return 1;
     }
     CalcThreads = threads;

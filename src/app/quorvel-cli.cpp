@@ -21,6 +21,10 @@ const CliCommand kCommands[] = {
     {"photometry", cliPhotometry,
      "photometry [--text] FILE...  photometric figures of IES, TM14 and EULUMDAT files; with --text\n"
      "                               the readable text block of each luminaire"},
+    {"render", cliRender,
+     "render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]\n"
+     "                               the picture of the project's 3D view (or of standard view N,\n"
+     "                               0 to 5)"},
     {"calc", cliCalc,
      "calc PROJECT [--passes N] [--threads N] [--save FILE]\n"
      "                               calculates the light of a project and prints it per face"},

@@ -17,7 +17,7 @@
 #include "shell/globals.h"
 #include "shell/progdlg.h"
 #include "support/unicode.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>

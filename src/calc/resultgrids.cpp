@@ -14,8 +14,9 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/keys_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -77,6 +78,24 @@ FaceGrid LayoutGrid(const FACE &f, bool *extentFailed) {
         return CurrentGrid(f);
     }
     return CurrentGrid(probe);
+}
+
+// Writes the grids into the faces: limits, columns, rows, and the offsets that number the cells
+// in face order (clamped to 32 bits, which the cells of a built grid always fit).
+void ApplyLayout(const std::vector<FaceGrid> &grids) {
+    int64_t offset = 0;
+    for (int32_t f = 1; f <= NFace; ++f) {
+        FACE &face = Face[f];
+        const FaceGrid &g = grids[static_cast<std::size_t>(f)];
+        face.limT = g.limT;
+        face.limL = g.limL;
+        face.limB = g.limB;
+        face.limR = g.limR;
+        face.columns = g.columns;
+        face.rows = g.rows;
+        face.offset = static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
+        offset += int64_t(g.columns) * g.rows;
+    }
 }
 
 // The coverage codes of the cells of face f laid out as g, appended to codes.
@@ -222,19 +241,7 @@ int32_t DimVectors(int32_t busy) {
     for (int32_t f = 1; f <= NFace; ++f)
         AppendCellCodes(Face[f], grids[f], codes, holePolys);
 
-    int64_t offset = 0; // below cells, which fits 32 bits
-    for (int32_t f = 1; f <= NFace; ++f) {
-        FACE &face = Face[f];
-        const FaceGrid &g = grids[f];
-        face.limT = g.limT;
-        face.limL = g.limL;
-        face.limB = g.limB;
-        face.limR = g.limR;
-        face.columns = g.columns;
-        face.rows = g.rows;
-        face.offset = static_cast<int32_t>(offset);
-        offset += int64_t(g.columns) * g.rows;
-    }
+    ApplyLayout(grids);
     FaceMask.swap(codes);
     Lux0.swap(lux0);
     Lux1.swap(lux1);
@@ -246,6 +253,15 @@ int32_t DimVectors(int32_t busy) {
     resultsKeptOverEdit = false;
     LumMax = LumMin = LumMed = -1.0f;
     return 1;
+}
+
+void LayOutFaceGrids() {
+    std::vector<FaceGrid> grids(static_cast<std::size_t>(NFace) + 1);
+    for (int32_t f = 1; f <= NFace; ++f) {
+        bool extentFailed = false;
+        grids[static_cast<std::size_t>(f)] = LayoutGrid(Face[f], &extentFailed);
+    }
+    ApplyLayout(grids);
 }
 
 int32_t ResultGrids_Check() {

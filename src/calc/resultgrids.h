@@ -80,6 +80,11 @@ bool FaceCellSize(const FACE &f, float *width, float *height);
 // are cleared).
 int32_t DimVectors(int32_t busy);
 
+// Lays out the cells of every face as DimVectors does (limits computed afresh, the present ones
+// kept where they cannot be, columns, rows, offsets in face order), without building the grids or
+// alerting: for a model read from a file that does not carry the layout.
+void LayOutFaceGrids();
+
 // Discards the results before an edit. With confirmations on (ConfirmON) and results present,
 // asks with the caution alert "Error2" (buttons OK and "No"): "No" keeps everything and returns 2,
 // and the caller abandons its edit; OK with the Option key held beeps twice and keeps the results

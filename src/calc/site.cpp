@@ -316,9 +316,12 @@ int PrepareClimate(SunRecord *sun, PlaceRecord *place) {
     sun->azimut =
         (east == 0.0 && equatorward == 0.0) ? 0.0f : static_cast<float>(std::atan2(east, equatorward));
 
-    // The sun frame: Z towards the sun; noon towards +y, morning towards -x.
+    // The sun frame: Z towards the sun; noon towards +y. The model's axes are right-handed with z
+    // up, so with +y to the south (from latitude 0 up) east is -x and the morning sun lies towards
+    // -x; with +y to the north (below the equator) east is +x, and so is the morning sun.
+    const double toEastX = latitude < 0.0 ? 1.0 : -1.0;
     const Point3D origin{0.0f, 0.0f, 0.0f};
-    const Point3D s{static_cast<float>(-100.0 * east), static_cast<float>(100.0 * equatorward),
+    const Point3D s{static_cast<float>(toEastX * 100.0 * east), static_cast<float>(100.0 * equatorward),
                     static_cast<float>(100.0 * cosZ)};
     Point3D r{100.0f, 0.0f, 0.0f};
     if (EqualPt3D(&s, &r)) r = Point3D{0.0f, 100.0f, 0.0f};

@@ -19,7 +19,7 @@
 #include "support/textfile.h"
 #include "support/unicode.h"
 #include "support/units.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <charconv>

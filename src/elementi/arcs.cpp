@@ -13,7 +13,7 @@
 #include "shell/globals.h"
 #include "shell/menus_standin.h"
 #include "support/numeric.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "platform/fonts.h"
 #include "shell/globals.h"
 #include "support/strings.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <charconv>
 #include <cmath>

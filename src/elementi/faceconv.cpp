@@ -108,7 +108,7 @@ int32_t FaceToHole(int32_t h, int32_t g) {
 
     const int n = Face[g].vertices[0];
     PointReserve reserve(n + 1);
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
     HOLE work{};
     HoleToHole(&Hole[0], &work, 0);
     // Glazed in g's upper colour (palette index + 1), as h's use code allows.

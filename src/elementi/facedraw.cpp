@@ -9,7 +9,7 @@
 #include "input/regions.h"
 #include "platform/canvas.h"
 #include "shell/globals.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "input/visibility.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cmath>
 #include <optional>
@@ -49,8 +49,9 @@ class ArchReader {
 public:
     explicit ArchReader(const OBJT &o) : o_(o) {}
 
-    // Vertex k (1..4) of the mini-face at position m of the table; false once any read fell outside
-    // the object's run.
+    // Vertex k (1..4) of the mini-face at position m of the table; ok() is false once any read fell
+    // outside the object's run, and the reading loops stop there, so that counts from a damaged
+    // record never make them run past the run's length.
     int32_t v(int64_t m, int k) {
         if (m < o_.mini || m > o_.mend) {
             ok_ = false;
@@ -66,14 +67,14 @@ public:
     Arch RingStart() {
         const int64_t r = o_.mini, nxy = o_.nxy;
         Arch a{v(r, 1), v(r + nxy - 1, 2), {}};
-        for (int64_t m = r; m <= r + nxy - 2; ++m)
+        for (int64_t m = r; ok_ && m <= r + nxy - 2; ++m)
             a.inner.push_back(v(m, 2));
         return a;
     }
     Arch RingEnd() {
         const int64_t s = o_.mini + int64_t(o_.nz - 1) * o_.nxy, nxy = o_.nxy;
         Arch a{v(s, 4), v(s + nxy - 1, 3), {}};
-        for (int64_t m = s; m <= s + nxy - 2; ++m)
+        for (int64_t m = s; ok_ && m <= s + nxy - 2; ++m)
             a.inner.push_back(v(m, 3));
         return a;
     }
@@ -85,20 +86,20 @@ public:
     Arch SideA() {
         const int64_t r = o_.mini, nxy = o_.nxy, h = half();
         Arch a{v(r + 1, 1), v(r + nxy - 1, 2), {}};
-        for (int64_t m = r + 2; m <= r + h; ++m)
+        for (int64_t m = r + 2; ok_ && m <= r + h; ++m)
             a.inner.push_back(v(m, 3));
         a.inner.push_back(v(r + h + 1, 2));
-        for (int64_t m = r + h + 1; m <= r + nxy - 3; ++m)
+        for (int64_t m = r + h + 1; ok_ && m <= r + nxy - 3; ++m)
             a.inner.push_back(v(m, 3));
         return a;
     }
     Arch SideB() {
         const int64_t nz = o_.nz, h = half(), s = o_.mend - nz + 2;
         Arch a{v(s, 1), v(s + nz - 3, 1), {}};
-        for (int64_t m = s + 1; m <= s + h - 1; ++m)
+        for (int64_t m = s + 1; ok_ && m <= s + h - 1; ++m)
             a.inner.push_back(v(m, 3));
         a.inner.push_back(v(s + h - 1, 2));
-        for (int64_t m = s + h; m <= s + nz - 4; ++m)
+        for (int64_t m = s + h; ok_ && m <= s + nz - 4; ++m)
             a.inner.push_back(v(m, 3));
         return a;
     }
@@ -119,10 +120,10 @@ private:
     Arch Column(int64_t pAt, int pk, int64_t qAt, int qk, int64_t base, int64_t middle) {
         const int64_t nz = o_.nz, h = half();
         Arch a{v(pAt, pk), v(qAt, qk), {}};
-        for (int64_t t = 1; t <= h - 1; ++t)
+        for (int64_t t = 1; ok_ && t <= h - 1; ++t)
             a.inner.push_back(v(base + nz * t, 3));
         a.inner.push_back(v(middle, 2));
-        for (int64_t t = h; t <= o_.nxy - 4; ++t)
+        for (int64_t t = h; ok_ && t <= o_.nxy - 4; ++t)
             a.inner.push_back(v(base + nz * t, 3));
         return a;
     }
@@ -192,7 +193,12 @@ int32_t IntersectFace2Objt(int32_t f, int32_t o) {
     default:
         return refuse();
     }
-    if (obj.nxy < 2 || obj.nz < 1) return refuse(); // a run that no builder made
+    // The interior points of an arch: m of them (side B of a cross vault counts them on nz, which
+    // equals nxy on every built vault). An outline they would take past its capacity is refused
+    // before any arch is read, and so are counts that no builder makes.
+    const bool ring = obj.type != kObjtCross && obj.type != kObjtCross2;
+    const int64_t m = static_cast<int64_t>(obj.nxy) - (ring ? 1 : 3);
+    if (m < 0 || obj.nz < 1 || n + m > kFaceMaxVertices) return refuse();
     std::vector<int32_t> outline(face.vertices + 1, face.vertices + 1 + n);
     bool matched = false;
     for (auto arch : arches) {

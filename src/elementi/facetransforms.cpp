@@ -154,7 +154,7 @@ int32_t transformFace(int32_t i, CopyMode mode, int32_t reserveFactor, Move move
     if (!movedPositions(i, move, pos)) return 0;
 
     PointReserve reserve(reserveFactor * vertexTotal(i));
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
     FaceOutlines outlines;
     Sys3D sys = Face[i].ucs;
     if (!outlinesAt(i, pos, &outlines) || !plane(Face[i].ucs, outlines.face.data(), &sys)) {
@@ -365,12 +365,20 @@ int32_t OffsetVertexList(const uint16_t *list, const Sys3D *sys, float dist, uin
         if (list[k] < 1 || list[k] > NPunt) return 0;
     PtsRgn3 poly;
     _CreatePtsRgn3(list, sys, poly);
+    // A corner listed twice in a row (the same point or an equal one) is one corner: its repeats
+    // make no edge, and an edge of no length would turn the corner out of the plane or drop it.
+    uint16_t distinct[kFaceMaxVertices];
+    int m = 0;
+    for (int j = 1; j <= n; ++j)
+        if (m == 0 || !EqualPt3D(&PtWd[list[j]], &PtWd[distinct[m - 1]])) distinct[m++] = list[j];
+    while (m > 1 && EqualPt3D(&PtWd[distinct[m - 1]], &PtWd[distinct[0]]))
+        --m;
     Point3D corners[kFaceMaxVertices];
     int kept = 0;
-    for (int j = 1; j <= n; ++j) {
-        const Point3D &prev = PtWd[list[j == 1 ? n : j - 1]];
-        const Point3D &cur = PtWd[list[j]];
-        const Point3D &next = PtWd[list[j == n ? 1 : j + 1]];
+    for (int j = 0; j < m; ++j) {
+        const Point3D &prev = PtWd[distinct[j == 0 ? m - 1 : j - 1]];
+        const Point3D &cur = PtWd[distinct[j]];
+        const Point3D &next = PtWd[distinct[j == m - 1 ? 0 : j + 1]];
         Point3D c;
         if (!offsetCorner(prev, cur, next, dist, &c)) continue; // collinear edges
         Point3D l;
@@ -394,7 +402,7 @@ int32_t OffsetFace(int32_t i, float dist, int32_t copy) {
     if (!std::isfinite(dist) || i < 1 || i > NFace || !SoundVertexList(Face[i].vertices)) return 0;
     const int n = Face[i].vertices[0];
     PointReserve reserve(n + 1);
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
 
     uint16_t list[96];
     if (OffsetVertexList(Face[i].vertices, &Face[i].ucs, dist, list) == 0) {
@@ -448,7 +456,7 @@ int32_t ExtrudeFace(int32_t i) {
     }
 
     PointReserve reserve(n);
-    if (!reserve.Ok() || NotEnoughMemory(sizeof(FACE) * static_cast<std::size_t>(n))) return 0;
+    if (!reserve.ok() || NotEnoughMemory(sizeof(FACE) * static_cast<std::size_t>(n))) return 0;
     if (Face.Resize(NFace + 1 + n) != noErr) return 0;
 
     // The raised points in the order the edges first ask for them: b then a of the first edge,

@@ -18,7 +18,7 @@
 #include "platform/canvas.h"
 #include "shell/alerts.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,7 +240,7 @@ int32_t moveOrCopyHole(int32_t i, bool copy) {
     if (!askHoleMove(f, &v)) return 0;
     HOLE work = Hole[i];
     PointReserve reserve(Hole[i].vertices[0]);
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
     SaveUndoFile();
     if (!movedInsideFace(i, f, v, &work) || (copy && !holeRoom(f))) {
         reserve.Rollback();
@@ -276,7 +276,7 @@ int32_t OffsetHole(int32_t i, float d) {
     const int32_t f = soundOwner(i);
     if (f == 0 || !std::isfinite(d)) return 0;
     PointReserve reserve(Hole[i].vertices[0] + 1);
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
     uint16_t list[96];
     if (OffsetVertexList(Hole[i].vertices, &Face[f].ucs, d, list) == 0) {
         reserve.Rollback();
@@ -317,7 +317,7 @@ int32_t ExtrudeHole(int32_t i) {
     constexpr int kDefiningPoints = 3;
     if (NotEnoughMemory(sizeof(MINI) * static_cast<std::size_t>(n) + sizeof(OBJT))) return 0;
     PointReserve reserve(n + kDefiningPoints);
-    if (!reserve.Ok()) return 0;
+    if (!reserve.ok()) return 0;
     if (Mini.Resize(NMini + 1 + n) != noErr) return 0;
     if (Objt.Resize(NObjt + 2) != noErr) {
         Mini.Resize(NMini + 1);

@@ -11,7 +11,7 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/undo.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <utility>

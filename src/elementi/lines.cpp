@@ -13,7 +13,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/units.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 ElementTable<LINE> Lin_;
 int32_t NLin_ = 0;

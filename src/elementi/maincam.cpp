@@ -9,7 +9,7 @@
 #include "input/selection.h"
 #include "platform/canvas.h"
 #include "shell/layers_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>

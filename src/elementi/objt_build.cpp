@@ -16,7 +16,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -155,7 +155,10 @@ void EllipseRayPoint(float a, float b, float lon, float *x, float *y) {
             static_cast<float>(std::sin(static_cast<double>(lon)) / std::cos(static_cast<double>(lon)));
         const double A = a, B = b;
         const double tt = tn * tn; // the square in single precision
-        auto px = static_cast<float>(1.0 / std::sqrt(tt / (B * B) + 1.0 / (A * A)));
+        // An ellipse whose b rounded to 0 (the top ring of a cone that shrinks to almost nothing)
+        // is met along x at a: the quotient 0 / 0 would make the point NaN.
+        const double slope = tt == 0.0 ? 0.0 : tt / (B * B);
+        auto px = static_cast<float>(1.0 / std::sqrt(slope + 1.0 / (A * A)));
         if (c < 0.0f) px = -px;
         *x = px;
         *y = px * tn;

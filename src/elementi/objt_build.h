@@ -88,8 +88,9 @@ float ObjtInset(std::initializer_list<float> sizes);
 // keeps it.
 int32_t &ObjtActiveGrid(OBJT &o);
 
-// A subdivision count from a quotient: cut towards zero, 0 for NaN, held within +-2^40 so that
-// counts can be multiplied and compared with the point limit without overflow.
+// A subdivision count from a quotient: cut towards zero, 0 for NaN, held within +-2^40 so that a
+// count can be multiplied by a small factor and compared with the point limit without overflow
+// (two counts are tested against the limit before they are multiplied: ObjtBuild::RingsFit).
 int64_t ObjtCount(double v);
 
 // The refusal of a build whose parameters give no usable subdivision (a count, a radius or a grid
@@ -159,6 +160,10 @@ public:
     // true when `points` more world points keep within the 16-bit point numbers; otherwise the
     // note alert "Error10" and false.
     static bool PointsFit(int64_t points);
+    // PointsFit for a mesh of `rings` rings of `perRing` points, tested on each count alone before
+    // the builder multiplies them: counts from the largest usable lengths at a 1 cm step can make a
+    // product beyond 64 bits.
+    static bool RingsFit(int64_t rings, int64_t perRing) { return PointsFit(rings) && PointsFit(perRing); }
     // Step 6: appends P0, P0 + 100 X and P0 + 100 Y as the defining points n0, n1, n2.
     void DefiningPoints();
 

@@ -76,6 +76,7 @@ int32_t BuildObjt_cylin(OBJT o, const Point3D *pts) {
         nz = ObjtCount(L / (static_cast<float>(g) * factor) + 0.5f);
     }
     if (nz < 1 || nxy < 1) return ObjtRefuse();
+    if (!ObjtBuild::RingsFit(nz, nxy + 1)) return 0;
 
     const bool apex = r.Rd == 0;
     const int64_t perRing = nxy + 1;

@@ -60,6 +60,8 @@ int32_t BuildObjt_pdome(OBJT o, const Point3D *pts) {
         nz = count(phiMax, d);
     }
     if (nz < 1 || m < 1) return ObjtRefuse();
+    // With k at most 10^7 (a usable length), N and the point count below then stay within 64 bits.
+    if (!ObjtBuild::RingsFit(nz, m)) return 0;
     const int64_t N = m * k;
     const bool open = r.Rd != 0;
     if (!b.Claim(3 + nz * (N + 1) + (open ? N + 1 : 1), N * nz)) return 0;

@@ -10,7 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "shell/globals.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <charconv>
@@ -104,6 +104,8 @@ void drawLegs(platform::Canvas &canvas, const OBJT &o) {
         line3D(top, Point3D{top.x - o.sizeZ * Z.x, top.y - o.sizeZ * Z.y, top.z - o.sizeZ * Z.z});
     }
     canvas.penSize(1, 1);
+    // In black and white the outlines keep the pen's colour: the black of the set-up, not the legs'.
+    canvas.foreColor(kBlack);
 }
 
 void drawOne(platform::Canvas &canvas, int32_t i) {

@@ -76,6 +76,7 @@ int32_t BuildObjt_spher(OBJT o, const Point3D *pts) {
         nz = nearest(latEnd / s);
     }
     if (nz < 1 || nxy < 1) return ObjtRefuse();
+    if (!ObjtBuild::RingsFit(nz, nxy + 1)) return 0;
     const float dLon = span / static_cast<float>(nxy);
     const float dLat = (latEnd - lat0) / static_cast<float>(nz);
     const float lon0 = gra2rad(r.sizeZ);

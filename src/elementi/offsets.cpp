@@ -12,7 +12,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/alerts.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cmath>
 

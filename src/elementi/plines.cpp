@@ -176,17 +176,21 @@ int32_t ExtrudePlin(int32_t i) {
         return kTransformFailed;
     if (Face.Resize(NFace + faces + 1) != noErr) return kTransformFailed;
 
-    // The swept copy of each vertex that a face uses.
+    // The swept copy of each vertex that a face uses, looked up in the order the faces' vertices
+    // ask for them: (k + 1) + E before k + E.
     uint16_t swept[kPlinMaxVertices + 1] = {};
-    for (int k = 1; k <= n; ++k) {
-        if (!(makes[k] || (k > 1 && makes[k - 1]))) continue;
-        const int32_t idx = IndexOfPt3D(MovedPt3D(PtWd[p.vertices[k]], E));
-        if (idx == 0) { // cannot happen once the reserve is made; leave everything as it was
-            reserve.Rollback();
-            Face.Resize(NFace + 1);
-            return kTransformFailed;
+    for (int k = 1; k < n; ++k) {
+        if (!makes[k]) continue;
+        for (int v : {k + 1, k}) {
+            if (swept[v] != 0) continue;
+            const int32_t idx = IndexOfPt3D(MovedPt3D(PtWd[p.vertices[v]], E));
+            if (idx == 0) { // cannot happen once the reserve is made; leave everything as it was
+                reserve.Rollback();
+                Face.Resize(NFace + 1);
+                return kTransformFailed;
+            }
+            swept[v] = static_cast<uint16_t>(idx);
         }
-        swept[k] = static_cast<uint16_t>(idx);
     }
     for (int k = 1; k < n; ++k) {
         if (!makes[k]) continue;

@@ -19,7 +19,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cmath>
 
@@ -109,7 +109,7 @@ int32_t BuildSorg(SORG record, const Point3D *pts) {
         if (!FinitePt3D(corners[k])) return 0;
 
     PointReserve reserve(kSorgBuildPoints);
-    if (!reserve.Ok() || NotEnoughMemory(kSorgBuildBytes)) return 0;
+    if (!reserve.ok() || NotEnoughMemory(kSorgBuildBytes)) return 0;
     const int32_t faces = deep ? kBoxFaces : 1;
     if (Sorg.Resize(NSorg + 2) != noErr) return 0;
     if (Mini.Resize(NMini + 1 + faces) != noErr) {

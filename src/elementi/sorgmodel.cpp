@@ -14,12 +14,13 @@
 #include "input/regions.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
+#include "support/keys_standin.h"
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/textfile.h"
 #include "support/unicode.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,13 @@ bool addEntity(SorgBodyModel *model, const Point3D *pts, int count, bool closed)
     return true;
 }
 
+// Esc held down: the drawing of a long model file is interrupted.
+bool escHeld() {
+    KeyMap keys;
+    GetKeys(keys);
+    return KeyControl(keys, kKeyMaskEsc) != 0;
+}
+
 } // namespace
 
 int32_t ReadSorgBodyModel(std::string text, SorgBodyModel *model) {
@@ -223,6 +231,7 @@ void DrawSorg_Model_do(int32_t i, int32_t copy, const SorgBodyModel &model) {
     const float scale = GScale != 0.0f ? 1.0f / GScale : 1.0f;
     Point3D view[kDxfPolyPoints];
     for (const SorgBodyModel::Entity &e : model.entities) {
+        if (escHeld()) return;
         const uint32_t n = e.count < kDxfPolyPoints ? e.count : kDxfPolyPoints;
         for (uint32_t k = 0; k < n; ++k) {
             Point3D w;

@@ -60,7 +60,7 @@ int32_t DrawSorg_Model(int32_t i);
 // Draws the model for placement i's copy (0 the placement itself, 1..3 a mirror copy): the points
 // through the aiming frame to world coordinates, scaled by 1 / GScale about the position, then
 // (copies) mirrored and moved by symbeamP[copy - 1], and drawn in the current view with near-plane
-// clipping in the current foreground colour.
+// clipping in the current foreground colour. Esc held down ends the drawing at once.
 void DrawSorg_Model_do(int32_t i, int32_t copy, const SorgBodyModel &model);
 
 // While a pass is open, each body-model file is looked up, read and taken apart once, however many

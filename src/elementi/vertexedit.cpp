@@ -28,7 +28,7 @@ int32_t IndexOfPt3D(const Point3D &p) {
     return AddPt3D2List(p);
 }
 
-PointReserve::PointReserve(int32_t k) : mark_(NPunt), ok_(SetPointHSize(NPunt + k) == noErr) {}
+PointReserve::PointReserve(int32_t k) : mark_(NPunt), ok_(SetPointHSize(NPunt + (k > 0 ? k : 0)) == noErr) {}
 
 PointReserve::~PointReserve() {
     SetPointHSize(NPunt);

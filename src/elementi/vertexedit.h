@@ -32,10 +32,11 @@ bool FinitePt3D(const Point3D &p);
 // finite or cannot be appended (store full, memory short).
 int32_t IndexOfPt3D(const Point3D &p);
 
-// Room for up to k points of one operation. The constructor reserves (SetPointHSize with
-// NPunt + k); ok() says whether it succeeded. The destructor trims the arrays to the points in use.
-// Rollback() first takes back every point appended since the reserve was made (they are the last
-// ones and nothing references them yet), so a failed operation leaves the store as it found it.
+// Room for up to k points of one operation (faces, holes, lines, polylines, cameras, placements).
+// The constructor reserves (SetPointHSize with NPunt + k; none for k below 1); ok() says whether
+// it succeeded. The destructor trims the arrays to the points in use. Rollback() first takes back
+// every point appended since the reserve was made (they are the last ones and nothing references
+// them yet), so a failed operation leaves the store as it found it.
 class PointReserve {
 public:
     explicit PointReserve(int32_t k);

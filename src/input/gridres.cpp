@@ -12,15 +12,13 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/menus_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <vector>
 
 int32_t GridRes = 0;
 
 namespace {
-// The View bit of an open OpenGL viewer: the main view is not redrawn then.
-constexpr int32_t kViewOpenGL = 0x40;
 // Object types up to this one (the furniture) are laid out without the grid.
 constexpr int32_t kLastFurnitureType = kObjtArmchair;
 } // namespace

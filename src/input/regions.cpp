@@ -48,7 +48,7 @@ void Regions_Reset() {
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dClipping.h"
 #include "fGraf3D/3dSystems.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -11,7 +11,7 @@
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
 #include "input/selection.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,17 +29,21 @@ int32_t ucsN = 0;
 int32_t ucsF = 0;
 
 int32_t SetUCSfromPts(const uint16_t *list, Sys3D *sys) {
+    return SetUCSfromPts(list, PtWd.data(), NPunt, sys);
+}
+
+int32_t SetUCSfromPts(const uint16_t *list, const Point3D *points, int32_t nPunt, Sys3D *sys) {
     // Vertex lists hold at most 95 vertices; a larger count word (a damaged record) is read as 95,
     // as every other reader of the lists does, and never past the list.
     const int n = std::min<int>(list[0], kFaceMaxVertices);
     if (n < 3) return 0;
     for (int k = 1; k <= n; ++k)
-        if (list[k] < 1 || list[k] > NPunt) return 0;
-    const Point3D &p0 = PtWd[list[1]];
+        if (list[k] < 1 || list[k] > nPunt) return 0;
+    const Point3D &p0 = points[list[1]];
     for (int i = 2; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j) {
-            const Point3D &pi = PtWd[list[i]];
-            const Point3D &pj = PtWd[list[j]];
+            const Point3D &pi = points[list[i]];
+            const Point3D &pj = points[list[j]];
             if (!AlignedPt3D(&p0, &pi, &pj)) {
                 Sys3D s;
                 SetLocUCS(&s, &p0, &pi, &pj);

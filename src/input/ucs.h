@@ -20,6 +20,8 @@ extern int32_t ucsF;  // face chosen by the flying UCS, 0 none
 // 1 built; 0 when there are fewer than three vertices, all are collinear, or a number names no
 // point (the output is then left as it was). A count word above 95 is read as 95.
 int32_t SetUCSfromPts(const uint16_t *list, Sys3D *sys);
+// The same over a table of points 0..nPunt other than the model's (a model being read).
+int32_t SetUCSfromPts(const uint16_t *list, const Point3D *points, int32_t nPunt, Sys3D *sys);
 
 // The current UCS in view coordinates (outside the result view through the view transform of
 // thePort3D without its depth offset). 1, or 0 for a degenerate view.

@@ -18,7 +18,9 @@
 #include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
-#include "view/view_standin.h"
+#include "view/grid.h"
+#include "view/symbols.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
@@ -72,7 +74,7 @@ struct Field {
     uint8_t skipOnRead = 0;   // written from its global, passed over on reading
     uint8_t minLevel = 0;     // taken only from files of this format level and above
     uint8_t maxLevel = 255;   // taken only from files of this format level and below
-    uint32_t regionWord = 0;  // offset of a screen-region word in each element, written as 0
+    uint32_t regionWord = 0;  // offset of a screen-region word in each element, written and read as 0
 };
 
 template <std::size_t N>
@@ -337,6 +339,8 @@ bool convertField(const Field &f, const uint8_t *bytes, int32_t level, std::vect
             if (!EndianMapFinite(e, f.runs, f.nruns)) return false;
         }
         if (f.prefixedText && level <= 26) PrefixedToCString(e, f.elemSize);
+        // A region word is this session's handle, never the file's.
+        if (f.regionWord) std::memset(e + f.regionWord, 0, 4);
     }
     if (f.fix) f.fix(out.data(), f.global);
     return true;
@@ -459,13 +463,16 @@ void Settings_Apply(const uint8_t *region, int32_t formatLevel) {
         GridR[2] = oldGridRect.right;
         GridR[3] = oldGridRect.bottom;
     }
-    // The window within the display, below the menu bar, never smaller than the smallest size.
-    if (windowHeight < wind_Vmin) windowHeight = wind_Vmin;
-    if (windowWidth < wind_Hmin) windowWidth = wind_Hmin;
-    if (windowPos.h <= 4 || windowPos.h >= ScrBound[2]) windowPos.h = 5;
+    Settings_PlaceWindow(windowPos, windowHeight, windowWidth);
+}
+
+void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width) {
+    if (height < wind_Vmin) height = wind_Vmin;
+    if (width < wind_Hmin) width = wind_Hmin;
+    if (topLeft.h <= 4 || topLeft.h >= ScrBound[2]) topLeft.h = 5;
     const int16_t top = static_cast<int16_t>(GetMBarHeight() + 22);
-    if (windowPos.v < top || windowPos.v >= ScrBound[3]) windowPos.v = top;
-    MainWindow_Place(windowPos, windowHeight, windowWidth);
+    if (topLeft.v < top || topLeft.v >= ScrBound[3]) topLeft.v = top;
+    MainWindow_Place(topLeft, height, width);
 }
 
 int32_t Trailer_FaceMaskDim(const uint8_t *t) {

@@ -42,9 +42,13 @@ const uint8_t *Settings_LayerNames(const uint8_t *region);
 
 // Moves every field into its global, converted and corrected; fields whose floats are not finite
 // keep the value they held. formatLevel decides the older layouts (length-prefixed texts at 26
-// and below, the grid extent as a 16-bit rectangle at 28 and below). Camera regions are left for
-// the caller.
+// and below, the grid extent as a 16-bit rectangle at 28 and below). The camera block's region
+// words become 0; new regions for the cameras are the caller's.
 void Settings_Apply(const uint8_t *region, int32_t formatLevel);
+
+// Places the main window as a document stored it: within the display, below the menu bar, never
+// smaller than the smallest size.
+void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width);
 
 // The trailer's FaceMaskDim, converted.
 int32_t Trailer_FaceMaskDim(const uint8_t *trailer);

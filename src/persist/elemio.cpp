@@ -54,13 +54,28 @@ bool layerOk(int32_t layer) {
     return layer >= 0 && layer <= 255;
 }
 
+// The table whose records a check's messages call `kind`.
+ElementTableId tableOfKind(const char *kind) {
+    static const std::pair<const char *, ElementTableId> kinds[] = {
+        {"point", ElementTableId::Points},   {"face", ElementTableId::Faces},
+        {"hole", ElementTableId::Holes},     {"luminaire", ElementTableId::Sorgs},
+        {"object", ElementTableId::Objts},   {"mini-face", ElementTableId::Minis},
+        {"line", ElementTableId::Lines},     {"polyline", ElementTableId::Plines},
+        {"camera", ElementTableId::Cameras}, {"group", ElementTableId::Groups}};
+    for (const auto &[name, table] : kinds)
+        if (std::strcmp(name, kind) == 0) return table;
+    return ElementTableId::Groups;
+}
+
 struct Checker {
     const ModelCounts &n;
     const CheckContext &ctx;
     std::string *why;
+    CheckFailure *where;
 
     bool fail(const char *kind, int32_t i, const std::string &what) const {
         *why = std::string(kind) + " " + num(i) + " " + what;
+        if (where) *where = CheckFailure{tableOfKind(kind), i};
         return false;
     }
     bool pointList(const char *kind, int32_t i, const uint16_t *list, int cap) const {
@@ -176,7 +191,7 @@ struct Checker {
 
 // The owner each mini-face must have from the runs: every mini-face of an object's or a
 // luminaire's run names that owner, so no two runs overlap.
-bool checkRuns(const uint8_t *data, const ElementSpan &s, std::string *why) {
+bool checkRuns(const uint8_t *data, const ElementSpan &s, const Checker &check) {
     auto ownerOf = [&](int32_t m) {
         MINI rec;
         ReadMini(data + s.minis + sizeof(MINI) * std::size_t(m), s.n.NPunt, &rec);
@@ -185,11 +200,10 @@ bool checkRuns(const uint8_t *data, const ElementSpan &s, std::string *why) {
     auto runOwned = [&](const char *kind, int32_t i, int32_t first, int32_t last, int32_t ownT) {
         for (int32_t m = first; m <= last; ++m) {
             const MINI rec = ownerOf(m);
-            if (rec.ownT != ownT || rec.ownN != i) {
-                *why = std::string(kind) + " " + num(i) + " owns mini-face " + num(m) +
-                       ", which belongs to " + num(rec.ownT) + " " + num(rec.ownN);
-                return false;
-            }
+            if (rec.ownT != ownT || rec.ownN != i)
+                return check.fail(kind, i,
+                                  "owns mini-face " + num(m) + ", which belongs to " + num(rec.ownT) + " " +
+                                      num(rec.ownN));
         }
         return true;
     };
@@ -338,7 +352,7 @@ bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const
 // ---- Checks ----
 
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why) {
-    if (c.eye > nPunt) {
+    if (c.eye < 0 || c.eye > nPunt) {
         *why = "camera " + num(i) + " names point " + num(c.eye) + " of " + num(nPunt);
         return false;
     }
@@ -349,8 +363,9 @@ bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why) {
     return true;
 }
 
-bool CheckElements(const uint8_t *data, const ElementSpan &s, const CheckContext &ctx, std::string *why) {
-    const Checker check{s.n, ctx, why};
+bool CheckElements(const uint8_t *data, const ElementSpan &s, const CheckContext &ctx, std::string *why,
+                   CheckFailure *where) {
+    const Checker check{s.n, ctx, why, where};
     for (int32_t i = 0; i <= s.n.NPunt; ++i) {
         Point3D p = EndianCheck_P3D(record<Point3D>(data + s.points + sizeof(PTWD) * std::size_t(i)));
         if (!coordinate(p.x) || !coordinate(p.y) || !coordinate(p.z))
@@ -386,7 +401,7 @@ bool CheckElements(const uint8_t *data, const ElementSpan &s, const CheckContext
             std::memcpy(&m, p, sizeof m);
         if (!check.mini(m, i, s.corrections)) return false;
     }
-    if (!checkRuns(data, s, why)) return false;
+    if (!checkRuns(data, s, check)) return false;
     for (int32_t i = 0; i <= s.n.NLin_; ++i) {
         LINE l;
         ReadLine(data + s.lines + sizeof(LINE) * std::size_t(i), &l);
@@ -401,7 +416,10 @@ bool CheckElements(const uint8_t *data, const ElementSpan &s, const CheckContext
         for (int32_t i = 1; i <= s.n.NCamr; ++i) {
             CAMR c = record<CAMR>(data + s.cameras + sizeof(CAMR) * std::size_t(i));
             EndianCheck_CAM(&c);
-            if (!CheckCamera(c, i, s.n.NPunt, why)) return false;
+            if (!CheckCamera(c, i, s.n.NPunt, why)) {
+                if (where) *where = CheckFailure{ElementTableId::Cameras, i};
+                return false;
+            }
         }
     std::size_t at = s.groups;
     for (int32_t g = 1; g <= s.n.NGrup; ++g) {
@@ -417,6 +435,12 @@ bool CheckElements(const uint8_t *data, const ElementSpan &s, const CheckContext
         }
     }
     return true;
+}
+
+uint64_t ModelBytes(const ModelCounts &n) {
+    return (uint64_t(n.NPunt) + 1) * 28 + (uint64_t(n.NFace) + 1) * 884 + (uint64_t(n.NSorg) + 1) * 1200 +
+           (uint64_t(n.NHole) + 1) * 232 + (uint64_t(n.NMini) + 1) * 88 + (uint64_t(n.NObjt) + 1) * 984 +
+           (uint64_t(n.NLin_) + 1) * 40 + (uint64_t(n.NPlin) + 1) * 228 + (uint64_t(n.NGrup) + 1) * 12 + 236;
 }
 
 // ---- Records ----

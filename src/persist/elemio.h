@@ -40,6 +40,10 @@ struct ModelCounts {
     int32_t NCamr = 0; // cameras, for the eye numbers (the project file keeps it in its settings)
 };
 
+// The memory a model of these counts needs in its tables (28 bytes a point cover its three
+// parallel tables), for the check a reader makes before it replaces the model.
+uint64_t ModelBytes(const ModelCounts &n);
+
 // The order of the tables in a file.
 enum class TableOrder {
     Project,  // points ... mini-faces, the reserved record, lines, polylines, groups
@@ -79,11 +83,20 @@ struct CheckContext {
     int32_t faceMaskDim = -1; // result grids present when 0 or more: faces' cells must fit them
 };
 
+// The tables of a model, for naming the record a check refused.
+enum class ElementTableId { Points, Faces, Holes, Sorgs, Objts, Minis, Lines, Plines, Cameras, Groups };
+struct CheckFailure {
+    ElementTableId table = ElementTableId::Points;
+    int32_t index = -1; // the record's number in its table
+};
+
 // True when every record can be taken: counts within their lists, every number that refers to
 // another record within its table, mini-face runs owned by their object or luminaire, group
 // members naming existing elements, coordinates and other numbers finite (coordinates within
-// kMaxCoordinate, candela values and flux not negative). Otherwise false with the reason.
-bool CheckElements(const uint8_t *data, const ElementSpan &span, const CheckContext &ctx, std::string *why);
+// kMaxCoordinate, candela values and flux not negative). Otherwise false with the reason, and in
+// *where (when given) the record it is about.
+bool CheckElements(const uint8_t *data, const ElementSpan &span, const CheckContext &ctx, std::string *why,
+                   CheckFailure *where = nullptr);
 // The camera block's cameras 1..nCamr: eye points within the points, finite frames.
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why);
 

@@ -29,7 +29,7 @@
 #include "shell/menus_standin.h"
 #include "shell/progdlg.h"
 #include "shell/ui_standin.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <array>

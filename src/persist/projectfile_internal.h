@@ -4,8 +4,19 @@
 #include "persist/elemio.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+// The file a path names, a link followed, so that saving replaces the linked file.
+std::string ProjectFile_ResolvedTarget(const std::string &path);
+// A new temporary file in target's folder, with the permissions of the file it will replace (or
+// those of a new file); *temp receives its path. nullptr with *status set when it cannot be made.
+std::FILE *ProjectFile_CreateTemp(const std::string &target, std::string *temp, OSErr *status);
+// Ends the temporary file: flushed, synced and closed, then, when status and all of this are
+// noErr, renamed over target; otherwise removed, target untouched. Returns the final status.
+OSErr ProjectFile_CommitTemp(std::FILE *file, const std::string &temp, const std::string &target,
+                             OSErr status);
 
 // The whole content of the regular file at path; false (bytes empty) when it cannot be read.
 bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes);
@@ -20,6 +31,9 @@ inline int32_t ProjectFile_ProgressSteps(uint64_t bytes) {
     const uint64_t kib = (bytes + 1023) / 1024;
     return kib > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(kib);
 }
+// The main window's scroll bars from the current port's eye offset and its section slider from the
+// section depths, after a document was loaded.
+void ProjectFile_AlignScrollers();
 // Refuses a damaged file: records "The project file "name" cannot be opened: why." and shows the
 // stop alert "ProjDamaged".
 void ProjectFile_Damaged(const std::string &path, const std::string &why);

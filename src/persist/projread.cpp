@@ -26,13 +26,15 @@
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
 #include "shell/globals.h"
+#include "shell/mainwindow_standin.h"
 #include "shell/menus_standin.h"
 #include "shell/progdlg.h"
 #include "shell/ui_standin.h"
 #include "support/paths.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
-#include "view/view_standin.h"
+#include "view/grid.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <algorithm>
@@ -127,7 +129,12 @@ bool checkTunnel(const uint8_t *p, std::string *why) {
     TunnelDef t;
     std::memcpy(&t, p, sizeof t);
     EndianCheck_TNL(&t);
-    if (!EndianMapFinite(&t, kTunnelHeadEndianMap, std::size(kTunnelHeadEndianMap))) {
+    // The reserved floats that end the record are never used and are not looked at.
+    static_assert(std::size(kTunnelTailEndianMap) > 1 &&
+                  kTunnelTailEndianMap[std::size(kTunnelTailEndianMap) - 1].offset ==
+                      offsetof(TunnelDef, reserved7264));
+    if (!EndianMapFinite(&t, kTunnelHeadEndianMap, std::size(kTunnelHeadEndianMap)) ||
+        !EndianMapFinite(&t, kTunnelTailEndianMap, std::size(kTunnelTailEndianMap) - 1)) {
         *why = "its tunnel definition holds a number that is not finite";
         return false;
     }
@@ -220,13 +227,6 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     return true;
 }
 
-// The memory the model of the file needs (28 bytes a point cover its three parallel tables).
-uint64_t modelBytes(const ModelCounts &n) {
-    return (uint64_t(n.NPunt) + 1) * 28 + (uint64_t(n.NFace) + 1) * 884 + (uint64_t(n.NSorg) + 1) * 1200 +
-           (uint64_t(n.NHole) + 1) * 232 + (uint64_t(n.NMini) + 1) * 88 + (uint64_t(n.NObjt) + 1) * 984 +
-           (uint64_t(n.NLin_) + 1) * 40 + (uint64_t(n.NPlin) + 1) * 228 + (uint64_t(n.NGrup) + 1) * 12 + 236;
-}
-
 // A load that ran out of memory: an empty model tied to no file, so that no later save writes it
 // over the file that could not be loaded or the document that was released.
 void stopEmpty() {
@@ -266,14 +266,7 @@ void alignApplication(const std::string &path) {
     thePort3D = thePort3D3;
     DoUCS(0);
     SetMenus();
-
-    // Scroll bars from the eye offset, the section slider from the section depths.
-    Hscr.value = static_cast<int32_t>(std::trunc(std::clamp(thePort3D.eyeIN.x, -2e9f, 2e9f)));
-    Vscr.value = static_cast<int32_t>(std::trunc(std::clamp(thePort3D.eyeIN.y, -2e9f, 2e9f)));
-    const float span = SezMax - SezMin;
-    float slider = span != 0 ? Sscr.minimum + (Sscr.maximum - Sscr.minimum) * (SezMax - ClipNear) / span : 0;
-    if (!(slider >= 0)) slider = 0;
-    Sscr.value = static_cast<int32_t>(std::min(slider, float(Sscr.maximum)));
+    ProjectFile_AlignScrollers();
 
     FileToSave(0);
     IndexSorg();
@@ -282,6 +275,16 @@ void alignApplication(const std::string &path) {
 }
 
 } // namespace
+
+void ProjectFile_AlignScrollers() {
+    // Scroll bars from the eye offset, the section slider from the section depths.
+    Hscr.value = static_cast<int32_t>(std::trunc(std::clamp(thePort3D.eyeIN.x, -2e9f, 2e9f)));
+    Vscr.value = static_cast<int32_t>(std::trunc(std::clamp(thePort3D.eyeIN.y, -2e9f, 2e9f)));
+    const float span = SezMax - SezMin;
+    float slider = span != 0 ? Sscr.minimum + (Sscr.maximum - Sscr.minimum) * (SezMax - ClipNear) / span : 0;
+    if (!(slider >= 0)) slider = 0;
+    Sscr.value = static_cast<int32_t>(std::min(slider, float(Sscr.maximum)));
+}
 
 // ---- The optional blocks ----
 
@@ -384,7 +387,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
     if (!scanProject(bytes, path, scan)) return 0;
     const ElementSpan &span = scan.span;
 
-    if (AskMemory() < modelBytes(span.n)) {
+    if (AskMemory() < ModelBytes(span.n)) {
         NoteAlertKey("Error3");
         ProjectFile_SetError("There is not enough memory to open the project.");
         return 0;
@@ -410,7 +413,8 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()), ProjectFile_ProgressTitle(path, scan.version).c_str());
+    ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()),
+                ProjectFile_ProgressTitle(path, scan.version).c_str());
     ProgDlgEvent();
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 

@@ -25,7 +25,7 @@
 #include "support/paths.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,21 +54,41 @@ void markRecent(const std::string &path) {
     RecentItems_PopulateMenu(FourCharCode("RecD"), "Recent Docs", FourCharCode("RecD"));
 }
 
-// The file the project really is: a link is followed, so saving replaces the linked file.
-std::string resolvedTarget(const std::string &path) {
+// Writes the document into a new temporary file in the target's folder and renames it over the
+// target once every byte is written and on disk.
+OSErr writeProjectFile(const std::string &target) {
+    std::string temp;
+    OSErr status = noErr;
+    std::FILE *file = ProjectFile_CreateTemp(target, &temp, &status);
+    if (!file) return status;
+    std::unique_ptr<char[]> buffer(new char[1 << 20]);
+    std::setvbuf(file, buffer.get(), _IOFBF, 1 << 20);
+
+    ByteWriter w(file);
+    status = SaveGlobals(w);
+    if (status == noErr) status = SaveSimulation(w);
+    if (status == noErr) status = SaveTunnel(w);
+    if (status == noErr) status = SaveOptic(w);
+    return ProjectFile_CommitTemp(file, temp, target, status);
+}
+
+} // namespace
+
+std::string ProjectFile_ResolvedTarget(const std::string &path) {
     std::error_code ec;
     const auto canonical = std::filesystem::weakly_canonical(path, ec);
     return ec ? path : canonical.string();
 }
 
-// Writes the document into a new temporary file in the target's folder and renames it over the
-// target once every byte is written and on disk.
-OSErr writeProjectFile(const std::string &target) {
+std::FILE *ProjectFile_CreateTemp(const std::string &target, std::string *temp, OSErr *status) {
     const std::filesystem::path t(target);
-    std::string temp = t.has_parent_path() ? t.parent_path().string() : std::string(".");
-    temp.append("/.").append(t.filename().string()).append(".saving-XXXXXX");
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return errno == ENOSPC ? dskFulErr : ioErr;
+    *temp = t.has_parent_path() ? t.parent_path().string() : std::string(".");
+    temp->append("/.").append(t.filename().string()).append(".saving-XXXXXX");
+    const int fd = mkstemp(temp->data());
+    if (fd < 0) {
+        *status = errno == ENOSPC ? dskFulErr : ioErr;
+        return nullptr;
+    }
 
     // The new file gets the permissions of the one it replaces (or the usual ones of a new file).
     struct stat old {};
@@ -85,17 +105,14 @@ OSErr writeProjectFile(const std::string &target) {
     std::FILE *file = fdopen(fd, "wb");
     if (!file) {
         close(fd);
-        unlink(temp.c_str());
-        return ioErr;
+        unlink(temp->c_str());
+        *status = ioErr;
     }
-    std::unique_ptr<char[]> buffer(new char[1 << 20]);
-    std::setvbuf(file, buffer.get(), _IOFBF, 1 << 20);
+    return file;
+}
 
-    ByteWriter w(file);
-    OSErr status = SaveGlobals(w);
-    if (status == noErr) status = SaveSimulation(w);
-    if (status == noErr) status = SaveTunnel(w);
-    if (status == noErr) status = SaveOptic(w);
+OSErr ProjectFile_CommitTemp(std::FILE *file, const std::string &temp, const std::string &target,
+                             OSErr status) {
     if (std::fflush(file) != 0 && status == noErr) status = errno == ENOSPC ? dskFulErr : ioErr;
     if (status == noErr && fsync(fileno(file)) != 0) status = ioErr;
     if (std::fclose(file) != 0 && status == noErr) status = ioErr;
@@ -103,8 +120,6 @@ OSErr writeProjectFile(const std::string &target) {
     if (status != noErr) unlink(temp.c_str());
     return status;
 }
-
-} // namespace
 
 bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes) {
     std::FILE *f = std::fopen(path.c_str(), "rb");
@@ -241,7 +256,7 @@ OSErr Save() {
         StopAlertKey("Message44");
         return fnfErr;
     }
-    const OSErr status = writeProjectFile(resolvedTarget(OpnFileRef));
+    const OSErr status = writeProjectFile(ProjectFile_ResolvedTarget(OpnFileRef));
     if (status != noErr) {
         lastError = "The project \"" + ProjectFile_Name(OpnFileRef) + "\" could not be saved (" +
                     std::to_string(status) + ")";

@@ -18,7 +18,7 @@
 #include "shell/ui_standin.h"
 #include "support/paths.h"
 #include "support/prefs.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <cerrno>
@@ -41,6 +41,7 @@ int snapshots = 0;
 int failWrites = 0;
 bool snapshotOk = false; // the undo file holds the snapshot of the last edit
 std::string folder;      // the private folder of the undo file
+std::string tempName;    // this program's temporary file in that folder
 int lockFd = -1;         // held while this process uses its undo file name
 
 inline constexpr const char *kTempName = "__QRVLTempUndoFile__";
@@ -56,7 +57,7 @@ static_assert(kSnapPlace + sizeof(PlaceRecord) == kSnapTables && kSnapSun + size
 static_assert(kSnapLyerName + sizeof(LyerName) == kSnapSun);
 
 std::string tempPath() {
-    return folder + "/" + kTempName;
+    return folder + "/" + tempName;
 }
 
 // Creates the file exclusively (a stale one of ours is removed first), never through a link.
@@ -273,12 +274,15 @@ OSErr Undo_Startup(const std::string &dir) {
     folder = dir;
 
     // One undo file per running program: a second instance takes a name of its own.
+    // Its temporary file is its own too, so that neither removes or renames the other's.
     const char *name = program_invocation_short_name ? program_invocation_short_name : "quorvel";
     std::string path = folder + "/_" + name + "_UNDO";
+    tempName = kTempName;
     lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd);
         path = folder + "/_" + name + "_" + std::to_string(getpid()) + "_UNDO";
+        tempName = std::string(kTempName) + "_" + std::to_string(getpid());
         lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (lockFd >= 0) flock(lockFd, LOCK_EX | LOCK_NB);
     }

@@ -197,7 +197,12 @@ bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
     if (record == nullptr) return false;
     WindowRecord *r = record;
     if (watched == r->widget.data()) {
-        if (event->type() == QEvent::Close && r->handler) {
+        if (event->type() == QEvent::Close) {
+            if (!r->handler) {
+                // The standard handling closes the window; a caller polling it still hears of it.
+                r->closeRequested = true;
+                return false;
+            }
             event->ignore();
             deliverClose(r);
             return true;

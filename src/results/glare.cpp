@@ -145,10 +145,13 @@ float ExtractCGI(int32_t cell) {
 }
 
 float ExtractUGR(int32_t cell) {
+    if (ActiveCount(kKindFace) < 1) return 0.0f;
+    return FaceCellUGR(actF[1], cell);
+}
+
+float FaceCellUGR(int32_t f, int32_t cell) {
     // Only the luminaires that lit the calculation give glare: none when they were off in it.
-    if (SorgON[3] != 2 || ActiveCount(kKindFace) < 1) return 0.0f;
-    const int32_t f = actF[1];
-    if (f < 1 || f > NFace) return 0.0f;
+    if (SorgON[3] != 2 || f < 1 || f > NFace) return 0.0f;
     const FACE &face = Face[f];
     std::size_t c, d;
     if (!CellSides(cell, &c, &d) || face.columns < 1 || face.rows < 1) return 0.0f;

@@ -37,6 +37,9 @@ float ExtractCGI(int32_t cell);
 // indirect vertical illuminance, without a luminaire in front of the observer, or when the
 // rating would not be above 0.
 float ExtractUGR(int32_t cell);
+// The same for an observer at a cell of calculation-grid face `face`, whatever the selection (the
+// whole-surface figures of a grid that is not the first selected face).
+float FaceCellUGR(int32_t face, int32_t cell);
 
 // CRF = |(a - b) x 109.05125 / a| from the two contrast terms a and b of the cell; not available
 // when a is 0 or the terms are not numbers. ExtractCRF gives 0 where it is not available.

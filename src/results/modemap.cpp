@@ -8,7 +8,7 @@
 #include "calc/resultgrids.h"
 #include "support/prefs.h"
 #include "support/textfile.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 
 #include <cmath>
 

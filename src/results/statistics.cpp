@@ -9,6 +9,7 @@
 #include "elementi/holes.h"
 #include "elementi/maincam.h"
 #include "elementi/objects.h"
+#include "input/selection.h"
 #include "results/cellaccess.h"
 #include "results/cellvalues.h"
 #include "results/glare.h"
@@ -238,12 +239,18 @@ int32_t EvaluateSurfaceResults(int32_t kind, int32_t element, int32_t side, Hole
         if (face.columns < 1 || face.rows < 1 || face.offset < 0 || face.offset + cells > FaceMaskDim ||
             static_cast<std::size_t>(face.offset + cells) >= FaceMask.size())
             return 0;
+        // A cell's UGR is that of an observer on the first selected face; the glare rating of this
+        // grid is that of observers on it, whatever is selected.
+        const bool ownUGR = IsCalcGridUse(use) && !(ActiveCount(kKindFace) > 0 && actF[1] == element);
+        float ugr = 0.0f;
         ResetResultArray(use, &stats);
         for (int32_t c = face.offset + 1; c <= face.offset + cells; ++c) {
             if (!ResultCellCounts(FaceMask[static_cast<std::size_t>(c)], holes)) continue;
             ResultValue_Set(use, c, sideOffset, &value, &stats);
+            if (ownUGR) ugr += FaceCellUGR(element, c);
             ++n;
         }
+        if (ownUGR) stats[5].g = ugr;
     } else if (kind == kKindObjt) {
         if (element < 1 || element > NObjt) return 0;
         const OBJT &objt = Objt[element];

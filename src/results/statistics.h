@@ -93,8 +93,8 @@ int32_t DeriveResultFigures(int32_t use, const ResultArray *stats, int32_t n, fl
                             ResultFigures *out);
 
 // The figures of a whole surface: kind 1 a face (its counting cells, holes by `holes`), kind 4 an
-// object (all its mini-faces), side 0 up or 1 down (read by ordinary surfaces). Returns the cells
-// counted: 0 without results, for an element that does not exist or whose grid does not lie in
-// the result grids.
+// object (all its mini-faces), side 0 up or 1 down (read by ordinary surfaces); the UGR of a grid
+// face is that of observers on it, whatever is selected. Returns the cells counted: 0 without
+// results, for an element that does not exist or whose grid does not lie in the result grids.
 int32_t EvaluateSurfaceResults(int32_t kind, int32_t element, int32_t side, HoleCellRule holes,
                                ResultFigures *out);

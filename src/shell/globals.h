@@ -28,7 +28,8 @@ extern int32_t FloatSnap;    // the palettes follow the main window ("3_flsnp")
 // Currency conversion factors of the bill of quantities: export, Italy, Germany, France, Spain,
 // the Netherlands, Austria, Belgium, Switzerland, Denmark, Greece, Great Britain ("E_" keys).
 extern float CurrencyConversion[12];
-// Header and footer of printed views (UTF-8 texts of the strings "P_headr", "P_footr").
+// Header and footer of printed views: the texts of the strings "P_headr" and "P_footr" in Mac OS
+// Roman, as the records hold text.
 extern char PrHeader[256];
 extern char PrFooter[256];
 

@@ -29,6 +29,7 @@
 #include "support/unicode.h"
 #include "support/units.h"
 #include "tunnel/tdef.h"
+#include "view/grid.h"
 #include "view/viewsettings_standin.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"

@@ -7,7 +7,7 @@
 #include "glview/glparams_standin.h"
 #include "input/inputsettings_standin.h"
 #include "shell/globals.h"
-#include "view/view_standin.h"
+#include "view/view.h"
 #include "view/viewsettings_standin.h"
 
 #include <cstring>
@@ -51,8 +51,11 @@ std::vector<PrefKey> buildTable() {
         PREF_BYTE("G_pymod", myGLparam[2], "0", 0, 1),
         PREF_BYTE("G_pymsh", myGLparam[3], "0", 0, 1),
         PREF_F32("G_fogst", myGLfogStart, "2000", 0, kBig),
-        PREF_I32("3_enume", EnumElements, "0", 0, 127),
-        PREF_I32("3_bwdrw", BWdrawing, "0", -1, 2),
+        // Bits of the numbered kinds; every bit but the lowest numbers everything.
+        PREF_I32("3_enume", EnumElements, "0", 0, 0x7FFFFFFE),
+        // Black and white at level 1 or 2; the preferences dialog keeps a level switched off as
+        // its negative, so the next start is in colour and remembers it.
+        PREF_I32("3_bwdrw", BWdrawing, "0", -2, 2),
         PREF_I32("3_txthp", mapTxSize, "9", 4, 72),
         PREF_I32("3_asnap", AutoSnap, "1", 0, 1),
         PREF_STEP("3_pctsc", scale4copy, "2", 0, 100),
@@ -134,4 +137,9 @@ void Startup_ViewPorts(int16_t width, int16_t height) {
     thePort3D3 = thePort3D;
     View = 0;
     GetSpc3DString();
+    // The program starts in the 3D view: its port becomes the current one, so the first redraw,
+    // which parks the current port in the 3D view's, keeps the view the preferences describe.
+    const float nearDepth = thePort3D.near;
+    thePort3D = thePort3D3;
+    thePort3D.near = nearDepth;
 }

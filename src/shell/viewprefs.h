@@ -20,7 +20,8 @@ inline constexpr float kZoomScale = 41110.0f;
 void GetSpc3DString();
 
 // The view ports as start-up makes them: thePort3D initialised for a view rectangle of the given
-// size, thePort3D0 and thePort3D3 copies of it, then GetSpc3DString.
+// size, thePort3D0 and thePort3D3 copies of it, then GetSpc3DString; the 3D view's port is then
+// made current (with the section depth ClipNear), as the program starts in the 3D view.
 void Startup_ViewPorts(int16_t width, int16_t height);
 
 // The keys GetSpc3DString reads, in reading order, and every key with its default.

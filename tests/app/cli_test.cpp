@@ -2,8 +2,13 @@
 // file, '.' as the decimal point whatever the user's locale) and its exit codes (0 all read, 1 some
 // file failed, 2 usage). The real executable runs in a child process, with its own application
 // folder, so what Qt does to the locale at start-up is part of what is tested.
+#include "../elementi/model_fixture.h"
 #include "../support/comma_locale.h"
 #include "../support/test_tempdir.h"
+#include "input/visibility.h"
+#include "persist/projectfile.h"
+#include "platform/image.h"
+#include "shell/document_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +152,84 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         EXPECT_EQ(run(c.args).status, c.status);
     }
     EXPECT_NE(run("--help").out.find("usage: quorvel-cli"), std::string::npos);
+}
+
+// A project of one yellow floor seen from above, saved for the render command.
+std::string SaveFloorProject(const std::filesystem::path &folder) {
+    ResetAllModelState();
+    const int32_t a = AddPt3D2List({0, 0, 0}), b = AddPt3D2List({400, 0, 0});
+    const int32_t c = AddPt3D2List({400, 300, 0}), d = AddPt3D2List({0, 300, 0});
+    FACE f{};
+    f.vertices[0] = 4;
+    f.vertices[1] = uint16_t(a), f.vertices[2] = uint16_t(b), f.vertices[3] = uint16_t(c),
+    f.vertices[4] = uint16_t(d);
+    f.colUP = f.colDN = 5;
+    EXPECT_EQ(AddFace2List(&f), kFaceAdded);
+    const Rect frame{0, 0, 400, 600};
+    thePort3D3.eyeIN = Point3D{-200, -150, 1000};
+    InitGraf3D(&thePort3D3, &frame);
+    thePort3D3.zoom = 500;
+    Set3DSpace(&thePort3D3);
+    thePort3D = thePort3D3;
+    MaskLayerZone();
+    OpnFileRef = (folder / "floor.qrv").string();
+    EXPECT_EQ(Save(), noErr) << ProjectFile_LastError();
+    ResetAllModelState();
+    return (folder / "floor.qrv").string();
+}
+
+TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
+    TestDir dir("cli_render");
+    const std::string project = SaveFloorProject(dir.path());
+    const std::string png = (dir.path() / "floor.png").string();
+    CliRun r = run("render " + quoted(project) + " --out " + quoted(png) + " --size 300x200");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "picture: " + png + "\nsize: 300x200\n");
+    platform::ImagePixels picture;
+    ASSERT_TRUE(platform::readImage(png, picture));
+    ASSERT_TRUE(picture.width == 300 && picture.height == 200);
+    // The floor's far edge (y = 300 cm) runs across the picture at row 100 + 150 / 2.
+    const RGBColor edge = picture.at(150, 175);
+    EXPECT_TRUE(edge.red == 0xFFFF && edge.green == 0xFFFF && edge.blue == 0) << edge.red << " " << edge.blue;
+
+    // The view's own size without --size; a PDF page; a standard view.
+    r = run("render " + quoted(project) + " --out " + quoted((dir.path() / "floor.pdf").string()));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("size: 600x400"), std::string::npos) << r.out;
+    EXPECT_EQ(run("render --view 0 " + quoted(project) + " --out " + quoted(png)).status, 0);
+
+    // A plain-text project opens too: the room scene's picture holds more than the background.
+    const std::string room = std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt";
+    r = run("render " + quoted(room) + " --out " + quoted(png) + " --size 320x200");
+    EXPECT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(platform::readImage(png, picture));
+    const RGBColor corner = picture.at(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const RGBColor c = picture.at(x, y);
+            drawn += c.red != corner.red || c.green != corner.green || c.blue != corner.blue;
+        }
+    EXPECT_GT(drawn, 200);
+
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"render", 2},
+        {"render " + quoted(project), 2},
+        {"render " + quoted(project) + " --out x.jpg", 2},
+        {"render " + quoted(project) + " --out x.png --size 30y20", 2},
+        {"render " + quoted(project) + " --out x.png --view 6", 2},
+        {"render " + quoted(project) + " --out x.png --size 0x20", 1},
+        {"render " + quoted((dir.path() / "none.qrv").string()) + " --out x.png", 1},
+        {"render " + quoted(sample("downlight-lambertian.ies")) + " --out x.png", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args).status, c.status);
+    }
 }
 
 } // namespace

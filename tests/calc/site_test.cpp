@@ -53,10 +53,11 @@ Enu independentSun(double latitudeDeg, int dayOfYear, double solarHour) {
     return Enu{comp(&Enu::e), comp(&Enu::n), comp(&Enu::u)};
 }
 
-// The sun frame's Z axis as (east, north, up): -x is east, +y the equator side.
+// The sun frame's Z axis as (east, north, up): +y is the equator side and the model's axes are
+// right-handed with z up, so -x is east in the north and +x is east in the south.
 Enu codeSun(const SunRecord &sun, double latitudeDeg) {
     const double toNorth = latitudeDeg >= 0.0 ? -1.0 : 1.0;
-    return Enu{-sun.sys.ZX, toNorth * sun.sys.ZY, sun.sys.ZZ};
+    return Enu{toNorth * sun.sys.ZX, toNorth * sun.sys.ZY, sun.sys.ZZ};
 }
 
 double angleDeg(const Enu &a, const Enu &b) {
@@ -171,11 +172,12 @@ TEST_F(SiteTest, NoonMorningAfternoonAndNight) {
     prepare(45.0, 3, 21, 15.0);
     EXPECT_GT(Sun.sys.ZX, 0.0f);
     EXPECT_LT(Sun.azimut, 0.0f);
-    // Southern hemisphere: the noon sun also lies towards +y, the morning towards -x.
+    // Southern hemisphere: the noon sun also lies towards +y (north there); east, and the morning
+    // sun, is +x, so that x, y and z up stay a right-handed frame.
     prepare(-33.87, 6, 21, 12.0);
     EXPECT_GT(Sun.sys.ZY, 0.0f);
     prepare(-33.87, 6, 21, 9.0);
-    EXPECT_LT(Sun.sys.ZX, 0.0f);
+    EXPECT_GT(Sun.sys.ZX, 0.0f);
     // Below the horizon: no beam, no efficacy.
     for (double hour : {0.0, 2.0, 22.0, 24.0}) {
         prepare(45.0, 12, 21, hour);

@@ -7,7 +7,9 @@
 #include "elementi/faceintersect.h"
 #include "input/visibility.h"
 
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -202,10 +204,34 @@ TEST_F(FaceIntersectTest, RefusalsAndUnmatchedFaces) {
         }
         EXPECT_EQ(ModelSnapshot::Take().Diff(before), "") << c.what;
     }
-    // A damaged run (a row count that reaches past the run) is refused, not read.
+    // A damaged run (a row count that reaches past the run) is refused, not read; the largest
+    // counts a record can hold are refused before anything is read.
     Objt[o].nxy = 400;
     const int32_t wall = Wall({{-200, 0, -100}, {200, 0, -100}, {200, 0, 0}, {-200, 0, 0}});
     EXPECT_EQ(IntersectFace2Objt(wall, o), 0);
+    Objt[o].nxy = INT32_MAX;
+    EXPECT_EQ(IntersectFace2Objt(wall, o), 0);
+    const OBJT crossRecord = Objt[cross];
+    for (const auto &[nxy, nz] :
+         {std::pair{INT32_MAX, 14}, std::pair{14, INT32_MAX}, std::pair{14, INT32_MIN}}) {
+        Objt[cross].nxy = nxy;
+        Objt[cross].nz = nz;
+        EXPECT_EQ(IntersectFace2Objt(apart, cross), 0) << nxy << " " << nz;
+    }
+    Objt[cross] = crossRecord;
+}
+
+TEST_F(FaceIntersectTest, AOneSegmentArcGivesItsChordNoPoints) {
+    // A sphere sector of 5 degrees is one segment wide: its base arc is its chord, with no point
+    // between the ends. A wall on that chord is fitted, unchanged, like a wall that matches nothing.
+    const int32_t o = BuildAt(CurvedRecord(kObjtSphere, 0, 0, 0, 100, 100, 100, 0, 5, 30));
+    ASSERT_NE(o, 0);
+    ASSERT_EQ(Objt[o].nxy, 1);
+    const Point3D a = P(Objt[o].n2 + 1), b = P(Objt[o].n2 + 2);
+    const int32_t f = Wall({{b.x, b.y, -100}, {a.x, a.y, -100}, a, b});
+    EXPECT_EQ(IntersectFace2Objt(f, o), 1);
+    EXPECT_EQ(Face[f].vertices[0], 4);
+    EXPECT_EQ(BeepCount(), 0);
 }
 
 TEST_F(FaceIntersectTest, TheFittingCommandWorksOnTheSelection) {

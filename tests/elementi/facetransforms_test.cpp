@@ -3,6 +3,9 @@
 // refusals that must leave the model exactly as it was.
 #include "model_fixture.h"
 
+#include "elementi/faceutil.h"
+#include "elementi/vertexedit.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -380,6 +383,20 @@ TEST_F(FaceTransformTest, PointLimitIsRefusedWithItsAlert) {
     ExpectUnchanged(before, "point limit");
 }
 
+// The face and the line operations share one point reserve: a translation unit may use both.
+TEST_F(FaceTransformTest, OnePointReserveForFacesAndLines) {
+    const int32_t before = NPunt;
+    {
+        PointReserve reserve(2);
+        ASSERT_TRUE(reserve.ok());
+        ASSERT_NE(AddPt3D2List(Point3D{1, 2, 3}), 0);
+        reserve.Rollback();
+    }
+    EXPECT_EQ(NPunt, before);
+    EXPECT_EQ(PtON.size(), std::size_t(NPunt) + 1) << "the reserve is trimmed";
+    EXPECT_FALSE(FinitePt3D(Point3D{0, std::numeric_limits<float>::infinity(), 0}));
+}
+
 // ---- Offset ----
 
 TEST_F(FaceTransformTest, OffsetOfTheSquareWhateverThePlaneOrigin) {
@@ -422,6 +439,29 @@ TEST_F(FaceTransformTest, OffsetOfAnLShapeAndOfACollinearVertex) {
         MakeFace({Pt(0, 500, 0), Pt(50, 500, 0), Pt(100, 500, 0), Pt(100, 600, 0), Pt(0, 600, 0)});
     ASSERT_EQ(OffsetFace(s, -10, 0), 1);
     ExpectPositions(Face[s].vertices, {{10, 510, 0}, {90, 510, 0}, {90, 590, 0}, {10, 590, 0}}, 1e-3f);
+}
+
+TEST_F(FaceTransformTest, OffsetOfAnOutlineWithARepeatedCorner) {
+    // A corner listed twice (the same point, or an equal point of its own) is one corner: offset
+    // once, not dropped as if it lay between collinear edges.
+    const int32_t a = Pt(0, 0, 0), b = Pt(100, 0, 0), c = Pt(100, 100, 0), d = Pt(0, 100, 0);
+    const int32_t b2 = Pt(100, 0, 0.005f), a2 = Pt(0.004f, 0, 0);
+    const std::vector<Point3D> grown{{-10, -10, 0}, {110, -10, 0}, {110, 110, 0}, {-10, 110, 0}};
+    const std::vector<std::vector<int32_t>> outlines{
+        {a, b, b, c, d}, {a, b, b2, c, d}, {a, b, c, d, a2}, {a, a, b, c, d, a}};
+    for (const std::vector<int32_t> &outline : outlines) {
+        const int32_t f = MakeSquareFace(0, 0, 100);
+        Face[f].vertices[0] = uint16_t(outline.size());
+        for (std::size_t k = 0; k < outline.size(); ++k)
+            Face[f].vertices[k + 1] = uint16_t(outline[k]);
+        ASSERT_EQ(OffsetFace(f, 10, 0), 1) << outline.size();
+        ExpectPositions(Face[f].vertices, grown, 1e-3f);
+    }
+    // The hole offset shares the course.
+    const int32_t host = MakeSquareFace(-500, -500, 1000);
+    const int32_t h = MakeHole(host, {a, b, b, c, d});
+    ASSERT_EQ(OffsetHole(h, -10), 1);
+    ExpectPositions(Hole[h].vertices, {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}}, 1e-3f);
 }
 
 TEST_F(FaceTransformTest, OffsetCopyAppendsAFaceWithoutHoles) {

@@ -37,22 +37,26 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/servfiles.h"
-#include "results/modemap.h"
 #include "persist/endian.h"
 #include "persist/undo.h"
 #include "photometry/photfile.h"
 #include "report/projtexts_standin.h"
+#include "results/modemap.h"
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
 #include "shell/globals.h"
 #include "shell/layers_standin.h"
+#include "shell/mainwindow_standin.h"
 #include "shell/navdialogs_standin.h"
 #include "shell/progdlg.h"
 #include "shell/ui_standin.h"
 #include "support/recentitems_standin.h"
 #include "tunnel/tdef.h"
 #include "support/keys_standin.h"
-#include "view/view_standin.h"
+#include "view/grid.h"
+#include "view/symbols.h"
+#include "view/view.h"
+#include "view/viewparts_standin.h"
 #include "view/viewsettings_standin.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
@@ -70,7 +74,11 @@ inline void ResetAllModelState() {
     Layers_StandinReset();
     Ucs_Reset();
     GridRes_Reset();
-    View_StandinReset();
+    View_Reset();
+    Grid_Reset();
+    Symbols_Reset();
+    MainWindow_StandinReset();
+    InputSettings_StandinReset();
     Dialogs_StandinReset();
     ResetGraf3D();
     ResultGrids_Reset();
@@ -92,7 +100,6 @@ inline void ResetAllModelState() {
     Dxf_StandinReset();
     ModelStandin_Reset();
     ViewSettings_StandinReset();
-    InputSettings_StandinReset();
     DialogFrame_Reset();
     ListDB_Free();
     ProgDlg_Reset();

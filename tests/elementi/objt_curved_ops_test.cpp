@@ -76,6 +76,14 @@ TEST_F(ObjtCurvedOpsTest, ThePointLimitIsRefusedNeverWrapped) {
          With(ObjtRecord(kObjtCross, 2000, 2000, 50), [](OBJT &o) { o.g0 = 1; })},
         {"a quadric of 10 million cells", CurvedRecord(kObjtQuadric, 0, 0, 0, 0, 1e7f, 1e7f, 0, 0, 1)},
         {"a dome of 10 m at a 1 cm step", CurvedRecord(kObjtDome, 0, 4, 0, 1000, 1000, 1000, 0, 360, 1)},
+        // The largest numbers a record may hold: rings and points per ring whose product would
+        // not fit in 64 bits.
+        {"a sphere of 100 km over 10 million degrees",
+         CurvedRecord(kObjtSphere, 0, 0, 0, 1e7f, 1e7f, 1, 0, 1e7f, 1)},
+        {"a dome of 100 km over 10 million degrees",
+         CurvedRecord(kObjtDome, 0, 1, 0, 1e7f, 1e7f, 1, 0, 1e7f, 1)},
+        {"a barrel vault of 100 km over 10 million degrees",
+         CurvedRecord(kObjtBarrel, 0, 0, 1e7f, 1e7f, 1e7f, 0, 1, 1e7f, 1)},
     };
     for (const Case &c : cases) {
         AlertStandin_Reset();

@@ -128,6 +128,22 @@ TEST_F(ObjtDrawTest, TableLegs) {
     }
 }
 
+TEST_F(ObjtDrawTest, BlackOnWhiteAfterATableStaysBlack) {
+    // The legs of a table take its lower colour even in black and white; the objects drawn after
+    // it are black again.
+    OBJT table = ObjtRecord(kObjtTable, 160, 80, 75, 10);
+    table.cDN = 20;
+    BuildAt(table, {-80, -40, 0}, {1, -40, 0}, {-80, 1, 0});
+    const int32_t box = BuildAt(ObjtRecord(kObjtBox, 100, 50, 30), {-50, -25, 0}, {1, -25, 0}, {-50, 1, 0});
+    BWdrawing = 1;
+    Prepare(1);
+    const std::string dump = Draw(0);
+    const std::string black = Colour(RGBColor{0, 0, 0});
+    EXPECT_EQ(LineColours(dump), (std::vector<std::string>{black, Colour(PaletR[20]), black})) << dump;
+    const std::string boxPart = dump.substr(dump.find("penSize 1 1", dump.find("penSize 2 2")));
+    EXPECT_EQ(Count(boxPart, "lineTo"), 6 * 4) << "the box " << box << " follows the legs";
+}
+
 TEST_F(ObjtDrawTest, Labels) {
     struct Case {
         const char *what;

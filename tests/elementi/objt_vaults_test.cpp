@@ -114,6 +114,27 @@ TEST_F(ObjtVaultsTest, CylinderVerticesLieOnTheirRays) {
     }
 }
 
+TEST_F(ObjtVaultsTest, ATopRingThatShrinksToNothingStaysFinite) {
+    // A cone frustum and an annulus sector whose top (inner) ellipse is a few hundredths of a micron
+    // across: its Y semi-axis rounds to 0, and the ray along X must still meet it at its X semi-axis.
+    for (const OBJT &rec :
+         {Cylinder(kObjtCone, 100, 90, 100, 1e-6f, 50), Cylinder(kObjtAnnulus, 100, 90, 0, 1e-6f, 50),
+          Cylinder(kObjtCone, 250, 180, 33, 1e-7f, 7)}) {
+        ResetAllModelState();
+        const int32_t i = BuildAt(rec);
+        ASSERT_NE(i, 0);
+        const OBJT &o = Objt[i];
+        for (int32_t p = o.n0; p <= NPunt; ++p) {
+            const Point3D &w = PtWd[std::size_t(p)];
+            ASSERT_TRUE(std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z)) << p;
+        }
+        for (int32_t j = 0; j <= o.nxy; ++j)
+            EXPECT_TRUE(Near(LocalOf(i, o.n2 + 1 + o.nz * (o.nxy + 1) + j), {0, 0, o.sizeZ}, 1e-2f)) << j;
+        for (int32_t m = o.mini; m <= o.mend; ++m)
+            EXPECT_TRUE(std::isfinite(Mini[m].ucs.OX) && std::isfinite(Mini[m].ucs.ZZ)) << m;
+    }
+}
+
 TEST_F(ObjtVaultsTest, BarrelVaultFromSpanAndRise) {
     struct Case {
         float span, rise;

@@ -99,6 +99,11 @@ TEST_F(PlinOpsTest, ExtrusionMakesOneFacePerSegment) {
     }
     EXPECT_EQ(Face[4].vertices[3], Face[1].vertices[4]) << "the swept points are shared";
     EXPECT_EQ(NPunt, 8);
+    // The swept points are appended in the order the faces' vertices ask for them: (k + 1) + E,
+    // then k + E.
+    const std::vector<uint16_t> order{Face[1].vertices[3], Face[1].vertices[4], Face[2].vertices[3],
+                                      Face[3].vertices[3]};
+    EXPECT_EQ(order, (std::vector<uint16_t>{5, 6, 7, 8}));
 
     // A repeated vertex is no segment; one vertex makes nothing and succeeds.
     ResetAllModelState();

@@ -8,6 +8,7 @@
 #include "exchange/dxfread.h"
 #include "shell/appinfo.h"
 #include "support/prefs.h"
+#include "support/keys_standin.h"
 #include "support/strings.h"
 #include "../support/test_tempdir.h"
 
@@ -235,6 +236,21 @@ TEST_F(SorgModelTest, APassReadsEachFileOnce) {
         EXPECT_EQ(DrawSorg_Model(s), kSorgModelFound) << "the pass keeps what it read";
     }
     EXPECT_EQ(DrawSorg_Model(s), kSorgModelMissing) << "a new pass looks again";
+}
+
+TEST_F(SorgModelTest, EscHeldStopsTheDrawingOfAModel) {
+    Write("lamp.dxf",
+          Dxf(Face3D(kSquare[0], kSquare[1], kSquare[2], kSquare[3]) + Line({0, 0, 0}, {5, 5, 5})));
+    const int32_t s = PlaceWithModel("lamp.dxf");
+    Sorg[s].sym = 3;
+    Prepare();
+    Keys_SetHeld(kKeyMaskEsc);
+    DrawSorg(s);
+    EXPECT_TRUE(Drawn().empty()) << "nothing of the model or its copies, and no box instead";
+    Keys_SetHeld(0);
+    list.clear();
+    DrawSorg(s);
+    EXPECT_EQ(Drawn().size(), 4u * (4 + 1));
 }
 
 // The plain way: the file read through the placement's own frame by the entity readers, each point

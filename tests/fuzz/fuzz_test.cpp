@@ -186,4 +186,10 @@ TEST_F(FuzzProjectReplay, ProjectFile) {
     run(Fuzz_ProjectFile, pool, 200);
 }
 
+// The seed is the room scene; the entry point checks that a refused file leaves the document as
+// it was.
+TEST_F(FuzzProjectReplay, TextProject) {
+    run(Fuzz_TextProject, seeds({"tests/data/scenes"}, {".txt"}), 80);
+}
+
 } // namespace

@@ -31,6 +31,10 @@ protected:
         Sorg[1].Bc1 = 3;
         MakeObjt(1);
         NLyer = 10;
+        // Shown in a view, as every edit ends in a redraw: the view state a redraw derives from
+        // the model (depths, viewing sides, ports) is the document's own.
+        LookAtPlaneZ0(1000);
+        DrawView(View, 1);
     }
 
     Bytes file;

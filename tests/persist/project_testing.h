@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,7 +28,31 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 using Bytes = std::vector<uint8_t>;
+
+// While it lives, the file system refuses to let a file of this process grow past `bytes`: a write
+// beyond fails (the signal that would end the process is ignored), as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit old_ {};
+    void (*previous_)(int);
+};
 
 inline Bytes ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

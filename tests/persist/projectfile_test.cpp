@@ -486,15 +486,11 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheProjectWholeAndTheDocumentChanged) {
     FileToSave(1);
 
     // The file system refuses to let the file grow past 200 kB: the write fails part-way.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 200'000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const OSErr status = Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    OSErr status;
+    {
+        const FileSizeLimit limit(200'000);
+        status = Save();
+    }
 
     EXPECT_NE(status, noErr);
     EXPECT_STREQ(LastAlertKey(), "Message15");

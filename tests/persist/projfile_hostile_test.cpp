@@ -4,6 +4,7 @@
 #include "project_testing.h"
 
 #include "calc/site.h"
+#include "input/regions.h"
 #include "persist/undo.h"
 
 #include <cmath>
@@ -81,6 +82,7 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
         {"300 layers", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 58668, 300); }},
         {"active layer 256", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 58672, 256); }},
         {"camera eye beyond the points", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 90796 + 80, 5000); }},
+        {"negative camera eye", "ProjDamaged", [](Bytes &b) { Put<int32_t>(b, 90796 + 80, -3); }},
         {"96 face vertices", "ProjDamaged",
          [&](Bytes &b) { Put<uint16_t>(b, span.faces + 884 + offsetof(FACE, vertices), 96); }},
         {"face vertex beyond the points", "ProjDamaged",
@@ -137,6 +139,16 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
              const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
              Put<int16_t>(b, t + offsetof(TunnelDef, stepCount), 50);
          }},
+        {"tunnel luminance not finite", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<float>(b, t + offsetof(TunnelDef, lth), std::nanf(""));
+         }},
+        {"tunnel diagram colour not finite", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<float>(b, t + offsetof(TunnelDef, adrianColour) + 4, INFINITY);
+         }},
         {"traced ray of 25 hops", "ProjDamaged",
          [](Bytes &b) { Put<int32_t>(b, b.size() - kOpticBlockSize + 10, 25); }},
     };
@@ -161,6 +173,25 @@ TEST_F(HostileFileTest, AFileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(DoOpen(path("missing.qrv")), 0);
     expectUntouched("missing");
     EXPECT_EQ(AlertCount(), 0);
+}
+
+// Region words mean nothing on file: a word the file holds in a camera record that is not one of
+// its cameras is never taken as a region of this session.
+TEST_F(HostileFileTest, RegionWordsOfTheFileAreNeverTaken) {
+    const RgnHandle live = NewRgnHandle();
+    ASSERT_TRUE(RgnHandleLive(live));
+    Bytes b = valid;
+    for (int i = 0; i <= kCamrMax; ++i)
+        Put<uint32_t>(b, 90796 + sizeof(CAMR) * std::size_t(i) + offsetof(CAMR, rgn), live);
+    ASSERT_EQ(DoOpenBytes(b, "/other.qrv"), 1) << ProjectFile_LastError();
+    for (int i = 0; i <= kCamrMax; ++i) {
+        if (i >= 1 && i <= NCamr) continue;
+        EXPECT_EQ(Camr[std::size_t(i)].rgn, 0u) << "camera record " << i;
+    }
+    // Replacing the document releases its regions, and only its own.
+    ASSERT_EQ(DoOpenBytes(valid, "/again.qrv"), 1) << ProjectFile_LastError();
+    EXPECT_TRUE(RgnHandleLive(live));
+    DisposeRgnHandle(live);
 }
 
 // Values a reader may never leave in the model, whatever the file held.

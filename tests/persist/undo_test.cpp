@@ -26,6 +26,18 @@ protected:
         dlg_listSel[0] = 1;
         ASSERT_EQ(Undo_Startup(undoDir), noErr);
     }
+    // Starts again as a second running program, while another holds the lock of the undo file's
+    // name; returns the other's lock (to be closed), or -1 after a failure.
+    int startAsSecondProgram() {
+        const std::string first = UndoFNameC;
+        Undo_Quit();
+        const int other = open((first + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        EXPECT_GE(other, 0);
+        if (other < 0) return -1;
+        EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(Undo_Startup(undoDir), noErr);
+        return other;
+    }
     static bool undoEnabled() { return CommandEnabled(FourCharCode("undo")); }
     static bool redoEnabled() { return CommandEnabled(FourCharCode("redo")); }
     // An edit as the commands make it: the snapshot first, then the change.
@@ -207,12 +219,29 @@ TEST_F(UndoTest, TheModelOfAnInterruptedRunIsOfferedAtStartUp) {
 
 TEST_F(UndoTest, ASecondRunningProgramTakesAnUndoFileOfItsOwn) {
     const std::string mine = UndoFNameC;
-    Undo_Quit();
-    const int other = open((mine + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    const int other = startAsSecondProgram();
     ASSERT_GE(other, 0);
-    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-    ASSERT_EQ(Undo_Startup(undoDir), noErr);
     EXPECT_NE(std::string(UndoFNameC), mine);
+    close(other);
+}
+
+// Two running programs share the undo folder: neither touches the other's temporary file, which
+// the other may be writing or about to rename over its undo file.
+TEST_F(UndoTest, ASecondRunningProgramLeavesTheOthersTemporaryFileAlone) {
+    const int other = startAsSecondProgram();
+    ASSERT_GE(other, 0);
+
+    const std::string theirs = undoDir + "/__QRVLTempUndoFile__";
+    const Bytes writing{1, 2, 3};
+    WriteBytes(theirs, writing);
+    edit([] { MakeSquareFace(0, 0, 10); });
+    EXPECT_TRUE(undoEnabled());
+    EXPECT_EQ(ReadBytes(theirs), writing);
+    EXPECT_EQ(UndoRedo(), -6);
+    EXPECT_EQ(NFace, 0);
+    EXPECT_EQ(ReadBytes(theirs), writing);
+    Undo_Quit();
+    EXPECT_EQ(ReadBytes(theirs), writing);
     close(other);
 }
 

@@ -7,6 +7,7 @@
 
 #include "calc/site.h"
 #include "elementi/maincam.h"
+#include "elementi/sources.h"
 #include "results/cellvalues.h"
 #include "results/glare.h"
 #include "results/modemap.h"
@@ -298,6 +299,43 @@ TEST_F(StatisticsTest, WholeSurfaceMatchesAPlainWalkOfItsCells) {
     EXPECT_FALSE(whole.Em.has_value());
     NReflex = 0;
     EXPECT_EQ(EvaluateSurfaceResults(kKindFace, grid_, 0, kHoleCellsNever, &whole), 0);
+}
+
+// The glare rating of a whole calculation grid is that of observers standing on it, whatever the
+// selection: the same figure with the grid selected, with nothing selected and with another face
+// selected first.
+TEST_F(StatisticsTest, WholeGridGlareRatingFollowsTheGridNotTheSelection) {
+    SorgON[3] = 2;
+    const int32_t s = MakeSorg(0);
+    SORG &lum = Sorg[s];
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&lum, c)[g] = 100.0f;
+    lum.lumen = 1000.0f;
+    lum.Lnum = 2;
+    lum.manut = 1.0f;
+    lum.on = lum.vis = 1;
+    lum.lsizeX = lum.lsizeY = 60.0f;
+    lum.Bucs = Sys3D{1, 0, 0, 0, -1, 0, 0, 0, -1, 150, 650, 100, 150};
+    for (int32_t row = 1; row <= 2; ++row)
+        for (int32_t col = 1; col <= 3; ++col)
+            At(Lux2, Cell(grid_, row, col)).g = 50.0f;
+
+    Select(kKindFace, {grid_});
+    ResultFigures selected;
+    ASSERT_EQ(EvaluateSurfaceResults(kKindFace, grid_, 0, kHoleCellsNever, &selected), 6);
+    ASSERT_TRUE(selected.UGR.has_value());
+    ASSERT_GT(*selected.UGR, 0.0f);
+
+    ClearSelection();
+    ResultFigures none;
+    EvaluateSurfaceResults(kKindFace, grid_, 0, kHoleCellsNever, &none);
+    EXPECT_EQ(none.UGR, selected.UGR);
+
+    Select(kKindFace, {wall_, grid_});
+    ResultFigures other;
+    EvaluateSurfaceResults(kKindFace, grid_, 0, kHoleCellsNever, &other);
+    EXPECT_EQ(other.UGR, selected.UGR);
 }
 
 class ObjectStatisticsTest : public ResultGridTest {};

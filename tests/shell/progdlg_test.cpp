@@ -193,6 +193,24 @@ TEST_F(ProgDlgTest, ReopensWhereTheUserLeftIt) {
     ProgDlgClose("", 0);
 }
 
+// A long operation's own window (no handler of its own, as the optimisation loops have it): its
+// close box and Esc are each reported once.
+TEST_F(ProgDlgTest, AnOperationsOwnWindowReportsItsCloseBoxAndEsc) {
+    EXPECT_EQ(ProgDlgEventEscAndDrag(nullptr), 0);
+    for (void (*cancel)() : {+[] { platform::inject::closeBox("progressione"); },
+                             +[] { platform::inject::escape("progressione"); }}) {
+        platform::WindowRef w = platform::createWindow("progressione");
+        ASSERT_NE(w, nullptr);
+        platform::showWindow(w);
+        EXPECT_EQ(ProgDlgEventEscAndDrag(w), 0);
+        cancel();
+        EXPECT_EQ(ProgDlgEventEscAndDrag(w), 1);
+        EXPECT_EQ(ProgDlgEventEscAndDrag(w), 0);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        platform::disposeWindow(w);
+    }
+}
+
 TEST_F(ProgDlgTest, TheProgressInterfaceDrivesTheWindow) {
     {
         ProgDlgProgress p("Calculation");

@@ -11,11 +11,13 @@
 #include "exchange/dxf_standin.h"
 #include "input/inputsettings_standin.h"
 #include "shell/appinfo.h"
+#include "shell/globals.h"
 #include "shell/viewprefs.h"
 #include "support/colour.h"
 #include "support/prefs.h"
 #include "support/units.h"
 #include "tunnel/tdef.h"
+#include "view/grid.h"
 #include "view/viewsettings_standin.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
@@ -259,6 +261,24 @@ TEST_F(StartDefaultsTest, ViewSettingsAndStandardViews) {
     EXPECT_EQ(NView, 7);
     EXPECT_NEAR(thePort3D3.zoom, 411.1f, 1e-3);
     EXPECT_FLOAT_EQ(GScale, 1.0f);
+}
+
+// Values the program itself writes or uses are read back: the preferences dialog writes the
+// black-and-white level as its negative ("-2": start in colour, remember level 2), and "all
+// numbers" is every bit but the lowest.
+TEST_F(StartDefaultsTest, ViewSettingsTheProgramWritesAreReadBack) {
+    std::ofstream(dir_->path() / kPrefFileName, std::ios::binary) << "3_bwdrw\t-2\n3_enume\t2147483646\n";
+    Startup_ViewPorts(800, 600);
+    EXPECT_EQ(BWdrawing, -2);
+    EXPECT_EQ(EnumElements, 0x7FFFFFFE);
+    std::ofstream(dir_->path() / kPrefFileName, std::ios::binary) << "3_bwdrw\t2\n3_enume\t1\n";
+    Startup_ViewPorts(800, 600);
+    EXPECT_EQ(BWdrawing, 2);
+    EXPECT_EQ(EnumElements, 1);
+    std::ofstream(dir_->path() / kPrefFileName, std::ios::binary) << "3_bwdrw\t-3\n3_enume\t-1\n";
+    Startup_ViewPorts(800, 600);
+    EXPECT_EQ(BWdrawing, 0); // not a level: the default
+    EXPECT_EQ(EnumElements, 0);
 }
 
 TEST(PrefParse, NumbersAsThePreferencesReadThem) {

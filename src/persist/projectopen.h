@@ -1,0 +1,10 @@
+// Opening a project whatever its form: the plain-text project (its first line begins with
+// "QRVLvers") through TEXT_Import, any other file through the binary reader DoOpen. Used by the
+// headless commands, which take either form.
+#pragma once
+
+#include <string>
+
+// Opens the project at path (a UTF-8 POSIX path) into the document. 1 when it was opened; 0 with
+// the reader's message in *error (the open document unchanged, as the readers promise).
+int OpenProjectFile(const std::string &path, std::string *error);

@@ -1,0 +1,326 @@
+// Reading a plain-text project into the current document.
+//
+// The whole file is read, every line parsed and checked and the element tables built aside
+// (textproject_elements.cpp) before anything of the document changes; only then are the model,
+// the settings, the views and the layers replaced. A damaged file therefore changes nothing, and
+// its message names the line.
+//
+// What editors do to a file is accepted: CR, LF or CR LF line ends, a final line end after the
+// last luminaire block, blanks around number fields, a decimal comma in number fields, a leading
+// byte-order mark. Names are taken as they stand (a comma in a name stays a comma).
+#include "persist/textproject.h"
+
+#include "calc/resultgrids.h"
+#include "calc/site.h"
+#include "elementi/grup.h"
+#include "elementi/maincam.h"
+#include "elementi/model_standin.h"
+#include "elementi/sources.h"
+#include "elementi/tables.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3dSystems.h"
+#include "input/gridres.h"
+#include "input/regions.h"
+#include "input/ucs.h"
+#include "input/visibility.h"
+#include "persist/docsettings.h"
+#include "persist/elemio.h"
+#include "persist/projectfile_internal.h"
+#include "persist/textproject_elements.h"
+#include "persist/textproject_format.h"
+#include "persist/undo.h"
+#include "report/projtexts_standin.h"
+#include "shell/alerts.h"
+#include "shell/appinfo.h"
+#include "shell/document_standin.h"
+#include "shell/globals.h"
+#include "shell/layers_standin.h"
+#include "shell/mainwindow_standin.h"
+#include "shell/menus_standin.h"
+#include "shell/ui_standin.h"
+#include "support/paths.h"
+#include "support/textfile.h"
+#include "view/symbols.h"
+#include "view/view.h"
+#include "view/viewsettings_standin.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The largest text project read, bytes: far above any model the tables can hold in memory.
+constexpr std::size_t kTextMaxBytes = std::size_t(1) << 31;
+
+using Name = std::array<char, kNameSize>;
+using Text = std::array<char, 256>;
+
+// The document sections of a file, parsed and checked, not yet stored.
+struct Document {
+    ModelCounts counts;
+    std::vector<Name> viewNames;
+    std::vector<std::vector<TextValue>> views;
+    std::vector<TextValue> layers;
+    std::vector<Name> layerNames;
+    std::vector<std::vector<TextValue>> settings; // one a line of TEXT_SettingsLines (empty: fixed)
+    std::vector<Text> settingNames;               // the leading names of those lines
+    Text texts[3] = {};                           // Agent, Customer, Reference
+};
+
+// The text after the first tab of a line; false when it has none.
+bool valueAfterTab(std::string_view line, std::string_view *value) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return false;
+    *value = line.substr(tab + 1);
+    return true;
+}
+
+// Splits a line into its leading name and the text of its last `fields` fields.
+bool splitName(std::string_view line, std::size_t fields, std::string_view *name, std::string_view *rest,
+               TextCursor &in) {
+    std::size_t at = line.size();
+    for (std::size_t k = 0; k < fields; ++k) {
+        at = at == 0 ? std::string_view::npos : line.rfind('\t', at - 1);
+        if (at == std::string_view::npos)
+            return in.fail("a name and " + std::to_string(fields) + " values expected, " + std::to_string(k) +
+                           " values found");
+    }
+    *name = line.substr(0, at);
+    *rest = line.substr(at + 1);
+    return true;
+}
+
+bool readVersion(TextCursor &in) {
+    std::string_view line, value;
+    if (!in.next(&line, "its version line")) return false;
+    if (line.substr(0, std::strlen(kTextKeyword)) != kTextKeyword || !valueAfterTab(line, &value))
+        return in.fail(std::string("this is not a text project (its first line must be \"") + kTextKeyword +
+                       "\", a tab and the format level)");
+    int64_t level;
+    if (!TEXT_ParseInt(value, INT32_MIN, INT32_MAX, &level))
+        return in.fail("the format level \"" + std::string(value) + "\" is not a whole number");
+    if (level < kTextOldestLevel || level > kFormatLevel)
+        return in.fail("the format level is " + std::to_string(level) + "; this version reads " +
+                       std::to_string(kTextOldestLevel) + " to " + std::to_string(kFormatLevel));
+    return true;
+}
+
+bool readCounts(TextCursor &in, Document &d) {
+    std::string_view line;
+    if (!in.skip(1, "the element counts") || !in.next(&line, "the element counts")) return false;
+    return TEXT_ReadRecord(line, TEXTout01(d.counts), in);
+}
+
+bool readViews(TextCursor &in, Document &d) {
+    std::string_view line, value, name, rest;
+    int64_t count;
+    if (!in.next(&line, "the saved views")) return false;
+    if (!valueAfterTab(line, &value) || !TEXT_ParseInt(value, 0, kMaxViews, &count))
+        return in.fail("the number of saved views must be a whole number from 0 to " +
+                       std::to_string(kMaxViews));
+    if (!in.skip(1, "the saved views")) return false;
+    Port3D scratch{};
+    const TextRecord fields = TEXTout02(scratch);
+    d.views.resize(std::size_t(count));
+    d.viewNames.resize(std::size_t(count));
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+        if (!in.next(&line, "a saved view") || !splitName(line, fields.size(), &name, &rest, in) ||
+            !TEXT_TakeName(name, d.viewNames[i].data(), kNameSize, true, in) ||
+            !TEXT_ParseFields(rest, fields, d.views[i], in))
+            return false;
+    }
+    return true;
+}
+
+bool readLayers(TextCursor &in, Document &d) {
+    std::string_view line;
+    if (!in.skip(1, "the layers") || !in.next(&line, "the layers") ||
+        !TEXT_ParseFields(line, TEXTout_Layers(), d.layers, in))
+        return false;
+    const std::size_t count = std::size_t(d.layers[0].i);
+    if (!in.next(&line, "the layer names")) return false;
+    d.layerNames.assign(count, Name{});
+    std::size_t k = 0, start = 0;
+    for (;; ++k) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string_view name = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+        if (k < count && !TEXT_TakeName(name, d.layerNames[k].data(), kNameSize, false, in)) return false;
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (k + 1 != count)
+        return in.fail(std::to_string(count) + " layer names expected, " + std::to_string(k + 1) + " found");
+    return true;
+}
+
+bool readSettings(TextCursor &in, Document &d) {
+    const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
+    d.settings.assign(items.size(), {});
+    d.settingNames.assign(items.size(), Text{});
+    std::string_view line, name, rest;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const TextLineSpec &item = items[k];
+        if (item.text) {
+            if (!in.skip(1, "the document settings")) return false;
+            continue;
+        }
+        const TextRecord fields = item.record();
+        if (!in.next(&line, "the document settings")) return false;
+        if (item.name) {
+            if (!splitName(line, fields.size(), &name, &rest, in) ||
+                !TEXT_TakeName(name, d.settingNames[k].data(), item.nameCap, false, in))
+                return false;
+            line = rest;
+        }
+        if (!TEXT_ParseFields(line, fields, d.settings[k], in)) return false;
+    }
+    return true;
+}
+
+bool readTexts(TextCursor &in, Document &d) {
+    std::string_view line;
+    for (Text &text : d.texts) {
+        if (!in.next(&line, "the project texts")) return false;
+        const std::size_t tab = line.rfind('\t');
+        if (tab == std::string_view::npos) return in.fail("a label, a tab and a text expected");
+        if (!TEXT_TakeName(line.substr(tab + 1), text.data(), text.size(), false, in)) return false;
+    }
+    return true;
+}
+
+// ---- Storing ----
+
+void storeDocument(const Document &d) {
+    NView = int32_t(d.views.size());
+    for (std::size_t i = 0; i < d.views.size(); ++i) {
+        std::memcpy(ViewName[i], d.viewNames[i].data(), kNameSize);
+        TEXT_StoreFields(TEXTout02(ViewSet[i]), d.views[i]);
+    }
+    // The names and visibility of layers beyond the file's stay as they were; so do the visibility
+    // bits of layers 32 to 255, which the file does not carry.
+    TEXT_StoreFields(TEXTout_Layers(), d.layers);
+    for (std::size_t k = 0; k < d.layerNames.size(); ++k)
+        std::memcpy(LyerName[k], d.layerNames[k].data(), kNameSize);
+
+    const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].record) continue;
+        if (items[k].name) std::memcpy(items[k].name, d.settingNames[k].data(), items[k].nameCap);
+        TEXT_StoreFields(items[k].record(), d.settings[k]);
+    }
+    char *texts[] = {Agent, Customer, Reference};
+    for (int k = 0; k < 3; ++k)
+        std::memcpy(texts[k], d.texts[k].data(), d.texts[k].size());
+
+    // The file carries no results: the document has none, and no view shows them; the OpenGL
+    // viewer is not open. The ray-path display never steps by less than 1.
+    ResultGrids_Reset();
+    View &= ~(0x02 | kViewResult | 0x20 | 0x40);
+    for (int16_t &step : beamViewStep)
+        if (step < 1) step = 1;
+}
+
+// Cameras 1..NCamr after the model was replaced: the format carries only camera 1's position
+// (already stored into its frame's origin), so each camera keeps the record the document held
+// (a camera the document did not have starts as a new camera does), its eye becomes the point at
+// its position when the model has one (else 0: the frame's origin is the eye), and it gets a new
+// region.
+void rebuildCameras(int32_t previousCount) {
+    const Point3D camera1{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
+    for (int32_t i = 1; i <= NCamr; ++i) {
+        CAMR &c = Camr[std::size_t(i)];
+        if (i > previousCount) {
+            c = CAMR{};
+            c.ucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+            c.layer = ALyer;
+            c.vis = 1;
+        }
+        if (i == 1) c.ucs.OX = camera1.x, c.ucs.OY = camera1.y, c.ucs.OZ = camera1.z;
+        UcsAllign(&c.ucs);
+        c.eye = IsPt3DInList(Point3D{c.ucs.OX, c.ucs.OY, c.ucs.OZ});
+        c.rgn = NewRgnHandle();
+    }
+}
+
+// Memory ran out while the tables were replaced: an empty model that the undo snapshot (taken
+// before) restores, marked changed so that undo stays available and nothing saves it unasked.
+void stopEmpty() {
+    NoteAlertKey("Error3");
+    TEXT_SetLastError("There is not enough memory to import the text project.");
+    ReleaseModelResources();
+    NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
+    MaskLayerZone();
+    FileToSave(1);
+    SetMenus();
+}
+
+// The application in line with the imported document.
+void alignApplication() {
+    PrepareClimate(&Sun, &Place);
+    CheckCommand(FourCharCode("OHRS"), (GridRes & 0xFF) != 0);
+    ClearLayerMenu();
+    BuildLayerMenu();
+    ClearViewMenu();
+    BuildViewMenu();
+    if (!OpnFileRef.empty()) SetWindTitle(ProjectFile_Name(OpnFileRef).c_str());
+    MaskLayerZone();
+    thePort3D = thePort3D3;
+    DoUCS(0);
+    SetMenus();
+    Settings_PlaceWindow(Point{static_cast<int16_t>(std::clamp(textWindow.top, -32768, 32767)),
+                               static_cast<int16_t>(std::clamp(textWindow.left, -32768, 32767))},
+                         textWindow.height, textWindow.width);
+    ProjectFile_AlignScrollers();
+    IndexSorg();
+}
+
+int32_t refuse(const std::string &path, const std::string &why) {
+    TEXT_SetLastError("The text project \"" + ProjectFile_Name(path) + "\" cannot be imported: " + why + ".");
+    StopAlertKeyDetail("TextRead", TEXT_LastError());
+    return 0;
+}
+
+} // namespace
+
+int32_t TEXT_Import(const std::string &path) {
+    TEXT_SetLastError("");
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, kTextMaxBytes) != noErr) return refuse(path, "it cannot be read");
+
+    std::string_view text(bytes);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // the mark some editors put first
+    const TextLines lines(text);
+    TextCursor in(lines);
+    Document doc;
+    TextElements elements;
+    if (!readVersion(in) || !readCounts(in, doc) || !readViews(in, doc) || !readLayers(in, doc) ||
+        !readSettings(in, doc) || !readTexts(in, doc) || !TEXT_ReadElements(in, doc.counts, &elements))
+        return refuse(path, in.error());
+
+    ModelCounts need = doc.counts;
+    need.NGrup = 0;
+    if (AskMemory() < ModelBytes(need)) {
+        NoteAlertKey("Error3");
+        TEXT_SetLastError("There is not enough memory to import the text project.");
+        return 0;
+    }
+
+    // The file is whole: from here on it replaces the document.
+    SaveUndoFile();
+    const int32_t previousCameras = NCamr;
+    ReleaseModelResources();
+    NCamr = doc.counts.NCamr;
+    if (TEXT_LoadElements(elements) != noErr) {
+        stopEmpty();
+        return 0;
+    }
+    storeDocument(doc);
+    rebuildCameras(previousCameras);
+    LayOutFaceGrids(); // needs GridRes from the settings
+    alignApplication();
+    FileToSave(1);
+    return 1;
+}

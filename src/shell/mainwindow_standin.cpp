@@ -1,0 +1,45 @@
+// Stand-in main window state and the view rectangles of the kept ports.
+#include "shell/mainwindow_standin.h"
+
+#include "fGraf3D/3d.h"
+#include "shell/document_standin.h"
+#include "shell/globals.h"
+#include "view/view.h"
+
+ScrollControl Hscr, Vscr, Sscr;
+int32_t LeftEdge = 0;
+int32_t kScrollBarSize = 15;
+int32_t kSliderBarSize = 15;
+
+namespace {
+struct Init {
+    Init() { MainWindow_StandinReset(); }
+} init;
+} // namespace
+
+void SizeMainWindow(int32_t width, int32_t height) {
+    MainWindow_Place(MainWindow_Content().topLeft, height, width);
+}
+
+void AssignRects() {
+    const MainWindowContent content = MainWindow_Content();
+    const int32_t w = content.width, h = content.height;
+    const Rect r{0, static_cast<int16_t>(LeftEdge), static_cast<int16_t>(h - kScrollBarSize),
+                 static_cast<int16_t>(w - kScrollBarSize)};
+    ViewPort(&thePort3D0, &r);
+    Set3DSpace(&thePort3D0);
+    ViewPort(&thePort3D3, &r);
+    Set3DSpace(&thePort3D3);
+    thePort3D = (View & (kViewPlan | kViewResult)) ? thePort3D0 : thePort3D3;
+}
+
+void DrawControls() {}
+
+void MainWindow_StandinReset() {
+    Hscr = ScrollControl{384, -32000, 32000, Rect{585, 150, 600, 785}, true};
+    Vscr = ScrollControl{384, -32000, 32000, Rect{0, 785, 585, 800}, true};
+    Sscr = ScrollControl{1000, 0, 1000, Rect{585, 0, 600, 150}, true};
+    LeftEdge = 0;
+    kScrollBarSize = 15;
+    kSliderBarSize = 15;
+}

@@ -1,0 +1,31 @@
+// Pictures of the 3D view as files: the redraw of the current model from a given view port into a
+// raster (PNG) or a vector page (PDF) of a chosen size, through the same redraw as the window (the
+// cached picture of the 3D view, replayed onto the file's canvas). Files are written through a
+// temporary file renamed over the target, so a failed write leaves an existing file whole. Used by
+// the headless command `quorvel-cli render`.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+#include <string>
+
+enum class ViewFileKind { Png, Pdf };
+
+// Largest side of a picture file, pixels (points for a PDF page).
+inline constexpr int kMaxViewPictureSide = 8192;
+
+// The kind of picture a file name asks for by its extension (".png" or ".pdf", any case); false
+// for any other name.
+bool ViewFileKindOf(const std::string &path, ViewFileKind *kind);
+
+// True when a view port (from a project file or the view settings) can be drawn: every number
+// finite, a positive perspective constant and a viewing frame whose three axes have a length.
+bool ViewPortUsable(const Port3D &port);
+
+// Draws the 3D view of the current model seen through `port`, its view rectangle made width x
+// height, and writes it to path as the kind its extension names. The port becomes the 3D view's
+// port (thePort3D3, and thePort3D when the 3D view is the current mode) and View loses the plan,
+// result and OpenGL bits. The model's visibility must be current (MaskLayerZone). True when the
+// file was written; false with a message in *error otherwise: a bad name, size or port changes
+// nothing, a failed write leaves any existing file whole.
+bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height, std::string *error);

@@ -1,0 +1,219 @@
+// Damaged and hostile text projects: each is refused with a message that names its line, and the
+// open document, its changed flag and its undo stay as they were. Memory that runs out is
+// reported. (Mutated files go through the reader's fuzz entry point, fuzz/textproject_fuzz.cpp.)
+#include "textproject_testing.h"
+
+#include "persist/undo.h"
+
+#include <functional>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class HostileTextTest : public TextProjectTest {
+protected:
+    void SetUp() override {
+        TextProjectTest::SetUp();
+        room = Replaced(ReadText(std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt"), "\n", "\r");
+        ASSERT_FALSE(room.empty());
+        // The open document the refused files must leave alone (without traced rays, so that
+        // each comparison is quick).
+        BuildRichDocument();
+        BPath_Free();
+        FileToSave(1);
+        before = Document();
+    }
+
+    // The 0-based index of the first line equal to text (a section's tag), at or after from.
+    static std::size_t Find(const Lines &lines, const std::string &text, std::size_t from = 0) {
+        for (std::size_t k = from; k < lines.size(); ++k)
+            if (lines[k] == text) return k;
+        ADD_FAILURE() << "no line " << text;
+        return 0;
+    }
+    // The index of the first line of luminaire block k.
+    static std::size_t Block(const Lines &lines, int k) {
+        std::size_t at = Find(lines, "SORG");
+        for (int n = 0; n <= k; ++n)
+            while (++at < lines.size() && lines[at].rfind("LABEL", 0) != 0) {
+            }
+        return at;
+    }
+    // Field k of a line replaced by value.
+    static void SetField(std::string &line, std::size_t k, const std::string &value) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < k; ++n)
+            at = line.find('\t', at) + 1;
+        const std::size_t end = line.find('\t', at);
+        line.replace(at, end == std::string::npos ? std::string::npos : end - at, value);
+    }
+
+    // The document as it was before the refused import.
+    void ExpectUntouched() {
+        EXPECT_TRUE(SameBytes(Document(), before));
+        EXPECT_EQ(UndoSnapshotCount(), 0);
+        EXPECT_EQ(Changed, 1);
+    }
+
+    std::string room;
+    Bytes before;
+};
+
+struct Damage {
+    const char *what;
+    std::function<void(Lines &)> edit;
+    std::function<std::size_t(const Lines &)> line; // 1-based line the message must name; 0: none
+    const char *says;
+};
+
+TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
+    auto at = [](std::size_t k) { return [k](const Lines &) { return k; }; };
+    auto tagged = [](const char *tag, long after) {
+        return [tag, after](const Lines &l) { return std::size_t(long(Find(l, tag)) + after + 1); };
+    };
+    // The first line of luminaire block k (0 the template's).
+    auto block = [](long k, long after = 0) {
+        return [k, after](const Lines &l) { return std::size_t(long(Block(l, int(k))) + after + 1); };
+    };
+    const Damage cases[] = {
+        {"no tab in the first line", [](Lines &l) { l[0] = "QRVLvers29"; }, at(1), "not a text project"},
+        {"another keyword", [](Lines &l) { l[0] = "Hello\t29"; }, at(1), "not a text project"},
+        {"format level 25", [](Lines &l) { l[0] = "QRVLvers\t25"; }, at(1), "format level is 25"},
+        {"a newer format level", [](Lines &l) { l[0] = "QRVLvers\t30"; }, at(1), "format level is 30"},
+        {"too many points", [](Lines &l) { SetField(l[2], 0, "65536"); }, at(3),
+         "65536 lies outside 0 .. 65535"},
+        {"seven cameras", [](Lines &l) { SetField(l[2], 8, "7"); }, at(3), "outside 0 .. 6"},
+        {"a negative count", [](Lines &l) { SetField(l[2], 1, "-1"); }, at(3), "-1 lies outside"},
+        {"a count the file does not hold", [](Lines &l) { SetField(l[2], 1, "2000000000"); },
+         tagged("FACE", 1), "before its 2000000000 faces"},
+        {"too few counts", [](Lines &l) { l[2] = "41\t6\t1"; }, at(3), "10 values expected, 3 found"},
+        {"257 saved views", [](Lines &l) { l[3] = "NView\t257"; }, at(4), "from 0 to 256"},
+        {"a view name too long", [](Lines &l) { l[5].replace(0, 3, std::string(70, 'v')); }, at(6),
+         "longer than 63"},
+        {"a rectangle edge beyond 16 bits", [](Lines &l) { SetField(l[11], 3, "40000"); }, at(12),
+         "40000 lies outside -32768 .. 32767"},
+        {"no layer", [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 1], 0, "0"); },
+         tagged("NLyer\tALyer\tMLyer", 1), "0 lies outside 1 .. 256"},
+        {"a layer name missing", [](Lines &l) { l[Find(l, "NLyer\tALyer\tMLyer") + 2] = "Layer 0\tWalls"; },
+         tagged("NLyer\tALyer\tMLyer", 2), "6 layer names expected, 2 found"},
+        {"a word for a number", [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 4], 6, "abc"); },
+         tagged("NLyer\tALyer\tMLyer", 4), "\"abc\" is not a finite number"},
+        {"not a number", [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 4], 8, "nan"); },
+         tagged("NLyer\tALyer\tMLyer", 4), "\"nan\" is not a finite number"},
+        {"beyond a float", [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 4], 8, "1e39"); },
+         tagged("NLyer\tALyer\tMLyer", 4), "not a finite number"},
+        {"a real for a whole number",
+         [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 4], 1, "1.5"); },
+         tagged("NLyer\tALyer\tMLyer", 4), "is not a whole number"},
+        {"grid resolution 2",
+         [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 4], 7, "2.000000"); },
+         tagged("NLyer\tALyer\tMLyer", 4), "lies outside 0 .. 1"},
+        {"a model scale of 0", [](Lines &l) { SetField(l[Find(l, "NLyer\tALyer\tMLyer") + 4], 6, "0"); },
+         tagged("NLyer\tALyer\tMLyer", 4), "lies outside"},
+        {"month 13",
+         [](Lines &l) {
+             SetField(l[Find(l, "Place:Name\tmonth\tday\thour\tlatitude\talbedo") + 1], 1, "13");
+         },
+         tagged("Place:Name\tmonth\tday\thour\tlatitude\talbedo", 1), "13 lies outside 1 .. 12"},
+        {"a place line cut",
+         [](Lines &l) { l[Find(l, "Place:Name\tmonth\tday\thour\tlatitude\talbedo") + 1] = "Roma\t6"; },
+         tagged("Place:Name\tmonth\tday\thour\tlatitude\talbedo", 1), "a name and 5 values expected"},
+        {"an endless line", [](Lines &l) { l[Find(l, "PTWD") + 3] += std::string(5000, ' '); },
+         tagged("PTWD", 3), "longer than 4095"},
+        {"a project text without tab", [](Lines &l) { l[Find(l, "PTWD") - 3] = "Agent"; }, tagged("PTWD", -3),
+         "a label, a tab and a text"},
+        {"a point 200 km away", [](Lines &l) { SetField(l[Find(l, "PTWD") + 4], 0, "20000000"); },
+         tagged("PTWD", 4), "lies outside"},
+        {"a face naming point 999", [](Lines &l) { SetField(l[Find(l, "FACE") + 3], 19 + 24 + 2, "999"); },
+         tagged("FACE", 3), "face 1 names point 999 of 57"},
+        {"a face of two vertices", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 19 + 24, "2"); },
+         tagged("FACE", 4), "face 2 has no plane"},
+        {"a face of 96 vertices", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 19 + 24, "96"); },
+         tagged("FACE", 4), "face 2 lists 96 vertices"},
+        {"a face of 24 holes", [](Lines &l) { SetField(l[Find(l, "FACE") + 5], 19, "24"); },
+         tagged("FACE", 5), "face 3 lists 24 holes"},
+        {"a face line cut short",
+         [](Lines &l) {
+             std::string &f = l[Find(l, "FACE") + 5];
+             for (int k = 0; k < 20; ++k)
+                 f.erase(f.rfind('\t'));
+         },
+         tagged("FACE", 5), "139 values expected, 119 found"},
+        {"a hole of no face", [](Lines &l) { SetField(l[Find(l, "HOLE") + 3], 4, "99"); }, tagged("HOLE", 3),
+         "hole 1 belongs to no element"},
+        {"a mini-face of another owner", [](Lines &l) { SetField(l[Find(l, "MINI") + 4], 0, "2"); },
+         tagged("MINI", 4), "mini-face 2 belongs to no element"},
+        {"a run over another's mini-face",
+         [](Lines &l) {
+             std::string &m = l[Find(l, "MINI") + 4];
+             SetField(m, 1, "3"); // mini-face 2 now a luminaire's: the object's run holds it
+         },
+         tagged("OBJT", 3), "object 1 owns mini-face 2"},
+        {"the file ends in a luminaire", [](Lines &l) { l.resize(l.size() - 100); }, block(2),
+         "block of luminaire 2 is incomplete"},
+        {"text after the last luminaire", [](Lines &l) { l.push_back("junk"); },
+         [](const Lines &l) { return l.size(); }, "text follows the last luminaire"},
+        {"a luminaire aimed at point 999", [](Lines &l) { SetField(l[Block(l, 1) + 19], 2, "999"); },
+         block(1), "luminaire 1 names point 999"},
+        {"a luminaire on layer 300", [](Lines &l) { SetField(l[Block(l, 2) + 3], 1, "300"); }, block(2),
+         "luminaire 2 lies on layer 300"},
+        {"the file ends after the faces", [](Lines &l) { l.resize(Find(l, "HOLE")); },
+         [](const Lines &) { return std::size_t(0); }, "before holes"},
+    };
+    for (const Damage &d : cases) {
+        SCOPED_TRACE(d.what);
+        Lines lines = SplitCR(room);
+        d.edit(lines);
+        AlertStandin_Reset();
+        EXPECT_EQ(Import(JoinCR(lines)), 0);
+        EXPECT_STREQ(LastAlertKey(), "TextRead");
+        const std::string &error = TEXT_LastError();
+        EXPECT_NE(error.find(d.says), std::string::npos) << error;
+        if (const std::size_t line = d.line(lines)) {
+            EXPECT_NE(error.find("line " + std::to_string(line) + ":"), std::string::npos) << error;
+        }
+        ExpectUntouched();
+    }
+}
+
+TEST_F(HostileTextTest, FilesThatAreNoTextProjectAreRefused) {
+    for (const std::string &text : {std::string(), std::string("\r\r\r"), std::string(1000, '\0')}) {
+        EXPECT_EQ(Import(text), 0);
+        EXPECT_FALSE(TEXT_LastError().empty());
+    }
+    EXPECT_EQ(TEXT_Import(path("missing.txt")), 0);
+    EXPECT_NE(TEXT_LastError().find("cannot be read"), std::string::npos);
+    EXPECT_EQ(TEXT_Import(dir.path().string()), 0); // a folder
+    ExpectUntouched();
+}
+
+// Too little memory for the file's model: refused before anything changes.
+TEST_F(HostileTextTest, TooLittleMemoryRefusesTheFileFirst) {
+    Mem_SetLargestBlock(10'000);
+    EXPECT_EQ(Import(room), 0);
+    EXPECT_STREQ(LastAlertKey(), "Error3");
+    Mem_Reset();
+    ExpectUntouched();
+}
+
+// A table that cannot grow part-way: an empty model, the document marked changed so that undo
+// (whose snapshot was taken) stays available and nothing saves the empty model unasked.
+TEST_F(HostileTextTest, MemoryRunningOutWhileTheTablesAreReplacedLeavesAnEmptyModelThatUndoRestores) {
+    ASSERT_EQ(Undo_Startup(path("undo")), noErr);
+    const int templateTables = Sorg_Row(&Sorg[0], 0) ? 1 : 0;
+    Mem_FailResizesAfter(0); // the face table, the first to grow
+    EXPECT_EQ(Import(room), 0);
+    Mem_Reset();
+    EXPECT_STREQ(LastAlertKey(), "Error3");
+    EXPECT_EQ(NPunt + NFace + NHole + NSorg + NObjt + NMini + NLin_ + NPlin + NCamr + NGrup, 0);
+    EXPECT_EQ(Changed, 1);
+    EXPECT_EQ(Sorg_LiveTables(), templateTables); // no candela table left behind
+
+    ASSERT_EQ(UndoRedo(), -6);
+    EXPECT_EQ(NFace, 2);
+    EXPECT_EQ(NSorg, 2);
+    EXPECT_EQ(Sorg_Row(&Sorg[2], 3)[10], 2035.0f);
+}
+
+} // namespace
