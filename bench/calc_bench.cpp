@@ -65,18 +65,14 @@ void OnePass(int32_t threads) {
     CalLight(monitor, options);
 }
 
-constexpr double kBoxArea = 2.0 * (6 * 4 + 6 * 3 + 4 * 3); // m2
-constexpr float kBoxFlux = 10000.0f;                       // lm
-constexpr int32_t kHalfGrey = 157;                         // the palette entry nearest reflectance 0.5
-
 void BuildBox(int32_t sx, int32_t sy, int32_t sz) {
     ResetModel();
-    scene::Box(600, 400, 300, sx, sy, sz, kHalfGrey);
-    scene::Luminaire({300, 200, 250}, kBoxFlux);
+    scene::Box(600, 400, 300, sx, sy, sz, scene::kHalfGrey);
+    scene::Luminaire({300, 200, 250}, scene::kBoxFlux);
 }
 
 double BoxInvariant() {
-    return kBoxFlux / (kBoxArea * (1.0 - scene::Reflectance(kHalfGrey)));
+    return scene::kBoxFlux / (scene::kBoxArea * (1.0 - scene::Reflectance(scene::kHalfGrey)));
 }
 
 int64_t Cells() {

@@ -3,6 +3,7 @@
 
 #include "calc/calcsettings.h"
 #include "calc/intensity.h"
+#include "calc/occlusion.h"
 #include "calc/refill.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
@@ -22,6 +23,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 const float aSkyStep[4] = {1.0f, Pi / 4.0f, Pi / 6.0f, Pi / 12.0f};
 const float zSkyStep[4] = {1.0f, Pi / 8.0f, Pi / 10.0f, Pi / 12.0f};
@@ -39,7 +41,7 @@ constexpr float kBodyNearFactor = 5.0f;
 constexpr float kVeilShare = 0.035f;
 constexpr double kVeilExponent = 0.9;
 
-Point3D worldPoint(int32_t id) {
+const Point3D &worldPoint(int32_t id) {
     return PtWd[id >= 0 && static_cast<std::size_t>(id) < PtWd.size() ? static_cast<std::size_t>(id) : 0];
 }
 
@@ -69,25 +71,91 @@ void addSky(std::vector<ShotEmitter> &out) {
     out.push_back(farSource(kEmitSky, Point3D{0.0f, 0.0f, 1.0f}));
 }
 
+// The part of polygon poly (points in a plane, z ignored) inside the rectangle x0..x1, y0..y1: its
+// area and centroid. Area 0 when they do not overlap.
+struct Overlap {
+    double area = 0.0;
+    double cx = 0.0, cy = 0.0;
+};
+Overlap overlapWithRect(std::vector<Point3D> poly, double x0, double y0, double x1, double y1) {
+    // Sutherland-Hodgman against the four sides, then the shoelace.
+    const auto clip = [&](auto keep, auto cross) {
+        std::vector<Point3D> out;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Point3D &p = poly[i], &q = poly[(i + 1) % poly.size()];
+            const bool kp = keep(p), kq = keep(q);
+            if (kp) out.push_back(p);
+            if (kp != kq) out.push_back(cross(p, q));
+        }
+        poly.swap(out);
+    };
+    const auto onX = [](double x) {
+        return [x](const Point3D &p, const Point3D &q) {
+            const double t = (x - p.x) / (double(q.x) - p.x);
+            return Point3D{static_cast<float>(x), static_cast<float>(p.y + t * (double(q.y) - p.y)), 0.0f};
+        };
+    };
+    const auto onY = [](double y) {
+        return [y](const Point3D &p, const Point3D &q) {
+            const double t = (y - p.y) / (double(q.y) - p.y);
+            return Point3D{static_cast<float>(p.x + t * (double(q.x) - p.x)), static_cast<float>(y), 0.0f};
+        };
+    };
+    clip([&](const Point3D &p) { return p.x >= x0; }, onX(x0));
+    clip([&](const Point3D &p) { return p.x <= x1; }, onX(x1));
+    clip([&](const Point3D &p) { return p.y >= y0; }, onY(y0));
+    clip([&](const Point3D &p) { return p.y <= y1; }, onY(y1));
+    Overlap o;
+    double a2 = 0.0, sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Point3D &p = poly[i], &q = poly[(i + 1) % poly.size()];
+        const double c = double(p.x) * q.y - double(q.x) * p.y;
+        a2 += c;
+        sx += (double(p.x) + q.x) * c;
+        sy += (double(p.y) + q.y) * c;
+    }
+    if (std::fabs(a2) <= 0.0) return o;
+    o.area = std::fabs(a2) / 2.0;
+    o.cx = sx / (3.0 * a2);
+    o.cy = sy / (3.0 * a2);
+    return o;
+}
+
+// The cells of every opening whose daylight is shot. A cell counts for the part of it that lies in
+// the opening: it emits with that area from that part's centroid (a cell touched by the opening at
+// a corner or an edge emits nothing), so the cells together have the opening's area.
 void addDaylight(std::vector<ShotEmitter> &out) {
+    std::vector<Point3D> outline;
     for (int32_t h = 1; h <= NHole; ++h) {
         const int32_t f = Hole[h].ownN;
-        if (f < 1 || f > NFace) continue;
+        if (f < 1 || f > NFace || !DaylightHoleShot(Hole[h])) continue;
         const FACE &face = Face[f];
-        if (face.user != kUseReflecting || face.vis == 0 || !(Hole[h].trsp > 0.0f)) continue;
         float sx, sy;
         if (!FaceCellSize(face, &sx, &sy) || face.offset < 0 ||
             face.offset + int64_t(face.columns) * face.rows > FaceMaskDim)
             continue;
+        outline.clear();
+        const HOLE &hole = Hole[h];
+        for (int k = 1; k <= std::min<int>(hole.vertices[0], kHoleMaxVertices); ++k) {
+            Point3D l;
+            PtToLocal(&l, &worldPoint(hole.vertices[k]), &face.ucs);
+            outline.push_back(Point3D{l.x, l.y, 0.0f});
+        }
+        if (outline.size() < 3) continue;
+        const double left = double(face.limL) * CalcGridScale, top = double(face.limT) * CalcGridScale;
         for (int32_t r = 1; r <= face.rows; ++r)
             for (int32_t k = 1; k <= face.columns; ++k) {
                 const int32_t c = face.offset + (r - 1) * face.columns + k;
                 if (FaceMask[static_cast<std::size_t>(c)] != -h) continue;
+                const double x0 = left + double(sx) * (k - 1), y0 = top + double(sy) * (r - 1);
+                const Overlap o = overlapWithRect(outline, x0, y0, x0 + sx, y0 + sy);
+                if (!(o.area > 0.0)) continue;
                 ShotEmitter e{kEmitHoleCell, h, TheShot};
                 e.state.ELST = f;
                 e.state.UCST = face.ucs;
-                e.state.SUST = sx * sy;
-                PtFromLux(&e.state.PTST, kCellFull, r, k, f);
+                e.state.SUST = static_cast<float>(o.area);
+                const Point3D local{static_cast<float>(o.cx), static_cast<float>(o.cy), 0.0f};
+                PtToGlobal(&e.state.PTST, &local, &face.ucs);
                 e.state.Dist4Elst = FLT_MAX;
                 out.push_back(e);
             }

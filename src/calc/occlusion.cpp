@@ -39,6 +39,71 @@ struct IndexedCounts {
 // The shot-state entry points' caller state.
 VisQuery mainQuery;
 
+// The box of every element's points (FillBoxes), widened by a margin; invalid without boxes.
+BOX3D sceneBox{};
+bool sceneBoxValid = false;
+// The margin: a share of the scene's extent, and at least this many cm.
+constexpr double kSceneMarginShare = 0.01;
+constexpr double kSceneMarginLeast = 100.0;
+
+// The part of segment a-b inside the widened scene box, where alone it can meet an element. The
+// sun and sky points lie 10^7 cm out, where a plane crossing's rounding would be metres: clipped,
+// their segments are as exact as those inside the model. A segment whose ends both lie in the box is
+// left as it is. False when the segment misses the box (nothing can block it).
+bool clipToScene(Point3D &a, Point3D &b) {
+    if (!sceneBoxValid) return true;
+    const double lo[3] = {sceneBox.min.x, sceneBox.min.y, sceneBox.min.z};
+    const double hi[3] = {sceneBox.max.x, sceneBox.max.y, sceneBox.max.z};
+    const double pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+    const auto inside = [&](const double *p) {
+        return p[0] >= lo[0] && p[0] <= hi[0] && p[1] >= lo[1] && p[1] <= hi[1] && p[2] >= lo[2] &&
+               p[2] <= hi[2];
+    };
+    if (inside(pa) && inside(pb)) return true;
+    double t0 = 0.0, t1 = 1.0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = pb[k] - pa[k];
+        if (d == 0.0) {
+            if (pa[k] < lo[k] || pa[k] > hi[k]) return false;
+            continue;
+        }
+        double ta = (lo[k] - pa[k]) / d, tb = (hi[k] - pa[k]) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = ta > t0 ? ta : t0;
+        t1 = tb < t1 ? tb : t1;
+        if (!(t0 <= t1)) return false;
+    }
+    const auto at = [&](double t) {
+        return Point3D{static_cast<float>(pa[0] + t * (pb[0] - pa[0])),
+                       static_cast<float>(pa[1] + t * (pb[1] - pa[1])),
+                       static_cast<float>(pa[2] + t * (pb[2] - pa[2]))};
+    };
+    if (t0 > 0.0) a = at(t0);
+    if (t1 < 1.0) b = at(t1);
+    return true;
+}
+
+void setSceneBox() {
+    sceneBoxValid = false;
+    BOX3D all{{FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX}};
+    for (std::size_t i = 1; i < box.size(); ++i) {
+        const BOX3D &b = box[i];
+        if (!(b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.z <= b.max.z)) continue;
+        all.min =
+            Point3D{std::min(all.min.x, b.min.x), std::min(all.min.y, b.min.y), std::min(all.min.z, b.min.z)};
+        all.max =
+            Point3D{std::max(all.max.x, b.max.x), std::max(all.max.y, b.max.y), std::max(all.max.z, b.max.z)};
+    }
+    if (!(all.min.x <= all.max.x)) return;
+    const double extent = std::max(
+        {double(all.max.x) - all.min.x, double(all.max.y) - all.min.y, double(all.max.z) - all.min.z});
+    if (!std::isfinite(extent)) return;
+    const auto margin = static_cast<float>(kSceneMarginLeast + kSceneMarginShare * extent);
+    sceneBox = BOX3D{{all.min.x - margin, all.min.y - margin, all.min.z - margin},
+                     {all.max.x + margin, all.max.y + margin, all.max.z + margin}};
+    sceneBoxValid = true;
+}
+
 const Point3D &worldPoint(uint32_t id) {
     return PtWd[id < PtWd.size() ? id : 0];
 }
@@ -418,6 +483,7 @@ void FillBoxes() {
     for (int32_t s = 1; s <= NSorg; ++s)
         widenByRun(box[static_cast<std::size_t>(NFace + NObjt + s)], Sorg[s].Bmini, Sorg[s].Bmend);
 
+    setSceneBox();
     if (buildIndex())
         indexed = IndexedCounts{NFace, NObjt, NSorg, NMini};
     else
@@ -426,6 +492,7 @@ void FillBoxes() {
 
 void FreeBoxes() {
     std::vector<BOX3D>().swap(box);
+    sceneBoxValid = false;
     theIndex.Clear();
     indexed = IndexedCounts{};
 }
@@ -470,12 +537,15 @@ float IsVisible4Sorg(const Point3D *a, const Point3D *b, int32_t kind, int32_t i
     return 1.0f;
 }
 
-float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index,
+float IsVisibleScan(const Point3D *from, const Point3D *to, CGDC *colour, int32_t kind, int32_t index,
                     VisQuery *q) {
     // The kind that blocked last is tried first. Luminaire bodies never block, so the answer is 0
     // at the first blocking test and otherwise the faces' transmission.
     q->passes.clear();
     q->closeDaylightHoles = closesDaylightHoles(kind);
+    Point3D ca = *from, cb = *to;
+    if (!clipToScene(ca, cb)) return 1.0f;
+    const Point3D *a = &ca, *b = &cb;
     bool blocked = false;
     switch (q->memory.type) {
     case kObstFace:
@@ -497,7 +567,12 @@ float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t ki
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q) {
     q->closeDaylightHoles = closesDaylightHoles(kind);
     if (!OcclusionIndexReady()) return IsVisibleScan(a, b, colour, kind, index, q);
-    return indexedVisibility(*a, *b, colour, *q);
+    Point3D ca = *a, cb = *b;
+    if (!clipToScene(ca, cb)) {
+        q->passes.clear();
+        return 1.0f;
+    }
+    return indexedVisibility(ca, cb, colour, *q);
 }
 
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index) {

@@ -97,7 +97,9 @@ bool OcclusionIndexReady();
 // The transmission of segment a-b (emitter point a, receiving point b): 0 blocked, 1 free, else
 // the product of the crossed transmissions, with *colour (when not null) tinted channel by channel
 // by the crossed glass and translucent colours. The colour means nothing when the answer is 0.
-// kind and index name the emitter (EmitterKind and its index). The ray of a sky patch does not pass
+// kind and index name the emitter (EmitterKind and its index). Only the part of the segment inside
+// the box of the scene's elements (widened by 1 % and 1 m) is tested, so the far points of the
+// sun and the sky are as exact as any. The ray of a sky patch does not pass
 // an opening whose daylight its cells shoot (DaylightHoleShot). Uses the index when it is ready,
 // the scans otherwise.
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q);

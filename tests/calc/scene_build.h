@@ -6,7 +6,9 @@
 #include "calc/calcsettings.h"
 #include "calc/calcstate.h"
 #include "calc/resultgrids.h"
+#include "calc/site.h"
 #include "elementi/faces.h"
+#include "elementi/holes.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
@@ -139,6 +141,69 @@ inline double MeanOverSurfaces() {
         }
     }
     return area > 0 ? sum / area : 0.0;
+}
+
+// ---- The scenes of tests/data/scenes/calc_*.txt ----
+
+inline constexpr int32_t kHalfGrey = 157; // the palette entry nearest reflectance 0.5 (0.5016)
+inline constexpr int32_t kBlack = 255;
+
+// A hole of face f through the given corners, empty (col 0, transmittance 1) unless told.
+inline int32_t Opening(int32_t f, std::initializer_list<Point3D> corners, int32_t col = 0,
+                       float trsp = 1.0f) {
+    HOLE h = Hole[0];
+    h.col = col;
+    h.trsp = trsp;
+    h.thic = 0.0f;
+    h.vertices[0] = static_cast<uint16_t>(corners.size());
+    int k = 1;
+    for (const Point3D &p : corners)
+        h.vertices[k++] = static_cast<uint16_t>(Point(p));
+    return AddHole2Face(&h, f);
+}
+
+// calc_point_source.txt: an isotropic source of 1000 cd 3 m above a black plane 10.2 m square in
+// 20 cm cells, cell centres at every 20 cm from the point below the source; no reflection passes.
+inline void PointSourceScene() {
+    Rect({-510, -510, 0}, {1020, 0, 0}, {0, 1020, 0}, 20, 20, kBlack);
+    Luminaire({0, 0, 300}, 1000.0f, 1000.0f);
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    MaxNReflex = 0;
+}
+
+// calc_closed_box.txt (colour kHalfGrey) and calc_black_box.txt (kBlack): the
+// closed box 6 x 4 x 3 m in 25 cm cells, normals inward, 10,000 lm isotropic at (300, 200, 250);
+// the direct component and eleven reflection passes.
+inline constexpr float kBoxFlux = 10000.0f;
+inline constexpr double kBoxArea = 2.0 * (6 * 4 + 6 * 3 + 4 * 3); // m2
+inline void ClosedBoxScene(int32_t colour) {
+    Box(600, 400, 300, 25, 25, 25, colour);
+    Luminaire({300, 200, 250}, kBoxFlux);
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    MaxNReflex = 11;
+}
+
+// calc_roof_opening.txt: a black room 4 x 4 x 3 m with an empty opening of 1 x 1 m in the middle
+// of its roof, under an overcast sky (SkyModel 0) giving 100 W/m2 diffuse at noon; the sky and the
+// daylight through openings on, no sun, no luminaires. The roof in 10 cm cells (the opening's
+// cells shoot its daylight), the floor in 20 cm cells, the walls in 50 cm cells.
+inline constexpr float kRoofHeight = 300.0f;
+inline constexpr float kSkyDiffuse = 100.0f; // W/m2
+inline void RoofOpeningScene() {
+    const float w = 400, h = kRoofHeight;
+    Rect({0, 0, 0}, {w, 0, 0}, {0, w, 0}, 20, 20, kBlack); // floor
+    const int32_t roof = Rect({0, 0, h}, {0, w, 0}, {w, 0, 0}, 10, 10, kBlack);
+    Rect({0, 0, 0}, {0, 0, h}, {w, 0, 0}, 50, 50, kBlack);
+    Rect({0, w, 0}, {w, 0, 0}, {0, 0, h}, 50, 50, kBlack);
+    Rect({0, 0, 0}, {0, w, 0}, {0, 0, h}, 50, 50, kBlack);
+    Rect({w, 0, 0}, {0, 0, h}, {0, w, 0}, 50, 50, kBlack);
+    Opening(roof, {{150, 150, h}, {250, 150, h}, {250, 250, h}, {150, 250, h}});
+    Sun.powSun = 0.0f;
+    Sun.powSky = kSkyDiffuse;
+    SkyModel = 0;
+    precSkyStep = 1;
+    SorgON[kSorgONSky] = SorgON[kSorgONDaylight] = kSourceOn;
+    MaxNReflex = 0;
 }
 
 } // namespace scene
