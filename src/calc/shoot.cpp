@@ -551,8 +551,8 @@ KernelEmitter kernelEmitter(const ShotEmitter &em) {
     return k;
 }
 
-// Runs the batch on the workers while the main thread reports and polls. 1 complete, else the
-// user's stop choice.
+// Runs the batch on the workers while the main thread reports and polls. kCalcGoOn when complete,
+// else the user's stop choice.
 int32_t runBatch(Batch &b, const ShotStage &stage) {
     const int32_t threads =
         std::max<int32_t>(1, std::min<int32_t>(CalcThreadCount(), static_cast<int32_t>(b.R.tiles.size())));
@@ -560,6 +560,9 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads));
     b.running = threads;
+    // The workers wait at their first check until the user has been polled once: a stop asked for
+    // when the batch begins finds nothing of it done.
+    b.pause.store(true);
     for (int32_t t = 0; t < threads; ++t)
         pool.emplace_back([&b] {
             Worker w(b);
@@ -569,32 +572,35 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
             b.cv.notify_all();
         });
     int32_t choice = kCalcGoOn;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(b.mutex);
-            if (b.cv.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
-        }
-        const double done = b.totalPairs > 0 ? double(b.pairsDone.load()) / double(b.totalPairs) : 1.0;
-        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stage.stage);
-        if (!monitor.StopRequested()) continue;
-        // The workers wait at their next check while the user chooses.
-        b.pause.store(true);
-        choice = monitor.StopChoice();
+    const auto release = [&](bool stop) {
         {
             std::lock_guard<std::mutex> lock(b.mutex);
-            if (choice == kCalcKeepPass || choice == kCalcDiscardPass)
-                b.stop.store(true);
-            else
-                choice = kCalcGoOn;
+            if (stop) b.stop.store(true);
             b.pause.store(false);
         }
         b.cv.notify_all();
-        if (choice != kCalcGoOn) break;
+    };
+    for (;;) {
+        const double done = b.totalPairs > 0 ? double(b.pairsDone.load()) / double(b.totalPairs) : 1.0;
+        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stage.stage);
+        if (monitor.StopRequested()) {
+            // The workers wait at their next check while the user chooses.
+            b.pause.store(true);
+            choice = monitor.StopChoice();
+            if (choice == kCalcKeepPass || choice == kCalcDiscardPass) {
+                release(true);
+                break;
+            }
+            choice = kCalcGoOn;
+        }
+        if (b.pause.load()) release(false);
+        std::unique_lock<std::mutex> lock(b.mutex);
+        if (b.cv.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
     }
     for (std::thread &t : pool)
         t.join();
     lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(), b.unproven.load()};
-    return choice == kCalcGoOn ? 1 : choice;
+    return choice;
 }
 
 } // namespace
@@ -676,10 +682,10 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
         points += t.slotEnd - t.slotBegin;
     b.totalPairs = static_cast<int64_t>(emitters.size()) * points;
     loadArrivals(R);
-    const int32_t result = runBatch(b, stage);
+    const int32_t choice = runBatch(b, stage);
     storeArrivals(R);
-    if (result == 1) return 1;
-    CalcExit("", result);
+    if (choice == kCalcGoOn) return 1;
+    CalcExit("", choice);
     return 0;
 }
 

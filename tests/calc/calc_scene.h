@@ -17,20 +17,30 @@
 #include <functional>
 #include <vector>
 
-// A monitor that records what the calculation reports and, at the n-th poll, asks to stop with a
-// given choice (a choice of kCalcGoOn asks and goes on).
+// A monitor that records what the calculation reports and asks to stop, with a given choice (a
+// choice of kCalcGoOn asks and goes on), at the n-th poll or at the first poll of a stage (which
+// comes before any work of the stage's batch).
 class ScriptedMonitor final : public CalcMonitor {
 public:
     int32_t stopAtPoll = -1; // the poll that asks to stop; -1 never
+    std::string stopAtStage; // or the first poll of this stage; empty never
     int32_t choice = kCalcDiscardPass;
     int32_t polls = 0;
     int32_t questions = 0;
     double lastFraction = 0.0;
+    std::string lastStage;
     std::string lastMessage;
     bool closed = false;
 
-    void Report(double fraction, const std::string &) override { lastFraction = fraction; }
-    bool StopRequested() override { return polls++ == stopAtPoll; }
+    void Report(double fraction, const std::string &stage) override {
+        lastFraction = fraction;
+        lastStage = stage;
+    }
+    bool StopRequested() override {
+        const bool atStage = !stopAtStage.empty() && lastStage == stopAtStage;
+        if (atStage) stopAtStage.clear();
+        return polls++ == stopAtPoll || atStage;
+    }
     int32_t StopChoice() override {
         ++questions;
         return choice;

@@ -1,7 +1,11 @@
 // The calculate command on small scenes built in code: physics that can be checked by hand
 // (inverse-square law, the closed box's inter-reflection invariant, energy with black surfaces),
 // the pass counting, cancel with keep and discard, and identical results for every thread count.
+#include "../support/test_tempdir.h"
 #include "calc_scene.h"
+#include "platform/localized.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,251 @@ TEST_F(CalcLightTest, TheBatchOfEightMatchesThePlainTransfer) {
         EXPECT_TRUE(SameBits(GridBits(), plain))
             << "near field " << s.nearField << ", no shadows " << s.noShadows;
         EXPECT_GT(Shoot_LastCounts().kernelPairs, Shoot_LastCounts().plainPairs);
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string PassStage(int32_t pass) {
+    return platform::localizedString("CalcStagePass") + " " + std::to_string(pass);
+}
+
+// The closed box in 50 cm cells: small enough for many runs.
+class SmallBoxTest : public CalcSceneTest {
+protected:
+    void SetUp() override {
+        CalcSceneTest::SetUp();
+        scene::Box(600, 400, 300, 50, 50, 50, scene::kHalfGrey);
+        scene::Luminaire({300, 200, 250}, 10000.0f);
+    }
+};
+
+TEST_F(SmallBoxTest, PassesCountFromThoseDone) {
+    // No reflection pass: the direct component alone.
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    EXPECT_EQ(NReflex, 1);
+    EXPECT_EQ(FaceMask[0], kGridsDirect);
+    // Three passes done, two more asked for: passes 4 and 5 on the results there are, the same
+    // to the bit as five passes in one run.
+    ASSERT_EQ(Calculate(2).status, CalcRunStatus::kDone);
+    EXPECT_EQ(NReflex, 3);
+    ASSERT_EQ(Calculate(2).status, CalcRunStatus::kDone);
+    EXPECT_EQ(NReflex, 5);
+    const std::vector<float> stepwise = GridBits();
+    ASSERT_EQ(EraseVectors(), 1);
+    ASSERT_EQ(Calculate(4).status, CalcRunStatus::kDone);
+    EXPECT_EQ(NReflex, 5);
+    EXPECT_TRUE(SameBits(GridBits(), stepwise));
+    // The run reported its end.
+    EXPECT_TRUE(monitor.closed);
+    EXPECT_EQ(monitor.lastMessage.rfind(platform::localizedString("Message8"), 0), 0u) << monitor.lastMessage;
+    EXPECT_GE(monitor.lastFraction, 0.75);
+}
+
+TEST_F(SmallBoxTest, AStoppedPassIsKeptOrDiscardedAsChosen) {
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    const std::vector<float> afterOne = GridBits();
+    const double meanAfterOne = scene::MeanOverSurfaces();
+
+    // Discarded at the start of pass 2: the grids as after pass 1, the pass count with them.
+    monitor.stopAtStage = PassStage(2);
+    monitor.choice = kCalcDiscardPass;
+    EXPECT_EQ(Calculate(3).status, CalcRunStatus::kStopped);
+    EXPECT_EQ(monitor.questions, 1);
+    EXPECT_EQ(NReflex, 2);
+    EXPECT_TRUE(SameBits(GridBits(), afterOne));
+
+    // "Go on" at the start of pass 2 changes nothing.
+    monitor.stopAtStage = PassStage(2);
+    monitor.choice = kCalcGoOn;
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    EXPECT_EQ(NReflex, 3);
+
+    // Kept at the start of pass 3: counted as done and folded, so the unshot light of pass 2
+    // joins the total without being shot; nothing is lost.
+    monitor.stopAtStage = PassStage(3);
+    monitor.choice = kCalcKeepPass;
+    EXPECT_EQ(Calculate(2).status, CalcRunStatus::kStopped);
+    EXPECT_EQ(NReflex, 4);
+    EXPECT_GT(scene::MeanOverSurfaces(), meanAfterOne);
+    for (std::size_t i = 1; i < Lux2.size(); ++i)
+        ASSERT_EQ(Lux2[i].r, 0.0f) << "arrivals left unfolded at " << i;
+}
+
+TEST_F(SmallBoxTest, KeepingAnUnfinishedDirectComponentFoldsIt) {
+    // TresholdOK left over from another calculation must not keep the fold from happening.
+    TresholdOK = 0;
+    monitor.stopAtStage = platform::localizedString("CalcStageDirect");
+    monitor.choice = kCalcKeepPass;
+    EXPECT_EQ(Calculate(2).status, CalcRunStatus::kStopped);
+    EXPECT_EQ(NReflex, 1);
+    for (std::size_t i = 1; i < Lux2.size(); ++i)
+        ASSERT_EQ(Lux2[i].r, 0.0f) << i;
+    // Discarded instead: no results.
+    ASSERT_EQ(EraseVectors(), 1);
+    monitor.stopAtStage = platform::localizedString("CalcStageDirect");
+    monitor.choice = kCalcDiscardPass;
+    EXPECT_EQ(Calculate(2).status, CalcRunStatus::kStopped);
+    EXPECT_EQ(NReflex, 0);
+}
+
+// The model is at the graphic scale during a calculation and exactly as it was afterwards,
+// completed or stopped; its cells keep their places in the grids; lengths scale the light of a
+// luminaire by 1 / scale^2.
+TEST_F(SmallBoxTest, TheGraphicScaleLeavesTheModelAsItWas) {
+    const std::vector<Point3D> points(PtWd.begin(), PtWd.end());
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    const FACE floor = Face[1];
+    const int32_t centre = scene::CellNear(1, {300, 200, 0});
+    const double unscaled = scene::Illuminance(centre);
+    for (const float scale : {2.0f, 1.5f, 0.003f}) {
+        SCOPED_TRACE(scale);
+        GScale = scale;
+        ASSERT_EQ(EraseVectors(), 1);
+        ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+        EXPECT_EQ(std::memcmp(points.data(), PtWd.data(), points.size() * sizeof(Point3D)), 0);
+        EXPECT_EQ(std::memcmp(&floor, &Face[1], sizeof(FACE)), 0);
+        EXPECT_FALSE(ModelScaled());
+        EXPECT_EQ(CalcGridScale, 1.0f);
+        // (At the smallest scale the source comes within the 1 cm floor of distances.)
+        if (scale > 0.1f) {
+            EXPECT_NEAR(scene::Illuminance(centre), unscaled / (double(scale) * scale),
+                        unscaled / (scale * scale) * 1e-3);
+        }
+        // Stopped in its first pass.
+        monitor.stopAtStage = PassStage(1);
+        EXPECT_EQ(Calculate(1).status, CalcRunStatus::kStopped);
+        EXPECT_EQ(std::memcmp(points.data(), PtWd.data(), points.size() * sizeof(Point3D)), 0);
+        EXPECT_FALSE(ModelScaled());
+    }
+    // A scale of 1 changes nothing.
+    SetGScale(1.0);
+    EXPECT_FALSE(ModelScaled());
+    EXPECT_EQ(std::memcmp(points.data(), PtWd.data(), points.size() * sizeof(Point3D)), 0);
+}
+
+// While faces are selected only they receive: every other face's light (Lux0 + Lux1; the pass's
+// fold moves it from unshot to shot) stays as it was.
+TEST_F(SmallBoxTest, ASelectionLimitsTheReceivers) {
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    const auto totals = [] {
+        std::vector<CGDC> t(Lux0.size());
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = CGDC{Lux0[i].r + Lux1[i].r, Lux0[i].g + Lux1[i].g, Lux0[i].b + Lux1[i].b};
+        return t;
+    };
+    const std::vector<CGDC> before = totals();
+    Select(kKindFace, {3, 3}); // a face selected twice receives once
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    const std::vector<CGDC> after = totals();
+    const FACE &wall = Face[3];
+    const int32_t down = LuxDownOffset(), first = wall.offset + 1,
+                  last = wall.offset + wall.columns * wall.rows;
+    int32_t changed = 0;
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        const auto c = static_cast<int32_t>(i);
+        const bool onWall = (c >= first && c <= last) || (c - down >= first && c - down <= last);
+        const bool same = std::memcmp(&before[i], &after[i], sizeof(CGDC)) == 0;
+        if (!onWall) {
+            ASSERT_TRUE(same) << "index " << i;
+        }
+        changed += !same;
+    }
+    EXPECT_GT(changed, 0);
+    // Received once: the same as a run with the face selected once.
+    const std::vector<CGDC> twice = after;
+    ASSERT_EQ(EraseVectors(), 1);
+    ResizeActiveH(kKindFace, 0);
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    Select(kKindFace, {3});
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    EXPECT_EQ(std::memcmp(twice.data(), totals().data(), twice.size() * sizeof(CGDC)), 0);
+}
+
+TEST_F(SmallBoxTest, GridsOutOfStepWithTheModelAreBuiltAnew) {
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    // An edit kept the results (Option + OK) but changed a face's grid.
+    Face[1].grid0 = 20;
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    EXPECT_EQ(NReflex, 2); // started again: the direct component and one pass
+    EXPECT_EQ(ResultGrids_Check(), 1);
+}
+
+// Source groups: the sky in 8, 25, 49 or 121 patches; a luminaire with both mirror masks shot
+// four times; openings let daylight in only from visible faces of use 0 with transmittance.
+TEST_F(CalcSceneTest, DirectEmittersFollowTheSourceGroups) {
+    Sun.powSky = 100.0f;
+    SorgON[kSorgONLuminaires] = kSourceOff;
+    SorgON[kSorgONSky] = kSourceOn;
+    for (const auto &[level, patches] : {std::pair{0, 8}, {1, 25}, {2, 49}, {3, 121}}) {
+        precSkyStep = level;
+        EXPECT_EQ(DirectEmitters().size(), std::size_t(patches)) << "level " << level;
+    }
+    SorgON[kSorgONSky] = kSourceOff;
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    const int32_t s = scene::Luminaire({100, 100, 250}, 1000.0f);
+    Sorg[s].sym = kSymMirrorX | kSymMirrorY;
+    EXPECT_EQ(DirectEmitters().size(), 4u);
+    Sorg[s].on = 0;
+    EXPECT_TRUE(DirectEmitters().empty());
+
+    SorgON[kSorgONLuminaires] = kSourceOff;
+    SorgON[kSorgONDaylight] = kSourceOn;
+    const int32_t roof = scene::Rect({0, 0, 300}, {400, 0, 0}, {0, 400, 0}, 50, 50, 0);
+    scene::Opening(roof, {{100, 100, 300}, {200, 100, 300}, {200, 200, 300}, {100, 200, 300}});
+    ASSERT_EQ(DimVectors(0), 1);
+    EXPECT_EQ(DirectEmitters().size(), 4u); // four cells of 50 x 50 cm in the opening
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"roof of another use", [&] { Face[roof].user = kUseGridUp; }},
+        {"hidden roof", [&] { Face[roof].vis = 0; }},
+        {"no transmittance", [&] { Hole[1].trsp = 0.0f; }},
+        {"no sky", [&] { Sun.powSky = 0.0f; }},
+    };
+    for (const Case &c : cases) {
+        const FACE keepFace = Face[roof];
+        const HOLE keepHole = Hole[1];
+        c.spoil();
+        EXPECT_TRUE(DirectEmitters().empty()) << c.what;
+        Face[roof] = keepFace;
+        Hole[1] = keepHole;
+        Sun.powSky = 100.0f;
+    }
+}
+
+TEST_F(SmallBoxTest, ThePlayingFieldGivesTheSportsVeilingTerm) {
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    EXPECT_EQ(LumVeloPLAY, 0.0f); // no playing field
+    Face[1].user = kUsePlayingField;
+    ASSERT_EQ(EraseVectors(), 1);
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    double sum = 0.0;
+    int n = 0;
+    for (int32_t c = Face[1].offset + 1; c <= Face[1].offset + Face[1].columns * Face[1].rows; ++c)
+        if (FaceMask[static_cast<std::size_t>(c)] == kCellFull) {
+            sum += scene::Illuminance(c);
+            ++n;
+        }
+    const double Lve = 0.035 * scene::Reflectance(scene::kHalfGrey) * (sum / n) / 3.14159265;
+    EXPECT_NEAR(LumVeloPLAY, 1.0 / std::pow(Lve, 0.9), 1e-3 / std::pow(Lve, 0.9));
+}
+
+TEST_F(SmallBoxTest, TheProjectIsSavedWhenTheSettingsAskForIt) {
+    TestDir dir("calc_save");
+    for (const int16_t keep : {int16_t(0), int16_t(1)}) {
+        const std::string path = (dir.path() / (keep ? "kept.qrv" : "not.qrv")).string();
+        OpnFileRef = path;
+        Calc_conservaRisultati = keep;
+        ASSERT_EQ(EraseVectors(), 1);
+        CalcRunOptions options;
+        options.passes = 0;
+        ASSERT_EQ(CalLight(monitor, options).status, CalcRunStatus::kDone);
+        EXPECT_EQ(std::filesystem::exists(path), keep == 1);
     }
 }
 

@@ -1,0 +1,235 @@
+// The transfer to a receiving point: the near-field test, the road reflection tables, the
+// contrast-rendering terms, the user terms of grids and roads (the veiling term with its emitter in
+// the grid plane, a luminaire under the road), a re-emitter's plane side, a grid facing away from
+// a luminaire, the influence limit, and how the shooting loop classifies receivers.
+#include "calc/transfer.h"
+
+#include "calc_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <random>
+
+namespace {
+
+class TransferTest : public CalcSceneTest {
+protected:
+    // A shot state with the emitter at e and the receiving point p on a horizontal grid face.
+    static ShotState State(Point3D e, Point3D p) {
+        ShotState s = TheShot;
+        s.PTST = e;
+        s.PTEN = p;
+        UcsToIdentity(&s.UCST);
+        UcsToIdentity(&s.UCEN);
+        SetShotDistance(&s, DistPt3D(&p, &e));
+        SetShotRay(&s, Point3D{(e.x - p.x) * s.iDIS, (e.y - p.y) * s.iDIS, (e.z - p.z) * s.iDIS});
+        s.Q0EN = 1.0f;
+        return s;
+    }
+};
+
+TEST_F(TransferTest, TheNearFieldSubdividesCellsAndMiniFaces) {
+    const int32_t f = scene::Rect({0, 0, 0}, {300, 0, 0}, {0, 200, 0}, 40, 20, 0);
+    float xr[3], yr[3], w;
+    struct Case {
+        float distance, size;
+        int32_t sampled;
+        int n;
+    };
+    for (const Case c :
+         {Case{50, 45, 0, 1}, Case{30, 45, 1, 4}, Case{20, 45, 1, 8}, Case{20, FLT_MAX, 0, 1}}) {
+        SCOPED_TRACE(c.distance);
+        EXPECT_EQ(CheckElementDimension(f, c.distance, c.size, xr, yr, &w), c.sampled);
+        EXPECT_FLOAT_EQ(w, 1.0f / float(c.n * c.n));
+        if (c.sampled) {
+            // Centred on the cell's point, at the centres of its sub-cells.
+            EXPECT_FLOAT_EQ(xr[0], -20.0f + 20.0f / c.n);
+            EXPECT_FLOAT_EQ(xr[1], 20.0f);
+            EXPECT_FLOAT_EQ(yr[2], 20.0f / c.n);
+        } else {
+            EXPECT_EQ(xr[0], 0.0f);
+            EXPECT_EQ(xr[1], 0.0f);
+            EXPECT_EQ(xr[2], 1.0f);
+        }
+    }
+    Calc_controllaDimensioni = 0;
+    EXPECT_EQ(CheckElementDimension(f, 20, 45, xr, yr, &w), 0);
+    Calc_controllaDimensioni = 1;
+    // A mini-face narrower than 2 cm is never subdivided.
+    const int32_t o = MakeObjt(1);
+    Mini[Objt[o].mini].ucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+    PtWd[Mini[Objt[o].mini].n2] = Point3D{1, 0, 1};
+    PtWd[Mini[Objt[o].mini].n1] = Point3D{0, 0, 1};
+    PtWd[Mini[Objt[o].mini].n3] = Point3D{0, 1, 1};
+    EXPECT_EQ(CheckElementDimension(NFace + Objt[o].mini, 1, 50, xr, yr, &w), 0);
+}
+
+TEST_F(TransferTest, RoadCoefficientsComeFromTheTables) {
+    struct Case {
+        int32_t use;
+        float gamma, beta, q0en;
+        float expected;
+    };
+    const float t1 = std::atan(1.0f) * 57.29577951f; // tan gamma 1
+    for (const Case c : {
+             Case{kUseRoadC1, 0, 0, 1, 770},           // the first row
+             Case{kUseRoadC2, 0, 0, 1, 329},           // table C2
+             Case{kUseRoadC1, t1, 90, 1, 285},         // a grid point
+             Case{kUseRoadC1, t1, 95, 1, 282.6667f},   // between 90 and 105 degrees
+             Case{kUseRoadC1, t1, 250, 1, 329},        // beyond 180: the last column
+             Case{kUseRoadC1, 86, 0, 1, 21},           // tan gamma above 12: the last row
+             Case{kUseRoadC1, 0, 0, 0.7f, 770 * 0.7f}, // times the face's q0 over the table's
+         }) {
+        SCOPED_TRACE(testing::Message() << c.use << " " << c.gamma << " " << c.beta);
+        EXPECT_NEAR(CoefficienteRidottoDiLuminanza(c.use, c.gamma, c.beta, c.q0en), c.expected, 1e-2);
+    }
+}
+
+TEST_F(TransferTest, ContrastRenderingReadsTheReferenceTables) {
+    Sys3D frame;
+    UcsToIdentity(&frame);
+    const Point3D p{0, 0, 0};
+    Contribution c{};
+    c.v[0] = c.v[1] = c.v[2] = 100.0f;
+    // Straight above the point: incidence 0, azimuth 90 degrees.
+    Point3D e{0, 0, 200};
+    CalcCRF(&c, &frame, &e, &p);
+    EXPECT_NEAR(c.v[kCtbCrfBack], 100.0f * 0.804f, 1e-3);
+    EXPECT_NEAR(c.v[kCtbCrfTask], 100.0f * 0.05f, 1e-3);
+    // Behind the observer (x < 0) and beyond 80 degrees of incidence: outside the zone.
+    for (const Point3D out : {Point3D{-50, 0, 200}, Point3D{500, 0, 10}}) {
+        e = out;
+        CalcCRF(&c, &frame, &e, &p);
+        EXPECT_EQ(c.v[kCtbCrfBack], 1.0f);
+        EXPECT_EQ(c.v[kCtbCrfTask], 1.0f);
+    }
+    // Anywhere in the zone the angles agree with the library's arctangent to far below the
+    // tables' resolution.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-300.0f, 300.0f);
+    for (int i = 0; i < 200; ++i) {
+        e = Point3D{std::fabs(u(rng)), u(rng), std::fabs(u(rng)) + 50.0f};
+        CalcCRF(&c, &frame, &e, &p);
+        const double az = std::atan2(double(e.y), double(e.x)) * 57.29578 + 90;
+        const double delta = std::atan2(std::hypot(double(e.x), double(e.y)), double(e.z)) * 57.29578;
+        if (delta > 80 || c.v[kCtbCrfBack] == 1.0f) continue;
+        int col = 1, row = 1;
+        while (col < 15 && !(delta <= kCrfDelta[col]))
+            ++col;
+        while (row < 7 && !(az <= kCrfAzimuth[row]))
+            ++row;
+        const auto lerp = [](double x, double x0, double x1, double y0, double y1) {
+            return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+        };
+        const auto T = [&](int r) {
+            return lerp(delta, kCrfDelta[col - 1], kCrfDelta[col], kCrfBackground[r][col - 1],
+                        kCrfBackground[r][col]);
+        };
+        const double expected = 100.0 * lerp(az, kCrfAzimuth[row - 1], kCrfAzimuth[row], T(row - 1), T(row));
+        EXPECT_NEAR(c.v[kCtbCrfBack], expected, 1e-3 * expected);
+    }
+}
+
+TEST_F(TransferTest, GridTermsStayFiniteForAnEmitterInTheGridPlane) {
+    // A re-emitting cell 200 cm off in the grid plane: elevation 0.
+    ShotState s = State({200, 0, 0}, {0, 0, 0});
+    Contribution c{};
+    CalcRadiosity_user(s, s.PTEN, kUseGridUp, 0.0f, 10.0f, &c);
+    EXPECT_TRUE(std::isfinite(c.v[kCtbVeil]));
+    EXPECT_FLOAT_EQ(c.v[kCtbVeil], 10.0f / (kVeilMinElevation * kVeilMinElevation));
+    EXPECT_FLOAT_EQ(c.v[kCtbVxPlus], 10.0f); // facing +X, the emitter straight ahead
+    EXPECT_EQ(c.v[kCtbVxMinus], 0.0f);
+    // Outside the direct component the term is not wanted and stays 0.
+    s.skipVeil = 1;
+    c = Contribution{};
+    CalcRadiosity_user(s, s.PTEN, kUseGridUp, 0.0f, 10.0f, &c);
+    EXPECT_EQ(c.v[kCtbVeil], 0.0f);
+}
+
+TEST_F(TransferTest, ARoadTakesNoLuminanceFromBelow) {
+    for (const float z : {0.0f, -300.0f}) {
+        const ShotState s = State({0, 100, z}, {0, 0, 0});
+        Contribution c{};
+        CalcRadiosity_user(s, s.PTEN, kUseRoadC1, 1000.0f, 5.0f, &c);
+        EXPECT_EQ(c.v[kCtbRoadStandard], 0.0f) << z;
+    }
+    const ShotState s = State({0, 100, 800}, {0, 0, 0});
+    Contribution c{};
+    CalcRadiosity_user(s, s.PTEN, kUseRoadC1, 1000.0f, 5.0f, &c);
+    EXPECT_GT(c.v[kCtbRoadStandard], 0.0f);
+}
+
+// A point within 1 cm of a re-emitting cell's plane gets nothing from it; one in front gets
+// iDIS2 |cos| E_UP |cos|, in the emitter's colour.
+TEST_F(TransferTest, AReEmitterLightsOnlyPointsOffItsPlane) {
+    scene::Rect({0, 0, 0}, {100, 0, 0}, {0, 100, 0}, 50, 50, 0);
+    VisQuery q;
+    NoShadows = 1;
+    for (const auto &[p, lit] :
+         {std::pair{Point3D{300, 0, 0.5f}, false}, std::pair{Point3D{0, 0, 200}, true}}) {
+        ShotState s = State({0, 0, 0}, p);
+        s.ELEN = 1;
+        s.Dist4Elen = 1.0f;
+        s.E_UP = 1000.0f;
+        s.COUP = CGDC{1, 0.5f, 0.25f};
+        s.UCEN = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+        Contribution c{};
+        CalcRadiosity(s, q, kEmitFaceCell, 1, 0, 0, &c);
+        const float E = CGDCLuminance(c.v[0], c.v[1], c.v[2]);
+        if (lit) {
+            EXPECT_NEAR(E, 1000.0f / (200.0f * 200.0f), 1e-6f);
+            EXPECT_FLOAT_EQ(c.v[1] / c.v[0], 0.5f); // the emitter's colour
+        } else {
+            EXPECT_EQ(E, 0.0f);
+        }
+    }
+}
+
+// A calculation grid facing away from a luminaire gets no plane illuminance and no glare term, but
+// keeps its vertical terms.
+TEST_F(TransferTest, AGridFacingAwayKeepsItsVerticalTerms) {
+    const int32_t s = scene::Luminaire({100, 0, -200}, 1000.0f, 1000.0f);
+    VisQuery q;
+    ShotState st = State(Point3D{100, 0, -200}, Point3D{0, 0, 0});
+    st.UCST = Sorg[s].Bucs;
+    st.Dist4Elen = 1.0f;
+    st.COUP = CGDC{1, 1, 1};
+    const int32_t user = CheckUser(-1, kUseGridUp);
+    EXPECT_EQ(user, -1);
+    Contribution c{};
+    CalcRadiosity(st, q, kEmitSorg, s, user, kUseGridUp, &c);
+    EXPECT_EQ(CGDCLuminance(c.v[0], c.v[1], c.v[2]), 0.0f);
+    EXPECT_EQ(c.v[kCtbGlareSum], 0.0f);
+    EXPECT_GT(c.v[kCtbVxPlus], 0.0f);
+}
+
+TEST_F(TransferTest, TheInfluenceLimitCutsFarLuminaires) {
+    const int32_t s = scene::Luminaire({0, 0, 300}, 1000.0f, 1000.0f);
+    VisQuery q;
+    const auto lux = [&] {
+        ShotState st = State(Point3D{0, 0, 300}, Point3D{0, 0, 0});
+        st.UCST = Sorg[s].Bucs;
+        st.Dist4Elen = 1.0f;
+        st.COUP = CGDC{1, 1, 1};
+        Contribution c{};
+        CalcRadiosity(st, q, kEmitSorg, s, 0, 0, &c);
+        return CGDCLuminance(c.v[0], c.v[1], c.v[2]);
+    };
+    EXPECT_NEAR(lux(), 1000.0f * 10000.0f / (300.0f * 300.0f), 1e-2); // unlimited
+    Rmax = 300.0f * 300.0f / (1000.0f * 1000.0f) * 0.99f;             // just short of the point
+    EXPECT_EQ(lux(), 0.0f);
+}
+
+TEST_F(TransferTest, ReceiversAreClassifiedByUseAndSide) {
+    struct Case {
+        int32_t side, use, user;
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{-1, 0, 0}, Case{1, 4, 0}, Case{-1, -3, 0}, Case{1, 1, 1},
+                         Case{-1, 1, -1}, Case{-1, 2, 1}, Case{1, 2, -1}, Case{0, 2, -1}, Case{1, 8, 1},
+                         Case{-1, 16, -1}, Case{1, 32, -1}, Case{1, 64, -1}})
+        EXPECT_EQ(CheckUser(c.side, c.use), c.user) << c.side << " " << c.use;
+}
+
+} // namespace
