@@ -114,6 +114,15 @@ TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
     EXPECT_GE(FaceMaskDim, 432);
 }
 
+// A scene in the plain-text format: the closed box of the calculation tests.
+TEST_F(CliCalcTest, CalculatesAPlainTextProject) {
+    const CliRun r = run(quoted(std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_closed_box.txt"));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(value(r, "passes"), "11"); // the project's own number
+    const double invariant = scene::kBoxFlux / (scene::kBoxArea * (1 - scene::Reflectance(scene::kHalfGrey)));
+    EXPECT_NEAR(number(value(r, "surfaces_mean_lx")), invariant, invariant * 0.005);
+}
+
 TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
     const std::string box = saveBox();
     struct Case {

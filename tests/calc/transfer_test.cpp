@@ -233,3 +233,61 @@ TEST_F(TransferTest, ReceiversAreClassifiedByUseAndSide) {
 }
 
 } // namespace
+
+namespace {
+
+// The mirror step: the emitter's image in a mirror cell (its local x and y negated) and a far
+// point along the reflected direction; the shot's emitter stays as it was.
+TEST_F(TransferTest, TheMirrorStepReflectsTheEmitter) {
+    ShotState s = TheShot;
+    s.PTST = Point3D{100, 50, 200};
+    const ShotState before = s;
+    Sys3D cell;
+    UcsToIdentity(&cell);
+    Point3D image, far;
+    LoopRay(s, Point3D{0, 0, 0}, cell, &image, &far);
+    EXPECT_FLOAT_EQ(image.x, -100.0f);
+    EXPECT_FLOAT_EQ(image.y, -50.0f);
+    EXPECT_FLOAT_EQ(image.z, 200.0f);
+    // Far out along the direction from the cell to the image.
+    const double t = double(far.z - image.z) / 200.0;
+    EXPECT_GT(t, 1000.0);
+    EXPECT_NEAR(far.x, image.x - 100.0 * t, 1e-3 * std::fabs(far.x));
+    EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0);
+}
+
+// The poll of the shot state's DistShadowAndTrace: a stop closes the calculation with the user's
+// choice.
+TEST_F(TransferTest, DistShadowAndTraceStopsAsTheUserChooses) {
+    TheShot.PTST = Point3D{0, 0, 100};
+    TheShot.PTEN = Point3D{30, 40, 100};
+    {
+        CalcMonitorScope scope(monitor);
+        EXPECT_EQ(DistShadowAndTrace(kEmitFaceCell, 1), 0);
+        EXPECT_FLOAT_EQ(DIST, 50.0f);
+        EXPECT_FLOAT_EQ(RAGG[kRaggRay], -0.6f);
+        monitor.stopAtPoll = monitor.polls;
+        monitor.choice = kCalcKeepPass;
+        NReflex = 2;
+        EXPECT_EQ(DistShadowAndTrace(kEmitFaceCell, 1), 1);
+    }
+    EXPECT_EQ(NReflex, 3);
+    EXPECT_TRUE(monitor.closed);
+}
+
+// The desktop's question: OK discards, "SafeRefl" keeps, "No" goes on.
+TEST_F(TransferTest, TheDesktopMonitorMapsTheAlertsButtons) {
+    ProgDlgCalcMonitor desk;
+    struct Case {
+        int button;
+        int32_t choice;
+    };
+    for (const Case c : {Case{1, kCalcDiscardPass}, Case{2, kCalcKeepPass}, Case{3, kCalcGoOn}}) {
+        Alerts_SetCautionAnswer(c.button);
+        EXPECT_EQ(desk.StopChoice(), c.choice);
+        EXPECT_STREQ(LastAlertKey(), "Message6");
+    }
+    desk.Close("", false);
+}
+
+} // namespace
