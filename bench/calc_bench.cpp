@@ -1,5 +1,5 @@
 // Speed of the lighting calculation: the closed box 6 x 4 x 3 m (reflectance 0.5, 10,000 lm
-// isotropic, about 14,000 cells) computed to within 0.5 % of its inter-reflection invariant on
+// isotropic, about 14,000 cells) computed to within 0.3 % of its inter-reflection invariant on
 // 1 to 8 threads; an office 6 x 4 x 2.8 m (reflectances 0.7 / 0.5 / 0.2, four downlights, a work
 // plane at 0.85 m in 0.25 m cells) with the direct component and seven passes on one thread; and
 // the time of one reflection pass of the box against its number of cells, from about 1,400 to
@@ -75,24 +75,27 @@ double BoxInvariant() {
     return scene::kBoxFlux / (scene::kBoxArea * (1.0 - scene::Reflectance(scene::kHalfGrey)));
 }
 
+// The cells that lie on their faces.
 int64_t Cells() {
-    return FaceMaskDim;
+    int64_t n = 0;
+    for (int32_t c = 1; c <= FaceMaskDim; ++c)
+        n += FaceMask[static_cast<std::size_t>(c)] != kCellOutside;
+    return n;
 }
 
 // The box of about 14,000 cells (8 x 8 cm on the floor and ceiling, 8 x 12 cm on the walls), the
-// direct component and seven passes: within 0.5 % of the invariant.
+// direct component and eight passes: within 0.3 % of the invariant (seven give -0.49 %, and the
+// cells themselves leave -0.1 % however many passes run).
 void BM_ClosedBox(benchmark::State &state) {
     const auto threads = static_cast<int32_t>(state.range(0));
     BuildBox(8, 8, 12);
     double mean = 0.0;
     for (auto _ : state) {
-        Calculate(7, threads);
+        Calculate(8, threads);
         mean = scene::MeanOverSurfaces();
     }
-    int64_t counted = 0;
-    for (int32_t c = 1; c <= FaceMaskDim; ++c)
-        counted += FaceMask[static_cast<std::size_t>(c)] != 0;
-    state.counters["cells"] = static_cast<double>(counted);
+    const auto counted = static_cast<double>(Cells());
+    state.counters["cells"] = counted;
     state.counters["error_pct"] = 100.0 * (mean - BoxInvariant()) / BoxInvariant();
     state.counters["pairs_per_s"] = benchmark::Counter(8.0 * double(counted) * double(counted),
                                                        benchmark::Counter::kIsIterationInvariantRate);

@@ -600,46 +600,51 @@ constexpr double kProofFactor = 64.0;
 // Above this many faces and objects the candidates come from the index instead of a scan.
 constexpr int32_t kProofScanLimit = 24;
 
-// Every segment from a to a point of r lies wholly on one side of b along some axis, as the box
-// test of the scans sees it (touching counts as outside).
-bool boxRejectsAll(const BOX3D &b, const Point3D &a, const BOX3D &r) {
-    return (b.min.x >= a.x && b.min.x >= r.max.x) || (b.min.y >= a.y && b.min.y >= r.max.y) ||
-           (b.min.z >= a.z && b.min.z >= r.max.z) || (a.x >= b.max.x && r.min.x >= b.max.x) ||
-           (a.y >= b.max.y && r.min.y >= b.max.y) || (a.z >= b.max.z && r.min.z >= b.max.z);
+// Every segment from a point of e to a point of r lies wholly on one side of b along some axis, as
+// the box test of the scans sees it (touching counts as outside).
+bool boxRejectsAll(const BOX3D &b, const BOX3D &e, const BOX3D &r) {
+    return (b.min.x >= e.max.x && b.min.x >= r.max.x) || (b.min.y >= e.max.y && b.min.y >= r.max.y) ||
+           (b.min.z >= e.max.z && b.min.z >= r.max.z) || (e.min.x >= b.max.x && r.min.x >= b.max.x) ||
+           (e.min.y >= b.max.y && r.min.y >= b.max.y) || (e.min.z >= b.max.z && r.min.z >= b.max.z);
+}
+
+// The least and largest value over box b of the affine plane value n . p + d (at corners chosen
+// axis by axis).
+void planeRange(const double n[3], double d, const BOX3D &b, double *lo, double *hi) {
+    const double mn[3] = {b.min.x, b.min.y, b.min.z}, mx[3] = {b.max.x, b.max.y, b.max.z};
+    *lo = *hi = d;
+    for (int k = 0; k < 3; ++k) {
+        const double p = n[k] * mn[k], q = n[k] * mx[k];
+        *lo += p < q ? p : q;
+        *hi += p < q ? q : p;
+    }
 }
 
 } // namespace
 
-ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, int32_t elen) {
+ShaftProof ProveShaftClear(const BOX3D &ebox, const BOX3D &rbox, int32_t elst, int32_t elen) {
     ShaftProof proof;
     const bool boxes = BoxesUsable();
     double S = 0.0;
-    for (const Point3D &c : {a, rbox.min, rbox.max})
+    for (const Point3D &c : {ebox.min, ebox.max, rbox.min, rbox.max})
         for (const float v : {c.x, c.y, c.z})
             S = std::fabs(v) > S ? std::fabs(v) : S;
     if (!std::isfinite(S)) return proof;
     double mu = INFINITY;
-    const double lo[3] = {rbox.min.x, rbox.min.y, rbox.min.z};
-    const double hi[3] = {rbox.max.x, rbox.max.y, rbox.max.z};
     const auto faceProven = [&](int32_t g) {
         if (g == elst || g == elen) return true;
         const FACE &f = Face[g];
         if (f.user == kUseGridUp || f.user == kUseGridDown || f.vis == 0) return true;
-        if (boxes && boxRejectsAll(box[static_cast<std::size_t>(g)], a, rbox)) return true;
-        // The plane value is affine: its extremes over the box lie at corners chosen axis by axis.
+        if (boxes && boxRejectsAll(box[static_cast<std::size_t>(g)], ebox, rbox)) return true;
         const double n[3] = {f.ucs.ZX, f.ucs.ZY, f.ucs.ZZ}, d = f.ucs.ZD;
-        const double av = n[0] * a.x + n[1] * a.y + n[2] * a.z + d;
-        double bmin = d, bmax = d;
-        for (int k = 0; k < 3; ++k) {
-            const double p = n[k] * lo[k], q = n[k] * hi[k];
-            bmin += p < q ? p : q;
-            bmax += p < q ? q : p;
-        }
+        double amin, amax, bmin, bmax;
+        planeRange(n, d, ebox, &amin, &amax);
+        planeRange(n, d, rbox, &bmin, &bmax);
         double m;
-        if (av > 0.0 && bmin > 0.0)
-            m = av < bmin ? av : bmin;
-        else if (av < 0.0 && bmax < 0.0)
-            m = -av < -bmax ? -av : -bmax;
+        if (amin > 0.0 && bmin > 0.0)
+            m = amin < bmin ? amin : bmin;
+        else if (amax < 0.0 && bmax < 0.0)
+            m = -amax < -bmax ? -amax : -bmax;
         else
             return false;
         m -= kProofFactor * kUnitRoundoff * (std::fabs(d) + S);
@@ -649,14 +654,14 @@ ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, in
     const auto objtProven = [&](int32_t o) {
         const OBJT &obj = Objt[o];
         if (ObjtUse(obj) != kUseReflecting || obj.vis == 0) return true;
-        return boxes && boxRejectsAll(box[static_cast<std::size_t>(NFace + o)], a, rbox);
+        return boxes && boxRejectsAll(box[static_cast<std::size_t>(NFace + o)], ebox, rbox);
     };
     bool proven = true;
     if (NFace + NObjt > kProofScanLimit && OcclusionIndexReady()) {
-        const float lo[3] = {std::fmin(a.x, rbox.min.x), std::fmin(a.y, rbox.min.y),
-                             std::fmin(a.z, rbox.min.z)};
-        const float hi[3] = {std::fmax(a.x, rbox.max.x), std::fmax(a.y, rbox.max.y),
-                             std::fmax(a.z, rbox.max.z)};
+        const float lo[3] = {std::min(ebox.min.x, rbox.min.x), std::min(ebox.min.y, rbox.min.y),
+                             std::min(ebox.min.z, rbox.min.z)};
+        const float hi[3] = {std::max(ebox.max.x, rbox.max.x), std::max(ebox.max.y, rbox.max.y),
+                             std::max(ebox.max.z, rbox.max.z)};
         // The index's boxes come from the same points by other float operations: a margin keeps
         // every element whose own box could meet the shaft among the candidates.
         const float margin = static_cast<float>(1e-5 * S) + 0.1f;

@@ -138,9 +138,14 @@ struct ShaftProof {
     float c1 = 0.0f;    // rounding bound per unit of slope, cm
     float c2 = 0.0f;    // rounding bound per unit of length
 };
-// The proof for segments from emitter point a (emitting element elst) to points inside rbox, all
-// of receiving element elen (face f, or NFace + mini-face m), as IsVisible would test them.
-ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, int32_t elen);
+// The proof for segments from emitter points inside ebox (all of emitting element elst, or of
+// none) to points inside rbox, all of receiving element elen (face f, or NFace + mini-face m), as
+// IsVisible would test them.
+ShaftProof ProveShaftClear(const BOX3D &ebox, const BOX3D &rbox, int32_t elst, int32_t elen);
+// The same from the one emitter point a.
+inline ShaftProof ProveShaftClear(const Point3D &a, const BOX3D &rbox, int32_t elst, int32_t elen) {
+    return ProveShaftClear(BOX3D{a, a}, rbox, elst, elen);
+}
 // Whether the pair whose difference (emitter point minus receiving point) is (dx, dy, dz) is
 // proven free by p.
 inline bool SegmentProvenClear(const ShaftProof &p, float dx, float dy, float dz) {

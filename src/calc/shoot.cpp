@@ -315,6 +315,10 @@ struct Batch {
     Receivers &R;
     const std::vector<ShotEmitter> &emitters;
     std::vector<KernelEmitter> kernelEmitters; // for re-emitters
+    // Groups of emitters: a run of cells of one face shares its plane and its points' box, so
+    // what holds for the group and a tile is settled once for all of them.
+    std::vector<int32_t> group;
+    std::vector<BOX3D> groupBox;
     bool direct = false; // the direct component: calculation grids keep their direct terms apart
     bool kernel = false;
     int64_t totalPairs = 0;
@@ -389,30 +393,41 @@ private:
         const bool down = side < 0;
         // Sun and sky points lie 10^7 cm away: no margin survives their rounding.
         const bool prove = !plainShots && !NoShadows && em.kind != kEmitSky && em.kind != kEmitSun;
-        ShaftProof proof;
-        if (prove) proof = ProveShaftClear(em.state.PTST, tile.box, em.state.ELST, el.elen);
+        const bool kernel =
+            b_.kernel && el.cls == RecvClass::kOrdinary && (em.kind == kEmitFaceCell || em.kind == kEmitMini);
+        // What holds for the emitter's group and this run, settled once per group on a tile of one
+        // element (a tile of mini-faces settles it for each).
+        const int32_t g = b_.group[e];
+        if (tile.elemEnd - tile.elemBegin > 1 || g != factsGroup_ || &tile != factsTile_) {
+            const bool perEmitter = tile.elemEnd - tile.elemBegin > 1;
+            const BOX3D emitters =
+                perEmitter ? BOX3D{em.state.PTST, em.state.PTST} : b_.groupBox[static_cast<std::size_t>(g)];
+            proof_ = prove ? ProveShaftClear(emitters, tile.box, em.state.ELST, el.elen) : ShaftProof{};
+            facts_ = kernel ? RunFactsFor(b_.kernelEmitters[e], emitters, tile.box, proof_) : RunFacts{};
+            factsGroup_ = perEmitter ? -1 : g;
+            factsTile_ = perEmitter ? nullptr : &tile;
+        }
         int32_t n = first;
-        if (b_.kernel && el.cls == RecvClass::kOrdinary &&
-            (em.kind == kEmitFaceCell || em.kind == kEmitMini)) {
+        if (kernel) {
             const int ch = down ? 3 : 0;
             const std::size_t f = static_cast<std::size_t>(first);
             const KernelReceivers rv{&b_.R.x[f],           &b_.R.y[f],          &b_.R.z[f],  last - first,
                                      el.frame.ZX,          el.frame.ZY,         el.frame.ZZ, &b_.R.acc[ch][f],
                                      &b_.R.acc[ch + 1][f], &b_.R.acc[ch + 2][f]};
             int32_t nSlow = 0;
-            const int32_t covered =
-                ShootKernel(b_.kernelEmitters[e], rv, tile.box, !NoShadows, proof, slow_.data(), &nSlow);
+            const int32_t covered = ShootKernel(b_.kernelEmitters[e], rv, tile.box, facts_, !NoShadows,
+                                                proof_, slow_.data(), &nSlow);
             kernelPairs_ += covered - nSlow;
             if (nSlow > 0 || covered < last - first) prepare(em, el);
             for (int32_t s = 0; s < nSlow; ++s)
                 plainPoint(em, el, first + slow_[static_cast<std::size_t>(s)], user, down,
-                           prove ? &proof : nullptr);
+                           prove ? &proof_ : nullptr);
             n = first + covered;
         } else if (n < last) {
             prepare(em, el);
         }
         for (int32_t i = n; i < last; ++i)
-            plainPoint(em, el, i, user, down, prove ? &proof : nullptr);
+            plainPoint(em, el, i, user, down, prove ? &proof_ : nullptr);
     }
 
     // The worker's shot state for emitter em and receiving element el.
@@ -526,6 +541,10 @@ private:
     Batch &b_;
     ShotState s_{};
     VisQuery q_;
+    ShaftProof proof_;
+    RunFacts facts_;
+    int32_t factsGroup_ = -1;
+    const RecvTile *factsTile_ = nullptr;
     std::vector<int32_t> slow_;
     int64_t kernelPairs_ = 0, plainPairs_ = 0, unproven_ = 0;
 };
@@ -675,8 +694,22 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     b.direct = NReflex == 0;
     b.kernel = !plainShots && ShootKernelAvailable();
     b.kernelEmitters.reserve(emitters.size());
-    for (const ShotEmitter &em : emitters)
+    b.group.reserve(emitters.size());
+    for (std::size_t e = 0; e < emitters.size(); ++e) {
+        const ShotEmitter &em = emitters[e];
         b.kernelEmitters.push_back(kernelEmitter(em));
+        const Point3D &p = em.state.PTST;
+        const bool joins = e > 0 && em.kind == kEmitFaceCell && emitters[e - 1].kind == kEmitFaceCell &&
+                           emitters[e - 1].state.ELST == em.state.ELST;
+        if (joins) {
+            BOX3D &g = b.groupBox.back();
+            g.min = Point3D{std::min(g.min.x, p.x), std::min(g.min.y, p.y), std::min(g.min.z, p.z)};
+            g.max = Point3D{std::max(g.max.x, p.x), std::max(g.max.y, p.y), std::max(g.max.z, p.z)};
+        } else {
+            b.groupBox.push_back(BOX3D{p, p});
+        }
+        b.group.push_back(static_cast<int32_t>(b.groupBox.size()) - 1);
+    }
     int64_t points = 0;
     for (const RecvTile &t : R.tiles)
         points += t.slotEnd - t.slotBegin;

@@ -26,6 +26,16 @@ struct KernelReceivers {
     float *r, *g, *b;
 };
 
+// What holds for every pair of a group of re-emitters (emitter points inside a box, one plane) and
+// a run of receiving points (inside another box): the side of the emitters' plane all the points
+// lie on (1 or -1; 0 when each point must find its own), and whether every segment is proven free.
+struct RunFacts {
+    int side = 0;
+    bool allProven = false;
+};
+RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BOX3D &points,
+                     const ShaftProof &proof);
+
 // True when this processor runs the kernel (AVX2).
 bool ShootKernelAvailable();
 
@@ -33,8 +43,9 @@ bool ShootKernelAvailable();
 // at a time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity with
 // one sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair that
 // must be subdivided (nearer than e.nearSize with nearField set), or that has light to give and
-// needs an occlusion test (occlusion set and the pair not proven free by proof), is left alone and
-// its index written to slow[] (room for rv.n entries); *nSlow receives their count. Returns the
-// number of points covered: rv.n, or 0 when this processor cannot run the kernel.
-int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box, bool occlusion,
-                    const ShaftProof &proof, int32_t *slow, int32_t *nSlow);
+// needs an occlusion test (occlusion set, and neither facts nor proof show the pair free), is left
+// alone and its index written to slow[] (room for rv.n entries); *nSlow receives their count.
+// Returns the number of points covered: rv.n, or 0 when this processor cannot run the kernel.
+int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box,
+                    const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
+                    int32_t *nSlow);

@@ -209,19 +209,19 @@ bool noneNear(const KernelEmitter &e, const BOX3D &b) {
     return dx * dx + dy * dy + dz * dz >= need * need;
 }
 
-// Every segment from the emitter into box b passes SegmentProvenClear: the first axis along which
-// the points differ from the emitter is x for all of them, and the proof's margin holds for the
+// Every segment from a point of box e to a point of box b passes SegmentProvenClear: the first
+// axis along which the points differ is x for all of them, and the proof's margin holds for the
 // steepest and longest of them.
-bool allProven(const KernelEmitter &e, const BOX3D &b, const ShaftProof &p) {
+bool allProven(const BOX3D &e, const BOX3D &b, const ShaftProof &p) {
     if (!p.clear) return false;
-    const double lo = double(e.px) - b.max.x, hi = double(e.px) - b.min.x;
+    const double lo = double(e.min.x) - b.max.x, hi = double(e.max.x) - b.min.x;
     if (!(lo > 0.0 || hi < 0.0)) return false;
     const double lk = lesser(std::fabs(lo), std::fabs(hi));
-    const double c[3] = {e.px, e.py, e.pz};
+    const double emn[3] = {e.min.x, e.min.y, e.min.z}, emx[3] = {e.max.x, e.max.y, e.max.z};
     const double mn[3] = {b.min.x, b.min.y, b.min.z}, mx[3] = {b.max.x, b.max.y, b.max.z};
     double L = 0.0;
     for (int a = 0; a < 3; ++a)
-        L = greater(L, greater(std::fabs(c[a] - mn[a]), std::fabs(c[a] - mx[a])));
+        L = greater(L, greater(std::fabs(emx[a] - mn[a]), std::fabs(emn[a] - mx[a])));
     const double need = double(p.c1) * (L / lk + 1.0) + double(p.c2) * L;
     return double(p.mu) >= need * (1.0 + 1e-4);
 }
@@ -237,18 +237,27 @@ bool ShootKernelAvailable() {
 #endif
 }
 
-int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box, bool occlusion,
-                    const ShaftProof &proof, int32_t *slow, int32_t *nSlow) {
+RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BOX3D &points,
+                     const ShaftProof &proof) {
+    RunFacts f;
+    f.side = uniformSide(plane, points);
+    f.allProven = allProven(emitters, points, proof);
+    return f;
+}
+
+int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box,
+                    const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
+                    int32_t *nSlow) {
     *nSlow = 0;
 #ifdef QRV_KERNEL_AVX2
     if (!ShootKernelAvailable()) return 0;
-    const int side = uniformSide(e, box);
+    const int side = facts.side;
     const bool near = !noneNear(e, box);
     // A side that gives nothing adds nothing to points that are not subdivided (the collectors
     // hold no negative zero).
     if (!near && side > 0 && (e.eUp == 0.0f || e.lumUp == 0.0f)) return rv.n;
     if (!near && side < 0 && (e.eDn == 0.0f || e.lumDn == 0.0f)) return rv.n;
-    const bool prove = occlusion && !allProven(e, box, proof);
+    const bool prove = occlusion && !facts.allProven;
     if (side > 0)
         *nSlow = kernelSide<1>(near, prove, e, rv, proof, slow);
     else if (side < 0)
@@ -260,6 +269,7 @@ int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX
     (void)e;
     (void)rv;
     (void)box;
+    (void)facts;
     (void)occlusion;
     (void)proof;
     (void)slow;
