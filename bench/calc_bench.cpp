@@ -21,14 +21,6 @@
 
 namespace {
 
-class QuietMonitor final : public CalcMonitor {
-public:
-    void Report(double, const std::string &) override {}
-    bool StopRequested() override { return false; }
-    int32_t StopChoice() override { return kCalcGoOn; }
-    void Close(const std::string &, bool) override {}
-};
-
 void ResetModel() {
     FreeBoxes();
     ResultGrids_Reset();
@@ -43,26 +35,18 @@ void ResetModel() {
     SorgON[kSorgONLuminaires] = kSourceOn;
 }
 
-// Discards the results and runs the calculate command: the direct component and `passes`
-// reflection passes.
-CalcRunResult Calculate(int32_t passes, int32_t threads) {
-    if (FaceMaskDim >= 0) EraseVectors();
-    CalcThreads = threads;
-    QuietMonitor monitor;
-    CalcRunOptions options;
-    options.passes = passes;
-    options.allowSave = false;
-    return CalLight(monitor, options);
+// Runs the calculate command: `passes` reflection passes (after the direct component when there
+// are no results).
+CalcRunResult Run(int32_t passes, int32_t threads) {
+    NullProgress quiet;
+    ProgressCalcMonitor monitor(quiet);
+    return scene::RunCalculation(monitor, passes, threads);
 }
 
-// One more reflection pass on the results there are.
-void OnePass(int32_t threads) {
-    CalcThreads = threads;
-    QuietMonitor monitor;
-    CalcRunOptions options;
-    options.passes = 1;
-    options.allowSave = false;
-    CalLight(monitor, options);
+// Discards the results and runs the direct component and `passes` reflection passes.
+CalcRunResult Calculate(int32_t passes, int32_t threads) {
+    if (FaceMaskDim >= 0) EraseVectors();
+    return Run(passes, threads);
 }
 
 void BuildBox(int32_t sx, int32_t sy, int32_t sz) {
@@ -148,7 +132,7 @@ void BM_PassVsCells(benchmark::State &state) {
     BuildBox(s[0], s[1], s[2]);
     Calculate(0, threads);
     for (auto _ : state)
-        OnePass(threads);
+        Run(1, threads);
     const ShootCounts counts = Shoot_LastCounts();
     const double pairs = double(counts.kernelPairs + counts.plainPairs);
     state.counters["cells"] = static_cast<double>(Cells());

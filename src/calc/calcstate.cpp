@@ -1,10 +1,19 @@
 // The shot state record, its reset, the distance rule and the refill kind of each face use.
 #include "calc/calcstate.h"
 
+#include "shell/globals.h"
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 ShotState TheShot = {};
+
+CGDC PaletteCGDC(int32_t index) {
+    CGDC c;
+    RGB2CGDC(&PaletR[std::clamp(index, 0, 255)], &c);
+    return c;
+}
 
 RefillKind FaceRefillKind(int32_t use) {
     if (use == kUseRoadC1 || use == kUseRoadC2) return RefillKind::kRoad;

@@ -17,6 +17,7 @@
 
 #include "elementi/objects.h"
 #include "fGraf3D/3d.h"
+#include "fGraf3D/3dSystems.h"
 #include "support/colour.h"
 
 #include <cstdint>
@@ -149,6 +150,20 @@ inline void SetShotRay(ShotState *s, const Point3D &d) {
     s->RAGG[kRaggRay] = d.x;
     s->RAGG[kRaggRay + 1] = d.y;
     s->RAGG[kRaggRay + 2] = d.z;
+}
+
+// The colour of palette entry index (held to 0..255) as the calculation takes it: its 16-bit
+// channels times 1.5259e-5 (RGB2CGDC).
+CGDC PaletteCGDC(int32_t index);
+
+// The frame s moved to origin p (axes kept, plane constant recomputed).
+inline Sys3D FrameAt(const Sys3D &s, const Point3D &p) {
+    Sys3D f = s;
+    f.OX = p.x;
+    f.OY = p.y;
+    f.OZ = p.z;
+    UcsAllign(&f);
+    return f;
 }
 
 // Sets DIST to the distance, held at 1 cm at least (two points closer than 1 cm are 1 cm apart,

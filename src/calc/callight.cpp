@@ -38,12 +38,6 @@ namespace {
 
 constexpr float kSquareDiagonal = 1.4142f;
 
-CGDC paletteColour(int32_t index) {
-    CGDC c;
-    RGB2CGDC(&PaletR[std::clamp(index, 0, 255)], &c);
-    return c;
-}
-
 float luminance(const CGDC &c) {
     return CGDCLuminance(c.r, c.g, c.b);
 }
@@ -88,7 +82,7 @@ void faceEmitters(std::vector<ShotEmitter> &out) {
         s.UCST = face.ucs;
         s.SUST = sx * sy;
         s.Dist4Elst = face.grid1 < 0 ? std::sqrt(sx * sx + sy * sy) : sx * kSquareDiagonal;
-        const CGDC up = paletteColour(face.colUP), dn = paletteColour(face.colDN);
+        const CGDC up = PaletteCGDC(face.colUP), dn = PaletteCGDC(face.colDN);
         const float kUp = iPi * s.SUST * multLum * luminance(up);
         const float kDn = iPi * s.SUST * multLum * luminance(dn);
         for (int32_t r = 1; r <= face.rows; ++r) {
@@ -105,7 +99,7 @@ void faceEmitters(std::vector<ShotEmitter> &out) {
                     s.E_DN = w * kDn * luminance(unshotDn);
                 } else if (m < 0 && -m <= NHole && Hole[-m].col < 0) {
                     // A filled pane reflects with its own colour.
-                    const CGDC pane = paletteColour(-Hole[-m].col - 1);
+                    const CGDC pane = PaletteCGDC(-Hole[-m].col - 1);
                     s.COUP = s.CODN = pane;
                     const float kPane = iPi * s.SUST * multLum * luminance(pane);
                     s.E_UP = kPane * luminance(unshotUp);
@@ -129,7 +123,7 @@ void objectEmitters(std::vector<ShotEmitter> &out) {
     for (int32_t o = 1; o <= NObjt; ++o) {
         const OBJT &obj = Objt[o];
         if (ObjtUse(obj) != kUseReflecting || obj.vis == 0 || obj.mini < 1 || obj.mend > NMini) continue;
-        const CGDC up = paletteColour(obj.cUP), dn = paletteColour(obj.cDN);
+        const CGDC up = PaletteCGDC(obj.cUP), dn = PaletteCGDC(obj.cDN);
         const float kUp = iPi * luminance(up) * multLum;
         const float kDn = iPi * luminance(dn) * multLum;
         for (int32_t m = obj.mini; m <= obj.mend; ++m) {

@@ -248,8 +248,7 @@ float playingFieldVeil() {
     }
     CGDC Em{0, 0, 0};
     if (n > 0) Em = CGDC{sum.r / float(n), sum.g / float(n), sum.b / float(n)};
-    CGDC colour{0, 0, 0};
-    RGB2CGDC(&PaletR[std::clamp(face.colUP, 0, 255)], &colour);
+    const CGDC colour = PaletteCGDC(face.colUP);
     const float Lve = kVeilShare * multLum * CGDCLuminance(colour.r, colour.g, colour.b) *
                       CGDCLuminance(Em.r, Em.g, Em.b) / Pi;
     const double p = std::pow(static_cast<double>(Lve), kVeilExponent);

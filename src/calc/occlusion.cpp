@@ -108,13 +108,6 @@ const Point3D &worldPoint(uint32_t id) {
     return PtWd[id < PtWd.size() ? id : 0];
 }
 
-CGDC paletteColour(int32_t index) {
-    const int32_t i = index < 0 ? 0 : (index > 255 ? 255 : index);
-    CGDC c;
-    RGB2CGDC(&PaletR[i], &c);
-    return c;
-}
-
 float absDot(const Point3D &ray, const Sys3D &s) {
     return std::fabs(ray.x * s.ZX + ray.y * s.ZY + ray.z * s.ZZ);
 }
@@ -440,7 +433,7 @@ FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, Vis
             poly.Add(hole.vertices[k]);
         if (!poly.Contains(x)) continue;
         if (hole.col > 0)
-            q.passes.push_back(FaceTransmission{f, holeTransmission(hole, q.ray), paletteColour(hole.col)});
+            q.passes.push_back(FaceTransmission{f, holeTransmission(hole, q.ray), PaletteCGDC(hole.col)});
         return FaceOutcome::kPass;
     }
 
@@ -450,7 +443,7 @@ FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, Vis
         poly.Add(face.vertices[k]);
     if (!poly.Contains(x)) return FaceOutcome::kMiss;
     if (face.user == kUseTranslucent && absDot(q.ray, face.ucs) >= kMinTransmitCos) {
-        const CGDC up = paletteColour(face.colUP);
+        const CGDC up = PaletteCGDC(face.colUP);
         const float T = CGDCLuminance(up.r, up.g, up.b) * multLum;
         if (T != 0.0f) {
             q.passes.push_back(FaceTransmission{f, T, up});

@@ -304,12 +304,6 @@ void storeArrivals(const Receivers &R) {
     });
 }
 
-CGDC paletteColour(int32_t index) {
-    CGDC c;
-    RGB2CGDC(&PaletR[std::clamp(index, 0, 255)], &c);
-    return c;
-}
-
 // The state one batch shares between its workers and the main thread.
 struct Batch {
     Receivers &R;
@@ -641,7 +635,7 @@ void DistAndTrace(ShotState &s, int32_t kind, int32_t index) {
     switch (kind) {
     case kEmitHoleCell: {
         const int32_t col = index >= 1 && index <= NHole ? Hole[index].col : 0;
-        const CGDC glass = paletteColour(col);
+        const CGDC glass = PaletteCGDC(col);
         const CGDC &sky = Sun.colSky[h];
         s.COUP = CGDC{glass.r * sky.r, glass.g * sky.g, glass.b * sky.b};
         s.CODN = s.COUP;
@@ -728,11 +722,7 @@ int32_t CycleRaw(int32_t kind, int32_t index) {
 }
 
 void LoopRay(const ShotState &s, const Point3D &p, const Sys3D &cell, Point3D *image, Point3D *farPoint) {
-    Sys3D at = cell;
-    at.OX = p.x;
-    at.OY = p.y;
-    at.OZ = p.z;
-    UcsAllign(&at);
+    const Sys3D at = FrameAt(cell, p);
     Point3D l;
     PtToLocal(&l, &s.PTST, &at);
     const Point3D mirrored{-l.x, -l.y, l.z};

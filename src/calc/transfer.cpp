@@ -55,16 +55,6 @@ void setColour(Contribution *c, const CGDC &colour) {
     c->v[2] = colour.b;
 }
 
-// The frame s with its origin at p (plane constant recomputed).
-Sys3D frameAt(const Sys3D &s, const Point3D &p) {
-    Sys3D f = s;
-    f.OX = p.x;
-    f.OY = p.y;
-    f.OZ = p.z;
-    UcsAllign(&f);
-    return f;
-}
-
 // The point q in the axes of frame s taken from origin p (as PtToLocal in s moved to p; the plane
 // constant plays no part).
 Point3D localFrom(const Sys3D &s, const Point3D &p, const Point3D &q) {
@@ -207,7 +197,7 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
                     const Point3D local{x, y, z};
                     Point3D b;
                     PtToGlobal(&b, &local, &s.UCST);
-                    const Sys3D copy = frameAt(s.UCST, b);
+                    const Sys3D copy = FrameAt(s.UCST, b);
                     SetShotDistance(&s, DistPt3D(&b, &s.PTEN));
                     I = CalcIntensity(&lum, &b, &s.PTEN, &copy, &local);
                     E += s.Mult4Sorg * I * kCdPerCm2ToLux * s.iDIS2;

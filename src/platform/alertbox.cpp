@@ -25,8 +25,11 @@ const char *kindWord(AlertKind kind) {
 }
 } // namespace
 
-int showAlert(AlertKind kind, const std::string &text, const std::string &detail, const std::string &okTitle,
-              const std::string &cancelTitle) {
+namespace {
+// The message box with its buttons: OK, then cancel and other when they have titles. 1 OK, 2 the
+// cancel button (also Esc and the close box), 3 the other one.
+int runBox(AlertKind kind, const std::string &text, const std::string &detail, const std::string &okTitle,
+           const std::string &cancelTitle, const std::string &otherTitle) {
     if (!interactive()) {
         std::string line = std::string("Quorvel ") + kindWord(kind) + ": " + text;
         if (!detail.empty()) line += " (" + detail + ")";
@@ -48,27 +51,23 @@ int showAlert(AlertKind kind, const std::string &text, const std::string &detail
         cancel = box.addButton(QString::fromStdString(cancelTitle), QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
+    QPushButton *other = nullptr;
+    if (!otherTitle.empty())
+        other = box.addButton(QString::fromStdString(otherTitle), QMessageBox::DestructiveRole);
     box.exec();
+    if (other != nullptr && box.clickedButton() == other) return 3;
     return cancel != nullptr && box.clickedButton() != ok ? 2 : 1;
+}
+} // namespace
+
+int showAlert(AlertKind kind, const std::string &text, const std::string &detail, const std::string &okTitle,
+              const std::string &cancelTitle) {
+    return runBox(kind, text, detail, okTitle, cancelTitle, std::string());
 }
 
 int showAlert3(AlertKind kind, const std::string &text, const std::string &okTitle,
                const std::string &cancelTitle, const std::string &otherTitle) {
-    if (!interactive()) return showAlert(kind, text, std::string(), okTitle, cancelTitle);
-    QMessageBox box;
-    box.setIcon(kind == AlertKind::Stop
-                    ? QMessageBox::Critical
-                    : (kind == AlertKind::Caution ? QMessageBox::Warning : QMessageBox::Information));
-    box.setWindowTitle(QApplication::applicationName());
-    box.setText(QString::fromStdString(text));
-    QPushButton *ok = box.addButton(QString::fromStdString(okTitle), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QString::fromStdString(cancelTitle), QMessageBox::RejectRole);
-    QPushButton *other = box.addButton(QString::fromStdString(otherTitle), QMessageBox::DestructiveRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == other) return 3;
-    return box.clickedButton() == ok ? 1 : 2;
+    return runBox(kind, text, std::string(), okTitle, cancelTitle, otherTitle);
 }
 
 void beep() {

@@ -38,7 +38,7 @@ protected:
     // Imports the scene file and runs the calculate command with its own passes.
     void CalculateScene(const char *name, int32_t passes = -1) {
         ASSERT_EQ(TEXT_Import(Fixture(name)), 1) << TEXT_LastError();
-        ASSERT_EQ(RunCalculation(monitor, passes, 0).status, CalcRunStatus::kDone);
+        ASSERT_EQ(scene::RunCalculation(monitor, passes, 0).status, CalcRunStatus::kDone);
     }
 
     ScriptedMonitor monitor;
@@ -67,7 +67,7 @@ TEST_F(CalcPhysicsTest, PointSourceFollowsTheInverseSquareLaw) {
     scene::Rect({-100, -100, 0}, {200, 0, 0}, {0, 200, 0}, 20, 20, scene::kBlack);
     scene::Luminaire({10, 10, 100}, 1000.0f, 1000.0f);
     SorgON[kSorgONLuminaires] = kSourceOn;
-    ASSERT_EQ(RunCalculation(monitor, 0, 1).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 0, 1).status, CalcRunStatus::kDone);
     EXPECT_FLOAT_EQ(static_cast<float>(scene::Illuminance(scene::CellNear(1, {10, 10, 0}))), 1000.0f);
 }
 
@@ -76,10 +76,10 @@ TEST_F(CalcPhysicsTest, PointSourceFollowsTheInverseSquareLaw) {
 TEST_F(CalcPhysicsTest, ClosedBoxMeetsItsInvariants) {
     ASSERT_EQ(TEXT_Import(Fixture("calc_closed_box.txt")), 1) << TEXT_LastError();
     EXPECT_EQ(MaxNReflex, 11);
-    ASSERT_EQ(RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
     const double direct = scene::kBoxFlux / scene::kBoxArea;
     EXPECT_NEAR(scene::MeanOverSurfaces(), direct, direct * 0.01);
-    ASSERT_EQ(RunCalculation(monitor, 11, 0).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 11, 0).status, CalcRunStatus::kDone);
     EXPECT_EQ(NReflex, 12);
     const double rho = scene::Reflectance(scene::kHalfGrey);
     ASSERT_NEAR(rho, 0.5, 0.002);
@@ -90,9 +90,9 @@ TEST_F(CalcPhysicsTest, ClosedBoxMeetsItsInvariants) {
 // With every surface black the passes shoot nothing and add nothing.
 TEST_F(CalcPhysicsTest, BlackSurfacesAddNothingInThePasses) {
     ASSERT_EQ(TEXT_Import(Fixture("calc_black_box.txt")), 1) << TEXT_LastError();
-    ASSERT_EQ(RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
     const double direct = scene::MeanOverSurfaces();
-    ASSERT_EQ(RunCalculation(monitor, 3, 0).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 3, 0).status, CalcRunStatus::kDone);
     EXPECT_EQ(NReflex, 4);
     EXPECT_EQ(scene::MeanOverSurfaces(), direct);
     EXPECT_EQ(Shoot_LastCounts().kernelPairs + Shoot_LastCounts().plainPairs, 0);
@@ -137,12 +137,12 @@ TEST_F(CalcPhysicsTest, TheFloorUnderARoofOpeningGetsTheSkyComponent) {
     // The daylight group alone gives the same; the sky patches alone pass the opening coarsely.
     ASSERT_EQ(EraseVectors(), 1);
     SorgON[kSorgONSky] = kSourceOff;
-    ASSERT_EQ(RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
     EXPECT_EQ(scene::Illuminance(scene::CellNear(1, {200, 200, 0})), both[0]);
     ASSERT_EQ(EraseVectors(), 1);
     SorgON[kSorgONSky] = kSourceOn;
     SorgON[kSorgONDaylight] = kSourceOff;
-    ASSERT_EQ(RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+    ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
     double patches = 0.0;
     for (int32_t c = Face[1].offset + 1; c <= Face[1].offset + Face[1].columns * Face[1].rows; ++c)
         patches += scene::Illuminance(c);

@@ -51,16 +51,6 @@ public:
     }
 };
 
-// Runs the calculate command with `passes` reflection passes (below 0: the document's) on
-// `threads` workers (0: every core), reporting to monitor, never saving.
-inline CalcRunResult RunCalculation(CalcMonitor &monitor, int32_t passes, int32_t threads) {
-    CalcThreads = threads;
-    CalcRunOptions options;
-    options.passes = passes;
-    options.allowSave = false;
-    return CalLight(monitor, options);
-}
-
 class CalcSceneTest : public ModelTest {
 protected:
     void SetUp() override {
@@ -71,7 +61,7 @@ protected:
 
     // Runs the calculate command with `passes` reflection passes on `threads` workers.
     CalcRunResult Calculate(int32_t passes, int32_t threads = 0) {
-        return RunCalculation(monitor, passes, threads);
+        return scene::RunCalculation(monitor, passes, threads);
     }
 
     static double IlluminanceUp(int32_t c) { return scene::Illuminance(c); }

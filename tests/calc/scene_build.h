@@ -4,6 +4,8 @@
 #pragma once
 
 #include "calc/calcsettings.h"
+#include "calc/callight.h"
+#include "calc/shoot.h"
 #include "calc/calcstate.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
@@ -21,6 +23,16 @@
 #include <cstdint>
 
 namespace scene {
+
+// Runs the calculate command with `passes` reflection passes (below 0: the document's) on
+// `threads` workers (0: every core), reporting to monitor, never saving.
+inline CalcRunResult RunCalculation(CalcMonitor &monitor, int32_t passes, int32_t threads) {
+    CalcThreads = threads;
+    CalcRunOptions options;
+    options.passes = passes;
+    options.allowSave = false;
+    return CalLight(monitor, options);
+}
 
 // The candela value of an isotropic source: 1000 lm spread evenly over the sphere, per 1000 lm.
 inline constexpr float kIsotropicCdPerKlm = 79.5774715f;
