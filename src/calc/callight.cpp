@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr float kSquareDiagonal = 1.4142f;
-
 float luminance(const CGDC &c) {
     return CGDCLuminance(c.r, c.g, c.b);
 }
@@ -81,7 +79,7 @@ void faceEmitters(std::vector<ShotEmitter> &out) {
         s.ELST = f;
         s.UCST = face.ucs;
         s.SUST = sx * sy;
-        s.Dist4Elst = face.grid1 < 0 ? std::sqrt(sx * sx + sy * sy) : sx * kSquareDiagonal;
+        s.Dist4Elst = FaceCellDiagonal(face);
         const CGDC up = PaletteCGDC(face.colUP), dn = PaletteCGDC(face.colDN);
         const float kUp = iPi * s.SUST * multLum * luminance(up);
         const float kDn = iPi * s.SUST * multLum * luminance(dn);

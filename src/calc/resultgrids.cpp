@@ -17,6 +17,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -198,6 +199,13 @@ bool FaceCellSize(const FACE &f, float *width, float *height) {
     *width = static_cast<float>(cs) * CalcGridScale;
     *height = static_cast<float>(rs) * CalcGridScale;
     return true;
+}
+
+float FaceCellDiagonal(const FACE &f) {
+    constexpr float kSquareDiagonal = 1.4142f;
+    float w, h;
+    if (!FaceCellSize(f, &w, &h)) return 0.0f;
+    return f.grid1 < 0 ? std::sqrt(w * w + h * h) : w * kSquareDiagonal;
 }
 
 int32_t DimVectors(int32_t busy) {

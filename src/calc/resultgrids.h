@@ -67,6 +67,9 @@ extern float CalcGridScale;
 // The width (local x) and height (local y) of a face's cells in model centimetres: the grid steps
 // times CalcGridScale. False, with both 0, when the face has no cells.
 bool FaceCellSize(const FACE &f, float *width, float *height);
+// The diagonal of such a cell, as the calculation's near field measures it: sqrt(w^2 + h^2) for a
+// rectangular grid (grid1 < 0), the side times 1.4142 for a square one; 0 without cells.
+float FaceCellDiagonal(const FACE &f);
 
 // Builds the cell grid of every face (limits, columns, rows, offset and the coverage codes) and
 // allocates the accumulators, zeroed, for every side of every cell and mini-face; FaceMask[0]

@@ -51,8 +51,6 @@ constexpr int32_t kTileMinis = 32;
 constexpr std::size_t kCheckEvery = 16;
 // The main thread's poll interval.
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
-// The diagonal of a square cell per unit of its side.
-constexpr float kSquareDiagonal = 1.4142f;
 
 bool plainShots = false;
 ShootCounts lastCounts;
@@ -149,7 +147,7 @@ void addFace(Receivers &R, int32_t f, int32_t ordinaryColumns) {
     el.use = face.user;
     el.cls = cls;
     el.frame = face.ucs;
-    el.diag = face.grid1 < 0 ? std::sqrt(sx * sx + sy * sy) : sx * kSquareDiagonal;
+    el.diag = FaceCellDiagonal(face);
     el.area = sx * sy;
     const float q0 = face.user == kUseRoadC1 ? Qo[0] : Qo[1];
     el.q0en = q0 > 0.0f ? face.qo / q0 : 1.0f;
