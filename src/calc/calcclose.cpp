@@ -90,7 +90,6 @@ void holdModel() {
 
 void restoreModel() {
     std::copy(heldModel.points.begin(), heldModel.points.end(), PtWd.begin());
-    // The points are written in place: the lookup index is told below.
     restoreFrames(heldModel.sorgs, Sorg, NSorg, [](SORG &s) -> Sys3D & { return s.Bucs; });
     restoreFrames(heldModel.faces, Face, NFace, [](FACE &f) -> Sys3D & { return f.ucs; });
     restoreFrames(heldModel.objts, Objt, NObjt, [](OBJT &o) -> Sys3D & { return o.ucs; });
