@@ -138,8 +138,7 @@ void BM_PassVsCells(benchmark::State &state) {
     state.counters["cells"] = static_cast<double>(Cells());
     state.counters["pairs"] = pairs;
     state.counters["kernel_share"] = pairs > 0 ? double(counts.kernelPairs) / pairs : 0.0;
-    state.counters["ns_per_pair"] = benchmark::Counter(
-        pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
     ResetModel();
 }
 BENCHMARK(BM_PassVsCells)
