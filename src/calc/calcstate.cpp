@@ -25,13 +25,6 @@ RefillKind ObjtRefillKind(int32_t use) {
     return use == kUseReflecting ? RefillKind::kOrdinary : RefillKind::kCalcGrid;
 }
 
-void SetShotDistance(ShotState *s, float distance) {
-    // Written so that NaN fails the comparison and takes the floor as well.
-    s->DIST = distance >= 1.0f ? distance : 1.0f;
-    s->iDIS = 1.0f / s->DIST;
-    s->iDIS2 = s->iDIS * s->iDIS;
-}
-
 void ShotState_Reset() {
     TheShot = ShotState{};
     UcsToIdentity(&TheShot.UCST);

@@ -168,7 +168,12 @@ inline Sys3D FrameAt(const Sys3D &s, const Point3D &p) {
 
 // Sets DIST to the distance, held at 1 cm at least (two points closer than 1 cm are 1 cm apart,
 // never 0), and iDIS, iDIS2 from it. A distance that is not a number counts as 1 cm.
-void SetShotDistance(ShotState *s, float distance);
+inline void SetShotDistance(ShotState *s, float distance) {
+    // Written so that NaN fails the comparison and takes the floor as well.
+    s->DIST = distance >= 1.0f ? distance : 1.0f;
+    s->iDIS = 1.0f / s->DIST;
+    s->iDIS2 = s->iDIS * s->iDIS;
+}
 
 // A shot state with no emitter: zeroes, identity frames, Dist4Elst and Dist4Elen the largest
 // float, DIST 1.

@@ -450,7 +450,8 @@ private:
             SegmentProvenClear(*proof, s_.PTST.x - s_.PTEN.x, s_.PTST.y - s_.PTEN.y, s_.PTST.z - s_.PTEN.z);
         if (!clear && !NoShadows) ++unproven_;
         float xr[3], yr[3], w;
-        const int32_t se = CheckElementDimension(s_.ELST, s_.DIST, s_.Dist4Elst, xr, yr, &w);
+        const int32_t se =
+            s_.DIST < s_.Dist4Elst ? CheckElementDimension(s_.ELST, s_.DIST, s_.Dist4Elst, xr, yr, &w) : 0;
         if (se == 0) {
             Contribution c{};
             CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
@@ -627,7 +628,7 @@ int32_t CheckUser(int32_t side, int32_t use) {
 
 void DistAndTrace(ShotState &s, int32_t kind, int32_t index) {
     SetShotDistance(&s, DistPt3D(&s.PTEN, &s.PTST));
-    const int h = SunHourIndex(Place.hour);
+    const int h = kind <= kEmitSun ? SunHourIndex(Place.hour) : 0;
     const Point3D toEmitter{(s.PTST.x - s.PTEN.x) * s.iDIS, (s.PTST.y - s.PTEN.y) * s.iDIS,
                             (s.PTST.z - s.PTEN.z) * s.iDIS};
     switch (kind) {

@@ -58,13 +58,11 @@ void setColour(Contribution *c, const CGDC &colour) {
 // The point q in the axes of frame s taken from origin p (as PtToLocal in s moved to p; the plane
 // constant plays no part).
 Point3D localFrom(const Sys3D &s, const Point3D &p, const Point3D &q) {
-    Sys3D f = s;
-    f.OX = p.x;
-    f.OY = p.y;
-    f.OZ = p.z;
-    Point3D l;
-    PtToLocal(&l, &q, &f);
-    return l;
+    const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y,
+                 dz = static_cast<double>(q.z) - p.z;
+    return Point3D{static_cast<float>(s.XX * dx + s.XY * dy + s.XZ * dz),
+                   static_cast<float>(s.YX * dx + s.YY * dy + s.YZ * dz),
+                   static_cast<float>(s.ZX * dx + s.ZY * dy + s.ZZ * dz)};
 }
 
 // atan2(y, x) in single precision, radians (within a few units in the last place): the arctangent
@@ -334,7 +332,8 @@ int32_t CheckElementDimension(int32_t element, float distance, float size, float
 void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32_t user, int32_t use,
                    Contribution *c, bool clear) {
     float xr[3], yr[3], w;
-    const int32_t r = CheckElementDimension(s.ELEN, s.DIST, s.Dist4Elen, xr, yr, &w);
+    const int32_t r =
+        s.DIST < s.Dist4Elen ? CheckElementDimension(s.ELEN, s.DIST, s.Dist4Elen, xr, yr, &w) : 0;
     float E = 0.0f;
     if (r == 0) {
         E = sampleIlluminance(s, kind, index, user, use, s.PTEN, c, nullptr);
