@@ -196,7 +196,9 @@ std::string stageText(const char *key, int32_t pass) {
     if (pass > 0) {
         char buf[16];
         const auto r = std::to_chars(buf, buf + sizeof buf, pass);
-        text += " " + std::string(buf, r.ptr);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string(...).
+        text += ' ';
+        text.append(buf, r.ptr);
     }
     return text;
 }
