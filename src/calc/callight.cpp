@@ -173,11 +173,13 @@ void presentSourceGroups() {
     if (SorgON[kSorgONLuminaires] == kSourceAbsent && NSorg > 0) SorgON[kSorgONLuminaires] = kSourceOn;
 }
 
-// Result grids for the run: kept when results continue, built afresh otherwise. False when the
-// user declined to discard (result kDeclined) or memory ran short (kNoGrids).
+// Result grids for the run: kept when results continue, built afresh otherwise. A direct component
+// the user stopped and kept is a result as well (its grids stay in state kGridsBuilt): the passes go
+// on from it. False when the user declined to discard (result kDeclined) or memory ran short
+// (kNoGrids).
 bool prepareGrids(CalcRunResult *result) {
     const bool continuing =
-        NReflex > 0 && FaceMaskDim >= 0 && ResultGrids_Check() != 0 && FaceMask[0] == kGridsDirect;
+        NReflex > 0 && FaceMaskDim >= 0 && ResultGrids_Check() != 0 && FaceMask[0] != kGridsNone;
     if (continuing) return true;
     if (EraseVectors() == 2) {
         result->status = CalcRunStatus::kDeclined;

@@ -221,6 +221,16 @@ TEST_F(SmallBoxTest, KeepingAnUnfinishedDirectComponentFoldsIt) {
     EXPECT_EQ(NReflex, 1);
     for (std::size_t i = 1; i < Lux2.size(); ++i)
         ASSERT_EQ(Lux2[i].r, 0.0f) << i;
+    // The kept direct component is a result: the next calculation goes on from it with further
+    // passes, asking nothing and computing no direct light again (it was stopped before any).
+    ConfirmON = 1;
+    const int alerts = AlertCount();
+    const std::vector<float> kept = GridBits();
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    EXPECT_EQ(AlertCount(), alerts);
+    EXPECT_EQ(NReflex, 2);
+    EXPECT_TRUE(SameBits(GridBits(), kept));
+    ConfirmON = 0;
     // Discarded instead: no results.
     ASSERT_EQ(EraseVectors(), 1);
     monitor.stopAtStage = platform::localizedString("CalcStageDirect");
