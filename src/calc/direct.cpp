@@ -123,7 +123,9 @@ Overlap overlapWithRect(std::vector<Point3D> poly, double x0, double y0, double 
 
 // The cells of every opening whose daylight is shot. A cell counts for the part of it that lies in
 // the opening: it emits with that area from that part's centroid (a cell touched by the opening at
-// a corner or an edge emits nothing), so the cells together have the opening's area.
+// a corner or an edge emits nothing), so the cells together have the opening's area. Every cell the
+// opening covers takes part, whatever its coverage code: an opening narrower than a cell may hold
+// no cell corner, and the sky patches do not pass an opening whose daylight is shot.
 void addDaylight(std::vector<ShotEmitter> &out) {
     std::vector<Point3D> outline;
     for (int32_t h = 1; h <= NHole; ++h) {
@@ -143,10 +145,22 @@ void addDaylight(std::vector<ShotEmitter> &out) {
         }
         if (outline.size() < 3) continue;
         const double left = double(face.limL) * CalcGridScale, top = double(face.limT) * CalcGridScale;
-        for (int32_t r = 1; r <= face.rows; ++r)
-            for (int32_t k = 1; k <= face.columns; ++k) {
-                const int32_t c = face.offset + (r - 1) * face.columns + k;
-                if (FaceMask[static_cast<std::size_t>(c)] != -h) continue;
+        // The rows and columns the opening's outline reaches.
+        double u0 = outline[0].x, u1 = u0, v0 = outline[0].y, v1 = v0;
+        for (const Point3D &p : outline) {
+            u0 = std::min(u0, double(p.x));
+            u1 = std::max(u1, double(p.x));
+            v0 = std::min(v0, double(p.y));
+            v1 = std::max(v1, double(p.y));
+        }
+        if (!(std::isfinite(u0) && std::isfinite(u1) && std::isfinite(v0) && std::isfinite(v1))) continue;
+        const auto along = [](double lo, double origin, double step, int32_t n) {
+            return static_cast<int32_t>(std::clamp(std::floor((lo - origin) / step) + 1.0, 1.0, double(n)));
+        };
+        const int32_t k0 = along(u0, left, sx, face.columns), k1 = along(u1, left, sx, face.columns);
+        const int32_t r0 = along(v0, top, sy, face.rows), r1 = along(v1, top, sy, face.rows);
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t k = k0; k <= k1; ++k) {
                 const double x0 = left + double(sx) * (k - 1), y0 = top + double(sy) * (r - 1);
                 const Overlap o = overlapWithRect(outline, x0, y0, x0 + sx, y0 + sy);
                 if (!(o.area > 0.0)) continue;

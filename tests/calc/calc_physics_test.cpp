@@ -101,19 +101,21 @@ TEST_F(CalcPhysicsTest, BlackSurfacesAddNothingInThePasses) {
 // The sky component at point (px, py) of the floor under the roof opening: the sky's luminance
 // (diffuse irradiance x efficacy x F / pi) times the cosines at the opening and at the floor over
 // the distance squared, integrated over the opening by the midpoint rule in double.
-double SkyComponent(double px, double py, double efficacy) {
+// The opening is the roof's rectangle x0..x0 + w, y0..y0 + d (the scene's own by default).
+double SkyComponent(double px, double py, double efficacy, double x0 = 150.0, double y0 = 150.0,
+                    double w = 100.0, double d = 100.0) {
     constexpr int kSteps = 400;
     constexpr double kPiD = 3.14159265358979323846;
-    const double h = scene::kRoofHeight, side = 100.0, step = side / kSteps;
+    const double h = scene::kRoofHeight, sx = w / kSteps, sy = d / kSteps;
     double sum = 0.0;
     for (int i = 0; i < kSteps; ++i)
         for (int j = 0; j < kSteps; ++j) {
-            const double x = 150.0 + (i + 0.5) * step - px, y = 150.0 + (j + 0.5) * step - py;
+            const double x = x0 + (i + 0.5) * sx - px, y = y0 + (j + 0.5) * sy - py;
             const double r2 = x * x + y * y + h * h, r = std::sqrt(r2);
             const double sinElevation = h / r; // also both cosines
             const double F = std::fabs((1.0 + 2.0 * sinElevation) * 0.3333);
             const double L = scene::kSkyDiffuse * efficacy * F / kPiD; // lx per steradian
-            sum += L * sinElevation * sinElevation / r2 * step * step;
+            sum += L * sinElevation * sinElevation / r2 * sx * sy;
         }
     return sum;
 }
@@ -147,6 +149,29 @@ TEST_F(CalcPhysicsTest, TheFloorUnderARoofOpeningGetsTheSkyComponent) {
     for (int32_t c = Face[1].offset + 1; c <= Face[1].offset + Face[1].columns * Face[1].rows; ++c)
         patches += scene::Illuminance(c);
     EXPECT_GT(patches, 0.0);
+}
+
+// An opening narrower than the roof's cells holds none of their corners, so no cell is coded as
+// lying in it; its daylight still comes through, from the parts of the cells it covers (the sky
+// patches do not pass it while its daylight is shot).
+TEST_F(CalcPhysicsTest, AnOpeningBetweenTheCellCornersLetsTheSkyIn) {
+    ASSERT_EQ(TEXT_Import(Fixture("calc_roof_opening.txt")), 1) << TEXT_LastError();
+    Face[2].grid0 = Face[2].grid1 = 50; // the roof in 50 cm cells
+    const HOLE &slot = Hole[1];         // 30 x 200 cm, off every grid line along x
+    const Point3D corners[4] = {{160, 110, 300}, {190, 110, 300}, {190, 310, 300}, {160, 310, 300}};
+    for (int k = 1; k <= 4; ++k)
+        PtWd[slot.vertices[k]] = corners[k - 1];
+    ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+    for (int32_t c = 1; c <= FaceMaskDim; ++c)
+        ASSERT_GE(FaceMask[static_cast<std::size_t>(c)], 0) << c;
+    const float efficacy = Sun.effSky[SunHourIndex(Place.hour)];
+    for (const Point3D p : {Point3D{175, 210, 0}, Point3D{110, 190, 0}, Point3D{230, 330, 0}}) {
+        const int32_t cell = scene::CellNear(1, p);
+        Point3D at;
+        PtFromLux(&at, kCellFull, (cell - 1) / Face[1].columns + 1, (cell - 1) % Face[1].columns + 1, 1);
+        const double expected = SkyComponent(at.x, at.y, efficacy, 160, 110, 30, 200);
+        EXPECT_NEAR(scene::Illuminance(cell), expected, expected * 0.01) << at.x << ", " << at.y;
+    }
 }
 
 } // namespace
