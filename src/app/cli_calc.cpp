@@ -22,6 +22,7 @@
 #include "shell/document_standin.h"
 #include "support/strings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -135,7 +136,10 @@ int cliCalc(const CliArgs &args) {
     ConsoleProgress progress(stderr);
     ProgressCalcMonitor monitor(progress);
     CalcRunOptions options;
-    options.passes = passes;
+    // Without --passes, the document's own request: a saved MaxNReflex is the pass at which its
+    // last run was to stop, so the passes still missing up to it (none on a finished document:
+    // running the command again does not keep adding passes).
+    options.passes = passes >= 0 ? passes : std::max(MaxNReflex - NReflex, 0);
     options.allowSave = false;
     const CalcRunResult run = CalLight(monitor, options);
     switch (run.status) {

@@ -112,6 +112,13 @@ TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
     ASSERT_EQ(DoOpen(saved), 1) << ProjectFile_LastError();
     EXPECT_EQ(NReflex, 12);
     EXPECT_GE(FaceMaskDim, 432);
+
+    // Calculating the finished project again adds no pass: its stored pass count is where its
+    // last run was to stop.
+    const CliRun again = run(quoted(saved));
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(value(again, "passes"), "11");
+    EXPECT_EQ(value(again, "surfaces_mean_lx"), value(r, "surfaces_mean_lx"));
 }
 
 // A scene in the plain-text format: the closed box of the calculation tests.
