@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -216,20 +217,24 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
         std::string args;
         int status;
     };
+    // Every refusal is aimed at a file in the test's own folder, and none of them writes it.
+    const std::string refused = (dir.path() / "refused").string();
     const Case cases[] = {
         {"render", 2},
         {"render " + quoted(project), 2},
-        {"render " + quoted(project) + " --out x.jpg", 2},
-        {"render " + quoted(project) + " --out x.png --size 30y20", 2},
-        {"render " + quoted(project) + " --out x.png --view 6", 2},
-        {"render " + quoted(project) + " --out x.png --size 0x20", 1},
-        {"render " + quoted((dir.path() / "none.qrv").string()) + " --out x.png", 1},
-        {"render " + quoted(sample("downlight-lambertian.ies")) + " --out x.png", 1},
+        {"render " + quoted(project) + " --out " + quoted(refused + ".jpg"), 2},
+        {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --size 30y20", 2},
+        {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --view 6", 2},
+        {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --size 0x20", 1},
+        {"render " + quoted((dir.path() / "none.qrv").string()) + " --out " + quoted(refused + ".png"), 1},
+        {"render " + quoted(sample("downlight-lambertian.ies")) + " --out " + quoted(refused + ".png"), 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(run(c.args).status, c.status);
     }
+    EXPECT_FALSE(std::filesystem::exists(refused + ".png"));
+    EXPECT_FALSE(std::filesystem::exists(refused + ".jpg"));
 }
 
 } // namespace
