@@ -146,8 +146,7 @@ void objectEmitters(std::vector<ShotEmitter> &out) {
                 PtToGlobal(&s.PTST, &l, &obj.ucs);
             }
             TresholdOK = 1;
-            const auto vertex = [](uint16_t id) { return PtWd[id < PtWd.size() ? id : 0]; };
-            const Point3D v1 = vertex(mf.n1), v3 = vertex(mf.n3);
+            const Point3D &v1 = WorldPointOrOrigin(mf.n1), &v3 = WorldPointOrOrigin(mf.n3);
             s.Dist4Elst = DistPt3D(&v1, &v3);
             out.push_back(e);
         }

@@ -41,10 +41,6 @@ constexpr float kBodyNearFactor = 5.0f;
 constexpr float kVeilShare = 0.035f;
 constexpr double kVeilExponent = 0.9;
 
-const Point3D &worldPoint(int32_t id) {
-    return PtWd[id >= 0 && static_cast<std::size_t>(id) < PtWd.size() ? static_cast<std::size_t>(id) : 0];
-}
-
 // A source far away along the unit direction d: the emitter point 10^7 cm out, the ray in RAGG.
 ShotEmitter farSource(int32_t kind, const Point3D &d) {
     ShotEmitter e{kind, 0, TheShot};
@@ -140,7 +136,7 @@ void addDaylight(std::vector<ShotEmitter> &out) {
         const HOLE &hole = Hole[h];
         for (int k = 1; k <= std::min<int>(hole.vertices[0], kHoleMaxVertices); ++k) {
             Point3D l;
-            PtToLocal(&l, &worldPoint(hole.vertices[k]), &face.ucs);
+            PtToLocal(&l, &WorldPointOrOrigin(hole.vertices[k]), &face.ucs);
             outline.push_back(Point3D{l.x, l.y, 0.0f});
         }
         if (outline.size() < 3) continue;
@@ -215,7 +211,7 @@ void addLuminaires(std::vector<ShotEmitter> &out) {
         e.state.PTST = Point3D{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ};
         out.push_back(e);
         // The mirrored copies, each in the frame through its mirrored points.
-        const Point3D b0 = worldPoint(s.Bn0), b1 = worldPoint(s.Bn1), b2 = worldPoint(s.Bn2);
+        const Point3D b0 = WorldPointOrOrigin(s.Bn0), b1 = WorldPointOrOrigin(s.Bn1), b2 = WorldPointOrOrigin(s.Bn2);
         const float dx = b2.x - b0.x, dy = b2.y - b0.y;
         for (int32_t k = 1; k <= 3; ++k) {
             if (!SorgHasCopy(s, k)) continue;

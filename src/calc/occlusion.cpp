@@ -104,10 +104,6 @@ void setSceneBox() {
     sceneBoxValid = true;
 }
 
-const Point3D &worldPoint(uint32_t id) {
-    return PtWd[id < PtWd.size() ? id : 0];
-}
-
 float absDot(const Point3D &ray, const Sys3D &s) {
     return std::fabs(ray.x * s.ZX + ray.y * s.ZY + ray.z * s.ZZ);
 }
@@ -319,7 +315,7 @@ template <class Run> float withMainQuery(Run &&run) {
 
 void PlanePolygon::Add(uint32_t id) {
     Point3D l;
-    PtToLocal(&l, &worldPoint(id), &frame_);
+    PtToLocal(&l, &WorldPointOrOrigin(id), &frame_);
     pts_.push_back(Point3D{l.x, l.y, 0.0f});
 }
 
@@ -372,7 +368,7 @@ void WidenByPlaneRect(BOX3D *b, const Sys3D &frame, const uint16_t *ids, int n) 
     float u0 = FLT_MAX, v0 = FLT_MAX, u1 = -FLT_MAX, v1 = -FLT_MAX;
     for (int k = 0; k < n; ++k) {
         Point3D l;
-        PtToLocal(&l, &worldPoint(ids[k]), &frame);
+        PtToLocal(&l, &WorldPointOrOrigin(ids[k]), &frame);
         if (!std::isfinite(l.x) || !std::isfinite(l.y)) {
             // An outline with a damaged point can hold any crossing.
             *b = BOX3D{{-FLT_MAX, -FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX, FLT_MAX}};

@@ -212,8 +212,7 @@ void addObjt(Receivers &R, int32_t o) {
             l.z = HyPar_Z(&obj, l.x, l.y);
             PtToGlobal(&p, &l, &obj.ucs);
         }
-        const auto vertex = [&](uint16_t id) { return PtWd[id < PtWd.size() ? id : 0]; };
-        const Point3D v1 = vertex(mf.n1), v3 = vertex(mf.n3);
+        const Point3D &v1 = WorldPointOrOrigin(mf.n1), &v3 = WorldPointOrOrigin(mf.n3);
         el.diag = DistPt3D(&v1, &v3);
         const uint16_t list[5] = {static_cast<uint16_t>(mf.n0 == 3 ? 3 : 4), mf.n1, mf.n2, mf.n3, mf.n4};
         el.area = CalcArea(list, &mf.ucs);

@@ -312,7 +312,7 @@ int32_t CheckElementDimension(int32_t element, float distance, float size, float
         x0 = y0 = FLT_MAX;
         x1 = y1 = -FLT_MAX;
         for (int k = 0; k < count; ++k) {
-            const Point3D &p = PtWd[ids[k] < PtWd.size() ? ids[k] : 0];
+            const Point3D &p = WorldPointOrOrigin(ids[k]);
             const Point pt = Project2D(&p, &m.ucs);
             x0 = std::fmin(x0, float(pt.h));
             x1 = std::fmax(x1, float(pt.h));

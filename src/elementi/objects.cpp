@@ -79,9 +79,9 @@ MINI *BuildMini(MINI *out, const int32_t *idx, int32_t count, int32_t owner) {
     m.n4 = static_cast<uint16_t>(count == 4 ? idx[3] : idx[2]);
     m.ownN = owner;
     m.ownT = kKindObjt;
-    auto pt = [](uint16_t n) -> const Point3D & { return PtWd[n < PtWd.size() ? n : 0]; };
-    SetLocUCS(&m.ucs, &pt(m.n1), &pt(m.n2), &pt(m.n3));
-    const Point3D corners[4] = {pt(m.n1), pt(m.n2), pt(m.n3), pt(m.n4)};
+    const Point3D corners[4] = {WorldPointOrOrigin(m.n1), WorldPointOrOrigin(m.n2),
+                                WorldPointOrOrigin(m.n3), WorldPointOrOrigin(m.n4)};
+    SetLocUCS(&m.ucs, &corners[0], &corners[1], &corners[2]);
     Point3D centre{0, 0, 0};
     GravityPt3D(&centre, corners, count == 4 ? 4 : 3);
     m.ucs.OX = centre.x;

@@ -37,6 +37,12 @@ extern std::vector<Point> Pt2D;   // projected screen positions
 extern std::vector<uint8_t> PtON; // 0 hidden, 1 visible snap target, 2 visible, no snap
 extern int32_t NPunt;             // points in use, 1..NPunt
 
+// World point i, or the origin entry 0 where i lies outside the arrays: for code that follows the
+// vertex lists of a model checked on loading, so that a damaged number never reads out of bounds.
+inline const PTWD &WorldPointOrOrigin(int64_t i) {
+    return PtWd[i >= 0 && static_cast<uint64_t>(i) < PtWd.size() ? static_cast<std::size_t>(i) : 0];
+}
+
 // The number of the first point 1..NPunt equal to p (every coordinate within 0.01 cm), scanning in
 // increasing number; 0 when there is none.
 int32_t IsPt3DInList(const Point3D &p);

@@ -63,7 +63,7 @@ constexpr double kBandHalfWidth = 2.0;
 constexpr double kVerticalAngle = 1.57075;
 
 const Point3D &world(int32_t p) {
-    return PtWd[p >= 0 && static_cast<std::size_t>(p) < PtWd.size() ? static_cast<std::size_t>(p) : 0];
+    return WorldPointOrOrigin(p);
 }
 const Point3D &view(int32_t p) {
     return PtTr[p >= 0 && static_cast<std::size_t>(p) < PtTr.size() ? static_cast<std::size_t>(p) : 0];
