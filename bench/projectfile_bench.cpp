@@ -8,7 +8,7 @@
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
 #include "shell/document_standin.h"

@@ -5,7 +5,7 @@
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/worldpoints.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"

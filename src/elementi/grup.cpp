@@ -6,7 +6,7 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 
 #include <iterator>

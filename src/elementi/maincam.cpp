@@ -5,7 +5,7 @@
 #include "elementi/tables.h"
 #include "elementi/vertexedit.h"
 #include "elementi/worldpoints.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "platform/canvas.h"
 #include "shell/layers_standin.h"

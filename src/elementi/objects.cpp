@@ -10,7 +10,7 @@
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "support/prefs.h"

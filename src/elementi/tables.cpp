@@ -10,7 +10,7 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "shell/alerts.h"
 

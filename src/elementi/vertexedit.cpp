@@ -4,7 +4,7 @@
 #include "dialogs/dialogs_standin.h"
 #include "elementi/faces.h"
 #include "elementi/worldpoints.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/ucs.h"
 
 #include <cmath>

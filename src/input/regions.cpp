@@ -1,39 +1,5 @@
-// Element screen-region handles, kept in the platform layer's region side table.
+// Element screen regions: rebuilt from the current view, and the float polygon tests.
 #include "input/regions.h"
-
-#include "platform/region.h"
-
-RgnHandle NewRgnHandle() {
-    return platform::regionNew();
-}
-
-void DisposeRgnHandle(RgnHandle h) {
-    platform::regionDispose(h);
-}
-
-bool RgnHandleLive(RgnHandle h) {
-    return platform::regionGet(h) != nullptr;
-}
-
-void CopyRgnHandle(RgnHandle src, RgnHandle dst) {
-    const platform::Region *s = platform::regionGet(src);
-    if (!s || src == dst) return;
-    platform::regionSet(dst, *s);
-}
-
-void SetEmptyRgnHandle(RgnHandle h) {
-    platform::regionSet(h, platform::Region());
-}
-
-std::size_t LiveRgnCount() {
-    return platform::regionCount();
-}
-
-void Regions_Reset() {
-    platform::resetRegions();
-}
-
-// ---- Building the regions ----
 
 #include "dialogs/dialogs_standin.h"
 #include "elementi/faces.h"
@@ -44,6 +10,7 @@ void Regions_Reset() {
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "platform/canvas.h"
+#include "platform/region.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dClipping.h"

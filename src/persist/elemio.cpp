@@ -10,7 +10,7 @@
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "persist/endian.h"
 #include "photometry/sorg_endian.h"

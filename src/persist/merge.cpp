@@ -15,7 +15,7 @@
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/ucs.h"
 #include "input/visibility.h"
 #include "persist/docsettings.h"

@@ -16,7 +16,7 @@
 #include "glview/glparams_standin.h"
 #include "input/gridres.h"
 #include "input/inputsettings_standin.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/ucs.h"
 #include "input/visibility.h"
 #include "persist/docsettings.h"

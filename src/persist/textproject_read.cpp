@@ -20,7 +20,7 @@
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/gridres.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/ucs.h"
 #include "input/visibility.h"
 #include "persist/docsettings.h"

@@ -17,7 +17,7 @@
 #include "exchange/dxf_standin.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/inputsettings_standin.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "photometry/sorg.h"
 #include "platform/localized.h"
 #include "shell/appinfo.h"

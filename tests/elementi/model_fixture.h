@@ -33,7 +33,7 @@
 #include "input/gridres.h"
 #include "input/inputsettings_standin.h"
 #include "input/pointinput_standin.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/servfiles.h"

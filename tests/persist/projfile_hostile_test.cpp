@@ -4,7 +4,7 @@
 #include "project_testing.h"
 
 #include "calc/site.h"
-#include "input/regions.h"
+#include "input/rgnhandles.h"
 #include "persist/undo.h"
 
 #include <cmath>
