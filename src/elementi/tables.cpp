@@ -66,3 +66,9 @@ void Model_Reset() {
     Selection_Reset();
     Regions_Reset();
 }
+
+SPKR Spkr = {};
+
+void Spkr_Reset() {
+    Spkr = SPKR{};
+}

@@ -1,6 +1,6 @@
 // What every element table shares: the element kinds, the growable 1-based table with its
 // template record 0, the free-memory check made before every growth, and the memory faults that
-// tests can switch on to walk the low-memory paths.
+// tests can switch on to walk the low-memory paths; and the reserved element record Spkr.
 //
 // A table holds records 0..count back to back; elements are numbered 1..count, record 0 is the
 // template of new elements. Growth is one record at a time after a free-memory check; deletion
@@ -99,3 +99,16 @@ private:
 // Releases every table, list and region and brings the model back to its start-up state (empty
 // tables with cleared templates, no points but the origin, empty selection, no groups).
 void Model_Reset();
+
+// The reserved element record: stored in project files as it stands, its last word a screen
+// region.
+struct SPKR {
+    uint8_t data[232]; // no meaning the program reads; kept byte for byte
+    uint32_t rgn;      // screen region handle (memory only; 0 = none)
+};
+static_assert(sizeof(SPKR) == 236 && offsetof(SPKR, rgn) == 232);
+
+extern SPKR Spkr;
+
+// Clears the reserved record.
+void Spkr_Reset();

@@ -10,7 +10,6 @@
 #include "elementi/grup.h"
 #include "elementi/sources.h"
 #include "elementi/maincam.h"
-#include "elementi/model_standin.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "glview/glparams_standin.h"

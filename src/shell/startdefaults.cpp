@@ -10,7 +10,7 @@
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
-#include "elementi/model_standin.h"
+#include "elementi/tables.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"

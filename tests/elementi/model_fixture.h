@@ -20,12 +20,11 @@
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
-#include "elementi/model_standin.h"
+#include "elementi/tables.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/sources.h"
-#include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "exchange/dxf_standin.h"
 #include "fGraf3D/3d.h"
@@ -98,7 +97,7 @@ inline void ResetAllModelState() {
     ModeMap_Reset();
     CalcSettings_StandinReset();
     Dxf_StandinReset();
-    ModelStandin_Reset();
+    Spkr_Reset();
     ViewSettings_StandinReset();
     DialogFrame_Reset();
     ListDB_Free();
