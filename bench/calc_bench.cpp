@@ -8,7 +8,7 @@
 #include "../tests/calc/scene_build.h"
 
 #include "calc/calcclose.h"
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/callight.h"
 #include "calc/occlusion.h"
 #include "calc/shoot.h"
@@ -26,7 +26,7 @@ void ResetModel() {
     ResultGrids_Reset();
     Model_Reset();
     CalcSettings_Reset();
-    CalcSettings_StandinReset();
+    CalcStartValues_Reset();
     CalcClose_Reset();
     Shoot_Reset();
     Site_Reset();

@@ -12,7 +12,7 @@
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
-#include "glview/glparams_standin.h"
+#include "glview/glparams.h"
 #include "input/visibility.h"
 #include "platform/canvas.h"
 #include "shell/appinfo.h"

@@ -1,5 +1,6 @@
 // Stand-in calculation settings with their start-up values, and the traced rays' storage.
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/direct.h"
 
 #include <cstring>
 #include <new>
@@ -34,7 +35,7 @@ void BPath_Free() {
     bpath = nullptr;
 }
 
-void CalcSettings_StandinReset() {
+void CalcStartValues_Reset() {
     GRmult = 1.0f;
     DriverAge = 23;
     Direct_Reset();

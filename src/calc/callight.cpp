@@ -16,7 +16,7 @@
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
-#include "input/checkucs_standin.h"
+#include "input/ucs.h"
 #include "input/regions.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"

@@ -8,7 +8,7 @@
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "calc/transfer.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/maincam.h"

@@ -3,7 +3,7 @@
 // cell and the side of every face and mini-face against an emitter point.
 #include "calc/resultgrids.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 
 #include "elementi/holes.h"
 #include "elementi/sources.h"

@@ -4,7 +4,6 @@
 
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
 #include "calc/occlusion.h"
 #include "calc/resultgrids.h"
 #include "calc/shoot_detail.h"

@@ -1,5 +1,5 @@
 // Stand-in curve colours of the photometric diagrams.
-#include "catalogue/printcol_standin.h"
+#include "catalogue/photoviews.h"
 
 const CGDC PrintCol[20] = {
     {1.0f, 0.0f, 0.0f},  {0.8f, 0.2f, 0.2f},  {0.6f, 0.4f, 0.4f},  {0.4f, 0.6f, 0.6f},  {0.2f, 0.8f, 0.8f},

@@ -2,7 +2,7 @@
 #include "dialogs/dialogframe.h"
 
 #include "calc/resultgrids.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
 #include "input/selection.h"
 #include "input/visibility.h"

@@ -9,7 +9,7 @@
 // it appended, so the model is left as it was.
 #include "elementi/faces.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/holes.h"
 #include "elementi/faceutil.h"
 #include "elementi/worldpoints.h"

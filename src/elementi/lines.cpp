@@ -1,7 +1,7 @@
 // Line table: copy, compare, append and delete; the transforms, the extrusion and the drawing.
 #include "elementi/lines.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/elemdraw.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"

@@ -8,7 +8,7 @@
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
-#include "input/pointinput_standin.h"
+#include "input/pointinput.h"
 #include "input/regions.h"
 #include "input/visibility.h"
 #include "persist/undo.h"

@@ -13,7 +13,7 @@
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
-#include "input/pointinput_standin.h"
+#include "input/pointinput.h"
 #include "input/regions.h"
 #include "input/visibility.h"
 #include "persist/undo.h"

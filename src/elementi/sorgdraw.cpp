@@ -7,14 +7,14 @@
 // leaves the tool's reserved points and the store's size as they were.
 #include "elementi/sources.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/elemdraw.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dClipping.h"
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
-#include "glview/glparams_standin.h"
+#include "glview/glparams.h"
 #include "input/regions.h"
 #include "platform/canvas.h"
 #include "shell/globals.h"

@@ -6,7 +6,7 @@
 // reading the file once per placement, but one read for all the placements of a drawing pass.
 #include "elementi/sorgmodel.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/sources.h"
 #include "exchange/dxfread.h"
 #include "fGraf3D/3dSystems.h"

@@ -1,7 +1,7 @@
 // Vertex editing shared by lines, polylines and cameras.
 #include "elementi/vertexedit.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/faces.h"
 #include "elementi/worldpoints.h"
 #include "input/rgnhandles.h"

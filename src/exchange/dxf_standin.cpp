@@ -1,11 +1,11 @@
 // Stand-in DXF settings.
-#include "exchange/dxf_standin.h"
+#include "exchange/dxfsettings.h"
 
 float DXFsca = 1;
 float DXFtx0 = 0;
 float DXFtx1 = 0;
 
-void Dxf_StandinReset() {
+void DxfSettings_Reset() {
     DXFsca = 1;
     DXFtx0 = 0;
     DXFtx1 = 0;

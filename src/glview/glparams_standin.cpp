@@ -1,5 +1,5 @@
 // Stand-in OpenGL display settings.
-#include "glview/glparams_standin.h"
+#include "glview/glparams.h"
 
 uint8_t myGLparam[4] = {1, 0, 0, 0};
 float myGLdiffLight = 0.3f, myGLdirLight = 0.7f, myGLptLight = 0.0f, myGLspotLight = 0.0f;
@@ -7,7 +7,7 @@ float myGLdecayLight = 100.0f;
 float myGLfogDensity = 0.0f, myGLfogStart = 0.0f;
 int32_t myGLfogMode = 0;
 
-void GLParams_StandinReset() {
+void GLParams_Reset() {
     myGLparam[0] = 1;
     myGLparam[1] = myGLparam[2] = myGLparam[3] = 0;
     myGLdiffLight = 0.3f;

@@ -1,5 +1,5 @@
-// Stand-in: the planarity check of the faces before a calculation (asks, moves nothing).
-#include "input/checkucs_standin.h"
+// Stand-in: the planarity check of the faces before a calculation (asks, moves no point onto its plane).
+#include "input/ucs.h"
 
 #include "elementi/faces.h"
 #include "elementi/worldpoints.h"

@@ -1,5 +1,6 @@
 // Stand-in point input: preset answers of the move and three-point inputs, no highlight.
-#include "input/pointinput_standin.h"
+#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 
 namespace {
 bool cancel = true;

@@ -1,7 +1,7 @@
 // Element screen regions: rebuilt from the current view, and the float polygon tests.
 #include "input/regions.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"

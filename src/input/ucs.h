@@ -47,3 +47,13 @@ void Ucs_OnElementDeleted(int32_t kind, int32_t i, int32_t N);
 
 // World frame, nothing followed.
 void Ucs_Reset();
+
+// ---- Planarity check of the faces ----
+
+// Distance from its face's plane beyond which a point counts as stray, cm.
+inline constexpr float kStrayPointTolerance = 1.0f;
+
+// Checks every face's points against the face's plane before a calculation; when some lie off it
+// the user is asked (caution alert "Error19" with a "No" button). 2 when some face has stray
+// points and the user answered "No"; otherwise 1.
+int32_t CheckElementsUCS();

@@ -2,18 +2,19 @@
 // that drives writing, checking and reading alike.
 #include "persist/docsettings.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
+#include "calc/direct.h"
 #include "calc/resultgrids.h"
 #include "calc/site_endian.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/arcs.h"
 #include "elementi/records_endian.h"
-#include "glview/glparams_standin.h"
+#include "glview/glparams.h"
 #include "input/gridres.h"
-#include "input/inputsettings_standin.h"
+#include "input/inputsettings.h"
 #include "input/ucs.h"
 #include "persist/endian.h"
-#include "report/projtexts_standin.h"
+#include "report/projtexts.h"
 #include "results/modemap.h"
 #include "shell/document_standin.h"
 #include "shell/globals.h"
@@ -21,10 +22,10 @@
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
-#include "wizards/room_standin.h"
+#include "wizards/room.h"
 
 #include <cmath>
 #include <cstring>

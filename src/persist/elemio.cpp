@@ -1,7 +1,7 @@
 // Element tables in binary files: layout, checks, reading and writing.
 #include "persist/elemio.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 #include "elementi/grup.h"
 #include "elementi/maincam.h"
 #include "elementi/tables.h"

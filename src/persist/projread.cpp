@@ -3,7 +3,7 @@
 // document is replaced.
 #include "persist/projectfile.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "elementi/faces.h"
@@ -12,9 +12,9 @@
 #include "elementi/maincam.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
-#include "glview/glparams_standin.h"
+#include "glview/glparams.h"
 #include "input/gridres.h"
-#include "input/inputsettings_standin.h"
+#include "input/inputsettings.h"
 #include "input/rgnhandles.h"
 #include "input/ucs.h"
 #include "input/visibility.h"
@@ -34,7 +34,7 @@
 #include "tunnel/tdef.h"
 #include "view/grid.h"
 #include "view/view.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 
 #include <algorithm>
 #include <cmath>

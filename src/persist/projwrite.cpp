@@ -1,7 +1,7 @@
 // Writing the project file, and checking a project file's header.
 #include "persist/projectfile.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
@@ -11,7 +11,7 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
-#include "input/inputsettings_standin.h"
+#include "input/inputsettings.h"
 #include "persist/docsettings.h"
 #include "persist/endian.h"
 #include "persist/projectfile_internal.h"

@@ -28,7 +28,7 @@
 #include "persist/textproject_elements.h"
 #include "persist/textproject_format.h"
 #include "persist/undo.h"
-#include "report/projtexts_standin.h"
+#include "report/projtexts.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/document_standin.h"
@@ -41,7 +41,7 @@
 #include "support/textfile.h"
 #include "view/symbols.h"
 #include "view/view.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@
 #include "persist/textproject_elements.h"
 #include "persist/textproject_format.h"
 #include "platform/localized.h"
-#include "report/projtexts_standin.h"
+#include "report/projtexts.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/document_standin.h"

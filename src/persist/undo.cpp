@@ -19,7 +19,7 @@
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "view/view.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Stand-in project texts.
-#include "report/projtexts_standin.h"
+#include "report/projtexts.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -9,7 +9,7 @@ char Customer[256] = "-";
 char Reference[256] = "-";
 int32_t expCurrency = 2;
 
-void ProjTexts_StandinReset() {
+void ProjTexts_Reset() {
     for (char *t : {Agent, Customer, Reference}) {
         std::memset(t, 0, 256);
         t[0] = '-';

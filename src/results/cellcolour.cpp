@@ -3,7 +3,6 @@
 #include "results/cellcolour.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"

@@ -2,7 +2,6 @@
 #include "results/cellvalues.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"

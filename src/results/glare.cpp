@@ -2,7 +2,7 @@
 #include "results/glare.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
+#include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"

@@ -3,7 +3,7 @@
 #include "results/modemap.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
+#include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "support/prefs.h"

@@ -2,7 +2,6 @@
 #include "results/statistics.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"

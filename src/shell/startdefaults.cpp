@@ -2,9 +2,9 @@
 // the settings are read; each entry's fallback is the value shipped in resources/QRVLpref.txt.
 #include "shell/startdefaults.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 #include "calc/site.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -14,9 +14,9 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
-#include "exchange/dxf_standin.h"
+#include "exchange/dxfsettings.h"
 #include "fGraf3D/3dSystems.h"
-#include "input/inputsettings_standin.h"
+#include "input/inputsettings.h"
 #include "input/rgnhandles.h"
 #include "photometry/sorg.h"
 #include "platform/localized.h"
@@ -30,7 +30,7 @@
 #include "support/units.h"
 #include "tunnel/tdef.h"
 #include "view/grid.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
 

@@ -1,14 +1,14 @@
 // The 3D-view settings and the standard views (see viewprefs.h).
 #include "shell/viewprefs.h"
 
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "fGraf3D/3d.h"
 #include "fGraf3D/3dSystems.h"
-#include "glview/glparams_standin.h"
-#include "input/inputsettings_standin.h"
+#include "glview/glparams.h"
+#include "input/inputsettings.h"
 #include "shell/globals.h"
 #include "view/view.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 
 #include <cstring>
 

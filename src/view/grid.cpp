@@ -4,7 +4,7 @@
 #include "view/grid.h"
 
 #include "fGraf3D/3d.h"
-#include "input/inputsettings_standin.h"
+#include "input/inputsettings.h"
 #include "input/ucs.h"
 #include "shell/globals.h"
 #include "support/units.h"

@@ -2,10 +2,9 @@
 #include "view/symbols.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
-#include "catalogue/printcol_standin.h"
+#include "catalogue/photoviews.h"
 #include "elementi/faces.h"
 #include "elementi/objects.h"
 #include "fGraf3D/3d.h"

@@ -1,5 +1,5 @@
 // Stand-in later parts of the view rendering: nothing is drawn.
-#include "view/viewparts_standin.h"
+#include "view/viewparts.h"
 
 int32_t ViewAll() {
     return 0;

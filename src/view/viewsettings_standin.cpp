@@ -1,5 +1,5 @@
 // Stand-in view settings with their start-up values.
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 
 float DeltaScrl, Delta_Rot, DeltaZoom, Delta_Eye, DeltaTime;
 int32_t AutoRegen;
@@ -7,11 +7,11 @@ float scale4copy;
 
 namespace {
 struct Init {
-    Init() { ViewSettings_StandinReset(); }
+    Init() { ViewSettings_Reset(); }
 } init;
 } // namespace
 
-void ViewSettings_StandinReset() {
+void ViewSettings_Reset() {
     DeltaScrl = 20.0f;
     Delta_Rot = 15.0f;
     DeltaZoom = 1.25f;

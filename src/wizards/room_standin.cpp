@@ -1,5 +1,5 @@
 // Stand-in wizard settings with their start-up values.
-#include "wizards/room_standin.h"
+#include "wizards/room.h"
 
 #include <cstring>
 
@@ -13,7 +13,7 @@ int32_t RoomSor[2] = {1, 1};
 int16_t dlg_listSelN = 0;
 uint8_t dlg_listSel[1024] = {};
 
-void Wizards_StandinReset() {
+void Room_Reset() {
     RoomDim = Point3D{500, 400, 300};
     RoomUSH = Point3D{85, 270, 200};
     const float cwf[5] = {246, 246, 250, 0, 0};

@@ -4,7 +4,7 @@
 
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
+#include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "calc/calcstate.h"
@@ -12,7 +12,7 @@
 #include "calc/shoot.h"
 #include "calc/site.h"
 #include "dialogs/dialogframe.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
 #include "elementi/arcs.h"
 #include "elementi/faces.h"
@@ -26,12 +26,12 @@
 #include "elementi/sorgmodel.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
-#include "exchange/dxf_standin.h"
+#include "exchange/dxfsettings.h"
 #include "fGraf3D/3d.h"
-#include "glview/glparams_standin.h"
+#include "glview/glparams.h"
 #include "input/gridres.h"
-#include "input/inputsettings_standin.h"
-#include "input/pointinput_standin.h"
+#include "input/inputsettings.h"
+#include "input/pointinput_testhooks.h"
 #include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "input/ucs.h"
@@ -39,7 +39,7 @@
 #include "persist/endian.h"
 #include "persist/undo.h"
 #include "photometry/photfile.h"
-#include "report/projtexts_standin.h"
+#include "report/projtexts.h"
 #include "results/modemap.h"
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
@@ -55,11 +55,11 @@
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
-#include "view/viewparts_standin.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewparts.h"
+#include "view/viewsettings.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
-#include "wizards/room_standin.h"
+#include "wizards/room.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ inline void ResetAllModelState() {
     Grid_Reset();
     Symbols_Reset();
     MainWindow_StandinReset();
-    InputSettings_StandinReset();
-    Dialogs_StandinReset();
+    InputSettings_Reset();
+    DialogSettings_Reset();
     ResetGraf3D();
     ResultGrids_Reset();
     CalcSettings_Reset();
@@ -88,17 +88,17 @@ inline void ResetAllModelState() {
     Photometry_Reset();
     Undo_Reset();
     Shell_GlobalsReset();
-    GLParams_StandinReset();
+    GLParams_Reset();
     Site_Reset();
     ServFiles_Reset();
     NavStandin_Reset();
     PointInput_StandinReset();
     Arcs_Reset();
     ModeMap_Reset();
-    CalcSettings_StandinReset();
-    Dxf_StandinReset();
+    CalcStartValues_Reset();
+    DxfSettings_Reset();
     Spkr_Reset();
-    ViewSettings_StandinReset();
+    ViewSettings_Reset();
     DialogFrame_Reset();
     ListDB_Free();
     ProgDlg_Reset();
@@ -107,8 +107,8 @@ inline void ResetAllModelState() {
     ADEF_Reset();
     DocumentStandin_Reset();
     UiStandin_Reset();
-    Wizards_StandinReset();
-    ProjTexts_StandinReset();
+    Room_Reset();
+    ProjTexts_Reset();
     RecentItems_StandinReset();
     EndianCheck_Init();
     SorgModel_Reset();

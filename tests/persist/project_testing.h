@@ -8,7 +8,7 @@
 #include "../support/test_tempdir.h"
 #include "swap_by_name.h"
 
-#include "calc/calcsettings_standin.h"
+#include "calc/calcsettings.h"
 #include "elementi/records_endian.h"
 #include "persist/docsettings.h"
 #include "persist/elemio.h"

@@ -7,7 +7,7 @@
 #include "result_fixture.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
+#include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "elementi/sources.h"

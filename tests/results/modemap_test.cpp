@@ -6,7 +6,7 @@
 #include "../support/test_tempdir.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
+#include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "support/prefs.h"

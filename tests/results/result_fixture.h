@@ -6,7 +6,6 @@
 #include "../elementi/model_fixture.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "results/modemap.h"

@@ -7,9 +7,9 @@
 
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
-#include "calc/calcsettings_standin.h"
-#include "exchange/dxf_standin.h"
-#include "input/inputsettings_standin.h"
+#include "calc/calcsettings.h"
+#include "exchange/dxfsettings.h"
+#include "input/inputsettings.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "shell/viewprefs.h"
@@ -18,7 +18,7 @@
 #include "support/units.h"
 #include "tunnel/tdef.h"
 #include "view/grid.h"
-#include "view/viewsettings_standin.h"
+#include "view/viewsettings.h"
 #include "wizards/adef.h"
 #include "wizards/rdef.h"
 
@@ -41,13 +41,13 @@ protected:
         dir_ = std::make_unique<TestDir>("startdefaults");
         ResetPrefs();
         ASSERT_EQ(SetPrefFolder(dir_->path().string()), noErr);
-        CalcSettings_StandinReset();
+        CalcStartValues_Reset();
         ResetUnits();
     }
     void TearDown() override {
         ResetPrefs();
         ResetUnits();
-        CalcSettings_StandinReset();
+        CalcStartValues_Reset();
         dir_.reset();
         ModelTest::TearDown();
     }

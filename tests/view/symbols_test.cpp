@@ -5,8 +5,7 @@
 #include "view_testing.h"
 
 #include "calc/calcsettings.h"
-#include "calc/calcsettings_standin.h"
-#include "catalogue/printcol_standin.h"
+#include "catalogue/photoviews.h"
 #include "platform/canvas.h"
 #include "view/grid.h"
 #include "view/symbols.h"

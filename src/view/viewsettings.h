@@ -1,6 +1,5 @@
-// Stand-in for the view settings that projects store and start-up reads, until view navigation
-// defines them: the navigation steps, the redraw after navigation and the enlargement of copied
-// pictures. Replace with the view module's own definitions; keep the names.
+// The view settings that projects store and start-up reads: the navigation steps, the redraw after
+// navigation and the enlargement of copied pictures.
 #pragma once
 
 #include <cstdint>
@@ -13,4 +12,5 @@ extern float DeltaTime;   // pause between live preview steps
 extern int32_t AutoRegen; // full redraw after each navigation step
 extern float scale4copy;  // enlargement of copied pictures
 
-void ViewSettings_StandinReset();
+// Scroll 20 pixels, rotate 15 degrees, zoom 1.25, eye step 100, no pause, full redraw, copies 1:1.
+void ViewSettings_Reset();

@@ -1,6 +1,5 @@
-// Stand-in for the input settings that projects store, until selection and interactive input
-// define them: the 3D cursor's snap settings, group mode and the zone mask. Replace with that
-// module's own definitions; keep the names.
+// The input settings that projects store: the 3D cursor's snap settings, group mode and the zone
+// mask.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +10,5 @@ extern int32_t AutoSnap;  // snap to points
 extern int32_t grupON;    // group mode
 extern uint8_t MZone[32]; // zone visibility mask, 256 bits, the form of MLyer
 
-void InputSettings_StandinReset();
+// Snap step 0 of 1 cm on a 100 cm grid, snap to points, no group mode, every zone visible.
+void InputSettings_Reset();

@@ -1,5 +1,5 @@
-// Stand-in for the curve colours of the luminaire catalogue manager's photometric diagrams, until
-// the catalogue manager defines them. Replace with its own definition; keep the name.
+// The luminaire catalogue manager's luminaire fields and photometric views: the curve colours of
+// its photometric diagrams, which the view symbols and printed diagrams share.
 #pragma once
 
 #include "support/colour.h"

@@ -1,6 +1,5 @@
-// Stand-in for the report settings that projects store, until the report writer defines them:
-// the project's descriptive texts and the currency of the bill of quantities. Replace with the
-// report writer's own definitions; keep the names.
+// The report settings that projects store: the project's descriptive texts and the currency of
+// the bill of quantities.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +10,4 @@ extern char Reference[256]; // the project's reference
 extern int32_t expCurrency; // currency column of the price files, 0..12
 
 // "-" in each text, currency 2.
-void ProjTexts_StandinReset();
+void ProjTexts_Reset();

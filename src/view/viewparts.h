@@ -1,7 +1,5 @@
-// Stand-in for the parts of the view rendering that come later: the painted 3D view, the plan
-// drawing of the selected elements, their centroid markers, the ruler and the scale text. Each
-// draws nothing; the painted view reports that it painted nothing, so the line drawing follows.
-// Replace with the view module's own; keep the names.
+// Parts of the view rendering beside the redraw pipeline: the painted 3D view, the plan drawing of
+// the selected elements, their centroid markers, the ruler and the scale text.
 #pragma once
 
 #include "fGraf3D/3d.h"

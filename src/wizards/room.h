@@ -1,6 +1,5 @@
-// Stand-in for the project wizards' settings that projects store besides the road and area
-// definitions, until the wizards define them: the room globals, the driver age of road glare and
-// the road sweep's luminaire choice. Replace with the wizards' own definitions; keep the names.
+// The project wizards' settings that projects store besides the road and area definitions: the
+// room globals and the road sweep's luminaire choice.
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -18,4 +17,6 @@ extern int32_t RoomSor[2]; // 1-based catalogue rows of luminaire types A and B
 extern int16_t dlg_listSelN;      // meaningful flags of dlg_listSel (catalogue rows, at most 1024)
 extern uint8_t dlg_listSel[1024]; // flag k - 1 set: catalogue row k - 1 takes part in the sweep
 
-void Wizards_StandinReset();
+// A 500 x 400 x 300 cm room, working plane 85, mounting 270, walls 200 cm, grid 50 cm, 300 lx,
+// flat roof, type rows 1 and 1; no luminaires chosen for the sweep.
+void Room_Reset();
