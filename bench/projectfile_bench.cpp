@@ -11,7 +11,7 @@
 #include "input/rgnhandles.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 
 #include <benchmark/benchmark.h>
 

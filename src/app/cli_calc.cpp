@@ -19,7 +19,7 @@
 #include "persist/projectfile.h"
 #include "persist/projectopen.h"
 #include "results/statistics.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 #include "support/strings.h"
 
 #include <algorithm>

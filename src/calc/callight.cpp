@@ -23,10 +23,10 @@
 #include "persist/undo.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
-#include "shell/menus_standin.h"
+#include "shell/layers.h"
+#include "shell/menus.h"
 
 #include <algorithm>
 #include <charconv>

@@ -17,7 +17,7 @@
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -13,7 +13,7 @@
 #include "input/ucs.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
-#include "support/keys_standin.h"
+#include "support/keys.h"
 #include "view/view.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/globals.h"
-#include "shell/menus_standin.h"
+#include "shell/menus.h"
 #include "support/numeric.h"
 #include "view/view.h"
 

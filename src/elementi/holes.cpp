@@ -17,7 +17,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "shell/alerts.h"
-#include "shell/menus_standin.h"
+#include "shell/menus.h"
 #include "view/view.h"
 
 #include <algorithm>

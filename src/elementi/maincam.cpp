@@ -8,7 +8,7 @@
 #include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "platform/canvas.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 #include "view/view.h"
 
 #include <algorithm>

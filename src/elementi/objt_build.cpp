@@ -15,7 +15,7 @@
 #include "platform/canvas.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
-#include "shell/menus_standin.h"
+#include "shell/menus.h"
 #include "view/view.h"
 
 #include <algorithm>

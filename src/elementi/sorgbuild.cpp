@@ -18,7 +18,7 @@
 #include "input/visibility.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
-#include "shell/menus_standin.h"
+#include "shell/menus.h"
 #include "view/view.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "input/regions.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
-#include "support/keys_standin.h"
+#include "support/keys.h"
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"

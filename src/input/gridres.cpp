@@ -11,7 +11,7 @@
 #include "persist/undo.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
-#include "shell/menus_standin.h"
+#include "shell/menus.h"
 #include "view/view.h"
 
 #include <vector>

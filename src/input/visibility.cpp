@@ -9,7 +9,7 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 

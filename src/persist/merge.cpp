@@ -23,11 +23,10 @@
 #include "persist/projectfile_internal.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
-#include "shell/document_standin.h"
-#include "shell/layers_standin.h"
-#include "shell/menus_standin.h"
+#include "shell/document.h"
+#include "shell/layers.h"
+#include "shell/menus.h"
 #include "shell/progdlg.h"
-#include "shell/ui_standin.h"
 #include "view/view.h"
 
 #include <algorithm>

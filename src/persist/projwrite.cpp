@@ -19,11 +19,11 @@
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 #include "shell/globals.h"
 #include "support/numeric.h"
 #include "support/paths.h"
-#include "support/recentitems_standin.h"
+#include "support/recentitems.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 

@@ -5,7 +5,7 @@
 #include "platform/appfolder.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
-#include "shell/navdialogs_standin.h"
+#include "shell/navdialogs.h"
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"

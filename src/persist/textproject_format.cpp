@@ -19,7 +19,7 @@
 #include "report/projtexts.h"
 #include "results/modemap.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 #include "support/strings.h"
 #include "view/grid.h"
 #include "view/symbols.h"

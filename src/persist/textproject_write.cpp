@@ -18,9 +18,9 @@
 #include "report/projtexts.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 #include "support/paths.h"
 #include "view/view.h"
 

@@ -1,5 +1,6 @@
 // Stand-in document state of the shell.
-#include "shell/document_standin.h"
+#include "shell/document.h"
+#include "shell/document_testhooks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,7 @@ const char *WindTitle() {
     return title.c_str();
 }
 
-void DocumentStandin_Reset() {
+void Document_Reset() {
     OpnFileRef.clear();
     window = MainWindowContent{600, 800, Point{60, 40}};
     title.clear();

@@ -1,5 +1,5 @@
 // Stand-in layer state.
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 
 #include "platform/localized.h"
 #include "support/unicode.h"
@@ -26,7 +26,7 @@ void SetLayerBit(int32_t n, bool on) {
         MLyer[n / 8] &= static_cast<uint8_t>(~bit);
 }
 
-void Layers_StandinReset() {
+void Layers_Reset() {
     std::memset(MLyer, 0, sizeof MLyer);
     std::memset(LyerName, 0, sizeof LyerName);
     const int language = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;

@@ -1,5 +1,6 @@
 // Stand-in file dialogs: answers come from queues that tests fill.
-#include "shell/navdialogs_standin.h"
+#include "shell/navdialogs.h"
+#include "shell/navdialogs_testhooks.h"
 
 #include <deque>
 

@@ -22,7 +22,7 @@
 #include "platform/localized.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 #include "support/colour.h"
 #include "support/prefs.h"
 #include "support/strings.h"
@@ -420,7 +420,7 @@ OSErr Startup_ReadDefaults() {
     otherTemplates();
 
     // The six default layers.
-    Layers_StandinReset();
+    Layers_Reset();
 
     // Tunnel, road and outdoor area.
     TunnelDef_StartupValues(&TDEF);

@@ -1,5 +1,6 @@
 // Stand-in keyboard state: the held keys come from the test hook.
-#include "support/keys_standin.h"
+#include "support/keys.h"
+#include "support/keys_testhooks.h"
 
 namespace {
 uint32_t heldMask = 0;

@@ -1,5 +1,6 @@
 // Stand-in recent-items lists.
-#include "support/recentitems_standin.h"
+#include "support/recentitems.h"
+#include "support/recentitems_testhooks.h"
 
 #include <algorithm>
 #include <map>

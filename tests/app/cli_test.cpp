@@ -8,7 +8,7 @@
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "platform/image.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "calc/resultgrids.h"
 
 #include "../elementi/model_fixture.h"
-#include "support/keys_standin.h"
+#include "support/keys_testhooks.h"
 
 #include <gtest/gtest.h>
 

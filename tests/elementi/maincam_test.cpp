@@ -3,7 +3,7 @@
 #include "model_state.h"
 
 #include "elementi/vertexedit.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 
 #include "../fGraf3D/geometry_testing.h"
 

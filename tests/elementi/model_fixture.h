@@ -42,16 +42,16 @@
 #include "report/projtexts.h"
 #include "results/modemap.h"
 #include "shell/alerts.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
-#include "shell/mainwindow_standin.h"
-#include "shell/navdialogs_standin.h"
+#include "shell/layers.h"
+#include "shell/mainwindow.h"
+#include "shell/navdialogs_testhooks.h"
 #include "shell/progdlg.h"
-#include "shell/ui_standin.h"
-#include "support/recentitems_standin.h"
+#include "shell/menus_testhooks.h"
+#include "support/recentitems_testhooks.h"
 #include "tunnel/tdef.h"
-#include "support/keys_standin.h"
+#include "support/keys_testhooks.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
@@ -70,13 +70,13 @@ inline void ResetAllModelState() {
     Mem_Reset();
     Model_Reset();
     AlertStandin_Reset();
-    Layers_StandinReset();
+    Layers_Reset();
     Ucs_Reset();
     GridRes_Reset();
     View_Reset();
     Grid_Reset();
     Symbols_Reset();
-    MainWindow_StandinReset();
+    MainWindow_Reset();
     InputSettings_Reset();
     DialogSettings_Reset();
     ResetGraf3D();
@@ -105,8 +105,8 @@ inline void ResetAllModelState() {
     TDEF_Reset();
     RDEF_Reset();
     ADEF_Reset();
-    DocumentStandin_Reset();
-    UiStandin_Reset();
+    Document_Reset();
+    MenusStandin_Reset();
     Room_Reset();
     ProjTexts_Reset();
     RecentItems_StandinReset();

@@ -8,7 +8,7 @@
 #include "exchange/dxfread.h"
 #include "shell/appinfo.h"
 #include "support/prefs.h"
-#include "support/keys_standin.h"
+#include "support/keys_testhooks.h"
 #include "support/strings.h"
 #include "../support/test_tempdir.h"
 

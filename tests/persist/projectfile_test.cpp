@@ -3,9 +3,8 @@
 
 #include "calc/site.h"
 #include "persist/undo.h"
-#include "shell/ui_standin.h"
 #include "support/numeric.h"
-#include "support/recentitems_standin.h"
+#include "support/recentitems_testhooks.h"
 
 #include <cmath>
 #include <csignal>

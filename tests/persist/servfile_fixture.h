@@ -8,7 +8,7 @@
 #include "calc/site.h"
 #include "persist/servfiles.h"
 #include "shell/alerts.h"
-#include "shell/navdialogs_standin.h"
+#include "shell/navdialogs_testhooks.h"
 #include "support/prefs.h"
 
 #include <gtest/gtest.h>

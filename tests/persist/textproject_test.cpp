@@ -5,7 +5,7 @@
 #include "../support/comma_locale.h"
 
 #include "persist/undo.h"
-#include "shell/ui_standin.h"
+#include "shell/menus_testhooks.h"
 
 #include <algorithm>
 #include <cstdlib>

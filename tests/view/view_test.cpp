@@ -7,8 +7,8 @@
 #include "input/visibility.h"
 #include "platform/canvas.h"
 #include "results/modemap.h"
-#include "shell/document_standin.h"
-#include "shell/mainwindow_standin.h"
+#include "shell/document.h"
+#include "shell/mainwindow.h"
 #include "view/grid.h"
 #include "view/view.h"
 

@@ -10,7 +10,7 @@
 #include "persist/projectfile.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "shell/document_standin.h"
+#include "shell/document.h"
 #include "view/viewexport.h"
 
 #include <cmath>

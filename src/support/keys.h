@@ -1,6 +1,4 @@
-// Stand-in for the keyboard-state test until the platform layer reads the keyboard: which
-// modifier keys are held at the moment of the call. Nothing is held unless a test says so.
-// Replace the bodies with the platform's keyboard state; keep the names.
+// The keyboard state: which modifier keys are held at the moment of the call.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +14,3 @@ inline constexpr uint32_t kKeyMaskEsc = 0x2000;
 void GetKeys(KeyMap keys);
 // Nonzero when a key selected by mask is held in keys.
 int32_t KeyControl(const KeyMap keys, uint32_t mask);
-
-// ---- Test hooks ----
-
-// The keys GetKeys reports from now on (a mask of word 1; 0 = none).
-void Keys_SetHeld(uint32_t mask);
-// Nothing held.
-void Keys_StandinReset();

@@ -1,6 +1,5 @@
-// Stand-in for the layer state that the shell sets up at start-up, until the shell defines it:
-// the number of layers in use, the active layer and the 256-bit visibility mask. Replace with the
-// shell's own definitions; keep the names.
+// The layer state that the shell sets up at start-up and projects store: the number of layers in
+// use, the active layer, the 256-bit visibility mask and the layer names.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +19,4 @@ void SetLayerBit(int32_t n, bool on);
 
 // The six default layers: named from the strings table ("LayerL%ldN%ld" with the language, 0
 // English, 1 Italian, and the layer number), all visible, layer 0 active; the other names empty.
-void Layers_StandinReset();
+void Layers_Reset();

@@ -1,11 +1,10 @@
-// Stand-in for the document state that the shell keeps and that projects store, until the shell
-// defines it: the current document's file, the main window's geometry and the window title. Replace with the
-// shell's own definitions; keep the names.
+// The document state that the shell keeps and that projects store: the current document's file,
+// the main window's geometry on the display and the window title.
 #pragma once
 
 #include "platform/qdtypes.h"
 #include "shell/globals.h"
-#include "shell/layers_standin.h"
+#include "shell/layers.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +13,7 @@ inline constexpr int kMaxViews = 256;
 inline constexpr int kNameSize = 64;
 
 // The saved views (NView, ViewName) and FloatSnap are the shell's (shell/globals.h), the layer
-// names its layer state (shell/layers_standin.h).
+// names its layer state (shell/layers.h).
 
 // The current document's file (a UTF-8 POSIX path); empty for a document tied to no file.
 extern std::string OpnFileRef;
@@ -40,8 +39,6 @@ void MainWindow_Place(Point topLeft, int32_t height, int32_t width);
 
 // Titles the main window with the name, "-" and the active layer's name.
 void SetWindTitle(const char *name);
-// Test hook: the last title set.
-const char *WindTitle();
 
 // Untitled document, an 800 x 600 window.
-void DocumentStandin_Reset();
+void Document_Reset();

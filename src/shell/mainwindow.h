@@ -1,9 +1,8 @@
-// Stand-in for the main window as the view lays it out, until the shell's main window exists: the
-// section slider and the two scroll bars (value, range, bounds, shown), the view's left margin and
-// the theme's bar sizes, the sizing of the window's content, the view rectangles of the two kept
-// ports (AssignRects) and the drawing of the controls. Nothing is shown; the state is kept so that
-// the view code and its tests see it (the window's place and size are those of the document
-// stand-in, shell/document_standin.h). Replace with the shell's own; keep the names.
+// The main window as the view lays it out: the section slider and the two scroll bars (value,
+// range, bounds, shown), the view's left margin and the theme's bar sizes, the sizing of the
+// window's content, the view rectangles of the two kept ports (AssignRects), the drawing of the
+// controls, the options palette's toggles and the coordinate drawer. The window's place and size
+// are the document's (shell/document.h).
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -35,5 +34,10 @@ void AssignRects();
 // Draws the window's controls (the window system draws them: nothing to do here).
 void DrawControls();
 
-// The controls as created.
-void MainWindow_StandinReset();
+// The options palette's toggles by control number (71 'fmod' ... 76 'fgrs').
+void SetPaletteToggle(int32_t number, int16_t value);
+// Sets the coordinate drawer's result-map controls from ModeMap.
+void UpdateDrawer();
+
+// The controls as created, the palette's toggles off.
+void MainWindow_Reset();

@@ -1,0 +1,18 @@
+// Test hooks of the stand-in file dialogs (navdialogs_standin.cpp). Without a window the dialogs
+// answer as if the user cancelled; tests queue the answers a user would give and read which
+// dialogs were asked for. Only tests include this header.
+#pragma once
+
+#include "shell/navdialogs.h"
+
+#include <string>
+#include <vector>
+
+// Queues the answer of the next Nav_getServFile or NavStdGetFolder; an empty path cancels.
+// An empty queue cancels.
+void NavStandin_QueueFile(const std::string &path);
+void NavStandin_QueueFolder(const std::string &path);
+// What was asked since the reset, in order: "file:<kind>:<start folder>" and "folder:<prompt key>".
+const std::vector<std::string> &NavStandin_Asked();
+// Empties the queues and the record (test fixtures).
+void NavStandin_Reset();
