@@ -5,6 +5,7 @@
 #include "calc/resultgrids.h"
 
 #include "../elementi/model_fixture.h"
+#include "input/regions.h"
 #include "support/keys_testhooks.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "objt_testing.h"
 
 #include "fGraf3D/3dClipping.h"
+#include "input/regions.h"
 #include "platform/canvas.h"
 
 #include <cstdio>

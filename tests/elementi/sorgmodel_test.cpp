@@ -6,6 +6,7 @@
 #include "sorg_testing.h"
 
 #include "exchange/dxfread.h"
+#include "input/regions.h"
 #include "shell/appinfo.h"
 #include "support/prefs.h"
 #include "support/keys_testhooks.h"

@@ -3,6 +3,7 @@
 #include "../elementi/model_fixture.h"
 
 #include "fGraf3D/3dClipping.h"
+#include "input/regions.h"
 #include "platform/region.h"
 
 #include <limits>
