@@ -4,6 +4,7 @@
 #include "calc/site.h"
 #include "persist/undo.h"
 #include "support/numeric.h"
+#include "shell/document_testhooks.h"
 #include "support/recentitems_testhooks.h"
 
 #include <cmath>
