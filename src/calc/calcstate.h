@@ -90,7 +90,8 @@ struct ShotState {
     Sys3D UCEN;         // frame of the receiving face or mini-face (the transfer may move its origin)
     int32_t ELST;       // emitting element: face, or NFace + mini-face; a hole cell's owner face; 0 else
     int32_t ELEN;       // receiving element, numbered the same way
-    float SUST;         // area of the emitting cell or mini-face, cm2
+    float SUST;         // area of the emitting cell or mini-face, cm2; for a sky patch its share
+                        // of the horizontal illuminance of the whole sky
     float SUEN;         // diagonal, then area, of the receiving cell or mini-face
     float RAGG[16];     // [0..12] the sun frame while the sun shoots; [6..8] the unit ray direction
                         // from the receiving point towards the emitter

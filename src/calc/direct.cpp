@@ -23,6 +23,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 const float aSkyStep[4] = {1.0f, Pi / 4.0f, Pi / 6.0f, Pi / 12.0f};
@@ -35,6 +36,9 @@ namespace {
 // Sky patches go round below this azimuth and up to below this elevation, radians.
 constexpr float kFullTurn = 6.28f;
 constexpr float kRightAngle = 1.57f;
+// Midpoint steps per azimuth cell and per elevation interval of the integral of a sky patch's
+// share: the shares come within 10^-4 of their exact values.
+constexpr int kSkyShareSteps = 32;
 // The luminous body is sampled point by point closer than this many times its diagonal.
 constexpr float kBodyNearFactor = 5.0f;
 // The sports glare rating: the share of the playing field's luminance that veils.
@@ -57,14 +61,85 @@ void addSun(std::vector<ShotEmitter> &out) {
     out.push_back(e);
 }
 
+// The share of the sky's light each sky patch carries, as a share of the illuminance the whole
+// unobstructed sky gives a horizontal plane: entry r x azimuths.size() + i for the patch of ring r
+// (elevation elevations[r]) at azimuth i, the zenith patch last.
+//
+// A patch stands for the sky around it. Along the azimuth, that is the cell between the half-way
+// azimuths to its neighbours. Along the elevation, the sky between two rings of patches (the
+// zenith patch the topmost ring) is shared between them linearly: a direction gives each ring the
+// share of its nearness. The band between the horizon and the lowest ring goes to the lowest two
+// rings along the same line carried down to the horizon (to the one ring when there is only one).
+// Every direction's shares add up to 1, so the patches carry the whole sky's light; a plane
+// receives the exact integral of the sky's luminance times its cosine taken as linear between
+// rings. A share is the integral of the sky's relative luminance F / N times its linear weight
+// over the part of the sky it stands for, taken by the midpoint rule.
+std::vector<double> skyPatchShares(const std::vector<float> &azimuths, const std::vector<float> &elevations) {
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    const std::size_t nA = azimuths.size(), nE = elevations.size();
+    // Ring elevations: the horizon (no patch), the rings of patches, the zenith.
+    std::vector<double> ring{0.0};
+    ring.insert(ring.end(), elevations.begin(), elevations.end());
+    ring.push_back(std::numbers::pi / 2.0);
+    // weight[r][i]: the light given to ring r in the azimuth cell of patch i.
+    std::vector<std::vector<double>> weight(ring.size(), std::vector<double>(nA, 0.0));
+    for (std::size_t i = 0; i < nA; ++i) {
+        const double before = i == 0 ? azimuths[nA - 1] - kTurn : azimuths[i - 1];
+        const double after = i + 1 == nA ? azimuths[0] + kTurn : azimuths[i + 1];
+        const double a0 = (before + azimuths[i]) / 2.0, da = (after - before) / 2.0 / kSkyShareSteps;
+        for (std::size_t r = 0; r + 1 < ring.size(); ++r) {
+            const double de = (ring[r + 1] - ring[r]) / kSkyShareSteps;
+            for (int j = 0; j < kSkyShareSteps; ++j) {
+                const double x = (j + 0.5) / kSkyShareSteps, e = ring[r] + (j + 0.5) * de;
+                double light = 0.0;
+                for (int k = 0; k < kSkyShareSteps; ++k)
+                    light += SkyLuminanceFactor(SkyModel, e, a0 + (k + 0.5) * da);
+                light *= std::cos(e) * de * da;
+                weight[r][i] += (1.0 - x) * light;
+                weight[r + 1][i] += x * light;
+            }
+        }
+        if (nE >= 2) {
+            const double beyond = (ring[1] - ring[0]) / (ring[2] - ring[1]);
+            weight[1][i] += (1.0 + beyond) * weight[0][i];
+            weight[2][i] -= beyond * weight[0][i];
+        } else {
+            weight[1][i] += weight[0][i];
+        }
+    }
+    const double N = SkyHorizontalIntegral(SkyModel);
+    std::vector<double> share;
+    for (std::size_t r = 1; r <= nE; ++r)
+        for (std::size_t i = 0; i < nA; ++i)
+            share.push_back(weight[r][i] / N);
+    double zenith = 0.0;
+    for (std::size_t i = 0; i < nA; ++i)
+        zenith += weight[nE + 1][i];
+    share.push_back(zenith / N);
+    return share;
+}
+
 void addSky(std::vector<ShotEmitter> &out) {
     const int level = std::clamp(precSkyStep, 0, 3);
     // Azimuth and elevation accumulate in single precision, as the patch counts rely on.
+    std::vector<float> azimuths, elevations;
     for (float a = 0.0f; a < kFullTurn; a += aSkyStep[level])
-        for (float e = zSkyStep[level]; e < kRightAngle; e += zSkyStep[level])
-            out.push_back(farSource(
-                kEmitSky, Point3D{std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)}));
-    out.push_back(farSource(kEmitSky, Point3D{0.0f, 0.0f, 1.0f}));
+        azimuths.push_back(a);
+    for (float e = zSkyStep[level]; e < kRightAngle; e += zSkyStep[level])
+        elevations.push_back(e);
+    const std::vector<double> share = skyPatchShares(azimuths, elevations);
+    const auto patch = [&](const Point3D &d, double s) {
+        ShotEmitter e = farSource(kEmitSky, d);
+        e.state.SUST = static_cast<float>(s);
+        out.push_back(e);
+    };
+    for (std::size_t i = 0; i < azimuths.size(); ++i)
+        for (std::size_t r = 0; r < elevations.size(); ++r) {
+            const float a = azimuths[i], e = elevations[r];
+            patch(Point3D{std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)},
+                  share[r * azimuths.size() + i]);
+        }
+    patch(Point3D{0.0f, 0.0f, 1.0f}, share.back());
 }
 
 // The part of polygon poly (points in a plane, z ignored) inside the rectangle x0..x1, y0..y1: its

@@ -30,8 +30,8 @@ int32_t CalDiretta();
 int32_t CalDiretta(const ShotStage &stage);
 
 // The emitters of the direct component in shooting order: the sun, the sky patches with the
-// zenith last, the cells of every opening whose daylight is shot, then each lit luminaire followed
-// by its mirrored copies.
+// zenith last (each with its share of the sky's light in SUST), the cells of every opening whose
+// daylight is shot, then each lit luminaire followed by its mirrored copies.
 std::vector<ShotEmitter> DirectEmitters();
 
 // No veiling term (new document, tests).

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -234,12 +235,11 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
             // The sky seen through a cell of the opening: its luminance times the cell's area
             // and the cosine at the opening (the cosine at the receiving plane follows).
             const float atOpening = std::fabs(dotZ(d, s.UCST));
-            E = s.iDIS2 * s.SUST * t * Sun.effSky[h] * Sun.powSky * g * atOpening * iPi *
-                SkyLuminanceFactor(d);
+            E = s.iDIS2 * s.SUST * t * Sun.effSky[h] * Sun.powSky * g * atOpening * SkyRelativeLuminance(d);
         } else if (kind == kEmitSky) {
-            const int level =
-                precSkyStep < 0 ? 0 : (precSkyStep >= kSkyLevels ? kSkyLevels - 1 : precSkyStep);
-            E = Sun.powSky * wSkyStep[level] * Sun.effSky[h] * SkyLuminanceFactor(d);
+            // The patch carries its share of the sky's light (SUST): its share of the
+            // illuminance the unobstructed sky gives a horizontal plane, as from its direction.
+            E = Sun.powSky * Sun.effSky[h] * s.SUST;
         } else {
             E = Sun.toNorm * Sun.powSun * Sun.effSun;
         }
@@ -275,15 +275,58 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
 // The caller state of the shot-state entry points, its obstacle memory kept in the OBST_* globals.
 VisQuery driverQuery;
 
+// The sky luminance distribution F of model `model` at elevation e and azimuth phi, radians, in
+// the precision of T.
+template <class T> T skyFactor(int32_t model, T e, T phi) {
+    if (model == 0) return std::fabs((T(1) + T(2) * std::sin(e)) * T(0.3333));
+    return std::fabs((T(1) + T(2) * std::sin(phi)) * (T(1) + T(0.3) * std::cos(e) * std::cos(phi)));
+}
+
+// Steps of the numerical integral of F over the sky hemisphere, along the azimuth and the
+// elevation: the midpoint rule on cells of a quarter and a half degree, well within 10^-5 of the
+// exact value for both models.
+constexpr int kSkyIntegralAzimuthSteps = 1440;
+constexpr int kSkyIntegralElevationSteps = 180;
+
+// The integral of F x sin(elevation) over the sky hemisphere (dw = cos e de dphi), sr.
+double horizontalIntegral(int32_t model) {
+    constexpr double kTurn = 2.0 * std::numbers::pi, kQuarter = std::numbers::pi / 2.0;
+    const double da = kTurn / kSkyIntegralAzimuthSteps, de = kQuarter / kSkyIntegralElevationSteps;
+    double sum = 0.0;
+    for (int j = 0; j < kSkyIntegralElevationSteps; ++j) {
+        const double e = (j + 0.5) * de;
+        double ring = 0.0;
+        for (int i = 0; i < kSkyIntegralAzimuthSteps; ++i)
+            ring += skyFactor(model, e, (i + 0.5) * da);
+        sum += ring * std::sin(e) * std::cos(e);
+    }
+    return sum * da * de;
+}
+
 } // namespace
 
 float SkyLuminanceFactor(const Point3D &d) {
     Point3D sph;
     Point3D2Spherical(&d, &sph);
-    const float e = Pi / 2.0f - sph.z;
-    if (SkyModel == 0) return std::fabs((1.0f + 2.0f * std::sin(e)) * 0.3333f);
-    const float phi = sph.y;
-    return std::fabs((1.0f + 2.0f * std::sin(phi)) * (1.0f + 0.3f * std::cos(e) * std::cos(phi)));
+    return skyFactor(SkyModel, Pi / 2.0f - sph.z, sph.y);
+}
+
+double SkyLuminanceFactor(int32_t model, double e, double phi) {
+    return skyFactor(model, e, phi);
+}
+
+double SkyHorizontalIntegral(int32_t model) {
+    // Each model's integral is taken once, on first use; the statics make that safe for workers.
+    if (model == 0) {
+        static const double zero = horizontalIntegral(0);
+        return zero;
+    }
+    static const double other = horizontalIntegral(1);
+    return other;
+}
+
+float SkyRelativeLuminance(const Point3D &d) {
+    return static_cast<float>(SkyLuminanceFactor(d) / SkyHorizontalIntegral(SkyModel));
 }
 
 int32_t CheckElementDimension(int32_t element, float distance, float size, float xRange[3], float yRange[3],

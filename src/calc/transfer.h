@@ -19,11 +19,6 @@
 
 // ---- Tables ----
 
-// Sky patch levels (precSkyStep 0..3) and the weight of one patch at each level: at levels 1..3
-// the sum of weight x sin(elevation) over the patches is 1.
-inline constexpr int kSkyLevels = 4;
-extern const float wSkyStep[kSkyLevels];
-
 // Road reflection tables: reduced luminance coefficients r x 10^4, table 0 the CIE surface C1
 // (face use 8, standard q0 0.10), table 1 C2 (every other road use, standard q0 0.07). Rows by
 // tan gamma (clrG), columns by beta in degrees (clrB).
@@ -68,6 +63,20 @@ int32_t CheckElementDimension(int32_t element, float distance, float size, float
 // |(1 + 2 sin e) x 0.3333| with e the elevation; any other model |(1 + 2 sin phi)(1 + 0.3 cos e
 // cos phi)| with phi the azimuth from the world X axis.
 float SkyLuminanceFactor(const Point3D &d);
+// The same in double for sky model `model` (0, or any other) at elevation e and azimuth phi,
+// radians.
+double SkyLuminanceFactor(int32_t model, double e, double phi);
+
+// What an unobstructed horizontal plane receives from a sky whose luminance is F: the integral of
+// F x sin(elevation) over the sky hemisphere, steradians. Integrated numerically once per model
+// (0, or any other).
+double SkyHorizontalIntegral(int32_t model);
+
+// The sky's luminance towards d (a unit vector) per lux of the illuminance the unobstructed sky
+// gives a horizontal plane, 1/sr: F(d) of SkyModel over its SkyHorizontalIntegral. The sky's
+// luminance in cd/m2 is this times powSky x effSky, so that an unobstructed horizontal plane
+// receives exactly powSky x effSky, the diffuse illuminance the site gives, under either model.
+float SkyRelativeLuminance(const Point3D &d);
 
 // Fills the cleared contribution c with what emitter (kind, index) gives the receiving point of s
 // (PTEN, its element ELEN and frame UCEN, Dist4Elen; DIST, iDIS, iDIS2 and the ray as the shooting

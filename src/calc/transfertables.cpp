@@ -1,9 +1,7 @@
-// The tables of the transfer: the sky patch weights, the road reflection tables C1 and C2 with
-// their tan gamma and beta grids, and the luminance factors of the contrast-rendering reference
-// background and task over their incidence and azimuth grids.
+// The tables of the transfer: the road reflection tables C1 and C2 with their tan gamma and beta
+// grids, and the luminance factors of the contrast-rendering reference background and task over
+// their incidence and azimuth grids.
 #include "calc/transfer.h"
-
-const float wSkyStep[kSkyLevels] = {1.0f, 0.0584475f, 0.0304113f, 0.0124768f};
 
 // Reduced luminance coefficients r x 10^4: table 1 the CIE road surface C1, table 2 C2. Rows by
 // tan gamma (clrG), columns by beta in degrees (clrB); 0 beyond the published range.

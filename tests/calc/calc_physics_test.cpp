@@ -1,14 +1,16 @@
 // The physics of the calculation, checked on scenes written in the plain-text project format
 // (tests/data/scenes/calc_*.txt, the writer's text of the scenes of scene_build.h; with
 // QRV_WRITE_FIXTURES=1 the tests write them anew): the inverse-square law of a point source, the
-// closed box's direct light and inter-reflection invariant, energy with black surfaces, and the
-// sky component under a roof opening against an independent integration of the sky's luminance
-// over the opening.
+// closed box's direct light and inter-reflection invariant, energy with black surfaces, the
+// daylight factor under a roof opening against an independent integration of the sky's luminance
+// over the opening; and, on planes built in code, what the sky patches give unobstructed
+// horizontal and vertical planes against an integration of the sky's luminance over the sky.
 #include "../persist/textproject_testing.h"
 #include "calc_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -98,12 +100,14 @@ TEST_F(CalcPhysicsTest, BlackSurfacesAddNothingInThePasses) {
     EXPECT_EQ(Shoot_LastCounts().kernelPairs + Shoot_LastCounts().plainPairs, 0);
 }
 
-// The sky component at point (px, py) of the floor under the roof opening: the sky's luminance
-// (diffuse irradiance x efficacy x F / pi) times the cosines at the opening and at the floor over
-// the distance squared, integrated over the opening by the midpoint rule in double.
+// The daylight factor of the sky component at point (px, py) of the floor under the roof opening,
+// as a fraction: the illuminance an overcast sky of zenith luminance Lz and luminance
+// Lz (1 + 2 sin e) / 3 at elevation e gives through the opening (the luminance times the cosines
+// at the opening and at the floor over the distance squared, integrated over the opening by the
+// midpoint rule in double), over the 7 pi Lz / 9 that sky gives an unobstructed horizontal plane.
 // The opening is the roof's rectangle x0..x0 + w, y0..y0 + d (the scene's own by default).
-double SkyComponent(double px, double py, double efficacy, double x0 = 150.0, double y0 = 150.0,
-                    double w = 100.0, double d = 100.0) {
+double SkyComponent(double px, double py, double x0 = 150.0, double y0 = 150.0, double w = 100.0,
+                    double d = 100.0) {
     constexpr int kSteps = 400;
     constexpr double kPiD = 3.14159265358979323846;
     const double h = scene::kRoofHeight, sx = w / kSteps, sy = d / kSteps;
@@ -112,29 +116,34 @@ double SkyComponent(double px, double py, double efficacy, double x0 = 150.0, do
         for (int j = 0; j < kSteps; ++j) {
             const double x = x0 + (i + 0.5) * sx - px, y = y0 + (j + 0.5) * sy - py;
             const double r2 = x * x + y * y + h * h, r = std::sqrt(r2);
-            const double sinElevation = h / r; // also both cosines
-            const double F = std::fabs((1.0 + 2.0 * sinElevation) * 0.3333);
-            const double L = scene::kSkyDiffuse * efficacy * F / kPiD; // lx per steradian
+            const double sinElevation = h / r;                 // also both cosines
+            const double L = (1.0 + 2.0 * sinElevation) / 3.0; // per unit of Lz
             sum += L * sinElevation * sinElevation / r2 * sx * sy;
         }
-    return sum;
+    return sum / (7.0 * kPiD / 9.0);
+}
+
+// The illuminance of the floor cell nearest to p over the sky's horizontal illuminance
+// powSky x effSky, and the cell's centre.
+double DaylightFactorNear(Point3D p, Point3D *at) {
+    const int32_t cell = scene::CellNear(1, p);
+    PtFromLux(at, kCellFull, (cell - 1) / Face[1].columns + 1, (cell - 1) % Face[1].columns + 1, 1);
+    return scene::Illuminance(cell) / (double(Sun.powSky) * Sun.effSky[SunHourIndex(Place.hour)]);
 }
 
 // Under the opening the floor gets the sky component, counted once: by the opening's cells (the
-// sky patches do not pass an opening whose cells shoot its daylight).
-TEST_F(CalcPhysicsTest, TheFloorUnderARoofOpeningGetsTheSkyComponent) {
+// sky patches do not pass an opening whose cells shoot its daylight). Its daylight factor is the
+// overcast sky's, under the opening, beside it and far off in a corner.
+TEST_F(CalcPhysicsTest, TheFloorUnderARoofOpeningGetsTheDaylightFactorOfTheSky) {
     CalculateScene("calc_roof_opening.txt");
-    const float efficacy = Sun.effSky[SunHourIndex(Place.hour)];
-    ASSERT_GT(efficacy, 0.0f);
+    ASSERT_GT(Sun.effSky[SunHourIndex(Place.hour)], 0.0f);
     std::vector<double> both;
-    for (const Point3D p :
-         {Point3D{200, 200, 0}, Point3D{170, 230, 0}, Point3D{110, 190, 0}, Point3D{30, 30, 0}}) {
-        const int32_t cell = scene::CellNear(1, p);
+    for (const Point3D p : {Point3D{200, 200, 0}, Point3D{170, 230, 0}, Point3D{250, 150, 0},
+                            Point3D{110, 190, 0}, Point3D{200, 50, 0}, Point3D{30, 30, 0}}) {
         Point3D at;
-        PtFromLux(&at, kCellFull, (cell - 1) / Face[1].columns + 1, (cell - 1) % Face[1].columns + 1, 1);
-        const double expected = SkyComponent(at.x, at.y, efficacy);
-        EXPECT_NEAR(scene::Illuminance(cell), expected, expected * 0.01) << at.x << ", " << at.y;
-        both.push_back(scene::Illuminance(cell));
+        const double df = DaylightFactorNear(p, &at), expected = SkyComponent(at.x, at.y);
+        EXPECT_NEAR(df, expected, expected * 0.01) << at.x << ", " << at.y;
+        both.push_back(scene::Illuminance(scene::CellNear(1, p)));
     }
     // The daylight group alone gives the same; the sky patches alone pass the opening coarsely.
     ASSERT_EQ(EraseVectors(), 1);
@@ -164,14 +173,98 @@ TEST_F(CalcPhysicsTest, AnOpeningBetweenTheCellCornersLetsTheSkyIn) {
     ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
     for (int32_t c = 1; c <= FaceMaskDim; ++c)
         ASSERT_GE(FaceMask[static_cast<std::size_t>(c)], 0) << c;
-    const float efficacy = Sun.effSky[SunHourIndex(Place.hour)];
     for (const Point3D p : {Point3D{175, 210, 0}, Point3D{110, 190, 0}, Point3D{230, 330, 0}}) {
-        const int32_t cell = scene::CellNear(1, p);
         Point3D at;
-        PtFromLux(&at, kCellFull, (cell - 1) / Face[1].columns + 1, (cell - 1) % Face[1].columns + 1, 1);
-        const double expected = SkyComponent(at.x, at.y, efficacy, 160, 110, 30, 200);
-        EXPECT_NEAR(scene::Illuminance(cell), expected, expected * 0.01) << at.x << ", " << at.y;
+        const double df = DaylightFactorNear(p, &at), expected = SkyComponent(at.x, at.y, 160, 110, 30, 200);
+        EXPECT_NEAR(df, expected, expected * 0.01) << at.x << ", " << at.y;
     }
+}
+
+// What an unobstructed plane of normal n receives from the sky of model `model` (0 or 1), as a
+// fraction of what an unobstructed horizontal plane receives: the model's luminance distribution
+// written out from its formula and integrated over the sky hemisphere by the midpoint rule in
+// double, times the plane's cosine, over the same integral times the horizontal plane's.
+double SkyOnPlane(int32_t model, const Point3D &n) {
+    constexpr int kAzimuths = 720, kElevations = 180;
+    constexpr double kPiD = 3.14159265358979323846;
+    const double da = 2.0 * kPiD / kAzimuths, de = kPiD / 2.0 / kElevations;
+    double onPlane = 0.0, horizontal = 0.0;
+    for (int j = 0; j < kElevations; ++j) {
+        const double e = (j + 0.5) * de;
+        for (int i = 0; i < kAzimuths; ++i) {
+            const double phi = (i + 0.5) * da;
+            const double L =
+                model == 0
+                    ? (1.0 + 2.0 * std::sin(e)) / 3.0
+                    : std::fabs((1.0 + 2.0 * std::sin(phi)) * (1.0 + 0.3 * std::cos(e) * std::cos(phi)));
+            const double dw = std::cos(e) * de * da; // solid angle
+            const double cosine =
+                std::cos(phi) * std::cos(e) * n.x + std::sin(phi) * std::cos(e) * n.y + std::sin(e) * n.z;
+            onPlane += L * std::max(0.0, cosine) * dw;
+            horizontal += L * std::sin(e) * dw;
+        }
+    }
+    return onPlane / horizontal;
+}
+
+// A lone square face in the open with normal u x v, lit by the sky patches alone at level `level`
+// under sky model `model`; its illuminance on the side of the normal and on the other side, as
+// fractions of the sky's horizontal illuminance powSky x effSky.
+struct BothSides {
+    double front, back;
+};
+BothSides UnderTheSky(int32_t model, int32_t level, Point3D u, Point3D v, CalcMonitor &monitor) {
+    ResetAllModelState();
+    ConfirmON = 0;
+    const int32_t f = scene::Rect({0, 0, 0}, u, v, 100, 100, scene::kBlack);
+    Sun.powSun = 0.0f;
+    Sun.powSky = scene::kSkyDiffuse;
+    SkyModel = model;
+    precSkyStep = level;
+    SorgON[kSorgONSky] = kSourceOn;
+    MaxNReflex = 0;
+    if (scene::RunCalculation(monitor, 0, 0).status != CalcRunStatus::kDone) return {-1, -1};
+    const double sky = double(Sun.powSky) * Sun.effSky[SunHourIndex(Place.hour)];
+    const int32_t cell = scene::CellNear(f, {(u.x + v.x) / 2, (u.y + v.y) / 2, (u.z + v.z) / 2});
+    return {scene::Illuminance(cell) / sky, scene::Illuminance(cell + LuxDownOffset()) / sky};
+}
+
+// At the finest level of sky patches an unobstructed horizontal plane receives powSky x effSky,
+// the diffuse illuminance of the site, and vertical planes facing each way what the sky's
+// luminance gives them, within 2 %, under either sky model.
+TEST_F(CalcPhysicsTest, AnUnobstructedPlaneGetsWhatTheSkyGivesIt) {
+    constexpr int32_t kFinest = 3;
+    for (const int32_t model : {0, 1}) {
+        const BothSides flat = UnderTheSky(model, kFinest, {200, 0, 0}, {0, 200, 0}, monitor);
+        EXPECT_NEAR(flat.front, 1.0, 0.02) << "model " << model;
+        EXPECT_EQ(flat.back, 0.0) << "model " << model;
+        struct Wall {
+            Point3D u, v, n;
+        };
+        for (const Wall w :
+             {Wall{{0, 200, 0}, {0, 0, 200}, {1, 0, 0}}, Wall{{0, 0, 200}, {200, 0, 0}, {0, 1, 0}}}) {
+            const BothSides got = UnderTheSky(model, kFinest, w.u, w.v, monitor);
+            const double front = SkyOnPlane(model, w.n), back = SkyOnPlane(model, {-w.n.x, -w.n.y, -w.n.z});
+            EXPECT_NEAR(got.front, front, front * 0.02)
+                << "model " << model << ", facing " << w.n.x << " " << w.n.y;
+            EXPECT_NEAR(got.back, back, back * 0.02)
+                << "model " << model << ", facing " << -w.n.x << " " << -w.n.y;
+        }
+    }
+}
+
+// Every sky patch carries a positive share of the sky's light, at every level and under either
+// model: none takes light away from a plane that sees it.
+TEST_F(CalcPhysicsTest, EverySkyPatchCarriesLight) {
+    Sun.powSky = scene::kSkyDiffuse;
+    SorgON[kSorgONSky] = kSourceOn;
+    for (const int32_t model : {0, 1})
+        for (int32_t level = 0; level <= 3; ++level) {
+            SkyModel = model;
+            precSkyStep = level;
+            for (const ShotEmitter &e : DirectEmitters())
+                EXPECT_GT(e.state.SUST, 0.0f) << "model " << model << ", level " << level;
+        }
 }
 
 } // namespace
