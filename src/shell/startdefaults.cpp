@@ -14,6 +14,7 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "elementi/tables.h"
 #include "exchange/dxf_standin.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/inputsettings_standin.h"
@@ -67,6 +68,8 @@ std::vector<PrefKey> buildTable() {
         PREF_STEP("E_grbrt", CurrencyConversion[11], "0.85", 0, kBig),
         // Global settings.
         PREF_I32("G_cnfrm", ConfirmON, "1", 0, 1),
+        // The most memory one operation may claim, megabytes (0: as much as the system gives).
+        PREF_I32("G_memMB", MemoryLimitMB, "0", 0, 1 << 30),
         // The reflectance of a palette colour is its luminance times this percentage.
         PrefKey{"C_mullm", PrefParse::Hundredth, PREF_AT(float, multLum), "100", 0, 100, true},
         PREF_STEP("D_txhig", DXFtx1, "25", 0, kBig),
