@@ -2,6 +2,7 @@
 // the settings are read; each entry's fallback is the value shipped in resources/QRVLpref.txt.
 #include "shell/startdefaults.h"
 
+#include "calc/calccheck.h"
 #include "calc/calcsettings_standin.h"
 #include "calc/site.h"
 #include "dialogs/dialogs_standin.h"
@@ -83,8 +84,10 @@ std::vector<PrefKey> buildTable() {
         // Face template.
         PREF_I32("F_colup", Face[0].colUP, "43", 0, kPalette),
         PREF_I32("F_coldn", Face[0].colDN, "43", 0, kPalette),
-        PREF_I32("F_grlow", Face[0].grid0, "100", 1, kBig),
-        PrefKey{"F_grhig", PrefParse::Int32, PREF_AT(int32_t, Face[0].grid1), "50", -kBig, kBig, true},
+        // Grid steps within what a face's 16-bit grid limits can hold (kMaxGridStep).
+        PREF_I32("F_grlow", Face[0].grid0, "100", 1, kMaxGridStep),
+        PrefKey{"F_grhig", PrefParse::Int32, PREF_AT(int32_t, Face[0].grid1), "50", -kMaxGridStep,
+                kMaxGridStep, true},
         PREF_I32("F_lanen", Face[0].laneN, "2", 0, 64),
         PREF_F32("F_lanew", Face[0].laneW, "350", 0, kBig),
         PREF_F32("F_walkl", Face[0].walkL, "0", 0, kBig),
