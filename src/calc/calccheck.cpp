@@ -25,10 +25,13 @@ std::string CalcText(const char *key, std::initializer_list<std::string> values)
 
 namespace {
 
-// A number as the messages show it: the shortest text that reads back to it, with a '.'.
+// A number as the messages show it: the shortest text that reads back to it, with a '.' (as a
+// float when it is one, so that a stored 1e30 shows as 1e+30).
 std::string number(double v) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const float f = static_cast<float>(v);
+    const auto r =
+        double(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

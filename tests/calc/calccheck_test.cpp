@@ -104,6 +104,20 @@ TEST_F(CalcCheckTest, PassTotalIsBoundedWithoutOverflow) {
     EXPECT_EQ(Calculate(1).status, CalcRunStatus::kRefused);
 }
 
+// The message gives the value as it was stored and the bounds it must lie within.
+TEST_F(CalcCheckTest, MessagesShowTheValueAndItsBounds) {
+    std::string why;
+    EXPECT_FALSE(CalcCheck_Irradiance(0.0f, 1e30f, &why));
+    EXPECT_EQ(why, "the setting powSky is 1e+30; it must lie between 0 and 1361");
+    EXPECT_FALSE(CalcCheck_Sky(0, -1, &why));
+    EXPECT_EQ(why, "the setting SkyModel is -1; it must lie between 0 and 1");
+    EXPECT_FALSE(CalcCheck_StoredPasses(0, INT_MAX, &why));
+    EXPECT_EQ(why, "the setting MaxNReflex is 2147483647; it must lie between 0 and 1001");
+    platform::setLanguage(platform::Language::Italian);
+    EXPECT_FALSE(CalcCheck_Sky(7, 0, &why));
+    EXPECT_EQ(why, "l'impostazione precSkyStep vale 7; deve essere compresa tra 0 e 3");
+}
+
 // A face whose grid cannot be laid out in the 16-bit limits: one alert, and no calculation.
 TEST_F(CalcCheckTest, FaceTooLargeForItsGridAlertsOnceAndStops) {
     for (int k = 0; k < 5; ++k)
