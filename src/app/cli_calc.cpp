@@ -6,6 +6,7 @@
 // then one line per face of use 0 or 1 with cells (its counted cells and their least, mean and
 // largest illuminance) and the area-weighted mean illuminance over the reflecting surfaces.
 #include "app/cli.h"
+#include "calc/calccheck.h"
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
 #include "calc/callight.h"
@@ -112,6 +113,12 @@ int cliCalc(const CliArgs &args) {
                              a == "--passes" ? "" : " above 0", kUsage);
                 return 2;
             }
+            if (a == "--passes" && *n > kMaxReflectionPasses) {
+                std::fprintf(stderr,
+                             "quorvel-cli calc: --passes is %d; at most %d reflection passes can be run\n%s",
+                             *n, kMaxReflectionPasses, kUsage);
+                return 2;
+            }
             (a == "--passes" ? passes : threads) = *n;
         } else if (a == "--save" && hasValue) {
             saveTo = args[++i];
@@ -146,7 +153,11 @@ int cliCalc(const CliArgs &args) {
     case CalcRunStatus::kDone:
         break;
     case CalcRunStatus::kNoGrids:
-        std::printf("error: the result grids do not fit in memory\n");
+        std::printf("error: %s\n",
+                    run.message.empty() ? "the result grids do not fit in memory" : run.message.c_str());
+        return 1;
+    case CalcRunStatus::kRefused:
+        std::printf("error: %s\n", run.message.c_str());
         return 1;
     default:
         std::printf("error: the calculation did not run\n");

@@ -1,6 +1,7 @@
 // The calculate command: preparation, the direct component, the reflection passes and the end.
 #include "calc/callight.h"
 
+#include "calc/calccheck.h"
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
 #include "calc/intensity.h"
@@ -187,9 +188,36 @@ bool prepareGrids(CalcRunResult *result) {
     NReflex = 0;
     if (DimVectors(1) == 0) {
         result->status = CalcRunStatus::kNoGrids;
+        result->message = platform::localizedString(DimVectors_LastFailure());
         return false;
     }
     return true;
+}
+
+// A calculation with this many emitter-receiver pairs or more says its size in its progress text:
+// it takes minutes at the least, and may take hours.
+constexpr double kLargePairs = 1e9;
+
+// The size of the calculation about to run, "N cells, P emitter-receiver pairs", or "" when it is
+// not large. Receivers are the face cells and mini-faces; the emitters are those of the direct
+// component when it is to be computed, and at most every re-emitting cell and mini-face in each
+// reflection pass.
+std::string sizeNote(bool direct, int32_t passes) {
+    const double receivers = double(FaceMaskDim) + NMini;
+    double reemitters = 0.0;
+    for (int32_t f = 1; f <= NFace; ++f)
+        if (Face[f].user == kUseReflecting && Face[f].vis != 0)
+            reemitters += double(Face[f].columns) * Face[f].rows;
+    for (int32_t o = 1; o <= NObjt; ++o)
+        if (ObjtUse(Objt[o]) == kUseReflecting && Objt[o].vis != 0 && Objt[o].mend >= Objt[o].mini)
+            reemitters += double(Objt[o].mend) - Objt[o].mini + 1;
+    const double emitters = (direct ? double(DirectEmitters().size()) : 0.0) + reemitters * passes;
+    const double pairs = receivers * emitters;
+    if (!(pairs >= kLargePairs)) return std::string();
+    char cells[32], total[32];
+    const auto c = std::to_chars(cells, cells + sizeof cells, static_cast<long long>(receivers));
+    const auto t = std::to_chars(total, total + sizeof total, pairs, std::chars_format::fixed, 0);
+    return CalcText("CalcSize", {std::string(cells, c.ptr), std::string(total, t.ptr)});
 }
 
 std::string stageText(const char *key, int32_t pass) {
@@ -230,7 +258,16 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
         return result;
     }
     PrepareClimate(&Sun, &Place);
-    if (options.passes >= 0) MaxNReflex = options.passes;
+    // Settings out of their ranges stop the calculation before anything is built or changed.
+    const int64_t requested = options.passes >= 0 ? options.passes : MaxNReflex;
+    std::string why;
+    if (!CalcCheck_Document(requested, &why)) {
+        StopAlertKeyDetail("CalcRefused", why);
+        result.status = CalcRunStatus::kRefused;
+        result.message = CalcCheck_RefusalText(why);
+        return result;
+    }
+    MaxNReflex = static_cast<int32_t>(requested);
     // The grids are laid out on the model at its own scale, before it is scaled.
     if (!prepareGrids(&result)) return result;
     if (NReflex == 0) presentSourceGroups();
@@ -245,8 +282,11 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     const bool direct = NReflex == 0;
     const int32_t passes = std::max(MaxNReflex, 0);
     const double parts = (direct ? 1.0 : 0.0) + passes;
+    const std::string size = sizeNote(direct, passes);
     const auto stage = [&](double done, const char *key, int32_t pass) {
-        return ShotStage{parts > 0 ? done / parts : 0.0, parts > 0 ? 1.0 / parts : 1.0, stageText(key, pass)};
+        std::string text = stageText(key, pass);
+        if (!size.empty()) text += " (" + size + ")";
+        return ShotStage{parts > 0 ? done / parts : 0.0, parts > 0 ? 1.0 / parts : 1.0, text};
     };
     double done = 0.0;
     if (direct) {
@@ -262,6 +302,7 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
         MaskLayerZone();
     }
     FileToSave(1);
+    // Both are at most kMaxPassNumber (CalcCheck_Document): the sum cannot overflow.
     if (MaxNReflex > 0) MaxNReflex += NReflex;
     TresholdOK = 0;
     while (NReflex < MaxNReflex) {

@@ -34,12 +34,13 @@ enum class CalcRunStatus {
     kDone,     // every pass ran
     kStopped,  // the user stopped it (the unfinished pass kept or discarded as chosen)
     kDeclined, // the user declined a question before it started (stray points, discarding results)
-    kNoGrids,  // the result grids could not be built (memory)
+    kNoGrids,  // the result grids could not be built (memory, or a face too large for its grid)
+    kRefused,  // a setting is out of its range (message says which); nothing was changed
 };
 struct CalcRunResult {
     CalcRunStatus status = CalcRunStatus::kDone;
     double seconds = 0.0; // from the start of the direct component to the end
-    std::string message;  // the closing message (UTF-8)
+    std::string message;  // the closing message, or why it was refused (UTF-8)
 };
 
 // The calculate command of the desktop program: the progress window and its questions, the

@@ -171,8 +171,14 @@ void DiscardResults() {
     View &= ~(kViewPatches | kViewResult | kViewOutlined);
 }
 
-int32_t DimVectorsFailed() {
-    StopAlertKey("Error3");
+// The alert key of the last failed build ("" after a build that succeeded).
+const char *lastFailure = "";
+
+// A failed build: its alert (the memory alert "Error3", or "Error18" for a face too large for its
+// grid), and without earlier grids the view's result modes off.
+int32_t DimVectorsFailed(const char *key = "Error3") {
+    lastFailure = key;
+    StopAlertKey(key);
     if (FaceMaskDim < 0) View &= ~(kViewPatches | kViewOutlined);
     return 0;
 }
@@ -217,7 +223,9 @@ int32_t DimVectors(int32_t busy) {
     for (int32_t f = 1; f <= NFace; ++f) {
         bool extentFailed = false;
         grids[f] = LayoutGrid(Face[f], &extentFailed);
-        if (extentFailed) StopAlertKey("Error18");
+        // A face whose grid cannot be laid out would be calculated on limits that do not belong
+        // to it: one alert, and no grids.
+        if (extentFailed) return DimVectorsFailed("Error18");
         cells += int64_t(grids[f].columns) * grids[f].rows;
     }
 
@@ -259,8 +267,13 @@ int32_t DimVectors(int32_t busy) {
     FaceMaskDim = static_cast<int32_t>(cells);
     luxDim[0] = static_cast<int32_t>(lux);
     resultsKeptOverEdit = false;
+    lastFailure = "";
     LumMax = LumMin = LumMed = -1.0f;
     return 1;
+}
+
+const char *DimVectors_LastFailure() {
+    return lastFailure;
 }
 
 void LayOutFaceGrids() {
@@ -382,5 +395,6 @@ void CalcSides(Point3D p) {
 
 void ResultGrids_Reset() {
     DiscardGrids();
+    lastFailure = "";
     CalcGridScale = 1.0f;
 }

@@ -75,13 +75,15 @@ float FaceCellDiagonal(const FACE &f);
 // allocates the accumulators, zeroed, for every side of every cell and mini-face; FaceMask[0]
 // becomes kGridsBuilt and the statistics -1. Returns 1. busy asks for the busy cursor (there is
 // none on this platform; the build is fast).
-// A face whose extent leaves the 16-bit range of its limits shows "Error18" and keeps its present
-// limits. When memory is short (the cells or the accumulators would pass the free-memory bounds:
-// 0.7 of the largest block for the codes, 96 bytes an accumulator entry, or an allocation fails)
-// "Error3" is shown and 0 returned, and nothing changes: the faces' grid fields and any earlier
-// grids and results stay as they were (without earlier grids, the result bits 2 and 32 of View
-// are cleared).
+// A face whose grid leaves the 16-bit range of its limits (its extent, or its step, too large)
+// shows "Error18" once and the build fails as below. When memory is short (the cells or the
+// accumulators would pass the free-memory bounds: 0.7 of the largest block for the codes, 96
+// bytes an accumulator entry, or an allocation fails) "Error3" is shown and 0 returned, and
+// nothing changes: the faces' grid fields and any earlier grids and results stay as they were
+// (without earlier grids, the result bits 2 and 32 of View are cleared).
 int32_t DimVectors(int32_t busy);
+// The alert key of the last DimVectors that failed ("Error3" or "Error18"); "" once one succeeds.
+const char *DimVectors_LastFailure();
 
 // Lays out the cells of every face as DimVectors does (limits computed afresh, the present ones
 // kept where they cannot be, columns, rows, offsets in face order), without building the grids or

@@ -12,14 +12,18 @@
 #include "elementi/worldpoints.h"
 #include "input/rgnhandles.h"
 #include "input/selection.h"
+#include "platform/memory.h"
 #include "shell/alerts.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 std::size_t largestBlock = std::numeric_limits<std::size_t>::max();
 int resizesLeft = -1; // -1: no fault; otherwise growths still allowed before they fail
 } // namespace
+
+int32_t MemoryLimitMB = 0;
 
 void Mem_SetLargestBlock(std::size_t bytes) {
     largestBlock = bytes;
@@ -37,11 +41,14 @@ bool Mem_TakeResizeFault() {
 
 void Mem_Reset() {
     largestBlock = std::numeric_limits<std::size_t>::max();
+    MemoryLimitMB = 0;
     resizesLeft = -1;
 }
 
 std::size_t AskMemory() {
-    return largestBlock;
+    std::size_t bytes = std::min(largestBlock, platform::availableMemory());
+    if (MemoryLimitMB > 0) bytes = std::min(bytes, std::size_t(MemoryLimitMB) << 20);
+    return bytes;
 }
 
 int NotEnoughMemory(std::size_t bytes) {

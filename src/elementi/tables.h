@@ -40,8 +40,14 @@ inline constexpr int32_t kAppendLineFailed = -1; // lines
 // returns 1.
 int NotEnoughMemory(std::size_t bytes);
 
-// The size of the largest block that can be allocated.
+// The size of the largest block that can be allocated: the least of what the system can still
+// give this process (platform::availableMemory), the user's bound (MemoryLimitMB) and the test
+// bound (Mem_SetLargestBlock).
 std::size_t AskMemory();
+
+// The user's bound on the memory one operation (the result grids of a calculation, a model being
+// read) may claim, in megabytes; 0 sets none. Preference "G_memMB".
+extern int32_t MemoryLimitMB;
 
 // Test faults. Mem_SetLargestBlock makes the memory look this small to the free-memory checks
 // (NotEnoughMemory, AskMemory) until reset. Mem_FailResizesAfter(k) lets k more growths of tables,
@@ -50,7 +56,7 @@ void Mem_SetLargestBlock(std::size_t bytes);
 void Mem_FailResizesAfter(int k);
 // Consumes one growth: true when this growth must fail.
 bool Mem_TakeResizeFault();
-// Back to unlimited memory and no faults.
+// Back to unlimited memory (no test bound, no user bound MemoryLimitMB) and no faults.
 void Mem_Reset();
 
 // Copies a count-prefixed list of 16-bit numbers (vertex or hole list): the count word and entries

@@ -2,6 +2,7 @@
 // that drives writing, checking and reading alike.
 #include "persist/docsettings.h"
 
+#include "calc/calccheck.h"
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
 #include "calc/resultgrids.h"
@@ -294,10 +295,7 @@ std::vector<Field> trailerFields() {
         I32f("NReflex", 20, &NReflex),
         I32f("MaxNReflex", 24, &MaxNReflex),
         F32f("Lmin", 28, &lminStored),
-        I32f("precSkyStep", 32, &precSkyStep,
-             [](void *v, const void *) {
-                 if (as<int32_t>(v) < 0 || as<int32_t>(v) > 3) as<int32_t>(v) = 0;
-             }),
+        I32f("precSkyStep", 32, &precSkyStep), // 0..3, or the file is refused
         I32f("SorgON", 36, SorgON, nullptr, 10),
         I32f("FaceMaskDim", 76, &FaceMaskDim),
     };
@@ -492,6 +490,18 @@ bool Trailer_Check(const uint8_t *t, std::string *why) {
         return false;
     }
     return true;
+}
+
+bool Settings_CheckCalculation(const uint8_t *region, const uint8_t *t, std::string *why) {
+    const int32_t model = convertedAt<int32_t>(region, 75092 - kAt);
+    if (!CalcCheck_StoredPasses(convertedAt<int32_t>(t, 20), convertedAt<int32_t>(t, 24), why) ||
+        !CalcCheck_Sky(convertedAt<int32_t>(t, 32), model > 1 ? 0 : model, why))
+        return false;
+    SunRecord sun;
+    std::memcpy(&sun, region + (92004 - kAt), sizeof sun);
+    EndianCheck_Runs(&sun, kSunEndianMap, std::size(kSunEndianMap));
+    return !EndianMapFinite(&sun, kSunEndianMap, std::size(kSunEndianMap)) ||
+           CalcCheck_Irradiance(sun.powSun, sun.powSky, why);
 }
 
 void Trailer_Apply(const uint8_t *t) {

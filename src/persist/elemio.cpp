@@ -1,6 +1,7 @@
 // Element tables in binary files: layout, checks, reading and writing.
 #include "persist/elemio.h"
 
+#include "calc/calccheck.h"
 #include "calc/calcsettings.h"
 #include "elementi/grup.h"
 #include "elementi/maincam.h"
@@ -705,4 +706,24 @@ uint64_t ElementsByteSize(TableOrder order) {
     for (int32_t g = 1; g <= NGrup; ++g)
         bytes += 4 + (GrupMembers(g) ? 8 * uint64_t(Grup[g].count) : 0);
     return bytes;
+}
+
+bool CheckElementSettings(const uint8_t *data, const ElementSpan &s, std::string *why, CheckFailure *where) {
+    for (int32_t i = 1; i <= s.n.NFace; ++i) {
+        FACE f;
+        ReadFace(data + s.faces + sizeof(FACE) * std::size_t(i), s.level, &f);
+        if (!CalcCheck_FaceGrid(f, i, why)) {
+            if (where) *where = CheckFailure{ElementTableId::Faces, i};
+            return false;
+        }
+    }
+    for (int32_t i = 1; i <= s.n.NSorg; ++i) {
+        SORG r{};
+        ReadSorgRecord(data + s.sorgs + kSorgFileSize * std::size_t(i), s.level, &r);
+        if (!CalcCheck_SorgFrame(r, i, why)) {
+            if (where) *where = CheckFailure{ElementTableId::Sorgs, i};
+            return false;
+        }
+    }
+    return true;
 }

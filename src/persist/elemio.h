@@ -97,6 +97,12 @@ struct CheckFailure {
 // *where (when given) the record it is about.
 bool CheckElements(const uint8_t *data, const ElementSpan &span, const CheckContext &ctx, std::string *why,
                    CheckFailure *where = nullptr);
+// The calculation settings the records hold, for the readers of project files: every face's grid
+// steps (CalcCheck_FaceGrid) and every luminaire's aiming frame (CalcCheck_SorgFrame), templates
+// aside. False with the reason, which names the setting and the element, and in *where (when
+// given) the record.
+bool CheckElementSettings(const uint8_t *data, const ElementSpan &span, std::string *why,
+                          CheckFailure *where = nullptr);
 // The camera block's cameras 1..nCamr: eye points within the points, finite frames.
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why);
 

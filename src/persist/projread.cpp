@@ -195,6 +195,7 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     s.trailer = s.span.end;
     if (size - s.trailer < kTrailerSize) return refuse("it ends before its trailer");
     if (!Trailer_Check(data + s.trailer, &why)) return refuse(why);
+    if (!Settings_CheckCalculation(settings, data + s.trailer, &why)) return refuse(why);
     s.faceMaskDim = Trailer_FaceMaskDim(data + s.trailer);
 
     std::size_t at = s.trailer + kTrailerSize;
@@ -222,6 +223,7 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     CheckContext ctx;
     ctx.faceMaskDim = s.faceMaskDim;
     if (!CheckElements(data, s.span, ctx, &why)) return refuse(why);
+    if (!CheckElementSettings(data, s.span, &why)) return refuse(why);
     return true;
 }
 

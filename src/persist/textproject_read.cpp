@@ -10,6 +10,8 @@
 // byte-order mark. Names are taken as they stand (a comma in a name stays a comma).
 #include "persist/textproject.h"
 
+#include "calc/calccheck.h"
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "elementi/grup.h"
@@ -189,6 +191,32 @@ bool readTexts(TextCursor &in, Document &d) {
     return true;
 }
 
+// The value the file gives the setting held in `global`, or null when no settings line holds it.
+const TextValue *settingValue(const Document &d, const void *global) {
+    const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].record) continue;
+        const TextRecord fields = items[k].record();
+        for (std::size_t i = 0; i < fields.size() && i < d.settings[k].size(); ++i)
+            if (fields[i].at == global) return &d.settings[k][i];
+    }
+    return nullptr;
+}
+
+// The calculation settings of the file within the ranges a calculation can run with: the pass
+// counts, the sky patch level and model, the site's irradiances, and the faces' grid steps and
+// the luminaires' aiming frames of its elements. False with the reason, which names the setting.
+bool checkCalculation(const Document &d, const TextElements &e, std::string *why) {
+    const auto value = [&](const void *global) {
+        const TextValue *v = settingValue(d, global);
+        return v ? *v : TextValue{};
+    };
+    return CalcCheck_StoredPasses(value(&NReflex).i, value(&MaxNReflex).i, why) &&
+           CalcCheck_Sky(value(&precSkyStep).i, value(&SkyModel).i, why) &&
+           CalcCheck_Irradiance(value(&Sun.powSun).f, value(&Sun.powSky).f, why) &&
+           CheckElementSettings(e.image.data(), e.span, why);
+}
+
 // ---- Storing ----
 
 void storeDocument(const Document &d) {
@@ -297,6 +325,8 @@ int32_t TEXT_Import(const std::string &path) {
     if (!readVersion(in) || !readCounts(in, doc) || !readViews(in, doc) || !readLayers(in, doc) ||
         !readSettings(in, doc) || !readTexts(in, doc) || !TEXT_ReadElements(in, doc.counts, &elements))
         return refuse(path, in.error());
+    std::string why;
+    if (!checkCalculation(doc, elements, &why)) return refuse(path, why);
 
     ModelCounts need = doc.counts;
     need.NGrup = 0;

@@ -2,6 +2,7 @@
 // the settings are read; each entry's fallback is the value shipped in resources/QRVLpref.txt.
 #include "shell/startdefaults.h"
 
+#include "calc/calccheck.h"
 #include "calc/calcsettings.h"
 #include "calc/site.h"
 #include "dialogs/dialogsettings.h"
@@ -10,10 +11,10 @@
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
-#include "elementi/tables.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "elementi/tables.h"
 #include "exchange/dxfsettings.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/inputsettings.h"
@@ -67,6 +68,8 @@ std::vector<PrefKey> buildTable() {
         PREF_STEP("E_grbrt", CurrencyConversion[11], "0.85", 0, kBig),
         // Global settings.
         PREF_I32("G_cnfrm", ConfirmON, "1", 0, 1),
+        // The most memory one operation may claim, megabytes (0: as much as the system gives).
+        PREF_I32("G_memMB", MemoryLimitMB, "0", 0, 1 << 30),
         // The reflectance of a palette colour is its luminance times this percentage.
         PrefKey{"C_mullm", PrefParse::Hundredth, PREF_AT(float, multLum), "100", 0, 100, true},
         PREF_STEP("D_txhig", DXFtx1, "25", 0, kBig),
@@ -80,8 +83,10 @@ std::vector<PrefKey> buildTable() {
         // Face template.
         PREF_I32("F_colup", Face[0].colUP, "43", 0, kPalette),
         PREF_I32("F_coldn", Face[0].colDN, "43", 0, kPalette),
-        PREF_I32("F_grlow", Face[0].grid0, "100", 1, kBig),
-        PrefKey{"F_grhig", PrefParse::Int32, PREF_AT(int32_t, Face[0].grid1), "50", -kBig, kBig, true},
+        // Grid steps within what a face's 16-bit grid limits can hold (kMaxGridStep).
+        PREF_I32("F_grlow", Face[0].grid0, "100", 1, kMaxGridStep),
+        PrefKey{"F_grhig", PrefParse::Int32, PREF_AT(int32_t, Face[0].grid1), "50", -kMaxGridStep,
+                kMaxGridStep, true},
         PREF_I32("F_lanen", Face[0].laneN, "2", 0, 64),
         PREF_F32("F_lanew", Face[0].laneW, "350", 0, kBig),
         PREF_F32("F_walkl", Face[0].walkL, "0", 0, kBig),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -153,6 +154,47 @@ TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
             EXPECT_FALSE(value(r, "error").empty());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Calculations that must not run: a pass count beyond the bound (exit 2, as for any wrong
+// argument), a project whose settings cannot be calculated, and result grids beyond the memory
+// the preferences allow (an error line and exit 1, quickly, nothing written).
+TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
+    const std::string box = saveBox();
+    for (const char *passes : {"1001", "2147483647", "2147483648"}) {
+        SCOPED_TRACE(passes);
+        EXPECT_EQ(run(quoted(box) + " --passes " + passes).status, 2);
+    }
+
+    SkyModel = -1;
+    const std::string sky = (dir_.path() / "sky.qrv").string();
+    OpnFileRef = sky;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    SkyModel = 0;
+    CliRun r = run(quoted(sky));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(value(r, "error").find("SkyModel"), std::string::npos) << value(r, "error");
+
+    // 2 cm cells in a 6 x 4 x 3 m box: some 270,000 cells, 50 MB of grids, against 1 MB allowed.
+    ResetAllModelState();
+    scene::Box(600, 400, 300, 2, 2, 2, 157);
+    scene::Luminaire({300, 200, 250}, 10000.0f);
+    const std::string fine = (dir_.path() / "fine.qrv").string();
+    OpnFileRef = fine;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    std::FILE *prefs = std::fopen((appDir_.path() / "QRVLpref.txt").string().c_str(), "wb");
+    ASSERT_NE(prefs, nullptr);
+    std::fputs("G_memMB\t1\n", prefs);
+    std::fclose(prefs);
+    const std::string saved = (dir_.path() / "out.qrv").string();
+    r = run(quoted(fine) + " --passes 1 --save " + quoted(saved));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(value(r, "error").empty());
+    EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 } // namespace

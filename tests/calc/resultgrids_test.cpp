@@ -105,15 +105,22 @@ TEST_F(ResultGridsTest, FacesWithoutUsableStepsGetNoCells) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }
 
-TEST_F(ResultGridsTest, FaceOutside16BitRangeAlertsAndKeepsItsLimits) {
-    const int32_t f = MakeFace({Pt(0, 0, 0), Pt(40000, 0, 0), Pt(40000, 100, 0), Pt(0, 100, 0)});
-    Face[f].grid0 = 50;
-    Face[f].limT = Face[f].limL = 0;
-    Face[f].limB = Face[f].limR = 100;
-    ASSERT_EQ(DimVectors(0), 1);
+// A face whose grid leaves the 16-bit limits is not calculated on limits that are not its own:
+// one alert for all such faces, and no grids.
+TEST_F(ResultGridsTest, FaceOutside16BitRangeAlertsOnceAndBuildsNoGrids) {
+    for (float z : {0.0f, 10.0f, 20.0f}) {
+        const int32_t f = MakeFace({Pt(0, 0, z), Pt(40000, 0, z), Pt(40000, 100, z), Pt(0, 100, z)});
+        Face[f].grid0 = 50;
+        Face[f].limT = Face[f].limL = 0;
+        Face[f].limB = Face[f].limR = 100;
+    }
+    Alerts_Reset();
+    EXPECT_EQ(DimVectors(0), 0);
+    EXPECT_EQ(AlertCount(), 1);
     EXPECT_STREQ(LastAlertKey(), "Error18");
-    EXPECT_EQ(Face[f].limR, 100);
-    EXPECT_EQ(Face[f].columns, 3);
+    EXPECT_STREQ(DimVectors_LastFailure(), "Error18");
+    EXPECT_EQ(Face[1].limR, 100);
+    EXPECT_EQ(FaceMaskDim, -1);
 }
 
 TEST_F(ResultGridsTest, CommonIndexOfFaceCellsAndMiniFaces) {

@@ -233,8 +233,7 @@ protected:
 TEST_F(SettingsCorrection, EachFieldAsRead) {
     openWith<int32_t>(75092, 5);
     EXPECT_EQ(SkyModel, 0);
-    openWith<int32_t>(75092, -1);
-    EXPECT_EQ(SkyModel, -1);
+    // A negative model is refused (calcsettings_read_test.cpp).
     openWith<float>(75096, 0.0f);
     EXPECT_EQ(GScale, 1.0f);
     openWith<float>(75113, -3.0f);
@@ -299,8 +298,7 @@ TEST_F(SettingsCorrection, ModeMapWindowAndTrailer) {
     }
     openWith<int32_t>(16, 0, true);
     EXPECT_EQ(RoomGrid, 50);
-    openWith<int32_t>(32, 9, true);
-    EXPECT_EQ(precSkyStep, 0);
+    // A sky patch level outside 0..3 is refused (calcsettings_read_test.cpp).
     // Passes counted without result grids mean no results.
     openWith<int32_t>(20, 4, true);
     EXPECT_EQ(NReflex, 0);
