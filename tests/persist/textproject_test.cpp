@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 class TextRoundTrip : public TextProjectTest, public ::testing::WithParamInterface<char> {};
@@ -249,6 +251,15 @@ TEST_F(TextProjectTest, AFailedExportIsReportedAndLeavesTheOldFile) {
 
     EXPECT_NE(TEXT_Export(path("no/such/folder/a.txt")), noErr);
     EXPECT_NE(TEXT_LastError().find("a.txt"), std::string::npos);
+    EXPECT_NE(TEXT_LastError().find("folder of the file does not exist"), std::string::npos)
+        << TEXT_LastError();
+
+    // Neither a pipe nor an empty name is written.
+    ASSERT_EQ(mkfifo(path("pipe.txt").c_str(), 0600), 0);
+    EXPECT_EQ(TEXT_Export(path("pipe.txt")), notAFileErr);
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.txt")));
+    EXPECT_EQ(TEXT_Export(""), bdNamErr);
+    EXPECT_NE(TEXT_LastError().find("No file name was given"), std::string::npos) << TEXT_LastError();
 }
 
 // An import is one edit: the snapshot before it restores the document, which is marked changed;
@@ -312,3 +323,4 @@ TEST_F(TextProjectTest, RoomFixtureReadsWithEveryLineEnd) {
 }
 
 } // namespace
+
