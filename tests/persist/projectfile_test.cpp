@@ -336,8 +336,10 @@ TEST_F(SettingsCorrection, RoadSweepChoiceAndThreshold) {
     Lmin = 0.125;
     const Bytes b = Document();
     EXPECT_EQ(Get<int16_t>(b, 75117), 0);
-    EXPECT_EQ(dlg_listSelN, 1);
-    EXPECT_EQ(dlg_listSel[0], 1);
+    // Writing leaves the document as it was: a second save writes the same bytes.
+    EXPECT_EQ(dlg_listSelN, 0);
+    EXPECT_EQ(dlg_listSel[0], 0);
+    EXPECT_TRUE(SameBytes(Document(), b));
     Lmin = 7;
     ASSERT_EQ(DoOpenBytes(b, path("c.qrv")), 1);
     EXPECT_EQ(Lmin, 0.125);
