@@ -122,6 +122,10 @@ int cliCalc(const CliArgs &args) {
             (a == "--passes" ? passes : threads) = *n;
         } else if (a == "--save" && hasValue) {
             saveTo = args[++i];
+            if (saveTo.empty()) {
+                std::fprintf(stderr, "quorvel-cli calc: --save needs a file name\n%s", kUsage);
+                return 2;
+            }
         } else if (project.empty() && !a.empty() && a[0] != '-') {
             project = a;
         } else {

@@ -8,7 +8,7 @@ void ByteWriter::put(const void *p, std::size_t n) {
     if (status_ != noErr || n == 0) return;
     if (file_) {
         if (std::fwrite(p, 1, n, file_) != n) {
-            status_ = errno == ENOSPC ? dskFulErr : ioErr;
+            status_ = SaveFile_StatusOfErrno(errno);
             return;
         }
     } else {

@@ -5,14 +5,13 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "support/savefile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-inline constexpr OSErr dskFulErr = -34; // the disk is full
 
 class ByteWriter {
 public:

@@ -394,12 +394,6 @@ void Settings_Write(ByteWriter &w) {
     windowPos = win.topLeft;
     cameraOrigin = Point3D{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
     writeFields(w, settings());
-
-    // The road sweep needs at least one luminaire chosen.
-    if (dlg_listSelN == 0) {
-        dlg_listSelN = 1;
-        dlg_listSel[0] = 1;
-    }
 }
 
 void Trailer_Write(ByteWriter &w) {

@@ -22,9 +22,9 @@ inline constexpr std::size_t kSettingsSize = 93620; // up to offset 93915
 inline constexpr std::size_t kTrailerSize = 80;
 
 // Writes the settings region as the globals stand (the window measured now, Lmin narrowed to 32
-// bits, reserved parts as zeros, the old grid rectangle and the filler as '<'); afterwards a
-// luminaire choice count dlg_listSelN of 0 becomes 1 with its first flag set, as the road sweep
-// expects. Screen-region words of the camera block are written as 0.
+// bits, reserved parts as zeros, the old grid rectangle and the filler as '<'). Screen-region
+// words of the camera block are written as 0. Writing changes no setting of the document, so two
+// saves of one document write the same bytes.
 void Settings_Write(ByteWriter &w);
 void Trailer_Write(ByteWriter &w);
 

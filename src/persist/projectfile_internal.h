@@ -8,16 +8,6 @@
 #include <string>
 #include <vector>
 
-// The file a path names, a link followed, so that saving replaces the linked file.
-std::string ProjectFile_ResolvedTarget(const std::string &path);
-// A new temporary file in target's folder, with the permissions of the file it will replace (or
-// those of a new file); *temp receives its path. nullptr with *status set when it cannot be made.
-std::FILE *ProjectFile_CreateTemp(const std::string &target, std::string *temp, OSErr *status);
-// Ends the temporary file: flushed, synced and closed, then, when status and all of this are
-// noErr, renamed over target; otherwise removed, target untouched. Returns the final status.
-OSErr ProjectFile_CommitTemp(std::FILE *file, const std::string &temp, const std::string &target,
-                             OSErr status);
-
 // The whole content of the regular file at path; false (bytes empty) when it cannot be read.
 bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes);
 // Sets the message that ProjectFile_LastError returns.

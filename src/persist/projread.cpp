@@ -30,6 +30,7 @@
 #include "shell/progdlg.h"
 #include "support/paths.h"
 #include "support/recentitems.h"
+#include "support/savefile.h"
 #include "tunnel/tdef.h"
 #include "view/grid.h"
 #include "view/view.h"
@@ -452,6 +453,10 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
 int32_t DoOpen(const std::string &path) {
     ProjectFile_SetError("");
+    // What an interrupted save of this project left beside it.
+    std::string target;
+    SaveFile_Target(path, &target);
+    SaveFile_RemoveStale(target);
     std::vector<uint8_t> bytes;
     if (!ProjectFile_ReadAll(path, &bytes)) {
         ProjectFile_SetError("The file \"" + ProjectFile_Name(path) + "\" cannot be read.");

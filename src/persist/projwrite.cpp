@@ -24,19 +24,16 @@
 #include "support/numeric.h"
 #include "support/paths.h"
 #include "support/recentitems.h"
+#include "support/savefile.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,7 +56,7 @@ void markRecent(const std::string &path) {
 OSErr writeProjectFile(const std::string &target) {
     std::string temp;
     OSErr status = noErr;
-    std::FILE *file = ProjectFile_CreateTemp(target, &temp, &status);
+    std::FILE *file = SaveFile_Begin(target, &temp, &status);
     if (!file) return status;
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
     std::setvbuf(file, buffer.get(), _IOFBF, 1 << 20);
@@ -69,57 +66,10 @@ OSErr writeProjectFile(const std::string &target) {
     if (status == noErr) status = SaveSimulation(w);
     if (status == noErr) status = SaveTunnel(w);
     if (status == noErr) status = SaveOptic(w);
-    return ProjectFile_CommitTemp(file, temp, target, status);
+    return SaveFile_Commit(file, temp, target, status);
 }
 
 } // namespace
-
-std::string ProjectFile_ResolvedTarget(const std::string &path) {
-    std::error_code ec;
-    const auto canonical = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : canonical.string();
-}
-
-std::FILE *ProjectFile_CreateTemp(const std::string &target, std::string *temp, OSErr *status) {
-    const std::filesystem::path t(target);
-    *temp = t.has_parent_path() ? t.parent_path().string() : std::string(".");
-    temp->append("/.").append(t.filename().string()).append(".saving-XXXXXX");
-    const int fd = mkstemp(temp->data());
-    if (fd < 0) {
-        *status = errno == ENOSPC ? dskFulErr : ioErr;
-        return nullptr;
-    }
-
-    // The new file gets the permissions of the one it replaces (or the usual ones of a new file).
-    struct stat old {};
-    mode_t mode;
-    if (stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-
-    std::FILE *file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temp->c_str());
-        *status = ioErr;
-    }
-    return file;
-}
-
-OSErr ProjectFile_CommitTemp(std::FILE *file, const std::string &temp, const std::string &target,
-                             OSErr status) {
-    if (std::fflush(file) != 0 && status == noErr) status = errno == ENOSPC ? dskFulErr : ioErr;
-    if (status == noErr && fsync(fileno(file)) != 0) status = ioErr;
-    if (std::fclose(file) != 0 && status == noErr) status = ioErr;
-    if (status == noErr && std::rename(temp.c_str(), target.c_str()) != 0) status = ioErr;
-    if (status != noErr) unlink(temp.c_str());
-    return status;
-}
 
 bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes) {
     std::FILE *f = std::fopen(path.c_str(), "rb");
@@ -256,11 +206,13 @@ OSErr Save() {
         StopAlertKey("Message44");
         return fnfErr;
     }
-    const OSErr status = writeProjectFile(ProjectFile_ResolvedTarget(OpnFileRef));
+    std::string target;
+    OSErr status = SaveFile_Target(OpnFileRef, &target);
+    if (status == noErr) status = writeProjectFile(target);
     if (status != noErr) {
-        lastError = "The project \"" + ProjectFile_Name(OpnFileRef) + "\" could not be saved (" +
-                    std::to_string(status) + ")";
-        StopAlertKey("Message15");
+        lastError = "The project \"" + ProjectFile_Name(OpnFileRef) +
+                    "\" could not be saved: " + SaveFile_CauseEnglish(status) + ".";
+        StopAlertKeyDetail("Message15", SaveFile_Cause(status));
         return status;
     }
     FileToSave(0);

@@ -2,9 +2,11 @@
 #include "persist/textbuffer.h"
 
 #include "platform/qdtypes.h"
+#include "support/savefile.h"
 #include "support/strings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -43,7 +45,7 @@ bool isNumber(const char *s, std::size_t n) {
 OSErr writeBytes(const char *data, std::size_t n, std::FILE *fork) {
     if (n == 0) return noErr;
     if (!fork) return ioErr;
-    return std::fwrite(data, 1, n, fork) == n ? noErr : ioErr;
+    return std::fwrite(data, 1, n, fork) == n ? noErr : SaveFile_StatusOfErrno(errno);
 }
 
 } // namespace

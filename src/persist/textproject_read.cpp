@@ -42,6 +42,7 @@
 #include "support/textfile.h"
 #include "view/symbols.h"
 #include "view/view.h"
+#include "view/viewexport.h"
 #include "view/viewsettings.h"
 
 #include <algorithm>
@@ -231,12 +232,22 @@ void storeDocument(const Document &d) {
     for (std::size_t k = 0; k < d.layerNames.size(); ++k)
         std::memcpy(LyerName[k], d.layerNames[k].data(), kNameSize);
 
+    const Port3D keptPlan = thePort3D0, kept3D = thePort3D3;
     const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (!items[k].record) continue;
         if (items[k].name) std::memcpy(items[k].name, d.settingNames[k].data(), items[k].nameCap);
         TEXT_StoreFields(items[k].record(), d.settings[k]);
     }
+    // A view port through which nothing can be drawn (no view area, zoom 0, an axis without
+    // length, as a file written without a view holds) is not taken: the view keeps its port, as
+    // opening a project file keeps it for a port whose numbers are not finite. Drawing through
+    // such a port would fill it with numbers that are not numbers.
+    const auto drawable = [](const Port3D &p) {
+        return ViewPortUsable(p) && p.vRect.right > p.vRect.left && p.vRect.bottom > p.vRect.top;
+    };
+    if (!drawable(thePort3D0)) thePort3D0 = keptPlan;
+    if (!drawable(thePort3D3)) thePort3D3 = kept3D;
     char *texts[] = {Agent, Customer, Reference};
     for (int k = 0; k < 3; ++k)
         std::memcpy(texts[k], d.texts[k].data(), d.texts[k].size());
@@ -293,6 +304,9 @@ void alignApplication() {
     BuildViewMenu();
     if (!OpnFileRef.empty()) SetWindTitle(ProjectFile_Name(OpnFileRef).c_str());
     MaskLayerZone();
+    // The 3D view's section depth is the stored one, as opening a project file makes it: a project
+    // imported and saved is then saved the same after it is opened again.
+    thePort3D3.near = ClipNear;
     thePort3D = thePort3D3;
     DoUCS(0);
     SetMenus();

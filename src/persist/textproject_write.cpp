@@ -22,6 +22,7 @@
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "support/paths.h"
+#include "support/savefile.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -101,9 +102,9 @@ void writeDocument(TextOut &out) {
 }
 
 OSErr failed(const std::string &path, OSErr status) {
-    TEXT_SetLastError("The text project \"" + ProjectFile_Name(path) + "\" could not be written (error " +
-                      std::to_string(status) + ").");
-    StopAlertKeyDetail("TextWrite", TEXT_LastError());
+    TEXT_SetLastError("The text project \"" + ProjectFile_Name(path) +
+                      "\" could not be written: " + SaveFile_CauseEnglish(status) + ".");
+    StopAlertKeyDetail("TextWrite", SaveFile_Cause(status));
     return status;
 }
 
@@ -111,13 +112,13 @@ OSErr failed(const std::string &path, OSErr status) {
 
 OSErr TEXT_Export(const std::string &path) {
     TEXT_SetLastError("");
-    const std::string target = ProjectFile_ResolvedTarget(path);
-    std::string temp;
-    OSErr status = noErr;
-    std::FILE *file = ProjectFile_CreateTemp(target, &temp, &status);
+    std::string target, temp;
+    OSErr status = SaveFile_Target(path, &target);
+    if (status != noErr) return failed(path, status);
+    std::FILE *file = SaveFile_Begin(target, &temp, &status);
     if (!file) return failed(path, status);
     TextOut out(file);
-    if (!out.ready()) return failed(path, ProjectFile_CommitTemp(file, temp, target, memFullErr));
+    if (!out.ready()) return failed(path, SaveFile_Commit(file, temp, target, memFullErr));
 
     // The window as it stands, and the port being shown kept in the port of its kind of view.
     const MainWindowContent win = MainWindow_Content();
@@ -130,7 +131,7 @@ OSErr TEXT_Export(const std::string &path) {
     writeDocument(out);
     TEXT_WriteElements(out);
     out.flush();
-    status = ProjectFile_CommitTemp(file, temp, target, out.status());
+    status = SaveFile_Commit(file, temp, target, out.status());
     if (status != noErr) return failed(path, status);
     SetRefFileInfoType(target.c_str(), FourCharCode("TEXT"), FourCharCode("ZAZA"));
     return noErr;

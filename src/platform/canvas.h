@@ -292,6 +292,9 @@ public:
     // temporary name in the same folder and then renamed.
     bool savePng(const std::string &path) const;
     bool saveJpeg(const std::string &path, int quality = 90) const;
+    // The picture as the bytes of a PNG file, for a writer that puts them in a file itself; false
+    // when it cannot be encoded.
+    bool encodePng(std::string *bytes) const;
     // The pixels of the image as drawn so far.
     ImagePixels pixels() const;
     // Anti-aliasing of the path model (on by default); the pixel model is never anti-aliased.
@@ -314,15 +317,21 @@ private:
 class PdfCanvas : public Canvas {
 public:
     PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title = "");
+    // The same page made in memory: finish(bytes) hands over the bytes of the PDF file.
+    PdfCanvas(double widthPt, double heightPt, const std::string &title = "");
     ~PdfCanvas() override;
     // Ends the page and closes the file; false when it could not be written. Called by the
     // destructor when not called before.
     bool finish();
+    // Ends a page made in memory; *bytes receives the PDF file. false when it could not be made.
+    bool finish(std::string *bytes);
 
 protected:
     void render(const DrawOp &op) override;
 
 private:
+    // Opens the page on the file or the memory the constructor chose.
+    void begin(double widthPt, double heightPt, const std::string &title);
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

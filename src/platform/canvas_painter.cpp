@@ -5,6 +5,7 @@
 
 #include "platform/canvas_ops.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -735,6 +736,15 @@ bool saveImage(const QImage &image, const std::string &path, const char *format,
 }
 } // namespace
 
+bool RasterCanvas::encodePng(std::string *bytes) const {
+    d_->end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !d_->image.save(&buffer, "PNG")) return false;
+    bytes->assign(data.constData(), static_cast<std::size_t>(data.size()));
+    return true;
+}
+
 bool RasterCanvas::savePng(const std::string &path) const {
     d_->end();
     return saveImage(d_->image, path, "PNG", -1);
@@ -758,7 +768,9 @@ void RasterCanvas::render(const DrawOp &op) {
 // ---- PDF ----
 
 struct PdfCanvas::Impl {
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<QSaveFile> file; // the file written, or
+    QByteArray data;                 // the bytes of a PDF made in memory, through
+    std::unique_ptr<QBuffer> memory;
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<PainterRenderer> renderer;
@@ -768,16 +780,27 @@ struct PdfCanvas::Impl {
 
 PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title)
     : d_(std::make_unique<Impl>()) {
+    d_->file = std::make_unique<QSaveFile>(QString::fromStdString(path));
+    begin(widthPt, heightPt, title);
+}
+
+PdfCanvas::PdfCanvas(double widthPt, double heightPt, const std::string &title)
+    : d_(std::make_unique<Impl>()) {
+    d_->memory = std::make_unique<QBuffer>(&d_->data);
+    begin(widthPt, heightPt, title);
+}
+
+void PdfCanvas::begin(double widthPt, double heightPt, const std::string &title) {
+    QIODevice *device = d_->file ? static_cast<QIODevice *>(d_->file.get()) : d_->memory.get();
     widthPt = std::clamp(widthPt, 1.0, double(kMaxImageSide));
     heightPt = std::clamp(heightPt, 1.0, double(kMaxImageSide));
     setPortRect(
         Rect{0, 0, static_cast<int16_t>(std::ceil(heightPt)), static_cast<int16_t>(std::ceil(widthPt))});
-    d_->file = std::make_unique<QSaveFile>(QString::fromStdString(path));
-    if (!d_->file->open(QIODevice::WriteOnly)) {
+    if (!device->open(QIODevice::WriteOnly)) {
         d_->ok = false;
         return;
     }
-    d_->writer = std::make_unique<QPdfWriter>(d_->file.get());
+    d_->writer = std::make_unique<QPdfWriter>(device);
     d_->writer->setResolution(static_cast<int>(kPointsPerInch)); // one canvas pixel = one point
     d_->writer->setCreator(QStringLiteral("Quorvel"));
     if (!title.empty()) d_->writer->setTitle(QString::fromStdString(title));
@@ -809,7 +832,14 @@ bool PdfCanvas::finish() {
         else
             d_->file->cancelWriting();
     }
+    if (d_->memory) d_->memory->close();
     return d_->ok;
+}
+
+bool PdfCanvas::finish(std::string *bytes) {
+    const bool ok = finish();
+    if (ok) bytes->assign(d_->data.constData(), static_cast<std::size_t>(d_->data.size()));
+    return ok;
 }
 
 void PdfCanvas::render(const DrawOp &op) {

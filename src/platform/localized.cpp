@@ -126,6 +126,12 @@ std::string localizedString(const char *key) {
     return key;
 }
 
+std::string englishString(const char *key) {
+    if (key == nullptr) return std::string();
+    const auto it = english().find(key);
+    return it != english().end() ? it->second : std::string(key);
+}
+
 bool hasLocalizedString(const char *key) {
     if (key == nullptr) return false;
     if (currentLanguage() == Language::Italian && italian().count(key) != 0) return true;

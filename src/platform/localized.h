@@ -28,6 +28,9 @@ std::string localizedString(const char *key);
 inline std::string localizedString(const std::string &key) {
     return localizedString(key.c_str());
 }
+// The English text of a key whatever the language (messages of the command line, which are
+// English); a missing key gives the key itself.
+std::string englishString(const char *key);
 // True when the current language's table (or the English one) has the key.
 bool hasLocalizedString(const char *key);
 

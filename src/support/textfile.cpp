@@ -2,6 +2,8 @@
 // file, with bounded buffers; and the CR LF conversion of a whole file.
 #include "support/textfile.h"
 
+#include "support/savefile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -271,8 +273,11 @@ OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp,
 
 OSErr EOL2DosFile(const std::string &path) {
     namespace fs = std::filesystem;
+    // The file a link stands for is the one rewritten (the link stays); only a regular file is.
+    std::string file;
+    if (SaveFile_Target(path, &file) != noErr) return fnfErr;
     std::string text;
-    const OSErr status = ReadWholeFile(path, text);
+    const OSErr status = ReadWholeFile(file, text);
     if (status != noErr) return status;
     if (text.empty()) return noErr;
 
@@ -298,7 +303,7 @@ OSErr EOL2DosFile(const std::string &path) {
 
     // A temporary file in the same folder, named after the current time, then renamed over the
     // original: the original stays whole until the converted text is safely on disk.
-    const fs::path target(path);
+    const fs::path target(file);
     const long long seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
@@ -310,5 +315,5 @@ OSErr EOL2DosFile(const std::string &path) {
         if (!fs::exists(temp, ec)) break;
         if (attempt > 1000) return ioErr;
     }
-    return ReplaceFileThroughTemp(path, temp.string(), converted);
+    return ReplaceFileThroughTemp(file, temp.string(), converted);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 #include "shell/globals.h"
+#include "support/savefile.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -78,25 +79,27 @@ bool WriteViewPicture(const std::string &path, const Port3D &port, int width, in
     if (!(View & (kViewPlan | kViewResult))) thePort3D = p;
     const int32_t flags = View & ~(kViewPlan | kViewResult | kViewOpenGL);
 
+    // The picture is made in memory and written through the same checks as every saved file.
+    std::string bytes;
+    bool made;
     if (kind == ViewFileKind::Png) {
         platform::RasterCanvas raster(width, height);
         {
             platform::CurrentCanvasScope scope(raster);
             DrawView(flags, 1);
         }
-        if (!raster.savePng(path)) {
-            *error = "the picture could not be written: " + path;
-            return false;
+        made = raster.encodePng(&bytes);
+    } else {
+        platform::PdfCanvas pdf(width, height, "Quorvel");
+        {
+            platform::CurrentCanvasScope scope(pdf);
+            DrawView(flags, 1);
         }
-        return true;
+        made = pdf.finish(&bytes);
     }
-    platform::PdfCanvas pdf(path, width, height, "Quorvel");
-    {
-        platform::CurrentCanvasScope scope(pdf);
-        DrawView(flags, 1);
-    }
-    if (!pdf.finish()) {
-        *error = "the picture could not be written: " + path;
+    const OSErr status = made ? SaveFile_WriteBytes(path, bytes.data(), bytes.size()) : memFullErr;
+    if (status != noErr) {
+        *error = "the picture could not be written to " + path + ": " + SaveFile_CauseEnglish(status);
         return false;
     }
     return true;

@@ -14,7 +14,9 @@ extern int32_t RoomGrid;   // calculation grid step, cm
 extern int32_t RoomLux;    // target illuminance of the CIE project, lx
 extern int32_t RoomSor[2]; // 1-based catalogue rows of luminaire types A and B
 
-extern int16_t dlg_listSelN;      // meaningful flags of dlg_listSel (catalogue rows, at most 1024)
+// meaningful flags of dlg_listSel (catalogue rows, at most 1024); a count of 0 (as a new document
+// and many files hold it) is to be taken by the road sweep as its first row chosen
+extern int16_t dlg_listSelN;
 extern uint8_t dlg_listSel[1024]; // flag k - 1 set: catalogue row k - 1 takes part in the sweep
 
 // A 500 x 400 x 300 cm room, working plane 85, mounting 270, walls 200 cm, grid 50 cm, 300 lx,

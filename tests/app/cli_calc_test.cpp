@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -133,13 +134,20 @@ TEST_F(CliCalcTest, CalculatesAPlainTextProject) {
 
 TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
     const std::string box = saveBox();
+    // A pipe is not replaced by the saved project: the save is refused and the pipe stays.
+    const std::string pipe = (dir_.path() / "pipe.qrv").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string args;
         int status;
+        const char *says = ""; // a part of the error line
     };
     const Case cases[] = {
         {quoted((dir_.path() / "missing.qrv").string()), 1},
-        {quoted(box) + " --save " + quoted((dir_.path() / "no" / "such" / "folder.qrv").string()), 1},
+        {quoted(box) + " --save " + quoted((dir_.path() / "no" / "such" / "folder.qrv").string()), 1,
+         "folder of the file does not exist (error -120)"},
+        {quoted(box) + " --save " + quoted(pipe), 1, "not of a file"},
+        {quoted(box) + " --save ''", 2},
         {"", 2},
         {quoted(box) + " --passes", 2},
         {quoted(box) + " --passes -1", 2},
@@ -151,9 +159,12 @@ TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
         const CliRun r = run(c.args);
         EXPECT_EQ(r.status, c.status);
         if (c.status == 1) {
-            EXPECT_FALSE(value(r, "error").empty());
+            EXPECT_NE(value(r, "error").find(c.says), std::string::npos) << value(r, "error");
         }
     }
+    struct stat st {};
+    ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace

@@ -116,6 +116,8 @@ private:
 
 void run(Entry entry, const std::vector<std::string> &pool, int mutations) {
     ASSERT_FALSE(pool.empty());
+    // The empty input first, in the state a fresh process has, as libFuzzer starts every run.
+    entry(nullptr, 0);
     for (const std::string &seed : pool)
         entry(reinterpret_cast<const uint8_t *>(seed.data()), seed.size());
     std::vector<std::string> small;
@@ -127,7 +129,7 @@ void run(Entry entry, const std::vector<std::string> &pool, int mutations) {
         const std::string input = m.mutate(small, small[static_cast<std::size_t>(k) % small.size()]);
         entry(reinterpret_cast<const uint8_t *>(input.data()), input.size());
     }
-    entry(nullptr, 0); // the empty file
+    entry(nullptr, 0); // the empty file, after the others
 }
 
 class FuzzReplay : public ::testing::Test {

@@ -5,7 +5,9 @@
 #include "persist/undo.h"
 #include "support/numeric.h"
 #include "shell/document_testhooks.h"
+#include "support/recentitems.h"
 #include "support/recentitems_testhooks.h"
+#include "support/savefile.h"
 
 #include <cmath>
 #include <csignal>
@@ -13,6 +15,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -331,8 +335,10 @@ TEST_F(SettingsCorrection, RoadSweepChoiceAndThreshold) {
     Lmin = 0.125;
     const Bytes b = Document();
     EXPECT_EQ(Get<int16_t>(b, 75117), 0);
-    EXPECT_EQ(dlg_listSelN, 1);
-    EXPECT_EQ(dlg_listSel[0], 1);
+    // Writing leaves the document as it was: a second save writes the same bytes.
+    EXPECT_EQ(dlg_listSelN, 0);
+    EXPECT_EQ(dlg_listSel[0], 0);
+    EXPECT_TRUE(SameBytes(Document(), b));
     Lmin = 7;
     ASSERT_EQ(DoOpenBytes(b, path("c.qrv")), 1);
     EXPECT_EQ(Lmin, 0.125);
@@ -490,8 +496,11 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheProjectWholeAndTheDocumentChanged) {
         status = Save();
     }
 
-    EXPECT_NE(status, noErr);
+    EXPECT_EQ(status, dskFulErr);
     EXPECT_STREQ(LastAlertKey(), "Message15");
+    EXPECT_NE(ProjectFile_LastError().find("There is no space left on the disk (error -34)"),
+              std::string::npos)
+        << ProjectFile_LastError();
     EXPECT_EQ(Changed, 1);
     EXPECT_TRUE(SameBytes(ReadBytes(path("keep.qrv")), before));
     int files = 0;
@@ -514,6 +523,69 @@ TEST_F(ProjectFileTest, SavingKeepsPermissionsFollowsLinksAndShortensTheFile) {
     struct stat st {};
     stat(path("real.qrv").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A project is saved over a regular file or a new name only: a pipe, a folder or an empty name is
+// refused with the cause in words, on standard error whole, and stays what it was.
+TEST_F(ProjectFileTest, ASaveOverWhatIsNotAFileIsRefusedWithItsCause) {
+    BuildRichDocument();
+    ASSERT_EQ(mkfifo(path("pipe.qrv").c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder.qrv"));
+    struct Case {
+        std::string file;
+        OSErr status;
+        const char *says;
+    } cases[] = {
+        {path("pipe.qrv"), notAFileErr, "not of a file; only a file is replaced (error -1302)"},
+        {path("folder.qrv"), notAFileErr, "not of a file"},
+        {path("no/such/a.qrv"), dirNFErr, "The folder of the file does not exist (error -120)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OpnFileRef = c.file;
+        FileToSave(1);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Save(), c.status);
+        const std::string alert = ::testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(LastAlertKey(), "Message15");
+        EXPECT_NE(ProjectFile_LastError().find(c.says), std::string::npos) << ProjectFile_LastError();
+        EXPECT_NE(alert.find(c.says), std::string::npos) << alert;
+        EXPECT_EQ(Changed, 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.qrv")));
+    EXPECT_TRUE(std::filesystem::is_empty(path("folder.qrv")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// A full disk or a folder that may not be written (made to fail here, as tests run as the
+// superuser) is said in words.
+TEST_F(ProjectFileTest, ASaveThatTheDiskRefusesSaysWhy) {
+    OpnFileRef = path("a.qrv");
+    for (const auto &[err, says] : {std::pair{ENOSPC, "no space left on the disk (error -34)"},
+                                    std::pair{EACCES, "no permission to write in the folder"}}) {
+        SaveFile_FailNextBegin(err);
+        EXPECT_NE(Save(), noErr);
+        EXPECT_NE(ProjectFile_LastError().find(says), std::string::npos) << ProjectFile_LastError();
+        EXPECT_FALSE(std::filesystem::exists(path("a.qrv")));
+    }
+}
+
+// Opening a project removes what an interrupted save of it left beside it, and nothing that a
+// running save still writes.
+TEST_F(ProjectFileTest, OpeningRemovesTheTemporaryFilesOfAnInterruptedSave) {
+    BuildRichDocument();
+    OpnFileRef = path("p.qrv");
+    ASSERT_EQ(Save(), noErr);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string left = path(".p.qrv.saving-") + std::to_string(child) + "-Xy12ab";
+    const std::string running = path(".p.qrv.saving-") + std::to_string(getpid()) + "-Xy12ab";
+    WriteBytes(left, Bytes(1000, 7));
+    WriteBytes(running, Bytes(1000, 7));
+    ASSERT_EQ(DoOpen(path("p.qrv")), 1);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST_F(ProjectFileTest, ADocumentWithoutFileIsNotSaved) {

@@ -6,10 +6,13 @@
 
 #include "persist/undo.h"
 #include "shell/menus_testhooks.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,6 +252,15 @@ TEST_F(TextProjectTest, AFailedExportIsReportedAndLeavesTheOldFile) {
 
     EXPECT_NE(TEXT_Export(path("no/such/folder/a.txt")), noErr);
     EXPECT_NE(TEXT_LastError().find("a.txt"), std::string::npos);
+    EXPECT_NE(TEXT_LastError().find("folder of the file does not exist"), std::string::npos)
+        << TEXT_LastError();
+
+    // Neither a pipe nor an empty name is written.
+    ASSERT_EQ(mkfifo(path("pipe.txt").c_str(), 0600), 0);
+    EXPECT_EQ(TEXT_Export(path("pipe.txt")), notAFileErr);
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.txt")));
+    EXPECT_EQ(TEXT_Export(""), bdNamErr);
+    EXPECT_NE(TEXT_LastError().find("No file name was given"), std::string::npos) << TEXT_LastError();
 }
 
 // An import is one edit: the snapshot before it restores the document, which is marked changed;
@@ -308,6 +320,47 @@ TEST_F(TextProjectTest, RoomFixtureReadsWithEveryLineEnd) {
             first = b;
         else
             EXPECT_TRUE(SameBytes(b, first));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The differing byte ranges of two files of equal size, as "from-to" offsets.
+std::string DifferingRanges(const Bytes &a, const Bytes &b) {
+    std::string out;
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+        if (a[k] == b[k]) continue;
+        std::size_t e = k;
+        while (e + 1 < a.size() && e + 1 < b.size() && a[e + 1] != b[e + 1])
+            ++e;
+        out += std::to_string(k) + "-" + std::to_string(e) + " ";
+        k = e;
+    }
+    return out;
+}
+
+// An imported text project saved as a project file is saved the same after it is opened again,
+// drawn in between: the import leaves the 3D view's section depth as an open does, and does not
+// take a port through which nothing can be drawn (the test scenes hold one of zeros), whose
+// numbers drawing would turn into NaN that an open then refuses.
+TEST_F(TextProjectTest, AnImportedProjectSavesTheSameAfterItIsOpenedAgain) {
+    for (const char *scene : {"room.txt", "calc_closed_box.txt"}) {
+        SCOPED_TRACE(scene);
+        ResetAllModelState();
+        ASSERT_EQ(Import(ReadText(std::string(QRV_TEST_DATA_DIR) + "/scenes/" + scene)), 1)
+            << TEXT_LastError();
+        PrepareView();
+        OpnFileRef = path("first.qrv");
+        ASSERT_EQ(Save(), noErr);
+        const Bytes first = ReadBytes(path("first.qrv"));
+        ASSERT_EQ(DoOpen(path("first.qrv")), 1) << ProjectFile_LastError();
+        PrepareView();
+        OpnFileRef = path("second.qrv");
+        ASSERT_EQ(Save(), noErr);
+        const Bytes second = ReadBytes(path("second.qrv"));
+        EXPECT_TRUE(SameBytes(first, second)) << DifferingRanges(first, second);
     }
 }
 

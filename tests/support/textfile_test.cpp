@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // An open temporary file holding bytes, positioned at its start; closed on destruction.
@@ -480,6 +482,22 @@ TEST_F(EOL2DosFileTest, FileAlreadyInCRLFIsNotRewritten) {
 TEST_F(EOL2DosFileTest, MissingFile) {
     EXPECT_EQ(EOL2DosFile((dir_ / "absent.ies").string()), fnfErr);
     EXPECT_EQ(EOL2DosFile(dir_.string()), fnfErr);
+}
+
+// A link to the file rewrites the file it stands for and stays a link; a pipe is no file.
+TEST_F(EOL2DosFileTest, ALinkRewritesItsFileAndAPipeIsRefused) {
+    const std::string path = write("a\nb\n");
+    const std::string link = (dir_ / "link.ies").string();
+    std::filesystem::create_symlink(path, link);
+    EXPECT_EQ(EOL2DosFile(link), noErr);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read(path), "a\r\nb\r\n");
+    EXPECT_EQ(filesInFolder(), 2u);
+
+    const std::string pipe = (dir_ / "pipe.ies").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(EOL2DosFile(pipe), fnfErr);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 } // namespace

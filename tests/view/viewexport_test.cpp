@@ -23,6 +23,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -216,7 +218,11 @@ TEST_F(ViewExportTest, RefusalsLeaveTheFileWhole) {
         {"an axis without length", out.string(), flatAxis, kWidth, kHeight},
         {"eye at infinity", out.string(), infiniteEye, kWidth, kHeight},
         {"a folder that does not exist", (dir.path() / "none" / "view.png").string(), good, kWidth, kHeight},
+        {"a pipe, which is not replaced", (dir.path() / "pipe.png").string(), good, kWidth, kHeight},
+        {"a pipe, which is not replaced", (dir.path() / "pipe.pdf").string(), good, kWidth, kHeight},
     };
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.pdf").c_str(), 0600), 0);
     for (const auto &c : cases) {
         std::string error;
         EXPECT_FALSE(WriteViewPicture(c.path, c.port, c.width, c.height, &error)) << c.what;
@@ -224,6 +230,10 @@ TEST_F(ViewExportTest, RefusalsLeaveTheFileWhole) {
         EXPECT_EQ(ReadAll(out), "old picture") << c.what;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "view.txt"));
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe.png"));
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe.pdf"));
+    fs::remove(dir.path() / "pipe.png");
+    fs::remove(dir.path() / "pipe.pdf");
 
     // A good write replaces the old file and leaves nothing else in the folder.
     std::string error;

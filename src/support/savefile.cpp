@@ -1,0 +1,243 @@
+// Saving a file the user named through a temporary file beside it (see savefile.h).
+#include "support/savefile.h"
+
+#include "platform/localized.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const kTempMark = ".saving-";
+// A temporary file of the older form (no process number in its name, written by a version that
+// took no lock) counts as abandoned only when nothing has written to it for this long: a save
+// writes without pause, so a file this quiet has no writer any more.
+constexpr std::time_t kOldFormQuietSeconds = 600;
+// Links followed from a name before it counts as a loop (as the system's own limit).
+constexpr int kMaxLinks = 40;
+// The six characters that mkstemp puts in place of "XXXXXX".
+constexpr std::size_t kUniqueChars = 6;
+
+int failNextBegin = 0;
+
+// The folder of target ("." for a bare name) and the name's first part of its temporary files.
+std::string folderOf(const std::string &target) {
+    const fs::path t(target);
+    return t.has_parent_path() ? t.parent_path().string() : std::string(".");
+}
+std::string tempPrefix(const std::string &target) {
+    return "." + fs::path(target).filename().string() + kTempMark;
+}
+
+bool isUniqueChars(std::string_view s) {
+    if (s.size() != kUniqueChars) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// The process that writes a temporary file whose name ends in rest ("PID-XXXXXX"): its number,
+// 0 for the older form ("XXXXXX"), -1 when rest is neither (not one of ours).
+long writerOf(std::string_view rest) {
+    if (isUniqueChars(rest)) return 0;
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !isUniqueChars(rest.substr(dash + 1))) return -1;
+    long pid = 0;
+    const auto r = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (r.ec != std::errc() || r.ptr != rest.data() + dash || pid <= 0) return -1;
+    return pid;
+}
+
+bool processRuns(long pid) {
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Whether the entry name of folder fd is a temporary file that no save is writing any more, by
+// the rules of savefile.h; removes it when it is.
+bool removeWhenStale(int folder, const char *name, long writer) {
+    struct stat seen {};
+    if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISREG(seen.st_mode) || seen.st_uid != geteuid()) return false;
+    if (writer > 0 && (writer == long(getpid()) || processRuns(writer))) return false;
+    if (writer == 0 && std::time(nullptr) - seen.st_mtime < kOldFormQuietSeconds) return false;
+
+    const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    bool removed = false;
+    // The same file still, and no writer holds its lock.
+    if (fstat(fd, &opened) == 0 && opened.st_ino == seen.st_ino && opened.st_dev == seen.st_dev &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = unlinkat(folder, name, 0) == 0;
+    close(fd);
+    return removed;
+}
+
+} // namespace
+
+OSErr SaveFile_StatusOfErrno(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return dskFulErr;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return wrPermErr;
+    case ENOENT:
+    case ENOTDIR:
+        return dirNFErr;
+    case EISDIR:
+        return notAFileErr;
+    case ENOMEM:
+        return memFullErr;
+    default:
+        return ioErr;
+    }
+}
+
+OSErr SaveFile_Target(const std::string &path, std::string *target) {
+    *target = path;
+    if (path.empty()) return bdNamErr;
+    // The links of the name itself, a link to a name not yet taken too, then those of its folders.
+    fs::path followed(path);
+    std::error_code ec;
+    for (int hop = 0; hop < kMaxLinks && fs::is_symlink(followed, ec); ++hop) {
+        const fs::path to = fs::read_symlink(followed, ec);
+        if (ec) break;
+        followed = to.is_absolute() ? to : followed.parent_path() / to;
+    }
+    const fs::path canonical = fs::weakly_canonical(followed, ec);
+    *target = ec ? followed.string() : canonical.string();
+    if (!fs::path(*target).has_filename()) return bdNamErr;
+
+    struct stat st {};
+    if (lstat(target->c_str(), &st) == 0) return S_ISREG(st.st_mode) ? noErr : notAFileErr;
+    if (errno != ENOENT) return SaveFile_StatusOfErrno(errno);
+    // A new name: its folder must be there.
+    if (stat(folderOf(*target).c_str(), &st) != 0) return SaveFile_StatusOfErrno(errno);
+    return S_ISDIR(st.st_mode) ? noErr : dirNFErr;
+}
+
+int SaveFile_RemoveStale(const std::string &target) {
+    const std::string prefix = tempPrefix(target);
+    DIR *dir = opendir(folderOf(target).c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent *entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        const long writer = writerOf(name.substr(prefix.size()));
+        if (writer >= 0 && removeWhenStale(dirfd(dir), entry->d_name, writer)) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
+
+std::FILE *SaveFile_Begin(const std::string &target, std::string *temp, OSErr *status) {
+    SaveFile_RemoveStale(target);
+    *temp = folderOf(target) + "/" + tempPrefix(target) + std::to_string(getpid()) + "-XXXXXX";
+    const int fd = failNextBegin ? (errno = failNextBegin, -1) : mkostemp(temp->data(), O_CLOEXEC);
+    failNextBegin = 0;
+    if (fd < 0) {
+        *status = SaveFile_StatusOfErrno(errno);
+        return nullptr;
+    }
+    // Held until the file is closed: it tells a later save that this one is still being written.
+    flock(fd, LOCK_EX | LOCK_NB);
+
+    // The new file gets the permissions of the one it replaces (or the usual ones of a new file).
+    struct stat old {};
+    mode_t mode;
+    if (stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+
+    std::FILE *file = fdopen(fd, "wb");
+    if (!file) {
+        *status = SaveFile_StatusOfErrno(errno);
+        close(fd);
+        unlink(temp->c_str());
+    }
+    return file;
+}
+
+OSErr SaveFile_Commit(std::FILE *file, const std::string &temp, const std::string &target, OSErr status) {
+    if (std::fflush(file) != 0 && status == noErr) status = SaveFile_StatusOfErrno(errno);
+    if (status == noErr && fsync(fileno(file)) != 0) status = SaveFile_StatusOfErrno(errno);
+    if (std::fclose(file) != 0 && status == noErr) status = SaveFile_StatusOfErrno(errno);
+    // What took the target's name meanwhile is replaced only when it is a regular file too.
+    struct stat st {};
+    if (status == noErr && lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) status = notAFileErr;
+    if (status == noErr && std::rename(temp.c_str(), target.c_str()) != 0)
+        status = SaveFile_StatusOfErrno(errno);
+    if (status != noErr) unlink(temp.c_str());
+    return status;
+}
+
+OSErr SaveFile_WriteBytes(const std::string &path, const void *bytes, std::size_t size) {
+    std::string target, temp;
+    OSErr status = SaveFile_Target(path, &target);
+    if (status != noErr) return status;
+    std::FILE *file = SaveFile_Begin(target, &temp, &status);
+    if (!file) return status;
+    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) status = SaveFile_StatusOfErrno(errno);
+    return SaveFile_Commit(file, temp, target, status);
+}
+
+const char *SaveFile_CauseKey(OSErr status) {
+    switch (status) {
+    case bdNamErr:
+        return "SaveNoName";
+    case dirNFErr:
+        return "SaveNoFolder";
+    case notAFileErr:
+        return "SaveNotAFile";
+    case wrPermErr:
+        return "SaveNoPermission";
+    case dskFulErr:
+        return "SaveNoSpace";
+    case memFullErr:
+        return "SaveNoMemory";
+    default:
+        return "SaveFailed";
+    }
+}
+
+namespace {
+std::string cause(OSErr status, std::string (*text)(const char *)) {
+    return text(SaveFile_CauseKey(status)) + " (" + text("SaveErrorNumber") + " " + std::to_string(status) +
+           ")";
+}
+} // namespace
+
+std::string SaveFile_Cause(OSErr status) {
+    return cause(status, platform::localizedString);
+}
+
+std::string SaveFile_CauseEnglish(OSErr status) {
+    return cause(status, platform::englishString);
+}
+
+void SaveFile_FailNextBegin(int err) {
+    failNextBegin = err;
+}
