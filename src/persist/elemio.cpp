@@ -331,6 +331,16 @@ bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const
         pos += sizeof(CAMR) * (kCamrMax + 1);
     }
     s.groups = std::size_t(pos);
+    if (data == nullptr) {
+        // The tables alone, before the file is read: each group takes its count word at least.
+        if (uint64_t(n.NGrup) * 4 > size - pos) {
+            *why = "it ends inside its groups (" + num(n.NGrup) + " counted)";
+            return false;
+        }
+        s.end = std::size_t(pos + uint64_t(n.NGrup) * 4);
+        *span = s;
+        return true;
+    }
     for (int32_t g = 1; g <= n.NGrup; ++g) {
         if (pos + 4 > size) {
             *why = "it ends inside group " + num(g);

@@ -74,7 +74,9 @@ struct ElementSpan {
 
 // Fills span with the places of the tables from byte `at`, for counts n and format level; walks
 // the groups. False with the reason when a count is negative, too large for the table it counts,
-// or the bytes end before the tables do.
+// or the bytes end before the tables do. With data nullptr (a file not read yet, of size bytes)
+// the groups are not walked: each counts its count word only, and span.end is where the groups'
+// members would begin at the earliest.
 bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const ModelCounts &n,
                     int32_t level, TableOrder order, ElementSpan *span, std::string *why);
 

@@ -1,6 +1,7 @@
-// Reading a whole project file into the document. The file is read into memory and checked from
-// its header to its last byte before anything of the open document is discarded; then the
-// document is replaced.
+// Reading a whole project file into the document. The header, the counts and the size they give
+// the element tables are checked against the file's size before the file is read; the file is then
+// read into memory and checked to its last byte before anything of the open document is
+// discarded; then the document is replaced.
 #include "persist/projectfile.h"
 
 #include "calc/calcsettings_standin.h"
@@ -41,6 +42,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,14 +229,74 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     return true;
 }
 
+void refuseForMemory() {
+    NoteAlertKey("Error3");
+    ProjectFile_SetError("There is not enough memory to open the project.");
+}
+
+// The bytes of the project file at path, read only once its header, its counts and the size the
+// counts give the element tables have been checked against the file's size: a file that is no
+// project, or that is too short for what it counts, is refused after its first 296 bytes. False
+// after the alert (or, for a file that cannot be read, with the message set).
+bool readProjectFile(const std::string &path, std::vector<uint8_t> *bytes) {
+    const std::string name = ProjectFile_Name(path);
+    auto unreadable = [&] {
+        ProjectFile_SetError("The file \"" + name + "\" cannot be read.");
+        return false;
+    };
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return unreadable();
+    struct Closer {
+        std::FILE *f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable();
+    const uint64_t size = uint64_t(st.st_size);
+
+    uint8_t head[kCountRegionOffset + kCountRegionSize];
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    if (std::ferror(f)) return unreadable();
+    uint8_t version[5];
+    if (!GetMyVersionBytes(head, got, name, version)) return false;
+    if (size < kElementRegionOffset) {
+        ProjectFile_Damaged(path, "it ends before its settings do");
+        return false;
+    }
+    ElementSpan span;
+    std::string why;
+    if (!LayoutElements(nullptr, std::size_t(std::min<uint64_t>(size, SIZE_MAX)), kElementRegionOffset,
+                        ProjectFile_Counts(head + kCountRegionOffset), ProjectFile_Level(version),
+                        TableOrder::Project, &span, &why)) {
+        ProjectFile_Damaged(path, why);
+        return false;
+    }
+    if (size - span.end < kTrailerSize) {
+        ProjectFile_Damaged(path, "it ends before its trailer");
+        return false;
+    }
+    try {
+        bytes->resize(std::size_t(size));
+    } catch (const std::bad_alloc &) {
+        refuseForMemory();
+        return false;
+    }
+    std::memcpy(bytes->data(), head, got);
+    const std::size_t rest = bytes->size() - got;
+    if (std::fread(bytes->data() + got, 1, rest, f) != rest || std::fgetc(f) != EOF) {
+        bytes->clear();
+        return unreadable();
+    }
+    return true;
+}
+
 // A load that ran out of memory: an empty model tied to no file, so that no later save writes it
 // over the file that could not be loaded or the document that was released.
 void stopEmpty() {
     ProgDlgClose("", 0);
     ShowHideFloaters(1);
     ShowHideMenus(1);
-    NoteAlertKey("Error3");
-    ProjectFile_SetError("There is not enough memory to open the project.");
+    refuseForMemory();
     ReleaseModelResources();
     NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
     ResultGrids_Reset();
@@ -384,12 +446,16 @@ OSErr LoadOptic(ByteReader &r) {
 int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) {
     ProjectFile_SetError("");
     ProjectScan scan;
-    if (!scanProject(bytes, path, scan)) return 0;
+    try {
+        if (!scanProject(bytes, path, scan)) return 0;
+    } catch (const std::bad_alloc &) {
+        refuseForMemory();
+        return 0;
+    }
     const ElementSpan &span = scan.span;
 
     if (AskMemory() < ModelBytes(span.n)) {
-        NoteAlertKey("Error3");
-        ProjectFile_SetError("There is not enough memory to open the project.");
+        refuseForMemory();
         return 0;
     }
 
@@ -418,7 +484,13 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
     ProgDlgEvent();
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 
-    if (LoadElements(data, span) != noErr) {
+    OSErr loaded;
+    try {
+        loaded = LoadElements(data, span);
+    } catch (const std::bad_alloc &) {
+        loaded = memFullErr;
+    }
+    if (loaded != noErr) {
         stopEmpty();
         return 0;
     }
@@ -453,9 +525,6 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 int32_t DoOpen(const std::string &path) {
     ProjectFile_SetError("");
     std::vector<uint8_t> bytes;
-    if (!ProjectFile_ReadAll(path, &bytes)) {
-        ProjectFile_SetError("The file \"" + ProjectFile_Name(path) + "\" cannot be read.");
-        return 0;
-    }
+    if (!readProjectFile(path, &bytes)) return 0;
     return DoOpenBytes(bytes, path);
 }

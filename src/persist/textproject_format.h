@@ -155,22 +155,35 @@ private:
 // ---- Reading ----
 
 // The lines of a whole text: CR, LF and CR LF each end a line; a last line without a line end
-// counts; nothing after the last line end is no line.
+// counts; nothing after the last line end is no line. No index of the lines is kept (it would take
+// many times the text's own size): the constructor counts them in one pass, and lines are found by
+// walking on from the last one asked for, so reading them in order costs one more pass in all.
 class TextLines {
 public:
     explicit TextLines(std::string_view text);
     std::string_view text() const { return text_; }
-    std::size_t count() const { return starts_.size(); }
-    std::string_view line(std::size_t k) const { return text_.substr(starts_[k], lengths_[k]); }
+    std::size_t count() const { return count_; }
+    std::string_view line(std::size_t k) const;
     // The byte offset where line k starts.
-    std::size_t offset(std::size_t k) const { return starts_[k]; }
-    // The index of the line that holds (or, in a line end, precedes) the byte at offset.
+    std::size_t offset(std::size_t k) const;
+    // The index of the line that holds (or, in a line end, precedes) the byte at offset; quick
+    // for offsets that grow from one call to the next.
     std::size_t lineAt(std::size_t offset) const;
 
 private:
+    // A line whose start is known: walks start from here rather than from the beginning.
+    struct Anchor {
+        std::size_t line = 0, start = 0;
+    };
+    // Where the line after the one starting at start begins (text_.size() when none follows).
+    std::size_t nextStart(std::size_t start) const;
+    // The anchor moved to line k (from the text's start when k lies before it).
+    void seek(Anchor &a, std::size_t k) const;
+
     std::string_view text_;
-    std::vector<std::size_t> starts_;
-    std::vector<std::size_t> lengths_;
+    std::size_t count_ = 0;
+    mutable Anchor lines_;   // of line() and offset()
+    mutable Anchor offsets_; // of lineAt()
 };
 
 // Reads the lines in order and keeps the first error, as "line N: what".
