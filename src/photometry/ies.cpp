@@ -90,9 +90,28 @@ void checkCount(int alert, const PhotText *in, int32_t n, int32_t lo, int32_t hi
     if (n < lo || n > hi) failBad(alert, in, in->pos, PhotMsg({what, " ", PhotNum(n), " out of range"}));
 }
 
-std::vector<float> readArray(PhotText *in, int count, int alert) {
+// The position of the k-th token (from 1) ahead in the value stream, without moving; the end of
+// the text when fewer follow.
+std::size_t tokenAhead(const PhotText *in, int k) {
+    PhotText ahead = *in;
+    std::string_view tok;
+    std::size_t at = ahead.data.size();
+    for (int i = 0; i < k && PhotScan_Token(&ahead, &tok); ++i)
+        at = static_cast<std::size_t>(tok.data() - ahead.data.data());
+    return at;
+}
+
+// A candela row: count values, none negative (the conversions take them for light), each bad one
+// named with its own line.
+std::vector<float> readRow(PhotText *in, int count, int alert) {
     std::vector<float> v(static_cast<std::size_t>(count));
-    if (!IE_GetArray(in, v.data(), count, alert)) throw ReadFailure{};
+    for (float &value : v) {
+        double d;
+        std::size_t at = 0;
+        if (!scanNumber(in, alert, &d, &at)) throw ReadFailure{};
+        if (d < 0) failBad(alert, in, at, PhotMsg({"negative candela value ", PhotNum(d)}));
+        value = static_cast<float>(d);
+    }
     return v;
 }
 
@@ -132,7 +151,7 @@ void readGrid(IesRecord *rec, PhotText *in, int alert) {
         failBad(alert, in, in->pos, "C-planes span more than 360 degrees");
     rec->cand.resize(static_cast<std::size_t>(rec->nHoriz));
     for (auto &row : rec->cand)
-        row = readArray(in, rec->nVert, alert);
+        row = readRow(in, rec->nVert, alert);
 }
 
 // Photometric types 1 to 3 are known; anything else is refused with a message (rather than read
@@ -457,6 +476,7 @@ void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
 // Step 5: the lamp line (lamps, lumens, multiplier, counts, type, units, sizes). The 1986 form
 // writes the photometric type as a letter; the numbers of the later forms are accepted too.
 void readLampLine(IesRecord *rec, PhotText *t, int alert) {
+    const std::size_t multiplierAt = tokenAhead(t, 3);
     int ok;
     if (rec->format == kIesFormat1986) {
         char type = 'C';
@@ -478,7 +498,11 @@ void readLampLine(IesRecord *rec, PhotText *t, int alert) {
         rec->absolute = 1; // "-1": the candela values are absolute
         rec->lumensPerLamp = 1;
     }
-    if (rec->multiplier <= 0) rec->multiplier = 1;
+    // Every candela value is multiplied by it: 0 or a negative factor would turn the luminaire's
+    // light into none or into a negative amount, so it is refused rather than taken as 1.
+    if (!(rec->multiplier > 0))
+        failBad(alert, t, multiplierAt,
+                PhotMsg({"candela multiplier ", PhotNum(rec->multiplier), " not above 0"}));
     checkPhotoType(rec, t, alert);
     checkCounts(rec, t, alert);
 }

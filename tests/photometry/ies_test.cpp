@@ -230,6 +230,39 @@ TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
     }
 }
 
+// The conversions multiply every candela value by the multiplier and take the values for light: a
+// multiplier not above 0 and a negative candela value are refused, naming their line.
+TEST_F(IesReaderTest, MultipliersNotAbove0AndNegativeCandelaAreRefusedWithTheirLine) {
+    const struct {
+        const char *lamp;
+        const char *rows;
+        int line;
+        const char *says;
+    } cases[] = {
+        {"1 1000 0 2 2 1 2 0 0 0", "5 6", 3, "candela multiplier 0 not above 0"},
+        {"1 1000 -1 2 2 1 2 0 0 0", "5 6", 3, "candela multiplier -1 not above 0"},
+        {"1 1000\n-2.5 2 2 1 2 0 0 0", "5 6", 4, "candela multiplier -2.5 not above 0"},
+        {"1 1000 1 2 2 1 2 0 0 0", "5 -0.5", 8, "negative candela value -0.5"},
+        {"1 1000 1 2 2 1 2 0 0 0", "5\n-7", 9, "negative candela value -7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string path = photTempFile(
+            "neg.ies", ies1995("", std::string(c.lamp) + "\n1 1 10\n0 90\n0 90\n5 6\n" + c.rows + "\n"));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, "SMErr10");
+        EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;
+        EXPECT_NE(PhotLastAlert.text.find("line " + std::to_string(c.line)), std::string::npos)
+            << PhotLastAlert.text;
+        PhotAlert_Reset();
+    }
+    // The same for a TM14 file's candela values.
+    const std::string tm = photTempFile(
+        "neg.tml", "CIBSE/1\n2\n3\n4\n5\n6\n7\n8\n1 1 0 0 0\n1 1 10\n1000\n2 1\n0 90\n0\n5 -6\n1000 0 0 0\n");
+    EXPECT_EQ(TM_ReadFile(tm.c_str(), &rec, 0), 0);
+    EXPECT_NE(PhotLastAlert.text.find("negative candela value -6"), std::string::npos) << PhotLastAlert.text;
+}
+
 TEST_F(IesReaderTest, MessagesQuoteDamagedBytesPrintably) {
     // The message quotes the bad token; a control byte in it must not cut or break the line the
     // command prints.
