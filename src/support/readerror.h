@@ -23,6 +23,10 @@ struct ReadError {
     static ReadError AtLine(std::string file, std::size_t line, std::string what) {
         return ReadError{std::move(file), line, kNoOffset, std::move(what)};
     }
+    // A fault of the whole file, at no one place in it (it cannot be read, memory ran out).
+    static ReadError InFile(std::string file, std::string what) {
+        return ReadError{std::move(file), 0, kNoOffset, std::move(what)};
+    }
     static ReadError AtByte(std::string file, uint64_t offset, std::string what) {
         return ReadError{std::move(file), 0, offset, std::move(what)};
     }

@@ -188,15 +188,15 @@ struct HostileCase {
 };
 
 const HostileCase kHostile[] = {
-    {"bad-gamma-negative.ies", "SMErr10", "gamma angle -5 out of range, line 5)"},
-    {"bad-gamma-above.ies", "SMErr10", "gamma angle 190 out of range, line 5)"},
-    {"bad-huge-counts.ies", "SMErr10", "vertical angle count 100000000 out of range, line 3)"},
-    {"bad-single-gamma.ies", "SMErr10", "vertical angle count 1 out of range, line 3)"},
+    {"bad-gamma-negative.ies", "SMErr10", "line 5: gamma angle -5 out of range"},
+    {"bad-gamma-above.ies", "SMErr10", "line 5: gamma angle 190 out of range"},
+    {"bad-huge-counts.ies", "SMErr10", "line 3: vertical angle count 100000000 out of range"},
+    {"bad-single-gamma.ies", "SMErr10", "line 3: vertical angle count 1 out of range"},
     {"bad-truncated.ies", "SMErr10", "ends before"},
     {"bad-no-tilt.ies", "SMErr10", "no TILT line"},
     {"bad-tilt-escape.ies", "SMErr4", "tilt file"},
-    {"bad-descending.ies", "SMErr10", "ascending order, line 6)"},
-    {"bad-text-value.ies", "SMErr10", "\"abc\" is not a number in range, line 7)"},
+    {"bad-descending.ies", "SMErr10", "line 6: C-plane angles not in ascending order"},
+    {"bad-text-value.ies", "SMErr10", "line 7: \"abc\" is not a number in range"},
     {"bad-garbage.ies", "SMErr10", ""},
     {"typeA.ies", "SMErr10", "Type A"},
     {"no-such-file.ies", "SMErr4", "could not be read"},
