@@ -361,6 +361,33 @@ bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const
 
 // ---- Checks ----
 
+uint64_t RecordOffset(const ElementSpan &s, const CheckFailure &where) {
+    const uint64_t i = uint64_t(std::max(where.index, 0));
+    switch (where.table) {
+    case ElementTableId::Points:
+        return s.points + i * sizeof(PTWD);
+    case ElementTableId::Faces:
+        return s.faces + i * sizeof(FACE);
+    case ElementTableId::Holes:
+        return s.holes + i * sizeof(HOLE);
+    case ElementTableId::Sorgs:
+        return s.sorgs + i * kSorgFileSize;
+    case ElementTableId::Objts:
+        return s.objts + i * sizeof(OBJT);
+    case ElementTableId::Minis:
+        return s.minis + i * sizeof(MINI);
+    case ElementTableId::Lines:
+        return s.lines + i * sizeof(LINE);
+    case ElementTableId::Plines:
+        return s.plines + i * s.plinSize;
+    case ElementTableId::Cameras:
+        return s.cameras + i * sizeof(CAMR);
+    case ElementTableId::Groups:
+        break;
+    }
+    return s.groups; // members are walked from the first group
+}
+
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why) {
     if (c.eye < 0 || c.eye > nPunt) {
         *why = "camera " + num(i) + " names point " + num(c.eye) + " of " + num(nPunt);

@@ -99,6 +99,8 @@ struct CheckFailure {
 // *where (when given) the record it is about.
 bool CheckElements(const uint8_t *data, const ElementSpan &span, const CheckContext &ctx, std::string *why,
                    CheckFailure *where = nullptr);
+// Where the record a check refused begins in the file's bytes (a luminaire with its rows).
+uint64_t RecordOffset(const ElementSpan &span, const CheckFailure &where);
 // The camera block's cameras 1..nCamr: eye points within the points, finite frames.
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "persist/elemio.h"
+#include "support/readerror.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +35,10 @@ inline int32_t ProjectFile_ProgressSteps(uint64_t bytes) {
 // The main window's scroll bars from the current port's eye offset and its section slider from the
 // section depths, after a document was loaded.
 void ProjectFile_AlignScrollers();
-// Refuses a damaged file: records "The project file "name" cannot be opened: why." and shows the
-// stop alert "ProjDamaged".
-void ProjectFile_Damaged(const std::string &path, const std::string &why);
+// Refuses a damaged file: records "The project file cannot be opened: name, byte N: why." (without
+// the byte when offset is kNoOffset) and shows the stop alert "ProjDamaged".
+void ProjectFile_Damaged(const std::string &path, const std::string &why,
+                         uint64_t offset = ReadError::kNoOffset);
 
 // The count region of a file (40 bytes at offset 256), converted; the reserved word is dropped.
 ModelCounts ProjectFile_Counts(const uint8_t *countRegion);

@@ -183,49 +183,52 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     s.level = ProjectFile_Level(s.version);
 
     std::string why;
-    auto refuse = [&](const std::string &reason) {
-        ProjectFile_Damaged(path, reason);
+    // The refusal names the byte where the refused part begins.
+    auto refuse = [&](const std::string &reason, uint64_t at = ReadError::kNoOffset) {
+        ProjectFile_Damaged(path, reason, at);
         return false;
     };
-    if (size < kElementRegionOffset) return refuse("it ends before its settings do");
+    if (size < kElementRegionOffset) return refuse("it ends before its settings do", size);
     const uint8_t *settings = data + kSettingsOffset;
-    if (!Settings_Check(settings, &why)) return refuse(why);
+    if (!Settings_Check(settings, &why)) return refuse(why, kSettingsOffset);
 
     ModelCounts n = ProjectFile_Counts(data + kCountRegionOffset);
     n.NCamr = Settings_NCamr(settings);
     if (!LayoutElements(data, size, kElementRegionOffset, n, s.level, TableOrder::Project, &s.span, &why))
-        return refuse(why);
+        return refuse(why, kCountRegionOffset);
 
     s.trailer = s.span.end;
-    if (size - s.trailer < kTrailerSize) return refuse("it ends before its trailer");
-    if (!Trailer_Check(data + s.trailer, &why)) return refuse(why);
+    if (size - s.trailer < kTrailerSize) return refuse("it ends before its trailer", size);
+    if (!Trailer_Check(data + s.trailer, &why)) return refuse(why, s.trailer);
     s.faceMaskDim = Trailer_FaceMaskDim(data + s.trailer);
 
     std::size_t at = s.trailer + kTrailerSize;
     if (s.faceMaskDim >= 0) {
         s.results = at;
-        if (!checkResults(data, size, s, &why)) return refuse(why);
+        if (!checkResults(data, size, s, &why)) return refuse(why, s.results);
         at = s.resultsEnd;
     }
     if (size - at >= kMarkerSize && std::memcmp(data + at, kMarkTunnel, kMarkerSize) == 0) {
-        if (size - at < kTunnelBlockSize) return refuse("it ends inside its tunnel definition");
+        if (size - at < kTunnelBlockSize) return refuse("it ends inside its tunnel definition", at);
         s.tunnel = at + kMarkerSize;
-        if (!checkTunnel(data + s.tunnel, &why)) return refuse(why);
+        if (!checkTunnel(data + s.tunnel, &why)) return refuse(why, s.tunnel);
         at += kTunnelBlockSize;
     }
     if (size - at >= kMarkerSize && std::memcmp(data + at, kMarkOptic, kMarkerSize) == 0) {
-        if (size - at < kOpticBlockSize) return refuse("it ends inside its traced rays");
+        if (size - at < kOpticBlockSize) return refuse("it ends inside its traced rays", at);
         s.optic = at + kMarkerSize;
-        if (!checkRays(data + s.optic, n, &why)) return refuse(why);
+        if (!checkRays(data + s.optic, n, &why)) return refuse(why, s.optic);
         at += kOpticBlockSize;
     }
-    if (at != size) return refuse("it holds " + std::to_string(size - at) + " bytes more than its contents");
+    if (at != size)
+        return refuse("it holds " + std::to_string(size - at) + " bytes more than its contents", at);
 
     for (int32_t i = 1; i <= n.NCamr; ++i)
-        if (!CheckCamera(Settings_Camera(settings, i), i, n.NPunt, &why)) return refuse(why);
+        if (!CheckCamera(Settings_Camera(settings, i), i, n.NPunt, &why)) return refuse(why, kSettingsOffset);
     CheckContext ctx;
     ctx.faceMaskDim = s.faceMaskDim;
-    if (!CheckElements(data, s.span, ctx, &why)) return refuse(why);
+    CheckFailure where;
+    if (!CheckElements(data, s.span, ctx, &why, &where)) return refuse(why, RecordOffset(s.span, where));
     return true;
 }
 
@@ -260,7 +263,7 @@ bool readProjectFile(const std::string &path, std::vector<uint8_t> *bytes) {
     uint8_t version[5];
     if (!GetMyVersionBytes(head, got, name, version)) return false;
     if (size < kElementRegionOffset) {
-        ProjectFile_Damaged(path, "it ends before its settings do");
+        ProjectFile_Damaged(path, "it ends before its settings do", size);
         return false;
     }
     ElementSpan span;
@@ -268,11 +271,11 @@ bool readProjectFile(const std::string &path, std::vector<uint8_t> *bytes) {
     if (!LayoutElements(nullptr, std::size_t(std::min<uint64_t>(size, SIZE_MAX)), kElementRegionOffset,
                         ProjectFile_Counts(head + kCountRegionOffset), ProjectFile_Level(version),
                         TableOrder::Project, &span, &why)) {
-        ProjectFile_Damaged(path, why);
+        ProjectFile_Damaged(path, why, kCountRegionOffset);
         return false;
     }
     if (size - span.end < kTrailerSize) {
-        ProjectFile_Damaged(path, "it ends before its trailer");
+        ProjectFile_Damaged(path, "it ends before its trailer", size);
         return false;
     }
     try {

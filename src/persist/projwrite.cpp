@@ -158,8 +158,10 @@ std::string ProjectFile_ProgressTitle(const std::string &path, const uint8_t ver
     return title;
 }
 
-void ProjectFile_Damaged(const std::string &path, const std::string &why) {
-    lastError = "The project file \"" + ProjectFile_Name(path) + "\" cannot be opened: " + why + ".";
+void ProjectFile_Damaged(const std::string &path, const std::string &why, uint64_t offset) {
+    lastError =
+        "The project file cannot be opened: " + ReadError{ProjectFile_Name(path), 0, offset, why}.message() +
+        ".";
     StopAlertKey("ProjDamaged");
 }
 

@@ -577,8 +577,8 @@ std::size_t TextLines::lineAt(std::size_t offset) const {
 
 bool TextCursor::next(std::string_view *line, const char *what) {
     if (next_ >= lines_.count()) {
-        error_ = "the file ends after line " + std::to_string(lines_.count()) + ", before " + what;
-        return false;
+        return error_.fail(ReadError::AtLine(
+            "", 0, "the file ends after line " + std::to_string(lines_.count()) + ", before " + what));
     }
     *line = lines_.line(next_++);
     if (line->size() > kTextLineMax)
@@ -594,8 +594,7 @@ bool TextCursor::skip(std::size_t n, const char *what) {
 }
 
 bool TextCursor::fail(const std::string &what, std::size_t line) {
-    if (error_.empty()) error_ = "line " + std::to_string(line ? line : next_) + ": " + what;
-    return false;
+    return error_.fail(ReadError::AtLine("", line ? line : next_, what));
 }
 
 bool TEXT_ParseInt(std::string_view field, int64_t lo, int64_t hi, int64_t *out) {

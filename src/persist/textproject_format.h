@@ -18,6 +18,7 @@
 #include "fGraf3D/3d.h"
 #include "platform/qdtypes.h"
 #include "support/colour.h"
+#include "support/readerror.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -186,7 +187,7 @@ private:
     mutable Anchor offsets_; // of lineAt()
 };
 
-// Reads the lines in order and keeps the first error, as "line N: what".
+// Reads the lines in order and keeps the first error with its line.
 class TextCursor {
 public:
     explicit TextCursor(const TextLines &lines) : lines_(lines) {}
@@ -201,14 +202,15 @@ public:
     std::size_t position() const { return next_; }
     std::size_t remaining() const { return lines_.count() - next_; }
     const TextLines &lines() const { return lines_; }
-    // Sets the error "line N: what" for line N (the last line taken when 0) and returns false.
+    // Sets the error (unless one is set) at line N (the last line taken when 0); returns false.
     bool fail(const std::string &what, std::size_t line = 0);
-    const std::string &error() const { return error_; }
+    // The first error: its line and what (no file: the reader names it).
+    const ReadError &error() const { return error_; }
 
 private:
     const TextLines &lines_;
     std::size_t next_ = 0;
-    std::string error_;
+    ReadError error_;
 };
 
 // Parses the fields of a record line by the record into values (one a field): the line must hold

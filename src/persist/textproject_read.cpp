@@ -303,8 +303,9 @@ OSErr readHead(const std::string &path, std::string *head) {
     return failed ? ioErr : noErr;
 }
 
-int32_t refuse(const std::string &path, const std::string &why) {
-    TEXT_SetLastError("The text project \"" + ProjectFile_Name(path) + "\" cannot be imported: " + why + ".");
+int32_t refuse(const std::string &path, ReadError error) {
+    error.file = ProjectFile_Name(path);
+    TEXT_SetLastError("The text project cannot be imported: " + error.message() + ".");
     StopAlertKeyDetail("TextRead", TEXT_LastError());
     return 0;
 }
@@ -316,15 +317,15 @@ int32_t TEXT_Import(const std::string &path) {
     // The first line is checked before the file is read whole, so that a file that is no text
     // project costs no more than its first line.
     std::string bytes;
-    if (readHead(path, &bytes) != noErr) return refuse(path, "it cannot be read");
+    if (readHead(path, &bytes) != noErr) return refuse(path, ReadError::InFile("", "it cannot be read"));
     {
         const TextLines lines(withoutMark(bytes));
         TextCursor in(lines);
         if (!readVersion(in)) return refuse(path, in.error());
     }
     const OSErr read = ReadWholeFile(path, bytes, kTextMaxBytes);
-    if (read == memFullErr) return refuse(path, kNoMemoryToRead);
-    if (read != noErr) return refuse(path, "it cannot be read");
+    if (read == memFullErr) return refuse(path, ReadError::InFile("", kNoMemoryToRead));
+    if (read != noErr) return refuse(path, ReadError::InFile("", "it cannot be read"));
 
     // Everything that memory is taken for from here to the replacement of the document is in
     // proportion to the lines it checked; running out of it refuses the file.
@@ -337,7 +338,7 @@ int32_t TEXT_Import(const std::string &path) {
             !readSettings(in, doc) || !readTexts(in, doc) || !TEXT_ReadElements(in, doc.counts, &elements))
             return refuse(path, in.error());
     } catch (const std::bad_alloc &) {
-        return refuse(path, kNoMemoryToRead);
+        return refuse(path, ReadError::InFile("", kNoMemoryToRead));
     }
     std::string().swap(bytes);
 
