@@ -19,8 +19,12 @@ std::FILE *ProjectFile_CreateTemp(const std::string &target, std::string *temp, 
 OSErr ProjectFile_CommitTemp(std::FILE *file, const std::string &temp, const std::string &target,
                              OSErr status);
 
-// The whole content of the regular file at path; false (bytes empty) when it cannot be read.
-bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes);
+// The bytes of the project file at path, read only once its header, its counts and the size the
+// counts give the element tables have been checked against the file's size: a file that is no
+// project, or that is too short for what it counts, is refused after its first 296 bytes, and one
+// larger than memory allows for lack of memory. False after the alert (or, for a file that cannot
+// be read, with the message set).
+bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes);
 // Sets the message that ProjectFile_LastError returns.
 void ProjectFile_SetError(const std::string &message);
 // The name of a file (the part of the path after its last '/').

@@ -237,11 +237,9 @@ void refuseForMemory() {
     ProjectFile_SetError("There is not enough memory to open the project.");
 }
 
-// The bytes of the project file at path, read only once its header, its counts and the size the
-// counts give the element tables have been checked against the file's size: a file that is no
-// project, or that is too short for what it counts, is refused after its first 296 bytes. False
-// after the alert (or, for a file that cannot be read, with the message set).
-bool readProjectFile(const std::string &path, std::vector<uint8_t> *bytes) {
+} // namespace
+
+bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes) {
     const std::string name = ProjectFile_Name(path);
     auto unreadable = [&] {
         ProjectFile_SetError("The file \"" + name + "\" cannot be read.");
@@ -292,6 +290,8 @@ bool readProjectFile(const std::string &path, std::vector<uint8_t> *bytes) {
     }
     return true;
 }
+
+namespace {
 
 // A load that ran out of memory: an empty model tied to no file, so that no later save writes it
 // over the file that could not be loaded or the document that was released.
@@ -528,6 +528,6 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 int32_t DoOpen(const std::string &path) {
     ProjectFile_SetError("");
     std::vector<uint8_t> bytes;
-    if (!readProjectFile(path, &bytes)) return 0;
+    if (!ProjectFile_ReadChecked(path, &bytes)) return 0;
     return DoOpenBytes(bytes, path);
 }

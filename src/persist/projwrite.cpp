@@ -121,22 +121,6 @@ OSErr ProjectFile_CommitTemp(std::FILE *file, const std::string &temp, const std
     return status;
 }
 
-bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    struct stat st {};
-    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    try {
-        if (ok) bytes->resize(std::size_t(st.st_size));
-    } catch (const std::bad_alloc &) {
-        ok = false;
-    }
-    ok = ok && std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;
-    std::fclose(f);
-    if (!ok) bytes->clear();
-    return ok;
-}
-
 void ProjectFile_SetError(const std::string &message) {
     lastError = message;
 }

@@ -101,6 +101,14 @@ TEST_F(ReaderMemoryTest, ProjectFilesAreCheckedBeforeTheyAreRead) {
         EXPECT_EQ(opened, 0);
         EXPECT_NE(ProjectFile_LastError().find(c.says), std::string::npos) << ProjectFile_LastError();
         ExpectUntouched();
+        // Merging reads the file the same way.
+        {
+            MemoryLimit limit(64 * kMiB);
+            EXPECT_EQ(DoOpenMerge(file), 0);
+            EXPECT_LT(MemoryLimit::Largest(), kMiB);
+        }
+        EXPECT_NE(ProjectFile_LastError().find(c.says), std::string::npos) << ProjectFile_LastError();
+        ExpectUntouched();
     }
 }
 
