@@ -20,6 +20,10 @@ struct Pair {
     char value[kDxfLineSize] = {};
 };
 
+constexpr const char *kNoGroupCode = "a group code that is no whole number";
+constexpr const char *kNoWholeNumber = "a value that is no whole number";
+constexpr const char *kNoCoordinate = "a coordinate that is no finite number within the body's range";
+
 std::string_view trimmed(const char *s) {
     std::string_view v(s);
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
@@ -52,13 +56,20 @@ bool parseCoordinate(const char *s, float *out) {
     return true;
 }
 
+// kDxfDamaged, with what is wrong with the line last taken recorded in the text.
+int32_t damaged(DxfText *text, const char *what) {
+    text->damage = what;
+    text->damageLine = text->line;
+    return kDxfDamaged;
+}
+
 // Reads the next pair: kDxfLineTaken, kDxfTextEnd, or kDxfDamaged when the code line is no
 // integer or too long.
 int32_t readPair(DxfText *text, Pair *pair) {
     char line[kDxfLineSize];
     int32_t r = sLineIn(text, line);
     if (r == kDxfTextEnd) return kDxfTextEnd;
-    if (r == kDxfLineCut || !parseInt(line, &pair->code)) return kDxfDamaged;
+    if (r == kDxfLineCut || !parseInt(line, &pair->code)) return damaged(text, kNoGroupCode);
     r = sLineIn(text, pair->value);
     if (r == kDxfTextEnd) return kDxfTextEnd;
     pair->cut = r == kDxfLineCut;
@@ -100,10 +111,10 @@ int32_t readPoints(DxfText *text, Point3D *pts, bool *given, int maxIndex, int32
         if (r != kDxfLineTaken) return r;
         int axis = 0, index = 0;
         if (pair.code == 62) {
-            if (!pairInt(pair, colour)) return kDxfDamaged;
+            if (!pairInt(pair, colour)) return damaged(text, kNoWholeNumber);
         } else if (coordinateCode(pair.code, &axis, &index) && index <= maxIndex) {
             float v = 0.0f;
-            if (!pairCoordinate(pair, &v)) return kDxfDamaged;
+            if (!pairCoordinate(pair, &v)) return damaged(text, kNoCoordinate);
             float *c = axis == 0 ? &pts[index].x : axis == 1 ? &pts[index].y : &pts[index].z;
             *c = v;
             if (given) given[index] = true;
@@ -171,6 +182,7 @@ int32_t sLineIn(DxfText *text, char *line) {
     }
     text->length -= static_cast<std::size_t>(stop - p);
     text->p = stop;
+    ++text->line;
     return n > kDxfLineMax ? kDxfLineCut : kDxfLineTaken;
 }
 
@@ -217,20 +229,20 @@ int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoin
         float v = 0.0f;
         switch (pair.code) {
         case 70:
-            if (!pairInt(pair, &n)) return kDxfDamaged;
+            if (!pairInt(pair, &n)) return damaged(text, kNoWholeNumber);
             *closed = (n & kDxfPolyClosedBit) ? 1 : 0;
             break;
         case 71:
-            if (!pairInt(pair, &n)) return kDxfDamaged;
+            if (!pairInt(pair, &n)) return damaged(text, kNoWholeNumber);
             *mesh = n;
             break;
         case 62:
-            if (!pairInt(pair, colour)) return kDxfDamaged;
+            if (!pairInt(pair, colour)) return damaged(text, kNoWholeNumber);
             break;
         case 210:
         case 220:
         case 230:
-            if (!pairCoordinate(pair, &v)) return kDxfDamaged;
+            if (!pairCoordinate(pair, &v)) return damaged(text, kNoCoordinate);
             (pair.code == 210 ? extrusion.x : pair.code == 220 ? extrusion.y : extrusion.z) = v;
             break;
         default:
@@ -264,6 +276,10 @@ int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoin
             return kDxfEntityEnd;
         }
     }
+}
+
+ReadError DxfDamage(const DxfText &text, const std::string &file) {
+    return ReadError::AtLine(file, text.damageLine, text.damage ? text.damage : "a damaged value");
 }
 
 int32_t DxfNextEntity(DxfText *text, char *name) {

@@ -11,13 +11,16 @@
 // The text is outside input (a file that came with a luminaire catalogue): every number is parsed
 // without the C library's locale, must be a whole number where DXF has an integer and a finite
 // coordinate within kDxfMaxCoordinate, and a line too long for the buffer is never taken for a
-// number. A reader that meets such a value returns kDxfDamaged and the caller stops reading.
+// number. A reader that meets such a value returns kDxfDamaged, with what and where in the text
+// (DxfDamage), and the caller stops reading.
 #pragma once
 
 #include "fGraf3D/3d.h"
+#include "support/readerror.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SORG;
 
@@ -41,11 +44,18 @@ inline constexpr int32_t kDxfDamaged = -1; // a value that is no number or out o
 // Polyline flag (group 70) of a closed polyline.
 inline constexpr int32_t kDxfPolyClosedBit = 1;
 
-// The part of an in-memory text not read yet.
+// The part of an in-memory text not read yet, and where it lies: the lines taken so far and,
+// after a reader returned kDxfDamaged, what it refused and on which line (from 1).
 struct DxfText {
     const char *p;
     std::size_t length;
+    std::size_t line = 0;
+    const char *damage = nullptr;
+    std::size_t damageLine = 0;
 };
+
+// The damage a reader returned kDxfDamaged for, as the readers' error of the file named file.
+ReadError DxfDamage(const DxfText &text, const std::string &file);
 
 // Takes the first line off the front of the text into line (kDxfLineSize bytes, terminated):
 // kDxfLineTaken, kDxfLineCut when the line was longer than kDxfLineMax (the rest of it is dropped),

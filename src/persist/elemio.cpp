@@ -331,6 +331,16 @@ bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const
         pos += sizeof(CAMR) * (kCamrMax + 1);
     }
     s.groups = std::size_t(pos);
+    if (data == nullptr) {
+        // The tables alone, before the file is read: each group takes its count word at least.
+        if (uint64_t(n.NGrup) * 4 > size - pos) {
+            *why = "it ends inside its groups (" + num(n.NGrup) + " counted)";
+            return false;
+        }
+        s.end = std::size_t(pos + uint64_t(n.NGrup) * 4);
+        *span = s;
+        return true;
+    }
     for (int32_t g = 1; g <= n.NGrup; ++g) {
         if (pos + 4 > size) {
             *why = "it ends inside group " + num(g);
@@ -350,6 +360,33 @@ bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const
 }
 
 // ---- Checks ----
+
+uint64_t RecordOffset(const ElementSpan &s, const CheckFailure &where) {
+    const uint64_t i = uint64_t(std::max(where.index, 0));
+    switch (where.table) {
+    case ElementTableId::Points:
+        return s.points + i * sizeof(PTWD);
+    case ElementTableId::Faces:
+        return s.faces + i * sizeof(FACE);
+    case ElementTableId::Holes:
+        return s.holes + i * sizeof(HOLE);
+    case ElementTableId::Sorgs:
+        return s.sorgs + i * kSorgFileSize;
+    case ElementTableId::Objts:
+        return s.objts + i * sizeof(OBJT);
+    case ElementTableId::Minis:
+        return s.minis + i * sizeof(MINI);
+    case ElementTableId::Lines:
+        return s.lines + i * sizeof(LINE);
+    case ElementTableId::Plines:
+        return s.plines + i * s.plinSize;
+    case ElementTableId::Cameras:
+        return s.cameras + i * sizeof(CAMR);
+    case ElementTableId::Groups:
+        break;
+    }
+    return s.groups; // members are walked from the first group
+}
 
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why) {
     if (c.eye < 0 || c.eye > nPunt) {

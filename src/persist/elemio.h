@@ -74,7 +74,9 @@ struct ElementSpan {
 
 // Fills span with the places of the tables from byte `at`, for counts n and format level; walks
 // the groups. False with the reason when a count is negative, too large for the table it counts,
-// or the bytes end before the tables do.
+// or the bytes end before the tables do. With data nullptr (a file not read yet, of size bytes)
+// the groups are not walked: each counts its count word only, and span.end is where the groups'
+// members would begin at the earliest.
 bool LayoutElements(const uint8_t *data, std::size_t size, std::size_t at, const ModelCounts &n,
                     int32_t level, TableOrder order, ElementSpan *span, std::string *why);
 
@@ -103,6 +105,8 @@ bool CheckElements(const uint8_t *data, const ElementSpan &span, const CheckCont
 // given) the record.
 bool CheckElementSettings(const uint8_t *data, const ElementSpan &span, std::string *why,
                           CheckFailure *where = nullptr);
+// Where the record a check refused begins in the file's bytes (a luminaire with its rows).
+uint64_t RecordOffset(const ElementSpan &span, const CheckFailure &where);
 // The camera block's cameras 1..nCamr: eye points within the points, finite frames.
 bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why);
 

@@ -239,7 +239,7 @@ bool fits(const Base &b, const ModelCounts &n, const std::string &path) {
 int32_t DoOpenMerge(const std::string &path) {
     ProjectFile_SetError("");
     std::vector<uint8_t> content;
-    if (!ProjectFile_ReadAll(path, &content)) return 0;
+    if (!ProjectFile_ReadChecked(path, &content)) return 0;
     const uint8_t *data = content.data();
     const std::size_t size = content.size();
 

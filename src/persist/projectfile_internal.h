@@ -2,14 +2,19 @@
 #pragma once
 
 #include "persist/elemio.h"
+#include "support/readerror.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-// The whole content of the regular file at path; false (bytes empty) when it cannot be read.
-bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes);
+// The bytes of the project file at path, read only once its header, its counts and the size the
+// counts give the element tables have been checked against the file's size: a file that is no
+// project, or that is too short for what it counts, is refused after its first 296 bytes, and one
+// larger than memory allows for lack of memory. False after the alert (or, for a file that cannot
+// be read, with the message set).
+bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes);
 // Sets the message that ProjectFile_LastError returns.
 void ProjectFile_SetError(const std::string &message);
 // The name of a file (the part of the path after its last '/').
@@ -24,9 +29,10 @@ inline int32_t ProjectFile_ProgressSteps(uint64_t bytes) {
 // The main window's scroll bars from the current port's eye offset and its section slider from the
 // section depths, after a document was loaded.
 void ProjectFile_AlignScrollers();
-// Refuses a damaged file: records "The project file "name" cannot be opened: why." and shows the
-// stop alert "ProjDamaged".
-void ProjectFile_Damaged(const std::string &path, const std::string &why);
+// Refuses a damaged file: records "The project file cannot be opened: name, byte N: why." (without
+// the byte when offset is kNoOffset) and shows the stop alert "ProjDamaged".
+void ProjectFile_Damaged(const std::string &path, const std::string &why,
+                         uint64_t offset = ReadError::kNoOffset);
 
 // The count region of a file (40 bytes at offset 256), converted; the reserved word is dropped.
 ModelCounts ProjectFile_Counts(const uint8_t *countRegion);

@@ -1,6 +1,7 @@
-// Reading a whole project file into the document. The file is read into memory and checked from
-// its header to its last byte before anything of the open document is discarded; then the
-// document is replaced.
+// Reading a whole project file into the document. The header, the counts and the size they give
+// the element tables are checked against the file's size before the file is read; the file is then
+// read into memory and checked to its last byte before anything of the open document is
+// discarded; then the document is replaced.
 #include "persist/projectfile.h"
 
 #include "calc/calcsettings.h"
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,53 +182,118 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     s.level = ProjectFile_Level(s.version);
 
     std::string why;
-    auto refuse = [&](const std::string &reason) {
-        ProjectFile_Damaged(path, reason);
+    // The refusal names the byte where the refused part begins.
+    auto refuse = [&](const std::string &reason, uint64_t at = ReadError::kNoOffset) {
+        ProjectFile_Damaged(path, reason, at);
         return false;
     };
-    if (size < kElementRegionOffset) return refuse("it ends before its settings do");
+    if (size < kElementRegionOffset) return refuse("it ends before its settings do", size);
     const uint8_t *settings = data + kSettingsOffset;
-    if (!Settings_Check(settings, &why)) return refuse(why);
+    if (!Settings_Check(settings, &why)) return refuse(why, kSettingsOffset);
 
     ModelCounts n = ProjectFile_Counts(data + kCountRegionOffset);
     n.NCamr = Settings_NCamr(settings);
     if (!LayoutElements(data, size, kElementRegionOffset, n, s.level, TableOrder::Project, &s.span, &why))
-        return refuse(why);
+        return refuse(why, kCountRegionOffset);
 
     s.trailer = s.span.end;
-    if (size - s.trailer < kTrailerSize) return refuse("it ends before its trailer");
-    if (!Trailer_Check(data + s.trailer, &why)) return refuse(why);
-    if (!Settings_CheckCalculation(settings, data + s.trailer, &why)) return refuse(why);
+    if (size - s.trailer < kTrailerSize) return refuse("it ends before its trailer", size);
+    if (!Trailer_Check(data + s.trailer, &why)) return refuse(why, s.trailer);
+    if (!Settings_CheckCalculation(settings, data + s.trailer, &why)) return refuse(why, s.trailer);
     s.faceMaskDim = Trailer_FaceMaskDim(data + s.trailer);
 
     std::size_t at = s.trailer + kTrailerSize;
     if (s.faceMaskDim >= 0) {
         s.results = at;
-        if (!checkResults(data, size, s, &why)) return refuse(why);
+        if (!checkResults(data, size, s, &why)) return refuse(why, s.results);
         at = s.resultsEnd;
     }
     if (size - at >= kMarkerSize && std::memcmp(data + at, kMarkTunnel, kMarkerSize) == 0) {
-        if (size - at < kTunnelBlockSize) return refuse("it ends inside its tunnel definition");
+        if (size - at < kTunnelBlockSize) return refuse("it ends inside its tunnel definition", at);
         s.tunnel = at + kMarkerSize;
-        if (!checkTunnel(data + s.tunnel, &why)) return refuse(why);
+        if (!checkTunnel(data + s.tunnel, &why)) return refuse(why, s.tunnel);
         at += kTunnelBlockSize;
     }
     if (size - at >= kMarkerSize && std::memcmp(data + at, kMarkOptic, kMarkerSize) == 0) {
-        if (size - at < kOpticBlockSize) return refuse("it ends inside its traced rays");
+        if (size - at < kOpticBlockSize) return refuse("it ends inside its traced rays", at);
         s.optic = at + kMarkerSize;
-        if (!checkRays(data + s.optic, n, &why)) return refuse(why);
+        if (!checkRays(data + s.optic, n, &why)) return refuse(why, s.optic);
         at += kOpticBlockSize;
     }
-    if (at != size) return refuse("it holds " + std::to_string(size - at) + " bytes more than its contents");
+    if (at != size)
+        return refuse("it holds " + std::to_string(size - at) + " bytes more than its contents", at);
 
     for (int32_t i = 1; i <= n.NCamr; ++i)
-        if (!CheckCamera(Settings_Camera(settings, i), i, n.NPunt, &why)) return refuse(why);
+        if (!CheckCamera(Settings_Camera(settings, i), i, n.NPunt, &why)) return refuse(why, kSettingsOffset);
     CheckContext ctx;
     ctx.faceMaskDim = s.faceMaskDim;
-    if (!CheckElements(data, s.span, ctx, &why)) return refuse(why);
-    if (!CheckElementSettings(data, s.span, &why)) return refuse(why);
+    CheckFailure where;
+    if (!CheckElements(data, s.span, ctx, &why, &where)) return refuse(why, RecordOffset(s.span, where));
+    if (!CheckElementSettings(data, s.span, &why, &where))
+        return refuse(why, RecordOffset(s.span, where));
     return true;
 }
+
+void refuseForMemory() {
+    NoteAlertKey("Error3");
+    ProjectFile_SetError("There is not enough memory to open the project.");
+}
+
+} // namespace
+
+bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes) {
+    const std::string name = ProjectFile_Name(path);
+    auto unreadable = [&] {
+        ProjectFile_SetError("The file \"" + name + "\" cannot be read.");
+        return false;
+    };
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return unreadable();
+    struct Closer {
+        std::FILE *f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return unreadable();
+    const uint64_t size = uint64_t(st.st_size);
+
+    uint8_t head[kCountRegionOffset + kCountRegionSize];
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    if (std::ferror(f)) return unreadable();
+    uint8_t version[5];
+    if (!GetMyVersionBytes(head, got, name, version)) return false;
+    if (size < kElementRegionOffset) {
+        ProjectFile_Damaged(path, "it ends before its settings do", size);
+        return false;
+    }
+    ElementSpan span;
+    std::string why;
+    if (!LayoutElements(nullptr, std::size_t(std::min<uint64_t>(size, SIZE_MAX)), kElementRegionOffset,
+                        ProjectFile_Counts(head + kCountRegionOffset), ProjectFile_Level(version),
+                        TableOrder::Project, &span, &why)) {
+        ProjectFile_Damaged(path, why, kCountRegionOffset);
+        return false;
+    }
+    if (size - span.end < kTrailerSize) {
+        ProjectFile_Damaged(path, "it ends before its trailer", size);
+        return false;
+    }
+    try {
+        bytes->resize(std::size_t(size));
+    } catch (const std::bad_alloc &) {
+        refuseForMemory();
+        return false;
+    }
+    std::memcpy(bytes->data(), head, got);
+    const std::size_t rest = bytes->size() - got;
+    if (std::fread(bytes->data() + got, 1, rest, f) != rest || std::fgetc(f) != EOF) {
+        bytes->clear();
+        return unreadable();
+    }
+    return true;
+}
+
+namespace {
 
 // A load that ran out of memory: an empty model tied to no file, so that no later save writes it
 // over the file that could not be loaded or the document that was released.
@@ -234,8 +301,7 @@ void stopEmpty() {
     ProgDlgClose("", 0);
     ShowHideFloaters(1);
     ShowHideMenus(1);
-    NoteAlertKey("Error3");
-    ProjectFile_SetError("There is not enough memory to open the project.");
+    refuseForMemory();
     ReleaseModelResources();
     NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
     ResultGrids_Reset();
@@ -385,12 +451,16 @@ OSErr LoadOptic(ByteReader &r) {
 int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) {
     ProjectFile_SetError("");
     ProjectScan scan;
-    if (!scanProject(bytes, path, scan)) return 0;
+    try {
+        if (!scanProject(bytes, path, scan)) return 0;
+    } catch (const std::bad_alloc &) {
+        refuseForMemory();
+        return 0;
+    }
     const ElementSpan &span = scan.span;
 
     if (AskMemory() < ModelBytes(span.n)) {
-        NoteAlertKey("Error3");
-        ProjectFile_SetError("There is not enough memory to open the project.");
+        refuseForMemory();
         return 0;
     }
 
@@ -419,7 +489,13 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
     ProgDlgEvent();
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 
-    if (LoadElements(data, span) != noErr) {
+    OSErr loaded;
+    try {
+        loaded = LoadElements(data, span);
+    } catch (const std::bad_alloc &) {
+        loaded = memFullErr;
+    }
+    if (loaded != noErr) {
         stopEmpty();
         return 0;
     }
@@ -458,9 +534,6 @@ int32_t DoOpen(const std::string &path) {
     SaveFile_Target(path, &target);
     SaveFile_RemoveStale(target);
     std::vector<uint8_t> bytes;
-    if (!ProjectFile_ReadAll(path, &bytes)) {
-        ProjectFile_SetError("The file \"" + ProjectFile_Name(path) + "\" cannot be read.");
-        return 0;
-    }
+    if (!ProjectFile_ReadChecked(path, &bytes)) return 0;
     return DoOpenBytes(bytes, path);
 }

@@ -71,22 +71,6 @@ OSErr writeProjectFile(const std::string &target) {
 
 } // namespace
 
-bool ProjectFile_ReadAll(const std::string &path, std::vector<uint8_t> *bytes) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    struct stat st {};
-    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    try {
-        if (ok) bytes->resize(std::size_t(st.st_size));
-    } catch (const std::bad_alloc &) {
-        ok = false;
-    }
-    ok = ok && std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;
-    std::fclose(f);
-    if (!ok) bytes->clear();
-    return ok;
-}
-
 void ProjectFile_SetError(const std::string &message) {
     lastError = message;
 }
@@ -108,8 +92,10 @@ std::string ProjectFile_ProgressTitle(const std::string &path, const uint8_t ver
     return title;
 }
 
-void ProjectFile_Damaged(const std::string &path, const std::string &why) {
-    lastError = "The project file \"" + ProjectFile_Name(path) + "\" cannot be opened: " + why + ".";
+void ProjectFile_Damaged(const std::string &path, const std::string &why, uint64_t offset) {
+    lastError =
+        "The project file cannot be opened: " + ReadError{ProjectFile_Name(path), 0, offset, why}.message() +
+        ".";
     StopAlertKey("ProjDamaged");
 }
 

@@ -133,7 +133,9 @@ bool readSection(TextCursor &in, const char *what, int32_t count, T templ, TextR
 }
 
 // The luminaire section: the tag line, three header lines, then count + 1 blocks read by the
-// luminaire block reader from the bytes that follow; nothing but blank lines may follow the last.
+// luminaire block reader from the bytes that follow, strictly (a value that is no number or no
+// possible one is refused with its line, where a catalogue's block would read it as 0); nothing
+// but blank lines may follow the last.
 bool readLuminaires(TextCursor &in, int32_t count, std::vector<uint8_t> &bytes, RecordLines &at) {
     if (!in.skip(4, "the luminaires")) return false;
     const TextLines &lines = in.lines();
@@ -160,9 +162,12 @@ bool readLuminaires(TextCursor &in, int32_t count, std::vector<uint8_t> &bytes, 
             break;
         }
         bool complete = false;
-        const OSErr status = Sorg_TXTload(&scratch, mem, &complete);
+        ReadError fault;
+        const OSErr status = Sorg_TXTload(&scratch, mem, &complete, &fault);
         if (status == memFullErr)
             ok = in.fail("there is not enough memory to read luminaire " + std::to_string(i), line);
+        else if (fault.failed())
+            ok = in.fail("luminaire " + std::to_string(i) + ": " + fault.what, lineOf(long(fault.offset)));
         else if (!complete)
             ok = in.fail("the block of luminaire " + std::to_string(i) +
                              " is incomplete (it must end with its line of '=')",

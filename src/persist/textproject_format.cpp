@@ -538,29 +538,48 @@ void TextOut::flush() {
 // ---- Reading ----
 
 TextLines::TextLines(std::string_view text) : text_(text) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        starts_.push_back(start);
-        lengths_.push_back(i - start);
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) {
-        starts_.push_back(start);
-        lengths_.push_back(text.size() - start);
-    }
+    for (std::size_t start = 0; start < text.size(); start = nextStart(start))
+        ++count_;
+}
+
+std::size_t TextLines::nextStart(std::size_t start) const {
+    const std::size_t end = text_.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) return text_.size();
+    return text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+void TextLines::seek(Anchor &a, std::size_t k) const {
+    if (k < a.line) a = Anchor{};
+    for (; a.line < k; ++a.line)
+        a.start = nextStart(a.start);
+}
+
+std::string_view TextLines::line(std::size_t k) const {
+    seek(lines_, k);
+    const std::size_t end = std::min(text_.find_first_of("\r\n", lines_.start), text_.size());
+    return text_.substr(lines_.start, end - lines_.start);
+}
+
+std::size_t TextLines::offset(std::size_t k) const {
+    seek(lines_, k);
+    return lines_.start;
 }
 
 std::size_t TextLines::lineAt(std::size_t offset) const {
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return it == starts_.begin() ? 0 : std::size_t(it - starts_.begin()) - 1;
+    if (offset < offsets_.start) offsets_ = Anchor{};
+    while (offsets_.line + 1 < count_) {
+        const std::size_t next = nextStart(offsets_.start);
+        if (next > offset) break;
+        offsets_.start = next;
+        ++offsets_.line;
+    }
+    return offsets_.line;
 }
 
 bool TextCursor::next(std::string_view *line, const char *what) {
     if (next_ >= lines_.count()) {
-        error_ = "the file ends after line " + std::to_string(lines_.count()) + ", before " + what;
-        return false;
+        return error_.fail(ReadError::AtLine(
+            "", 0, "the file ends after line " + std::to_string(lines_.count()) + ", before " + what));
     }
     *line = lines_.line(next_++);
     if (line->size() > kTextLineMax)
@@ -576,8 +595,7 @@ bool TextCursor::skip(std::size_t n, const char *what) {
 }
 
 bool TextCursor::fail(const std::string &what, std::size_t line) {
-    if (error_.empty()) error_ = "line " + std::to_string(line ? line : next_) + ": " + what;
-    return false;
+    return error_.fail(ReadError::AtLine("", line ? line : next_, what));
 }
 
 bool TEXT_ParseInt(std::string_view field, int64_t lo, int64_t hi, int64_t *out) {

@@ -18,6 +18,7 @@
 #include "fGraf3D/3d.h"
 #include "platform/qdtypes.h"
 #include "support/colour.h"
+#include "support/readerror.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -155,25 +156,38 @@ private:
 // ---- Reading ----
 
 // The lines of a whole text: CR, LF and CR LF each end a line; a last line without a line end
-// counts; nothing after the last line end is no line.
+// counts; nothing after the last line end is no line. No index of the lines is kept (it would take
+// many times the text's own size): the constructor counts them in one pass, and lines are found by
+// walking on from the last one asked for, so reading them in order costs one more pass in all.
 class TextLines {
 public:
     explicit TextLines(std::string_view text);
     std::string_view text() const { return text_; }
-    std::size_t count() const { return starts_.size(); }
-    std::string_view line(std::size_t k) const { return text_.substr(starts_[k], lengths_[k]); }
+    std::size_t count() const { return count_; }
+    std::string_view line(std::size_t k) const;
     // The byte offset where line k starts.
-    std::size_t offset(std::size_t k) const { return starts_[k]; }
-    // The index of the line that holds (or, in a line end, precedes) the byte at offset.
+    std::size_t offset(std::size_t k) const;
+    // The index of the line that holds (or, in a line end, precedes) the byte at offset; quick
+    // for offsets that grow from one call to the next.
     std::size_t lineAt(std::size_t offset) const;
 
 private:
+    // A line whose start is known: walks start from here rather than from the beginning.
+    struct Anchor {
+        std::size_t line = 0, start = 0;
+    };
+    // Where the line after the one starting at start begins (text_.size() when none follows).
+    std::size_t nextStart(std::size_t start) const;
+    // The anchor moved to line k (from the text's start when k lies before it).
+    void seek(Anchor &a, std::size_t k) const;
+
     std::string_view text_;
-    std::vector<std::size_t> starts_;
-    std::vector<std::size_t> lengths_;
+    std::size_t count_ = 0;
+    mutable Anchor lines_;   // of line() and offset()
+    mutable Anchor offsets_; // of lineAt()
 };
 
-// Reads the lines in order and keeps the first error, as "line N: what".
+// Reads the lines in order and keeps the first error with its line.
 class TextCursor {
 public:
     explicit TextCursor(const TextLines &lines) : lines_(lines) {}
@@ -188,14 +202,15 @@ public:
     std::size_t position() const { return next_; }
     std::size_t remaining() const { return lines_.count() - next_; }
     const TextLines &lines() const { return lines_; }
-    // Sets the error "line N: what" for line N (the last line taken when 0) and returns false.
+    // Sets the error (unless one is set) at line N (the last line taken when 0); returns false.
     bool fail(const std::string &what, std::size_t line = 0);
-    const std::string &error() const { return error_; }
+    // The first error: its line and what (no file: the reader names it).
+    const ReadError &error() const { return error_; }
 
 private:
     const TextLines &lines_;
     std::size_t next_ = 0;
-    std::string error_;
+    ReadError error_;
 };
 
 // Parses the fields of a record line by the record into values (one a field): the line must hold

@@ -1,9 +1,9 @@
 // Reading a plain-text project into the current document.
 //
-// The whole file is read, every line parsed and checked and the element tables built aside
-// (textproject_elements.cpp) before anything of the document changes; only then are the model,
-// the settings, the views and the layers replaced. A damaged file therefore changes nothing, and
-// its message names the line.
+// The first line is checked first; then the whole file is read, every line parsed and checked and
+// the element tables built aside (textproject_elements.cpp) before anything of the document
+// changes; only then are the model, the settings, the views and the layers replaced. A damaged
+// file therefore changes nothing, and its message names the line.
 //
 // What editors do to a file is accepted: CR, LF or CR LF line ends, a final line end after the
 // last luminaire block, blanks around number fields, a decimal comma in number fields, a leading
@@ -47,8 +47,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -317,8 +321,31 @@ void alignApplication() {
     IndexSorg();
 }
 
-int32_t refuse(const std::string &path, const std::string &why) {
-    TEXT_SetLastError("The text project \"" + ProjectFile_Name(path) + "\" cannot be imported: " + why + ".");
+constexpr const char *kNoMemoryToRead = "there is not enough memory to read it";
+
+// The text without the byte-order mark some editors put first.
+std::string_view withoutMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// The first bytes of the regular file at path: enough for its first line, a mark before it and
+// the line end that shows it was not cut.
+OSErr readHead(const std::string &path, std::string *head) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return fnfErr;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return ioErr;
+    head->assign(kTextLineMax + 5, '\0');
+    head->resize(std::fread(head->data(), 1, head->size(), f));
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return failed ? ioErr : noErr;
+}
+
+int32_t refuse(const std::string &path, ReadError error) {
+    error.file = ProjectFile_Name(path);
+    TEXT_SetLastError("The text project cannot be imported: " + error.message() + ".");
     StopAlertKeyDetail("TextRead", TEXT_LastError());
     return 0;
 }
@@ -327,18 +354,33 @@ int32_t refuse(const std::string &path, const std::string &why) {
 
 int32_t TEXT_Import(const std::string &path) {
     TEXT_SetLastError("");
+    // The first line is checked before the file is read whole, so that a file that is no text
+    // project costs no more than its first line.
     std::string bytes;
-    if (ReadWholeFile(path, bytes, kTextMaxBytes) != noErr) return refuse(path, "it cannot be read");
+    if (readHead(path, &bytes) != noErr) return refuse(path, ReadError::InFile("", "it cannot be read"));
+    {
+        const TextLines lines(withoutMark(bytes));
+        TextCursor in(lines);
+        if (!readVersion(in)) return refuse(path, in.error());
+    }
+    const OSErr read = ReadWholeFile(path, bytes, kTextMaxBytes);
+    if (read == memFullErr) return refuse(path, ReadError::InFile("", kNoMemoryToRead));
+    if (read != noErr) return refuse(path, ReadError::InFile("", "it cannot be read"));
 
-    std::string_view text(bytes);
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // the mark some editors put first
-    const TextLines lines(text);
-    TextCursor in(lines);
+    // Everything that memory is taken for from here to the replacement of the document is in
+    // proportion to the lines it checked; running out of it refuses the file.
     Document doc;
     TextElements elements;
-    if (!readVersion(in) || !readCounts(in, doc) || !readViews(in, doc) || !readLayers(in, doc) ||
-        !readSettings(in, doc) || !readTexts(in, doc) || !TEXT_ReadElements(in, doc.counts, &elements))
-        return refuse(path, in.error());
+    try {
+        const TextLines lines(withoutMark(bytes));
+        TextCursor in(lines);
+        if (!readVersion(in) || !readCounts(in, doc) || !readViews(in, doc) || !readLayers(in, doc) ||
+            !readSettings(in, doc) || !readTexts(in, doc) || !TEXT_ReadElements(in, doc.counts, &elements))
+            return refuse(path, in.error());
+    } catch (const std::bad_alloc &) {
+        return refuse(path, ReadError::InFile("", kNoMemoryToRead));
+    }
+    std::string().swap(bytes);
     std::string why;
     if (!checkCalculation(doc, elements, &why)) return refuse(path, why);
 
@@ -355,7 +397,13 @@ int32_t TEXT_Import(const std::string &path) {
     const int32_t previousCameras = NCamr;
     ReleaseModelResources();
     NCamr = doc.counts.NCamr;
-    if (TEXT_LoadElements(elements) != noErr) {
+    OSErr loaded;
+    try {
+        loaded = TEXT_LoadElements(elements);
+    } catch (const std::bad_alloc &) {
+        loaded = memFullErr;
+    }
+    if (loaded != noErr) {
         stopEmpty();
         return 0;
     }

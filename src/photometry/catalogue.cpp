@@ -107,17 +107,26 @@ int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize) {
     return version;
 }
 
-OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s) {
+OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s, ReadError *error) {
+    const std::string file = path ? path : "";
+    const uint64_t at = index >= 0 ? uint64_t(recordOffset(index)) : 0;
+    // The status, with the reason (and the record's place) for the caller that asks.
+    auto refuse = [&](OSErr status, const ReadError &why) {
+        if (error) error->fail(why);
+        return status;
+    };
     s->CATname[0] = '\0';
     clearShades(s);
     int32_t recordSize = 0;
     const int32_t version = CheckSorgCatalogResFork(path, &recordSize);
-    if (version == 0) return 1;
+    if (version == 0)
+        return refuse(
+            1, ReadError::InFile(file, "it is no luminaire catalogue of a version this program reads"));
     File f = openRead(path);
-    if (!f) return 1;
+    if (!f) return refuse(1, ReadError::InFile(file, "it cannot be opened"));
     CopyTextField(s->CATname, catname, sizeof s->CATname);
 
-    if (index < 0) return paramErr;
+    if (index < 0) return refuse(paramErr, ReadError::InFile(file, "no record " + std::to_string(index)));
     for (int c = 0; c < kCandPlanes; ++c)
         if (!Sorg_Row(s, c)) return paramErr;
 
@@ -126,14 +135,18 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     try {
         record.resize(kCatalogueRecordSize);
     } catch (const std::bad_alloc &) {
-        return memFullErr;
+        return refuse(memFullErr, ReadError::InFile(file, "there is not enough memory to read it"));
     }
     const long long size = fileSize(f.get());
-    if (size < 0) return ioErr;
-    if (index >= recordCount(size)) return eofErr;
-    if (fseeko(f.get(), recordOffset(index), SEEK_SET) != 0) return ioErr;
-    if (std::fread(record.data(), 1, record.size(), f.get()) != record.size())
-        return std::feof(f.get()) ? eofErr : ioErr;
+    if (size < 0) return refuse(ioErr, ReadError::InFile(file, "its size cannot be told"));
+    if (index >= recordCount(size))
+        return refuse(eofErr, ReadError::AtByte(file, at,
+                                                "it holds " + std::to_string(recordCount(size)) +
+                                                    " whole records, no record " + std::to_string(index)));
+    if (fseeko(f.get(), recordOffset(index), SEEK_SET) != 0 ||
+        std::fread(record.data(), 1, record.size(), f.get()) != record.size())
+        return refuse(std::feof(f.get()) ? eofErr : ioErr,
+                      ReadError::AtByte(file, at, "record " + std::to_string(index) + " cannot be read"));
 
     // The record is converted and checked in a record of its own; only a record whose numbers are
     // all possible reaches the caller's. The stored bytes stop short of the candela-table and
@@ -163,23 +176,30 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
                             {scratch.Lmodel, sizeof scratch.Lmodel},
                             {scratch.f3Dname, sizeof scratch.f3Dname}})
         terminate(field, n);
-    const bool possible = Sorg_CheckPhotometry(&scratch);
+    std::string why;
+    const bool possible = Sorg_CheckPhotometry(&scratch, &why);
     if (possible) {
         Sorg_CopyContents(&scratch, s);
         CopyTextField(s->CATname, catname, sizeof s->CATname);
     }
     Sorg_Flush(&scratch);
-    return possible ? noErr : kCatalogueDamagedRecord;
+    if (!possible)
+        return refuse(kCatalogueDamagedRecord,
+                      ReadError::AtByte(file, at, "record " + std::to_string(index) + ": " + why));
+    return noErr;
 }
 
-OSErr Sorg_Load(const char *catname, int32_t index, SORG *s) {
+OSErr Sorg_Load(const char *catname, int32_t index, SORG *s, ReadError *error) {
     const std::string path = SorgCat_Path(catname);
     if (path.empty()) {
         s->CATname[0] = '\0';
         clearShades(s);
+        if (error)
+            error->fail(
+                ReadError::InFile(catname ? catname : "", "the name leads outside the library folder"));
         return 1;
     }
-    return Sorg_LoadFile(path.c_str(), catname, index, s);
+    return Sorg_LoadFile(path.c_str(), catname, index, s, error);
 }
 
 OSErr SorgCat_BuildList(const char *path, const char *model) {

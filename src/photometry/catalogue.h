@@ -12,6 +12,7 @@
 
 #include "photometry/sorg.h"
 #include "platform/qdtypes.h"
+#include "support/readerror.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +40,13 @@ inline constexpr OSErr kCatalogueDamagedRecord = 2;
 // its candela table; eofErr when the index is beyond the last whole record; ioErr on a read
 // failure; kCatalogueDamagedRecord when the record's numbers are not possible; memFullErr. On every result
 // but noErr no stored byte or candela value of the record changes, except that its CATname becomes catname
-// (or empty when the name was refused) and its shades and grid become 0.
-[[nodiscard]] OSErr Sorg_Load(const char *catname, int32_t index, SORG *s);
+// (or empty when the name was refused) and its shades and grid become 0. With error given, a
+// refusal also says why there, naming the file and, for a record, the byte where it begins.
+[[nodiscard]] OSErr Sorg_Load(const char *catname, int32_t index, SORG *s, ReadError *error = nullptr);
 
 // The same, for a catalogue file given by its path (catname is what CATname becomes).
-[[nodiscard]] OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s);
+[[nodiscard]] OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s,
+                                  ReadError *error = nullptr);
 
 // Rebuilds the catalogue name list (ListDB_name, ListDB_items, ListDB_active) of the record's
 // catalogue: its CATname when not empty (which is then remembered as the preference "F_sgnam"),

@@ -25,21 +25,17 @@ constexpr std::size_t kEdColourChars = 16;   // its colour appearance
 constexpr std::size_t kEdRenderingChars = 6; // its colour rendering
 constexpr float kAngleTolerance = 1e-3f;     // degrees
 
-struct ReadFailure {};
-
 void trimRight(char *s) {
     std::size_t n = std::strlen(s);
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t'))
         s[--n] = '\0';
 }
 
-std::string where(int line) {
-    return PhotMsg({" (line ", PhotNum(line), "): ", fileName});
-}
+constexpr const char *kNotValid = "Not a valid EULUMDAT file";
 
-void invalid(const std::string &what, int line) {
-    PhotAlert_Set("SMErr6", PhotMsg({"Not a valid EULUMDAT file, ", what, where(line)}), 1);
-    throw ReadFailure{};
+[[noreturn]] void invalid(const std::string &what, int line) {
+    PhotAlert_Fail("SMErr6", kNotValid, ReadError::AtLine(fileName, std::size_t(line), what), 1);
+    PhotAlert_Throw();
 }
 
 // Reads line n of the file, failing the read at the end of the file.
@@ -52,8 +48,8 @@ struct Lines {
     const char *next() {
         ++n;
         if (!ED_GetLine(buf, in, alert)) {
-            if (PhotLastAlert.key == "SMErr6") PhotLastAlert.text += PhotMsg({" (line ", PhotNum(n), ")"});
-            throw ReadFailure{};
+            if (PhotLastAlert.key == "SMErr6") PhotAlert_SetLine(std::size_t(n));
+            PhotAlert_Throw();
         }
         return buf;
     }
@@ -141,15 +137,189 @@ char *ED_GetLine(char *buf, PhotText *in, int alert) {
     // Every line of the file has its place, so none is passed over (a name may begin with a
     // Latin-1 letter); a line longer than 254 characters continues as the next line.
     if (PhotText_Line(in, buf, 255) != noErr) {
-        PhotAlert_Set("SMErr6",
-                      PhotMsg({"The file ends too early, '", fileName, "' is not a valid EULUMDAT file"}),
-                      alert != 0);
+        PhotAlert_Fail("SMErr6", kNotValid,
+                       ReadError::InFile(fileName, "the file ends too early"), alert != 0);
         return nullptr;
     }
     cutSpaces(buf);
     if (buf[0] == '\0') std::strcpy(buf, "0");
     return buf;
 }
+
+namespace {
+
+// ---- the steps of the EULUMDAT reader -----------------------------------------------------------
+
+// Lines 1 to 7: the company, the type and symmetry indicators, the C-plane and gamma counts and
+// their distances, each checked on its line.
+void readIndicators(Lines &L, EulumdatRecord *rec) {
+    CopyTextField(rec->company, L.text(), kEdTextChars + 1);
+    ForeignTextToMacRoman(rec->company, sizeof rec->company);
+    rec->Ityp = L.integer();
+    if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
+    rec->Isym = L.integer();
+    if (rec->Isym < 0 || rec->Isym > 4) invalid(PhotMsg({"symmetry indicator ", PhotNum(rec->Isym)}), L.n);
+    rec->Mc = L.integer();
+    if (rec->Mc < 1 || rec->Mc > kEdMaxAngles) invalid(PhotMsg({"C-plane count ", PhotNum(rec->Mc)}), L.n);
+    rec->Dc = static_cast<float>(L.number());
+    if (rec->Dc < 0) invalid("negative C-plane distance", L.n);
+    rec->Ng = L.integer();
+    // A plane needs two gamma angles at least.
+    if (rec->Ng < 2 || rec->Ng > kEdMaxAngles)
+        invalid(PhotMsg({"gamma angle count ", PhotNum(rec->Ng)}), L.n);
+    rec->Dg = static_cast<float>(L.number());
+    if (rec->Dg < 0) invalid("negative gamma distance", L.n);
+}
+
+// Lines 8 to 12 are texts; a missing one does not by itself fail the read.
+void readTexts(Lines &L, PhotText *t, EulumdatRecord *rec, const char *path) {
+    const int silent = 0;
+    Lines T{t, silent, L.n};
+    char *texts[] = {rec->reportNumber, rec->lumName, rec->lumNumber, nullptr, rec->dateUser};
+    for (char *dst : texts) {
+        const char *line = T.text();
+        if (dst) CopyTextField(dst, line, kEdTextChars + 1);
+    }
+    L.n = T.n;
+    trimRight(rec->reportNumber);
+    trimRight(rec->dateUser);
+    ForeignTextToMacRoman(rec->lumName, sizeof rec->lumName);
+    ForeignTextToMacRoman(rec->lumNumber, sizeof rec->lumNumber);
+    CopyTextField(rec->filePath, path, sizeof rec->filePath);
+}
+
+// Lines 13 to 26: the dimensions, the flux fractions, the conversion factor, the tilt and the
+// lamp set count.
+void readDimensions(Lines &L, EulumdatRecord *rec) {
+    rec->lumLength = static_cast<float>(L.number());
+    rec->lumWidth = static_cast<float>(L.number());
+    rec->lumHeight = static_cast<float>(L.number());
+    rec->areaLength = static_cast<float>(L.number());
+    rec->areaWidth = static_cast<float>(L.number());
+    for (float &h : rec->areaHeight)
+        h = static_cast<float>(L.number());
+    rec->downward = static_cast<float>(L.number());
+    if (rec->downward < 0) invalid("negative downward flux fraction", L.n);
+    rec->lor = static_cast<float>(L.number());
+    rec->convFactor = static_cast<float>(L.number());
+    rec->tilt = static_cast<float>(L.number());
+    rec->nSets = L.integer();
+    if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
+        invalid(PhotMsg({"lamp set count ", PhotNum(rec->nSets)}), L.n);
+}
+
+// Lines 26a to 26f of each lamp set, then the ten direct ratios (line 27) into the first set.
+void readLampSets(Lines &L, EulumdatRecord *rec) {
+    rec->sets.assign(static_cast<std::size_t>(rec->nSets > 0 ? rec->nSets : 1), EulumdatLampSet{});
+    for (int s = 0; s < rec->nSets; ++s) {
+        EulumdatLampSet &set = rec->sets[static_cast<std::size_t>(s)];
+        set.nLamps = L.integer();
+        if (set.nLamps < 0) {
+            set.absolute = 1;
+            set.nLamps = -set.nLamps;
+        }
+        if (set.nLamps < 1) set.nLamps = 1;
+        CopyTextField(set.type, L.text(), kEdLampTypeChars + 1);
+        cutSpaces(set.type);
+        ForeignTextToMacRoman(set.type, sizeof set.type);
+        const double flux = L.number();
+        set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
+        CopyTextField(set.colour, L.text(), kEdColourChars + 1);
+        trimRight(set.colour);
+        CopyTextField(set.rendering, L.text(), kEdRenderingChars + 1);
+        trimRight(set.rendering);
+        set.watts = static_cast<float>(L.number());
+    }
+    for (float &r : rec->sets[0].directRatios)
+        r = static_cast<float>(L.number());
+}
+
+// Line 28: the C angles. The list closes on its first plane a full circle on: the planes after
+// the last stored one lie between it and the first. (Continuing the last step instead would put
+// the first plane's data too early when the steps are uneven, and leave a gap when a file without
+// symmetry stops short of 360 degrees.)
+void readCAngles(Lines &L, EulumdatRecord *rec) {
+    if (static_cast<int64_t>(rec->Mc) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
+    rec->McFile = rec->Mc;
+    rec->cAngles.assign(static_cast<std::size_t>(rec->Mc) + 1, 0.0f);
+    for (int i = 0; i < rec->Mc; ++i)
+        rec->cAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
+    const std::size_t mc = static_cast<std::size_t>(rec->Mc);
+    rec->cAngles[mc] = rec->cAngles[0] + 360.0f;
+    checkAngles(std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f, "C-plane",
+                L.n);
+}
+
+// The first and last stored plane by the symmetry indicator; the number of stored planes.
+int storedPlanes(EulumdatRecord *rec) {
+    switch (rec->Isym) {
+    case 0:
+        rec->firstPlane = 0, rec->lastPlane = rec->Mc - 1;
+        break;
+    case 1:
+        rec->firstPlane = 0, rec->lastPlane = 0;
+        break;
+    case 2:
+        rec->firstPlane = 0, rec->lastPlane = rec->Mc / 2;
+        break;
+    case 3:
+        rec->firstPlane = rec->Mc / 4, rec->lastPlane = 3 * rec->Mc / 4;
+        break;
+    default:
+        rec->firstPlane = 0, rec->lastPlane = rec->Mc / 4;
+        break;
+    }
+    if (rec->lastPlane > rec->Mc - 1) rec->lastPlane = rec->Mc - 1;
+    return rec->lastPlane - rec->firstPlane + 1;
+}
+
+// Line 29: the gamma angles. Some files list one gamma angle more than they declare: the line
+// after the list continues the step (and stays within 180 degrees) only then, and the file holds
+// enough lines for the stored planes at the larger count; an intensity that happens to continue
+// the step thus stays an intensity.
+void readGammaAngles(Lines &L, PhotText *t, EulumdatRecord *rec, int stored) {
+    rec->gAngles.assign(static_cast<std::size_t>(rec->Ng), 0.0f);
+    for (int i = 0; i < rec->Ng; ++i)
+        rec->gAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
+    const std::size_t mark = t->pos;
+    const int64_t needed = 1 + static_cast<int64_t>(stored) * (rec->Ng + 1);
+    const int markLine = L.n;
+    const std::size_t ng = rec->gAngles.size();
+    char extra[kLineSize];
+    if (PhotText_Line(t, extra, 255) == noErr) {
+        cutSpaces(extra);
+        const float g = static_cast<float>(PhotScan_Leading(extra));
+        const float step = rec->gAngles[ng - 1] - rec->gAngles[ng - 2];
+        if (step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
+            rec->Ng < kEdMaxAngles && valueLinesFrom(*t, mark) >= needed) {
+            rec->gAngles.push_back(g);
+            ++rec->Ng;
+            ++L.n;
+        } else {
+            t->pos = mark;
+            L.n = markLine;
+        }
+    }
+    checkAngles(rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
+}
+
+// Line 30 on: the intensities of the stored planes, Ng values each.
+void readIntensities(Lines &L, EulumdatRecord *rec, int stored) {
+    if (static_cast<int64_t>(stored) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
+    rec->intens.assign(static_cast<std::size_t>(stored),
+                       std::vector<float>(static_cast<std::size_t>(rec->Ng), 0.0f));
+    for (auto &row : rec->intens)
+        for (float &v : row)
+            v = static_cast<float>(L.number());
+    // A file with symmetry to the C90-C270 plane stores the half from C270 through C0 to C90 (the
+    // format's first stored plane is 3 Mc/4 + 1, counted from 1). Mirrored across that plane,
+    // which the symmetry allows, its rows in reverse order are the half from C90 through C180 to
+    // C270 that the stored-plane range above and the conversion work with.
+    if (rec->Isym == 3) std::reverse(rec->intens.begin(), rec->intens.end());
+    if (rec->Isym != 1) rec->Mc = stored;
+}
+
+} // namespace
 
 int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     PhotAlert_Reset();
@@ -163,158 +333,15 @@ int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert) {
     }
     Lines L{&t, alert};
     try {
-        CopyTextField(rec->company, L.text(), kEdTextChars + 1);
-        ForeignTextToMacRoman(rec->company, sizeof rec->company);
-        rec->Ityp = L.integer();
-        if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
-        rec->Isym = L.integer();
-        if (rec->Isym < 0 || rec->Isym > 4)
-            invalid(PhotMsg({"symmetry indicator ", PhotNum(rec->Isym)}), L.n);
-        rec->Mc = L.integer();
-        if (rec->Mc < 1 || rec->Mc > kEdMaxAngles)
-            invalid(PhotMsg({"C-plane count ", PhotNum(rec->Mc)}), L.n);
-        rec->Dc = static_cast<float>(L.number());
-        if (rec->Dc < 0) invalid("negative C-plane distance", L.n);
-        rec->Ng = L.integer();
-        // A plane needs two gamma angles at least.
-        if (rec->Ng < 2 || rec->Ng > kEdMaxAngles)
-            invalid(PhotMsg({"gamma angle count ", PhotNum(rec->Ng)}), L.n);
-        rec->Dg = static_cast<float>(L.number());
-        if (rec->Dg < 0) invalid("negative gamma distance", L.n);
-
-        {
-            // Lines 8 to 12 are texts; a missing one does not by itself fail the read.
-            const int silent = 0;
-            Lines T{&t, silent, L.n};
-            char *texts[] = {rec->reportNumber, rec->lumName, rec->lumNumber, nullptr, rec->dateUser};
-            for (char *dst : texts) {
-                const char *line = T.text();
-                if (dst) CopyTextField(dst, line, kEdTextChars + 1);
-            }
-            L.n = T.n;
-            trimRight(rec->reportNumber);
-            trimRight(rec->dateUser);
-            ForeignTextToMacRoman(rec->lumName, sizeof rec->lumName);
-            ForeignTextToMacRoman(rec->lumNumber, sizeof rec->lumNumber);
-            CopyTextField(rec->filePath, path, sizeof rec->filePath);
-        }
-
-        rec->lumLength = static_cast<float>(L.number());
-        rec->lumWidth = static_cast<float>(L.number());
-        rec->lumHeight = static_cast<float>(L.number());
-        rec->areaLength = static_cast<float>(L.number());
-        rec->areaWidth = static_cast<float>(L.number());
-        for (float &h : rec->areaHeight)
-            h = static_cast<float>(L.number());
-        rec->downward = static_cast<float>(L.number());
-        if (rec->downward < 0) invalid("negative downward flux fraction", L.n);
-        rec->lor = static_cast<float>(L.number());
-        rec->convFactor = static_cast<float>(L.number());
-        rec->tilt = static_cast<float>(L.number());
-        rec->nSets = L.integer();
-        if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
-            invalid(PhotMsg({"lamp set count ", PhotNum(rec->nSets)}), L.n);
-
-        rec->sets.assign(static_cast<std::size_t>(rec->nSets > 0 ? rec->nSets : 1), EulumdatLampSet{});
-        for (int s = 0; s < rec->nSets; ++s) {
-            EulumdatLampSet &set = rec->sets[static_cast<std::size_t>(s)];
-            set.nLamps = L.integer();
-            if (set.nLamps < 0) {
-                set.absolute = 1;
-                set.nLamps = -set.nLamps;
-            }
-            if (set.nLamps < 1) set.nLamps = 1;
-            CopyTextField(set.type, L.text(), kEdLampTypeChars + 1);
-            cutSpaces(set.type);
-            ForeignTextToMacRoman(set.type, sizeof set.type);
-            const double flux = L.number();
-            set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
-            CopyTextField(set.colour, L.text(), kEdColourChars + 1);
-            trimRight(set.colour);
-            CopyTextField(set.rendering, L.text(), kEdRenderingChars + 1);
-            trimRight(set.rendering);
-            set.watts = static_cast<float>(L.number());
-        }
-        for (float &r : rec->sets[0].directRatios)
-            r = static_cast<float>(L.number());
-
-        if (static_cast<int64_t>(rec->Mc) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
-        rec->McFile = rec->Mc;
-        rec->cAngles.assign(static_cast<std::size_t>(rec->Mc) + 1, 0.0f);
-        for (int i = 0; i < rec->Mc; ++i)
-            rec->cAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
-        // The list closes on its first plane a full circle on: the planes after the last stored
-        // one lie between it and the first. (Continuing the last step instead would put the
-        // first plane's data too early when the steps are uneven, and leave a gap when a file
-        // without symmetry stops short of 360 degrees.)
-        const std::size_t mc = static_cast<std::size_t>(rec->Mc);
-        rec->cAngles[mc] = rec->cAngles[0] + 360.0f;
-        checkAngles(std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f, "C-plane",
-                    L.n);
-
-        switch (rec->Isym) {
-        case 0:
-            rec->firstPlane = 0, rec->lastPlane = rec->Mc - 1;
-            break;
-        case 1:
-            rec->firstPlane = 0, rec->lastPlane = 0;
-            break;
-        case 2:
-            rec->firstPlane = 0, rec->lastPlane = rec->Mc / 2;
-            break;
-        case 3:
-            rec->firstPlane = rec->Mc / 4, rec->lastPlane = 3 * rec->Mc / 4;
-            break;
-        default:
-            rec->firstPlane = 0, rec->lastPlane = rec->Mc / 4;
-            break;
-        }
-        if (rec->lastPlane > rec->Mc - 1) rec->lastPlane = rec->Mc - 1;
-        const int stored = rec->lastPlane - rec->firstPlane + 1;
-        rec->gAngles.assign(static_cast<std::size_t>(rec->Ng), 0.0f);
-        for (int i = 0; i < rec->Ng; ++i)
-            rec->gAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
-        {
-            // Some files list one gamma angle more than they declare: the line after the list
-            // continues the step (and stays within 180 degrees) only then, and the file holds
-            // enough lines for the stored planes at the larger count; an intensity that happens
-            // to continue the step thus stays an intensity.
-            const std::size_t mark = t.pos;
-            const int64_t needed = 1 + static_cast<int64_t>(stored) * (rec->Ng + 1);
-            const int markLine = L.n;
-            const std::size_t ng = rec->gAngles.size();
-            char extra[kLineSize];
-            if (PhotText_Line(&t, extra, 255) == noErr) {
-                cutSpaces(extra);
-                const float g = static_cast<float>(PhotScan_Leading(extra));
-                const float step = rec->gAngles[ng - 1] - rec->gAngles[ng - 2];
-                if (step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
-                    rec->Ng < kEdMaxAngles && valueLinesFrom(t, mark) >= needed) {
-                    rec->gAngles.push_back(g);
-                    ++rec->Ng;
-                    ++L.n;
-                } else {
-                    t.pos = mark;
-                    L.n = markLine;
-                }
-            }
-        }
-        checkAngles(rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
-
-        if (static_cast<int64_t>(stored) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
-
-        rec->intens.assign(static_cast<std::size_t>(stored),
-                           std::vector<float>(static_cast<std::size_t>(rec->Ng), 0.0f));
-        for (auto &row : rec->intens)
-            for (float &v : row)
-                v = static_cast<float>(L.number());
-        // A file with symmetry to the C90-C270 plane stores the half from C270 through C0 to C90
-        // (the format's first stored plane is 3 Mc/4 + 1, counted from 1). Mirrored across that
-        // plane, which the symmetry allows, its rows in reverse order are the half from C90
-        // through C180 to C270 that the stored-plane range above and the conversion work with.
-        if (rec->Isym == 3) std::reverse(rec->intens.begin(), rec->intens.end());
-        if (rec->Isym != 1) rec->Mc = stored;
-    } catch (const ReadFailure &) {
+        readIndicators(L, rec);
+        readTexts(L, &t, rec, path);
+        readDimensions(L, rec);
+        readLampSets(L, rec);
+        readCAngles(L, rec);
+        const int stored = storedPlanes(rec);
+        readGammaAngles(L, &t, rec, stored);
+        readIntensities(L, rec, stored);
+    } catch (const ReadError &) {
         ED_Flush(rec);
         ED_Flush(&EDData);
         return 0;

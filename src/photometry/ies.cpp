@@ -23,9 +23,6 @@ constexpr int kTextSize = 256;
 constexpr int kOtherTexts = 10;
 constexpr float kAngleTolerance = 1e-3f; // degrees: rounding of written angles
 
-// A failure inside a read; the reader catches it, empties the record and returns 0.
-struct ReadFailure {};
-
 // Appends text after sep (without sep when dst is empty), only when it all fits in 256 bytes.
 void appendWithSep(char *dst, const char *text, const char *sep) {
     const std::size_t dl = std::strlen(dst), tl = std::strlen(text), sl = std::strlen(sep);
@@ -39,23 +36,25 @@ void appendWithSep(char *dst, const char *text, const char *sep) {
     std::memcpy(dst + dl + sl, text, tl + 1);
 }
 
-void alertEof(int alert) {
-    PhotAlert_Set("SMErr10", PhotMsg({"The photometric file ends before its data is complete: ", file_name}),
-                  alert >= 0);
+constexpr const char *kDamaged = "The photometric file is damaged";
+
+void alertEof(int alert, const PhotText *in) {
+    PhotAlert_Fail("SMErr10", kDamaged,
+                   ReadError::AtLine(file_name, std::size_t(PhotText_LineAt(in, in->data.size())),
+                                     "it ends before its data is complete"),
+                   alert >= 0);
 }
 
 // Records the damage, naming the line of the file that holds the byte at pos.
 void alertBad(int alert, const PhotText *in, std::size_t pos, const std::string &what) {
-    PhotAlert_Set("SMErr10",
-                  PhotMsg({"The photometric file is damaged (", what, ", line ",
-                           PhotNum(PhotText_LineAt(in, pos)), "): ", file_name}),
-                  alert >= 0);
+    PhotAlert_Fail("SMErr10", kDamaged,
+                   ReadError::AtLine(file_name, std::size_t(PhotText_LineAt(in, pos)), what), alert >= 0);
 }
 
 // The same, and the read fails.
 [[noreturn]] void failBad(int alert, const PhotText *in, std::size_t pos, const std::string &what) {
     alertBad(alert, in, pos, what);
-    throw ReadFailure{};
+    PhotAlert_Throw();
 }
 
 void alertOpen(int alert, const char *path) {
@@ -67,7 +66,7 @@ void alertOpen(int alert, const char *path) {
 bool scanNumber(PhotText *in, int alert, double *v, std::size_t *at = nullptr) {
     std::string_view tok;
     if (!PhotScan_Token(in, &tok)) {
-        alertEof(alert);
+        alertEof(alert, in);
         return false;
     }
     const std::size_t pos = static_cast<std::size_t>(tok.data() - in->data.data());
@@ -90,9 +89,28 @@ void checkCount(int alert, const PhotText *in, int32_t n, int32_t lo, int32_t hi
     if (n < lo || n > hi) failBad(alert, in, in->pos, PhotMsg({what, " ", PhotNum(n), " out of range"}));
 }
 
-std::vector<float> readArray(PhotText *in, int count, int alert) {
+// The position of the k-th token (from 1) ahead in the value stream, without moving; the end of
+// the text when fewer follow.
+std::size_t tokenAhead(const PhotText *in, int k) {
+    PhotText ahead = *in;
+    std::string_view tok;
+    std::size_t at = ahead.data.size();
+    for (int i = 0; i < k && PhotScan_Token(&ahead, &tok); ++i)
+        at = static_cast<std::size_t>(tok.data() - ahead.data.data());
+    return at;
+}
+
+// A candela row: count values, none negative (the conversions take them for light), each bad one
+// named with its own line.
+std::vector<float> readRow(PhotText *in, int count, int alert) {
     std::vector<float> v(static_cast<std::size_t>(count));
-    if (!IE_GetArray(in, v.data(), count, alert)) throw ReadFailure{};
+    for (float &value : v) {
+        double d;
+        std::size_t at = 0;
+        if (!scanNumber(in, alert, &d, &at)) PhotAlert_Throw();
+        if (d < 0) failBad(alert, in, at, PhotMsg({"negative candela value ", PhotNum(d)}));
+        value = static_cast<float>(d);
+    }
     return v;
 }
 
@@ -103,7 +121,7 @@ std::vector<float> readAngles(PhotText *in, int count, int alert, float lo, floa
     for (std::size_t i = 0; i < a.size(); ++i) {
         double v;
         std::size_t at = 0;
-        if (!scanNumber(in, alert, &v, &at)) throw ReadFailure{};
+        if (!scanNumber(in, alert, &v, &at)) PhotAlert_Throw();
         a[i] = static_cast<float>(v);
         if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance)
             failBad(alert, in, at, PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}));
@@ -132,7 +150,7 @@ void readGrid(IesRecord *rec, PhotText *in, int alert) {
         failBad(alert, in, in->pos, "C-planes span more than 360 degrees");
     rec->cand.resize(static_cast<std::size_t>(rec->nHoriz));
     for (auto &row : rec->cand)
-        row = readArray(in, rec->nVert, alert);
+        row = readRow(in, rec->nVert, alert);
 }
 
 // Photometric types 1 to 3 are known; anything else is refused with a message (rather than read
@@ -142,9 +160,11 @@ void checkPhotoType(const IesRecord *rec, const PhotText *in, int alert) {
     if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA)
         failBad(alert, in, in->pos, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
     if (rec->photoType != kPhotTypeA) return;
-    PhotAlert_Set("SMErr10", PhotMsg({"Type A photometry (automotive) is not supported: ", file_name}),
-                  alert >= 0);
-    throw ReadFailure{};
+    PhotAlert_Fail("SMErr10", "The photometric file cannot be used",
+                   ReadError::AtLine(file_name, std::size_t(PhotText_LineAt(in, in->pos)),
+                                     "Type A photometry (automotive) is not supported"),
+                   alert >= 0);
+    PhotAlert_Throw();
 }
 
 bool startsWith(const char *s, const char *prefix) {
@@ -216,7 +236,7 @@ void IE_AllocErr() {
 char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
     for (;;) {
         if (PhotText_Line(in, buf, static_cast<std::size_t>(size)) != noErr) {
-            alertEof(alert);
+            alertEof(alert, in);
             IE_Flush(&IEData);
             return nullptr;
         }
@@ -240,7 +260,7 @@ int IE_GetList(PhotText *in, int alert, const char *format, ...) {
         if (kind == 'c' || kind == 'C') {
             std::string_view tok;
             if (!PhotScan_Token(in, &tok)) {
-                alertEof(alert);
+                alertEof(alert, in);
                 ok = 0;
                 break;
             }
@@ -316,7 +336,7 @@ struct HeaderTexts {
 // as a header line.
 int readFormatLine(IesRecord *rec, PhotText *t, int alert) {
     char line[kTextSize];
-    if (!IE_GetLine(line, kTextSize, t, alert)) throw ReadFailure{};
+    if (!IE_GetLine(line, kTextSize, t, alert)) PhotAlert_Throw();
     char upper[kTextSize];
     CopyTextField(upper, line, sizeof upper);
     uppercase(upper);
@@ -337,9 +357,11 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
     char original[kTextSize];
     for (;;) {
         if (!IE_GetLine(line, kTextSize, t, alert)) {
-            if (PhotLastAlert.key == "SMErr10")
-                PhotLastAlert.text = PhotMsg({"The photometric file has no TILT line: ", file_name});
-            throw ReadFailure{};
+            if (PhotLastAlert.key == "SMErr10") {
+                PhotLastAlert.error.what = "it has no TILT line";
+                PhotLastAlert.text = PhotLastAlert.lead + ": " + PhotLastAlert.error.message();
+            }
+            PhotAlert_Throw();
         }
         CopyTextField(original, line, sizeof original);
         uppercase(line);
@@ -439,7 +461,7 @@ void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
     uppercase(tiltUpper);
     if (startsWith(tiltUpper, "NONE")) return;
     if (startsWith(tiltUpper, "INCLUDE")) {
-        if (!IE_ReadTilt(rec, t, alert)) throw ReadFailure{};
+        if (!IE_ReadTilt(rec, t, alert)) PhotAlert_Throw();
         return;
     }
     std::string tiltPath;
@@ -449,14 +471,15 @@ void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
                       PhotMsg({"The tilt file '", rec->tiltText,
                                "' is not a readable file beside the photometric file ", file_name}),
                       alert >= 0);
-        throw ReadFailure{};
+        PhotAlert_Throw();
     }
-    if (!IE_ReadTilt(rec, &tf, alert)) throw ReadFailure{};
+    if (!IE_ReadTilt(rec, &tf, alert)) PhotAlert_Throw();
 }
 
 // Step 5: the lamp line (lamps, lumens, multiplier, counts, type, units, sizes). The 1986 form
 // writes the photometric type as a letter; the numbers of the later forms are accepted too.
 void readLampLine(IesRecord *rec, PhotText *t, int alert) {
+    const std::size_t multiplierAt = tokenAhead(t, 3);
     int ok;
     if (rec->format == kIesFormat1986) {
         char type = 'C';
@@ -472,13 +495,17 @@ void readLampLine(IesRecord *rec, PhotText *t, int alert) {
                         &rec->nVert, &rec->nHoriz, &rec->photoType, &rec->unitsType, &rec->width,
                         &rec->length, &rec->height);
     }
-    if (!ok) throw ReadFailure{};
+    if (!ok) PhotAlert_Throw();
     if (rec->lamps < 1) rec->lamps = 1;
     if (rec->lumensPerLamp <= 0) {
         rec->absolute = 1; // "-1": the candela values are absolute
         rec->lumensPerLamp = 1;
     }
-    if (rec->multiplier <= 0) rec->multiplier = 1;
+    // Every candela value is multiplied by it: 0 or a negative factor would turn the luminaire's
+    // light into none or into a negative amount, so it is refused rather than taken as 1.
+    if (!(rec->multiplier > 0))
+        failBad(alert, t, multiplierAt,
+                PhotMsg({"candela multiplier ", PhotNum(rec->multiplier), " not above 0"}));
     checkPhotoType(rec, t, alert);
     checkCounts(rec, t, alert);
 }
@@ -487,7 +514,7 @@ void readLampLine(IesRecord *rec, PhotText *t, int alert) {
 // generation type), so the ballast-lamp factor is 1.
 void readBallastLine(IesRecord *rec, PhotText *t, int alert, int year) {
     if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
-        throw ReadFailure{};
+        PhotAlert_Throw();
     if (rec->ballastFactor == 0) rec->ballastFactor = 1;
     if (rec->ballastLampFactor == 0) rec->ballastLampFactor = 1;
     if (rec->inputWatts == 0) rec->inputWatts = 1;
@@ -507,7 +534,7 @@ template <typename Parse> int readPhotometricText(const char *path, IesRecord *r
     }
     try {
         parse(&t);
-    } catch (const ReadFailure &) {
+    } catch (const ReadError &) {
         IE_Flush(rec);
         IE_Flush(&IEData);
         return 0;
@@ -537,7 +564,7 @@ int IE_ReadFile(const char *path, IesRecord *rec, int alert, int naming) {
 int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
     const int ok = readPhotometricText(path, rec, alert, [&](PhotText *t) {
         char line[kTextSize];
-        if (!IE_GetLine(line, kTextSize, t, alert)) throw ReadFailure{};
+        if (!IE_GetLine(line, kTextSize, t, alert)) PhotAlert_Throw();
         if (std::strcmp(line, "CIBSE/1") != 0) failBad(alert, t, 0, "not a CIBSE TM14 file");
         rec->format = kIesFormatTM14;
         CopyTextField(rec->version, line, sizeof rec->version);
@@ -545,7 +572,7 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
         // Lines 2 to 8: the maker on lines 4 and 7, the lamp on line 5, each after a 4-character tag.
         char maker1[kTextSize] = {}, maker2[kTextSize] = {};
         for (int n = 2; n <= 8; ++n) {
-            if (!IE_GetLine(line, kTextSize, t, alert)) throw ReadFailure{};
+            if (!IE_GetLine(line, kTextSize, t, alert)) PhotAlert_Throw();
             char *dst = n == 4 ? maker1 : n == 5 ? rec->lampText : n == 7 ? maker2 : nullptr;
             if (dst && std::strlen(line) > 4) {
                 CopyTextField(dst, line + 4, kTextSize);
@@ -554,16 +581,16 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
         }
         if (!IE_GetList(t, alert, "%d%d%f%f%f", &rec->lamps, &rec->photoType, &rec->width, &rec->length,
                         &rec->height))
-            throw ReadFailure{};
+            PhotAlert_Throw();
         if (rec->lamps < 1) rec->lamps = 1;
         checkPhotoType(rec, t, alert);
         float unused = 0;
         if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
-            throw ReadFailure{};
+            PhotAlert_Throw();
         if (rec->ballastFactor == 0) rec->ballastFactor = 1;
         if (rec->inputWatts == 0) rec->inputWatts = 1;
-        if (!IE_GetList(t, alert, "%f", &rec->lumensPerLamp)) throw ReadFailure{};
-        if (!IE_GetList(t, alert, "%d%d", &rec->nVert, &rec->nHoriz)) throw ReadFailure{};
+        if (!IE_GetList(t, alert, "%f", &rec->lumensPerLamp)) PhotAlert_Throw();
+        if (!IE_GetList(t, alert, "%d%d", &rec->nVert, &rec->nHoriz)) PhotAlert_Throw();
         checkCounts(rec, t, alert);
         if (rec->lumensPerLamp <= 0) {
             rec->absolute = 1;
@@ -574,7 +601,7 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
         // The intensity factor follows the grid; a factor not above 0 is refused with a message
         // (rather than read into a table of zeros).
         float factor = 0, u1 = 0, u2 = 0, u3 = 0;
-        if (!IE_GetList(t, alert, "%f%f%f%f", &factor, &u1, &u2, &u3)) throw ReadFailure{};
+        if (!IE_GetList(t, alert, "%f%f%f%f", &factor, &u1, &u2, &u3)) PhotAlert_Throw();
         rec->multiplier = factor * 0.001f;
         if (!(rec->multiplier > 0)) failBad(alert, t, t->pos, "intensity factor not above 0");
         CopyTextField(rec->maker, maker1, kTextSize);

@@ -43,7 +43,7 @@ struct IesRecord {
     int32_t lamps = 1;       // number of lamps, at least 1
     float lumensPerLamp = 1; // above 0
     int32_t absolute = 0;    // 1 when the file gave no lamp lumens (absolute photometry, -1)
-    float multiplier = 1;    // candela multiplier (TM14: the file's factor x 0.001)
+    float multiplier = 1;    // candela multiplier, above 0 (TM14: the file's factor x 0.001)
     char lampText[256] = {};
     char tiltText[256] = {};  // what follows "TILT="
     int32_t lampGeometry = 0; // lamp-to-luminaire geometry of the tilt data

@@ -8,6 +8,7 @@
 
 #include "persist/textbuffer.h"
 #include "photometry/photfile.h"
+#include "support/readerror.h"
 #include "support/strings.h"
 #include "support/textfile.h"
 
@@ -106,45 +107,54 @@ const char *skipBlanks(const char *s) {
     return s;
 }
 
-// A whole number as atoi reads it; 0 when there is none or it does not fit.
-int32_t toInt(const char *s) {
+// A whole number as atoi reads it; false (and 0) when there is none or it does not fit.
+bool parseInt(const char *s, int32_t *out) {
     s = skipBlanks(s);
     int32_t v = 0;
     auto r = std::from_chars(s, s + std::strlen(s), v);
-    return r.ec == std::errc() ? v : 0;
+    *out = r.ec == std::errc() ? v : 0;
+    return r.ec == std::errc();
 }
 
-// A real number with '.' or ',' as decimal separator; 0 when there is none.
-float toFloat(const char *text) {
+// A real number with '.' or ',' as decimal separator; false (and 0) when there is none, or when it
+// is not finite or no float holds it.
+bool parseFloat(const char *text, float *out) {
     std::string s(skipBlanks(text));
     std::replace(s.begin(), s.end(), ',', '.');
     double v = 0.0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    // A value that is no number, is not finite or that no float holds reads as 0.
-    if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-        return 0.0f;
-    return static_cast<float>(v);
+    const bool ok =
+        r.ec == std::errc() && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+    *out = ok ? static_cast<float>(v) : 0.0f;
+    return ok;
 }
 
 // A channel is written with six decimals, finer than one step of 1/65535, so rounding to the
 // nearest step gives back the channel that was written (cutting towards zero lost one unit for
 // about half of the values, and more over repeated saves).
-uint16_t toChannel(const char *s) {
-    const double v = static_cast<double>(toFloat(s)) * kUnitToChannel;
+uint16_t toChannel(float f) {
+    const double v = static_cast<double>(f) * kUnitToChannel;
     if (!(v > 0.0)) return 0;
     if (v >= kUnitToChannel) return 0xFFFF;
     return static_cast<uint16_t>(std::lround(v));
 }
 
+// Reads the lines of a block. In the lenient form (the luminaire catalogue's) a value that is no
+// number, or no possible one, reads as 0; in the strict form (a project's) it is refused: the first
+// such fault goes into *strict with the position of its line in the stream, and the reading goes
+// on to the block's end as before, so the caller still learns whether the block was whole.
 struct BlockReader {
     std::FILE *fork;
     std::vector<char> line;
+    ReadError *strict = nullptr;
+    long lineStart = 0;
     OSErr status = noErr;
 
     // Reads the next non-empty line; false once a read has failed (nothing further is read).
     bool next() {
         if (status != noErr) return false;
         do {
+            lineStart = std::ftell(fork);
             status = FLineIn(fork, line.data(), line.size());
             line.back() = '\0';
         } while (status == noErr && line[0] == '\0');
@@ -152,11 +162,35 @@ struct BlockReader {
         return status == noErr || (status == eofErr && line[0] != '\0');
     }
     char *text() { return line.data(); }
+    // A fault of the line just read (strict form only).
+    void refuse(const std::string &what) {
+        if (strict) strict->fail(ReadError::AtByte("", static_cast<uint64_t>(std::max(lineStart, 0L)), what));
+    }
+    // The values of the line just read; in the strict form the line must hold at least count.
+    std::vector<char *> values(std::size_t count) {
+        std::vector<char *> v = splitValues(text());
+        if (v.size() < count)
+            refuse(std::to_string(count) + (count == 1 ? " value" : " values") + " expected, " +
+                   std::to_string(v.size()) + " found");
+        return v;
+    }
+    float real(const char *text) {
+        float v;
+        if (!parseFloat(text, &v)) refuse(quoted(text) + " is not a finite number");
+        return v;
+    }
+    int32_t whole(const char *text) {
+        int32_t v;
+        if (!parseInt(text, &v)) refuse(quoted(text) + " is not a whole number");
+        return v;
+    }
+    static std::string quoted(const char *text) { return "\"" + std::string(text).substr(0, 40) + "\""; }
 };
 
 void readInt(BlockReader &rd, int32_t *field) {
     if (!rd.next()) return;
-    if (const char *v = valueOf(rd.text())) *field = toInt(v);
+    const std::vector<char *> v = rd.values(1);
+    if (!v.empty()) *field = rd.whole(v[0]);
 }
 
 void readText(BlockReader &rd, char *field, std::size_t n) {
@@ -167,9 +201,9 @@ void readText(BlockReader &rd, char *field, std::size_t n) {
 // Reads up to count real numbers of one line into the given fields.
 void readFloats(BlockReader &rd, float *const *fields, int count) {
     if (!rd.next()) return;
-    std::vector<char *> values = splitValues(rd.text());
+    std::vector<char *> values = rd.values(static_cast<std::size_t>(count));
     for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i)
-        *fields[i] = toFloat(values[i]);
+        *fields[i] = rd.real(values[i]);
 }
 
 void readFloatArray(BlockReader &rd, float *v, int count) {
@@ -181,19 +215,23 @@ void readFloatArray(BlockReader &rd, float *v, int count) {
 
 void readInts(BlockReader &rd, int32_t *const *fields, int count) {
     if (!rd.next()) return;
-    std::vector<char *> values = splitValues(rd.text());
+    std::vector<char *> values = rd.values(static_cast<std::size_t>(count));
     for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i)
-        *fields[i] = toInt(values[i]);
+        *fields[i] = rd.whole(values[i]);
 }
 
 void readCandelaHalf(BlockReader &rd, SORG *s, int firstPlane) {
     rd.next(); // column heads
     for (int g = 0; g < kCandGammas; ++g) {
         if (!rd.next()) return;
-        std::vector<char *> values = splitValues(rd.text());
+        std::vector<char *> values = rd.values(kHalfPlanes);
         for (int k = 0; k < kHalfPlanes && k < static_cast<int>(values.size()); ++k) {
             if (float *row = Sorg_Row(s, firstPlane + k)) {
-                const float v = toFloat(values[k]);
+                const float v = rd.real(values[k]);
+                if (!Sorg_IntensityPossible(v))
+                    rd.refuse("the luminous intensity " + std::string(values[k]) + " of C-plane " +
+                              std::to_string((firstPlane + k) * kPlaneStepDeg) + ", gamma " +
+                              std::to_string(g) + " is out of range");
                 row[g] = Sorg_IntensityPossible(v) ? v : 0.0f;
             }
         }
@@ -322,9 +360,9 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     return w.status;
 }
 
-OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete) {
+OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict) {
     if (complete) *complete = false;
-    BlockReader rd{fork, {}};
+    BlockReader rd{fork, {}, strict};
     try {
         rd.line.assign(kLoadLineSize, '\0');
     } catch (const std::bad_alloc &) {
@@ -339,20 +377,27 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete) {
     readInt(rd, &s->vis);
     rd.next(); // LAMP
     readInt(rd, &s->Lnum);
-    if (!Sorg_LampCountPossible(s->Lnum)) s->Lnum = 0;
+    // 0 lamps and 0 lumens are the template's: a luminaire not yet given its lamps.
+    if (s->Lnum != 0 && !Sorg_LampCountPossible(s->Lnum)) {
+        rd.refuse("the lamp count " + std::to_string(s->Lnum) + " is out of range");
+        s->Lnum = 0;
+    }
     {
         float *f[] = {&s->lumen};
         readFloats(rd, f, 1);
-        if (s->lumen != 0.0f && !Sorg_LampFluxPossible(static_cast<double>(s->lumen) * std::max(s->Lnum, 1)))
+        if (s->lumen != 0.0f &&
+            !Sorg_LampFluxPossible(static_cast<double>(s->lumen) * std::max(s->Lnum, 1))) {
+            rd.refuse("the lamp flux " + FormatGeneral(s->lumen, 10) + " lm is out of range");
             s->lumen = 0.0f;
+        }
     }
     readInt(rd, &s->Lspet);
     readInt(rd, &s->Ltcol);
     if (rd.next()) {
-        std::vector<char *> v = splitValues(rd.text());
+        std::vector<char *> v = rd.values(3);
         uint16_t *channels[] = {&s->Lred, &s->Lgreen, &s->Lblue};
         for (std::size_t i = 0; i < 3 && i < v.size(); ++i)
-            *channels[i] = toChannel(v[i]);
+            *channels[i] = toChannel(rd.real(v[i]));
     }
     readInt(rd, &s->Llen);
     readText(rd, s->Lplug, sizeof s->Lplug);

@@ -6,6 +6,7 @@
 
 #include "photometry/sorg.h"
 #include "platform/qdtypes.h"
+#include "support/readerror.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +23,13 @@
 // keep their values. When complete is given it tells whether the block was read to its closing
 // "=====" line, which tells a whole last block from a cut one. A value read that is not finite, or
 // that no luminaire can have (a lamp count, lamp flux or intensity that sorg.h's tests refuse),
-// reads as 0, as text that is no number does.
-[[nodiscard]] OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr);
+// reads as 0, as text that is no number does. With strict given (a project's blocks, which must
+// not lose a luminaire's light silently) each such value, a line with fewer values than its
+// fields and a value line without a value are faults: the first goes into *strict, placed at
+// the byte offset in the stream where its line begins (no file name), and the block is still read
+// to its end.
+[[nodiscard]] OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr,
+                                 ReadError *strict = nullptr);
 
 // Writes the three header lines of the luminaire section of the plain-text project format
 // (column names, no line end after the last line). noErr or ioErr.

@@ -176,6 +176,25 @@ TEST(DxfReadTest, DamagedValuesStopTheReading) {
     Point3D out[kDxfPolyPoints];
     int32_t last = 0, closed = 0, mesh = 0, colour = 0;
     EXPECT_EQ(STRLoadPLine4Sorg(&t, &s, out, &last, &closed, &mesh, &colour), kDxfDamaged);
+    EXPECT_EQ(DxfDamage(t, "body.dxf").message(), "body.dxf, line 2: a value that is no whole number");
+
+    // The damage is named with its line, whatever the line ends.
+    const struct {
+        std::string text;
+        const char *says;
+    } placed[] = {
+        {"10\n1\n20\nabc\n0\nEOF\n", "body.dxf, line 4: a coordinate that is no finite number"},
+        {"62\r\n1\r\nten\r\n1\r\n", "body.dxf, line 3: a group code that is no whole number"},
+        {"8\rL\n62\r\n1.5\n", "body.dxf, line 4: a value that is no whole number"},
+    };
+    for (const auto &c : placed) {
+        DxfText d = Text(c.text);
+        float v[6];
+        int32_t colour = 0;
+        ASSERT_EQ(STRLoadLine4Sorg(&d, &s, v, &colour), kDxfDamaged) << c.says;
+        EXPECT_EQ(DxfDamage(d, "body.dxf").message().rfind(c.says, 0), 0u)
+            << DxfDamage(d, "body.dxf").message();
+    }
 }
 
 } // namespace

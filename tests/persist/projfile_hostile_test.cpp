@@ -167,6 +167,14 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
     DoOpenBytes(b, "/x/plan.qrv");
     EXPECT_NE(ProjectFile_LastError().find("plan.qrv"), std::string::npos);
     EXPECT_NE(ProjectFile_LastError().find("7 cameras"), std::string::npos);
+    // A refused record is named with the byte where it begins.
+    b = valid;
+    Put<uint16_t>(b, span.faces + sizeof(FACE) * 2 + offsetof(FACE, vertices) + 2, 60000);
+    DoOpenBytes(b, "/x/plan.qrv");
+    EXPECT_NE(ProjectFile_LastError().find("plan.qrv, byte " + std::to_string(span.faces + sizeof(FACE) * 2) +
+                                           ": face 2 names point 60000"),
+              std::string::npos)
+        << ProjectFile_LastError();
 }
 
 TEST_F(HostileFileTest, AFileThatCannotBeReadChangesNothing) {

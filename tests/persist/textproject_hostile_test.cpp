@@ -177,6 +177,52 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
     }
 }
 
+// A luminaire block of a project holds the light of the model: a value that is no number or no
+// possible one is refused with its line, never read as 0 (which would calculate no light).
+TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
+    constexpr std::size_t kLumen = 8, kCount = 7, kRgb = 11, kFirstGamma = 38;
+    const struct {
+        std::size_t line; // from the block's LABEL line
+        std::size_t field;
+        const char *value;
+        const char *says;
+    } cases[] = {
+        {kFirstGamma + 10, 3, "abc", "\"abc\" is not a finite number"},
+        {kFirstGamma + 10, 3, "-0.5", "intensity -0.5 of C-plane 20, gamma 10 is out of range"},
+        {kFirstGamma + 10, 3, "1e30", "out of range"},
+        {kFirstGamma + 10, 3, "3.4e38", "out of range"},
+        {kFirstGamma + 181 + 1 + 90, 18, "nan", "not a finite number"},
+        {kLumen, 1, "-1", "lamp flux -1 lm is out of range"},
+        {kLumen, 1, "abc", "\"abc\" is not a finite number"},
+        {kLumen, 1, "1e30", "lamp flux"},
+        {kCount, 1, "-2", "lamp count -2 is out of range"},
+        {kCount, 1, "x", "not a whole number"},
+        {kRgb, 2, "green", "not a finite number"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " at line " + std::to_string(c.line));
+        Lines lines = SplitCR(room);
+        const std::size_t at = Block(lines, 1) + c.line;
+        SetField(lines[at], c.field, c.value);
+        AlertStandin_Reset();
+        EXPECT_EQ(Import(JoinCR(lines)), 0);
+        const std::string &error = TEXT_LastError();
+        EXPECT_NE(error.find("line " + std::to_string(at + 1) + ": luminaire 1: "), std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        ExpectUntouched();
+    }
+    // A candela line cut short.
+    Lines lines = SplitCR(room);
+    const std::size_t at = Block(lines, 2) + kFirstGamma;
+    lines[at].erase(lines[at].rfind('\t'));
+    EXPECT_EQ(Import(JoinCR(lines)), 0);
+    EXPECT_NE(
+        TEXT_LastError().find("line " + std::to_string(at + 1) + ": luminaire 2: 18 values expected, 17"),
+        std::string::npos)
+        << TEXT_LastError();
+}
+
 TEST_F(HostileTextTest, FilesThatAreNoTextProjectAreRefused) {
     for (const std::string &text : {std::string(), std::string("\r\r\r"), std::string(1000, '\0')}) {
         EXPECT_EQ(Import(text), 0);

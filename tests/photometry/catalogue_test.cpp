@@ -246,7 +246,11 @@ TEST_F(CatalogueTest, IndexesAtAndBeyondTheEnd) {
         std::strcpy(out.model, "KEEP");
         Sorg_Row(&out, 35)[180] = -5.0f;
         out.Sbot[1] = 4.0f;
-        EXPECT_EQ(Sorg_Load("cat.srg", c.index, &out), c.status) << c.index;
+        ReadError error;
+        EXPECT_EQ(Sorg_Load("cat.srg", c.index, &out, &error), c.status) << c.index;
+        EXPECT_NE(error.message().find("cat.srg"), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find("no record " + std::to_string(c.index)), std::string::npos)
+            << error.message();
         EXPECT_STREQ(out.model, "KEEP");
         EXPECT_EQ(Sorg_Row(&out, 35)[180], -5.0f);
         EXPECT_STREQ(out.CATname, "cat.srg");
@@ -370,7 +374,10 @@ TEST_F(CatalogueTest, RecordsWithImpossibleNumbersAreRefused) {
         Sorg_Flush(&bad);
         std::strcpy(out.model, "KEEP");
         out.Lnum = 9;
-        EXPECT_EQ(Sorg_Load("damaged.srg", 1, &out), kCatalogueDamagedRecord);
+        ReadError error;
+        EXPECT_EQ(Sorg_Load("damaged.srg", 1, &out, &error), kCatalogueDamagedRecord);
+        EXPECT_NE(error.message().find("damaged.srg, byte 27512: record 1: "), std::string::npos)
+            << error.message();
         EXPECT_STREQ(out.model, "KEEP");
         EXPECT_EQ(out.Lnum, 9);
         EXPECT_EQ(Sorg_Load("damaged.srg", 2, &out), noErr);

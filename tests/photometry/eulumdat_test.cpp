@@ -241,6 +241,15 @@ TEST_F(EulumdatReaderTest, HostileFilesFailCleanlyEvenWhenSilent) {
     EXPECT_EQ(PhotLastAlert.shown, 0);
 }
 
+// The reader's error names the file and the line, in the message and in its parts.
+TEST_F(EulumdatReaderTest, ErrorsNameTheFileAndTheLine) {
+    const std::string path = photFixture("bad-isym5.ldt");
+    EXPECT_EQ(ED_ReadFile(path.c_str(), &rec, 0), 0);
+    EXPECT_EQ(PhotLastAlert.error.file, path);
+    EXPECT_EQ(PhotLastAlert.error.line, 3u);
+    EXPECT_EQ(PhotLastAlert.text, "Not a valid EULUMDAT file: " + path + ", line 3: symmetry indicator 5");
+}
+
 TEST_F(EulumdatReaderTest, TruncationAnywhereFailsWithoutOverrun) {
     PhotText t;
     ASSERT_EQ(PhotText_Load(&t, photFixture("isym2.ldt").c_str()), noErr);

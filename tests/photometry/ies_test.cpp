@@ -188,15 +188,15 @@ struct HostileCase {
 };
 
 const HostileCase kHostile[] = {
-    {"bad-gamma-negative.ies", "SMErr10", "gamma angle -5 out of range, line 5)"},
-    {"bad-gamma-above.ies", "SMErr10", "gamma angle 190 out of range, line 5)"},
-    {"bad-huge-counts.ies", "SMErr10", "vertical angle count 100000000 out of range, line 3)"},
-    {"bad-single-gamma.ies", "SMErr10", "vertical angle count 1 out of range, line 3)"},
+    {"bad-gamma-negative.ies", "SMErr10", "line 5: gamma angle -5 out of range"},
+    {"bad-gamma-above.ies", "SMErr10", "line 5: gamma angle 190 out of range"},
+    {"bad-huge-counts.ies", "SMErr10", "line 3: vertical angle count 100000000 out of range"},
+    {"bad-single-gamma.ies", "SMErr10", "line 3: vertical angle count 1 out of range"},
     {"bad-truncated.ies", "SMErr10", "ends before"},
     {"bad-no-tilt.ies", "SMErr10", "no TILT line"},
     {"bad-tilt-escape.ies", "SMErr4", "tilt file"},
-    {"bad-descending.ies", "SMErr10", "ascending order, line 6)"},
-    {"bad-text-value.ies", "SMErr10", "\"abc\" is not a number in range, line 7)"},
+    {"bad-descending.ies", "SMErr10", "line 6: C-plane angles not in ascending order"},
+    {"bad-text-value.ies", "SMErr10", "line 7: \"abc\" is not a number in range"},
     {"bad-garbage.ies", "SMErr10", ""},
     {"typeA.ies", "SMErr10", "Type A"},
     {"no-such-file.ies", "SMErr4", "could not be read"},
@@ -228,6 +228,39 @@ TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
         EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
         EXPECT_EQ(PhotLastAlert.key, "SMErr10");
     }
+}
+
+// The conversions multiply every candela value by the multiplier and take the values for light: a
+// multiplier not above 0 and a negative candela value are refused, naming their line.
+TEST_F(IesReaderTest, MultipliersNotAbove0AndNegativeCandelaAreRefusedWithTheirLine) {
+    const struct {
+        const char *lamp;
+        const char *rows;
+        int line;
+        const char *says;
+    } cases[] = {
+        {"1 1000 0 2 2 1 2 0 0 0", "5 6", 3, "candela multiplier 0 not above 0"},
+        {"1 1000 -1 2 2 1 2 0 0 0", "5 6", 3, "candela multiplier -1 not above 0"},
+        {"1 1000\n-2.5 2 2 1 2 0 0 0", "5 6", 4, "candela multiplier -2.5 not above 0"},
+        {"1 1000 1 2 2 1 2 0 0 0", "5 -0.5", 8, "negative candela value -0.5"},
+        {"1 1000 1 2 2 1 2 0 0 0", "5\n-7", 9, "negative candela value -7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string path = photTempFile(
+            "neg.ies", ies1995("", std::string(c.lamp) + "\n1 1 10\n0 90\n0 90\n5 6\n" + c.rows + "\n"));
+        EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
+        EXPECT_EQ(PhotLastAlert.key, "SMErr10");
+        EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;
+        EXPECT_NE(PhotLastAlert.text.find("line " + std::to_string(c.line)), std::string::npos)
+            << PhotLastAlert.text;
+        PhotAlert_Reset();
+    }
+    // The same for a TM14 file's candela values.
+    const std::string tm = photTempFile(
+        "neg.tml", "CIBSE/1\n2\n3\n4\n5\n6\n7\n8\n1 1 0 0 0\n1 1 10\n1000\n2 1\n0 90\n0\n5 -6\n1000 0 0 0\n");
+    EXPECT_EQ(TM_ReadFile(tm.c_str(), &rec, 0), 0);
+    EXPECT_NE(PhotLastAlert.text.find("negative candela value -6"), std::string::npos) << PhotLastAlert.text;
 }
 
 TEST_F(IesReaderTest, MessagesQuoteDamagedBytesPrintably) {
