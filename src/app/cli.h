@@ -2,10 +2,17 @@
 // and returns the process exit code (0 success, 1 some input failed, 2 usage error).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 using CliArgs = std::vector<std::string>;
+
+// Prints the usage of the sub-command (its synopsis and description) to out; returns 2, the exit
+// code of a usage error.
+int cliCommandUsage(const char *command, FILE *out);
+// Says on standard error that the sub-command has no such option and prints its usage; returns 2.
+int cliUnknownOption(const char *command, const std::string &option);
 
 // Reports what kind of file each argument is and whether it can be read.
 int cliInfo(const CliArgs &args);

@@ -1,26 +1,362 @@
-// quorvel-cli info FILE...: what the program can tell of each file without opening a project.
+// quorvel-cli info FILE...: what kind of file each one is, told by its content (not its name), and
+// its key figures, read with the program's own readers:
+//   photometry        IES (and its version), CIBSE TM14 or EULUMDAT: the photometric figures
+//   project           binary or plain text, its format level: the element counts, the passes
+//   catalogue         binary (".srg") or plain text (".txc"), its format level: the luminaires
+//   DXF               text (the entities, and those a luminaire body model draws) or binary
+//   places            the city records
+// A file of no kind the program reads is "unknown"; an empty one "empty". A file of a known kind
+// that its reader refuses prints "error: <reason>" and makes the command exit with 1.
 #include "app/cli.h"
 
+#include "calc/resultgrids.h"
+#include "calc/site.h"
+#include "elementi/faces.h"
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sorgmodel.h"
+#include "elementi/sources.h"
+#include "exchange/dxfread.h"
+#include "persist/projectfile.h"
+#include "persist/projectopen.h"
+#include "persist/servfiles.h"
+#include "photometry/catalogue.h"
+#include "photometry/photfile.h"
+#include "photometry/sorgtext.h"
+#include "support/strings.h"
+#include "support/textfile.h"
+#include "support/unicode.h"
+
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Bytes of a file's start that tell its kind.
+constexpr std::size_t kHeadBytes = 4096;
+// Largest DXF text whose entities are counted, bytes.
+constexpr std::size_t kMaxDxfBytes = std::size_t{64} << 20;
+// The marker that opens a binary DXF file.
+constexpr std::string_view kBinaryDxfMark = "AutoCAD Binary DXF";
+// First line of the plain-text project and catalogue formats; the project's second line.
+constexpr std::string_view kTextFormatMark = "QRVLvers";
+constexpr std::string_view kTextProjectCounts = "NPunt";
+// Characters of the plain-text catalogue's version line that are kept.
+constexpr std::size_t kFirstLineMax = 255;
+
+// What was learned of one file: its kind, "key: value" lines, or the reason its reader refused it.
+struct Info {
+    std::string kind;
+    std::vector<std::pair<std::string, std::string>> figures;
+    std::string error;
+    void add(const char *key, const std::string &value) { figures.emplace_back(key, value); }
+    void add(const char *key, long long value) { add(key, std::to_string(value)); }
+};
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+FilePtr openRead(const std::string &path) {
+    return FilePtr(std::fopen(path.c_str(), "rb"), std::fclose);
+}
+
+std::string readHead(const std::string &path) {
+    std::string head(kHeadBytes, '\0');
+    FilePtr f = openRead(path);
+    const std::size_t n = f ? std::fread(head.data(), 1, head.size(), f.get()) : 0;
+    head.resize(n);
+    return head;
+}
+
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+        v.remove_suffix(1);
+    return v;
+}
+
+// The first lines of the head (CR, LF or CR LF end a line), at most count of them; the last may be
+// cut off by the end of the head.
+std::vector<std::string_view> headLines(std::string_view head, std::size_t count) {
+    std::vector<std::string_view> lines;
+    while (!head.empty() && lines.size() < count) {
+        const std::size_t end = head.find_first_of("\r\n");
+        lines.push_back(head.substr(0, end));
+        if (end == std::string_view::npos) break;
+        head.remove_prefix(end + (head.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    return lines;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? char(a[i] - 'a' + 'A') : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
+bool number(std::string_view text, double *out) {
+    text = trimmed(text);
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(*out);
+}
+
+// ---- Projects ----
+
+void projectCounts(const std::string &path, Info *info) {
+    std::string why;
+    if (OpenProjectFile(path, &why) != 1) {
+        info->error = why.empty() ? "the project cannot be opened" : why;
+        return;
+    }
+    info->add("faces", NFace);
+    info->add("holes", NHole);
+    info->add("luminaires", NSorg);
+    info->add("objects", NObjt);
+    info->add("lines", NLin_);
+    info->add("polylines", NPlin);
+    info->add("groups", NGrup);
+    info->add("cameras", NCamr);
+    info->add("reflection_passes", NReflex > 0 ? NReflex - 1 : 0);
+    info->add("results", NReflex > 0 ? "yes" : "no");
+}
+
+void binaryProject(const std::string &path, const std::string &head, Info *info) {
+    info->kind = "project (binary)";
+    uint8_t version[5] = {};
+    if (!GetMyVersionBytes(reinterpret_cast<const uint8_t *>(head.data()), head.size(), path, version)) {
+        info->error = "not a project file this version can read";
+        return;
+    }
+    info->add("format_level", version[3]);
+    info->add("written_by", std::to_string(version[0]) + "." + std::to_string(version[1]) + "." +
+                                std::to_string(version[2]) + "." + std::to_string(version[3]));
+    projectCounts(path, info);
+}
+
+// ---- Catalogues ----
+
+void binaryCatalogue(const std::string &path, int32_t version, Info *info) {
+    info->kind = "catalogue (binary)";
+    info->add("format_level", version);
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    const auto records =
+        ec || size < kCatalogueHeaderSize ? 0 : (size - kCatalogueHeaderSize) / kCatalogueRecordSize;
+    info->add("luminaires", static_cast<long long>(records));
+    SORG s{};
+    if (records > 0 && Sorg_Init(&s)) {
+        if (Sorg_LoadFile(path.c_str(), "", 0, &s) == noErr) {
+            char name[sizeof s.model];
+            CopyTextField(name, s.model, sizeof name);
+            info->add("first_luminaire", MacRomanToUtf8(name));
+        }
+        Sorg_Flush(&s);
+    }
+}
+
+// The plain-text catalogue: its version line, then one luminaire block after the other.
+void textCatalogue(const std::string &path, std::string_view firstLine, Info *info) {
+    info->kind = "catalogue (plain text)";
+    const std::size_t tab = firstLine.find('\t');
+    double level = 0.0;
+    if (tab != std::string_view::npos && number(firstLine.substr(tab + 1), &level))
+        info->add("format_level", static_cast<long long>(level));
+    FilePtr f = openRead(path);
+    std::string line;
+    SORG s{};
+    if (!f || ServFile_ReadLine(f.get(), line, kFirstLineMax) != noErr || !Sorg_Init(&s)) {
+        info->error = "the catalogue cannot be read";
+        return;
+    }
+    long long blocks = 0;
+    for (;;) {
+        const long before = std::ftell(f.get());
+        bool complete = false;
+        const OSErr r = Sorg_TXTload(&s, f.get(), &complete);
+        if (complete) ++blocks;
+        if (r != noErr || std::ftell(f.get()) == before) break;
+    }
+    Sorg_Flush(&s);
+    info->add("luminaires", blocks);
+}
+
+// ---- DXF ----
+
+void dxfText(const std::string &path, Info *info) {
+    info->kind = "DXF";
+    std::string text;
+    if (ReadWholeFile(path, text, kMaxDxfBytes) != noErr) {
+        info->error = "the drawing is too large to be counted or cannot be read";
+        return;
+    }
+    // What a luminaire body model would draw of it (its readers take the text their own way).
+    SorgBodyModel model;
+    const int32_t modelStatus = ReadSorgBodyModel(text, &model);
+    uppercase(text.data());
+    DxfText t{text.data(), text.size()};
+    long long entities = 0;
+    if (STRLook4Entities(&t) == kDxfEntitiesFound) {
+        char name[kDxfLineSize];
+        for (;;) {
+            const int32_t r = DxfNextEntity(&t, name);
+            if (r == kDxfDamaged) {
+                info->error = "the ENTITIES section is damaged";
+                return;
+            }
+            if (r != kDxfLineTaken || std::strcmp(name, "ENDSEC") == 0 || std::strcmp(name, "EOF") == 0)
+                break;
+            // The vertices of a polyline and its end belong to it.
+            if (std::strcmp(name, "VERTEX") != 0 && std::strcmp(name, "SEQEND") != 0) ++entities;
+        }
+    }
+    info->add("entities", entities);
+    info->add("body_model_entities",
+              modelStatus == kSorgModelFound ? static_cast<long long>(model.entities.size()) : 0);
+}
+
+// ---- Places ----
+
+// A places file's record starts with a name, a latitude and a month line, then a line of the
+// hourly direct irradiances.
+bool looksLikePlaces(std::string_view head) {
+    const std::vector<std::string_view> lines = headLines(head, 4);
+    double latitude = 0.0;
+    if (lines.size() < 4 || !number(lines[1].substr(0, lines[1].find_first_of(" \t")), &latitude) ||
+        std::fabs(latitude) > 90.0)
+        return false;
+    std::string_view values = lines[3];
+    int count = 0;
+    while (!values.empty()) {
+        const std::size_t tab = values.find('\t');
+        double v = 0.0;
+        if (!number(values.substr(0, tab), &v) || v < 0.0) return false;
+        ++count;
+        if (tab == std::string_view::npos) break;
+        values.remove_prefix(tab + 1);
+    }
+    return count == kPlacesHourValues;
+}
+
+void places(const std::string &path, std::string_view head, Info *info) {
+    info->kind = "places";
+    FilePtr f = openRead(path);
+    int32_t offsets[kMaxCities + 2];
+    const int32_t cities = f ? ServFile_IndexPlaces(f.get(), offsets) : -1;
+    if (cities < 0) {
+        info->error = "the places file cannot be read";
+        return;
+    }
+    info->add("cities", cities);
+    if (cities == kMaxCities) info->add("cities_read_at_most", kMaxCities);
+    info->add("first_city", MacRomanToUtf8(trimmed(headLines(head, 1)[0])));
+}
+
+// ---- Photometry ----
+
+// The photometric readers' figures of the file; false when none of them reads it.
+bool photometry(const std::string &path, Info *info) {
+    int ok = 0;
+    const std::string report = PhotFile_Report(path.c_str(), &ok);
+    if (!ok) return false;
+    info->kind = "photometry";
+    for (std::string_view rest = report; !rest.empty();) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string_view::npos || line.substr(0, colon) == "file") continue;
+        info->add(std::string(line.substr(0, colon)).c_str(), std::string(line.substr(colon + 2)));
+    }
+    return true;
+}
+
+// ---- The kind ----
+
+Info infoOf(const std::string &path, std::uintmax_t size) {
+    Info info;
+    if (size == 0) {
+        info.kind = "empty";
+        return info;
+    }
+    const std::string head = readHead(path);
+    const std::vector<std::string_view> lines = headLines(head, 2);
+    int32_t recordSize = 0;
+    if (head.rfind(kBinaryDxfMark, 0) == 0) {
+        info.kind = "DXF (binary)";
+    } else if (!head.empty() && static_cast<uint8_t>(head[0]) == kProjectMark) {
+        binaryProject(path, head, &info);
+    } else if (const int32_t version = CheckSorgCatalogResFork(path.c_str(), &recordSize); version > 0) {
+        binaryCatalogue(path, version, &info);
+    } else if (head.rfind(kTextFormatMark, 0) == 0) {
+        if (lines.size() > 1 && lines[1].rfind(kTextProjectCounts, 0) == 0) {
+            info.kind = "project (plain text)";
+            const std::size_t tab = lines[0].find('\t');
+            double level = 0.0;
+            if (tab != std::string_view::npos && number(lines[0].substr(tab + 1), &level))
+                info.add("format_level", static_cast<long long>(level));
+            projectCounts(path, &info);
+        } else {
+            textCatalogue(path, lines[0], &info);
+        }
+    } else if (lines.size() > 1 && trimmed(lines[0]) == "0" && sameLetters(trimmed(lines[1]), "SECTION")) {
+        dxfText(path, &info);
+    } else if (looksLikePlaces(head)) {
+        places(path, head, &info);
+    } else if (!photometry(path, &info)) {
+        info.kind = "unknown";
+    }
+    return info;
+}
+
+} // namespace
+
 int cliInfo(const CliArgs &args) {
+    std::vector<std::string> files;
+    for (const std::string &arg : args) {
+        if (arg.size() > 1 && arg[0] == '-') return cliUnknownOption("info", arg);
+        files.push_back(arg);
+    }
+    if (files.empty()) return cliCommandUsage("info", stderr);
     int status = 0;
-    for (const std::string &name : args) {
+    for (const std::string &name : files) {
         std::error_code ec;
         const fs::path path(name);
         std::printf("file: %s\n", name.c_str());
-        if (!fs::is_regular_file(path, ec)) {
+        const bool regular = fs::is_regular_file(path, ec);
+        const auto size = regular ? fs::file_size(path, ec) : 0;
+        if (!regular || ec) {
             std::printf("error: not a readable file\n\n");
             status = 1;
             continue;
         }
-        const auto size = fs::file_size(path, ec);
-        std::printf("size_bytes: %llu\n", static_cast<unsigned long long>(ec ? 0 : size));
-        std::printf("extension: %s\n\n", path.extension().string().c_str());
+        std::printf("size_bytes: %llu\n", static_cast<unsigned long long>(size));
+        std::printf("extension: %s\n", path.extension().string().c_str());
+        const Info info = infoOf(name, size);
+        std::printf("kind: %s\n", info.kind.c_str());
+        for (const auto &[key, value] : info.figures)
+            std::printf("%s: %s\n", key.c_str(), value.c_str());
+        if (!info.error.empty()) {
+            std::printf("error: %s\n", info.error.c_str());
+            status = 1;
+        }
+        std::printf("\n");
     }
+    std::fflush(stdout);
     return status;
 }

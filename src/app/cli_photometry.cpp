@@ -1,6 +1,8 @@
 // quorvel-cli photometry FILE...: reads each photometric file (IES, TM14 or EULUMDAT), converts
 // it into a luminaire record and prints one block of "key: value" lines per file; with --text, the
-// readable text block of each luminaire instead.
+// readable text block of each luminaire instead (UTF-8, '.' in numbers whatever the locale). An
+// argument starting with '-' other than --text is an unknown option (a file of such a name is
+// named as "./-name").
 #include "app/cli.h"
 #include "photometry/photfile.h"
 #include "photometry/sorgtext.h"
@@ -13,13 +15,12 @@ int cliPhotometry(const CliArgs &args) {
     for (const std::string &arg : args) {
         if (arg == "--text")
             text = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return cliUnknownOption("photometry", arg);
         else
             files.push_back(arg);
     }
-    if (files.empty()) {
-        std::fprintf(stderr, "usage: quorvel-cli photometry [--text] FILE...\n");
-        return 2;
-    }
+    if (files.empty()) return cliCommandUsage("photometry", stderr);
     int failures = 0;
     for (const std::string &path : files) {
         int ok = 0;

@@ -1,9 +1,13 @@
 // quorvel-cli: the headless program. Opens, calculates, reports and exports without a display.
 //   quorvel-cli <command> [arguments]
+//   quorvel-cli --help | --version
+// Every command answers --help with its usage; usage errors exit with 2.
 #include "app/cli.h"
 #include "platform/application.h"
+#include "shell/appinfo.h"
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,43 +17,85 @@ namespace {
 struct CliCommand {
     const char *name;
     int (*run)(const CliArgs &);
-    const char *usage;
+    const char *synopsis;    // the arguments after the command's name
+    const char *description; // what it does, one or more lines
 };
 
 const CliCommand kCommands[] = {
-    {"info", cliInfo, "info FILE...            what kind of file each one is"},
-    {"photometry", cliPhotometry,
-     "photometry [--text] FILE...  photometric figures of IES, TM14 and EULUMDAT files; with --text\n"
-     "                               the readable text block of each luminaire"},
-    {"render", cliRender,
-     "render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]\n"
-     "                               the picture of the project's 3D view (or of standard view N,\n"
-     "                               0 to 5)"},
-    {"calc", cliCalc,
-     "calc PROJECT [--passes N] [--threads N] [--save FILE]\n"
-     "                               calculates the light of a project and prints it per face"},
+    {"info", cliInfo, "FILE...", "what kind of file each one is (by its content) and its key figures"},
+    {"photometry", cliPhotometry, "[--text] FILE...",
+     "photometric figures of IES, TM14 and EULUMDAT files; with --text the readable text block of\n"
+     "each luminaire"},
+    {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]",
+     "the picture of the project's 3D view (or of standard view N, 0 to 5)"},
+    {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
+     "calculates the light of a project and prints it per face"},
 };
 
-int usage(FILE *out) {
-    std::fprintf(out, "usage: quorvel-cli <command> [arguments]\ncommands:\n");
+const CliCommand *commandNamed(const char *name) {
     for (const CliCommand &c : kCommands)
-        std::fprintf(out, "  %s\n", c.usage);
+        if (std::strcmp(name, c.name) == 0) return &c;
+    return nullptr;
+}
+
+// The description's lines, each indented by indent blanks.
+void printDescription(FILE *out, const char *text, int indent) {
+    const std::string s(text);
+    std::size_t from = 0;
+    while (from <= s.size()) {
+        const std::size_t nl = std::min(s.find('\n', from), s.size());
+        std::fprintf(out, "%*s%s\n", indent, "", s.substr(from, nl - from).c_str());
+        from = nl + 1;
+    }
+}
+
+int usage(FILE *out) {
+    std::fprintf(out, "usage: quorvel-cli <command> [arguments]\n"
+                      "       quorvel-cli --help | --version\n"
+                      "commands (each answers --help):\n");
+    for (const CliCommand &c : kCommands) {
+        std::fprintf(out, "  %s %s\n", c.name, c.synopsis);
+        printDescription(out, c.description, 6);
+    }
     return 2;
 }
 
 } // namespace
 
+int cliCommandUsage(const char *command, FILE *out) {
+    const CliCommand *c = commandNamed(command);
+    if (!c) return usage(out);
+    std::fprintf(out, "usage: quorvel-cli %s %s\n", c->name, c->synopsis);
+    printDescription(out, c->description, 2);
+    return 2;
+}
+
+int cliUnknownOption(const char *command, const std::string &option) {
+    std::fprintf(stderr, "quorvel-cli %s: unknown option '%s'\n", command, option.c_str());
+    return cliCommandUsage(command, stderr);
+}
+
 int main(int argc, char **argv) {
     if (argc < 2) return usage(stderr);
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return usage(stdout) - 2;
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h") return usage(stdout) - 2;
+    if (first == "--version") {
+        std::printf("quorvel-cli %s\n", QuorvelVersionString());
+        return 0;
+    }
+    const CliCommand *command = commandNamed(argv[1]);
+    if (!command) {
+        std::fprintf(stderr, "quorvel-cli: unknown %s '%s'\n", first[0] == '-' ? "option" : "command",
+                     argv[1]);
+        return usage(stderr);
+    }
+    const CliArgs args(argv + 2, argv + argc);
+    // Help needs no engine: asked anywhere among the command's arguments, it is all that is done.
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        cliCommandUsage(command->name, stdout);
+        return 0;
+    }
     platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
     Startup_Engine();
-    for (const CliCommand &c : kCommands) {
-        if (std::strcmp(argv[1], c.name) == 0) {
-            CliArgs args(argv + 2, argv + argc);
-            return c.run(args);
-        }
-    }
-    std::fprintf(stderr, "quorvel-cli: unknown command '%s'\n", argv[1]);
-    return usage(stderr);
+    return command->run(args);
 }

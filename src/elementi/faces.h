@@ -170,6 +170,6 @@ void DrawOutlineNumber(const uint16_t *list, int32_t number, const RGBColor &bac
 // outline for a positive dist, out of it for a negative one) computed again with -dist, a corner
 // between collinear edges dropped, a corner repeated in a row (an equal point) taken once, each
 // corner a world point (an equal one reused). Returns the number of corners, or 0 when fewer than
-// three remain, a vertex names no point or a point could not be appended (the caller's reservation
-// then takes back those appended).
+// three distinct corners remain (also when the corners meet in fewer points), a vertex names no
+// point or a point could not be appended (the caller's reservation then takes back those appended).
 int32_t OffsetVertexList(const uint16_t *list, const Sys3D *sys, float dist, uint16_t *out);

@@ -388,7 +388,8 @@ int32_t OffsetVertexList(const uint16_t *list, const Sys3D *sys, float dist, uin
         if (s * dist > 0.0f && !offsetCorner(prev, cur, next, -dist, &c)) continue;
         corners[kept++] = c;
     }
-    if (kept < 3) return 0; // the outline would not enclose anything
+    // Corners that meet (an outline offset inwards by half its width) enclose nothing either.
+    if (CountDistinctPt3D(corners, kept) < 3) return 0;
     for (int k = 0; k < kept; ++k) {
         const int32_t p = AddPt3D2List(corners[k]);
         if (p == 0) return 0;

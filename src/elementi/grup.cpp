@@ -109,6 +109,18 @@ void dropRepeatedEntries(int32_t kind) {
     ResizeActiveH(kind, kept); // shrinking needs no memory
 }
 
+// After group g is dissolved and the last group has taken its number: the group selection drops
+// g and follows the moved group, so that it still names the groups the user selected.
+void followDissolvedGroup(int32_t g, int32_t last) {
+    int32_t kept = 0;
+    for (int32_t p = 1; p <= actG[0]; ++p) {
+        const int32_t e = actG[static_cast<std::size_t>(p)];
+        if (e == g) continue;
+        actG[static_cast<std::size_t>(++kept)] = e == last ? g : e;
+    }
+    ResizeActiveH(kKindGrup, kept); // shrinking needs no memory
+}
+
 } // namespace
 
 GrupMember *GrupMembers(int32_t g) {
@@ -206,6 +218,7 @@ int32_t ExplodeGrup(int32_t g) {
     Grup[last] = GRUP{};
     Grup.Resize(last);
     --NGrup;
+    followDissolvedGroup(g, last);
     return 0;
 }
 

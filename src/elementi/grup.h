@@ -47,10 +47,15 @@ int32_t GrupContain(int32_t g, int32_t kind, int32_t number);
 // the last member to the first. 0; -108 when a list cannot grow (the five lists are then empty).
 int32_t Grup2Selection(int32_t g);
 // Dissolves group g: the last group's members move into slot g (g keeps its region), the table
-// shrinks; the members stay elements. 0, or -50 for a group number out of range.
+// shrinks; the members stay elements. The group selection actG follows: g's entry goes and the
+// last group's entry becomes g. 0, or -50 for a group number out of range.
 int32_t ExplodeGrup(int32_t g);
-// Deletes every member of group g and the group. 0; -108 when the members could not be listed
-// (nothing deleted).
+// Deletes every member of group g and the group (which leaves actG as ExplodeGrup does). 0; -108
+// when the members could not be listed (nothing deleted).
+//
+// A command that works through the selected groups (delete, ungroup) takes the last entry off
+// actG and then dissolves or deletes that group, until actG is empty: the entries left keep
+// naming the groups the user selected, whatever order they were selected in.
 int32_t KillGrup(int32_t g);
 
 // ---- Group transforms ----

@@ -229,6 +229,12 @@ int32_t OffsetPlinBy(int32_t i, float d) {
         PtToGlobal(&world[k], &corner[k], &frame);
         if (!FinitePt3D(world[k])) return 0;
     }
+    // The corners may all meet (a closed outline offset inwards by half its width): a polyline
+    // needs two distinct corners.
+    if (CountDistinctPt3D(world + 1, m) < 2) {
+        SysBeep();
+        return 0;
+    }
 
     PointReserve reserve(n + 1);
     if (!reserve.ok() || Plin.Resize(NPlin + 2) != noErr) return 0;

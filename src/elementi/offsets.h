@@ -37,6 +37,7 @@ int32_t OffsetLineBy(int32_t i, float d);
 // corners are kept once, and a repeated vertex of the source is no segment. Appends a copy of the
 // polyline (rx, ry, ang 0, visible, a new region) through the corners after writing the undo
 // snapshot, then tidies up as OffsetLineBy. 1 when made; 0 with the model unchanged as for lines,
-// and with the stop alert "Error21" when two moved segments are parallel without touching (the
-// polyline turns back on itself).
+// with the stop alert "Error21" when two moved segments are parallel without touching (the
+// polyline turns back on itself), and with the system beep when the corners meet in fewer than two
+// distinct points (a closed outline offset inwards by half its width).
 int32_t OffsetPlinBy(int32_t i, float d);

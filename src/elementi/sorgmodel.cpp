@@ -28,6 +28,7 @@
 #include <new>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,7 @@ namespace {
 // A model file as one drawing pass found it.
 struct LoadedModel {
     int32_t status = kSorgModelMissing; // kSorgModelFound or kSorgModelMissing
+    std::string path;                   // the file read ("" when none could be)
     SorgBodyModel model;
 };
 
@@ -46,6 +48,8 @@ int passDepth = 0;
 // The body-model folder for which the missing-model note was shown ("" none yet).
 std::string reportedFolder;
 bool reported = false;
+// The model files found with nothing to draw whose note was shown.
+std::unordered_set<std::string> reportedUndrawable;
 
 // A folder setting with ':' read as '/', in UTF-8.
 std::string settingPath(const char *setting) {
@@ -108,11 +112,23 @@ void reportOnce() {
     NoteAlertKey(kSorgModelMissingAlert);
 }
 
+// A file read whole that holds nothing the views draw (a binary DXF, only entities that are not
+// drawn, no entities section, an empty file): said once per file, with its name.
+void reportUndrawable(const std::string &path) {
+    try {
+        if (!reportedUndrawable.insert(path).second) return;
+    } catch (const std::bad_alloc &) {
+        return; // not remembered: better no note than one on every redraw
+    }
+    NoteAlertKeyDetail(kSorgModelUndrawableAlert, path);
+}
+
 // Reads and takes apart the model file of name.
 std::shared_ptr<const LoadedModel> loadModel(const char *name) {
     auto loaded = std::make_shared<LoadedModel>();
     const std::string path = SorgModelPath(name);
     if (path.empty()) return loaded;
+    loaded->path = path;
     std::string bytes;
     if (ReadWholeFile(path, bytes, kSorgModelMaxBytes) != noErr) return loaded;
     loaded->status = ReadSorgBodyModel(std::move(bytes), &loaded->model);
@@ -220,6 +236,10 @@ int32_t DrawSorg_Model(int32_t i) {
         reportOnce();
         return kSorgModelMissing;
     }
+    if (loaded->model.entities.empty()) {
+        reportUndrawable(loaded->path);
+        return kSorgModelMissing;
+    }
     for (int32_t copy = 0; copy <= 3; ++copy)
         if (copy == 0 || SorgHasCopy(Sorg[i], copy)) DrawSorg_Model_do(i, copy, loaded->model);
     return kSorgModelFound;
@@ -265,4 +285,5 @@ void SorgModel_Reset() {
     passModels.clear();
     reported = false;
     reportedFolder.clear();
+    reportedUndrawable.clear();
 }

@@ -6,7 +6,8 @@
 // The file name comes from a luminaire record (a catalogue's or a project's), so it is outside
 // input: it only ever names a regular file inside the body-model folder (MainDirC + SorgDirC +
 // QD3D_SorgLibC), no larger than kSorgModelMaxBytes. A file that cannot be used is drawn as the box
-// and reported once; drawing never asks the user anything.
+// and reported once; so is a file that holds nothing to draw (once per file); drawing never asks
+// the user anything.
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -19,12 +20,15 @@
 // Results of DrawSorg_Model.
 inline constexpr int32_t kSorgModelNone = 0;     // no model named, or no body-model folder set
 inline constexpr int32_t kSorgModelFound = 1;    // the file was found (and drawn when it is DXF text)
-inline constexpr int32_t kSorgModelMissing = 11; // not found, not allowed, too large or damaged
+inline constexpr int32_t kSorgModelMissing = 11; // not found, not allowed, too large, damaged or
+                                                 // nothing in it to draw
 
 // Largest body-model file read, bytes.
 inline constexpr std::size_t kSorgModelMaxBytes = std::size_t{4} << 20;
 // Localized key of the note that some body model could not be drawn.
 inline constexpr const char *kSorgModelMissingAlert = "SorgModelMissing";
+// Localized key of the note that a body-model file holds nothing to draw (its path the detail).
+inline constexpr const char *kSorgModelUndrawableAlert = "SorgModelUndrawable";
 
 // A body model taken apart: the entities to draw, each a chain of points in the luminaire's own
 // frame (x and y along the aiming frame's X and Y axes, z along the aiming direction, origin at the
@@ -54,8 +58,10 @@ std::string SorgModelPath(const char *f3Dname);
 
 // Draws the body model of placement i and of its mirror copies: kSorgModelNone (nothing drawn),
 // kSorgModelFound, or kSorgModelMissing (nothing drawn; the caller draws the body box). The first
-// model that cannot be drawn after a reset or a change of the body-model folder shows the
-// kSorgModelMissingAlert note.
+// model that cannot be used after a reset or a change of the body-model folder shows the
+// kSorgModelMissingAlert note; a file read that holds nothing to draw (no entity the views draw:
+// a binary DXF, only meshes, light-weight polylines, arcs or circles, an empty file) shows the
+// kSorgModelUndrawableAlert note with its path, once per file until the reset.
 int32_t DrawSorg_Model(int32_t i);
 // Draws the model for placement i's copy (0 the placement itself, 1..3 a mirror copy): the points
 // through the aiming frame to world coordinates, scaled by 1 / GScale about the position, then
@@ -73,5 +79,5 @@ public:
     SorgModelPass &operator=(const SorgModelPass &) = delete;
 };
 
-// Forgets the report of missing models (new project, tests).
+// Forgets the reports of missing and undrawable models (tests).
 void SorgModel_Reset();

@@ -72,6 +72,17 @@ int32_t EqualPt3D(const Point3D *a, const Point3D *b) {
            std::fabs(static_cast<double>(a->z - b->z)) <= kEqualPtTolerance;
 }
 
+int32_t CountDistinctPt3D(const Point3D *pts, int32_t n) {
+    int32_t distinct = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        int32_t j = 0;
+        while (j < k && !EqualPt3D(&pts[j], &pts[k]))
+            ++j;
+        distinct += j == k;
+    }
+    return distinct;
+}
+
 int32_t NearPt3D(const Point3D *a, const Point3D *b, float tol) {
     return std::fabs(a->x - b->x) <= tol && std::fabs(a->y - b->y) <= tol && std::fabs(a->z - b->z) <= tol;
 }

@@ -42,6 +42,9 @@ float Scalare(const Point3D *a, const Point3D *b);
 Point3D *Point3DCross(const Point3D *a, const Point3D *b, Point3D *out);
 // 1 when every coordinate differs by at most 0.01 (compared in double), else 0.
 int32_t EqualPt3D(const Point3D *a, const Point3D *b);
+// How many of the n points differ from every point before them (EqualPt3D): the corners an outline
+// really has, whatever its repeats.
+int32_t CountDistinctPt3D(const Point3D *pts, int32_t n);
 // 1 when every coordinate differs by at most tol (per axis, not a distance), else 0.
 int32_t NearPt3D(const Point3D *a, const Point3D *b, float tol);
 inline float Dist2Pt3D(const Point3D *a, const Point3D *b) {

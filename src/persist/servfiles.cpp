@@ -133,16 +133,19 @@ bool blankText(const std::string &s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-// Indexes the city records: kPlacesRecordLines lines each, the first at byte 0, up to kMaxCities.
-// Blank lines after the last record end the index; a last record cut short is indexed all the
-// same, so that reading it reports the damage instead of giving another city's data.
 void buildPlacesIndex(std::FILE *f) {
-    NCity = 0;
-    std::fill(std::begin(cityOff), std::end(cityOff), 0);
-    if (std::fseek(f, 0, SEEK_SET) != 0 || std::ftell(f) != 0) {
+    NCity = ServFile_IndexPlaces(f, cityOff);
+    if (NCity < 0) {
+        NCity = 0;
         SysBeep();
-        return;
     }
+}
+
+} // namespace
+
+int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2]) {
+    std::fill(offsets, offsets + kMaxCities + 2, 0);
+    if (std::fseek(f, 0, SEEK_SET) != 0 || std::ftell(f) != 0) return -1;
     int32_t n = 0;
     long start = 0;
     std::string line;
@@ -156,18 +159,16 @@ void buildPlacesIndex(std::FILE *f) {
         }
         if (!content) break;
         ++n;
-        cityOff[n] = static_cast<int32_t>(start);
+        offsets[n] = static_cast<int32_t>(start);
         const long end = std::ftell(f);
         if (end < 0 || end > INT32_MAX) break; // offsets are 32-bit: the records beyond are not indexed
         start = end;
-        cityOff[n + 1] = static_cast<int32_t>(end);
+        offsets[n + 1] = static_cast<int32_t>(end);
         if (lines < kPlacesRecordLines) break;
     }
-    NCity = n;
     std::fseek(f, 0, SEEK_SET);
+    return n;
 }
-
-} // namespace
 
 const char *ServFilePrefKey(int32_t kind) {
     const ServFileEntry *e = findKind(kind);

@@ -67,5 +67,12 @@ int32_t AssignDIR(int32_t kind);
 // eofErr at the end of the file.
 OSErr ServFile_ReadLine(std::FILE *fork, std::string &line, std::size_t max, std::size_t *length = nullptr);
 
+// Indexes the city records of an open places file into offsets (laid out as cityOff): records of
+// kPlacesRecordLines lines, the first at byte 0, up to kMaxCities. Blank lines after the last
+// record end the index; a last record cut short is indexed all the same, so that reading it
+// reports the damage instead of giving another city's data. The number of records (the file is
+// left at its start), or -1 when the file cannot be positioned.
+int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2]);
+
 // Forgets the places index (tests; a new run).
 void ServFiles_Reset();

@@ -11,6 +11,7 @@
 #include "support/readerror.h"
 #include "support/strings.h"
 #include "support/textfile.h"
+#include "support/unicode.h"
 
 #include <algorithm>
 #include <charconv>
@@ -510,12 +511,19 @@ std::string Sorg_TXTreport(const char *path, int *ok) {
         Sorg_Flush(&s);
         return out + "error: " + error + "\n\n";
     }
+    // Output for scripts: a '.' in every number whatever the user's locale, and UTF-8 text (the
+    // record keeps its names in Mac OS Roman).
+    const char decimal = decimalPoint, thousands = thousandSeparator;
+    decimalPoint = '.';
+    thousandSeparator = '\0';
     OSErr status = noErr;
     std::string block = Sorg_TXTstring(&s, &status);
+    decimalPoint = decimal;
+    thousandSeparator = thousands;
     Sorg_Flush(&s);
     if (status != noErr) return out + "error: the text block could not be written\n\n";
     if (!block.empty() && block[0] == '\r') block.erase(0, 1);
     std::replace(block.begin(), block.end(), '\r', '\n');
     *ok = 1;
-    return out + block + "\n\n";
+    return out + MacRomanToUtf8(block) + "\n\n";
 }

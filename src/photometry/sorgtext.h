@@ -40,6 +40,7 @@
 std::string Sorg_TXTstring(const SORG *s, OSErr *status = nullptr);
 
 // The headless command's text form of one photometric file: "file: <path>", the block of the
-// luminaire it converts into (line feeds for line ends) and a blank line; or "file: <path>",
-// "error: <message>" and a blank line, with ok set to 0.
+// luminaire it converts into (line feeds for line ends, '.' as the decimal point whatever
+// decimalPoint holds, its texts in UTF-8) and a blank line; or "file: <path>", "error: <message>"
+// and a blank line, with ok set to 0.
 std::string Sorg_TXTreport(const char *path, int *ok);

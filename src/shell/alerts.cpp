@@ -34,6 +34,10 @@ void NoteAlertKey(const char *key) {
     show(platform::AlertKind::Note, key, std::string(), nullptr);
 }
 
+void NoteAlertKeyDetail(const char *key, const std::string &detail) {
+    show(platform::AlertKind::Note, key, detail, nullptr);
+}
+
 int CautionAlertKey(const char *key, const char *cancelKey) {
     if (cautionAnswer != 0) {
         note(key);

@@ -5,9 +5,14 @@
 #include "../elementi/model_fixture.h"
 #include "../support/comma_locale.h"
 #include "../support/test_tempdir.h"
+#include "../support/script_output.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
+#include "photometry/catalogue.h"
+#include "photometry/photfile.h"
+#include "photometry/sorgtext.h"
 #include "platform/image.h"
+#include "shell/appinfo.h"
 #include "shell/document.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -106,17 +112,29 @@ TEST_F(CliTest, PhotometryPrintsOneBlockOfKeysPerFile) {
     }
     EXPECT_EQ(blocks[1][1].second, "EULUMDAT");
 }
-TEST_F(CliTest, NumbersKeepTheirPointUnderACommaLocale) {
+TEST_F(CliTest, NumbersKeepTheirPointAndTextIsUtf8UnderACommaLocale) {
     CommaLocale comma;
     if (!comma.available()) GTEST_SKIP() << comma.why();
-    const std::string args = "photometry " + sample("downlight-lambertian.ies");
-    const CliRun plain = run(args, "LC_ALL=C");
     std::string env = "LC_ALL=" + comma.name();
     if (!comma.locPath().empty()) env += " LOCPATH=" + quoted(comma.locPath());
-    const CliRun italian = run(args, env);
-    EXPECT_EQ(italian.status, 0);
-    EXPECT_EQ(italian.out, plain.out);
-    EXPECT_EQ(italian.out.find(','), std::string::npos) << italian.out;
+    // The summary, and the text block of a luminaire named with a degree sign (which the record
+    // keeps as a Mac OS Roman byte).
+    const std::string degrees = quoted(std::string(QRV_TEST_DATA_DIR) + "/info/degree-sign.ies");
+    for (const std::string &args :
+         {"photometry " + sample("downlight-lambertian.ies"), "photometry --text " + degrees}) {
+        SCOPED_TRACE(args);
+        const CliRun plain = run(args, "LC_ALL=C");
+        const CliRun italian = run(args, env);
+        EXPECT_EQ(italian.status, 0);
+        EXPECT_EQ(italian.out, plain.out);
+        EXPECT_TRUE(IsValidUtf8(italian.out));
+        EXPECT_FALSE(HasDecimalMark(italian.out, ',')) << italian.out.substr(0, 300);
+        // The summary holds no comma at all (the text block has them in names).
+        if (args.find("--text") == std::string::npos) {
+            EXPECT_EQ(italian.out.find(','), std::string::npos) << italian.out;
+        }
+    }
+    EXPECT_NE(run("photometry --text " + degrees, env).out.find("30\u00B0 BEAM"), std::string::npos);
 }
 
 TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {
@@ -139,20 +157,39 @@ TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     struct Case {
-        const char *args;
+        std::string args;
         int status;
     };
     const Case cases[] = {
         {"", 2},             // no command
         {"frobnicate x", 2}, // unknown command
         {"photometry", 2},   // no file
-        {"--help", 0},       // usage asked for
+        {"info", 2},
+        {"--help", 0}, // usage asked for
+        {"--version", 0},
+        {"--frobnicate", 2}, // unknown options, before the command and in it
+        {"photometry --frobnicate " + sample("downlight-lambertian.ies"), 2},
+        {"photometry -x " + sample("downlight-lambertian.ies"), 2},
+        {"info --frobnicate " + sample("downlight-lambertian.ies"), 2},
+        {"calc --frobnicate", 2},
+        {"render --frobnicate", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(run(c.args).status, c.status);
     }
     EXPECT_NE(run("--help").out.find("usage: quorvel-cli"), std::string::npos);
+    EXPECT_EQ(run("--version").out, std::string("quorvel-cli ") + QuorvelVersionString() + "\n");
+    // Every command answers --help with its own usage on standard output, whatever else is given.
+    for (const char *command : {"info", "photometry", "render", "calc"}) {
+        for (const std::string &rest :
+             {std::string(" --help"), " " + sample("downlight-lambertian.ies") + " --help"}) {
+            SCOPED_TRACE(command + rest);
+            const CliRun r = run(command + rest);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out.rfind(std::string("usage: quorvel-cli ") + command + " ", 0), 0u) << r.out;
+        }
+    }
 }
 
 // A project of one yellow floor seen from above, saved for the render command.
@@ -177,6 +214,137 @@ std::string SaveFloorProject(const std::filesystem::path &folder) {
     EXPECT_EQ(Save(), noErr) << ProjectFile_LastError();
     ResetAllModelState();
     return (folder / "floor.qrv").string();
+}
+
+// The value of key in a block, or "(none)".
+std::string valueOf(const Block &b, const std::string &key) {
+    for (const auto &[k, v] : b)
+        if (k == key) return v;
+    return "(none)";
+}
+
+void WriteBytes(const std::filesystem::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(CliTest, InfoNamesTheKindByContentWithItsKeyFigures) {
+    TestDir dir("cli_info");
+    const std::filesystem::path d = dir.path();
+    const std::string data = std::string(QRV_TEST_DATA_DIR);
+    const std::string samples = std::string(QRV_SOURCE_DIR) + "/resources/samples/";
+    const std::string project = SaveFloorProject(d);
+
+    // A plain-text catalogue of two luminaires and a binary one of two records, as the catalogue
+    // manager writes them.
+    SORG s{};
+    ASSERT_TRUE(Sorg_Init(&s));
+    std::string format, error;
+    ASSERT_NE(PhotFile_Load((samples + "downlight-lambertian.ies").c_str(), &s, &format, &error),
+              kPhotFileUnknown);
+    const std::string block = Sorg_TXTstring(&s);
+    Sorg_Flush(&s);
+    WriteBytes(d / "two.txc", "QRVLvers\t29" + block + block);
+    std::string catalogue(kCatalogueHeaderSize + 2 * kCatalogueRecordSize, '\0');
+    catalogue[0] = 1, catalogue[1] = 29, catalogue[2] = 1;
+    WriteBytes(d / "two.srg", catalogue);
+    WriteBytes(d / "empty.dat", "");
+    // Content, not the name, tells: a project named as a photometric file.
+    std::filesystem::copy_file(data + "/scenes/room.txt", d / "room.ies");
+
+    struct Case {
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> want; // kind first
+    } cases[] = {
+        {samples + "downlight-lambertian.ies",
+         {{"kind", "photometry"},
+          {"format", "IES IESNA:LM-63-2002"},
+          {"lamps", "1"},
+          {"lamp_flux_lm", "2000.0"}}},
+        {samples + "office-louvre-batten.ldt", {{"kind", "photometry"}, {"format", "EULUMDAT"}}},
+        {data + "/photometry/batten.tml", {{"kind", "photometry"}, {"format", "CIBSE TM14"}}},
+        {data + "/photometry/lm63-1986.ies", {{"kind", "photometry"}, {"format", "IES LM-63-1986"}}},
+        {(d / "room.ies").string(),
+         {{"kind", "project (plain text)"},
+          {"format_level", "29"},
+          {"faces", "6"},
+          {"holes", "1"},
+          {"luminaires", "2"},
+          {"objects", "1"}}},
+        {project,
+         {{"kind", "project (binary)"},
+          {"format_level", "29"},
+          {"faces", "1"},
+          {"luminaires", "0"},
+          {"results", "no"}}},
+        {(d / "two.txc").string(),
+         {{"kind", "catalogue (plain text)"}, {"format_level", "29"}, {"luminaires", "2"}}},
+        {(d / "two.srg").string(),
+         {{"kind", "catalogue (binary)"}, {"format_level", "29"}, {"luminaires", "2"}}},
+        {data + "/info/three-entities.dxf",
+         {{"kind", "DXF"}, {"entities", "3"}, {"body_model_entities", "2"}}},
+        {data + "/info/binary.dxf", {{"kind", "DXF (binary)"}}},
+        {data + "/info/two-cities.txt",
+         {{"kind", "places"}, {"cities", "2"}, {"first_city", "Default site (Rome, Italy)"}}},
+        {(d / "empty.dat").string(), {{"kind", "empty"}}},
+        {std::string(QRV_SOURCE_DIR) + "/README.md", {{"kind", "unknown"}}},
+    };
+    std::string args = "info";
+    for (const Case &c : cases)
+        args += " " + quoted(c.path);
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<Block> blocks = blocksOf(r.out);
+    ASSERT_EQ(blocks.size(), std::size(cases)) << r.out;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(valueOf(blocks[i], "file"), cases[i].path);
+        EXPECT_EQ(valueOf(blocks[i], "error"), "(none)");
+        for (const auto &[key, value] : cases[i].want)
+            EXPECT_EQ(valueOf(blocks[i], key), value) << key;
+    }
+}
+
+TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
+    TestDir dir("cli_info_bad");
+    const std::filesystem::path d = dir.path();
+    const std::string project = SaveFloorProject(d);
+    std::string bytes;
+    {
+        std::ifstream in(project, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    WriteBytes(d / "cut.qrv", bytes.substr(0, 300));
+    WriteBytes(d / "star", "*" + std::string(100, '\xff'));
+    WriteBytes(d / "damaged.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\nten\n1\n");
+    std::string noise(5000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919u + 13u) % 251u);
+    WriteBytes(d / "noise.bin", noise);
+    WriteBytes(d / "version-only.txc", "QRVLvers\t29");
+    const struct {
+        std::string name, kind;
+        bool error;
+    } cases[] = {
+        {"cut.qrv", "project (binary)", true},
+        {"star", "project (binary)", true},
+        {"damaged.dxf", "DXF", true},
+        {"noise.bin", "unknown", false},
+        {"version-only.txc", "catalogue (plain text)", false},
+    };
+    std::string args = "info";
+    for (const auto &c : cases)
+        args += " " + quoted((d / c.name).string());
+    args += " " + quoted((d / "missing").string());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 1);
+    const std::vector<Block> blocks = blocksOf(r.out);
+    ASSERT_EQ(blocks.size(), std::size(cases) + 1) << r.out;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(valueOf(blocks[i], "kind"), cases[i].kind);
+        EXPECT_EQ(valueOf(blocks[i], "error") != "(none)", cases[i].error) << r.out;
+    }
+    EXPECT_EQ(blocks.back().back().first, "error");
 }
 
 TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {

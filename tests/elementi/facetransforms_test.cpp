@@ -495,6 +495,9 @@ TEST_F(FaceTransformTest, OffsetRefusals) {
         int32_t (*op)();
     } cases[] = {
         {"no corner left", [] {}, [] { return OffsetFace(2, 10, 0); }},
+        // Inwards by half the width: four corners computed, all one point.
+        {"corners meet in place", [] {}, [] { return OffsetFace(1, -50, 0); }},
+        {"corners meet in a copy", [] {}, [] { return OffsetFace(1, -50, 1); }},
         {"NaN distance", [] {}, [] { return OffsetFace(1, std::numeric_limits<float>::quiet_NaN(), 0); }},
         {"no room for points", [] { Mem_SetLargestBlock(16); }, [] { return OffsetFace(1, 10, 0); }},
         {"face table cannot grow", [] { Mem_FailResizesAfter(1); }, [] { return OffsetFace(1, 10, 1); }},

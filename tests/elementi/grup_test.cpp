@@ -106,6 +106,64 @@ TEST_F(GrupTest, KillGrupOfAnEmptyGroupDissolvesIt) {
     EXPECT_EQ(NLin_, 6);
 }
 
+// The lines left, by their x (line k was made at x = k - 1).
+std::vector<float> LinesLeft() {
+    std::vector<float> left;
+    for (int32_t l = 1; l <= NLin_; ++l)
+        left.push_back(PtWd[Lin_[l].n0].x);
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
+TEST_F(GrupTest, SelectedGroupsDeletedOrDissolvedInAnyOrderOfSelection) {
+    // Groups {line 1}, {lines 2, 3}, {line 4}; the delete and ungroup commands take the selected
+    // groups off the end of actG one by one. Dissolving a group before the last renumbers the last,
+    // which the entries left must follow.
+    const std::vector<std::vector<int32_t>> selections{{1, 3}, {3, 1}, {1, 2}, {2, 1, 3}, {1, 3, 2}, {2}};
+    const std::vector<float> lineX[4] = {{}, {0}, {1, 2}, {3}};
+    for (const bool kill : {true, false})
+        for (const std::vector<int32_t> &selection : selections) {
+            ResetAllModelState();
+            for (int i = 0; i < 6; ++i)
+                MakeLine(Pt(float(i), 0, 0), Pt(float(i), 100, 0));
+            MakeGroup({{kKindLine, 1}});
+            MakeGroup({{kKindLine, 2}, {kKindLine, 3}});
+            MakeGroup({{kKindLine, 4}});
+            for (int32_t g : selection)
+                Select(kKindGrup, {g});
+            while (actG[0] > 0) {
+                const int32_t g = actG[static_cast<std::size_t>(actG[0])];
+                ASSERT_EQ(ResizeActiveH(kKindGrup, actG[0] - 1), 0);
+                EXPECT_EQ(kill ? KillGrup(g) : ExplodeGrup(g), 0);
+            }
+            std::vector<float> wantLines{0, 1, 2, 3, 4, 5}, wantGroups;
+            for (int32_t g = 1; g <= 3; ++g) {
+                const bool selected = std::find(selection.begin(), selection.end(), g) != selection.end();
+                for (float x : lineX[g])
+                    if (selected && kill) std::erase(wantLines, x);
+                if (!selected) wantGroups.insert(wantGroups.end(), lineX[g].begin(), lineX[g].end());
+            }
+            const std::string what =
+                std::string(kill ? "delete" : "ungroup") + " of " + ::testing::PrintToString(selection);
+            EXPECT_EQ(LinesLeft(), wantLines) << what;
+            std::vector<float> groupsLeft;
+            for (int32_t g = 1; g <= NGrup; ++g)
+                for (const GrupMember &m : Members(g))
+                    groupsLeft.push_back(PtWd[Lin_[m.num].n0].x);
+            std::sort(groupsLeft.begin(), groupsLeft.end());
+            EXPECT_EQ(groupsLeft, wantGroups) << what;
+        }
+}
+
+TEST_F(GrupTest, AGroupDissolvedByTheDeletionOfItsMemberLeavesTheSelection) {
+    MakeGroup({{kKindLine, 1}});
+    MakeGroup({{kKindLine, 2}});
+    MakeGroup({{kKindLine, 3}});
+    Select(kKindGrup, {3, 1, 2});
+    KillLine(1); // group 1 goes, group 3 takes its number
+    EXPECT_EQ(Selected(kKindGrup), (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(GrupTest, AnElementInTwoGroupsLeavesNoDanglingMember) {
     // Line 2 is in both groups; deleting it must remove it from both, and line 6 (the last) must
     // be renamed in both.

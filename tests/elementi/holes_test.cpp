@@ -255,6 +255,7 @@ TEST_F(HolesTest, OffsetRefusals) {
     Mem_Reset();
     EXPECT_EQ(OffsetHole(1, std::numeric_limits<float>::infinity()), 0);
     EXPECT_EQ(OffsetHole(3, 10), 0);
+    EXPECT_EQ(OffsetHole(1, -50), 0) << "the corners of the 100 cm square meet in its centre";
     Hole[1].ownN = 5; // a damaged owner
     EXPECT_EQ(OffsetHole(1, 10), 0);
     Hole[1].ownN = before.ownN;

@@ -194,6 +194,14 @@ TEST_F(OffsetTest, PolylineRefusals) {
     const int32_t nearly = MakePlinAt({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0.9f}});
     EXPECT_EQ(OffsetPlinBy(nearly, 10), 1);
 
+    // A closed 68 cm square offset inwards by 34: every corner is its centre.
+    const int32_t square = MakePlinAt({{0, 0, 0}, {68, 0, 0}, {68, 68, 0}, {0, 68, 0}, {0, 0, 0}});
+    before = CaptureModel();
+    EXPECT_EQ(OffsetPlinBy(square, 34), 0);
+    EXPECT_EQ(BeepCount(), 2);
+    EXPECT_TRUE(CaptureModel() == before);
+    EXPECT_EQ(OffsetPlinBy(square, 33), 1) << "a 2 cm square is still one";
+
     const int32_t l = MakePlinAt({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
     EXPECT_EQ(OffsetPlinBy(l, 0), 0);
     EXPECT_GE(ForEachGrowthFailure([&] { return OffsetPlinBy(l, 5); }, [](int32_t r) { return r == 1; }), 1);

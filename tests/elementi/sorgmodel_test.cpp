@@ -121,19 +121,31 @@ TEST_F(SorgModelTest, EntityNamesInAnyCaseAndPolylines) {
     EXPECT_EQ(Drawn(), upper);
 }
 
-TEST_F(SorgModelTest, FilesThatDrawNothing) {
+TEST_F(SorgModelTest, FilesWithNothingToDrawAreDrawnAsBoxesAndReportedOncePerFile) {
     const std::string face = Face3D(kSquare[0], kSquare[1], kSquare[2], kSquare[3]);
+    // A polyface mesh, the usual export of a 3D body: flag 64, its vertices and then its faces as
+    // vertex records (flag 128) naming corners 71..74.
+    const std::string polyface =
+        "0\nPOLYLINE\n66\n1\n70\n64\n71\n3\n72\n1\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n"
+        "0\nVERTEX\n10\n10\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n10\n0\n20\n10\n30\n0\n70\n192\n"
+        "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQEND\n";
     const struct {
         const char *what;
         std::string text;
-        std::size_t segments;
+        std::size_t segments; // of the model; 0: the box instead, and the note
     } cases[] = {
-        {"not a text file", Dxf(face) + std::string(1, '\0'), 0},
+        {"a binary DXF", "AutoCAD Binary DXF\r\n\x1a" + std::string(1, '\0') + "\x02\x00SECTION", 0},
         {"no entities section", "0\nSECTION\n2\nHEADER\n" + face + "0\nEOF\n", 0},
         {"empty", "", 0},
-        {"text after EOF is never read", Dxf(face) + face + "garbage\n\x01\x02", 4},
         {"an entity cut off by the end of the text", Dxf(face).substr(0, Dxf(face).size() - 40), 0},
         {"a mesh has no outline", Dxf("0\nPOLYLINE\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n1\n0\nSEQEND\n"), 0},
+        {"a polyface mesh", Dxf(polyface), 0},
+        {"light-weight polylines, arcs and circles",
+         Dxf("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n5\n20\n5\n0\nARC\n10\n0\n20\n0\n30\n0\n40\n5\n50\n0\n51"
+             "\n90\n"
+             "0\nCIRCLE\n10\n0\n20\n0\n30\n0\n40\n5\n"),
+         0},
+        {"text after EOF is never read", Dxf(face) + face + "garbage\n\x01\x02", 4},
     };
     for (const auto &c : cases) {
         Write("lamp.dxf", c.text);
@@ -141,13 +153,39 @@ TEST_F(SorgModelTest, FilesThatDrawNothing) {
         SorgTest::SetUp();
         ASSERT_EQ(SetPrefFolder(app.string()), noErr);
         myGLparam[0] = 0;
+        const int32_t box = PlaceWithModel("");
         const int32_t s = PlaceWithModel("lamp.dxf");
         Prepare();
         list.clear();
-        DrawSorg(s);
-        EXPECT_EQ(Drawn().size(), c.segments) << c.what << ": no box either";
-        EXPECT_EQ(AlertCount(), 0) << c.what;
+        DrawSorg(box);
+        const std::vector<Seg> boxOutline = Drawn();
+        ASSERT_FALSE(boxOutline.empty());
+        for (int pass = 0; pass < 2; ++pass) {
+            list.clear();
+            DrawSorg(s);
+            if (c.segments == 0) {
+                EXPECT_EQ(Drawn(), boxOutline) << c.what << ": the box";
+            } else {
+                EXPECT_EQ(Drawn().size(), c.segments) << c.what;
+            }
+        }
+        EXPECT_EQ(AlertCount(), c.segments == 0 ? 1 : 0) << c.what << ": once for the file";
+        if (c.segments == 0) {
+            EXPECT_STREQ(LastAlertKey(), kSorgModelUndrawableAlert) << c.what;
+        }
     }
+
+    // Another file with nothing to draw has a note of its own.
+    Write("other.dxf", "");
+    const int32_t t = PlaceWithModel("other.dxf");
+    Prepare();
+    DrawSorg(0);
+    EXPECT_EQ(AlertCount(), 1) << "other.dxf";
+    const int32_t u = PlaceWithModel("Other.DXF"); // the same file under another case
+    Prepare();
+    DrawSorg(t);
+    DrawSorg(u);
+    EXPECT_EQ(AlertCount(), 1);
 }
 
 TEST_F(SorgModelTest, UnusableNamesAndFilesAreDrawnAsBoxesAndReportedOnce) {

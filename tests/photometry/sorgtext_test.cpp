@@ -6,6 +6,7 @@
 #include "support/strings.h"
 
 #include "../support/test_tempdir.h"
+#include "../support/script_output.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,6 +444,36 @@ TEST(SorgTextReport, TextFormOfAPhotometricFileForTheHeadlessCommand) {
         EXPECT_EQ(bad.rfind(std::string("file: ") + c.path + "\nerror: ", 0), 0u) << bad;
         EXPECT_EQ(bad.substr(bad.size() - 2), "\n\n");
     }
+}
+
+TEST(SorgTextReport, ScriptTextWhateverTheLocale) {
+    // The desktop's separators under a comma locale, and a luminaire named with characters that
+    // the record keeps as Mac OS Roman bytes (the degree sign, the no-break space).
+    TestDir dir("sorgtext_report");
+    const std::string path = (dir.path() / "degrees.ies").string();
+    {
+        std::ifstream in(std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies",
+                         std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "[LUMINAIRE] Recessed downlight";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), "[LUMINAIRE] Downlight 30\u00B0\u00A0wide");
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    const char point = decimalPoint, thousands = thousandSeparator;
+    decimalPoint = ',';
+    thousandSeparator = '.';
+    int ok = 0;
+    const std::string report = Sorg_TXTreport(path.c_str(), &ok);
+    EXPECT_EQ(decimalPoint, ',') << "the user's separators are left as they were";
+    EXPECT_EQ(thousandSeparator, '.');
+    decimalPoint = point;
+    thousandSeparator = thousands;
+    ASSERT_EQ(ok, 1);
+    EXPECT_TRUE(IsValidUtf8(report));
+    EXPECT_NE(report.find("30\u00B0\u00A0WIDE"), std::string::npos) << report.substr(0, 200);
+    EXPECT_FALSE(HasDecimalMark(report, ','));
+    EXPECT_TRUE(HasDecimalMark(report, '.'));
 }
 
 } // namespace
