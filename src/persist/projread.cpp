@@ -23,6 +23,7 @@
 #include "persist/endian.h"
 #include "persist/projectfile_internal.h"
 #include "persist/undo.h"
+#include "shell/reset.h"
 #include "shell/alerts.h"
 #include "shell/document_standin.h"
 #include "shell/globals.h"
@@ -237,7 +238,7 @@ void stopEmpty() {
     ProjectFile_SetError("There is not enough memory to open the project.");
     ReleaseModelResources();
     NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
-    ResultGrids_Reset();
+    ResetDocumentState();
     OpnFileRef.clear();
     FileToSave(0);
     DrawView(View, 1);
@@ -399,7 +400,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
         FaceMask[0] = 1;
     }
     EraseVectors();
-    ResultGrids_Reset();
+    ResetDocumentState();
     BPath_Free();
     OpnFileRef = path;
 

@@ -31,6 +31,7 @@
 #include "persist/undo.h"
 #include "report/projtexts_standin.h"
 #include "shell/alerts.h"
+#include "shell/reset.h"
 #include "shell/appinfo.h"
 #include "shell/document_standin.h"
 #include "shell/globals.h"
@@ -217,7 +218,7 @@ void storeDocument(const Document &d) {
 
     // The file carries no results: the document has none, and no view shows them; the OpenGL
     // viewer is not open. The ray-path display never steps by less than 1.
-    ResultGrids_Reset();
+    ResetDocumentState();
     View &= ~(0x02 | kViewResult | 0x20 | 0x40);
     for (int16_t &step : beamViewStep)
         if (step < 1) step = 1;

@@ -29,8 +29,6 @@ protected:
     }
     void TearDown() override {
         platform::setCurrentCanvas(nullptr);
-        ResetNumberSeparators();
-        ResetUnits();
         ModelTest::TearDown();
     }
     // Shows the model and returns what draw() records.

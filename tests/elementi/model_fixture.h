@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "shell/reset.h"
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
 #include "calc/calcsettings_standin.h"
@@ -67,54 +68,9 @@
 #include <initializer_list>
 #include <vector>
 
+// Every global of the program back to its start-up state (the program's own reset table).
 inline void ResetAllModelState() {
-    Mem_Reset();
-    Model_Reset();
-    AlertStandin_Reset();
-    Layers_StandinReset();
-    Ucs_Reset();
-    GridRes_Reset();
-    View_Reset();
-    Grid_Reset();
-    Symbols_Reset();
-    MainWindow_StandinReset();
-    InputSettings_StandinReset();
-    Dialogs_StandinReset();
-    ResetGraf3D();
-    ResultGrids_Reset();
-    CalcSettings_Reset();
-    ShotState_Reset();
-    Occlusion_Reset();
-    Keys_StandinReset();
-    Photometry_Reset();
-    Undo_Reset();
-    Shell_GlobalsReset();
-    GLParams_StandinReset();
-    Site_Reset();
-    ServFiles_Reset();
-    NavStandin_Reset();
-    PointInput_StandinReset();
-    Arcs_Reset();
-    ModeMap_Reset();
-    CalcSettings_StandinReset();
-    Dxf_StandinReset();
-    ModelStandin_Reset();
-    ViewSettings_StandinReset();
-    DialogFrame_Reset();
-    ListDB_Free();
-    ProgDlg_Reset();
-    TDEF_Reset();
-    RDEF_Reset();
-    ADEF_Reset();
-    DocumentStandin_Reset();
-    UiStandin_Reset();
-    Wizards_StandinReset();
-    ProjTexts_StandinReset();
-    RecentItems_StandinReset();
-    EndianCheck_Init();
-    SorgModel_Reset();
-    Shoot_Reset();
-    CalcClose_Reset();
+    ResetProgramState();
 }
 
 class ModelTest : public ::testing::Test {

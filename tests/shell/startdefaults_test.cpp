@@ -39,15 +39,9 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         dir_ = std::make_unique<TestDir>("startdefaults");
-        ResetPrefs();
         ASSERT_EQ(SetPrefFolder(dir_->path().string()), noErr);
-        CalcSettings_StandinReset();
-        ResetUnits();
     }
     void TearDown() override {
-        ResetPrefs();
-        ResetUnits();
-        CalcSettings_StandinReset();
         dir_.reset();
         ModelTest::TearDown();
     }
