@@ -8,6 +8,7 @@
 #include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
+#include "elementi/miniruns.h"
 #include "elementi/sources.h"
 #include "elementi/maincam.h"
 #include "elementi/model_standin.h"
@@ -447,6 +448,8 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
         UpdateFaceLaneSize(i);
         FaceUserColor(&Face[i]);
     }
+    // The file passed the same invariant before it was loaded; a debug build checks the model too.
+    QRV_CHECK_LOADED_MODEL();
     alignApplication(path);
     return 1;
 }

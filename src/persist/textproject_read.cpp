@@ -13,6 +13,7 @@
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "elementi/grup.h"
+#include "elementi/miniruns.h"
 #include "elementi/maincam.h"
 #include "elementi/model_standin.h"
 #include "elementi/sources.h"
@@ -321,6 +322,8 @@ int32_t TEXT_Import(const std::string &path) {
     storeDocument(doc);
     rebuildCameras(previousCameras);
     LayOutFaceGrids(); // needs GridRes from the settings
+    // The file passed the same invariant before it was loaded; a debug build checks the model too.
+    QRV_CHECK_LOADED_MODEL();
     alignApplication();
     FileToSave(1);
     return 1;
