@@ -141,7 +141,7 @@ TEST_F(DrawTest, TheNearSectionPlaneCutsLinesAndHidesLabels) {
 }
 
 TEST_F(DrawTest, NumbersOfLinesAndPolylines) {
-    EnumElements = kEnumLinesBit;
+    EnumElements = kEnumLines;
     MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
     MakeLine(Pt(0, 50, 0), Pt(100, 50, 0));
     const std::string lines = Dump([] { DrawLine(0); });
