@@ -290,6 +290,7 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     };
     double done = 0.0;
     if (direct) {
+        qrv::CheckContextScope context([] { return std::string("the direct component"); });
         if (CalDiretta(stage(done, "CalcStageDirect", 0)) == 0) {
             result.status = CalcRunStatus::kStopped;
             result.seconds = elapsed();
@@ -306,6 +307,7 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     if (MaxNReflex > 0) MaxNReflex += NReflex;
     TresholdOK = 0;
     while (NReflex < MaxNReflex) {
+        qrv::CheckContextScope context([] { return "reflection pass " + std::to_string(NReflex + 1); });
         std::vector<ShotEmitter> emitters;
         faceEmitters(emitters);
         objectEmitters(emitters);

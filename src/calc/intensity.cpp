@@ -4,6 +4,7 @@
 #include "calc/calcstate.h"
 #include "elementi/objects.h"
 #include "shell/globals.h"
+#include "support/numeric.h"
 
 #include <array>
 #include <cmath>
@@ -14,8 +15,6 @@ namespace {
 // apart.
 constexpr float kRadToPlane = 5.729578f;
 constexpr float kPlaneToRad = 0.1745329f;
-constexpr double kRadToDegD = 57.29577951;
-constexpr double kDegToRadD = 0.01745329252;
 // Candela values are per 1000 lamp lumens.
 constexpr double kPerKilolumen = 0.001;
 // cm2 to m2.
@@ -30,7 +29,7 @@ constexpr int kLastPlane = kCandPlanes - 1;
 // True when a flap (length L cm, angle A degrees below the horizontal, hinged at distance hinge
 // from the luminaire's centre) cuts the direction at gamma (radians).
 bool flapCuts(double gamma, double hinge, double L, double angleDeg) {
-    const double A = angleDeg * kDegToRadD;
+    const double A = angleDeg * kDegToRad;
     const double beta = std::atan2(hinge + L * std::cos(A), L * std::sin(A));
     return gamma >= beta;
 }
@@ -74,7 +73,7 @@ std::array<double, kCandGammas> makeRowCos() {
     std::array<double, kCandGammas> t{};
     t[0] = 2.0; // every cosine reaches row 0
     for (int g = 1; g < kCandGammas; ++g)
-        t[g] = std::cos((g - 0.5 - kRowTieTolerance) * kDegToRadD);
+        t[g] = std::cos((g - 0.5 - kRowTieTolerance) * kDegToRad);
     return t;
 }
 const std::array<double, kCandGammas> kRowCos = makeRowCos();
@@ -187,8 +186,8 @@ float CalcPositionIndex(float x, float y, float z) {
     if ((t < 0.4 && h > 1.7) || (t < 0.8 && h > 1.8)) return 0.0f;
     // Luckiesh-Guth: alpha the angle from the vertical of the plane through the line of sight and
     // the source, beta the angle between the line of sight and the source, both in degrees.
-    const double alpha = std::atan2(t, h) * kRadToDegD;
-    const double beta = std::atan(std::sqrt(h * h + t * t)) * kRadToDegD;
+    const double alpha = std::atan2(t, h) * kRadToDeg;
+    const double beta = std::atan(std::sqrt(h * h + t * t)) * kRadToDeg;
     const double lnP = (35.2 - 0.31889 * alpha - 1.22 * std::exp(-2.0 * alpha / 9.0)) * 1e-3 * beta +
                        (21.0 + 0.26667 * alpha - 0.002963 * alpha * alpha) * 1e-5 * beta * beta;
     const double P = std::exp(lnP);

@@ -344,6 +344,7 @@ public:
             const int32_t t = b_.nextTile.fetch_add(1);
             if (t >= static_cast<int32_t>(b_.R.tiles.size())) break;
             const RecvTile &tile = b_.R.tiles[static_cast<std::size_t>(t)];
+            qrv::CheckContextScope tileContext([t] { return "receiver tile " + std::to_string(t); });
             const int64_t points = tile.slotEnd - tile.slotBegin;
             for (std::size_t e = 0; e < ne; ++e) {
                 if (e % kCheckEvery == 0) {
@@ -366,6 +367,8 @@ private:
 
     void shootTile(const RecvTile &tile, std::size_t e) {
         const ShotEmitter &em = b_.emitters[e];
+        qrv::CheckContextScope context(
+            [&em] { return "emitter " + std::to_string(em.index) + " of kind " + std::to_string(em.kind); });
         for (int32_t k = tile.elemBegin; k < tile.elemEnd; ++k) {
             const RecvElement &el = b_.R.elems[static_cast<std::size_t>(k)];
             if (el.elen == em.state.ELST) continue; // an emitter never lights itself

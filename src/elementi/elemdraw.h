@@ -16,9 +16,6 @@ inline constexpr RGBColor kPenWhite{0xFFFF, 0xFFFF, 0xFFFF};
 inline constexpr RGBColor kPenMagenta{0xFFFF, 0, 0xFFFF};
 inline constexpr RGBColor kPenCyan{0, 0xFFFF, 0xFFFF};
 
-// The bit of EnumElements that asks for the numbers of lines and polylines.
-inline constexpr int32_t kEnumLinesBit = 32;
-
 // Palette entry of a line's colour number: |col - 1|. Palette entry of a polyline's colour
 // number: |col| - 1. Colour numbers read from DXF and other files may lie anywhere (0, negative,
 // above 256); the entry is held to the palette's 0..255, so colour 0 of a polyline draws with

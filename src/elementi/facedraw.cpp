@@ -20,10 +20,6 @@ namespace {
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kCyan{0, 0xFFFF, 0xFFFF};
-// EnumElements bits.
-constexpr int32_t kNumberFaces = 2;
-constexpr int32_t kNumberHoles = 4;
-constexpr int32_t kNumberUsedFaces = 64; // faces whose use code is not 0
 // Height of a number's text box above its bottom edge, pixels.
 constexpr float kNumberBoxHeight = 11.0f;
 
@@ -124,7 +120,7 @@ void DrawFace(int32_t i) {
         if (BWdrawing <= 0) canvas.foreColor(faceColour(f));
         Sez3DPoly(f.vertices, 1, 0);
 
-        if ((EnumElements & kNumberFaces) || ((EnumElements & kNumberUsedFaces) && f.user != 0))
+        if ((EnumElements & kEnumFaces) || ((EnumElements & kEnumUsedFacesObjects) && f.user != 0))
             DrawOutlineNumber(f.vertices, k, kWhite);
 
         const int m = std::min<int>(f.holes[0], kFaceMaxHoles);
@@ -147,6 +143,6 @@ void DrawHole(int32_t i) {
         if (f < 1 || f > NFace || !Face[f].vis) continue;
         if (BWdrawing < 1) canvas.foreColor(holeColour(hole, Face[f]));
         Sez3DPoly(hole.vertices, 1, 0);
-        if (EnumElements & kNumberHoles) DrawOutlineNumber(hole.vertices, h, kCyan);
+        if (EnumElements & kEnumHoles) DrawOutlineNumber(hole.vertices, h, kCyan);
     }
 }

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-ElementTable<FACE> Face;
+ElementTable<FACE> Face{"Face"};
 int32_t NFace = 0;
 
 namespace {

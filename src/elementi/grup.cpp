@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-ElementTable<GRUP> Grup;
+ElementTable<GRUP> Grup{"Grup"};
 int32_t NGrup = 0;
 
 namespace {

@@ -24,7 +24,7 @@
 #include <cmath>
 #include <limits>
 
-ElementTable<HOLE> Hole;
+ElementTable<HOLE> Hole{"Hole"};
 int32_t NHole = 0;
 
 void HoleToHole(const HOLE *src, HOLE *dst, int32_t full) {

@@ -15,7 +15,7 @@
 #include "support/units.h"
 #include "view/view.h"
 
-ElementTable<LINE> Lin_;
+ElementTable<LINE> Lin_{"Lin_"};
 int32_t NLin_ = 0;
 
 void LineToLine(const LINE *src, LINE *dst, int32_t full) {
@@ -202,7 +202,7 @@ void drawOneLine(platform::Canvas &canvas, int32_t k) {
                                       PixelToInt16(pixel.h - kDimensionDotRadius),
                                       PixelToInt16(pixel.v + kDimensionDotRadius),
                                       PixelToInt16(pixel.h + kDimensionDotRadius)});
-    } else if ((EnumElements & kEnumLinesBit) && LabelPixel(v0, &pixel)) {
+    } else if ((EnumElements & kEnumLines) && LabelPixel(v0, &pixel)) {
         NumberLabel(k, label);
         DrawElementLabel(label, pixel, true);
     }

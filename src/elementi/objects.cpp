@@ -20,9 +20,9 @@
 #include <cmath>
 #include <cstring>
 
-ElementTable<OBJT> Objt;
+ElementTable<OBJT> Objt{"Objt"};
 int32_t NObjt = 0;
-ElementTable<MINI> Mini;
+ElementTable<MINI> Mini{"Mini"};
 int32_t NMini = 0;
 
 void ObjtToObjt(const OBJT *src, OBJT *dst, int32_t full) {

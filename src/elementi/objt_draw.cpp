@@ -23,9 +23,6 @@ constexpr RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 // The platform's standard yellow (colour 69 of the old eight-colour set): the label background.
 constexpr RGBColor kLabelYellow{0xFFFF, 0xFFFF, 0x0000};
 constexpr int kPaletteEntries = 256;
-// EnumElements flags that label objects: every object, or those whose use code is not 0.
-constexpr int32_t kEnumObjects = 16;
-constexpr int32_t kEnumUsedFacesObjects = 64;
 // Pen size of the table legs, pixels.
 constexpr int kLegPen = 2;
 

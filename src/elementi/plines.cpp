@@ -14,7 +14,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 
-ElementTable<PLIN> Plin;
+ElementTable<PLIN> Plin{"Plin"};
 int32_t NPlin = 0;
 
 void PlinToPlin(const PLIN *src, PLIN *dst) {
@@ -248,7 +248,7 @@ void DrawPlin(int32_t i) {
         Sez3DPoly(p.vertices, 0, 0);
 
         Point pixel;
-        if ((EnumElements & kEnumLinesBit) && PlinCount(p) >= 1 && ValidPtIndex(p.vertices[1]) &&
+        if ((EnumElements & kEnumLines) && PlinCount(p) >= 1 && ValidPtIndex(p.vertices[1]) &&
             LabelPixel(PtTr[p.vertices[1]], &pixel)) {
             if (BWdrawing < 1) {
                 canvas.backColor(kPenMagenta);

@@ -26,8 +26,6 @@
 
 namespace {
 
-// EnumElements bit: luminaire numbers.
-constexpr int32_t kNumberLuminaires = 8;
 // BWdrawing value that draws luminaires (and cables) in red.
 constexpr int32_t kBWRedLuminaires = 2;
 // Vertices of a body face.
@@ -160,7 +158,7 @@ void drawAimingSymbol(platform::Canvas &canvas, int32_t j) {
         }
         Sez3DPolyView(chainK, 3, 0);
         float pix[2];
-        if ((EnumElements & kNumberLuminaires) && pixelOf(chainK[1], pix))
+        if ((EnumElements & kEnumLuminaires) && pixelOf(chainK[1], pix))
             drawLabel(canvas, j, PaletteEntry(s.Bc1), pix);
     }
 }
@@ -192,7 +190,7 @@ void DrawSorg(int32_t i) {
         if (r != kSorgModelFound) drawBodyOutline(s, scale);
         if (!pointNumber(s.Bn0) || !pointNumber(s.Bn1) || !pointNumber(s.Bn2)) continue;
 
-        if (EnumElements & kNumberLuminaires) {
+        if (EnumElements & kEnumLuminaires) {
             float pix[2];
             for (const int32_t n : {s.Bn0, s.Bn1})
                 if (pixelOf(PtTr[n], pix)) drawLabel(canvas, j, PaletteEntry(s.Bc1), pix);

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-ElementTable<SORG> Sorg;
+ElementTable<SORG> Sorg{"Sorg"};
 int32_t NSorg = 0;
 
 void SorgToSorg(const SORG *src, SORG *dst, int32_t mask) {

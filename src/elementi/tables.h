@@ -8,11 +8,13 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "support/check.h"
 #include "support/strings.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 
 // The element kinds, as selection lists, group members, mini-face owners, the owner of the
@@ -72,11 +74,20 @@ inline void CopyCountedList(uint16_t *dst, const uint16_t *src, int cap) {
 
 template <class T> class ElementTable {
 public:
-    ElementTable() : recs_(1) {}
+    // name: the table's name as the checks print it ("Face").
+    explicit ElementTable(const char *name) : name_(name), recs_(1) {}
 
-    T &operator[](int32_t i) { return recs_[static_cast<std::size_t>(i)]; }
-    const T &operator[](int32_t i) const { return recs_[static_cast<std::size_t>(i)]; }
+    // Record i, 0..Records() - 1; a debug build stops with the table's name on any other index.
+    T &operator[](int32_t i) {
+        checkIndex(i);
+        return recs_[static_cast<std::size_t>(i)];
+    }
+    const T &operator[](int32_t i) const {
+        checkIndex(i);
+        return recs_[static_cast<std::size_t>(i)];
+    }
     T *data() { return recs_.data(); }
+    const char *Name() const { return name_; }
 
     // Number of records held (count + 1 between operations).
     int32_t Records() const { return static_cast<int32_t>(recs_.size()); }
@@ -99,6 +110,17 @@ public:
     void Reset() { recs_.assign(1, T{}); }
 
 private:
+    void checkIndex(int32_t i) const {
+        if constexpr (qrv::kChecksOn)
+            if (i < 0 || i >= Records()) indexFailed(i);
+    }
+    [[noreturn]] void indexFailed(int32_t i) const {
+        const std::string what = std::string(name_) + "[" + std::to_string(i) + "] within its " +
+                                 std::to_string(Records()) + " records";
+        qrv::CheckFailed(__FILE__, __LINE__, what.c_str(), nullptr);
+    }
+
+    const char *name_;
     std::vector<T> recs_;
 };
 

@@ -4,6 +4,7 @@
 #include "calc/calccheck.h"
 #include "calc/calcsettings.h"
 #include "elementi/grup.h"
+#include "elementi/miniruns.h"
 #include "elementi/maincam.h"
 #include "elementi/tables.h"
 #include "elementi/records_endian.h"
@@ -91,10 +92,6 @@ struct Checker {
         if (i == 0 || (p >= 0 && p <= n.NPunt)) return true;
         return fail(kind, i, "names point " + num(p) + " of " + num(n.NPunt));
     }
-    bool run(const char *kind, int32_t i, int32_t first, int32_t last) const {
-        if (i == 0 || last < first || (first >= 1 && last <= n.NMini)) return true;
-        return fail(kind, i, "owns mini-faces " + num(first) + " to " + num(last) + " of " + num(n.NMini));
-    }
 
     bool face(const FACE &f, int32_t i) const {
         if (!pointList("face", i, f.vertices, kFaceMaxVertices)) return false;
@@ -128,8 +125,7 @@ struct Checker {
         return true;
     }
     bool sorg(const SORG &s, int32_t i) const {
-        if (!point("luminaire", i, s.Bn0) || !point("luminaire", i, s.Bn1) || !point("luminaire", i, s.Bn2) ||
-            !run("luminaire", i, s.Bmini, s.Bmend))
+        if (!point("luminaire", i, s.Bn0) || !point("luminaire", i, s.Bn1) || !point("luminaire", i, s.Bn2))
             return false;
         if (!layerOk(s.layer)) return fail("luminaire", i, "lies on layer " + num(s.layer));
         if (!EndianMapFinite(&s, kSorgEndianMap, std::size(kSorgEndianMap)) || !coordinate(s.Bucs.OX) ||
@@ -152,9 +148,7 @@ struct Checker {
         return true;
     }
     bool objt(const OBJT &o, int32_t i) const {
-        if (!point("object", i, o.n0) || !point("object", i, o.n1) || !point("object", i, o.n2) ||
-            !run("object", i, o.mini, o.mend))
-            return false;
+        if (!point("object", i, o.n0) || !point("object", i, o.n1) || !point("object", i, o.n2)) return false;
         if (!layerOk(o.layer)) return fail("object", i, "lies on layer " + num(o.layer));
         if (!finiteSys(o.ucs) || !finite(o.refl) || !coordinate(o.sizeX) || !coordinate(o.sizeY) ||
             !coordinate(o.sizeZ) || !finite(o.Rx) || !finite(o.Ry) || !finite(o.Rz) || !finite(o.Rd) ||
@@ -189,35 +183,55 @@ struct Checker {
     }
 };
 
-// The owner each mini-face must have from the runs: every mini-face of an object's or a
-// luminaire's run names that owner, so no two runs overlap.
-bool checkRuns(const uint8_t *data, const ElementSpan &s, const Checker &check) {
-    auto ownerOf = [&](int32_t m) {
-        MINI rec;
-        ReadMini(data + s.minis + sizeof(MINI) * std::size_t(m), s.n.NPunt, &rec);
-        return rec;
-    };
-    auto runOwned = [&](const char *kind, int32_t i, int32_t first, int32_t last, int32_t ownT) {
-        for (int32_t m = first; m <= last; ++m) {
-            const MINI rec = ownerOf(m);
-            if (rec.ownT != ownT || rec.ownN != i)
-                return check.fail(kind, i,
-                                  "owns mini-face " + num(m) + ", which belongs to " + num(rec.ownT) + " " +
-                                      num(rec.ownN));
-        }
-        return true;
-    };
-    for (int32_t i = 1; i <= s.n.NObjt; ++i) {
+// Mini-face m of the span as the reader loads it: with the file's corrections, or as it stands in
+// a snapshot.
+MINI miniOf(const uint8_t *data, const ElementSpan &s, int32_t m) {
+    MINI rec;
+    const uint8_t *p = data + s.minis + sizeof(MINI) * std::size_t(m);
+    if (s.corrections)
+        ReadMini(p, s.n.NPunt, &rec);
+    else
+        std::memcpy(&rec, p, sizeof rec);
+    return rec;
+}
+
+// The objects, luminaires and mini-faces of a file as the reader will load them, for the mini-face
+// run invariant: the file is held to the same definition as the model it becomes.
+class FileRecords final : public MiniRunsRecords {
+public:
+    FileRecords(const uint8_t *data, const ElementSpan &s) : data_(data), s_(s) {
+        nObjt = s.n.NObjt;
+        nSorg = s.n.NSorg;
+        nMini = s.n.NMini;
+        nPunt = s.n.NPunt;
+    }
+    MiniRunOwner Object(int32_t i) const override {
         OBJT o;
-        ReadObjt(data + s.objts + sizeof(OBJT) * std::size_t(i), &o);
-        if (!runOwned("object", i, o.mini, o.mend, kKindObjt)) return false;
+        ReadObjt(data_ + s_.objts + sizeof(OBJT) * std::size_t(i), &o);
+        return MiniRunOwner{o.mini, o.mend, o.n0, o.n1, o.n2};
     }
-    for (int32_t i = 1; i <= s.n.NSorg; ++i) {
+    MiniRunOwner Placement(int32_t i) const override {
         SORG r{};
-        ReadSorgRecord(data + s.sorgs + kSorgFileSize * std::size_t(i), s.level, &r);
-        if (!runOwned("luminaire", i, r.Bmini, r.Bmend, kKindSorg)) return false;
+        ReadSorgRecord(data_ + s_.sorgs + kSorgFileSize * std::size_t(i), s_.level, &r);
+        return MiniRunOwner{r.Bmini, r.Bmend, r.Bn0, r.Bn1, r.Bn2};
     }
-    return true;
+    MINI MiniFace(int32_t m) const override { return miniOf(data_, s_, m); }
+
+private:
+    const uint8_t *data_;
+    const ElementSpan &s_;
+};
+
+// The mini-face runs of the file: every owner's run within the table and owned by it, the runs
+// tiling the table, every mini-face a triangle or quadrilateral of the file's points.
+bool checkRuns(const uint8_t *data, const ElementSpan &s, const Checker &check) {
+    MiniRunsPlace place;
+    const std::string fault = MiniRunsFault(FileRecords(data, s), &place);
+    if (fault.empty()) return true;
+    const char *kind = place.kind == kKindObjt   ? "object"
+                       : place.kind == kKindSorg ? "luminaire"
+                                                 : "mini-face";
+    return check.fail(kind, place.index, "breaks the mini-face runs: " + fault);
 }
 
 int32_t countOfKind(const ModelCounts &n, int32_t kind) {
@@ -429,15 +443,8 @@ bool CheckElements(const uint8_t *data, const ElementSpan &s, const CheckContext
         ReadObjt(data + s.objts + sizeof(OBJT) * std::size_t(i), &o);
         if (!check.objt(o, i)) return false;
     }
-    for (int32_t i = 0; i <= s.n.NMini; ++i) {
-        MINI m;
-        const uint8_t *p = data + s.minis + sizeof(MINI) * std::size_t(i);
-        if (s.corrections)
-            ReadMini(p, s.n.NPunt, &m);
-        else
-            std::memcpy(&m, p, sizeof m);
-        if (!check.mini(m, i, s.corrections)) return false;
-    }
+    for (int32_t i = 0; i <= s.n.NMini; ++i)
+        if (!check.mini(miniOf(data, s, i), i, s.corrections)) return false;
     if (!checkRuns(data, s, check)) return false;
     for (int32_t i = 0; i <= s.n.NLin_; ++i) {
         LINE l;

@@ -9,6 +9,7 @@
 #include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
+#include "elementi/miniruns.h"
 #include "elementi/sources.h"
 #include "elementi/maincam.h"
 #include "elementi/tables.h"
@@ -23,6 +24,7 @@
 #include "persist/endian.h"
 #include "persist/projectfile_internal.h"
 #include "persist/undo.h"
+#include "shell/reset.h"
 #include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/globals.h"
@@ -304,7 +306,7 @@ void stopEmpty() {
     refuseForMemory();
     ReleaseModelResources();
     NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
-    ResultGrids_Reset();
+    ResetDocumentState();
     OpnFileRef.clear();
     FileToSave(0);
     DrawView(View, 1);
@@ -470,7 +472,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
         FaceMask[0] = 1;
     }
     EraseVectors();
-    ResultGrids_Reset();
+    ResetDocumentState();
     BPath_Free();
     OpnFileRef = path;
 
@@ -523,6 +525,8 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
         UpdateFaceLaneSize(i);
         FaceUserColor(&Face[i]);
     }
+    // The file passed the same invariant before it was loaded; a debug build checks the model too.
+    QRV_CHECK_LOADED_MODEL();
     alignApplication(path);
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "elementi/grup.h"
+#include "elementi/miniruns.h"
 #include "elementi/maincam.h"
 #include "elementi/tables.h"
 #include "elementi/sources.h"
@@ -32,6 +33,7 @@
 #include "persist/undo.h"
 #include "report/projtexts.h"
 #include "shell/alerts.h"
+#include "shell/reset.h"
 #include "shell/appinfo.h"
 #include "shell/document.h"
 #include "shell/globals.h"
@@ -258,7 +260,7 @@ void storeDocument(const Document &d) {
 
     // The file carries no results: the document has none, and no view shows them; the OpenGL
     // viewer is not open. The ray-path display never steps by less than 1.
-    ResultGrids_Reset();
+    ResetDocumentState();
     View &= ~(0x02 | kViewResult | 0x20 | 0x40);
     for (int16_t &step : beamViewStep)
         if (step < 1) step = 1;
@@ -410,6 +412,8 @@ int32_t TEXT_Import(const std::string &path) {
     storeDocument(doc);
     rebuildCameras(previousCameras);
     LayOutFaceGrids(); // needs GridRes from the settings
+    // The file passed the same invariant before it was loaded; a debug build checks the model too.
+    QRV_CHECK_LOADED_MODEL();
     alignApplication();
     FileToSave(1);
     return 1;

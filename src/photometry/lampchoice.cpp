@@ -2,6 +2,7 @@
 #include "photometry/lampchoice.h"
 
 #include "support/colour.h"
+#include "support/strings.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -161,11 +162,10 @@ bool contains(const char *upperText, const char *keyword) {
     return std::strstr(upperText, keyword) != nullptr;
 }
 
+// The text cut to size and in upper case (ASCII letters only, so Mac OS Roman bytes stay).
 void upperCopy(char *dst, const char *src, std::size_t size) {
-    std::size_t i = 0;
-    for (; src[i] && i + 1 < size; ++i)
-        dst[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(src[i])));
-    dst[i] = '\0';
+    CopyTextField(dst, src, size);
+    uppercase(dst);
 }
 
 void setText(char *field, const char *text) {

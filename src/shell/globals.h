@@ -15,6 +15,15 @@ inline constexpr float Pi = 3.1415927f;
 extern int32_t ConfirmON;    // ask for confirmations ("G_cnfrm")
 extern int32_t BWdrawing;    // <= 0 palette colours; > 0 black on white; 2 cables and luminaires red
 extern int32_t EnumElements; // bits of the element kinds whose numbers are drawn ("3_enume")
+// The bits of EnumElements.
+enum EnumElementsBit : int32_t {
+    kEnumFaces = 2,
+    kEnumHoles = 4,
+    kEnumLuminaires = 8, // the luminaire models are numbered first
+    kEnumObjects = 16,
+    kEnumLines = 32,            // lines and polylines
+    kEnumUsedFacesObjects = 64, // faces and objects whose use code is not 0
+};
 extern int32_t mapTxSize;    // text size in pixels of value labels and element numbers ("3_txthp")
 extern RGBColor roadColor;   // pen colour of road faces (use codes 8 and 16) and their holes
 extern CGDC froadColor;      // the same as floats (0.1, 0.1, 0.1), for the vector drawing

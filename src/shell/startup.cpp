@@ -3,7 +3,7 @@
 #include "platform/appfolder.h"
 #include "results/modemap.h"
 #include "shell/appinfo.h"
-#include "shell/globals.h"
+#include "shell/reset.h"
 #include "shell/startdefaults.h"
 #include "shell/viewprefs.h"
 #include "support/prefs.h"
@@ -18,7 +18,7 @@ constexpr int16_t kStartViewHeight = 600;
 
 OSErr Startup_Engine() {
     AppInfo_InitVersion();
-    Shell_GlobalsReset();
+    ResetProgramState();
 
     // The folder must hold the preferences file: seed it from the shipped copy on first run.
     OSErr status = noErr;

@@ -1,8 +1,8 @@
 // Start-up of the program's engine state, shared by the desktop program and the headless command:
-// the running version, the application folder with its preferences, the locale's number
-// separators, every default the preferences give (units, templates, place and sun, tunnel, road
-// and area) and the view ports with the standard views. Windows and menus are the desktop
-// program's own later steps.
+// the running version, every module's start-up state (the reset table), the application folder with its
+// preferences, the locale's number separators, every default the preferences give (units, templates, place
+// and sun, tunnel, road and area) and the view ports with the standard views. Windows and menus are the
+// desktop program's own later steps.
 #pragma once
 
 #include "platform/qdtypes.h"

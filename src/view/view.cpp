@@ -54,8 +54,6 @@ constexpr float kEmptySezMax = 100.0f;
 constexpr float kSezMargin = 10.0f;
 // Distance along a face's plane axes to the points that give its plane in view space (cm).
 constexpr float kSideAxisLength = 10000.0f;
-// EnumElements bit: luminaire numbers are drawn (the models are numbered first).
-constexpr int32_t kEnumLuminaires = 8;
 // Margin around what a plan or result picture drew, and the room kept right of it (pixels).
 constexpr int16_t kCropMargin = 2;
 constexpr int16_t kCropRightRoom = 25;

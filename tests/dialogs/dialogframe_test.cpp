@@ -84,8 +84,6 @@ protected:
         platform::setLanguage(platform::Language::English);
         DialogFrame_Reset();
         ListDB_Free();
-        ResetUnits();
-        ResetNumberSeparators();
     }
     void TearDown() override {
         platform::clearInterfaceFolders();
@@ -93,8 +91,6 @@ protected:
         platform::resetLocalizedStrings();
         DialogFrame_Reset();
         ListDB_Free();
-        ResetUnits();
-        ResetNumberSeparators();
         platform::processEvents();
         ModelTest::TearDown();
     }

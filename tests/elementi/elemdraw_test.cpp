@@ -29,8 +29,6 @@ protected:
     }
     void TearDown() override {
         platform::setCurrentCanvas(nullptr);
-        ResetNumberSeparators();
-        ResetUnits();
         ModelTest::TearDown();
     }
     // Shows the model and returns what draw() records.
@@ -143,7 +141,7 @@ TEST_F(DrawTest, TheNearSectionPlaneCutsLinesAndHidesLabels) {
 }
 
 TEST_F(DrawTest, NumbersOfLinesAndPolylines) {
-    EnumElements = kEnumLinesBit;
+    EnumElements = kEnumLines;
     MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
     MakeLine(Pt(0, 50, 0), Pt(100, 50, 0));
     const std::string lines = Dump([] { DrawLine(0); });

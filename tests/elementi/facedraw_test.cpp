@@ -62,7 +62,7 @@ TEST_F(FaceDrawTest, ASquareWithAHoleAndNumbers) {
     const int32_t f = MakeSquareFace(-100, -100, 200);
     MakeHole(f, {Pt(-50, -50, 0), Pt(50, -50, 0), Pt(0, 50, 0)}, 5);
     Face[f].colUP = 3;
-    EnumElements = 2 | 4;
+    EnumElements = kEnumFaces | kEnumHoles;
     Prepare();
     Face[f].side = 1;
     DrawFace(0);

@@ -2,6 +2,7 @@
 // and after each test, and helpers append points and elements of every kind directly.
 #pragma once
 
+#include "shell/reset.h"
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
@@ -66,54 +67,9 @@
 #include <initializer_list>
 #include <vector>
 
+// Every global of the program back to its start-up state (the program's own reset table).
 inline void ResetAllModelState() {
-    Mem_Reset();
-    Model_Reset();
-    AlertStandin_Reset();
-    Layers_Reset();
-    Ucs_Reset();
-    GridRes_Reset();
-    View_Reset();
-    Grid_Reset();
-    Symbols_Reset();
-    MainWindow_Reset();
-    InputSettings_Reset();
-    DialogSettings_Reset();
-    ResetGraf3D();
-    ResultGrids_Reset();
-    CalcSettings_Reset();
-    ShotState_Reset();
-    Occlusion_Reset();
-    Keys_StandinReset();
-    Photometry_Reset();
-    Undo_Reset();
-    Shell_GlobalsReset();
-    GLParams_Reset();
-    Site_Reset();
-    ServFiles_Reset();
-    NavStandin_Reset();
-    PointInput_StandinReset();
-    Arcs_Reset();
-    ModeMap_Reset();
-    CalcStartValues_Reset();
-    DxfSettings_Reset();
-    Spkr_Reset();
-    ViewSettings_Reset();
-    DialogFrame_Reset();
-    ListDB_Free();
-    ProgDlg_Reset();
-    TDEF_Reset();
-    RDEF_Reset();
-    ADEF_Reset();
-    Document_Reset();
-    MenusStandin_Reset();
-    Room_Reset();
-    ProjTexts_Reset();
-    RecentItems_StandinReset();
-    EndianCheck_Init();
-    SorgModel_Reset();
-    Shoot_Reset();
-    CalcClose_Reset();
+    ResetProgramState();
 }
 
 class ModelTest : public ::testing::Test {

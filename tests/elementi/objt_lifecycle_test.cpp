@@ -62,7 +62,6 @@ TEST_F(ObjtLifecycleTest, TheTemplateComesFromThePreferences) {
             std::ofstream out(dir.path() / "QRVLpref.txt", std::ios::binary);
             out << "G_unLen\t0\r" << c.lines << "\r";
         }
-        ResetPrefs();
         ASSERT_EQ(SetPrefFolder(dir.path().string()), noErr);
         Objt[0].layer = 3;
         Objt[0].mini = 9;
@@ -74,7 +73,6 @@ TEST_F(ObjtLifecycleTest, TheTemplateComesFromThePreferences) {
         EXPECT_EQ(t.ucs.XX, 1) << c.what << ": identity frame";
         EXPECT_TRUE(RgnHandleLive(t.rgn)) << c.what;
     }
-    ResetPrefs();
 }
 
 TEST_F(ObjtLifecycleTest, NewObjtBuildsTheTemplateAtThreePoints) {

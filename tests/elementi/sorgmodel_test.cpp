@@ -64,7 +64,6 @@ protected:
         Sorg[0].BsizeZ = 0;
     }
     void TearDown() override {
-        ResetPrefs();
         SorgDirC[0] = '\0';
         QD3D_SorgLibC[0] = '\0';
         SorgTest::TearDown();

@@ -436,4 +436,19 @@ TEST_F(TablesTest, CameraDeletionCopiesEveryFieldButTheRegion) {
     EXPECT_EQ(Camr[4].rgn, 0u);
 }
 
+class TablesDeathTest : public ModelTest {};
+
+// An index outside a table stops a checking build with the table's name, the index and the size,
+// and what the program was doing.
+TEST_F(TablesDeathTest, AnIndexOutsideItsTableStopsWithTheTablesName) {
+    if (!qrv::kChecksOn) GTEST_SKIP() << "this build does not evaluate the checks";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MakeSquareFace(0, 0, 100);
+    qrv::CheckContextScope context([] { return std::string("drawing the faces"); });
+    EXPECT_DEATH((void)Face[NFace + 1], "check failed: Face\\[2\\] within its 2 records\n  while: drawing the faces");
+    EXPECT_DEATH((void)Mini[-1], "check failed: Mini\\[-1\\] within its 1 records");
+    const ElementTable<LINE> &lines = Lin_;
+    EXPECT_DEATH((void)lines[5], "Lin_\\[5\\]");
+}
+
 } // namespace

@@ -134,11 +134,8 @@ void run(Entry entry, const std::vector<std::string> &pool, int mutations) {
 
 class FuzzReplay : public ::testing::Test {
 protected:
-    void SetUp() override { Photometry_Reset(); }
-    void TearDown() override {
-        Photometry_Reset();
-        ResetPrefs();
-    }
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
 };
 
 TEST_F(FuzzReplay, IesAndTm14) {

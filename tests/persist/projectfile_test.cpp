@@ -352,9 +352,10 @@ TEST_F(ProjectFileTest, RecordsAreCorrectedAsRead) {
     Objt[0].type = 5;
     Bytes b = Document();
     const ElementSpan s = LayoutOf(b);
-    // Mini-face 1's fourth vertex beyond the points, hole 1 void with trsp 0.3, hole 2 filled,
-    // line 2 with a negative colour, the object template of type 13, object 1 a measuring object.
-    Put<uint16_t>(b, s.minis + 88 + offsetof(MINI, n4), uint16_t(NPunt + 1));
+    // Hole 1 void with trsp 0.3, hole 2 filled, line 2 with a negative colour, the object template
+    // of type 13, object 1 a measuring object. (A mini-face vertex beyond the points is no longer
+    // turned into point 0: the file breaks the mini-face invariant and is refused, see the hostile
+    // file tests.)
     Put<int32_t>(b, s.holes + 232 + offsetof(HOLE, col), 0);
     Put<float>(b, s.holes + 232 + offsetof(HOLE, trsp), 0.3f);
     Put<int32_t>(b, s.holes + 2 * 232 + offsetof(HOLE, col), -3);
@@ -363,7 +364,6 @@ TEST_F(ProjectFileTest, RecordsAreCorrectedAsRead) {
     Put<int32_t>(b, s.objts + offsetof(OBJT, type), 13);
     Put<int32_t>(b, s.objts + 984 + offsetof(OBJT, type), kObjtMeasuring);
     ASSERT_EQ(DoOpenBytes(b, path("r.qrv")), 1) << ProjectFile_LastError();
-    EXPECT_EQ(Mini[1].n4, 0);
     EXPECT_EQ(Hole[1].trsp, 1.0f);
     EXPECT_EQ(Hole[2].trsp, -0.4f);
     EXPECT_EQ(Lin_[2].col, 5);

@@ -3,6 +3,7 @@
 // before and after each test, and a builder for places files.
 #pragma once
 
+#include "shell/reset.h"
 #include "../support/test_tempdir.h"
 
 #include "calc/site.h"
@@ -21,25 +22,17 @@
 #include <memory>
 #include <string>
 
-inline void ResetServFileState() {
-    ResetPrefs();
-    ServFiles_Reset();
-    Site_Reset();
-    AlertStandin_Reset();
-    NavStandin_Reset();
-}
-
 class ServFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetServFileState();
+        ResetProgramState();
         temp_ = std::make_unique<TestDir>("serv");
         dir_ = temp_->path();
         ASSERT_EQ(SetPrefFolder(dir_.string()), noErr);
         writeFile(kPrefFileName, "G_unLen\t0\n");
     }
     void TearDown() override {
-        ResetServFileState();
+        ResetProgramState();
         temp_.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "persist/textbuffer.h"
 
 #include "platform/qdtypes.h"
+#include "shell/reset.h"
 #include "support/strings.h"
 
 #include "../support/test_tempdir.h"
@@ -22,13 +23,12 @@ namespace {
 class TextBufferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedPoint = decimalPoint;
         file = std::tmpfile();
         ASSERT_NE(file, nullptr);
         buffer.assign(kTextBufferSize, '\0');
     }
     void TearDown() override {
-        decimalPoint = savedPoint;
+        ResetProgramState();
         if (file) std::fclose(file);
     }
     std::string written() {
@@ -48,7 +48,6 @@ protected:
         return TEXT_saveToStringOrFile(flush, line.data(), buffer.data(), &length, file);
     }
 
-    char savedPoint = '.';
     std::FILE *file = nullptr;
     std::vector<char> buffer;
     std::vector<char> line;

@@ -149,7 +149,7 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
              std::string &m = l[Find(l, "MINI") + 4];
              SetField(m, 1, "3"); // mini-face 2 now a luminaire's: the object's run holds it
          },
-         tagged("OBJT", 3), "object 1 owns mini-face 2"},
+         tagged("MINI", 4), "mini-face 2 breaks the mini-face runs: mini-face names another owner"},
         {"the file ends in a luminaire", [](Lines &l) { l.resize(l.size() - 100); }, block(2),
          "block of luminaire 2 is incomplete"},
         {"text after the last luminaire", [](Lines &l) { l.push_back("junk"); },

@@ -65,11 +65,6 @@ inline std::string JoinCR(const std::vector<std::string> &lines) {
 
 class TextProjectTest : public ProjectTest {
 protected:
-    void TearDown() override {
-        ResetNumberSeparators();
-        ProjectTest::TearDown();
-    }
-
     // The locale's separators: '.' (and ',' grouping) or ',' (and '.' grouping).
     static void UseDecimal(char point) {
         decimalPoint = point;

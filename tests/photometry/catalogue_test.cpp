@@ -9,6 +9,7 @@
 #include "photometry/sorg_endian.h"
 #include "photometry/candedit.h"
 #include "shell/appinfo.h"
+#include "shell/reset.h"
 #include "support/numeric.h"
 #include "support/prefs.h"
 
@@ -138,9 +139,7 @@ protected:
         std::memcpy(MainDirC, savedMain, sizeof savedMain);
         std::memcpy(SorgDirC, savedSorg, sizeof savedSorg);
         temp.reset();
-        ListDB_Reset();
-        EndianCheck_Init();
-        ResetPrefs();
+        ResetProgramState();
     }
     fs::path lib(const char *name) const { return root / "lib" / name; }
     std::vector<const SORG *> all() const { return {&recs[0], &recs[1], &recs[2]}; }

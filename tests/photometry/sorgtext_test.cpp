@@ -3,6 +3,7 @@
 #include "photometry/sorgtext.h"
 
 #include "persist/textbuffer.h"
+#include "shell/reset.h"
 #include "support/strings.h"
 
 #include "../support/test_tempdir.h"
@@ -26,7 +27,6 @@ namespace {
 class SorgTextTest : public ::testing::TestWithParam<char> {
 protected:
     void SetUp() override {
-        savedPoint = decimalPoint;
         decimalPoint = GetParam();
         ASSERT_EQ(Sorg_Init(&a), 1);
         ASSERT_EQ(Sorg_Init(&b), 1);
@@ -38,7 +38,7 @@ protected:
         Sorg_Flush(&a);
         Sorg_Flush(&b);
         if (file) std::fclose(file);
-        decimalPoint = savedPoint;
+        ResetProgramState();
     }
 
     // A record whose every value survives the precision of the block's number forms.
@@ -112,7 +112,6 @@ protected:
                 ASSERT_EQ(Sorg_Row(&x, c)[g], Sorg_Row(&y, c)[g]) << "C" << c * 10 << " g" << g;
     }
 
-    char savedPoint = '.';
     SORG a{}, b{};
     std::FILE *file = nullptr;
     std::vector<char> buffer;

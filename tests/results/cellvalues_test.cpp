@@ -30,11 +30,6 @@ protected:
         second_ = GridFace(1, 2, 2);
         BuildGrids();
     }
-    void TearDown() override {
-        ResetNumberSeparators();
-        ResetUnits();
-        ResultGridTest::TearDown();
-    }
 
     // The labels' value and text of a cell for the quantity q.
     float label(uint32_t q, int32_t use, int32_t cell, int32_t side = 0, float reflectance = -1.0f) {

@@ -150,7 +150,6 @@ protected:
     }
     std::filesystem::path prefFile() const { return dir_->path() / kPrefFileName; }
     void TearDown() override {
-        ResetPrefs();
         dir_.reset();
         ModeMapTest::TearDown();
     }

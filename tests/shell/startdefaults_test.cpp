@@ -39,15 +39,9 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         dir_ = std::make_unique<TestDir>("startdefaults");
-        ResetPrefs();
         ASSERT_EQ(SetPrefFolder(dir_->path().string()), noErr);
-        CalcStartValues_Reset();
-        ResetUnits();
     }
     void TearDown() override {
-        ResetPrefs();
-        ResetUnits();
-        CalcStartValues_Reset();
         dir_.reset();
         ModelTest::TearDown();
     }

@@ -1,0 +1,138 @@
+// The table of resets. The order is the one the model needs: the memory faults before anything
+// grows again, the element tables (which release the candela tables while the region table still
+// knows them) before the other modules, the preferences, units and separators last.
+#include "shell/reset.h"
+
+#include "calc/calcclose.h"
+#include "calc/calcsettings.h"
+#include "calc/calcstate.h"
+#include "calc/occlusion.h"
+#include "calc/resultgrids.h"
+#include "calc/shoot.h"
+#include "calc/site.h"
+#include "dialogs/dialogframe.h"
+#include "dialogs/dialogsettings.h"
+#include "dialogs/listdb.h"
+#include "elementi/arcs.h"
+#include "elementi/sorgmodel.h"
+#include "elementi/tables.h"
+#include "exchange/dxfsettings.h"
+#include "fGraf3D/3d.h"
+#include "glview/glparams.h"
+#include "input/gridres.h"
+#include "input/inputsettings.h"
+#include "input/pointinput.h"
+// Stand-ins keep the reset of their preset answers beside those answers, in their test-hook headers.
+#include "input/pointinput_testhooks.h"
+#include "input/ucs.h"
+#include "persist/endian.h"
+#include "persist/servfiles.h"
+#include "persist/undo.h"
+#include "photometry/photfile.h"
+#include "report/projtexts.h"
+#include "results/modemap.h"
+#include "shell/alerts.h"
+#include "shell/document.h"
+#include "shell/globals.h"
+#include "shell/layers.h"
+#include "shell/mainwindow.h"
+#include "shell/menus_testhooks.h"
+#include "shell/navdialogs.h"
+#include "shell/navdialogs_testhooks.h"
+#include "shell/progdlg.h"
+#include "support/keys.h"
+#include "support/keys_testhooks.h"
+#include "support/prefs.h"
+#include "support/recentitems.h"
+#include "support/recentitems_testhooks.h"
+#include "support/strings.h"
+#include "support/units.h"
+#include "tunnel/tdef.h"
+#include "view/grid.h"
+#include "view/symbols.h"
+#include "view/view.h"
+#include "view/viewsettings.h"
+#include "wizards/adef.h"
+#include "wizards/rdef.h"
+#include "wizards/room.h"
+
+namespace {
+
+constexpr bool kProgram = false; // start-up state only
+constexpr bool kDocument = true; // also discarded with the document
+
+#define QRV_RESET(fn, scope)                                                                                 \
+    StateReset {                                                                                             \
+#fn, fn, scope                                                                                       \
+    }
+
+constexpr StateReset kResets[] = {
+    QRV_RESET(Mem_Reset, kProgram),
+    QRV_RESET(Model_Reset, kProgram),
+    QRV_RESET(Alerts_Reset, kProgram),
+    QRV_RESET(Layers_Reset, kProgram),
+    QRV_RESET(Ucs_Reset, kProgram),
+    QRV_RESET(GridRes_Reset, kProgram),
+    QRV_RESET(View_Reset, kProgram),
+    QRV_RESET(Grid_Reset, kProgram),
+    QRV_RESET(Symbols_Reset, kProgram),
+    QRV_RESET(MainWindow_Reset, kProgram),
+    QRV_RESET(InputSettings_Reset, kProgram),
+    QRV_RESET(DialogSettings_Reset, kProgram),
+    QRV_RESET(ResetGraf3D, kProgram),
+    QRV_RESET(ResultGrids_Reset, kDocument),
+    QRV_RESET(CalcSettings_Reset, kProgram),
+    QRV_RESET(ShotState_Reset, kProgram),
+    QRV_RESET(Occlusion_Reset, kDocument),
+    QRV_RESET(Keys_StandinReset, kProgram),
+    QRV_RESET(Photometry_Reset, kProgram),
+    QRV_RESET(Undo_Reset, kProgram),
+    QRV_RESET(Shell_GlobalsReset, kProgram),
+    QRV_RESET(GLParams_Reset, kProgram),
+    QRV_RESET(Site_Reset, kProgram),
+    QRV_RESET(ServFiles_Reset, kProgram),
+    QRV_RESET(NavStandin_Reset, kProgram),
+    QRV_RESET(PointInput_StandinReset, kProgram),
+    QRV_RESET(Arcs_Reset, kProgram),
+    QRV_RESET(ModeMap_Reset, kProgram),
+    QRV_RESET(CalcStartValues_Reset, kProgram),
+    QRV_RESET(DxfSettings_Reset, kProgram),
+    QRV_RESET(Spkr_Reset, kProgram),
+    QRV_RESET(ViewSettings_Reset, kProgram),
+    QRV_RESET(DialogFrame_Reset, kProgram),
+    QRV_RESET(ListDB_Free, kProgram),
+    QRV_RESET(ProgDlg_Reset, kProgram),
+    QRV_RESET(TDEF_Reset, kProgram),
+    QRV_RESET(RDEF_Reset, kProgram),
+    QRV_RESET(ADEF_Reset, kProgram),
+    QRV_RESET(Document_Reset, kProgram),
+    QRV_RESET(MenusStandin_Reset, kProgram),
+    QRV_RESET(Room_Reset, kProgram),
+    QRV_RESET(ProjTexts_Reset, kProgram),
+    QRV_RESET(RecentItems_StandinReset, kProgram),
+    QRV_RESET(EndianCheck_Init, kProgram),
+    QRV_RESET(SorgModel_Reset, kProgram),
+    QRV_RESET(Shoot_Reset, kProgram),
+    QRV_RESET(CalcClose_Reset, kProgram),
+    QRV_RESET(ResetPrefs, kProgram),
+    QRV_RESET(ResetUnits, kProgram),
+    QRV_RESET(ResetNumberSeparators, kProgram),
+};
+
+#undef QRV_RESET
+
+} // namespace
+
+std::span<const StateReset> StateResets() {
+    return kResets;
+}
+
+void ResetProgramState() {
+    for (const StateReset &r : kResets)
+        r.reset();
+}
+
+void ResetDocumentState() {
+    for (const StateReset &r : kResets)
+        if (r.perDocument) r.reset();
+}
