@@ -101,4 +101,28 @@ TEST(Progress, TheConsoleReportWritesStagesAndTenths) {
     EXPECT_EQ(text.find("Direct light: 55%"), std::string::npos) << text; // one line a tenth
 }
 
+TEST(Progress, TheConsoleShowsTheEndOfAShortStageAndAClosingLine) {
+    std::FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    {
+        fakeNow = 0;
+        ConsoleProgress p(out);
+        p.setClock(fakeClock);
+        p.setStage("Direct light");
+        EXPECT_FALSE(p.cancelRequested());
+        // The stage ends within one poll interval: a poll now is throttled, show() is not.
+        p.setFraction(1.0);
+        EXPECT_FALSE(p.cancelRequested());
+        p.show();
+        p.finish("Calculation completed in 0h 0' 0.1\"");
+    }
+    std::rewind(out);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out) != nullptr)
+        text += buf;
+    std::fclose(out);
+    EXPECT_EQ(text, "Direct light: 0%\nDirect light: 100%\nCalculation completed in 0h 0' 0.1\"\n");
+}
+
 } // namespace
