@@ -152,6 +152,7 @@ int cliCalc(const CliArgs &args) {
     // running the command again does not keep adding passes).
     options.passes = passes >= 0 ? passes : std::max(MaxNReflex - NReflex, 0);
     options.allowSave = false;
+    Shoot_ResetWorkersUsed();
     const CalcRunResult run = CalLight(monitor, options);
     switch (run.status) {
     case CalcRunStatus::kDone:
@@ -183,8 +184,10 @@ int cliCalc(const CliArgs &args) {
     std::printf("cells: %d\n", cells);
     std::printf("minifaces: %d\n", NMini);
     std::printf("passes: %d\n", NReflex > 0 ? NReflex - 1 : 0);
-    std::printf("residual: %s\n", fixed(PMaxResid, 4).c_str());
-    std::printf("threads: %d\n", CalcThreadCount());
+    // Before the first reflection pass all the light is still unshot: there is no residual to
+    // speak of yet.
+    std::printf("residual: %s\n", NReflex > 1 ? fixed(PMaxResid, 4).c_str() : "none (no reflection pass)");
+    std::printf("threads: %d\n", Shoot_WorkersUsed());
     std::printf("elapsed_s: %s\n", fixed(run.seconds, 3).c_str());
     Totals totals;
     printFaces(&totals);

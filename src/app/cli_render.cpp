@@ -45,7 +45,8 @@ struct RenderArgs {
     std::string project, out;
     bool sized = false; // --size given
     int width = 0, height = 0;
-    int view = -1;
+    bool viewGiven = false; // --view given
+    int view = 0;
 };
 
 bool parseArgs(const CliArgs &args, RenderArgs *r) {
@@ -60,6 +61,7 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
         } else if (a == "--view" && hasValue) {
             const std::string &v = args[++k];
             if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->view)) return false;
+            r->viewGiven = true;
         } else if (!a.empty() && a[0] != '-' && r->project.empty()) {
             r->project = a;
         } else {
@@ -79,14 +81,23 @@ int cliRender(const CliArgs &args) {
         std::fprintf(stderr, "error: the picture file must end in .png or .pdf: %s\n", r.out.c_str());
         return 2;
     }
-    if (r.view != -1 && (r.view < 0 || r.view >= kStandardViews)) {
+    if (r.viewGiven && (r.view < 0 || r.view >= kStandardViews)) {
         std::fprintf(stderr, "error: --view takes a standard view 0 to %d\n", kStandardViews - 1);
         return 2;
     }
 
-    // The standard views as the 3D-view settings made them at start-up: a project stores views of
-    // its own in the same table.
-    const Port3D standard = r.view >= 0 ? ViewSet[r.view] : Port3D{};
+    // Standard view N as a whole port, as the 3D-view settings made it at start-up (a project
+    // stores views of its own in the same table): the settings' 3D view port with the standard
+    // view's orientation, eye and zoom, which are all the table holds of it.
+    Port3D standard{};
+    if (r.viewGiven) {
+        const Port3D &v = ViewSet[r.view];
+        standard = thePort3D3;
+        standard.sys = v.sys;
+        standard.eyeIN = v.eyeIN;
+        standard.eye = v.eye;
+        standard.zoom = v.zoom;
+    }
     std::string why;
     if (OpenProjectFile(r.project, &why) != 1) {
         std::fprintf(stderr, "error: %s\n", why.c_str());
@@ -95,14 +106,10 @@ int cliRender(const CliArgs &args) {
     MaskLayerZone();
 
     // The document's 3D view port (the current port while the 3D view is shown, else the kept
-    // one); a standard view gives it its orientation, eye and zoom.
+    // one), or the whole standard view: a project without a view of its own has a port whose far
+    // depth is 0, and the standard view's orientation alone on it would clip everything away.
     Port3D port = (View & (kViewPlan | kViewResult)) ? thePort3D3 : thePort3D;
-    if (r.view >= 0) {
-        port.sys = standard.sys;
-        port.eyeIN = standard.eyeIN;
-        port.eye = standard.eye;
-        port.zoom = standard.zoom;
-    }
+    if (r.viewGiven) port = standard;
     int width = r.width, height = r.height;
     if (!r.sized) {
         width = port.vRect.right - port.vRect.left;

@@ -34,9 +34,12 @@ public:
     // The end of the calculation: shows the closing message (UTF-8; empty after a cancel), waiting
     // for the user when wait is set and the message is not empty.
     virtual void Close(const std::string &message, bool wait) = 0;
+    // The end of a stage: shows the state reported last, however soon after the previous one.
+    virtual void StageDone() {}
 };
 
-// Reports on a Progress and asks nothing: a stop the progress asks for takes the given choice.
+// Reports on a Progress and asks nothing: a stop the progress asks for takes the given choice. The
+// end of each stage is shown, and the closing message goes to the progress as its last line.
 class ProgressCalcMonitor final : public CalcMonitor {
 public:
     explicit ProgressCalcMonitor(Progress &progress, int32_t choice = kCalcDiscardPass)
@@ -44,7 +47,8 @@ public:
     void Report(double fraction, const std::string &stage) override;
     bool StopRequested() override { return progress_.cancelRequested(); }
     int32_t StopChoice() override { return choice_; }
-    void Close(const std::string &, bool) override {}
+    void Close(const std::string &message, bool) override { progress_.finish(message); }
+    void StageDone() override { progress_.show(); }
 
 private:
     Progress &progress_;

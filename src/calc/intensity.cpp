@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "support/numeric.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -17,8 +18,11 @@ constexpr float kRadToPlane = 5.729578f;
 constexpr float kPlaneToRad = 0.1745329f;
 // Candela values are per 1000 lamp lumens.
 constexpr double kPerKilolumen = 0.001;
-// cm2 to m2.
+// cm to m and cm2 to m2.
+constexpr double kCmToM = 0.01;
 constexpr double kCm2ToM2 = 0.0001;
+// The glare sum counts a luminaire closer than this as this far away, cm.
+constexpr double kLeastGlareDistance = 1.0;
 // A gamma half a degree past a row reads the next row; directions given in float coordinates
 // reach the half degree only to within about 1e-6 degree, so ties are taken this generously.
 constexpr double kRowTieTolerance = 1e-5; // degrees
@@ -96,6 +100,23 @@ float dot(const Point3D &a, float x, float y, float z) {
     return a.x * x + a.y * y + a.z * z;
 }
 
+// Both frames have the same three axes.
+bool sameAxes(const Sys3D &a, const Sys3D &b) {
+    return a.XX == b.XX && a.XY == b.XY && a.XZ == b.XZ && a.YX == b.YX && a.YY == b.YY && a.YZ == b.YZ &&
+           a.ZX == b.ZX && a.ZY == b.ZY && a.ZZ == b.ZZ;
+}
+
+// The direction v, given in world axes as seen from frame `from`, carried into frame `to`: the same
+// components along to's axes as v has along from's.
+Point3D turnedInto(const Point3D &v, const Sys3D &from, const Sys3D &to) {
+    const double x = double(v.x) * from.XX + double(v.y) * from.XY + double(v.z) * from.XZ;
+    const double y = double(v.x) * from.YX + double(v.y) * from.YY + double(v.z) * from.YZ;
+    const double z = double(v.x) * from.ZX + double(v.y) * from.ZY + double(v.z) * from.ZZ;
+    return Point3D{static_cast<float>(x * to.XX + y * to.YX + z * to.ZX),
+                   static_cast<float>(x * to.XY + y * to.YY + z * to.ZY),
+                   static_cast<float>(x * to.XZ + y * to.YZ + z * to.ZZ)};
+}
+
 } // namespace
 
 float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys3D *F, const Point3D *o) {
@@ -135,10 +156,10 @@ float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys
     return static_cast<float>(double(s->lumen) * t * kPerKilolumen * s->manut * s->Lnum);
 }
 
-float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Point3D *recvPt, Sys3D recvFrame,
-                 const Point3D &ray) {
+float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Sys3D &lumFrame, const Point3D *recvPt,
+                 Sys3D recvFrame, const Point3D &ray) {
     const Point3D zero{0, 0, 0};
-    const float I = CalcIntensity(s, lumPt, recvPt, &s->Bucs, &zero);
+    const float I = CalcIntensity(s, lumPt, recvPt, &lumFrame, &zero);
     if (!(I > 0.0f)) return 0.0f;
     recvFrame.OX = recvPt->x;
     recvFrame.OY = recvPt->y;
@@ -149,21 +170,27 @@ float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Point3D *recvPt, Sys
     if (p.x < 0.0f) return 0.0f;
     const float P = CalcPositionIndex(p.x, p.y, p.z);
     if (!(P > 0.0f)) return 0.0f;
-    const float d = DistPt3D(lumPt, recvPt);
-    const float k = d >= 1.0f ? 1.0f / d : 1.0f;
+    // The published sum takes the distance in metres (the solid angle A / d^2 in steradians with A
+    // in square metres); a luminaire closer than 1 cm counts as 1 cm away.
+    const double d = std::max(double(DistPt3D(lumPt, recvPt)), kLeastGlareDistance);
+    const double k = 1.0 / (d * kCmToM);
 
-    // Luminous area seen along the ray: the parts of the body that face the point.
+    // Luminous area seen along the ray: the parts of the body that face the point. The body's side
+    // faces are those of the record's own body, turned into lumFrame (a mirrored copy's frame).
     const Point3D back{-ray.x, -ray.y, -ray.z};
+    const bool ownFrame = sameAxes(lumFrame, s->Bucs);
     double A = 0.0;
-    const double face = double(s->lsizeX) * s->lsizeY * dot(back, s->Bucs.ZX, s->Bucs.ZY, s->Bucs.ZZ);
+    const double face = double(s->lsizeX) * s->lsizeY * dot(back, lumFrame.ZX, lumFrame.ZY, lumFrame.ZZ);
     if (face > 0.0) A += face;
     if (s->lsizeZ > 0.0f) {
         for (int side = 2; side <= 5; ++side) {
             const int32_t m = s->Bmini + side;
             if (m < 1 || m > NMini) continue;
             const Sys3D &u = Mini[m].ucs;
+            const Point3D n = ownFrame ? Point3D{u.ZX, u.ZY, u.ZZ}
+                                       : turnedInto(Point3D{u.ZX, u.ZY, u.ZZ}, s->Bucs, lumFrame);
             const double area = double(s->lsizeZ) * (side <= 3 ? s->lsizeY : s->lsizeX);
-            const double seen = area * dot(back, u.ZX, u.ZY, u.ZZ);
+            const double seen = area * dot(back, n.x, n.y, n.z);
             if (seen > 0.0) A += seen;
         }
     }
@@ -174,7 +201,7 @@ float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Point3D *recvPt, Sys
 }
 
 float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Point3D *recvPt, Sys3D recvFrame) {
-    return CalcCGIsum(s, lumPt, recvPt, recvFrame, ShotRay(TheShot));
+    return CalcCGIsum(s, lumPt, s->Bucs, recvPt, recvFrame, ShotRay(TheShot));
 }
 
 float CalcPositionIndex(float x, float y, float z) {

@@ -26,17 +26,20 @@ inline constexpr float iPi = 0.31830987f;
 
 float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys3D *F, const Point3D *o);
 
-// Glare term of luminaire s (at lumPt, its own frame Bucs) at receiving point recvPt of a
-// calculation grid whose frame is recvFrame (its origin is moved to recvPt; the observer looks
-// along its +x): (I k / P)^2 / (A 0.0001), with I the intensity towards the point, k = 1/distance
-// (1 below 1 cm), P the position index and A the luminous area in cm2 projected along ray (the
-// unit direction from the point towards the luminaire): the luminous rectangle lsizeX x lsizeY
-// and, when lsizeZ > 0, the four sides of the luminous body (mini-faces Bmini + 2 .. Bmini + 5).
+// Glare term L^2 w / P^2 of luminaire s, standing at lumPt with frame lumFrame (its own Bucs, or
+// the frame of a mirrored copy), at receiving point recvPt of a calculation grid whose frame is
+// recvFrame (its origin is moved to recvPt; the observer looks along its +x): (I k / P)^2 / A, with
+// I the intensity (cd) towards the point, k = 1 / distance in metres (1 cm at least), P the
+// position index and A the luminous area in m2 projected along ray (the unit direction from the
+// point towards the luminaire): the luminous rectangle lsizeX x lsizeY and, when lsizeZ > 0, the
+// four sides of the luminous body (mini-faces Bmini + 2 .. Bmini + 5, turned into lumFrame). That
+// is the published sum with L in cd/m2 and w in steradians, which the glare index reads as it is.
 // 0 when the luminaire sends nothing, lies behind the observer or outside the index's range, or
 // shows no luminous area.
-float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Point3D *recvPt, Sys3D recvFrame,
-                 const Point3D &ray);
-// The same with the ray of the driver's shot state (RAGG words 6..8).
+float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Sys3D &lumFrame, const Point3D *recvPt,
+                 Sys3D recvFrame, const Point3D &ray);
+// The same for the luminaire itself (its own frame Bucs) with the ray of the driver's shot state
+// (RAGG words 6..8).
 float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Point3D *recvPt, Sys3D recvFrame);
 
 // Guth position index of a source at (x, y, z) relative to an observer looking along +x (x the

@@ -53,6 +53,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 bool plainShots = false;
 ShootCounts lastCounts;
+int32_t workersUsed = 0;
 
 // How a receiving element takes its light.
 enum class RecvClass : uint8_t {
@@ -569,6 +570,7 @@ KernelEmitter kernelEmitter(const ShotEmitter &em) {
 int32_t runBatch(Batch &b, const ShotStage &stage) {
     const int32_t threads =
         std::max<int32_t>(1, std::min<int32_t>(CalcThreadCount(), static_cast<int32_t>(b.R.tiles.size())));
+    workersUsed = std::max(workersUsed, threads);
     CalcMonitor &monitor = CurrentCalcMonitor();
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads));
@@ -612,6 +614,10 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
     }
     for (std::thread &t : pool)
         t.join();
+    if (choice == kCalcGoOn) {
+        monitor.Report(stage.base + stage.span, stage.stage);
+        monitor.StageDone();
+    }
     lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(), b.unproven.load()};
     return choice;
 }
@@ -746,8 +752,17 @@ ShootCounts Shoot_LastCounts() {
     return lastCounts;
 }
 
+int32_t Shoot_WorkersUsed() {
+    return workersUsed;
+}
+
+void Shoot_ResetWorkersUsed() {
+    workersUsed = 0;
+}
+
 void Shoot_Reset() {
     CalcThreads = 0;
     plainShots = false;
     lastCounts = ShootCounts{};
+    workersUsed = 0;
 }

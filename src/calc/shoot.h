@@ -92,6 +92,10 @@ struct ShootCounts {
     int64_t occlusionTests = 0;
 };
 ShootCounts Shoot_LastCounts();
+// The most worker threads that one batch ran since Shoot_ResetWorkersUsed (or Shoot_Reset): at
+// most CalcThreadCount(), fewer when a batch had fewer receiver tiles; 0 when no batch ran.
+int32_t Shoot_WorkersUsed();
+void Shoot_ResetWorkersUsed();
 
 // Defaults: all cores, the fast path.
 void Shoot_Reset();

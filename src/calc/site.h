@@ -6,7 +6,8 @@
 // and the undo snapshot store them as they stand.
 //
 // The sun frame: +z up; +y is the direction of the noon sun on the equator side of the site (south
-// in the northern hemisphere, north in the southern one); the morning sun lies towards -x.
+// in the northern hemisphere, north in the southern one). The axes are right-handed, so east, and
+// with it the morning sun, lies towards -x from latitude 0 up and towards +x south of the equator.
 #pragma once
 
 #include "fGraf3D/3d.h"

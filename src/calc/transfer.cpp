@@ -210,7 +210,9 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
     }
     if (E > 0.0f && user != 0) {
         userTerms(s, kEmitSorg, s.PTEN, use, I, E, s.COUP, c, pending);
-        c->v[kCtbGlareSum] = CalcCGIsum(&lum, &s.PTST, &s.PTEN, s.UCEN, ShotRay(s));
+        // The glare of the emitter as shot: the luminaire or a mirrored copy, at its point in its
+        // frame.
+        c->v[kCtbGlareSum] = CalcCGIsum(&lum, &s.PTST, s.UCST, &s.PTEN, s.UCEN, ShotRay(s));
     }
     if (E > 0.0f) E *= std::fabs(dotZ(ShotRay(s), s.UCEN));
     return E;

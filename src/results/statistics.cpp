@@ -30,22 +30,29 @@ int32_t roadObservers() {
 }
 
 // A minimum in channel lo and a maximum in channel hi, unset.
-inline void unsetRange(float *lo, float *hi) {
+inline void unsetRange(double *lo, double *hi) {
     *lo = kStatUnsetMin;
     *hi = kStatUnsetMax;
 }
 
 // Widens the range by x; a value that is not a number leaves it alone.
-inline void widen(float x, float *lo, float *hi) {
+inline void widen(double x, double *lo, double *hi) {
     if (x <= *lo) *lo = x;
     if (x >= *hi) *hi = x;
+}
+
+// Adds a colour to a slot, channel by channel.
+inline void add(ResultSlot *slot, const CGDC &c) {
+    slot->r += c.r;
+    slot->g += c.g;
+    slot->b += c.b;
 }
 
 } // namespace
 
 void ResetResultArray(int32_t use, ResultArray *stats) {
-    for (CGDC &c : stats->slot)
-        c = CGDC{0.0f, 0.0f, 0.0f};
+    for (ResultSlot &c : stats->slot)
+        c = ResultSlot{0.0, 0.0, 0.0};
     unsetRange(&(*stats)[2].r, &(*stats)[2].g);
     if (IsCalcGridUse(use)) {
         unsetRange(&(*stats)[kGridVxSlot].r, &(*stats)[kGridVxSlot].g);
@@ -63,11 +70,11 @@ void ResultValue_Set(int32_t use, int32_t cell, int32_t sideOffset, CGDC *value,
     if (IsCalcGridUse(use)) {
         if (!CellSides(cell, &c, &d)) return;
         *value = LuxTotal(c);
-        CGDCAccumulate(&s[0], value->r, value->g, value->b);
+        add(&s[0], *value);
         const CGDC &up2 = Lux2[c];
         s[1].r += up2.r;
         s[1].g += up2.g;
-        widen(up2.r + up2.g, &s[kGridVxSlot].r, &s[kGridVxSlot].g);
+        widen(double(up2.r) + up2.g, &s[kGridVxSlot].r, &s[kGridVxSlot].g);
         const float sx = Lux0[d].r;
         s[1].b += sx;
         widen(sx, &s[kGridSxSlot].r, &s[kGridSxSlot].g);
@@ -78,19 +85,16 @@ void ResultValue_Set(int32_t use, int32_t cell, int32_t sideOffset, CGDC *value,
             s[5].b += *crf;
             s[7].g += 1.0f;
         }
-        const CGDC &down2 = Lux2[d];
-        CGDCAccumulate(&s[6], down2.r, down2.g, down2.b);
+        add(&s[6], Lux2[d]);
         s[7].r += up2.b;
     } else if (IsRoadUse(use)) {
         if (!CellSides(cell, &c, &d)) return;
         *value = LuxTotal(c);
-        const CGDC &a = Lux0[c];
-        const CGDC &b = Lux1[c];
-        CGDCAccumulate(&s[0], a.r, a.g, a.b);
-        CGDCAccumulate(&s[1], b.r, b.g, b.b);
+        add(&s[0], Lux0[c]);
+        add(&s[1], Lux1[c]);
         for (int k = 0; k <= roadObservers(); ++k) {
             const float x = RoadLuminanceAt(k, d);
-            CGDC &slot = s[kRoadFirstSlot + k];
+            ResultSlot &slot = s[kRoadFirstSlot + k];
             slot.r += x;
             widen(x, &slot.g, &slot.b);
         }
@@ -99,10 +103,8 @@ void ResultValue_Set(int32_t use, int32_t cell, int32_t sideOffset, CGDC *value,
         if (cell < 1 || !LuxIndexValid(i)) return;
         const std::size_t e = static_cast<std::size_t>(i);
         *value = LuxTotal(e);
-        const CGDC &a = Lux0[e];
-        const CGDC &b = Lux1[e];
-        CGDCAccumulate(&s[0], a.r, a.g, a.b);
-        CGDCAccumulate(&s[1], b.r, b.g, b.b);
+        add(&s[0], Lux0[e]);
+        add(&s[1], Lux1[e]);
     }
     widen(Luminance(*value), &s[2].r, &s[2].g);
 }
@@ -144,12 +146,12 @@ ResultFigure percent(const ResultFigure &a, const ResultFigure &b) {
 }
 
 // A minimum or maximum that a cell set, times k; absent while unset.
-ResultFigure extreme(float v, double k) {
+ResultFigure extreme(double v, double k) {
     if (v == kStatUnsetMin || v == kStatUnsetMax) return std::nullopt;
     return figure(k * v);
 }
 
-RoadFigures roadFigures(const CGDC &slot, double s) {
+RoadFigures roadFigures(const ResultSlot &slot, double s) {
     RoadFigures r;
     r.Lm = figure(resultMULT * s * slot.r);
     r.Lmin = extreme(slot.g, resultMULT);
@@ -172,9 +174,12 @@ int32_t DeriveResultFigures(int32_t use, const ResultArray *stats, int32_t n, fl
     const double s = 1.0 / n;
     const bool grid = IsCalcGridUse(use);
 
-    CGDC mean = a[0];
-    if (!grid) CGDCAccumulate(&mean, a[1].r, a[1].g, a[1].b);
-    CGDCScale(&mean, static_cast<float>(s));
+    // The mean colour from the double sums; its illuminance is read like that of a cell, so a set
+    // of equal cells has their value as its mean.
+    ResultSlot sum = a[0];
+    if (!grid) sum = ResultSlot{sum.r + a[1].r, sum.g + a[1].g, sum.b + a[1].b};
+    const CGDC mean{static_cast<float>(sum.r * s), static_cast<float>(sum.g * s),
+                    static_cast<float>(sum.b * s)};
     out->meanColour = mean;
     out->Em = figure(resultMULT * static_cast<double>(Luminance(mean)));
     out->Emin = extreme(a[2].r, resultMULT);
@@ -188,7 +193,7 @@ int32_t DeriveResultFigures(int32_t use, const ResultArray *stats, int32_t n, fl
         out->share[k] = channelSum > 0.0 ? figure(channels[k] * 100.0 / channelSum) : ResultFigure(0.0f);
 
     if (grid) {
-        out->VxPlus = figure(resultMULT * s * (static_cast<double>(a[1].r) + a[1].g));
+        out->VxPlus = figure(resultMULT * s * (a[1].r + a[1].g));
         out->SxPlus = figure(resultMULT * s * a[1].b);
         out->VyPlus = figure(resultMULT * s * a[6].r);
         out->VxMinus = figure(resultMULT * s * a[6].g);
@@ -241,7 +246,7 @@ int32_t EvaluateSurfaceResults(int32_t kind, int32_t element, int32_t side, Hole
         // A cell's UGR is that of an observer on the first selected face; the glare rating of this
         // grid is that of observers on it, whatever is selected.
         const bool ownUGR = IsCalcGridUse(use) && !(ActiveCount(kKindFace) > 0 && actF[1] == element);
-        float ugr = 0.0f;
+        double ugr = 0.0;
         ResetResultArray(use, &stats);
         for (int32_t c = face.offset + 1; c <= face.offset + cells; ++c) {
             if (!ResultCellCounts(FaceMask[static_cast<std::size_t>(c)], holes)) continue;

@@ -26,12 +26,17 @@
 //  [8], [9] - / observers 5 and 6
 // A minimum or maximum holds kStatUnsetMin or kStatUnsetMax until a cell sets it: a value of 0 is
 // a value like any other. The observer slots of cameras that do not exist stay 0.
-struct ResultArray {
-    CGDC slot[10];
-    CGDC &operator[](int i) { return slot[i]; }
-    const CGDC &operator[](int i) const { return slot[i]; }
+// The channels are double: summed in float, the sums of a large set of cells drift far enough that
+// a mean could exceed the largest cell (1479 cells of 10077.53 lx averaged 10077.72 lx).
+struct ResultSlot {
+    double r, g, b;
 };
-static_assert(sizeof(ResultArray) == 120);
+struct ResultArray {
+    ResultSlot slot[10];
+    ResultSlot &operator[](int i) { return slot[i]; }
+    const ResultSlot &operator[](int i) const { return slot[i]; }
+};
+static_assert(sizeof(ResultArray) == 240);
 
 inline constexpr float kStatUnsetMin = 3.4028235e38f;
 inline constexpr float kStatUnsetMax = -3.4028235e38f;

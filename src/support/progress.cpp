@@ -29,6 +29,18 @@ bool Progress::cancelRequested() {
     return cancelled_;
 }
 
+void Progress::show() {
+    throttle_.reset();
+    cancelRequested();
+}
+
+void ConsoleProgress::finish(const std::string &message) {
+    show();
+    if (message.empty()) return;
+    std::fprintf(out_, "%s\n", message.c_str());
+    std::fflush(out_);
+}
+
 bool ConsoleProgress::poll() {
     // A hair added so that 0.3 counts as three tenths despite its binary form.
     const int tenths = static_cast<int>(std::floor(fraction() * 10 + 1e-9));

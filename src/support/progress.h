@@ -67,6 +67,13 @@ public:
     // kProgressPollMs milliseconds; in between it answers from the last poll.
     bool cancelRequested();
 
+    // Polls now, whatever the interval: the state reported last is shown (the end of a stage that
+    // took less than an interval is not skipped).
+    void show();
+    // The end of the operation: shows the last state and then the closing message (UTF-8; nothing
+    // more when it is empty). Nothing by default.
+    virtual void finish(const std::string &message) { (void)message; }
+
     // Replaces the clock of the poll interval (tests).
     void setClock(PollThrottle::Clock clock) { throttle_.setClock(clock); }
 
@@ -88,10 +95,11 @@ protected:
 };
 
 // Writes one line to a stream whenever the stage changes or another tenth of the work is done
-// ("Direct light: 40%"); never cancels.
+// ("Direct light: 40%"), and at the end the closing message as a line of its own; never cancels.
 class ConsoleProgress final : public Progress {
 public:
     explicit ConsoleProgress(std::FILE *out) : out_(out) {}
+    void finish(const std::string &message) override;
 
 protected:
     bool poll() override;

@@ -178,12 +178,7 @@ void drawContent(int32_t kind, int32_t element) {
         DrawScale(View & kViewOtherSide, View & kViewQuarterTurn, drawBounds, scale4copy);
     } else if (ViewAll() == 0) {
         Griglia(Grid);
-        DrawFace(0);
-        DrawObjt(0);
-        DrawSorg(0);
-        DrawLine(0);
-        DrawPlin(0);
-        DrawCamr(0);
+        DrawModelElements();
         DrawSun3D();
         DrawTracedBeam();
     }
@@ -231,6 +226,15 @@ bool cropFrame(const platform::DisplayList &picture, Rect *frame) {
 }
 
 } // namespace
+
+void DrawModelElements() {
+    DrawFace(0);
+    DrawObjt(0);
+    DrawSorg(0);
+    DrawLine(0);
+    DrawPlin(0);
+    DrawCamr(0);
+}
 
 void myTransform(const Point3D *p, Point3D *out) {
     if (View & kViewResult) {

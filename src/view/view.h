@@ -72,6 +72,10 @@ extern ViewPicture WPic2;
 // result) or thePort3D3 (3D view) and the new mode's port becomes thePort3D. Returns 0.
 int32_t DrawView(int32_t viewFlags, int32_t record);
 
+// Draws the elements of the model in the 3D view (faces with their holes, objects, luminaires,
+// lines, polylines, cameras) on the current canvas, as the redraw does after the reference grid;
+// the view must be prepared (PrepareView).
+void DrawModelElements();
 // The projection step: derives thePort3D's 3D window, writes PtTr and Pt2D of every visible point,
 // SezMin and SezMax, the viewing side of every visible face and of every mini-face of a visible
 // owner, and ClipNear from the section slider. Returns 1.

@@ -1,6 +1,11 @@
 // The 3D view written as a PNG or PDF file.
 #include "view/viewexport.h"
 
+#include "elementi/faces.h"
+#include "elementi/lines.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
 #include "platform/canvas.h"
 #include "shell/globals.h"
 #include "support/savefile.h"
@@ -29,6 +34,26 @@ bool hasLength(float x, float y, float z) {
     return static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z > 0.0;
 }
 
+// The model has elements to draw.
+bool modelHasElements() {
+    return NFace > 0 || NObjt > 0 || NSorg > 0 || NLin_ > 0 || NPlin > 0;
+}
+
+// Something of the model's elements falls inside the picture `frame` when the view is drawn with
+// flags: the redraw prepares the view on a scratch list, then the elements alone are recorded.
+bool modelDrawnInside(int32_t flags, const Rect &frame) {
+    platform::DisplayList scratch(frame), model(frame);
+    platform::CurrentCanvasScope scope(scratch);
+    DrawView(flags, 0);
+    {
+        platform::CurrentCanvasScope elements(model);
+        DrawModelElements();
+    }
+    const Rect b = model.bounds();
+    return std::max(b.left, frame.left) < std::min(b.right, frame.right) &&
+           std::max(b.top, frame.top) < std::min(b.bottom, frame.bottom);
+}
+
 } // namespace
 
 bool ViewFileKindOf(const std::string &path, ViewFileKind *kind) {
@@ -48,7 +73,8 @@ bool ViewPortUsable(const Port3D &port) {
     const float numbers[] = {port.eyeIN.x, port.eyeIN.y, port.eyeIN.z, port.zoom, port._far, s.XX, s.XY, s.XZ,
                              s.YX,         s.YY,         s.YZ,         s.ZX,      s.ZY,      s.ZZ, s.ZD};
     if (!finite(numbers, static_cast<int>(std::size(numbers)))) return false;
-    if (!(port.zoom > 0.0f)) return false;
+    // A far depth of 0 or less clips the whole model away.
+    if (!(port.zoom > 0.0f) || !(port._far > 0.0f)) return false;
     return hasLength(s.XX, s.XY, s.XZ) && hasLength(s.YX, s.YY, s.YZ) && hasLength(s.ZX, s.ZY, s.ZZ);
 }
 
@@ -78,6 +104,12 @@ bool WriteViewPicture(const std::string &path, const Port3D &port, int width, in
     thePort3D3 = p;
     if (!(View & (kViewPlan | kViewResult))) thePort3D = p;
     const int32_t flags = View & ~(kViewPlan | kViewResult | kViewOpenGL);
+    // A picture without anything of the model (all of it behind the eye, beyond the far depth or
+    // outside the frame) is refused rather than written blank.
+    if (modelHasElements() && !modelDrawnInside(flags, frame)) {
+        *error = "nothing of the model lies within the view";
+        return false;
+    }
 
     // The picture is made in memory and written through the same checks as every saved file.
     std::string bytes;

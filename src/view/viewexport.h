@@ -19,7 +19,8 @@ inline constexpr int kMaxViewPictureSide = 8192;
 bool ViewFileKindOf(const std::string &path, ViewFileKind *kind);
 
 // True when a view port (from a project file or the view settings) can be drawn: every number
-// finite, a positive perspective constant and a viewing frame whose three axes have a length.
+// finite, a positive perspective constant, a positive far depth and a viewing frame whose three
+// axes have a length.
 bool ViewPortUsable(const Port3D &port);
 
 // Draws the 3D view of the current model seen through `port`, its view rectangle made width x
@@ -27,5 +28,6 @@ bool ViewPortUsable(const Port3D &port);
 // port (thePort3D3, and thePort3D when the 3D view is the current mode) and View loses the plan,
 // result and OpenGL bits. The model's visibility must be current (MaskLayerZone). True when the
 // file was written; false with a message in *error otherwise: a bad name, size or port changes
-// nothing, a failed write leaves any existing file whole.
+// nothing, a failed write leaves any existing file whole, and a view in which nothing of a model
+// that has elements could be drawn writes no file.
 bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height, std::string *error);

@@ -34,9 +34,11 @@ struct CliRun {
 
 class CliCalcTest : public ModelTest {
 protected:
-    CliRun run(const std::string &args) {
+    // Runs the command; its standard error (the progress) goes to the file `progress` when given.
+    CliRun run(const std::string &args, const std::string &progress = "") {
         const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
-                                    quoted(QRV_CLI_PATH) + " calc " + args + " 2>/dev/null";
+                                    quoted(QRV_CLI_PATH) + " calc " + args + " 2>" +
+                                    (progress.empty() ? std::string("/dev/null") : quoted(progress));
         CliRun r;
         std::FILE *p = popen(command.c_str(), "r");
         if (!p) return r;
@@ -121,6 +123,31 @@ TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
     ASSERT_EQ(again.status, 0);
     EXPECT_EQ(value(again, "passes"), "11");
     EXPECT_EQ(value(again, "surfaces_mean_lx"), value(r, "surfaces_mean_lx"));
+}
+
+TEST_F(CliCalcTest, ADirectOnlyRunSaysWhatItDidAndEndsItsProgress) {
+    const std::string box = saveBox();
+    const std::string progress = (dir_.path() / "progress.txt").string();
+    const CliRun r = run(quoted(box) + " --passes 0 --threads 100000", progress);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(value(r, "passes"), "0");
+    // All the light is still unshot before the first reflection pass: no residual yet.
+    EXPECT_EQ(value(r, "residual"), "none (no reflection pass)");
+    // The workers that ran, not the number asked for: no more than there are receiver tiles.
+    const double threads = number(value(r, "threads"));
+    EXPECT_GE(threads, 1.0);
+    EXPECT_LT(threads, 1000.0);
+    // The direct stage's progress reaches its end, and a closing line follows.
+    std::vector<std::string> lines;
+    std::FILE *f = std::fopen(progress.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f) != nullptr)
+        lines.emplace_back(buf);
+    std::fclose(f);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Direct light: 100%\n");
+    EXPECT_EQ(lines.back().rfind("Calculation completed in ", 0), 0u) << lines.back();
 }
 
 // A scene in the plain-text format: the closed box of the calculation tests.

@@ -192,8 +192,24 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     }
 }
 
-// A project of one yellow floor seen from above, saved for the render command.
-std::string SaveFloorProject(const std::filesystem::path &folder) {
+// The pixels of a picture file that differ from its top left corner (the background); -1 when the
+// file cannot be read.
+int DrawnPixels(const std::string &path) {
+    platform::ImagePixels picture;
+    if (!platform::readImage(path, picture)) return -1;
+    const RGBColor corner = picture.at(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const RGBColor c = picture.at(x, y);
+            drawn += c.red != corner.red || c.green != corner.green || c.blue != corner.blue;
+        }
+    return drawn;
+}
+
+// A project of one yellow floor seen from above, saved for the render command; `pan` moves the
+// view sideways (cm).
+std::string SaveFloorProject(const std::filesystem::path &folder, float pan = 0.0f) {
     ResetAllModelState();
     const int32_t a = AddPt3D2List({0, 0, 0}), b = AddPt3D2List({400, 0, 0});
     const int32_t c = AddPt3D2List({400, 300, 0}), d = AddPt3D2List({0, 300, 0});
@@ -204,7 +220,7 @@ std::string SaveFloorProject(const std::filesystem::path &folder) {
     f.colUP = f.colDN = 5;
     EXPECT_EQ(AddFace2List(&f), kFaceAdded);
     const Rect frame{0, 0, 400, 600};
-    thePort3D3.eyeIN = Point3D{-200, -150, 1000};
+    thePort3D3.eyeIN = Point3D{-200 + pan, -150, 1000};
     InitGraf3D(&thePort3D3, &frame);
     thePort3D3.zoom = 500;
     Set3DSpace(&thePort3D3);
@@ -371,15 +387,7 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
     const std::string room = std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt";
     r = run("render " + quoted(room) + " --out " + quoted(png) + " --size 320x200");
     EXPECT_EQ(r.status, 0) << r.out;
-    ASSERT_TRUE(platform::readImage(png, picture));
-    const RGBColor corner = picture.at(0, 0);
-    int drawn = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const RGBColor c = picture.at(x, y);
-            drawn += c.red != corner.red || c.green != corner.green || c.blue != corner.blue;
-        }
-    EXPECT_GT(drawn, 200);
+    EXPECT_GT(DrawnPixels(png), 200);
 
     struct Case {
         std::string args;
@@ -403,6 +411,31 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
     }
     EXPECT_FALSE(std::filesystem::exists(refused + ".png"));
     EXPECT_FALSE(std::filesystem::exists(refused + ".jpg"));
+}
+
+TEST_F(CliTest, RenderDrawsTheModelOrRefuses) {
+    TestDir dir("cli_render_view");
+    const std::string png = (dir.path() / "view.png").string();
+    // A project without a view of its own (the calculation scenes store none): its port cannot be
+    // drawn, and every standard view, taken whole from the 3D-view settings, shows the box.
+    const std::string box = quoted(std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_closed_box.txt");
+    EXPECT_EQ(run("render " + box + " --out " + quoted(png)).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    for (int view = 0; view < 6; ++view) {
+        SCOPED_TRACE(view);
+        std::filesystem::remove(png);
+        const CliRun r = run("render " + box + " --view " + std::to_string(view) + " --out " + quoted(png) +
+                             " --size 320x200");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_GT(DrawnPixels(png), 100);
+    }
+    // No standard view below 0 either.
+    std::filesystem::remove(png);
+    EXPECT_EQ(run("render " + box + " --view -1 --out " + quoted(png)).status, 2);
+    // A view that looks past the model (panned 2 km aside) gives no picture.
+    const std::string aside = SaveFloorProject(dir.path(), 200000.0f);
+    EXPECT_EQ(run("render " + quoted(aside) + " --out " + quoted(png) + " --size 300x200").status, 1);
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "../elementi/model_fixture.h"
 #include "calc/calcstate.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,19 @@ protected:
     void TearDown() override {
         Sorg_Flush(&s_);
         ModelTest::TearDown();
+    }
+
+    // A record of one lamp of 1000 lm, no losses, whose table is symmetric about the C 0 - C 180
+    // plane (C and 360 - C equal); false when its table cannot be allocated.
+    static bool MakeSymmetric(SORG *r) {
+        if (Sorg_Init(r) != 1) return false;
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(r, c)[g] = FixtureValue(std::min(c, (36 - c) % 36), g);
+        r->lumen = 1000;
+        r->Lnum = 1;
+        r->manut = 1;
+        return true;
     }
 
     // Intensity from the luminaire at the origin of frame_ towards (gamma, C) in degrees.
@@ -148,16 +163,10 @@ TEST_F(IntensityTest, MirroredCopiesReadTheirOwnFrames) {
         if (mask & 2) p.x = -p.x;
         return p;
     };
-    // A table symmetric about the C 0 - C 180 plane (C and 360 - C equal): a mirrored copy then
-    // sends towards the mirrored target what the luminaire sends towards the target.
+    // A table symmetric about the C 0 - C 180 plane: a mirrored copy then sends towards the
+    // mirrored target what the luminaire sends towards the target.
     SORG sym{};
-    ASSERT_EQ(Sorg_Init(&sym), 1);
-    for (int c = 0; c < kCandPlanes; ++c)
-        for (int g = 0; g < kCandGammas; ++g)
-            Sorg_Row(&sym, c)[g] = FixtureValue(std::min(c, (36 - c) % 36), g);
-    sym.lumen = 1000;
-    sym.Lnum = 1;
-    sym.manut = 1;
+    ASSERT_TRUE(MakeSymmetric(&sym));
     Sys3D own;
     ASSERT_EQ(SetInvUCS(&own, &p0, &p1, &p2), 1);
     const Point3D zero{0, 0, 0};
@@ -299,24 +308,75 @@ TEST_F(IntensityTest, GlareSumOfOneLuminaire) {
     const Point3D zero{0, 0, 0};
     const double I = CalcIntensity(&s_, &lum, &eye, &s_.Bucs, &zero);
     const double P = CalcPositionIndex(300, 0, 200);
+    // L^2 w / P^2 = (I / (d P))^2 / A with d in metres and A in square metres.
     const double area = 60.0 * 60 * (200 / dist) * 1e-4;
-    const double expected = (I / dist / P) * (I / dist / P) / area;
-    EXPECT_NEAR(CalcCGIsum(&s_, &lum, &eye, observer, ray), expected, 1e-4 * expected);
+    const double metres = dist * 0.01;
+    const double expected = (I / metres / P) * (I / metres / P) / area;
+    EXPECT_NEAR(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray), expected, 1e-4 * expected);
     // The shot state's ray gives the same.
     SetShotRay(&TheShot, ray);
-    EXPECT_FLOAT_EQ(CalcCGIsum(&s_, &lum, &eye, observer), CalcCGIsum(&s_, &lum, &eye, observer, ray));
+    EXPECT_FLOAT_EQ(CalcCGIsum(&s_, &lum, &eye, observer),
+                    CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray));
 
     // Behind the observer, or right above the eye: nothing.
     Sys3D back = observer;
     back.XX = -1;
     back.YY = -1;
-    EXPECT_EQ(CalcCGIsum(&s_, &lum, &eye, back, ray), 0.0f);
+    EXPECT_EQ(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, back, ray), 0.0f);
     const Point3D above{0, 0, 200};
-    EXPECT_EQ(CalcCGIsum(&s_, &above, &eye, observer, Point3D{0, 0, 1}), 0.0f);
+    EXPECT_EQ(CalcCGIsum(&s_, &above, s_.Bucs, &eye, observer, Point3D{0, 0, 1}), 0.0f);
     // The opening faces away and the body has no height: nothing.
     const Point3D up{300, 0, 400};
     ASSERT_EQ(SetInvUCS(&s_.Bucs, &lum, &up, &side), 1);
-    EXPECT_EQ(CalcCGIsum(&s_, &lum, &eye, observer, ray), 0.0f);
+    EXPECT_EQ(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray), 0.0f);
+}
+
+TEST_F(IntensityTest, GlareSumOfAMirroredCopyIsReadInTheCopysFrame) {
+    // A luminaire with a luminous body 40 x 20 x 10 cm aimed down and sideways, its table symmetric
+    // about the C 0 - C 180 plane, and its images mirrored in y, in x and in both, each in the frame
+    // through its mirrored points as the calculation shoots them: a copy seen from the mirrored eye,
+    // looking the mirrored way, gives the glare that the luminaire gives at the eye.
+    SORG rec{};
+    ASSERT_TRUE(MakeSymmetric(&rec));
+    rec.BsizeX = rec.lsizeX = 40;
+    rec.BsizeY = rec.lsizeY = 20;
+    rec.BsizeZ = rec.lsizeZ = 10;
+    const Point3D pts[3] = {{120, 80, 300}, {300, 150, 0}, {220, 80, 300}};
+    ASSERT_EQ(BuildSorg(rec, pts), 1);
+    Sorg_Flush(&rec);
+    const SORG &lum = Sorg[NSorg];
+    const Point3D p0 = PtWd[std::size_t(lum.Bn0)], p1 = PtWd[std::size_t(lum.Bn1)],
+                  p2 = PtWd[std::size_t(lum.Bn2)];
+    const auto mirror = [](Point3D p, int mask) {
+        if (mask & 1) p.y = -p.y;
+        if (mask & 2) p.x = -p.x;
+        return p;
+    };
+    const auto towards = [](const Point3D &from, const Point3D &to) {
+        const double d =
+            std::sqrt(double(to.x - from.x) * (to.x - from.x) + double(to.y - from.y) * (to.y - from.y) +
+                      double(to.z - from.z) * (to.z - from.z));
+        return Point3D{float((to.x - from.x) / d), float((to.y - from.y) / d), float((to.z - from.z) / d)};
+    };
+    const Point3D eye{-200, 60, 0};
+    Sys3D observer;
+    UcsToIdentity(&observer);
+    const float own = CalcCGIsum(&lum, &p0, lum.Bucs, &eye, observer, towards(eye, p0));
+    ASSERT_GT(own, 0.0f);
+    for (int mask = 1; mask <= 3; ++mask) {
+        const Point3D m0 = mirror(p0, mask), m1 = mirror(p1, mask), m2 = mirror(p2, mask);
+        Sys3D copy;
+        ASSERT_EQ(SetInvUCS(&copy, &m0, &m1, &m2), 1);
+        // The observer mirrored with the scene (a left-handed frame; only its axes are read).
+        Sys3D seen = observer;
+        if (mask & 1) seen.XY = -seen.XY, seen.YY = -seen.YY, seen.ZY = -seen.ZY;
+        if (mask & 2) seen.XX = -seen.XX, seen.YX = -seen.YX, seen.ZX = -seen.ZX;
+        const Point3D at = mirror(eye, mask);
+        const Point3D ray = towards(at, m0);
+        EXPECT_NEAR(CalcCGIsum(&lum, &m0, copy, &at, seen, ray), own, 1e-4 * own) << mask;
+        // Read in the luminaire's own frame, the copy would give another sum.
+        EXPECT_GT(std::fabs(CalcCGIsum(&lum, &m0, lum.Bucs, &at, seen, ray) - own), 0.01 * own) << mask;
+    }
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 // Glare indices of a calculation-grid cell against hand calculations from the published formulas:
 // UGR (CIE 117) and CGI (Einhorn) for one luminaire and one observer, with Guth's position index;
 // the projected luminous area; the contrast rendering factor and the glare rating, with the cases
-// where they are not available.
+// where they are not available. The CGI also through the whole chain: a calculation stores the
+// glare sum of a luminaire (or of a mirrored copy) in the grid, and the index is read from it.
 #include "results/glare.h"
 
 #include "result_fixture.h"
+
+#include "../calc/calc_scene.h"
 
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
+#include "dialogs/dialogs_standin.h"
 #include "elementi/sources.h"
+#include "shell/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +213,74 @@ TEST_F(GlareTest, GlareRating) {
     At(Lux0, Down(eye_)).g = 0.0f;
     EXPECT_FALSE(CellGR(eye_).has_value());
     EXPECT_EQ(ExtractGR(eye_), 0.0f);
+}
+
+// The hand case of the CGI through the calculation: one calculation-grid cell of 10 cm at the eye,
+// looking along +x, and 200 cd with a 60 x 60 cm opening facing down, 3 m ahead and 1.5 m up
+// (H/R 0.5, Guth's index 2.86). The published sum is 2699.96: (I / (d P))^2 / A with the distance
+// d in metres and the opening's area A seen from the eye in square metres.
+class GlareChainTest : public CalcSceneTest {
+protected:
+    static constexpr double kHandSum = 2699.96;
+
+    void SetUp() override {
+        CalcSceneTest::SetUp();
+        Prec4Sorg[0] = 0; // a point source: the vertical illuminance is I cos / d^2
+        MaxNReflex = 0;
+        grid_ = scene::Rect({-5, kEyeY - 5, 0}, {10, 0, 0}, {0, 10, 0}, 10, 10, 0, kUseGridUp);
+        ASSERT_GT(grid_, 0);
+        ASSERT_FLOAT_EQ(Face[grid_].ucs.XX, 1.0f); // the observer looks along +x
+    }
+
+    // The luminaire of the hand case at p, aimed straight down; 200 cd up to 70 degrees from the
+    // nadir, nothing beyond.
+    static int32_t HandLuminaire(Point3D p) {
+        const int32_t s = scene::Luminaire(p, 1000.0f, 200.0f);
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = kCutGamma + 1; g < kCandGammas; ++g)
+                Sorg_Row(&Sorg[s], c)[g] = 0.0f;
+        Sorg[s].lsizeX = Sorg[s].lsizeY = 60.0f;
+        return s;
+    }
+
+    // Calculates, and checks the stored sum and the index read from it: first with the direct
+    // vertical illuminance the calculation gives and no indirect light, then with the hand case's
+    // indirect vertical illuminance of 50 lx.
+    void ExpectHandCase() {
+        ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+        const int32_t eye = scene::CellNear(grid_, {0, kEyeY, 0});
+        ASSERT_GT(eye, 0);
+        const std::size_t up = static_cast<std::size_t>(eye);
+        const std::size_t down = static_cast<std::size_t>(eye + LuxDownOffset());
+        EXPECT_NEAR(Lux0[down].b, kHandSum, kHandSum * 2e-4);
+        const double d = std::hypot(3.0, 1.5);
+        const double Ed = 200.0 * (3.0 / d) / (d * d);
+        EXPECT_NEAR(Lux2[up].r, Ed, Ed * 1e-4);
+        EXPECT_EQ(Lux2[up].g, 0.0f);
+        const double direct = 8.0 * std::log10(2.0 * (1.0 + Ed / 500.0) / Ed * kHandSum);
+        EXPECT_NEAR(ExtractCGI(eye), direct, 0.005);
+        Lux2[up].g = 50.0f;
+        EXPECT_NEAR(ExtractCGI(eye), 15.417, 0.005);
+    }
+
+    static constexpr float kEyeY = 1000.0f;
+    static constexpr int kCutGamma = 70;
+    int32_t grid_ = 0;
+};
+
+TEST_F(GlareChainTest, TheCalculationStoresThePublishedSum) {
+    HandLuminaire({300, kEyeY, 150});
+    ExpectHandCase();
+}
+
+TEST_F(GlareChainTest, AMirroredCopyGivesTheGlareFromItsOwnPlace) {
+    // The luminaire far aside (beyond the index's range, and seen from the eye beyond its cut-off)
+    // and its copy mirrored in y standing where the hand case needs it: the glare is the copy's.
+    const int32_t s = HandLuminaire({300, -kEyeY, 150});
+    Sorg[s].sym = kSymMirrorY;
+    symbeamP[0] = Point3D{0, 0, 0};
+    SorgSymType = 0;
+    ExpectHandCase();
 }
 
 } // namespace

@@ -173,6 +173,31 @@ TEST_F(StatisticsTest, RoadFiguresFollowTheCamerasThatExist) {
     EXPECT_FLOAT_EQ(*f.Em, 10.0f);
 }
 
+TEST_F(StatisticsTest, TheMeanOfManyEqualCellsIsTheirValue) {
+    // 1479 cells of 10077.53 lx: summed in float, their mean came out at 10077.72 lx, above the
+    // largest cell. Every face use sums its own channels; a grid its vertical illuminance too.
+    const int32_t big = GridFace(0, 51, 29);
+    BuildGrids();
+    constexpr float kLux = 10077.53f;
+    std::vector<int32_t> cells;
+    for (int32_t r = 1; r <= 29; ++r)
+        for (int32_t c = 1; c <= 51; ++c) {
+            const int32_t cell = Cell(big, r, c);
+            cells.push_back(cell);
+            At(Lux0, cell) = Grey(kLux);
+            At(Lux2, cell) = CGDC{kLux, 0.0f, 0.0f};
+        }
+    ASSERT_EQ(cells.size(), 1479u);
+    for (const int32_t use : {0, 1, 16}) {
+        const ResultFigures f = figures(use, cells);
+        EXPECT_EQ(*f.Em, *f.Emax) << use;
+        EXPECT_FLOAT_EQ(*f.Em, kLux) << use;
+        if (use == 1) {
+            EXPECT_EQ(*f.VxPlus, kLux);
+        }
+    }
+}
+
 TEST_F(StatisticsTest, CountingRuleByCoverCode) {
     const int32_t p = Pt(0, 0, 0), q = Pt(10, 0, 0), r = Pt(0, 10, 0);
     const int32_t open = MakeHole(wall_, {p, q, r}, 0);

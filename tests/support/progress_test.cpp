@@ -75,19 +75,16 @@ TEST(Progress, FractionsAreClampedAndTimeLeftNeedsEnoughToGoBy) {
             << c.fraction << " " << c.elapsed;
 }
 
-TEST(Progress, TheConsoleReportWritesStagesAndTenths) {
+// What a console progress on the fake clock, stage "Direct light", writes while `drive` runs it.
+template <class Drive> std::string ConsoleText(Drive drive) {
     std::FILE *out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
+    if (out == nullptr) return "no temporary file";
     {
         fakeNow = 0;
         ConsoleProgress p(out);
         p.setClock(fakeClock);
         p.setStage("Direct light");
-        for (int k = 0; k <= 20; ++k) {
-            p.setFraction(k / 20.0);
-            fakeNow += kProgressPollMs;
-            EXPECT_FALSE(p.cancelRequested());
-        }
+        drive(p);
     }
     std::rewind(out);
     std::string text;
@@ -95,10 +92,33 @@ TEST(Progress, TheConsoleReportWritesStagesAndTenths) {
     while (std::fgets(buf, sizeof buf, out) != nullptr)
         text += buf;
     std::fclose(out);
+    return text;
+}
+
+TEST(Progress, TheConsoleReportWritesStagesAndTenths) {
+    const std::string text = ConsoleText([](ConsoleProgress &p) {
+        for (int k = 0; k <= 20; ++k) {
+            p.setFraction(k / 20.0);
+            fakeNow += kProgressPollMs;
+            EXPECT_FALSE(p.cancelRequested());
+        }
+    });
     EXPECT_EQ(text.find("Direct light: 0%\n"), 0u) << text;
     EXPECT_NE(text.find("Direct light: 50%\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Direct light: 100%\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Direct light: 55%"), std::string::npos) << text; // one line a tenth
+}
+
+TEST(Progress, TheConsoleShowsTheEndOfAShortStageAndAClosingLine) {
+    const std::string text = ConsoleText([](ConsoleProgress &p) {
+        EXPECT_FALSE(p.cancelRequested());
+        // The stage ends within one poll interval: a poll now is throttled, show() is not.
+        p.setFraction(1.0);
+        EXPECT_FALSE(p.cancelRequested());
+        p.show();
+        p.finish("Calculation completed in 0h 0' 0.1\"");
+    });
+    EXPECT_EQ(text, "Direct light: 0%\nDirect light: 100%\nCalculation completed in 0h 0' 0.1\"\n");
 }
 
 } // namespace
