@@ -416,11 +416,12 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
 TEST_F(CliTest, RenderDrawsTheModelOrRefuses) {
     TestDir dir("cli_render_view");
     const std::string png = (dir.path() / "view.png").string();
-    // A project without a view of its own (the calculation scenes store none): its port cannot be
-    // drawn, and every standard view, taken whole from the 3D-view settings, shows the box.
+    // A project without a view of its own (the calculation scenes store none): the import keeps the
+    // start-up view in place of a port that cannot be drawn, and every standard view, taken whole
+    // from the 3D-view settings, shows the box.
     const std::string box = quoted(std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_closed_box.txt");
-    EXPECT_EQ(run("render " + box + " --out " + quoted(png)).status, 1);
-    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_EQ(run("render " + box + " --out " + quoted(png) + " --size 320x200").status, 0);
+    EXPECT_GT(DrawnPixels(png), 100);
     for (int view = 0; view < 6; ++view) {
         SCOPED_TRACE(view);
         std::filesystem::remove(png);
