@@ -47,6 +47,10 @@ int runEventLoop() {
     return theApp ? theApp->exec() : 1;
 }
 
+void quitEventLoop() {
+    if (theApp) theApp->exit(0);
+}
+
 bool displayAvailable() {
     const char *x11 = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");

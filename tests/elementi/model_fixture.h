@@ -48,7 +48,7 @@
 #include "shell/mainwindow.h"
 #include "shell/navdialogs_testhooks.h"
 #include "shell/progdlg.h"
-#include "shell/menus_testhooks.h"
+#include "shell/menus.h"
 #include "support/recentitems_testhooks.h"
 #include "tunnel/tdef.h"
 #include "support/keys_testhooks.h"
@@ -106,7 +106,7 @@ inline void ResetAllModelState() {
     RDEF_Reset();
     ADEF_Reset();
     Document_Reset();
-    MenusStandin_Reset();
+    Menus_Reset();
     Room_Reset();
     ProjTexts_Reset();
     RecentItems_StandinReset();
