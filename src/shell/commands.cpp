@@ -5,10 +5,14 @@
 #include "calc/callight.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/maincam.h"
 #include "elementi/lines.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "elementi/worldpoints.h"
 #include "fGraf3D/3d.h"
 #include "input/gridres.h"
 #include "input/selection.h"
@@ -37,6 +41,7 @@ namespace {
 
 constexpr int32_t kHandled = 0;
 constexpr int32_t kSelectionChanged = -6;
+constexpr int32_t kViewChanged = -4;
 
 // Selection counts by element kind (1 faces ... 9 cameras; 5 the reserved kind, always empty).
 int32_t n(int32_t kind) {
@@ -202,6 +207,30 @@ int32_t redo() {
     return kCommandNotHandled;
 }
 
+// Deletes the selection: each list from its last entry to its first, holes before faces (a face
+// takes its holes with it), groups last with all their members.
+int32_t deleteSelection() {
+    if (CommandGuardHolds(FourCharCode("MKIL")) && EraseVectors() == 2) return kHandled;
+    SaveUndoFile();
+    const std::pair<int32_t, void (*)(int32_t)> kinds[] = {{2, KillHole}, {1, KillFace}, {3, KillSorg},
+                                                           {4, KillObjt}, {6, KillLine}, {7, KillPlin},
+                                                           {9, KillCamr}};
+    for (const auto &[kind, kill] : kinds) {
+        ActiveList &list = *ActiveListOf(kind);
+        for (int32_t count = n(kind); count > 0; --count) {
+            kill(list[static_cast<std::size_t>(count)]);
+            ResizeActiveH(kind, count - 1);
+        }
+    }
+    for (int32_t count = n(8); count > 0; --count) {
+        KillGrup(actG[static_cast<std::size_t>(count)]);
+        ResizeActiveH(8, count - 1);
+    }
+    DeletePts();
+    visibilityChangedRedraw();
+    return kViewChanged;
+}
+
 // Quit with a question about unsaved changes: OK saves first (a failed save keeps the program
 // running), "Don't Save" quits, Cancel keeps the program running.
 int32_t quit() {
@@ -255,6 +284,7 @@ const CommandCase kCommands[] = {
          return kCommandNotHandled;
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
+    {FourCharCode("MKIL"), deleteSelection},
 };
 
 const CommandCase *findCase(uint32_t command) {

@@ -183,6 +183,49 @@ TEST_F(CommandsTest, UndoAndRedoSwapTheModelAndTheirCommands) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(CommandsTest, DeleteRemovesTheSelectionWithItsHoles) {
+    const int32_t f1 = MakeSquareFace(0, 0, 100);
+    MakeHole(f1, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
+    const int32_t f2 = MakeSquareFace(200, 0, 100);
+    const int32_t keep = MakeSquareFace(400, 0, 100);
+    const int32_t l = MakeLine(Pt(0, 0, 5), Pt(50, 0, 5));
+    Face[keep].colUP = 77;
+    Select(kKindFace, {f1, f2});
+    Select(kKindLine, {l});
+    EXPECT_EQ(AppCommandHandler(C("MKIL"), 0, 0), -4);
+    ASSERT_EQ(NFace, 1);
+    EXPECT_EQ(Face[1].colUP, 77) << "the unselected face stays";
+    EXPECT_EQ(NHole, 0);
+    EXPECT_EQ(NLin_, 0);
+    EXPECT_EQ(TotalSelected(), 0);
+    EXPECT_EQ(Changed, 1);
+}
+
+TEST_F(CommandsTest, RefusingToDiscardResultsAbandonsTheDelete) {
+    Select(kKindFace, {MakeSquareFace(0, 0, 100)});
+    NReflex = 1;
+    ConfirmON = 1;
+    Alerts_SetCautionAnswer(2);
+    EXPECT_EQ(AppCommandHandler(C("MKIL"), 0, 0), 0);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(ActiveCount(kKindFace), 1);
+}
+
+// Quit with unsaved changes asks first: Cancel keeps the program and the changes.
+TEST_F(CommandsTest, QuitWithChangesAsksFirst) {
+    FileToSave(1);
+    Alerts_SetCautionAnswer(2);
+    EXPECT_EQ(AppCommandHandler(C("quit"), 0, 0), 0);
+    EXPECT_STREQ(LastAlertKey(), "SaveChangesQuit");
+    EXPECT_EQ(Changed, 1);
+    Alerts_SetCautionAnswer(3); // "Don't Save"
+    EXPECT_EQ(AppCommandHandler(C("quit"), 0, 0), kCommandNotHandled);
+    Alerts_Reset();
+    FileToSave(0);
+    EXPECT_EQ(AppCommandHandler(C("quit"), 0, 0), kCommandNotHandled);
+    EXPECT_EQ(AlertCount(), 0) << "nothing to save: no question";
+}
+
 TEST_F(CommandsTest, TheTogglesGoThroughTheMenu) {
     const int32_t group = grupON;
     EXPECT_TRUE(platform::injectMenuCommand(C("OGRP")));
