@@ -219,8 +219,13 @@ void ClearLayerMenu() {
     }
 }
 
+// The layers the submenus list: at most kRangeSize, the IDs of one range.
+int32_t listedLayers() {
+    return std::clamp(NLyer, 0, kRangeSize);
+}
+
 void BuildLayerMenu() {
-    const int32_t layers = std::clamp(NLyer, 0, kMaxLayers);
+    const int32_t layers = listedLayers();
     if (const int32_t menu = submenuOf("LACT"); menu != 0) {
         for (int32_t n = 0; n < layers; ++n)
             platform::appendMenuItem(menu, MacRomanToUtf8(LyerName[n]),
@@ -237,7 +242,7 @@ void BuildLayerMenu() {
 }
 
 void UpdateLayerMenu() {
-    const int32_t layers = std::clamp(NLyer, 0, kMaxLayers);
+    const int32_t layers = listedLayers();
     if (const int32_t menu = submenuOf("LACT"); menu != 0) {
         for (int32_t item = 1; item <= layers; ++item)
             platform::checkMenuItem(menu, item, false);
@@ -261,7 +266,7 @@ void BuildViewMenu() {
     for (int32_t item = kFixedViewItems + 1; item <= c; ++item)
         platform::setMenuItemCommand(menu, item, static_cast<uint32_t>(kSavedViewBase + item - 3));
     const int32_t views = std::clamp(NView, 0, kMaxViews);
-    for (int32_t n = c - kFixedViewItems; n < views; ++n)
+    for (int32_t n = c - kFixedViewItems; n < std::min(views, kRangeSize); ++n)
         platform::appendMenuItem(menu, MacRomanToUtf8(ViewName[n]),
                                  static_cast<uint32_t>(kSavedViewBase + n));
     for (int32_t n = std::max(views, 0); n < kMaxViews; ++n)

@@ -17,6 +17,9 @@ inline constexpr int32_t kLayerShowBase = 200;
 inline constexpr int32_t kSavedViewBase = 300;
 inline constexpr int32_t kPaletteColourBase = 400;
 inline constexpr int32_t kPaletteColourCount = 256;
+// Each range holds 100 IDs: the submenus list layers and saved views 0..99 only, so that no item
+// takes an ID of the next range.
+inline constexpr int32_t kRangeSize = 100;
 
 // Builds the menu bar "MainMenuBar": recent projects, model files, layers, saved views (item 9
 // checked), the 256 palette colours, the toggles' check marks, and the OpenGL view's menu (id 9)
@@ -40,12 +43,13 @@ void CheckCommand(uint32_t command, bool on);
 bool CommandEnabled(uint32_t command);
 bool CommandChecked(uint32_t command);
 
-// The two layer submenus ('LACT' items 100 + n, 'LSTA' items 200 + n) from the layer state.
+// The two layer submenus ('LACT' items 100 + n, 'LSTA' items 200 + n) from the layer state,
+// layers 0..99.
 void ClearLayerMenu();
 void BuildLayerMenu();
 // Their check marks: the active layer, and every visible layer.
 void UpdateLayerMenu();
-// The saved-view submenu ('VSVW'): the standard views and every saved view, 300 + n.
+// The saved-view submenu ('VSVW'): the standard views and the saved views up to view 99, 300 + n.
 void ClearViewMenu();
 void BuildViewMenu();
 

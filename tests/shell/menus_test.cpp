@@ -251,6 +251,28 @@ TEST_F(MenusTest, TheViewSubmenuNumbersTheStandardAndSavedViews) {
     EXPECT_EQ(platform::countMenuItems(menu), 8);
 }
 
+// More layers or saved views than one range of IDs holds: the submenus stop at number 99, so that
+// layer 100 is not listed as "show layer 0" nor view 100 as palette colour 0.
+TEST_F(MenusTest, TheLayerAndViewSubmenusStayInsideTheirRanges) {
+    NLyer = 120;
+    NView = 150;
+    ClearLayerMenu();
+    BuildLayerMenu();
+    ClearViewMenu();
+    BuildViewMenu();
+    const int32_t active = Submenu("LACT"), shown = Submenu("LSTA"), views = Submenu("VSVW");
+    ASSERT_EQ(platform::countMenuItems(active), 100);
+    ASSERT_EQ(platform::countMenuItems(shown), 100);
+    ASSERT_EQ(platform::countMenuItems(views), 2 + 100);
+    EXPECT_EQ(platform::menuItemCommand(active, 100), 199u);
+    EXPECT_EQ(platform::menuItemCommand(shown, 100), 299u);
+    EXPECT_EQ(platform::menuItemCommand(views, 102), 399u);
+    ALyer = 110;
+    UpdateLayerMenu();
+    for (int32_t item = 1; item <= 100; ++item)
+        EXPECT_FALSE(platform::menuItemChecked(active, item)) << item;
+}
+
 TEST_F(MenusTest, TogglesInvertTheirFlagAndCheckMark) {
     const bool grid = snapON != 0, points = AutoSnap != 0, group = grupON != 0;
     EXPECT_EQ(DoSnap2Grid(), 0);
