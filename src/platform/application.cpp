@@ -14,6 +14,7 @@
 namespace platform {
 namespace {
 std::unique_ptr<QGuiApplication> theApp;
+bool theLoopRunning = false; // inside runEventLoop
 } // namespace
 
 void startApplication(int &argc, char **argv, AppKind kind) {
@@ -44,7 +45,16 @@ bool applicationStarted() {
 }
 
 int runEventLoop() {
-    return theApp ? theApp->exec() : 1;
+    if (!theApp) return 1;
+    theLoopRunning = true;
+    const int status = theApp->exec();
+    theLoopRunning = false;
+    return status;
+}
+
+void quitEventLoop() {
+    // Outside runEventLoop an exit request would end every modal loop started later at once.
+    if (theApp && theLoopRunning) theApp->exit(0);
 }
 
 bool displayAvailable() {

@@ -31,6 +31,9 @@ bool applicationStarted();
 // Runs the desktop event loop until the last window closes; returns the exit code.
 int runEventLoop();
 
+// Ends runEventLoop (with exit code 0) once control returns to it; nothing when it is not running.
+void quitEventLoop();
+
 // True when a display is reachable (an X11 or Wayland session).
 bool displayAvailable();
 

@@ -1,5 +1,6 @@
 // Main window: loaded by name from the interface files compiled into the program.
 #include "platform/mainwindow.h"
+#include "platform/menubar_qt.h"
 
 #include <QAction>
 #include <QFile>
@@ -30,6 +31,8 @@ void showMainWindow(const std::string &title) {
     if (window == nullptr) window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QString::fromStdString(title));
+    if (auto *main = qobject_cast<QMainWindow *>(window); main != nullptr && menuBarWidget() != nullptr)
+        main->setMenuBar(menuBarWidget());
     theMainWindow = window;
     setMenusEnabled(theMenusEnabled);
     window->show();

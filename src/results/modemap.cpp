@@ -6,6 +6,7 @@
 #include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
+#include "elementi/faces.h"
 #include "support/prefs.h"
 #include "support/textfile.h"
 #include "view/view.h"
@@ -179,6 +180,12 @@ template <class Int> void prefWhole(const char *key, Int *var, int32_t lo, int32
 }
 
 } // namespace
+
+bool ExistsRoad() {
+    for (int32_t f = 1; f <= NFace; ++f)
+        if (IsRoadUse(Face[f].user)) return true;
+    return false;
+}
 
 void ModeMap_Reset() {
     ModeMap[kModeMapColour] = kStartColour;

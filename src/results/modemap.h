@@ -71,6 +71,8 @@ inline bool IsCalcGridUse(int32_t use) {
 inline bool IsRoadUse(int32_t use) {
     return use == 8 || use == 16;
 }
+// True when a face of the model is a road surface.
+bool ExistsRoad();
 // Clears in words 1 and 2 of map every quantity bit a surface of face use `use` cannot have; word
 // 0 is left alone. Returns use. Calculation grids keep the daylight factor, and the colour shares
 // in the label word.

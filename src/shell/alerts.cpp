@@ -38,6 +38,13 @@ void NoteAlertKeyDetail(const char *key, const std::string &detail) {
     show(platform::AlertKind::Note, key, detail, nullptr);
 }
 
+void NoteAlertKeyParam(const char *key, const std::string &param) {
+    note(key);
+    std::string text = platform::localizedString(key);
+    if (const auto at = text.find("^0"); at != std::string::npos) text.replace(at, 2, param);
+    platform::showAlert(platform::AlertKind::Note, text, std::string(), platform::localizedString("OK"), std::string());
+}
+
 int CautionAlertKey(const char *key, const char *cancelKey) {
     if (cautionAnswer != 0) {
         note(key);

@@ -16,6 +16,8 @@ void StopAlertKeyDetail(const char *key, const std::string &detail);
 void NoteAlertKey(const char *key);
 // The same with a detail line under the key's text.
 void NoteAlertKeyDetail(const char *key, const std::string &detail);
+// The same with "^0" in the key's text replaced by param (UTF-8).
+void NoteAlertKeyParam(const char *key, const std::string &param);
 // Shows a caution alert with the localized text of key, the default OK button and a cancel button
 // titled with the localized text of cancelKey ("No", "Cancel"); 1 for OK, 2 for the cancel button.
 int CautionAlertKey(const char *key, const char *cancelKey);

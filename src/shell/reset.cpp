@@ -36,7 +36,7 @@
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/mainwindow.h"
-#include "shell/menus_testhooks.h"
+#include "shell/menus.h"
 #include "shell/navdialogs.h"
 #include "shell/navdialogs_testhooks.h"
 #include "shell/progdlg.h"
@@ -106,7 +106,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(RDEF_Reset, kProgram),
     QRV_RESET(ADEF_Reset, kProgram),
     QRV_RESET(Document_Reset, kProgram),
-    QRV_RESET(MenusStandin_Reset, kProgram),
+    QRV_RESET(Menus_Reset, kProgram),
     QRV_RESET(Room_Reset, kProgram),
     QRV_RESET(ProjTexts_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),

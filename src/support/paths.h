@@ -15,12 +15,17 @@
 // Room of a path string, terminating zero included.
 inline constexpr std::size_t kPathSize = 256;
 
-// A four-character code from its printed form: FourCharCode("DXF ").
-constexpr uint32_t FourCharCode(const char (&s)[5]) {
+// A four-character code from the first four characters of a text.
+constexpr uint32_t FourCharCodeOf(const char *s) {
     return (static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
            (static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
            (static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8) |
            static_cast<uint32_t>(static_cast<unsigned char>(s[3]));
+}
+
+// A four-character code from its printed form: FourCharCode("DXF ").
+constexpr uint32_t FourCharCode(const char (&s)[5]) {
+    return FourCharCodeOf(s);
 }
 
 // Drops everything before the first '/' (a volume name); a path without '/' is left unchanged.

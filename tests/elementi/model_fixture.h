@@ -49,7 +49,7 @@
 #include "shell/mainwindow.h"
 #include "shell/navdialogs_testhooks.h"
 #include "shell/progdlg.h"
-#include "shell/menus_testhooks.h"
+#include "shell/menus.h"
 #include "support/recentitems_testhooks.h"
 #include "tunnel/tdef.h"
 #include "support/keys_testhooks.h"

@@ -5,7 +5,8 @@
 #include "../support/comma_locale.h"
 
 #include "persist/undo.h"
-#include "shell/menus_testhooks.h"
+#include "platform/menubar.h"
+#include "shell/menus.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -274,7 +275,9 @@ TEST_F(TextProjectTest, ImportIsPrecededByTheUndoSnapshot) {
     EXPECT_EQ(UndoSnapshotCount(), 1);
     EXPECT_EQ(Changed, 1);
     EXPECT_EQ(ActiveCount(kKindFace), 0);
-    EXPECT_EQ(LayerMenuBuilds(), 1);
+    // The layer submenu lists the imported layers once.
+    const int32_t layerMenu = platform::submenuOfCommand(FourCharCode("LACT"));
+    EXPECT_EQ(platform::countMenuItems(layerMenu), NLyer);
 }
 
 // ---- The room scene ----

@@ -4,7 +4,7 @@
 
 #include "elementi/grup.h"
 #include "persist/undo.h"
-#include "shell/menus_testhooks.h"
+#include "shell/menus.h"
 
 #include <filesystem>
 

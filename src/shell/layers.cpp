@@ -1,4 +1,4 @@
-// Stand-in layer state.
+// The layer state: the number of layers, the active layer, the visibility mask and the names.
 #include "shell/layers.h"
 
 #include "platform/localized.h"

@@ -1,0 +1,516 @@
+// The menu bar: the model read from the description, and its Qt mirror (menubar_qt.h) that the
+// main window shows. Every change goes to the model first and then to the mirror, when there is
+// one; choices from Qt and from the injector reach the one handler.
+#include "platform/menubar.h"
+#include "platform/menubar_qt.h"
+
+#include "platform/localized.h"
+#include "platform/mainwindow.h"
+#include "platform/windows.h"
+
+#include <QAction>
+#include <QColor>
+#include <QFile>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct MenuItem {
+    uint32_t command = 0;
+    std::string text;
+    std::string key; // portable key sequence text ("Ctrl+N"), empty for none
+    bool enabled = true;
+    bool checked = false;
+    bool separator = false;
+    int32_t submenu = 0;
+    bool swatch = false;
+    RGBColor colour{};
+    QPointer<QAction> action;
+};
+
+struct MenuModel {
+    int32_t descriptionID = 0;
+    std::string title;
+    std::vector<MenuItem> items;
+    QPointer<QMenu> qmenu;
+};
+
+std::vector<MenuModel> theMenus; // menu number n is theMenus[n - 1]
+std::vector<int32_t> theTopMenus;
+QPointer<QMenuBar> theBar;
+MenuCommandHandler theHandler;
+
+MenuModel *menuAt(int32_t menu) {
+    if (menu < 1 || menu > static_cast<int32_t>(theMenus.size())) return nullptr;
+    return &theMenus[static_cast<std::size_t>(menu - 1)];
+}
+
+MenuItem *itemAt(int32_t menu, int32_t item) {
+    MenuModel *m = menuAt(menu);
+    if (m == nullptr || item < 1 || item > static_cast<int32_t>(m->items.size())) return nullptr;
+    return &m->items[static_cast<std::size_t>(item - 1)];
+}
+
+std::string resolveText(const QString &text) {
+    const std::string s = text.toStdString();
+    if (!s.empty() && s[0] == '@') return localizedString(s.substr(1));
+    return s;
+}
+
+// Menu items show '&' literally: Qt would take a single one as a mnemonic mark.
+QString actionText(const std::string &utf8) {
+    return QString::fromStdString(utf8).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// ---- the Qt mirror ----
+
+void syncAction(const MenuItem &it) {
+    QAction *a = it.action.data();
+    if (a == nullptr || it.separator) return;
+    a->setText(actionText(it.text));
+    a->setEnabled(it.enabled);
+    // Only a checked item is checkable, so that Qt draws no empty check box beside the others.
+    a->setCheckable(it.checked);
+    a->setChecked(it.checked);
+    a->setShortcut(QKeySequence::fromString(QString::fromStdString(it.key), QKeySequence::PortableText));
+    if (it.swatch) {
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor(it.colour.red >> 8, it.colour.green >> 8, it.colour.blue >> 8));
+        a->setIcon(QIcon(swatch));
+    }
+}
+
+void onTriggered(QAction *action);
+
+QMenu *buildQMenu(int32_t menu, QWidget *parent);
+
+void addQAction(int32_t menu, MenuItem &it) {
+    QMenu *q = menuAt(menu)->qmenu.data();
+    if (q == nullptr) return;
+    if (it.separator) {
+        it.action = q->addSeparator();
+    } else if (it.submenu != 0) {
+        it.action = q->addMenu(buildQMenu(it.submenu, q));
+    } else {
+        auto *a = new QAction(q);
+        QObject::connect(a, &QAction::triggered, a, [a] { onTriggered(a); });
+        q->addAction(a);
+        it.action = a;
+    }
+    syncAction(it);
+}
+
+QMenu *buildQMenu(int32_t menu, QWidget *parent) {
+    MenuModel *m = menuAt(menu);
+    auto *q = new QMenu(actionText(m->title), parent);
+    m->qmenu = q;
+    for (MenuItem &it : m->items)
+        addQAction(menu, it);
+    return q;
+}
+
+void onTriggered(QAction *action) {
+    for (int32_t menu = 1; menu <= static_cast<int32_t>(theMenus.size()); ++menu) {
+        const auto &items = theMenus[static_cast<std::size_t>(menu - 1)].items;
+        for (int32_t item = 1; item <= static_cast<int32_t>(items.size()); ++item) {
+            if (items[static_cast<std::size_t>(item - 1)].action.data() != action) continue;
+            const uint32_t command = items[static_cast<std::size_t>(item - 1)].command;
+            if (theHandler) theHandler(command, menu, item);
+            // Qt flipped the check of a checked item; the model says what it is now.
+            if (const MenuItem *it = itemAt(menu, item); it != nullptr && it->action.data() == action)
+                syncAction(*it);
+            return;
+        }
+    }
+}
+
+// ---- reading the description ----
+
+bool readMenu(QXmlStreamReader &xml, int32_t menu);
+
+bool readItem(QXmlStreamReader &xml, int32_t menu) {
+    MenuItem it;
+    const auto attrs = xml.attributes();
+    const std::string code = attrs.value(QStringLiteral("code")).toString().toStdString();
+    if (!code.empty()) {
+        if (code.size() != 4) return false;
+        for (char c : code)
+            it.command = (it.command << 8) | static_cast<unsigned char>(c);
+    }
+    it.text = resolveText(attrs.value(QStringLiteral("text")).toString());
+    it.key = attrs.value(QStringLiteral("key")).toString().toStdString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QStringLiteral("menu") || it.submenu != 0) return false;
+        theMenus.push_back(MenuModel{0, it.text, {}, {}});
+        it.submenu = static_cast<int32_t>(theMenus.size());
+        if (!readMenu(xml, it.submenu)) return false;
+    }
+    menuAt(menu)->items.push_back(it);
+    return true;
+}
+
+bool readMenu(QXmlStreamReader &xml, int32_t menu) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QStringLiteral("item")) {
+            if (!readItem(xml, menu)) return false;
+        } else if (xml.name() == QStringLiteral("separator")) {
+            MenuItem sep;
+            sep.separator = true;
+            sep.enabled = false;
+            menuAt(menu)->items.push_back(sep);
+            xml.skipCurrentElement();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readMenuBar(QXmlStreamReader &xml) {
+    if (!xml.readNextStartElement() || xml.name() != QStringLiteral("menubar")) return false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QStringLiteral("menu")) return false;
+        const auto attrs = xml.attributes();
+        theMenus.push_back(MenuModel{attrs.value(QStringLiteral("id")).toInt(),
+                                     resolveText(attrs.value(QStringLiteral("title")).toString()),
+                                     {},
+                                     {}});
+        const auto menu = static_cast<int32_t>(theMenus.size());
+        theTopMenus.push_back(menu);
+        if (!readMenu(xml, menu)) return false;
+    }
+    return !xml.hasError();
+}
+
+// The menu that holds `menu` as a submenu and the item that holds it; false for a top-level menu.
+bool parentOf(int32_t menu, int32_t *parent, int32_t *item) {
+    for (int32_t m = 1; m <= static_cast<int32_t>(theMenus.size()); ++m) {
+        const auto &items = theMenus[static_cast<std::size_t>(m - 1)].items;
+        for (int32_t i = 1; i <= static_cast<int32_t>(items.size()); ++i)
+            if (items[static_cast<std::size_t>(i - 1)].submenu == menu) {
+                *parent = m;
+                *item = i;
+                return true;
+            }
+    }
+    return false;
+}
+
+// True when a person could choose the item: it and every item above it are enabled, and the
+// menu bar is.
+bool reachable(int32_t menu, int32_t item) {
+    if (!menusEnabled()) return false;
+    for (;;) {
+        const MenuItem *it = itemAt(menu, item);
+        if (it == nullptr || !it->enabled || it->separator) return false;
+        int32_t parent = 0;
+        int32_t parentItem = 0;
+        if (!parentOf(menu, &parent, &parentItem)) return true;
+        menu = parent;
+        item = parentItem;
+    }
+}
+
+template <typename F> void forEachItemWith(uint32_t command, F &&f) {
+    for (MenuModel &m : theMenus)
+        for (MenuItem &it : m.items)
+            if (!it.separator && it.command == command) f(it);
+}
+
+// Empties the model and the shown bar (which stays shown).
+void clearMenus() {
+    if (!theBar.isNull()) theBar->clear();
+    for (MenuModel &m : theMenus)
+        if (!m.qmenu.isNull()) m.qmenu->deleteLater();
+    theMenus.clear();
+    theTopMenus.clear();
+}
+
+} // namespace
+
+OSErr loadMenuBar(const char *name) {
+    clearMenus();
+    QFile file(QStringLiteral(":/quorvel/ui/") + QString::fromUtf8(name) + QStringLiteral(".xml"));
+    if (!file.exists()) return fnfErr;
+    if (!file.open(QFile::ReadOnly)) return ioErr;
+    QXmlStreamReader xml(&file);
+    if (!readMenuBar(xml)) {
+        clearMenus();
+        return ioErr;
+    }
+    if (!theBar.isNull())
+        for (int32_t menu : theTopMenus)
+            theBar->addMenu(buildQMenu(menu, theBar));
+    return noErr;
+}
+
+void clearMenuBar() {
+    clearMenus();
+    // A bar that no window has taken goes too.
+    if (!theBar.isNull() && theBar->parent() == nullptr) delete theBar.data();
+}
+
+int32_t menuBarMenus() {
+    return static_cast<int32_t>(theTopMenus.size());
+}
+
+int32_t menuBarMenu(int32_t n) {
+    if (n < 1 || n > menuBarMenus()) return 0;
+    return theTopMenus[static_cast<std::size_t>(n - 1)];
+}
+
+int32_t menuDescriptionID(int32_t menu) {
+    const MenuModel *m = menuAt(menu);
+    return m != nullptr ? m->descriptionID : 0;
+}
+
+std::string menuTitle(int32_t menu) {
+    const MenuModel *m = menuAt(menu);
+    return m != nullptr ? m->title : std::string();
+}
+
+bool hasMenuCommand(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item);
+}
+
+void enableMenuCommand(uint32_t command, bool on) {
+    forEachItemWith(command, [on](MenuItem &it) {
+        it.enabled = on;
+        syncAction(it);
+    });
+}
+
+void checkMenuCommand(uint32_t command, bool on) {
+    forEachItemWith(command, [on](MenuItem &it) {
+        it.checked = on;
+        syncAction(it);
+    });
+}
+
+void setMenuCommandKey(uint32_t command, char key) {
+    const std::string text = key != 0 ? std::string("Ctrl+") + key : std::string();
+    forEachItemWith(command, [&text](MenuItem &it) {
+        it.key = text;
+        syncAction(it);
+    });
+}
+
+bool findMenuCommand(uint32_t command, int32_t *menu, int32_t *item) {
+    // The description's order: each top-level menu with its submenus depth first.
+    std::function<bool(int32_t)> search = [&](int32_t m) {
+        const auto &items = menuAt(m)->items;
+        for (int32_t i = 1; i <= static_cast<int32_t>(items.size()); ++i) {
+            const MenuItem &it = items[static_cast<std::size_t>(i - 1)];
+            if (!it.separator && it.command == command) {
+                *menu = m;
+                *item = i;
+                return true;
+            }
+            if (it.submenu != 0 && search(it.submenu)) return true;
+        }
+        return false;
+    };
+    if (command == 0) return false;
+    for (int32_t top : theTopMenus)
+        if (search(top)) return true;
+    return false;
+}
+
+bool menuCommandEnabled(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item) && itemAt(menu, item)->enabled;
+}
+
+bool menuCommandChecked(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item) && itemAt(menu, item)->checked;
+}
+
+std::string menuCommandKey(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item) ? itemAt(menu, item)->key : std::string();
+}
+
+int32_t submenuOfCommand(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item) ? itemAt(menu, item)->submenu : 0;
+}
+
+std::vector<uint32_t> menuCommands() {
+    std::vector<uint32_t> codes;
+    std::function<void(int32_t)> walk = [&](int32_t m) {
+        for (const MenuItem &it : menuAt(m)->items) {
+            if (!it.separator && it.command != 0 &&
+                std::find(codes.begin(), codes.end(), it.command) == codes.end())
+                codes.push_back(it.command);
+            if (it.submenu != 0) walk(it.submenu);
+        }
+    };
+    for (int32_t top : theTopMenus)
+        walk(top);
+    return codes;
+}
+
+int32_t countMenuItems(int32_t menu) {
+    const MenuModel *m = menuAt(menu);
+    return m != nullptr ? static_cast<int32_t>(m->items.size()) : 0;
+}
+
+int32_t appendMenuItem(int32_t menu, const std::string &utf8, uint32_t command) {
+    MenuModel *m = menuAt(menu);
+    if (m == nullptr) return 0;
+    MenuItem it;
+    it.text = utf8;
+    it.command = command;
+    m->items.push_back(it);
+    addQAction(menu, m->items.back());
+    return static_cast<int32_t>(m->items.size());
+}
+
+void deleteMenuItem(int32_t menu, int32_t item) {
+    MenuItem *it = itemAt(menu, item);
+    if (it == nullptr || it->submenu != 0) return; // the description's submenus stay
+    if (QAction *a = it->action.data(); a != nullptr) {
+        menuAt(menu)->qmenu->removeAction(a);
+        a->deleteLater(); // it may be the action whose choice is running now
+    }
+    auto &items = menuAt(menu)->items;
+    items.erase(items.begin() + (item - 1));
+}
+
+void setMenuItemText(int32_t menu, int32_t item, const std::string &utf8) {
+    if (MenuItem *it = itemAt(menu, item); it != nullptr) {
+        it->text = utf8;
+        syncAction(*it);
+    }
+}
+
+std::string menuItemText(int32_t menu, int32_t item) {
+    const MenuItem *it = itemAt(menu, item);
+    return it != nullptr ? it->text : std::string();
+}
+
+void setMenuItemCommand(int32_t menu, int32_t item, uint32_t command) {
+    if (MenuItem *it = itemAt(menu, item); it != nullptr && !it->separator) it->command = command;
+}
+
+uint32_t menuItemCommand(int32_t menu, int32_t item) {
+    const MenuItem *it = itemAt(menu, item);
+    return it != nullptr ? it->command : 0;
+}
+
+void enableMenuItem(int32_t menu, int32_t item, bool on) {
+    if (MenuItem *it = itemAt(menu, item); it != nullptr && !it->separator) {
+        it->enabled = on;
+        syncAction(*it);
+    }
+}
+
+bool menuItemEnabled(int32_t menu, int32_t item) {
+    const MenuItem *it = itemAt(menu, item);
+    return it != nullptr && it->enabled;
+}
+
+void checkMenuItem(int32_t menu, int32_t item, bool on) {
+    if (MenuItem *it = itemAt(menu, item); it != nullptr && !it->separator) {
+        it->checked = on;
+        syncAction(*it);
+    }
+}
+
+bool menuItemChecked(int32_t menu, int32_t item) {
+    const MenuItem *it = itemAt(menu, item);
+    return it != nullptr && it->checked;
+}
+
+bool menuItemIsSeparator(int32_t menu, int32_t item) {
+    const MenuItem *it = itemAt(menu, item);
+    return it != nullptr && it->separator;
+}
+
+void setMenuItemSwatch(int32_t menu, int32_t item, RGBColor colour) {
+    if (MenuItem *it = itemAt(menu, item); it != nullptr && !it->separator) {
+        it->swatch = true;
+        it->colour = colour;
+        syncAction(*it);
+    }
+}
+
+void enableAllMenuItems(int32_t menu, bool on) {
+    for (int32_t item = 1; item <= countMenuItems(menu); ++item)
+        enableMenuItem(menu, item, on);
+}
+
+void setMenuCommandHandler(MenuCommandHandler handler) {
+    theHandler = std::move(handler);
+}
+
+bool injectMenuCommand(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item) && injectMenuItem(menu, item);
+}
+
+bool injectMenuItem(int32_t menu, int32_t item) {
+    if (!reachable(menu, item) || itemAt(menu, item)->submenu != 0 || !theHandler) return false;
+    theHandler(itemAt(menu, item)->command, menu, item);
+    return true;
+}
+
+QMenuBar *menuBarWidget() {
+    if (!windowsAvailable()) return nullptr;
+    if (theBar.isNull()) {
+        theBar = new QMenuBar;
+        for (int32_t menu : theTopMenus)
+            theBar->addMenu(buildQMenu(menu, theBar));
+    }
+    return theBar.data();
+}
+
+bool showMenuBar() {
+    return menuBarWidget() != nullptr;
+}
+
+namespace {
+// The Qt action of the first item with the code; nullptr when none or nothing is shown.
+QAction *shownAction(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    return findMenuCommand(command, &menu, &item) ? itemAt(menu, item)->action.data() : nullptr;
+}
+} // namespace
+
+bool shownMenuCommand(uint32_t command, bool *enabled, bool *checked, std::string *key) {
+    const QAction *a = shownAction(command);
+    if (a == nullptr) return false;
+    *enabled = a->isEnabled();
+    *checked = a->isChecked();
+    *key = a->shortcut().toString(QKeySequence::PortableText).toStdString();
+    return true;
+}
+
+bool triggerShownMenuCommand(uint32_t command) {
+    QAction *a = shownAction(command);
+    if (a == nullptr || !a->isEnabled()) return false;
+    a->trigger();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,359 @@
+// The command dispatcher: the generated ranges, the commands carried out today, and the answer
+// of the others.
+#include "shell/commands.h"
+
+#include "calc/callight.h"
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/maincam.h"
+#include "elementi/lines.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "fGraf3D/3d.h"
+#include "input/gridres.h"
+#include "input/selection.h"
+#include "input/visibility.h"
+#include "persist/projectfile.h"
+#include "persist/undo.h"
+#include "platform/application.h"
+#include "platform/menubar.h"
+#include "platform/windows.h"
+#include "shell/alerts.h"
+#include "shell/globals.h"
+#include "shell/layers.h"
+#include "shell/mainwindow.h"
+#include "shell/menus.h"
+#include "support/keys.h"
+#include "support/paths.h"
+#include "support/prefs.h"
+#include "support/unicode.h"
+#include "view/view.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int32_t kHandled = 0;
+constexpr int32_t kSelectionChanged = -6;
+constexpr int32_t kViewChanged = -4;
+
+// Selection counts by element kind (1 faces ... 9 cameras; 5 the reserved kind, always empty).
+int32_t n(int32_t kind) {
+    return ActiveCount(kind);
+}
+
+bool optionHeld() {
+    KeyMap keys{};
+    GetKeys(keys);
+    return KeyControl(keys, kKeyMaskOption) != 0;
+}
+
+// The redraw that ends every command that changes what is shown; it re-enables the menus.
+void redraw() {
+    DrawView(View, 1);
+}
+
+// The tail of an edit: visibility from the layers, the document changed, the redraw.
+void visibilityChangedRedraw() {
+    MaskLayerZone();
+    FileToSave(1);
+    redraw();
+}
+
+// ---- the generated ranges ----
+
+int32_t modelFile(int32_t id) {
+    const int32_t menu = platform::submenuOfCommand(FourCharCode("SIMP"));
+    const std::string name = platform::menuItemText(menu, id);
+    if (menu == 0 || name.empty()) return kCommandNotHandled;
+    char folder[kPrefValueSize] = "models";
+    (void)GetPrefString("F_model", folder);
+    CPath_ColumnToSlash(folder);
+    const std::string relative = std::string(CPath_SuppressRoot(folder)) + "/" + Utf8ToMacRoman(name);
+    const std::string path = PosixPathInFolder(MainDirC, relative.c_str());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) DoOpenMerge(path);
+    return kCommandNotHandled;
+}
+
+int32_t moveToLayer(int32_t layer) {
+    const bool selection = n(1) + n(3) + n(4) + n(5) + n(6) + n(7) + n(8) + n(9) > 0; // holes do not count
+    if (selection) {
+        SaveUndoFile();
+        for (int32_t i = 1; i <= n(1); ++i)
+            Face[actF[static_cast<std::size_t>(i)]].layer = layer;
+        for (int32_t i = 1; i <= n(3); ++i)
+            Sorg[actS[static_cast<std::size_t>(i)]].layer = layer;
+        for (int32_t i = 1; i <= n(4); ++i)
+            Objt[actO[static_cast<std::size_t>(i)]].layer = layer;
+        for (int32_t i = 1; i <= n(6); ++i)
+            Lin_[actL[static_cast<std::size_t>(i)]].layer = layer;
+        for (int32_t i = 1; i <= n(7); ++i)
+            Plin[actP[static_cast<std::size_t>(i)]].layer = layer;
+        // Elements moved to a hidden layer have just become invisible: they leave the selection.
+        if (!LayerBitSet(layer))
+            for (int32_t kind = 1; kind <= 7; ++kind)
+                ResizeActiveH(kind, 0);
+    } else {
+        Update4Layer(layer);
+    }
+    visibilityChangedRedraw();
+    return kCommandNotHandled;
+}
+
+int32_t showOrHideLayer(int32_t layer) {
+    if (layer == ALyer)
+        SysBeep(); // the active layer stays visible
+    else
+        SetLayerBit(layer, !LayerBitSet(layer));
+    visibilityChangedRedraw();
+    return kCommandNotHandled;
+}
+
+// The section slider placed from the near plane.
+void placeSectionSlider() {
+    const float span = SezMax - SezMin;
+    if (!(span > 0) || !std::isfinite(ClipNear)) return; // no depth range: the slider stays
+    const double share = static_cast<double>(SezMax - ClipNear) / static_cast<double>(span);
+    const double value = Sscr.minimum + std::trunc(share * (Sscr.maximum - Sscr.minimum));
+    Sscr.value = static_cast<int32_t>(
+        std::clamp(value, static_cast<double>(Sscr.minimum), static_cast<double>(Sscr.maximum)));
+}
+
+int32_t savedView(int32_t view) {
+    Port3D &saved = ViewSet[view];
+    if (view < 6) {
+        thePort3D.sys = saved.sys; // a standard view gives only its orientation
+    } else if (optionHeld()) {
+        saved.sys = thePort3D.sys;
+        saved.eyeIN = thePort3D.eyeIN;
+        saved.eye = thePort3D.eye;
+        saved.zoom = thePort3D.zoom;
+        saved.near = thePort3D.near;
+        SaveUndoFile();
+        FileToSave(1);
+    } else {
+        thePort3D.sys = saved.sys;
+        thePort3D.eyeIN = saved.eyeIN;
+        thePort3D.eye = saved.eye;
+        thePort3D.zoom = saved.zoom;
+        thePort3D.near = saved.near;
+        ClipNear = thePort3D.near;
+        PrepareView();
+    }
+    placeSectionSlider();
+    if (const int32_t menu = platform::submenuOfCommand(FourCharCode("VSVW")); menu != 0) {
+        for (int32_t item = 3; item <= NView + 2; ++item)
+            platform::checkMenuItem(menu, item, false);
+        platform::checkMenuItem(menu, view + 3, true);
+    }
+    redraw();
+    return kCommandNotHandled;
+}
+
+int32_t paletteColour(int32_t colour) {
+    const bool coloured = n(1) + n(3) + n(4) + n(5) + n(6) + n(7) + n(8) + n(9) > 0; // holes do not count
+    if (!coloured) {
+        BckgColor = colour;
+        redraw();
+        return kHandled;
+    }
+    if (n(1) + n(4) + n(5) + n(8) + n(9) > 0 && EraseVectors() == 2) return kHandled;
+    SaveUndoFile();
+    for (int32_t i = 1; i <= n(1); ++i) {
+        FACE &f = Face[actF[static_cast<std::size_t>(i)]];
+        f.colDN = colour;
+        f.colUP = f.colDN;
+    }
+    for (int32_t i = 1; i <= n(3); ++i)
+        Sorg[actS[static_cast<std::size_t>(i)]].Bc1 = colour;
+    for (int32_t i = 1; i <= n(4); ++i) {
+        OBJT &o = Objt[actO[static_cast<std::size_t>(i)]];
+        o.cDN = colour;
+        o.cUP = colour;
+    }
+    // Lines and polylines hold the palette index + 1.
+    for (int32_t i = 1; i <= n(6); ++i)
+        Lin_[actL[static_cast<std::size_t>(i)]].col = colour + 1;
+    for (int32_t i = 1; i <= n(7); ++i)
+        Plin[actP[static_cast<std::size_t>(i)]].col = colour + 1;
+    FileToSave(1);
+    redraw();
+    return kCommandNotHandled;
+}
+
+// ---- four-character commands ----
+
+int32_t undo() {
+    if (CommandGuardHolds(FourCharCode("undo")) && EraseVectors() == 2) return kHandled;
+    if (UndoRedo() == 0) return kCommandNotHandled;
+    EnableCommand(FourCharCode("undo"), false);
+    EnableCommand(FourCharCode("redo"), true);
+    redraw();
+    return kSelectionChanged;
+}
+
+int32_t redo() {
+    if (UndoRedo() == 0) return kCommandNotHandled;
+    EnableCommand(FourCharCode("undo"), true);
+    EnableCommand(FourCharCode("redo"), false);
+    redraw();
+    return kCommandNotHandled;
+}
+
+// Deletes the selection: each list from its last entry to its first, holes before faces (a face
+// takes its holes with it), groups last with all their members.
+int32_t deleteSelection() {
+    if (CommandGuardHolds(FourCharCode("MKIL")) && EraseVectors() == 2) return kHandled;
+    SaveUndoFile();
+    const std::pair<int32_t, void (*)(int32_t)> kinds[] = {{2, KillHole}, {1, KillFace}, {3, KillSorg},
+                                                           {4, KillObjt}, {6, KillLine}, {7, KillPlin},
+                                                           {9, KillCamr}};
+    for (const auto &[kind, kill] : kinds) {
+        ActiveList &list = *ActiveListOf(kind);
+        for (int32_t count = n(kind); count > 0; --count) {
+            kill(list[static_cast<std::size_t>(count)]);
+            ResizeActiveH(kind, count - 1);
+        }
+    }
+    for (int32_t count = n(8); count > 0; --count) {
+        KillGrup(actG[static_cast<std::size_t>(count)]);
+        ResizeActiveH(8, count - 1);
+    }
+    DeletePts();
+    visibilityChangedRedraw();
+    return kViewChanged;
+}
+
+// Quit with a question about unsaved changes: OK saves first (a failed save keeps the program
+// running), "Don't Save" quits, Cancel keeps the program running.
+int32_t quit() {
+    if (Changed != 0) {
+        const int answer = CautionAlertKey3("SaveChangesQuit", "Cancel", "DontSave");
+        if (answer == 2) return kHandled;
+        if (answer == 1 && Save() != noErr) return kHandled;
+    }
+    platform::quitEventLoop();
+    return kCommandNotHandled;
+}
+
+using CommandFn = int32_t (*)();
+
+struct CommandCase {
+    uint32_t code;
+    CommandFn run;
+};
+
+const CommandCase kCommands[] = {
+    {FourCharCode("undo"), undo},
+    {FourCharCode("redo"), redo},
+    {FourCharCode("save"),
+     [] {
+         Save();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("quit"), quit},
+    {FourCharCode("ICAL"),
+     [] {
+         CalLight();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("OHRS"),
+     [] {
+         ChangeGridResolution(optionHeld() ? 0 : 1);
+         return kHandled;
+     }},
+    {FourCharCode("OGRD"), DoSnap2Grid},
+    {FourCharCode("OSNP"), DoSnap2Objects},
+    {FourCharCode("OGRP"), DoGrup},
+    {FourCharCode("VRGN"),
+     [] {
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VBAW"),
+     [] {
+         BWdrawing = -BWdrawing;
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
+    {FourCharCode("MKIL"), deleteSelection},
+};
+
+const CommandCase *findCase(uint32_t command) {
+    for (const CommandCase &c : kCommands)
+        if (c.code == command) return &c;
+    return nullptr;
+}
+
+// Items that only hold a submenu: choosing them is not a command.
+bool isSubmenuParent(uint32_t command) {
+    for (const char *code : {"RecD", "SIMP", "LACT", "LSTA", "VSVW", "OCOL", "VZSC", "ELEM", "MINF", "MODI",
+                             "MARR", "COOR", "OPZI"})
+        if (command == FourCharCodeOf(code)) return true;
+    return false;
+}
+
+} // namespace
+
+bool CommandGuardHolds(uint32_t command) {
+    const auto is = [command](std::initializer_list<const char *> codes) {
+        for (const char *code : codes)
+            if (command == FourCharCodeOf(code)) return true;
+        return false;
+    };
+    if (is({"MMOV", "MDPL", "MROT", "MMIR", "MSCA", "MKIL"}))
+        return n(1) + n(2) + n(3) + n(4) + n(5) + n(9) > 0;
+    if (is({"MMPL", "MMRT"})) return n(1) + n(3) + n(4) + n(5) + n(8) + n(9) > 0;
+    if (command >= kPaletteColourBase && command < kPaletteColourBase + kPaletteColourCount)
+        return n(1) + n(4) + n(5) + n(8) + n(9) > 0;
+    if (is({"MXPL"})) return n(1) > 0;
+    if (is({"MRSH"})) return n(6) + n(7) == 0;
+    if (is({"MTRM"})) return n(4) == 1 && n(1) >= 1;
+    if (is({"CR_X", "CR_Y", "CR_Z", "C3PT"})) return n(1) + n(4) > 0;
+    if (is({"MXTR", "undo"})) return true;
+    if (is({"MSCH"})) return n(7) > 0;
+    return false;
+}
+
+bool CommandAvailable(uint32_t command) {
+    if (command >= 1 && command < kPaletteColourBase + kPaletteColourCount) return true;
+    return findCase(command) != nullptr;
+}
+
+void CommandNotAvailable(uint32_t command) {
+    int32_t menu = 0;
+    int32_t item = 0;
+    const std::string name = platform::findMenuCommand(command, &menu, &item)
+                                 ? platform::menuItemText(menu, item)
+                                 : platform::fourCharText(command);
+    NoteAlertKeyParam("CmdNotYet", name);
+}
+
+int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
+    (void)menu;
+    (void)item;
+    const auto id = static_cast<int32_t>(command);
+    if (command >= 1 && command <= 99) return modelFile(id);
+    if (command >= 100 && command <= 199) return moveToLayer(id - kLayerActiveBase);
+    if (command >= 200 && command <= 299) return showOrHideLayer(id - kLayerShowBase);
+    if (command >= 300 && command <= 399) return savedView(id - kSavedViewBase);
+    if (command >= 400 && command <= 655) return paletteColour(id - kPaletteColourBase);
+    if (const CommandCase *c = findCase(command); c != nullptr) return c->run();
+    // A code of the menu bar whose subsystem is not built yet says so; any other ID changes nothing.
+    if (!platform::hasMenuCommand(command) || isSubmenuParent(command)) return kCommandNotHandled;
+    CommandNotAvailable(command);
+    return kCommandNotHandled;
+}
+
+void InstallAppCommandHandler() {
+    platform::setMenuCommandHandler(
+        [](uint32_t command, int32_t menu, int32_t item) { AppCommandHandler(command, menu, item); });
+}

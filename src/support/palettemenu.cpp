@@ -1,0 +1,76 @@
+// The palette menu's geometry, mouse tracking and information line.
+#include "support/palettemenu.h"
+
+#include "shell/globals.h"
+#include "support/colour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+int32_t pltMDEF_selItem = 0;
+int32_t pltMenuItem = 0;
+
+namespace {
+
+int16_t px(int32_t v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+// A number as "%3.0f" prints it (rounded to nearest, ties to even, at least three characters),
+// without the C library's locale.
+std::string field3(double v) {
+    const auto n = static_cast<long long>(std::nearbyint(v));
+    std::string s = std::to_string(n);
+    if (s.size() < 3) s.insert(0, 3 - s.size(), ' ');
+    return s;
+}
+
+} // namespace
+
+Rect PaletteMenuCell(const Rect &r, int32_t item) {
+    const int32_t row = (item - 1) / kPaletteMenuColumns;
+    const int32_t column = (item - 1) % kPaletteMenuColumns;
+    const int32_t top = r.top + kPaletteMenuCell * row;
+    const int32_t left = r.left + kPaletteMenuCell * column;
+    return Rect{px(top), px(left), px(top + kPaletteMenuCell), px(left + kPaletteMenuCell)};
+}
+
+Rect PaletteMenuSwatch(const Rect &r, int32_t item) {
+    const Rect cell = PaletteMenuCell(r, item);
+    return Rect{px(cell.top + 1), px(cell.left + 1), px(cell.top + 9), px(cell.left + 9)};
+}
+
+int32_t PaletteMenuItemAt(const Rect &r, Point pt, int32_t current) {
+    const bool inside = pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
+    const bool inStrip = pt.v >= r.bottom - kPaletteStripHeight && pt.h >= r.left + kPaletteStripLeft;
+    if (!inside || inStrip) return 0;
+    const int32_t row = (pt.v - r.top) / kPaletteMenuCell;
+    const int32_t column = (pt.h - r.left) / kPaletteMenuCell;
+    const int32_t item = row * kPaletteMenuColumns + column + 1;
+    return item > kPaletteMenuItems ? current : item;
+}
+
+int32_t PaletteMenuChoose(const Rect &r, Point pt, int32_t current) {
+    const int32_t item = PaletteMenuItemAt(r, pt, current);
+    pltMenuItem = item;
+    if (item >= 1 && item <= kPaletteMenuItems) pltMDEF_selItem = item;
+    return item;
+}
+
+Rect PaletteMenuPopUp(Point where, const Rect &bounds) {
+    int32_t top = where.v;
+    int32_t left = where.h;
+    if (top + kPaletteMenuHeight > bounds.bottom) top -= top + kPaletteMenuHeight - bounds.bottom;
+    if (left + kPaletteMenuWidth > bounds.right) left -= left + kPaletteMenuWidth - bounds.right;
+    return Rect{px(top), px(left), px(top + kPaletteMenuHeight), px(left + kPaletteMenuWidth)};
+}
+
+std::string PaletteMenuInfo(int32_t item) {
+    const int32_t index = std::clamp(item, 1, kPaletteMenuItems) - 1;
+    CGDC c{};
+    RGB2CGDC(&PaletR[index], &c);
+    const double reflectance = static_cast<double>(CGDCLuminance(c.r, c.g, c.b)) * multLum * 100.0;
+    return "#" + field3(item) + " | r" + field3(reflectance) + " | RGB{" + field3(c.r * 100.0) + ", " +
+           field3(c.g * 100.0) + ", " + field3(c.b * 100.0) + "}";
+}

@@ -1,0 +1,41 @@
+// The palette menu: element colours chosen from a grid of swatches, 36 columns of 10 x 10 pixel
+// cells in up to 8 rows, with an information strip along the bottom that names the colour under
+// the mouse (index, reflectance, RGB percentages). Item n (1..256) stands for palette entry
+// n - 1. This is the menu's geometry and text; the platform's menu shows the swatches.
+#pragma once
+
+#include "platform/qdtypes.h"
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int32_t kPaletteMenuColumns = 36;
+inline constexpr int32_t kPaletteMenuRows = 8;
+inline constexpr int32_t kPaletteMenuCell = 10;   // pixels
+inline constexpr int32_t kPaletteMenuWidth = 360; // pixels
+inline constexpr int32_t kPaletteMenuHeight = 79; // pixels
+inline constexpr int32_t kPaletteMenuItems = 256;
+// The information strip: from this many pixels right of the left edge, over the bottom 9 pixels.
+inline constexpr int32_t kPaletteStripLeft = 40;
+inline constexpr int32_t kPaletteStripHeight = 9;
+
+// The item last chosen (1..256) and the item last framed by the highlight.
+extern int32_t pltMDEF_selItem;
+extern int32_t pltMenuItem;
+
+// The cell of item n (1-based) in a menu whose rectangle is r.
+Rect PaletteMenuCell(const Rect &r, int32_t item);
+// The swatch of item n: the 8 x 8 square one pixel inside its cell's top-left corner.
+Rect PaletteMenuSwatch(const Rect &r, int32_t item);
+// The item under pt: 0 outside the menu or inside the information strip; an item past 256 gives
+// `current` back.
+int32_t PaletteMenuItemAt(const Rect &r, Point pt, int32_t current);
+// Tracks the mouse as the menu does: the item under pt becomes the framed one (pltMenuItem) and,
+// when it is 1..256, the chosen one (pltMDEF_selItem). Returns it.
+int32_t PaletteMenuChoose(const Rect &r, Point pt, int32_t current);
+// The menu's rectangle when it pops up with its top-left corner at `where`, moved up and left so
+// that it stays inside bounds.
+Rect PaletteMenuPopUp(Point where, const Rect &bounds);
+// The information line of item n: "#%3ld | r%3.0f | RGB{%3.0f, %3.0f, %3.0f}" with the item
+// number, the reflectance (luminance x multLum x 100) and the red, green and blue shares x 100.
+std::string PaletteMenuInfo(int32_t item);

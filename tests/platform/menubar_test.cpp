@@ -1,0 +1,134 @@
+// Tests of the menu bar model and its Qt mirror: the description is read whole, commands are
+// switched by code on every item that carries them, generated items are appended and deleted,
+// injected choices respect disabled items and menus, and the Qt menus follow the model.
+#include "platform/menubar.h"
+
+#include "platform/localized.h"
+#include "platform/mainwindow.h"
+#include "platform/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::fourCharCode;
+
+struct Choice {
+    uint32_t command;
+    int32_t menu;
+    int32_t item;
+};
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setLanguage(platform::Language::English);
+        ASSERT_EQ(platform::loadMenuBar("MainMenuBar"), noErr);
+        platform::setMenuCommandHandler([this](uint32_t command, int32_t menu, int32_t item) {
+            choices.push_back({command, menu, item});
+        });
+    }
+    void TearDown() override {
+        platform::setMenuCommandHandler({});
+        platform::clearMenuBar();
+        platform::resetLocalizedStrings();
+    }
+    struct Shown {
+        bool enabled = false;
+        bool checked = false;
+        std::string key;
+    };
+    static Shown shown(uint32_t command) {
+        Shown s;
+        EXPECT_TRUE(platform::shownMenuCommand(command, &s.enabled, &s.checked, &s.key));
+        return s;
+    }
+    std::vector<Choice> choices;
+};
+
+TEST_F(MenuBarTest, TheDescriptionGivesTheMenusAndTheirCommands) {
+    EXPECT_EQ(platform::menuBarMenus(), 8);
+    EXPECT_EQ(platform::menuTitle(platform::menuBarMenu(1)), "File");
+    EXPECT_TRUE(platform::hasMenuCommand(fourCharCode("new ")));
+    EXPECT_EQ(platform::menuCommandKey(fourCharCode("open")), "Ctrl+O");
+    EXPECT_NE(platform::submenuOfCommand(fourCharCode("LACT")), 0);
+    EXPECT_EQ(platform::submenuOfCommand(fourCharCode("ICAL")), 0);
+    // Every code appears once, with a text from the strings table.
+    const std::vector<uint32_t> codes = platform::menuCommands();
+    EXPECT_GT(codes.size(), 130u);
+    for (uint32_t code : codes) {
+        int32_t menu = 0, item = 0;
+        ASSERT_TRUE(platform::findMenuCommand(code, &menu, &item));
+        EXPECT_FALSE(platform::menuItemText(menu, item).empty()) << platform::fourCharText(code);
+        EXPECT_NE(platform::menuItemText(menu, item).rfind("Mnu", 0), 0u) << platform::fourCharText(code);
+    }
+}
+
+TEST_F(MenuBarTest, AMissingDescriptionLeavesNoMenus) {
+    EXPECT_EQ(platform::loadMenuBar("NoSuchMenuBar"), fnfErr);
+    EXPECT_EQ(platform::menuBarMenus(), 0);
+    EXPECT_FALSE(platform::injectMenuCommand(fourCharCode("new ")));
+}
+
+TEST_F(MenuBarTest, GeneratedItemsAreAppendedAndDeleted) {
+    const int32_t menu = platform::submenuOfCommand(fourCharCode("LACT"));
+    ASSERT_EQ(platform::countMenuItems(menu), 0);
+    EXPECT_EQ(platform::appendMenuItem(menu, "Walls & doors", 100), 1);
+    EXPECT_EQ(platform::appendMenuItem(menu, "Roof", 101), 2);
+    platform::deleteMenuItem(menu, 1);
+    ASSERT_EQ(platform::countMenuItems(menu), 1);
+    EXPECT_EQ(platform::menuItemText(menu, 1), "Roof");
+    EXPECT_EQ(platform::menuItemCommand(menu, 1), 101u);
+    EXPECT_TRUE(platform::injectMenuCommand(101));
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].menu, menu);
+    EXPECT_EQ(choices[0].item, 1);
+}
+
+TEST_F(MenuBarTest, InjectedChoicesRespectDisabledItemsMenusAndTheBar) {
+    const uint32_t rotate = fourCharCode("MROT");
+    EXPECT_TRUE(platform::injectMenuCommand(rotate));
+    platform::enableMenuCommand(rotate, false);
+    EXPECT_FALSE(platform::injectMenuCommand(rotate));
+    platform::enableMenuCommand(rotate, true);
+    platform::enableMenuCommand(fourCharCode("MODI"), false); // the submenu that holds it
+    EXPECT_FALSE(platform::injectMenuCommand(rotate));
+    platform::enableMenuCommand(fourCharCode("MODI"), true);
+    platform::setMenusEnabled(false);
+    EXPECT_FALSE(platform::injectMenuCommand(rotate));
+    platform::setMenusEnabled(true);
+    EXPECT_FALSE(platform::injectMenuCommand(fourCharCode("MODI"))) << "a submenu's item is no command";
+    EXPECT_FALSE(platform::injectMenuCommand(fourCharCode("zzzz")));
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].command, rotate);
+}
+
+TEST_F(MenuBarTest, TheShownMenusFollowTheModel) {
+    const uint32_t grid = fourCharCode("OGRD");
+    EXPECT_FALSE(platform::triggerShownMenuCommand(grid)) << "nothing shown yet";
+    ASSERT_TRUE(platform::showMenuBar());
+    platform::checkMenuCommand(grid, true);
+    EXPECT_TRUE(shown(grid).checked);
+    platform::enableMenuCommand(grid, false);
+    EXPECT_FALSE(shown(grid).enabled);
+    EXPECT_FALSE(platform::triggerShownMenuCommand(grid));
+    platform::enableMenuCommand(grid, true);
+    platform::setMenuCommandKey(fourCharCode("MFAC"), 'I');
+    EXPECT_EQ(shown(fourCharCode("MFAC")).key, "Ctrl+I");
+    EXPECT_EQ(shown(fourCharCode("new ")).key, "Ctrl+N");
+    // A click reaches the handler; the check mark stays what the model says.
+    EXPECT_TRUE(platform::triggerShownMenuCommand(grid));
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].command, grid);
+    EXPECT_TRUE(shown(grid).checked);
+    // Generated items are shown too.
+    platform::appendMenuItem(platform::submenuOfCommand(fourCharCode("LSTA")), "Layer 0", 200);
+    EXPECT_TRUE(platform::triggerShownMenuCommand(200));
+    // A bar loaded again is shown again.
+    ASSERT_EQ(platform::loadMenuBar("MainMenuBar"), noErr);
+    EXPECT_TRUE(platform::triggerShownMenuCommand(grid));
+}
+
+} // namespace
