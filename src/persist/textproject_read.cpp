@@ -384,7 +384,7 @@ int32_t TEXT_Import(const std::string &path) {
     }
     std::string().swap(bytes);
     std::string why;
-    if (!checkCalculation(doc, elements, &why)) return refuse(path, why);
+    if (!checkCalculation(doc, elements, &why)) return refuse(path, ReadError::InFile("", why));
 
     ModelCounts need = doc.counts;
     need.NGrup = 0;

@@ -13,7 +13,7 @@
 #include "calc/direct.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/dialogsettings.h"
 #include "elementi/sources.h"
 #include "shell/globals.h"
 
