@@ -80,14 +80,6 @@ std::string readHead(const std::string &path) {
     return head;
 }
 
-std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
-        v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
-        v.remove_suffix(1);
-    return v;
-}
-
 // The first lines of the head (CR, LF or CR LF end a line), at most count of them; the last may be
 // cut off by the end of the head.
 std::vector<std::string_view> headLines(std::string_view head, std::size_t count) {
@@ -111,7 +103,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
 }
 
 bool number(std::string_view text, double *out) {
-    text = trimmed(text);
+    text = TrimBlanks(text);
     const auto r = std::from_chars(text.data(), text.data() + text.size(), *out);
     return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(*out);
 }
@@ -264,7 +256,7 @@ void places(const std::string &path, std::string_view head, Info *info) {
     }
     info->add("cities", cities);
     if (cities == kMaxCities) info->add("cities_read_at_most", kMaxCities);
-    info->add("first_city", MacRomanToUtf8(trimmed(headLines(head, 1)[0])));
+    info->add("first_city", MacRomanToUtf8(TrimBlanks(headLines(head, 1)[0])));
 }
 
 // ---- Photometry ----
@@ -314,7 +306,8 @@ Info infoOf(const std::string &path, std::uintmax_t size) {
         } else {
             textCatalogue(path, lines[0], &info);
         }
-    } else if (lines.size() > 1 && trimmed(lines[0]) == "0" && sameLetters(trimmed(lines[1]), "SECTION")) {
+    } else if (lines.size() > 1 && TrimBlanks(lines[0]) == "0" &&
+               sameLetters(TrimBlanks(lines[1]), "SECTION")) {
         dxfText(path, &info);
     } else if (looksLikePlaces(head)) {
         places(path, head, &info);

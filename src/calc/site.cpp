@@ -95,21 +95,17 @@ bool parseNumber(std::string_view field, double *out) {
     return true;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // The white-space separated number fields of text into out; the count found (up to max + 1, so
 // that a surplus shows), or -1 when a field is not a number.
 int parseNumberList(std::string_view text, double *out, int max) {
     int count = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && isBlank(text[i]))
+        while (i < text.size() && IsBlank(text[i]))
             ++i;
         if (i == text.size()) break;
         std::size_t j = i;
-        while (j < text.size() && !isBlank(text[j]))
+        while (j < text.size() && !IsBlank(text[j]))
             ++j;
         double v = 0.0;
         if (!parseNumber(text.substr(i, j - i), &v)) return -1;

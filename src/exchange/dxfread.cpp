@@ -4,6 +4,7 @@
 
 #include "fGraf3D/3dSystems.h"
 #include "photometry/sorg.h"
+#include "support/strings.h"
 
 #include <charconv>
 #include <cmath>
@@ -24,18 +25,9 @@ constexpr const char *kNoGroupCode = "a group code that is no whole number";
 constexpr const char *kNoWholeNumber = "a value that is no whole number";
 constexpr const char *kNoCoordinate = "a coordinate that is no finite number within the body's range";
 
-std::string_view trimmed(const char *s) {
-    std::string_view v(s);
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
-        v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
-        v.remove_suffix(1);
-    return v;
-}
-
 // A whole line (blanks around it allowed, a leading '+' too) as a number of type T.
 template <class T> bool parseNumber(const char *s, T *out) {
-    std::string_view v = trimmed(s);
+    std::string_view v = TrimBlanks(s);
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     const auto r = std::from_chars(v.data(), v.data() + v.size(), *out);
     return !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size();
@@ -288,7 +280,7 @@ int32_t DxfNextEntity(DxfText *text, char *name) {
         const int32_t r = readPair(text, &pair);
         if (r != kDxfLineTaken) return r;
         if (pair.code != 0) continue;
-        const std::string_view v = pair.cut ? std::string_view() : trimmed(pair.value);
+        const std::string_view v = pair.cut ? std::string_view() : TrimBlanks(pair.value);
         v.copy(name, v.size());
         name[v.size()] = '\0';
         return kDxfLineTaken;

@@ -2,6 +2,7 @@
 #include "input/gridres.h"
 
 #include "calc/resultgrids.h"
+#include "elementi/elemkinds.h"
 #include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
@@ -95,10 +96,10 @@ void AdjustMiniIndex() {
         for (int32_t m = first; m <= last; ++m)
             covered[static_cast<std::size_t>(m)] = 1;
     };
-    for (int32_t i = 1; i <= NObjt; ++i)
-        cover(Objt[i].mini, Objt[i].mend);
-    for (int32_t i = 1; i <= NSorg; ++i)
-        cover(Sorg[i].Bmini, Sorg[i].Bmend);
+    for (const ElementKindInfo &kind : ElementKinds())
+        if (kind.OwnsMiniFaces())
+            for (int32_t i = 1; i <= kind.Last(); ++i)
+                cover(*kind.miniFirst(i), *kind.miniLast(i));
 
     std::vector<int32_t> removedBelow(n + 2, 0); // removedBelow[b]: removed mini-faces m < b
     for (std::size_t m = 1; m <= n + 1; ++m)
@@ -112,14 +113,12 @@ void AdjustMiniIndex() {
         if (b <= 1) return;
         b -= (b <= NMini + 1) ? removedBelow[static_cast<std::size_t>(b)] : removed;
     };
-    for (int32_t i = 1; i <= NObjt; ++i) {
-        shift(Objt[i].mini);
-        shift(Objt[i].mend);
-    }
-    for (int32_t i = 1; i <= NSorg; ++i) {
-        shift(Sorg[i].Bmini);
-        shift(Sorg[i].Bmend);
-    }
+    for (const ElementKindInfo &kind : ElementKinds())
+        if (kind.OwnsMiniFaces())
+            for (int32_t i = 1; i <= kind.Last(); ++i) {
+                shift(*kind.miniFirst(i));
+                shift(*kind.miniLast(i));
+            }
     int32_t to = 1;
     for (int32_t m = 1; m <= NMini; ++m)
         if (covered[static_cast<std::size_t>(m)]) {

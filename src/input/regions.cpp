@@ -2,6 +2,7 @@
 #include "input/regions.h"
 
 #include "dialogs/dialogsettings.h"
+#include "elementi/elemkinds.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -342,22 +343,9 @@ void _GetRegionBounds3(const Point3D *poly, FRect3 *out) {
 
 void PurgeRgns() {
     const platform::Region empty;
-    for (int32_t i = 1; i <= NFace; ++i)
-        setRegion(Face[i].rgn, empty);
-    for (int32_t i = 1; i <= NHole; ++i)
-        setRegion(Hole[i].rgn, empty);
-    for (int32_t i = 1; i <= NSorg; ++i)
-        setRegion(Sorg[i].rgn, empty);
-    for (int32_t i = 1; i <= NObjt; ++i)
-        setRegion(Objt[i].rgn, empty);
-    for (int32_t i = 1; i <= NLin_; ++i)
-        setRegion(Lin_[i].rgn, empty);
-    for (int32_t i = 1; i <= NPlin; ++i)
-        setRegion(Plin[i].rgn, empty);
-    for (int32_t i = 1; i <= NGrup; ++i)
-        setRegion(Grup[i].rgn, empty);
-    for (int32_t i = 1; i <= NCamr && i <= kCamrMax; ++i)
-        setRegion(Camr[std::size_t(i)].rgn, empty);
+    for (const ElementKindInfo &kind : ElementKinds())
+        for (int32_t i = 1; i <= kind.Last(); ++i)
+            setRegion(*kind.rgn(i), empty);
 }
 
 int32_t MakeRgns() {

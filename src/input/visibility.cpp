@@ -1,6 +1,7 @@
 // Visibility from layers.
 #include "input/visibility.h"
 
+#include "elementi/elemkinds.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
@@ -112,18 +113,10 @@ void MaskLayerZone() {
 
     const std::size_t points = std::min(static_cast<std::size_t>(NPunt) + 1, PtON.size());
     if (!anyHidden) {
-        for (int32_t i = 1; i <= NObjt; ++i)
-            Objt[i].vis = 1;
-        for (int32_t i = 1; i <= NFace; ++i)
-            Face[i].vis = 1;
-        for (int32_t i = 1; i <= NSorg; ++i)
-            Sorg[i].vis = 1;
-        for (int32_t i = 1; i <= NLin_; ++i)
-            Lin_[i].vis = 1;
-        for (int32_t i = 1; i <= NPlin; ++i)
-            Plin[i].vis = 1;
-        for (int32_t i = 1; i <= NCamr && i <= kCamrMax; ++i)
-            Camr[i].vis = 1;
+        for (const ElementKindInfo &kind : ElementKinds())
+            if (kind.HasLayer())
+                for (int32_t i = 1; i <= kind.Last(); ++i)
+                    *kind.vis(i) = 1;
         std::fill(PtON.begin() + 1, PtON.begin() + static_cast<std::ptrdiff_t>(points), kPtSnap);
         for (int32_t i = 1; i <= NObjt; ++i) {
             mark(Objt[i].n0, kPtNoSnap);
@@ -136,18 +129,10 @@ void MaskLayerZone() {
     }
 
     std::fill(PtON.begin() + 1, PtON.begin() + static_cast<std::ptrdiff_t>(points), kPtHidden);
-    for (int32_t i = 1; i <= NFace; ++i)
-        Face[i].vis = LayerBitSet(Face[i].layer);
-    for (int32_t i = 1; i <= NObjt; ++i)
-        Objt[i].vis = LayerBitSet(Objt[i].layer);
-    for (int32_t i = 1; i <= NSorg; ++i)
-        Sorg[i].vis = LayerBitSet(Sorg[i].layer);
-    for (int32_t i = 1; i <= NLin_; ++i)
-        Lin_[i].vis = LayerBitSet(Lin_[i].layer);
-    for (int32_t i = 1; i <= NPlin; ++i)
-        Plin[i].vis = LayerBitSet(Plin[i].layer);
-    for (int32_t i = 1; i <= NCamr && i <= kCamrMax; ++i)
-        Camr[i].vis = LayerBitSet(Camr[i].layer);
+    for (const ElementKindInfo &kind : ElementKinds())
+        if (kind.HasLayer())
+            for (int32_t i = 1; i <= kind.Last(); ++i)
+                *kind.vis(i) = LayerBitSet(*kind.layer(i));
 
     for (int32_t i = NFace; i >= 1; --i) {
         if (!Face[i].vis) continue;

@@ -3,6 +3,7 @@
 
 #include "calc/calccheck.h"
 #include "calc/calcsettings.h"
+#include "elementi/elemkinds.h"
 #include "elementi/grup.h"
 #include "elementi/miniruns.h"
 #include "elementi/maincam.h"
@@ -578,25 +579,14 @@ void ReadPlin(const uint8_t *p, int32_t level, PLIN *out) {
 // ---- Loading ----
 
 void ReleaseModelResources() {
-    for (int32_t i = 1; i <= NFace && i < Face.Records(); ++i) {
-        DisposeRgnHandle(Face[i].rgn);
-        Face[i].rgn = 0;
-    }
-    for (int32_t i = 1; i <= NHole && i < Hole.Records(); ++i) {
-        DisposeRgnHandle(Hole[i].rgn);
-        Hole[i].rgn = 0;
-    }
-    for (int32_t i = 1; i <= NObjt && i < Objt.Records(); ++i) {
-        DisposeRgnHandle(Objt[i].rgn);
-        Objt[i].rgn = 0;
-    }
-    for (int32_t i = 1; i <= NLin_ && i < Lin_.Records(); ++i) {
-        DisposeRgnHandle(Lin_[i].rgn);
-        Lin_[i].rgn = 0;
-    }
-    for (int32_t i = 1; i <= NPlin && i < Plin.Records(); ++i) {
-        DisposeRgnHandle(Plin[i].rgn);
-        Plin[i].rgn = 0;
+    for (const ElementKindInfo &kind : ElementKinds()) {
+        // A luminaire's flush releases its region with the rest of its memory; the cameras'
+        // fixed table releases every record below, the template and the unused ones too.
+        if (kind.kind == kKindSorg || kind.kind == kKindCamr) continue;
+        for (int32_t i = 1; i <= kind.Last(); ++i) {
+            DisposeRgnHandle(*kind.rgn(i));
+            *kind.rgn(i) = 0;
+        }
     }
     for (CAMR &c : Camr) {
         DisposeRgnHandle(c.rgn);
@@ -604,8 +594,6 @@ void ReleaseModelResources() {
     }
     for (int32_t i = 1; i <= NSorg && i < Sorg.Records(); ++i)
         Sorg_Flush(&Sorg[i]);
-    for (int32_t g = 1; g <= NGrup && g < Grup.Records(); ++g)
-        DisposeRgnHandle(Grup[g].rgn);
     Grup_Reset();
     ClearSelection();
 }

@@ -151,18 +151,10 @@ void putField(std::string &line, const TextField &f) {
     }
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // A real number field with '.' or ',' as decimal point, parsed to the nearest float; false when
 // it is not one or not finite.
 bool parseReal(std::string_view field, float *out) {
-    field = trimmed(field);
+    field = TrimBlanks(field);
     if (!field.empty() && field.front() == '+') field.remove_prefix(1);
     char tmp[512];
     if (field.empty() || field.size() >= sizeof tmp) return false;
@@ -181,7 +173,7 @@ std::string showReal(double v) {
 }
 
 std::string show(std::string_view field) {
-    field = trimmed(field);
+    field = TrimBlanks(field);
     if (field.size() > 40) return std::string(field.substr(0, 40)) + "...";
     return std::string(field);
 }
@@ -599,7 +591,7 @@ bool TextCursor::fail(const std::string &what, std::size_t line) {
 }
 
 bool TEXT_ParseInt(std::string_view field, int64_t lo, int64_t hi, int64_t *out) {
-    field = trimmed(field);
+    field = TrimBlanks(field);
     if (!field.empty() && field.front() == '+') field.remove_prefix(1);
     int64_t v = 0;
     const auto r = std::from_chars(field.data(), field.data() + field.size(), v);

@@ -26,9 +26,7 @@ constexpr std::size_t kEdRenderingChars = 6; // its colour rendering
 constexpr float kAngleTolerance = 1e-3f;     // degrees
 
 void trimRight(char *s) {
-    std::size_t n = std::strlen(s);
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t'))
-        s[--n] = '\0';
+    s[TrimTrailingBlanks(s).size()] = '\0';
 }
 
 constexpr const char *kNotValid = "Not a valid EULUMDAT file";

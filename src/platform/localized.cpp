@@ -1,6 +1,8 @@
 // Strings tables read from the program's resources, by language.
 #include "platform/localized.h"
 
+#include "support/strings.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QString>
@@ -30,19 +32,6 @@ const StringsTable &english() {
 const StringsTable &italian() {
     if (!theItalian) theItalian = loadTable(kItalianTable);
     return *theItalian;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string trim(const std::string &s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
 }
 
 std::string unescape(const std::string &s) {
@@ -84,14 +73,14 @@ StringsTable parseStringsTable(const std::string &content) {
         // Lines end in LF, CR LF or a lone CR (classic Mac OS text files).
         std::size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos) end = content.size();
-        const std::string line = trim(content.substr(start, end - start));
+        const std::string_view line = TrimBlanks(std::string_view(content).substr(start, end - start));
         start = end + 1;
         if (line.empty() || line[0] == '#' || line.compare(0, 2, "//") == 0) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        const std::string key = trim(line.substr(0, eq));
+        const std::string key(TrimBlanks(line.substr(0, eq)));
         if (key.empty()) continue;
-        table[key] = unescape(trim(line.substr(eq + 1)));
+        table[key] = unescape(std::string(TrimBlanks(line.substr(eq + 1))));
     }
     return table;
 }

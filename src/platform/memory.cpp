@@ -2,6 +2,8 @@
 // control groups.
 #include "platform/memory.h"
 
+#include "support/strings.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -28,16 +30,8 @@ std::string readText(const std::string &path) {
     return text.str();
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::optional<uint64_t> wholeNumber(std::string_view s) {
-    s = trimmed(s);
+    s = TrimBlanks(s);
     uint64_t v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr == s.data()) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The locale's separators, read once at start-up (InitNumberSeparators) and used by every writer
 // of numbers for people. thousandSeparator may be '\0' for a locale that groups no digits.
@@ -15,6 +16,28 @@ extern char thousandSeparator;
 void InitNumberSeparators();
 // Back to '.' and ',' (the state before start-up); for tests.
 void ResetNumberSeparators();
+
+// A blank is what may stand around a value in the text files and tables the program reads: a
+// space or a tab (padding, indentation) and a CR or an LF (a line end that a reader of CR, LF or
+// CR LF lines left on the line, or a value read to the end of the file). Form feeds, vertical
+// tabs and the no-break space are not blanks: no file of ours puts them around a value, and a
+// field holding one is damaged rather than padded.
+inline constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+// s without the blanks at its start and end, and without those at its end only.
+inline constexpr std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+inline constexpr std::string_view TrimTrailingBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
 
 // Case mapping of the ASCII letters only: the other bytes are Mac OS Roman characters, which the
 // C library's locale-dependent mapping would corrupt. Both return s.

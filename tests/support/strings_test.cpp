@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -66,6 +67,35 @@ TEST_F(StringsTest, InPlaceEdits) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(apply(c.f, c.in), c.out);
     }
+}
+
+// One idea of a blank for every reader: space, tab, CR and LF; nothing else, so that a form feed,
+// a vertical tab, a NUL or a Mac OS Roman no-break space (0xCA) stays part of the value.
+TEST_F(StringsTest, TrimBlanks) {
+    struct Case {
+        std::string_view in, both, trailing;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {" \t\r\n", "", ""},
+        {"  12.5\t", "12.5", "  12.5"},
+        {"\tkey = value\r\n", "key = value", "\tkey = value"},
+        {"a b", "a b", "a b"},
+        {"\fx\v", "\fx\v", "\fx\v"},
+        {" \xca"
+         "x\xca ",
+         "\xca"
+         "x\xca",
+         " \xca"
+         "x\xca"},
+        {std::string_view(" x\0 ", 4), std::string_view("x\0", 2), std::string_view(" x\0", 3)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.in));
+        EXPECT_EQ(TrimBlanks(c.in), c.both);
+        EXPECT_EQ(TrimTrailingBlanks(c.in), c.trailing);
+    }
+    static_assert(TrimBlanks(" \t0\r\n") == "0");
 }
 
 TEST_F(StringsTest, PointToDecimalPoint) {
