@@ -1,16 +1,26 @@
-// Quorvel desktop program: starts the application, offers to recover the model of an interrupted
-// run from its undo file, shows the main window, and deletes the undo file on quit.
+// Quorvel desktop program: starts the engine and the main window, offers to recover the model of
+// an interrupted run from its undo file, opens the project named on the command line
+// (`quorvel FILE.qrv` or a plain-text project), runs the main loop until quitting, and writes the
+// window positions back to the preferences.
 #include "persist/undo.h"
+#include "platform/alertbox.h"
 #include "platform/application.h"
 #include "platform/mainwindow.h"
 #include "shell/startup.h"
 
+#include <string>
+
 int main(int argc, char **argv) {
     platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
     Startup_Engine();
-    Undo_Startup(Undo_DefaultFolder());
-    platform::showMainWindow("Quorvel");
-    const int status = platform::runEventLoop();
-    Undo_Quit();
-    return status;
+    const std::string project = argc > 1 ? argv[1] : "";
+    std::string why;
+    Startup_Desktop(Undo_DefaultFolder(), project, &why);
+    if (!why.empty())
+        platform::showAlert(platform::AlertKind::Stop, "The project could not be opened: " + project, why,
+                            "OK", "");
+    MainLoop();
+    Startup_WriteBack();
+    platform::destroyMainWindow();
+    return 0;
 }

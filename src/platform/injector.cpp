@@ -1,13 +1,18 @@
 // The test injector's queue of steps.
 #include "platform/injector.h"
 
+#include "platform/keyboard.h"
+
 #include <deque>
 
 namespace platform::inject {
 
 namespace {
 
-enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape };
+enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape, Main };
+
+// The name main-window steps carry.
+constexpr const char *kMainWindowName = "MainWindow";
 
 struct Step {
     Action action;
@@ -16,6 +21,7 @@ struct Step {
     int32_t value = 0;
     std::string text;
     uint32_t code = 0;
+    MainEvent event{}; // Main
 };
 
 std::deque<Step> queue;
@@ -49,7 +55,15 @@ void apply(const Step &s, WindowRef w) {
         // The key reaches the window as the close box does.
         userClose(w);
         break;
+    case Action::Main:
+        break;
     }
+}
+
+void pushMain(MainEvent e) {
+    Step s{Action::Main, kMainWindowName, ControlID{}, 0, {}, 0};
+    s.event = e;
+    push(std::move(s));
 }
 
 } // namespace
@@ -82,6 +96,36 @@ void escape(const char *window) {
     push(Step{Action::Escape, window, ControlID{}, 0, {}, 0});
 }
 
+void clickInView(int16_t h, int16_t v, uint32_t modifiers) {
+    MainEvent e;
+    e.kind = MainEventKind::MouseDown;
+    e.where = Point{v, h};
+    e.modifiers = modifiers;
+    pushMain(e);
+}
+
+void key(int32_t character, uint32_t modifiers) {
+    MainEvent e;
+    e.kind = MainEventKind::KeyDown;
+    e.character = character;
+    e.modifiers = modifiers;
+    pushMain(e);
+}
+
+void resizeMainWindow(int32_t width, int32_t height) {
+    MainEvent e;
+    e.kind = MainEventKind::Resized;
+    e.width = width;
+    e.height = height;
+    pushMain(e);
+}
+
+void closeMainWindow() {
+    MainEvent e;
+    e.kind = MainEventKind::Close;
+    pushMain(e);
+}
+
 int pending() {
     return static_cast<int>(queue.size());
 }
@@ -99,12 +143,21 @@ int starved() {
 void reset() {
     queue.clear();
     starvedCount = 0;
+    platform::detail::releaseHeldKeys();
 }
 
 void applyDue() {
     // A step may open a window with a modal loop of its own, which applies the following steps
     // from inside this call; each step is taken off the queue before it acts.
     while (!queue.empty()) {
+        if (queue.front().action == Action::Main) {
+            if (!mainWindowExists()) return;
+            MainEvent e = queue.front().event;
+            queue.pop_front();
+            e.when = eventClock();
+            postMainEvent(e);
+            continue;
+        }
         WindowRef w = findWindow(queue.front().window.c_str());
         if (w == nullptr || !windowVisible(w)) return;
         const Step step = queue.front();

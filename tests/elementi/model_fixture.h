@@ -51,7 +51,7 @@
 #include "shell/menus_testhooks.h"
 #include "support/recentitems_testhooks.h"
 #include "tunnel/tdef.h"
-#include "support/keys_testhooks.h"
+#include "platform/keyboard.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
@@ -84,7 +84,7 @@ inline void ResetAllModelState() {
     CalcSettings_Reset();
     ShotState_Reset();
     Occlusion_Reset();
-    Keys_StandinReset();
+    platform::inject::holdKeys(0); // nobody at the keyboard
     Photometry_Reset();
     Undo_Reset();
     Shell_GlobalsReset();
