@@ -5,7 +5,7 @@
 #include "persist/undo.h"
 #include "platform/alertbox.h"
 #include "platform/application.h"
-#include "platform/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "shell/startup.h"
 
 #include <string>
@@ -21,6 +21,6 @@ int main(int argc, char **argv) {
                             "OK", "");
     MainLoop();
     Startup_WriteBack();
-    platform::destroyMainWindow();
+    CloseWindows();
     return 0;
 }

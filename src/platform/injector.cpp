@@ -2,6 +2,10 @@
 #include "platform/injector.h"
 
 #include "platform/keyboard.h"
+#include "platform/windows_internal.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <deque>
 
@@ -9,7 +13,7 @@ namespace platform::inject {
 
 namespace {
 
-enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape, Main };
+enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape, Main, KeyInField };
 
 // The name main-window steps carry.
 constexpr const char *kMainWindowName = "MainWindow";
@@ -29,6 +33,42 @@ int starvedCount = 0;
 
 void push(Step step) {
     queue.push_back(std::move(step));
+}
+
+// The key of a character as the window system would deliver it.
+void sendKey(WindowRef w, ControlID c, int32_t character) {
+    QWidget *target = findControl(w, c);
+    if (target == nullptr) return;
+    int key = 0;
+    QString text;
+    switch (character) {
+    case 3:
+        key = Qt::Key_Enter;
+        text = "\r";
+        break;
+    case 13:
+        key = Qt::Key_Return;
+        text = "\r";
+        break;
+    case 27:
+        key = Qt::Key_Escape;
+        text = QString(QChar(27));
+        break;
+    case 9:
+        key = Qt::Key_Tab;
+        text = "\t";
+        break;
+    case 8:
+        key = Qt::Key_Backspace;
+        text = QString(QChar(8));
+        break;
+    default:
+        text = QString(QChar(character));
+        key = QChar(character).toUpper().unicode();
+        break;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
 }
 
 void apply(const Step &s, WindowRef w) {
@@ -56,6 +96,9 @@ void apply(const Step &s, WindowRef w) {
         userClose(w);
         break;
     case Action::Main:
+        break;
+    case Action::KeyInField:
+        sendKey(w, s.control, s.value);
         break;
     }
 }
@@ -94,6 +137,10 @@ void closeBox(const char *window) {
 
 void escape(const char *window) {
     push(Step{Action::Escape, window, ControlID{}, 0, {}, 0});
+}
+
+void keyInField(const char *window, ControlID c, int32_t character) {
+    push(Step{Action::KeyInField, window, c, character, {}, 0});
 }
 
 void clickInView(int16_t h, int16_t v, uint32_t modifiers) {

@@ -38,6 +38,10 @@ void key(int32_t character, uint32_t modifiers = 0);
 void resizeMainWindow(int32_t width, int32_t height);
 void closeMainWindow();
 
+// Types one key into a control of a window (its character as the event pump knows it), through
+// the control's key filter.
+void keyInField(const char *window, ControlID c, int32_t character);
+
 // Steps not yet applied.
 int pending();
 // True when a queued step names the window.

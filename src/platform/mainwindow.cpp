@@ -6,9 +6,12 @@
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/keyboard.h"
+#include "platform/windows_internal.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -245,6 +248,24 @@ template <class Control> Control *controlOf(MainControl which) {
     return nullptr;
 }
 
+// Calls a text field's key filter before the field sees a key.
+class FieldFilter : public QObject {
+public:
+    FieldFilter(FieldKeyFilter f, QObject *parent) : QObject(parent), filter(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int32_t c = characterOf(static_cast<QKeyEvent *>(event));
+        if (c == 0) return false;
+        return !filter(c);
+    }
+    FieldKeyFilter filter;
+};
+
+QDockWidget *dockOf(WindowRef w) {
+    if (w == nullptr || w->widget.isNull()) return nullptr;
+    return qobject_cast<QDockWidget *>(w->widget->parentWidget());
+}
+
 } // namespace
 
 void showMainWindow(const std::string &title) {
@@ -383,6 +404,45 @@ bool grabMainView(Canvas &canvas) {
     if (s.view.isNull()) return false;
     if (s.painter) s.painter(canvas);
     return true;
+}
+
+bool dockWindow(WindowRef w) {
+    auto *main = qobject_cast<QMainWindow *>(state().window.data());
+    if (main == nullptr || w == nullptr || w->widget.isNull()) return false;
+    auto *dock = new QDockWidget(w->widget->windowTitle(), main);
+    dock->setObjectName(QString::fromStdString(w->name));
+    dock->setFeatures(QDockWidget::DockWidgetClosable);
+    dock->setAllowedAreas(Qt::RightDockWidgetArea);
+    w->widget->setWindowFlags(Qt::Widget);
+    dock->setWidget(w->widget);
+    main->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    return true;
+}
+
+void setDockOpen(WindowRef w, bool open) {
+    if (QDockWidget *dock = dockOf(w)) {
+        dock->setVisible(open);
+        if (open) w->widget->show();
+    }
+}
+
+bool dockOpen(WindowRef w) {
+    const QDockWidget *dock = dockOf(w);
+    return dock != nullptr && dock->isVisible();
+}
+
+void setFieldKeyFilter(WindowRef w, ControlID c, FieldKeyFilter filter) {
+    QWidget *field = findControl(w, c);
+    if (field == nullptr) return;
+    field->installEventFilter(new FieldFilter(std::move(filter), field));
+}
+
+void focusField(WindowRef w, ControlID c) {
+    auto *field = qobject_cast<QLineEdit *>(findControl(w, c));
+    if (field == nullptr) return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 bool mainViewMouse(Point *mouse) {

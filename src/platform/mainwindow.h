@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "platform/windows.h"
 
 #include <cstdint>
 #include <functional>
@@ -74,6 +75,22 @@ bool mainViewMouse(Point *mouse);
 // The cursor over the view: 0 the arrow, a negative number the watch, 13 the cursor over a point,
 // any other number a tool's cross-hair.
 void setMainViewCursor(int32_t cursor);
+
+// ---- windows docked to the main window ----
+
+// Puts a window made from an interface file (createWindow) into a drawer at the main window's right
+// edge, closed; false without main window.
+bool dockWindow(WindowRef w);
+// Opens or closes the drawer of a docked window; whether it is open.
+void setDockOpen(WindowRef w, bool open);
+bool dockOpen(WindowRef w);
+
+// The key filter of a text field: called with the key's character (as in MainEvent.character)
+// before the field sees it; false swallows the key.
+using FieldKeyFilter = std::function<bool(int32_t character)>;
+void setFieldKeyFilter(WindowRef w, ControlID c, FieldKeyFilter filter);
+// Gives a text field the keyboard focus with its whole text selected.
+void focusField(WindowRef w, ControlID c);
 
 // ---- the event queue ----
 

@@ -9,6 +9,10 @@
 #include "platform/canvas.h"
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
+#include "platform/windows.h"
+#include "results/modemap.h"
+#include "shell/eventpump.h"
+#include "support/units.h"
 #include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -26,6 +30,7 @@ int32_t LeftEdge = 0;
 int32_t kScrollBarSize = 15;
 int32_t kSliderBarSize = 15;
 float ScrBound[4] = {0, 0, 1920, 1080};
+platform::WindowRef WinDrawer = nullptr;
 
 namespace {
 // The content as last placed, used while no window is shown.
@@ -95,7 +100,88 @@ int16_t PaletteToggle(int32_t number) {
     return it == toggles.end() ? 0 : it->second;
 }
 
-void UpdateDrawer() {}
+namespace {
+
+platform::ControlID drawerControl(int32_t number) {
+    return platform::controlID("drwr", number);
+}
+
+constexpr uint32_t kModeOn = 0x1;               // word 0, 1, 2: colour map, isolines, values
+constexpr uint32_t kModeFalseColour = 0x2;      // word 0
+constexpr uint32_t kModeLogLevels = 0x80000000; // word 1
+
+// The drawer's result-mode check boxes: at least one of colour map, isolines and values stays on.
+void drawerModeCommand(uint32_t command) {
+    using platform::fourCharCode;
+    struct Mode {
+        uint32_t command;
+        int32_t box;
+        int word;
+    };
+    static constexpr Mode modes[] = {
+        {fourCharCode("mapc"), 8, 0}, {fourCharCode("mapl"), 9, 1}, {fourCharCode("mapv"), 10, 2}};
+    for (const Mode &m : modes) {
+        if (command != m.command) continue;
+        const bool anyOn = platform::controlValue(WinDrawer, drawerControl(8)) != 0 ||
+                           platform::controlValue(WinDrawer, drawerControl(9)) != 0 ||
+                           platform::controlValue(WinDrawer, drawerControl(10)) != 0;
+        if (!anyOn) {
+            platform::setControlValue(WinDrawer, drawerControl(m.box), 1);
+            return;
+        }
+        ModeMap[m.word] ^= kModeOn;
+        UpdateDrawer();
+    }
+    if (command == fourCharCode("mapf")) ModeMap[0] ^= kModeFalseColour;
+    if (command == fourCharCode("mapg")) ModeMap[1] ^= kModeLogLevels;
+}
+
+} // namespace
+
+void UpdateDrawer() {
+    if (WinDrawer == nullptr) return;
+    platform::setControlValue(WinDrawer, drawerControl(8), (ModeMap[0] & kModeOn) ? 1 : 0);
+    platform::setControlValue(WinDrawer, drawerControl(9), (ModeMap[1] & kModeOn) ? 1 : 0);
+    platform::setControlValue(WinDrawer, drawerControl(10), (ModeMap[2] & kModeOn) ? 1 : 0);
+    platform::setControlValue(WinDrawer, drawerControl(14), (ModeMap[0] & kModeFalseColour) ? 1 : 0);
+    platform::setControlEnabled(WinDrawer, drawerControl(14), (ModeMap[0] & kModeOn) != 0);
+    platform::setControlValue(WinDrawer, drawerControl(15), (ModeMap[1] & kModeLogLevels) ? 1 : 0);
+    platform::setControlEnabled(WinDrawer, drawerControl(15), (ModeMap[1] & kModeOn) != 0);
+    // Characters 11 and 12 of the label name the length unit.
+    std::string label = platform::controlText(WinDrawer, drawerControl(100));
+    if (label.size() >= 13) label.replace(11, 2, unitActive == 1 ? "in" : "cm");
+    platform::setControlText(WinDrawer, drawerControl(100), label);
+}
+
+int32_t uEditTextValidatorFunction(int32_t character) {
+    switch (character) {
+    case 3:
+    case 13:
+        ReturnKeyed = kEventFinish;
+        return 0;
+    case 27:
+        ReturnKeyed = kEventCancel;
+        return 0;
+    case 9:
+        platform::focusField(WinDrawer, drawerControl(1));
+        return 0;
+    case 8:
+    case '-':
+    case ',':
+    case '.':
+        return 1;
+    default:
+        if (character >= '0' && character <= '9') return 1;
+        KeyCommand(character);
+        return 0;
+    }
+}
+
+void ToggleDrawer() {
+    if (WinDrawer == nullptr) return;
+    platform::setDockOpen(WinDrawer, !platform::dockOpen(WinDrawer));
+    if (platform::dockOpen(WinDrawer)) platform::focusField(WinDrawer, drawerControl(1));
+}
 
 void SetWindTitle(const char *name) {
     // The name, "-" and the active layer's name.
@@ -157,7 +243,32 @@ int32_t SetUpWindows() {
     });
     SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
     DrawControls();
+
+    // The coordinate drawer, closed until the user or a coordinate input opens it.
+    WinDrawer = platform::createWindow("Drawer");
+    if (WinDrawer != nullptr) {
+        platform::dockWindow(WinDrawer);
+        for (int32_t field = 1; field <= 3; ++field)
+            platform::setFieldKeyFilter(WinDrawer, drawerControl(field),
+                                        [](int32_t c) { return uEditTextValidatorFunction(c) != 0; });
+        platform::setWindowHandler(WinDrawer, [](platform::WindowRef, const platform::WindowEvent &e) {
+            if (e.kind == platform::WindowEventKind::Command) {
+                drawerModeCommand(e.command);
+                if ((View & kViewResult) && e.command >> 8 == (platform::fourCharCode("map ") >> 8))
+                    DrawView(View, 1);
+            }
+            return platform::eventNotHandledErr;
+        });
+        UpdateDrawer();
+        platform::setControlVisible(WinDrawer, drawerControl(20), false);
+    }
     return 0;
+}
+
+void CloseWindows() {
+    if (WinDrawer != nullptr) platform::disposeWindow(WinDrawer);
+    WinDrawer = nullptr;
+    platform::destroyMainWindow();
 }
 
 void WriteWindowPositions() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "platform/windows.h"
 
 #include <cstdint>
 
@@ -40,8 +41,18 @@ void DrawControls();
 // value last set (0 when never set).
 void SetPaletteToggle(int32_t number, int16_t value);
 int16_t PaletteToggle(int32_t number);
-// Sets the coordinate drawer's result-map controls from ModeMap.
+// The coordinate drawer (a drawer at the main window's right edge); null without window.
+extern platform::WindowRef WinDrawer;
+// Sets the coordinate drawer's result-map controls from ModeMap and its unit label from
+// unitActive.
 void UpdateDrawer();
+// The key filter of the drawer's x, y and z fields: digits, backspace, '-', ',' and '.' enter the
+// field (1); Enter and Return leave -3 and Esc -6 for the next MainEvent (ReturnKeyed), Tab goes
+// back to the x field with its text selected, and any other key acts as in the main window
+// (KeyCommand); those return 0 and never reach the field.
+int32_t uEditTextValidatorFunction(int32_t character);
+// Opens the drawer when closed (focus to its x field), closes it when open.
+void ToggleDrawer();
 
 // Start-up: reads the display's bounds into ScrBound, creates and shows the main window at the
 // place the preferences keep ("G_windw": left, top, right, bottom of its frame), pulled onto the
@@ -51,6 +62,8 @@ int32_t SetUpWindows();
 // below the display starts 20 pixels below the menu bar and ends on the display's last line; one
 // wider than the display spans it from 1 to its width - 1.
 void PlaceMainWindowOnScreen(Rect *frame);
+// Closes the drawer and the main window (end of the program, tests).
+void CloseWindows();
 // Quit: writes the main window's frame to "G_windw" (nothing without a window).
 void WriteWindowPositions();
 

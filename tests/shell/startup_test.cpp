@@ -15,6 +15,7 @@
 #include "shell/alerts.h"
 #include "shell/eventpump.h"
 #include "shell/mainwindow.h"
+#include "results/modemap.h"
 #include "support/prefs.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         platform::inject::reset();
-        platform::destroyMainWindow();
+        CloseWindows();
         Undo_Reset();
         ResetAllModelState();
         dir.reset();
@@ -51,6 +52,12 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // Applies the queued steps and drops what the window reported, without waiting.
+    static void drain() {
+        platform::MainEvent e;
+        while (platform::takeMainEvent(&e, false)) {
+        }
     }
     // The next code of the pump that is not a repaint.
     static int32_t nextCode() {
@@ -96,7 +103,7 @@ TEST_F(DesktopTest, ALeftoverUndoFileAnsweredNoIsReplacedByAnEmptyOne) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
     const std::string name = UndoFNameC;
-    platform::destroyMainWindow();
+    CloseWindows();
     Undo_Reset();
     // A run that did not end: its snapshot stays behind.
     std::ofstream(name, std::ios::binary | std::ios::trunc) << std::string(64, 'x');
@@ -206,6 +213,47 @@ TEST_F(DesktopTest, SwappingObjectSidesNeedsResults) {
     NObjt = 0;
     NMini = 0;
     actO = {0};
+}
+
+} // namespace
+
+namespace {
+
+// The drawer's coordinate fields: Return and Esc are left for the next step of the pump, digits
+// enter the field, letters act as in the main window and never enter it.
+TEST_F(DesktopTest, KeysInTheDrawersFields) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_NE(WinDrawer, nullptr);
+    ToggleDrawer();
+    drain(); // the view shrank for the drawer
+    const platform::ControlID x = platform::controlID("drwr", 1);
+    for (int32_t c : {'1', '2', 'q', '.', '5'})
+        platform::inject::keyInField("Drawer", x, c);
+    platform::inject::keyInField("Drawer", x, 13);
+    EXPECT_EQ(nextCode(), kEventFinish);
+    EXPECT_EQ(platform::controlText(WinDrawer, x), "12.5");
+    platform::inject::keyInField("Drawer", platform::controlID("drwr", 2), 27);
+    EXPECT_EQ(nextCode(), kEventCancel);
+}
+
+// At least one of the three result modes stays on.
+TEST_F(DesktopTest, TheLastResultModeCannotBeUnchecked) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ModeMap[0] = 1, ModeMap[1] = 0, ModeMap[2] = 0;
+    UpdateDrawer();
+    ToggleDrawer();
+    platform::inject::press("Drawer", platform::controlID("drwr", 8));
+    drain();
+    EXPECT_EQ(ModeMap[0] & 1, 1u);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 8)), 1);
+    platform::inject::press("Drawer", platform::controlID("drwr", 9));
+    platform::inject::press("Drawer", platform::controlID("drwr", 8));
+    drain();
+    EXPECT_EQ(ModeMap[1] & 1, 1u);
+    EXPECT_EQ(ModeMap[0] & 1, 0u);
+    EXPECT_FALSE(platform::controlEnabled(WinDrawer, platform::controlID("drwr", 14)));
 }
 
 } // namespace
