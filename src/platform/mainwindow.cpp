@@ -94,6 +94,7 @@ struct MainWindowState {
     MainViewPainter painter;
     bool settingControls = false; // a value set by the program sends no event
     bool menusOn = true;
+    bool painting = false; // a repaint asked for while painting would repaint for ever
 };
 
 MainWindowState &state() {
@@ -111,7 +112,9 @@ void paintView(QWidget *view) {
     MainWindowState &s = state();
     if (view->width() <= 0 || view->height() <= 0) return;
     RasterCanvas canvas(view->width(), view->height());
+    s.painting = true;
     if (s.painter) s.painter(canvas);
+    s.painting = false;
     QPainter p(view);
     p.drawImage(0, 0, rasterImage(canvas));
 }
@@ -396,6 +399,7 @@ void setMainViewPainter(MainViewPainter painter) {
 }
 
 void invalidateMainView() {
+    if (state().painting) return;
     if (QWidget *v = state().view) v->update();
 }
 
@@ -469,18 +473,24 @@ void postMainEvent(const MainEvent &event) {
 }
 
 bool takeMainEvent(MainEvent *event, bool wait) {
-    for (;;) {
-        if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
-        inject::applyDue();
-        if (!queue().empty()) {
-            *event = queue().front();
-            queue().pop_front();
-            return true;
-        }
-        if (!wait || QCoreApplication::instance() == nullptr) return false;
-        // Sleeps in the window system until something happens: an idle window costs nothing.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    const auto take = [event]() {
+        if (queue().empty()) return false;
+        *event = queue().front();
+        queue().pop_front();
+        return true;
+    };
+    const bool app = QCoreApplication::instance() != nullptr;
+    if (app) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const int steps = inject::pending();
+    inject::applyDue();
+    if (take()) return true;
+    // A step or a key filter may have left the caller something of its own: no waiting then.
+    if (!wait || !app || inject::pending() != steps) return false;
+    // Sleeps in the window system until something happens (an idle window costs nothing); what
+    // woke it may concern the caller without being an event here, so one wait is all.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    inject::applyDue();
+    return take();
 }
 
 void clearMainEvents() {

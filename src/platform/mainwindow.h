@@ -119,8 +119,9 @@ struct MainEvent {
 
 // Appends an event to the queue (the widgets, the menus and the injector feed it).
 void postMainEvent(const MainEvent &event);
-// Takes the oldest queued event. With wait, serves the window system until one arrives (blocking
-// in the event loop, no busy wait); without, serves only what is pending. False when none.
+// Takes the oldest queued event. Serves what the window system has pending and the injector's due
+// steps; with wait and nothing queued, sleeps in the window system once until something happens
+// (no busy wait). False when no event was queued.
 bool takeMainEvent(MainEvent *event, bool wait);
 // Drops every queued event.
 void clearMainEvents();

@@ -257,3 +257,17 @@ TEST_F(DesktopTest, TheLastResultModeCannotBeUnchecked) {
 }
 
 } // namespace
+
+namespace {
+
+// An idle window does nothing: once shown and painted, no repaint asks for another.
+TEST_F(DesktopTest, AnIdleWindowStaysQuiet) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    for (int i = 0; i < 5; ++i)
+        drain();
+    platform::MainEvent e;
+    EXPECT_FALSE(platform::takeMainEvent(&e, false)) << "event kind " << static_cast<int>(e.kind);
+}
+
+} // namespace
