@@ -199,6 +199,23 @@ void BM_ReplayTo1600x1000Raster(benchmark::State &state) {
     setCounters(state);
 }
 
+// The repaint of the main window's view after the user resized it: the picture recorded at
+// 1600 x 1000 is replayed, unchanged, into a fresh raster of the view's new size (1400 x 900), as
+// the window's paint does (UpdateMainWindow on a canvas of the view's size), with no redraw of the
+// model.
+void BM_WindowRepaintAfterResize(benchmark::State &state) {
+    constexpr int kResizedWidth = 1400, kResizedHeight = 900;
+    buildModel(state);
+    platform::setCurrentCanvas(nullptr);
+    DrawView(0, 1);
+    for (auto _ : state) {
+        platform::RasterCanvas view(kResizedWidth, kResizedHeight);
+        platform::CurrentCanvasScope scope(view);
+        UpdateMainWindow();
+    }
+    setCounters(state);
+}
+
 // The redraw of a window that is a 1600 x 1000 raster: recording and replay together.
 void BM_RedrawInto1600x1000Raster(benchmark::State &state) {
     buildModel(state);
@@ -262,6 +279,7 @@ void BM_DrawElementsNoRecording(benchmark::State &state) {
     BENCHMARK(name)->ArgName("objects_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 VIEW_BENCHMARK(BM_Redraw);
 VIEW_BENCHMARK(BM_ReplayTo1600x1000Raster);
+VIEW_BENCHMARK(BM_WindowRepaintAfterResize);
 VIEW_BENCHMARK(BM_RedrawInto1600x1000Raster);
 VIEW_BENCHMARK(BM_PrepareView);
 VIEW_BENCHMARK(BM_MakeRgns);

@@ -1,22 +1,31 @@
-// Quorvel desktop program: starts the application, offers to recover the model of an interrupted
-// run from its undo file, sets up the menu bar and its command handler, shows the main window, and deletes
-// the undo file on quit.
+// Quorvel desktop program: starts the engine, the main window and its menu bar with the command
+// handler, offers to recover the model of an interrupted run from its undo file, opens the project
+// named on the command line (`quorvel FILE.qrv` or a plain-text project), runs the main loop until
+// quitting, and writes the window positions back to the preferences.
 #include "persist/undo.h"
+#include "platform/alertbox.h"
 #include "platform/application.h"
-#include "platform/mainwindow.h"
 #include "shell/commands.h"
+#include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+
+#include <string>
 
 int main(int argc, char **argv) {
     platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
     Startup_Engine();
-    Undo_Startup(Undo_DefaultFolder());
     SetUpMenus();
     InstallAppCommandHandler();
+    const std::string project = argc > 1 ? argv[1] : "";
+    std::string why;
+    Startup_Desktop(Undo_DefaultFolder(), project, &why);
+    if (!why.empty())
+        platform::showAlert(platform::AlertKind::Stop, "The project could not be opened: " + project, why,
+                            "OK", "");
     SetMenus();
-    platform::showMainWindow("Quorvel");
-    const int status = platform::runEventLoop();
-    Undo_Quit();
-    return status;
+    MainLoop();
+    Startup_WriteBack();
+    CloseWindows();
+    return 0;
 }

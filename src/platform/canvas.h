@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+class QImage; // the raster back end's image, seen only inside the platform layer
+
 namespace platform {
 
 // How a pixel shape combines with what is drawn already.
@@ -278,6 +280,9 @@ private:
 
 // ---- raster back end ----
 
+class RasterCanvas;
+const QImage &rasterImage(const RasterCanvas &canvas);
+
 // Draws into an image of width x height pixels, first filled with `fill`.
 class RasterCanvas : public Canvas {
 public:
@@ -299,6 +304,8 @@ public:
     ImagePixels pixels() const;
     // Anti-aliasing of the path model (on by default); the pixel model is never anti-aliased.
     void setAntialiasing(bool on);
+    // The image itself, flushed (the platform's windows show it without a copy).
+    friend const QImage &rasterImage(const RasterCanvas &canvas);
 
 protected:
     void render(const DrawOp &op) override;

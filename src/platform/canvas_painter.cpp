@@ -755,6 +755,11 @@ bool RasterCanvas::saveJpeg(const std::string &path, int quality) const {
     return saveImage(d_->image, path, "JPEG", std::clamp(quality, 0, 100));
 }
 
+const QImage &rasterImage(const RasterCanvas &canvas) {
+    canvas.d_->end();
+    return canvas.d_->image;
+}
+
 void RasterCanvas::setAntialiasing(bool on) {
     d_->antialias = on;
     if (d_->renderer) d_->renderer->setAntialiasing(on);

@@ -1,13 +1,22 @@
 // The test injector's queue of steps.
 #include "platform/injector.h"
 
+#include "platform/keyboard.h"
+#include "platform/windows_internal.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <deque>
 
 namespace platform::inject {
 
 namespace {
 
-enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape };
+enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape, Main, KeyInField };
+
+// The name main-window steps carry.
+constexpr const char *kMainWindowName = "MainWindow";
 
 struct Step {
     Action action;
@@ -16,6 +25,7 @@ struct Step {
     int32_t value = 0;
     std::string text;
     uint32_t code = 0;
+    MainEvent event{}; // Main
 };
 
 std::deque<Step> queue;
@@ -23,6 +33,42 @@ int starvedCount = 0;
 
 void push(Step step) {
     queue.push_back(std::move(step));
+}
+
+// The key of a character as the window system would deliver it.
+void sendKey(WindowRef w, ControlID c, int32_t character) {
+    QWidget *target = findControl(w, c);
+    if (target == nullptr) return;
+    int key = 0;
+    QString text;
+    switch (character) {
+    case 3:
+        key = Qt::Key_Enter;
+        text = "\r";
+        break;
+    case 13:
+        key = Qt::Key_Return;
+        text = "\r";
+        break;
+    case 27:
+        key = Qt::Key_Escape;
+        text = QString(QChar(27));
+        break;
+    case 9:
+        key = Qt::Key_Tab;
+        text = "\t";
+        break;
+    case 8:
+        key = Qt::Key_Backspace;
+        text = QString(QChar(8));
+        break;
+    default:
+        text = QString(QChar(character));
+        key = QChar(character).toUpper().unicode();
+        break;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
 }
 
 void apply(const Step &s, WindowRef w) {
@@ -49,7 +95,18 @@ void apply(const Step &s, WindowRef w) {
         // The key reaches the window as the close box does.
         userClose(w);
         break;
+    case Action::Main:
+        break;
+    case Action::KeyInField:
+        sendKey(w, s.control, s.value);
+        break;
     }
+}
+
+void pushMain(MainEvent e) {
+    Step s{Action::Main, kMainWindowName, ControlID{}, 0, {}, 0};
+    s.event = e;
+    push(std::move(s));
 }
 
 } // namespace
@@ -82,6 +139,40 @@ void escape(const char *window) {
     push(Step{Action::Escape, window, ControlID{}, 0, {}, 0});
 }
 
+void keyInField(const char *window, ControlID c, int32_t character) {
+    push(Step{Action::KeyInField, window, c, character, {}, 0});
+}
+
+void clickInView(int16_t h, int16_t v, uint32_t modifiers) {
+    MainEvent e;
+    e.kind = MainEventKind::MouseDown;
+    e.where = Point{v, h};
+    e.modifiers = modifiers;
+    pushMain(e);
+}
+
+void key(int32_t character, uint32_t modifiers) {
+    MainEvent e;
+    e.kind = MainEventKind::KeyDown;
+    e.character = character;
+    e.modifiers = modifiers;
+    pushMain(e);
+}
+
+void resizeMainWindow(int32_t width, int32_t height) {
+    MainEvent e;
+    e.kind = MainEventKind::Resized;
+    e.width = width;
+    e.height = height;
+    pushMain(e);
+}
+
+void closeMainWindow() {
+    MainEvent e;
+    e.kind = MainEventKind::Close;
+    pushMain(e);
+}
+
 int pending() {
     return static_cast<int>(queue.size());
 }
@@ -99,12 +190,21 @@ int starved() {
 void reset() {
     queue.clear();
     starvedCount = 0;
+    platform::detail::releaseHeldKeys();
 }
 
 void applyDue() {
     // A step may open a window with a modal loop of its own, which applies the following steps
     // from inside this call; each step is taken off the queue before it acts.
     while (!queue.empty()) {
+        if (queue.front().action == Action::Main) {
+            if (!mainWindowExists()) return;
+            MainEvent e = queue.front().event;
+            queue.pop_front();
+            e.when = eventClock();
+            postMainEvent(e);
+            continue;
+        }
         WindowRef w = findWindow(queue.front().window.c_str());
         if (w == nullptr || !windowVisible(w)) return;
         const Step step = queue.front();

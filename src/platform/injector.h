@@ -5,6 +5,7 @@
 // poll). A step for a window that is not open waits, and so do the steps after it.
 #pragma once
 
+#include "platform/mainwindow.h"
 #include "platform/windows.h"
 
 #include <cstdint>
@@ -26,6 +27,20 @@ void selectItem(const char *window, ControlID c, int32_t item, bool doubleClick 
 void closeBox(const char *window);
 // Presses Esc in the window.
 void escape(const char *window);
+
+// The main window (applied once it exists; each event is stamped with the time it is applied, so
+// steps queued together fall within the double-click time):
+// a click at a point of the view (view coordinates) with the modifier keys held,
+void clickInView(int16_t h, int16_t v, uint32_t modifiers = 0);
+// a key typed in the window (its character as the event pump knows it: Return 13, Esc 27 ...),
+void key(int32_t character, uint32_t modifiers = 0);
+// a resize of the content by the user, or its close box.
+void resizeMainWindow(int32_t width, int32_t height);
+void closeMainWindow();
+
+// Types one key into a control of a window (its character as the event pump knows it), through
+// the control's key filter.
+void keyInField(const char *window, ControlID c, int32_t character);
 
 // Steps not yet applied.
 int pending();

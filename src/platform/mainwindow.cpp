@@ -1,62 +1,512 @@
-// Main window: loaded by name from the interface files compiled into the program.
+// Main window: loaded by name from the interface files compiled into the program, given its view,
+// scroll bars and section slider, and watched for what the user does, which is queued for the
+// shell's event pump.
 #include "platform/mainwindow.h"
 #include "platform/menubar_qt.h"
 
+#include "platform/canvas.h"
+#include "platform/injector.h"
+#include "platform/keyboard.h"
+#include "platform/windows_internal.h"
+
 #include <QAction>
+#include <QCursor>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
-#include <QString>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleHints>
 #include <QUiLoader>
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
 
 namespace platform {
 namespace {
-QPointer<QWidget> theMainWindow;
-bool theMenusEnabled = true;
 
 int16_t clamp16(int v) {
     return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
+
+QRect toQRect(const Rect &r) {
+    return QRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+}
+
+// The character of a key as the pump knows it: Return 13, Enter 3, Esc 27, Backspace 8, Tab 9,
+// the arrows 28 (left) to 31 (down), else the key's text when it is one Latin-1 character; 0 for
+// keys without a character (modifiers alone).
+int32_t characterOf(const QKeyEvent *e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+        return 13;
+    case Qt::Key_Enter:
+        return 3;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Left:
+        return 28;
+    case Qt::Key_Right:
+        return 29;
+    case Qt::Key_Up:
+        return 30;
+    case Qt::Key_Down:
+        return 31;
+    default:
+        break;
+    }
+    const QString text = e->text();
+    if (text.size() == 1 && text.at(0).unicode() < 256) return text.at(0).unicode();
+    return 0;
+}
+
+QElapsedTimer &clock() {
+    static QElapsedTimer timer;
+    if (!timer.isValid()) timer.start();
+    return timer;
+}
+
+class MainWatcher;
+
+struct MainWindowState {
+    QPointer<QWidget> window;  // a QMainWindow (kept as a widget: it is watched while destroyed)
+    QPointer<QWidget> content; // the central widget: content coordinates
+    QPointer<QWidget> view;
+    QPointer<QScrollBar> hbar, vbar;
+    QPointer<QSlider> slider;
+    MainWatcher *watcher = nullptr;
+    MainViewPainter painter;
+    bool settingControls = false; // a value set by the program sends no event
+    bool menusOn = true;
+    bool painting = false; // a repaint asked for while painting would repaint for ever
+};
+
+MainWindowState &state() {
+    static MainWindowState s;
+    return s;
+}
+
+std::deque<MainEvent> &queue() {
+    static std::deque<MainEvent> q;
+    return q;
+}
+
+// Paints the view into a raster of its size and shows it.
+void paintView(QWidget *view) {
+    MainWindowState &s = state();
+    if (view->width() <= 0 || view->height() <= 0) return;
+    RasterCanvas canvas(view->width(), view->height());
+    s.painting = true;
+    if (s.painter) s.painter(canvas);
+    s.painting = false;
+    QPainter p(view);
+    p.drawImage(0, 0, rasterImage(canvas));
+}
+
+class MainWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        MainWindowState &s = state();
+        if (watched == s.view) {
+            if (event->type() == QEvent::Paint) {
+                paintView(s.view);
+                MainEvent e;
+                e.kind = MainEventKind::Update;
+                e.when = eventClock();
+                postMainEvent(e);
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonPress) {
+                const auto *m = static_cast<QMouseEvent *>(event);
+                MainEvent e;
+                e.kind = MainEventKind::MouseDown;
+                e.where = Point{clamp16(static_cast<int>(m->position().y())),
+                                clamp16(static_cast<int>(m->position().x()))};
+                e.when = eventClock();
+                e.modifiers = heldKeys();
+                postMainEvent(e);
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonDblClick) return true; // the pump tells doubles
+        }
+        if (watched == s.window) {
+            if (event->type() == QEvent::KeyPress) {
+                const auto *k = static_cast<QKeyEvent *>(event);
+                const int32_t c = characterOf(k);
+                if (c == 0) return false;
+                MainEvent e;
+                e.kind = MainEventKind::KeyDown;
+                e.character = c;
+                e.when = eventClock();
+                e.modifiers = heldKeys();
+                postMainEvent(e);
+                return true;
+            }
+            if (event->type() == QEvent::Close) {
+                // The shell decides whether to quit: the window stays until it is destroyed.
+                event->ignore();
+                MainEvent e;
+                e.kind = MainEventKind::Close;
+                e.when = eventClock();
+                postMainEvent(e);
+                return true;
+            }
+        }
+        if (watched == s.content && event->type() == QEvent::Resize && !s.settingControls) {
+            MainEvent e;
+            e.kind = MainEventKind::Resized;
+            e.when = eventClock();
+            e.width = s.content->width();
+            e.height = s.content->height();
+            postMainEvent(e);
+        }
+        return false;
+    }
+};
+
+void postControl(MainControl which, int value) {
+    if (state().settingControls) return;
+    MainEvent e;
+    e.kind = MainEventKind::Control;
+    e.control = which;
+    e.value = value;
+    e.when = eventClock();
+    postMainEvent(e);
+}
+
+QMainWindow *loadWindow() {
+    QUiLoader loader;
+    QFile file(":/quorvel/ui/MainWindow.ui");
+    QWidget *loaded = nullptr;
+    if (file.open(QFile::ReadOnly)) loaded = loader.load(&file);
+    auto *main = qobject_cast<QMainWindow *>(loaded);
+    if (main == nullptr) {
+        delete loaded;
+        main = new QMainWindow;
+        main->resize(800, 600);
+    }
+    return main;
+}
+
+void build() {
+    MainWindowState &s = state();
+    QMainWindow *w = loadWindow();
+    s.window = w;
+    // The menu bar, when the shell has described one; the window owns it from here on.
+    if (QMenuBar *bar = menuBarWidget(); bar != nullptr) w->setMenuBar(bar);
+    QWidget *content = w->centralWidget();
+    if (content == nullptr) {
+        content = new QWidget(w);
+        w->setCentralWidget(content);
+    }
+    s.content = content;
+    s.view = content->findChild<QWidget *>("view_1");
+    if (s.view == nullptr) s.view = new QWidget(content);
+    s.view->setObjectName("view_1");
+    s.view->setAttribute(Qt::WA_OpaquePaintEvent);
+    s.view->setCursor(Qt::ArrowCursor);
+    s.hbar = new QScrollBar(Qt::Horizontal, content);
+    s.vbar = new QScrollBar(Qt::Vertical, content);
+    s.slider = new QSlider(Qt::Horizontal, content);
+    s.slider->setTickPosition(QSlider::TicksBelow);
+    s.slider->setTickInterval(100);
+    s.watcher = new MainWatcher(w);
+    w->installEventFilter(s.watcher);
+    content->installEventFilter(s.watcher);
+    s.view->installEventFilter(s.watcher);
+    w->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(s.hbar.data(), &QScrollBar::valueChanged, s.watcher,
+                     [](int v) { postControl(MainControl::HorizontalBar, v); });
+    QObject::connect(s.vbar.data(), &QScrollBar::valueChanged, s.watcher,
+                     [](int v) { postControl(MainControl::VerticalBar, v); });
+    QObject::connect(s.slider.data(), &QSlider::valueChanged, s.watcher,
+                     [](int v) { postControl(MainControl::SectionSlider, v); });
+}
+
+template <class Control> Control *controlOf(MainControl which) {
+    MainWindowState &s = state();
+    switch (which) {
+    case MainControl::HorizontalBar:
+        return qobject_cast<Control *>(s.hbar.data());
+    case MainControl::VerticalBar:
+        return qobject_cast<Control *>(s.vbar.data());
+    case MainControl::SectionSlider:
+        return qobject_cast<Control *>(s.slider.data());
+    }
+    return nullptr;
+}
+
+// Calls a text field's key filter before the field sees a key.
+class FieldFilter : public QObject {
+public:
+    FieldFilter(FieldKeyFilter f, QObject *parent) : QObject(parent), filter(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int32_t c = characterOf(static_cast<QKeyEvent *>(event));
+        if (c == 0) return false;
+        return !filter(c);
+    }
+    FieldKeyFilter filter;
+};
+
+QDockWidget *dockOf(WindowRef w) {
+    if (w == nullptr || w->widget.isNull()) return nullptr;
+    return qobject_cast<QDockWidget *>(w->widget->parentWidget());
+}
+
 } // namespace
 
 void showMainWindow(const std::string &title) {
-    QUiLoader loader;
-    QFile file(":/quorvel/ui/MainWindow.ui");
-    QWidget *window = nullptr;
-    if (file.open(QFile::ReadOnly)) window = loader.load(&file);
-    if (window == nullptr) window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QString::fromStdString(title));
-    if (auto *main = qobject_cast<QMainWindow *>(window); main != nullptr && menuBarWidget() != nullptr)
-        main->setMenuBar(menuBarWidget());
-    theMainWindow = window;
-    setMenusEnabled(theMenusEnabled);
-    window->show();
+    MainWindowState &s = state();
+    if (s.window.isNull()) build();
+    s.window->setWindowTitle(QString::fromStdString(title));
+    setMenusEnabled(s.menusOn);
+    s.window->show();
+    s.window->activateWindow();
+}
+
+bool mainWindowExists() {
+    return !state().window.isNull();
+}
+
+void destroyMainWindow() {
+    MainWindowState &s = state();
+    QWidget *w = s.window.data();
+    if (w != nullptr && s.watcher != nullptr) {
+        w->removeEventFilter(s.watcher);
+        if (s.content) s.content->removeEventFilter(s.watcher);
+        if (s.view) s.view->removeEventFilter(s.watcher);
+    }
+    s.window.clear();
+    delete w;
+    s = MainWindowState{};
+    clearMainEvents();
+}
+
+void setMainWindowTitle(const std::string &title) {
+    if (QWidget *w = state().window) w->setWindowTitle(QString::fromStdString(title));
 }
 
 bool mainWindowFrame(Rect *frame) {
-    if (theMainWindow.isNull() || !theMainWindow->isVisible()) return false;
-    const QRect f = theMainWindow->frameGeometry();
+    QWidget *w = state().window;
+    if (w == nullptr || !w->isVisible()) return false;
+    const QRect f = w->frameGeometry();
     *frame = Rect{clamp16(f.top()), clamp16(f.left()), clamp16(f.top() + f.height()),
                   clamp16(f.left() + f.width())};
     return true;
 }
 
+bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height) {
+    MainWindowState &s = state();
+    if (s.window.isNull() || s.content.isNull()) return false;
+    const QPoint g = s.content->mapToGlobal(QPoint(0, 0));
+    *topLeft = Point{clamp16(g.y()), clamp16(g.x())};
+    *width = s.content->width();
+    *height = s.content->height();
+    return true;
+}
+
+void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
+    MainWindowState &s = state();
+    if (s.window.isNull() || s.content.isNull()) return;
+    // The frame and the menu bar around the content keep their sizes.
+    const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
+    const QSize extra = s.window->size() - s.content->size();
+    s.settingControls = true;
+    s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height()));
+    s.window->move(topLeft.h - offset.x() - (s.window->geometry().x() - s.window->frameGeometry().x()),
+                   topLeft.v - offset.y() - (s.window->geometry().y() - s.window->frameGeometry().y()));
+    s.settingControls = false;
+}
+
+void setMainWindowFrame(const Rect &frame) {
+    MainWindowState &s = state();
+    if (s.window.isNull()) return;
+    const QRect outer = s.window->frameGeometry(), inner = s.window->geometry();
+    const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
+    s.window->resize(std::max(1, frame.right - frame.left - dw), std::max(1, frame.bottom - frame.top - dh));
+    s.window->move(frame.left, frame.top);
+}
+
+Rect mainScreenBounds() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect g = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return Rect{clamp16(g.top()), clamp16(g.left()), clamp16(g.bottom() + 1), clamp16(g.right() + 1)};
+}
+
+int16_t menuBarHeight() {
+    return 0;
+}
+
 void setMenusEnabled(bool enabled) {
-    theMenusEnabled = enabled;
-    auto *main = qobject_cast<QMainWindow *>(theMainWindow.data());
-    auto *bar = main != nullptr ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+    MainWindowState &s = state();
+    s.menusOn = enabled;
+    auto *main = qobject_cast<QMainWindow *>(s.window.data());
+    QMenuBar *bar = main != nullptr ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
     if (bar == nullptr) return;
     for (QAction *menu : bar->actions())
         menu->setEnabled(enabled);
 }
 
 bool menusEnabled() {
-    return theMenusEnabled;
+    return state().menusOn;
+}
+
+void setMainControl(MainControl which, const Rect &bounds, int32_t value, int32_t minimum, int32_t maximum,
+                    bool visible) {
+    auto *c = controlOf<QAbstractSlider>(which);
+    if (c == nullptr) return;
+    MainWindowState &s = state();
+    s.settingControls = true;
+    c->setGeometry(toQRect(bounds));
+    c->setRange(minimum, maximum);
+    c->setValue(value);
+    c->setVisible(visible);
+    s.settingControls = false;
+}
+
+void setMainViewRect(const Rect &bounds) {
+    MainWindowState &s = state();
+    if (s.view.isNull()) return;
+    s.settingControls = true;
+    s.view->setGeometry(toQRect(bounds));
+    s.settingControls = false;
+}
+
+int32_t scrollBarThickness() {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return 15;
+    return std::max(1, QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void setMainViewPainter(MainViewPainter painter) {
+    state().painter = std::move(painter);
+    invalidateMainView();
+}
+
+void invalidateMainView() {
+    if (state().painting) return;
+    if (QWidget *v = state().view) v->update();
+}
+
+bool grabMainView(Canvas &canvas) {
+    MainWindowState &s = state();
+    if (s.view.isNull()) return false;
+    if (s.painter) s.painter(canvas);
+    return true;
+}
+
+bool dockWindow(WindowRef w) {
+    auto *main = qobject_cast<QMainWindow *>(state().window.data());
+    if (main == nullptr || w == nullptr || w->widget.isNull()) return false;
+    auto *dock = new QDockWidget(w->widget->windowTitle(), main);
+    dock->setObjectName(QString::fromStdString(w->name));
+    dock->setFeatures(QDockWidget::DockWidgetClosable);
+    dock->setAllowedAreas(Qt::RightDockWidgetArea);
+    w->widget->setWindowFlags(Qt::Widget);
+    dock->setWidget(w->widget);
+    main->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    return true;
+}
+
+void setDockOpen(WindowRef w, bool open) {
+    if (QDockWidget *dock = dockOf(w)) {
+        dock->setVisible(open);
+        if (open) w->widget->show();
+    }
+}
+
+bool dockOpen(WindowRef w) {
+    const QDockWidget *dock = dockOf(w);
+    return dock != nullptr && dock->isVisible();
+}
+
+void setFieldKeyFilter(WindowRef w, ControlID c, FieldKeyFilter filter) {
+    QWidget *field = findControl(w, c);
+    if (field == nullptr) return;
+    field->installEventFilter(new FieldFilter(std::move(filter), field));
+}
+
+void focusField(WindowRef w, ControlID c) {
+    auto *field = qobject_cast<QLineEdit *>(findControl(w, c));
+    if (field == nullptr) return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+bool mainViewMouse(Point *mouse) {
+    QWidget *v = state().view;
+    if (v == nullptr) return false;
+    const QPoint p = v->mapFromGlobal(QCursor::pos());
+    *mouse = Point{clamp16(p.y()), clamp16(p.x())};
+    return true;
+}
+
+void setMainViewCursor(int32_t cursor) {
+    QWidget *v = state().view;
+    if (v == nullptr) return;
+    constexpr int32_t kPointCursor = 13;
+    const Qt::CursorShape shape = cursor < 0               ? Qt::WaitCursor
+                                  : cursor == 0            ? Qt::ArrowCursor
+                                  : cursor == kPointCursor ? Qt::PointingHandCursor
+                                                           : Qt::CrossCursor;
+    if (v->cursor().shape() != shape) v->setCursor(shape);
+}
+
+void postMainEvent(const MainEvent &event) {
+    queue().push_back(event);
+}
+
+bool takeMainEvent(MainEvent *event, bool wait) {
+    const auto take = [event]() {
+        if (queue().empty()) return false;
+        *event = queue().front();
+        queue().pop_front();
+        return true;
+    };
+    const bool app = QCoreApplication::instance() != nullptr;
+    if (app) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const int steps = inject::pending();
+    inject::applyDue();
+    if (take()) return true;
+    // A step or a key filter may have left the caller something of its own: no waiting then.
+    if (!wait || !app || inject::pending() != steps) return false;
+    // Sleeps in the window system until something happens (an idle window costs nothing); what
+    // woke it may concern the caller without being an event here, so one wait is all.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    inject::applyDue();
+    return take();
+}
+
+void clearMainEvents() {
+    queue().clear();
+}
+
+uint32_t eventClock() {
+    return static_cast<uint32_t>(clock().elapsed());
+}
+
+uint32_t doubleClickTime() {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return 500;
+    return static_cast<uint32_t>(std::max(1, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
 }
 
 } // namespace platform

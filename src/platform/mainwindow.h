@@ -1,22 +1,133 @@
-// The desktop program's main window, as far as the shell needs it today: showing it, its frame
-// (dialogs are placed over it) and switching its menus on and off as a whole.
+// The desktop program's main window: the view (a drawing area that shows the picture the shell
+// paints into it), the two scroll bars and the section slider, its frame on the display, its title
+// and its menus as a whole; and the queue of what the user does in it (clicks in the view, keys,
+// bar and slider moves, resizes, close box, repaints), which the shell's event pump reads.
+//
+// The window is built from the interface file "MainWindow" when it has one; controls are placed
+// by the shell (content coordinates), so the layout rules live in one place, the shell's.
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "platform/windows.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
 
-// Creates and shows the main window with the given UTF-8 title. Needs a Gui application.
-void showMainWindow(const std::string &title);
+class Canvas;
 
-// The main window's structure bounds in global coordinates; false when it is not shown.
+// Creates and shows the main window with the given UTF-8 title. Needs a Gui application. A second
+// call shows the existing window again with the new title.
+void showMainWindow(const std::string &title);
+// True while the main window exists.
+bool mainWindowExists();
+// Closes and destroys the main window (the queue is emptied).
+void destroyMainWindow();
+// Sets the title (UTF-8).
+void setMainWindowTitle(const std::string &title);
+
+// The main window's structure bounds (frame included) in global coordinates; false when it is not
+// shown.
 bool mainWindowFrame(Rect *frame);
+// The content area: its top-left corner in global coordinates and its size; false without window.
+bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height);
+// Moves the content's top-left corner to topLeft (global) and sizes the content to width x height.
+void placeMainWindow(Point topLeft, int32_t width, int32_t height);
+// Moves the window so that its structure bounds start at (left, top) and sizes it so that they end
+// at (right, bottom).
+void setMainWindowFrame(const Rect &frame);
+// Bounds of the main display, and the height of a menu bar above the content (0 when the menu bar
+// is inside the window, as on Linux desktops).
+Rect mainScreenBounds();
+int16_t menuBarHeight();
 
 // Enables (true) or disables every menu of the main window's menu bar as a whole.
 void setMenusEnabled(bool enabled);
 // False while setMenusEnabled(false) is in force.
 bool menusEnabled();
+
+// ---- the view and the controls ----
+
+// The controls of the main window.
+enum class MainControl { HorizontalBar = 1, VerticalBar = 2, SectionSlider = 3 };
+// Places a control (content coordinates) and sets its range and value; no event follows.
+void setMainControl(MainControl which, const Rect &bounds, int32_t value, int32_t minimum, int32_t maximum,
+                    bool visible);
+// Places the view (content coordinates).
+void setMainViewRect(const Rect &bounds);
+// Thickness of the platform's scroll bars, pixels.
+int32_t scrollBarThickness();
+
+// What paints the view: called with a canvas of the view's size (view coordinates start at the
+// view's top-left corner, (0, 0)) made ready for drawing; it draws the shell's picture.
+using MainViewPainter = std::function<void(Canvas &canvas)>;
+void setMainViewPainter(MainViewPainter painter);
+// Asks for a repaint of the view (an update event follows when the window system repaints).
+void invalidateMainView();
+// Paints the view now into a canvas of its size, as a repaint would, and returns its pixels
+// (tests, pictures of the window); false without window.
+bool grabMainView(Canvas &canvas);
+
+// The mouse position in view coordinates; false without window.
+bool mainViewMouse(Point *mouse);
+// The cursor over the view: 0 the arrow, a negative number the watch, 13 the cursor over a point,
+// any other number a tool's cross-hair.
+void setMainViewCursor(int32_t cursor);
+
+// ---- windows docked to the main window ----
+
+// Puts a window made from an interface file (createWindow) into a drawer at the main window's right
+// edge, closed; false without main window.
+bool dockWindow(WindowRef w);
+// Opens or closes the drawer of a docked window; whether it is open.
+void setDockOpen(WindowRef w, bool open);
+bool dockOpen(WindowRef w);
+
+// The key filter of a text field: called with the key's character (as in MainEvent.character)
+// before the field sees it; false swallows the key.
+using FieldKeyFilter = std::function<bool(int32_t character)>;
+void setFieldKeyFilter(WindowRef w, ControlID c, FieldKeyFilter filter);
+// Gives a text field the keyboard focus with its whole text selected.
+void focusField(WindowRef w, ControlID c);
+
+// ---- the event queue ----
+
+enum class MainEventKind {
+    None,
+    MouseDown, // a click in the view (where: view coordinates)
+    KeyDown,   // a key typed in the window (character, modifiers)
+    Update,    // the view was repainted from its picture
+    Resized,   // the content was resized by the user (width, height)
+    Control,   // a scroll bar or the slider moved (control, value)
+    Close,     // the close box
+    Menu,      // a menu choice (menu: ID in the high 16 bits, item in the low 16 bits)
+};
+// Modifier bits of an event, the bits of the keyboard state (platform/keyboard.h).
+struct MainEvent {
+    MainEventKind kind = MainEventKind::None;
+    Point where{0, 0};      // view coordinates
+    uint32_t when = 0;      // milliseconds since the start of the program
+    uint32_t modifiers = 0; // the keyboard state's word 1 when the event happened
+    int32_t character = 0;  // KeyDown: the character (Return 13, Enter 3, Esc 27, arrows 28..31)
+    MainControl control = MainControl::HorizontalBar;
+    int32_t value = 0;             // Control: the new value
+    int32_t width = 0, height = 0; // Resized: the new content size
+    int32_t menu = 0;              // Menu: the choice
+};
+
+// Appends an event to the queue (the widgets, the menus and the injector feed it).
+void postMainEvent(const MainEvent &event);
+// Takes the oldest queued event. Serves what the window system has pending and the injector's due
+// steps; with wait and nothing queued, sleeps in the window system once until something happens
+// (no busy wait). False when no event was queued.
+bool takeMainEvent(MainEvent *event, bool wait);
+// Drops every queued event.
+void clearMainEvents();
+// Milliseconds since the start of the program, the clock of the events.
+uint32_t eventClock();
+// The platform's double-click time, milliseconds.
+uint32_t doubleClickTime();
 
 } // namespace platform

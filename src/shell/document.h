@@ -37,8 +37,13 @@ MainWindowContent MainWindow_Content();
 // palettes follow the displacement of the window when their new corner stays on the display.
 void MainWindow_Place(Point topLeft, int32_t height, int32_t width);
 
-// Titles the main window with the name, "-" and the active layer's name.
+// Titles the main window with the name, "-" and the active layer's name (Mac OS Roman).
 void SetWindTitle(const char *name);
+// The title last set.
+const char *WindTitle();
 
-// Untitled document, an 800 x 600 window.
+// The main window's geometry and title are kept by the main window (shell/mainwindow.h,
+// MainWindow_Reset).
+
+// A document tied to no file.
 void Document_Reset();

@@ -1,11 +1,13 @@
 // The main window as the view lays it out: the section slider and the two scroll bars (value,
 // range, bounds, shown), the view's left margin and the theme's bar sizes, the sizing of the
 // window's content, the view rectangles of the two kept ports (AssignRects), the drawing of the
-// controls, the options palette's toggles and the coordinate drawer. The window's place and size
-// are the document's (shell/document.h).
+// controls, the options palette's toggles and the coordinate drawer, the window's creation at
+// start-up and its frame kept in the preferences at quit. The window's place, size and title are
+// declared with the document (shell/document.h), which projects store.
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "platform/windows.h"
 
 #include <cstdint>
 
@@ -31,13 +33,40 @@ void SizeMainWindow(int32_t width, int32_t height);
 // kScrollBarSize) in content coordinates, applies it to thePort3D0 and thePort3D3 (view port and
 // 3D window) and copies the port of the current mode into thePort3D.
 void AssignRects();
-// Draws the window's controls (the window system draws them: nothing to do here).
+// Shows the controls' values and places in the window (the window system draws them) and asks
+// for a repaint of the view from its cached picture.
 void DrawControls();
 
-// The options palette's toggles by control number (71 'fmod' ... 76 'fgrs').
+// The options palette's toggles by control number (71 'fmod' ... 76 'fgrs'): 1 on, 2 off; the
+// value last set (0 when never set).
 void SetPaletteToggle(int32_t number, int16_t value);
-// Sets the coordinate drawer's result-map controls from ModeMap.
+int16_t PaletteToggle(int32_t number);
+// The coordinate drawer (a drawer at the main window's right edge); null without window.
+extern platform::WindowRef WinDrawer;
+// Sets the coordinate drawer's result-map controls from ModeMap and its unit label from
+// unitActive.
 void UpdateDrawer();
+// The key filter of the drawer's x, y and z fields: digits, backspace, '-', ',' and '.' enter the
+// field (1); Enter and Return leave -3 and Esc -6 for the next MainEvent (ReturnKeyed), Tab goes
+// back to the x field with its text selected, and any other key acts as in the main window
+// (KeyCommand); those return 0 and never reach the field.
+int32_t uEditTextValidatorFunction(int32_t character);
+// Opens the drawer when closed (focus to its x field), closes it when open.
+void ToggleDrawer();
 
-// The controls as created, the palette's toggles off.
+// Start-up: reads the display's bounds into ScrBound, creates and shows the main window at the
+// place the preferences keep ("G_windw": left, top, right, bottom of its frame), pulled onto the
+// display, lays out the view and its controls and titles it as a new project. 0.
+int32_t SetUpWindows();
+// Pulls a window frame (global coordinates) onto the display ScrBound: a frame whose bottom lies
+// below the display starts 20 pixels below the menu bar and ends on the display's last line; one
+// wider than the display spans it from 1 to its width - 1.
+void PlaceMainWindowOnScreen(Rect *frame);
+// Closes the drawer and the main window (end of the program, tests).
+void CloseWindows();
+// Quit: writes the main window's frame to "G_windw" (nothing without a window).
+void WriteWindowPositions();
+
+// The controls as created, the palette's toggles off, an 800 x 600 content without title, a
+// 1920 x 1080 display.
 void MainWindow_Reset();

@@ -41,7 +41,6 @@
 #include "shell/navdialogs_testhooks.h"
 #include "shell/progdlg.h"
 #include "support/keys.h"
-#include "support/keys_testhooks.h"
 #include "support/prefs.h"
 #include "support/recentitems.h"
 #include "support/recentitems_testhooks.h"
@@ -84,7 +83,6 @@ constexpr StateReset kResets[] = {
     QRV_RESET(CalcSettings_Reset, kProgram),
     QRV_RESET(ShotState_Reset, kProgram),
     QRV_RESET(Occlusion_Reset, kDocument),
-    QRV_RESET(Keys_StandinReset, kProgram),
     QRV_RESET(Photometry_Reset, kProgram),
     QRV_RESET(Undo_Reset, kProgram),
     QRV_RESET(Shell_GlobalsReset, kProgram),

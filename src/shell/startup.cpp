@@ -1,14 +1,24 @@
 #include "shell/startup.h"
 
+#include "input/hittest.h"
+#include "input/visibility.h"
+#include "persist/projectopen.h"
+#include "persist/undo.h"
 #include "platform/appfolder.h"
+#include "platform/mainwindow.h"
 #include "results/modemap.h"
 #include "shell/appinfo.h"
+#include "shell/globals.h"
+#include "shell/mainwindow.h"
 #include "shell/reset.h"
 #include "shell/startdefaults.h"
 #include "shell/viewprefs.h"
 #include "support/prefs.h"
-#include "tunnel/tdef.h"
 #include "support/strings.h"
+#include "tunnel/tdef.h"
+#include "view/view.h"
+
+int32_t RUNNING = 1;
 
 namespace {
 // The view rectangle the ports start with, before a window gives them its own.
@@ -35,4 +45,31 @@ OSErr Startup_Engine() {
     Startup_ViewPorts(kStartViewWidth, kStartViewHeight);
     ModeMap_InitFromPrefs();
     return status;
+}
+
+int32_t Startup_Desktop(const std::string &undoFolder, const std::string &project, std::string *error) {
+    RUNNING = 1;
+    SetUpWindows();
+    Undo_Startup(undoFolder);
+    if (!project.empty() && OpenProjectFile(project, error) != 1) {
+        // The reader left the model as it was: the empty one.
+    }
+    MaskLayerZone();
+    DrawView(View, 1);
+    // What the window system reported while the window was being set up (its first sizes and
+    // repaints) is dropped, as events of the launch are.
+    platform::MainEvent dropped;
+    while (platform::takeMainEvent(&dropped, false)) {
+    }
+    return 0;
+}
+
+void MainLoop() {
+    do {
+        SelectElem();
+    } while (RUNNING != 0);
+}
+
+void Startup_WriteBack() {
+    WriteWindowPositions();
 }

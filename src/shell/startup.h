@@ -1,13 +1,30 @@
 // Start-up of the program's engine state, shared by the desktop program and the headless command:
-// the running version, every module's start-up state (the reset table), the application folder with its
-// preferences, the locale's number separators, every default the preferences give (units, templates, place
-// and sun, tunnel, road and area) and the view ports with the standard views. Windows and menus are the
-// desktop program's own later steps.
+// the running version, every module's start-up state (the reset table), the application folder with
+// its preferences, the locale's number separators, every default the preferences give (units,
+// templates, place and sun, tunnel, road and area) and the view ports with the standard views; then
+// the desktop program's own steps: windows, the undo file, the project named on the command line,
+// the main loop and the write-back at quit.
 #pragma once
 
 #include "platform/qdtypes.h"
+
+#include <cstdint>
+#include <string>
+
+// The main loop runs while it is non-zero; quitting (DoEnd) clears it.
+extern int32_t RUNNING;
 
 // Runs the steps in order; noErr, or the status of the application folder when it could not be
 // prepared (the program then runs on its built-in defaults, as with a missing preference), or
 // memFullErr when the luminaire template could not be made.
 OSErr Startup_Engine();
+
+// The desktop program's steps after the engine's: the main window (SetUpWindows), the undo file in
+// undoFolder (offering to recover one an interrupted run left), the project given on the command
+// line when `project` is not empty, and the first drawing of the view. 0; a project that cannot
+// be opened leaves the empty model and its reason in *error.
+int32_t Startup_Desktop(const std::string &undoFolder, const std::string &project, std::string *error);
+// The main loop: the select tool's turns while RUNNING.
+void MainLoop();
+// After the main loop: the window positions go back to the preferences.
+void Startup_WriteBack();

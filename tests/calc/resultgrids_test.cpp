@@ -6,7 +6,8 @@
 
 #include "../elementi/model_fixture.h"
 #include "input/regions.h"
-#include "support/keys_testhooks.h"
+#include "platform/keyboard.h"
+#include "support/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -200,13 +201,13 @@ TEST_F(ResultGridsTest, EraseVectorsAsksKeepsAndDiscards) {
     EXPECT_EQ(FaceMaskDim, 25);
 
     Alerts_SetCautionAnswer(1);
-    Keys_SetHeld(kKeyMaskOption);
+    platform::inject::holdKeys(kKeyMaskOption);
     EXPECT_EQ(EraseVectors(), 1);
     EXPECT_EQ(BeepCount(), 2);
     EXPECT_EQ(NReflex, 2);
     EXPECT_EQ(FaceMaskDim, 25);
 
-    Keys_SetHeld(0);
+    platform::inject::holdKeys(0);
     EXPECT_EQ(EraseVectors(), 1);
     EXPECT_EQ(NReflex, 0);
     EXPECT_EQ(FaceMaskDim, -1);
@@ -242,7 +243,7 @@ TEST_F(ResultGridsTest, KeptResultsAreDroppedOnceAnEditLeavesThemOutOfStep) {
     ASSERT_EQ(DimVectors(0), 1);
     NReflex = 3;
     ConfirmON = 1;
-    Keys_SetHeld(kKeyMaskOption);
+    platform::inject::holdKeys(kKeyMaskOption);
     ASSERT_EQ(EraseVectors(), 1); // kept over the edit
     EXPECT_EQ(ResultGrids_Check(), 1);
 
@@ -261,7 +262,7 @@ TEST_F(ResultGridsTest, KeptResultsAreDroppedOnceAnEditLeavesThemOutOfStep) {
     ASSERT_EQ(EraseVectors(), 1);
     MakeObjt(3);
     const int before = AlertCount();
-    Keys_SetHeld(0);
+    platform::inject::holdKeys(0);
     EXPECT_EQ(EraseVectors(), 1);
     EXPECT_EQ(AlertCount(), before);
     EXPECT_EQ(FaceMaskDim, -1);

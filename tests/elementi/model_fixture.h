@@ -52,7 +52,7 @@
 #include "shell/menus.h"
 #include "support/recentitems_testhooks.h"
 #include "tunnel/tdef.h"
-#include "support/keys_testhooks.h"
+#include "platform/keyboard.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
@@ -70,6 +70,7 @@
 // Every global of the program back to its start-up state (the program's own reset table).
 inline void ResetAllModelState() {
     ResetProgramState();
+    platform::inject::holdKeys(0); // nobody at the keyboard
 }
 
 class ModelTest : public ::testing::Test {

@@ -9,7 +9,8 @@
 #include "input/regions.h"
 #include "shell/appinfo.h"
 #include "support/prefs.h"
-#include "support/keys_testhooks.h"
+#include "platform/keyboard.h"
+#include "support/keys.h"
 #include "support/strings.h"
 #include "../support/test_tempdir.h"
 
@@ -282,10 +283,10 @@ TEST_F(SorgModelTest, EscHeldStopsTheDrawingOfAModel) {
     const int32_t s = PlaceWithModel("lamp.dxf");
     Sorg[s].sym = 3;
     Prepare();
-    Keys_SetHeld(kKeyMaskEsc);
+    platform::inject::holdKeys(kKeyMaskEsc);
     DrawSorg(s);
     EXPECT_TRUE(Drawn().empty()) << "nothing of the model or its copies, and no box instead";
-    Keys_SetHeld(0);
+    platform::inject::holdKeys(0);
     list.clear();
     DrawSorg(s);
     EXPECT_EQ(Drawn().size(), 4u * (4 + 1));

@@ -4,7 +4,7 @@
 #include "calc/site.h"
 #include "persist/undo.h"
 #include "support/numeric.h"
-#include "shell/document_testhooks.h"
+#include "shell/document.h"
 #include "support/recentitems.h"
 #include "support/recentitems_testhooks.h"
 #include "support/savefile.h"
@@ -137,7 +137,7 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes) {
     ASSERT_EQ(DoOpen(path("a.qrv")), 1) << ProjectFile_LastError();
     EXPECT_EQ(OpnFileRef, path("a.qrv"));
     EXPECT_EQ(RecentItems_List("Recent Docs").front(), path("a.qrv"));
-    EXPECT_STREQ(WindTitle(), "a.qrv");
+    EXPECT_EQ(std::string(WindTitle()), std::string("a.qrv-") + LyerName[ALyer]) << "the name, - and the active layer";
     EXPECT_EQ(NFace, 2);
     EXPECT_EQ(NSorg, 2);
     EXPECT_EQ(Sorg_Row(&Sorg[2], 35)[180], 2000.0f + 350.0f + 90.0f);

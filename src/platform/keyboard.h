@@ -1,0 +1,29 @@
+// The keyboard state at the moment of the call: which modifier keys and whether Esc are held, as
+// the bits of word 1 of the old key map (Shift 0x1, Option/Alt 0x4, Esc 0x2000, Command/Ctrl
+// 0x8000). Long loops poll it to let the user cancel with Esc.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr uint32_t kHeldShift = 0x1;
+inline constexpr uint32_t kHeldOption = 0x4;
+inline constexpr uint32_t kHeldEsc = 0x2000;
+inline constexpr uint32_t kHeldCommand = 0x8000;
+
+// The keys held now (0 without an application object).
+uint32_t heldKeys();
+
+namespace inject {
+// From now on the keyboard reports exactly these keys held, whatever the real keyboard says (tests
+// without anyone at the keyboard); reset() of the injector gives the real keyboard back.
+void holdKeys(uint32_t mask);
+} // namespace inject
+
+namespace detail {
+// Gives the real keyboard back (the injector's reset calls it).
+void releaseHeldKeys();
+} // namespace detail
+
+} // namespace platform

@@ -1,0 +1,211 @@
+// The event pump over the main window's queue (platform/mainwindow.h).
+#include "shell/eventpump.h"
+
+#include "calc/resultgrids.h"
+#include "elementi/objects.h"
+#include "elementi/worldpoints.h"
+#include "input/inputsettings.h"
+#include "input/selection.h"
+#include "platform/keyboard.h"
+#include "platform/mainwindow.h"
+#include "shell/alerts.h"
+#include "shell/mainwindow.h"
+#include "shell/quit.h"
+#include "support/keys.h"
+#include "view/view.h"
+#include "view/viewsettings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+int32_t ReturnKeyed = 0;
+int32_t bkgRunning = 0;
+
+namespace {
+
+// The last click inside the view rectangle: its time (milliseconds) and place (view coordinates).
+uint32_t lastWhen = 0;
+Point lastWhere{0, 0};
+bool clickedBefore = false;
+
+// Largest distance between the two clicks of a double click, pixels either way (inclusive).
+constexpr int kDoubleClickSlop = 4;
+// Half side of the square around the mouse in which a point shows the snap cursor, pixels.
+constexpr int kSnapSquare = 3;
+// The cursor shown over a point.
+constexpr int32_t kPointCursor = 13;
+// Arrow keys scroll this many scroll steps.
+constexpr float kArrowScrollSteps = 10.0f;
+
+bool insideView(Point p) {
+    const Rect &r = thePort3D.vRect;
+    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
+
+// The view follows a scroll bar: its value is the pan of the view port.
+void scrollTo(ScrollControl &bar, int32_t value, bool horizontal) {
+    bar.value = std::clamp(value, bar.minimum, bar.maximum);
+    if (View & kViewResult) return;
+    float &pan = horizontal ? thePort3D.eyeIN.x : thePort3D.eyeIN.y;
+    pan = static_cast<float>(bar.value);
+    Set3DSpace(&thePort3D);
+}
+
+void redrawAfterScroll() {
+    if (AutoRegen && !(View & kViewResult)) DrawView(View, 1);
+}
+
+// "<": for every selected object, exchange the up and down sides of its mini-faces in the three
+// colour accumulators. Only with results, and only for entries the grids hold.
+void swapObjectSides() {
+    if (FaceMaskDim < 0) return;
+    const int32_t down = FaceMaskDim + NMini;
+    const std::size_t size = std::min({Lux0.size(), Lux1.size(), Lux2.size()});
+    for (int32_t k = 1; k < static_cast<int32_t>(actO.size()) && k <= actO[0]; ++k) {
+        const int32_t o = actO[k];
+        if (o < 1 || o > NObjt) continue;
+        for (int32_t m = std::max(Objt[o].mini, 1); m <= Objt[o].mend && m <= NMini; ++m) {
+            const auto up = static_cast<std::size_t>(FaceMaskDim + m);
+            const auto dn = up + static_cast<std::size_t>(down);
+            if (dn >= size) continue;
+            std::swap(Lux0[up], Lux0[dn]);
+            std::swap(Lux1[up], Lux1[dn]);
+            std::swap(Lux2[up], Lux2[dn]);
+        }
+    }
+}
+
+} // namespace
+
+void TrackCursor(int32_t cursorNumber, Point mouse) {
+    if (View & kViewResult) return;
+    int32_t cursor = cursorNumber;
+    if (!insideView(mouse)) {
+        cursor = 0;
+    } else {
+        KeyMap keys;
+        GetKeys(keys);
+        if (AutoSnap || KeyControl(keys, kKeyMaskOption)) {
+            for (int32_t i = std::min<int32_t>(NPunt, static_cast<int32_t>(Pt2D.size()) - 1); i >= 1; --i) {
+                if (i >= static_cast<int32_t>(PtON.size()) || PtON[i] != 1) continue;
+                const Point p = Pt2D[i];
+                if (p.h >= mouse.h - kSnapSquare && p.h < mouse.h + kSnapSquare &&
+                    p.v >= mouse.v - kSnapSquare && p.v < mouse.v + kSnapSquare) {
+                    cursor = kPointCursor;
+                    break;
+                }
+            }
+        }
+    }
+    platform::setMainViewCursor(cursor);
+}
+
+int32_t KeyCommand(int32_t character) {
+    if (!platform::mainWindowExists()) return kEventNothing;
+    switch (character) {
+    case 3:
+    case 13:
+        return kEventFinish;
+    case 27:
+        return kEventCancel;
+    case 28:
+    case 29:
+    case 30:
+    case 31: {
+        const bool horizontal = character == 28 || character == 29;
+        const int32_t sign = (character == 28 || character == 30) ? -1 : 1;
+        ScrollControl &bar = horizontal ? Hscr : Vscr;
+        scrollTo(bar, bar.value + sign * static_cast<int32_t>(kArrowScrollSteps * DeltaScrl), horizontal);
+        redrawAfterScroll();
+        DrawControls();
+        return kEventViewChanged;
+    }
+    case '<':
+        swapObjectSides();
+        SysBeep();
+        return kEventNothing;
+    default:
+        return kEventNothing;
+    }
+}
+
+int32_t MouseInMainWind(const platform::MainEvent &event) {
+    if (!insideView(event.where)) return kEventNothing;
+    const bool near = std::abs(event.where.h - lastWhere.h) <= kDoubleClickSlop &&
+                      std::abs(event.where.v - lastWhere.v) <= kDoubleClickSlop;
+    const bool quick = clickedBefore && event.when - lastWhen < platform::doubleClickTime();
+    lastWhen = event.when;
+    lastWhere = event.where;
+    clickedBefore = true;
+    return near && quick ? kEventDoubleClick : kEventClick;
+}
+
+int32_t MouseCommand(const platform::MainEvent &event) {
+    using platform::MainEventKind;
+    switch (event.kind) {
+    case MainEventKind::MouseDown:
+        return MouseInMainWind(event);
+    case MainEventKind::Resized:
+        GrowMainWindow(event.height, event.width);
+        DrawView(View, 1);
+        return kEventViewChanged;
+    case MainEventKind::Control:
+        switch (event.control) {
+        case platform::MainControl::HorizontalBar:
+            scrollTo(Hscr, event.value, true);
+            break;
+        case platform::MainControl::VerticalBar:
+            scrollTo(Vscr, event.value, false);
+            break;
+        case platform::MainControl::SectionSlider:
+            Sscr.value = std::clamp(event.value, Sscr.minimum, Sscr.maximum);
+            break;
+        }
+        DrawView(View, 1);
+        return kEventViewChanged;
+    case MainEventKind::Close:
+        DoEnd();
+        return kEventWindow;
+    default:
+        return kEventNothing;
+    }
+}
+
+int32_t MainEvent(int32_t cursorNumber) {
+    if (!bkgRunning) {
+        Point mouse;
+        if (platform::mainViewMouse(&mouse)) {
+            if (cursorNumber >= 0)
+                TrackCursor(cursorNumber, mouse);
+            else
+                platform::setMainViewCursor(-1);
+        }
+    }
+    if (ReturnKeyed != 0) {
+        const int32_t code = ReturnKeyed;
+        ReturnKeyed = 0;
+        return code;
+    }
+    platform::MainEvent event;
+    if (!platform::takeMainEvent(&event, platform::mainWindowExists())) return kEventNothing;
+    switch (event.kind) {
+    case platform::MainEventKind::KeyDown:
+        if (event.modifiers & kKeyMaskCommand) return kEventNothing; // the menus take their shortcuts
+        return KeyCommand(event.character);
+    case platform::MainEventKind::Update:
+        return kEventRepainted;
+    case platform::MainEventKind::Menu:
+        return event.menu;
+    default:
+        return MouseCommand(event);
+    }
+}
+
+void EventPump_Reset() {
+    ReturnKeyed = 0;
+    bkgRunning = 0;
+    lastWhen = 0;
+    lastWhere = Point{0, 0};
+    clickedBefore = false;
+}

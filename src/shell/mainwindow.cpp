@@ -1,0 +1,293 @@
+// The main window: its content geometry, the view rectangle of the kept ports, the section slider
+// and the scroll bars, the options palette's toggles, the title, and the creation of the window at
+// start-up with its positions from the preferences. The state lives here so that the engine and
+// the tests work the same with or without a window on the display; when the window exists every
+// change is shown in it.
+#include "shell/mainwindow.h"
+
+#include "fGraf3D/3d.h"
+#include "platform/canvas.h"
+#include "platform/localized.h"
+#include "platform/mainwindow.h"
+#include "platform/windows.h"
+#include "results/modemap.h"
+#include "shell/eventpump.h"
+#include "support/units.h"
+#include "shell/document.h"
+#include "shell/globals.h"
+#include "shell/layers.h"
+#include "support/prefs.h"
+#include "support/unicode.h"
+#include "view/view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+ScrollControl Hscr, Vscr, Sscr;
+int32_t LeftEdge = 0;
+int32_t kScrollBarSize = 15;
+int32_t kSliderBarSize = 15;
+float ScrBound[4] = {0, 0, 1920, 1080};
+platform::WindowRef WinDrawer = nullptr;
+
+namespace {
+// The content as last placed, used while no window is shown.
+MainWindowContent window = {600, 800, Point{60, 40}};
+std::string title;
+std::map<int32_t, int16_t> toggles;
+
+// Size of the window made when the preferences give none, and its corner.
+constexpr Point kDefaultCorner{50, 100};
+constexpr int32_t kDefaultWidth = wind_Hmin + 400 + 100;
+constexpr int32_t kDefaultHeight = wind_Vmin + 50 + 70;
+
+int16_t toInt16(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+
+void showControl(platform::MainControl which, const ScrollControl &c) {
+    platform::setMainControl(which, c.bounds, c.value, c.minimum, c.maximum, c.visible);
+}
+} // namespace
+
+int16_t GetMBarHeight() {
+    return platform::menuBarHeight();
+}
+
+MainWindowContent MainWindow_Content() {
+    MainWindowContent c = window;
+    if (platform::mainWindowContent(&c.topLeft, &c.width, &c.height)) return c;
+    return window;
+}
+
+void MainWindow_Place(Point topLeft, int32_t height, int32_t width) {
+    window = MainWindowContent{height, width, topLeft};
+    platform::placeMainWindow(topLeft, width, height);
+}
+
+void SizeMainWindow(int32_t width, int32_t height) {
+    MainWindow_Place(MainWindow_Content().topLeft, height, width);
+}
+
+void AssignRects() {
+    const MainWindowContent content = MainWindow_Content();
+    const int32_t w = content.width, h = content.height;
+    const Rect r{0, toInt16(LeftEdge), toInt16(h - kScrollBarSize), toInt16(w - kScrollBarSize)};
+    ViewPort(&thePort3D0, &r);
+    Set3DSpace(&thePort3D0);
+    ViewPort(&thePort3D3, &r);
+    Set3DSpace(&thePort3D3);
+    thePort3D = (View & (kViewPlan | kViewResult)) ? thePort3D0 : thePort3D3;
+    platform::setMainViewRect(r);
+}
+
+void DrawControls() {
+    if (!platform::mainWindowExists()) return;
+    showControl(platform::MainControl::HorizontalBar, Hscr);
+    showControl(platform::MainControl::VerticalBar, Vscr);
+    showControl(platform::MainControl::SectionSlider, Sscr);
+    platform::invalidateMainView();
+}
+
+void SetPaletteToggle(int32_t number, int16_t value) {
+    toggles[number] = value;
+}
+
+int16_t PaletteToggle(int32_t number) {
+    const auto it = toggles.find(number);
+    return it == toggles.end() ? 0 : it->second;
+}
+
+namespace {
+
+platform::ControlID drawerControl(int32_t number) {
+    return platform::controlID("drwr", number);
+}
+
+constexpr uint32_t kModeOn = 0x1;               // word 0, 1, 2: colour map, isolines, values
+constexpr uint32_t kModeFalseColour = 0x2;      // word 0
+constexpr uint32_t kModeLogLevels = 0x80000000; // word 1
+
+// The drawer's result-mode check boxes: at least one of colour map, isolines and values stays on.
+void drawerModeCommand(uint32_t command) {
+    using platform::fourCharCode;
+    struct Mode {
+        uint32_t command;
+        int32_t box;
+        int word;
+    };
+    static constexpr Mode modes[] = {
+        {fourCharCode("mapc"), 8, 0}, {fourCharCode("mapl"), 9, 1}, {fourCharCode("mapv"), 10, 2}};
+    for (const Mode &m : modes) {
+        if (command != m.command) continue;
+        const bool anyOn = platform::controlValue(WinDrawer, drawerControl(8)) != 0 ||
+                           platform::controlValue(WinDrawer, drawerControl(9)) != 0 ||
+                           platform::controlValue(WinDrawer, drawerControl(10)) != 0;
+        if (!anyOn) {
+            platform::setControlValue(WinDrawer, drawerControl(m.box), 1);
+            return;
+        }
+        ModeMap[m.word] ^= kModeOn;
+        UpdateDrawer();
+    }
+    if (command == fourCharCode("mapf")) ModeMap[0] ^= kModeFalseColour;
+    if (command == fourCharCode("mapg")) ModeMap[1] ^= kModeLogLevels;
+}
+
+} // namespace
+
+void UpdateDrawer() {
+    if (WinDrawer == nullptr) return;
+    platform::setControlValue(WinDrawer, drawerControl(8), (ModeMap[0] & kModeOn) ? 1 : 0);
+    platform::setControlValue(WinDrawer, drawerControl(9), (ModeMap[1] & kModeOn) ? 1 : 0);
+    platform::setControlValue(WinDrawer, drawerControl(10), (ModeMap[2] & kModeOn) ? 1 : 0);
+    platform::setControlValue(WinDrawer, drawerControl(14), (ModeMap[0] & kModeFalseColour) ? 1 : 0);
+    platform::setControlEnabled(WinDrawer, drawerControl(14), (ModeMap[0] & kModeOn) != 0);
+    platform::setControlValue(WinDrawer, drawerControl(15), (ModeMap[1] & kModeLogLevels) ? 1 : 0);
+    platform::setControlEnabled(WinDrawer, drawerControl(15), (ModeMap[1] & kModeOn) != 0);
+    // Characters 11 and 12 of the label name the length unit.
+    std::string label = platform::controlText(WinDrawer, drawerControl(100));
+    if (label.size() >= 13) label.replace(11, 2, unitActive == 1 ? "in" : "cm");
+    platform::setControlText(WinDrawer, drawerControl(100), label);
+}
+
+int32_t uEditTextValidatorFunction(int32_t character) {
+    switch (character) {
+    case 3:
+    case 13:
+        ReturnKeyed = kEventFinish;
+        return 0;
+    case 27:
+        ReturnKeyed = kEventCancel;
+        return 0;
+    case 9:
+        platform::focusField(WinDrawer, drawerControl(1));
+        return 0;
+    case 8:
+    case '-':
+    case ',':
+    case '.':
+        return 1;
+    default:
+        if (character >= '0' && character <= '9') return 1;
+        KeyCommand(character);
+        return 0;
+    }
+}
+
+void ToggleDrawer() {
+    if (WinDrawer == nullptr) return;
+    platform::setDockOpen(WinDrawer, !platform::dockOpen(WinDrawer));
+    if (platform::dockOpen(WinDrawer)) platform::focusField(WinDrawer, drawerControl(1));
+}
+
+void SetWindTitle(const char *name) {
+    // The name, "-" and the active layer's name.
+    const int32_t layer = std::clamp<int32_t>(ALyer, 0, kMaxLayers - 1);
+    title = std::string(name ? name : "") + "-" + LyerName[layer];
+    platform::setMainWindowTitle(MacRomanToUtf8(title));
+}
+
+const char *WindTitle() {
+    return title.c_str();
+}
+
+void PlaceMainWindowOnScreen(Rect *frame) {
+    // A window lower than the display starts below the menu bar and ends on the display's last
+    // line; one wider than the display fills its width.
+    const int32_t screenWidth = static_cast<int32_t>(ScrBound[2]);
+    const int32_t screenHeight = static_cast<int32_t>(ScrBound[3]);
+    if (frame->bottom > screenHeight) {
+        frame->top = toInt16(GetMBarHeight() + 20);
+        frame->bottom = toInt16(screenHeight - 1);
+    }
+    if (frame->right > screenWidth) {
+        frame->left = 1;
+        frame->right = toInt16(screenWidth - 1);
+    }
+}
+
+int32_t SetUpWindows() {
+    const Rect screen = platform::mainScreenBounds();
+    ScrBound[0] = screen.left;
+    ScrBound[1] = screen.top;
+    ScrBound[2] = static_cast<float>(screen.right - screen.left);
+    ScrBound[3] = static_cast<float>(screen.bottom - screen.top);
+
+    platform::showMainWindow("");
+    MainWindow_Place(kDefaultCorner, kDefaultHeight, kDefaultWidth);
+    Rect frame;
+    char text[256] = "";
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (GetPrefString("G_windw", text) == 0 &&
+        std::sscanf(text, "%d %d %d %d", &left, &top, &right, &bottom) == 4 && right > left && bottom > top)
+        platform::setMainWindowFrame(Rect{toInt16(top), toInt16(left), toInt16(bottom), toInt16(right)});
+    if (platform::mainWindowFrame(&frame)) {
+        Rect placed = frame;
+        PlaceMainWindowOnScreen(&placed);
+        if (placed.top != frame.top || placed.left != frame.left || placed.bottom != frame.bottom ||
+            placed.right != frame.right)
+            platform::setMainWindowFrame(placed);
+    }
+
+    LeftEdge = 0;
+    kScrollBarSize = platform::scrollBarThickness();
+    kSliderBarSize = kScrollBarSize;
+    const MainWindowContent content = MainWindow_Content();
+    GrowMainWindow(content.height, content.width);
+    platform::setMainViewPainter([](platform::Canvas &canvas) {
+        platform::CurrentCanvasScope scope(canvas);
+        UpdateMainWindow();
+    });
+    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
+    DrawControls();
+
+    // The coordinate drawer, closed until the user or a coordinate input opens it.
+    WinDrawer = platform::createWindow("Drawer");
+    if (WinDrawer != nullptr) {
+        platform::dockWindow(WinDrawer);
+        for (int32_t field = 1; field <= 3; ++field)
+            platform::setFieldKeyFilter(WinDrawer, drawerControl(field),
+                                        [](int32_t c) { return uEditTextValidatorFunction(c) != 0; });
+        platform::setWindowHandler(WinDrawer, [](platform::WindowRef, const platform::WindowEvent &e) {
+            if (e.kind == platform::WindowEventKind::Command) {
+                drawerModeCommand(e.command);
+                if ((View & kViewResult) && e.command >> 8 == (platform::fourCharCode("map ") >> 8))
+                    DrawView(View, 1);
+            }
+            return platform::eventNotHandledErr;
+        });
+        UpdateDrawer();
+        platform::setControlVisible(WinDrawer, drawerControl(20), false);
+    }
+    return 0;
+}
+
+void CloseWindows() {
+    if (WinDrawer != nullptr) platform::disposeWindow(WinDrawer);
+    WinDrawer = nullptr;
+    platform::destroyMainWindow();
+}
+
+void WriteWindowPositions() {
+    Rect frame;
+    if (!platform::mainWindowFrame(&frame)) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d\t%d\t%d\t%d", frame.left, frame.top, frame.right, frame.bottom);
+    SetPrefString("G_windw", text);
+}
+
+void MainWindow_Reset() {
+    Hscr = ScrollControl{384, -32000, 32000, Rect{585, 150, 600, 785}, true};
+    Vscr = ScrollControl{384, -32000, 32000, Rect{0, 785, 585, 800}, true};
+    Sscr = ScrollControl{1000, 0, 1000, Rect{585, 0, 600, 150}, true};
+    LeftEdge = 0;
+    kScrollBarSize = 15;
+    kSliderBarSize = 15;
+    toggles.clear();
+    window = MainWindowContent{600, 800, Point{60, 40}};
+    title.clear();
+    ScrBound[0] = 0, ScrBound[1] = 0, ScrBound[2] = 1920, ScrBound[3] = 1080;
+}

@@ -1,0 +1,273 @@
+// The desktop program's start-up, main loop and quit, and the event pump over the main window, run
+// on the offscreen platform: the undo file, the project named on the command line drawn in the
+// window, the write-back of the window's place, double clicks and the keys the pump maps.
+#include "shell/startup.h"
+
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+
+#include "calc/resultgrids.h"
+#include "input/selection.h"
+#include "persist/undo.h"
+#include "platform/canvas.h"
+#include "platform/injector.h"
+#include "platform/mainwindow.h"
+#include "shell/alerts.h"
+#include "shell/eventpump.h"
+#include "shell/mainwindow.h"
+#include "results/modemap.h"
+#include "support/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAllModelState();
+        EventPump_Reset();
+        platform::inject::reset();
+        dir = std::make_unique<TestDir>("desk");
+        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
+        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
+        undoDir = (dir->path() / "undo").string();
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        CloseWindows();
+        Undo_Reset();
+        ResetAllModelState();
+        dir.reset();
+    }
+    std::string prefs() const {
+        std::ifstream in(dir->path() / "QRVLpref.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Applies the queued steps and drops what the window reported, without waiting.
+    static void drain() {
+        platform::MainEvent e;
+        while (platform::takeMainEvent(&e, false)) {
+        }
+    }
+    // The next code of the pump that is not a repaint.
+    static int32_t nextCode() {
+        for (int i = 0; i < 50; ++i) {
+            const int32_t code = MainEvent(0);
+            if (code != kEventRepainted && code != kEventNothing) return code;
+        }
+        return kEventNothing;
+    }
+    std::unique_ptr<TestDir> dir;
+    std::string undoDir;
+};
+
+TEST_F(DesktopTest, StartUpCreatesTheUndoFileAndDrawsTheProjectNamedOnTheCommandLine) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    EXPECT_TRUE(why.empty()) << why;
+    ASSERT_TRUE(platform::mainWindowExists());
+    EXPECT_EQ(undofile_refN, 1);
+    EXPECT_TRUE(fs::is_regular_file(UndoFNameC));
+    ASSERT_GT(NFace, 0);
+
+    // The view shows the model: many pixels differ from the background of an empty view.
+    const MainWindowContent c = MainWindow_Content();
+    const int w = thePort3D.vRect.right - thePort3D.vRect.left,
+              h = thePort3D.vRect.bottom - thePort3D.vRect.top;
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    EXPECT_LE(w, c.width);
+    platform::RasterCanvas picture(w, h, RGBColor{0x1234, 0x1234, 0x1234});
+    ASSERT_TRUE(platform::grabMainView(picture));
+    const RGBColor back = picture.pixel(1, 1);
+    int differing = 0;
+    for (int v = 0; v < h; v += 2)
+        for (int x = 0; x < w; x += 2) {
+            const RGBColor p = picture.pixel(x, v);
+            if (p.red != back.red || p.green != back.green || p.blue != back.blue) ++differing;
+        }
+    EXPECT_GT(differing, 200) << "the faces of the room are drawn";
+}
+
+TEST_F(DesktopTest, ALeftoverUndoFileAnsweredNoIsReplacedByAnEmptyOne) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    const std::string name = UndoFNameC;
+    CloseWindows();
+    Undo_Reset();
+    // A run that did not end: its snapshot stays behind.
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << std::string(64, 'x');
+    ASSERT_TRUE(fs::is_regular_file(name));
+
+    Alerts_SetCautionAnswer(2); // "No"
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    EXPECT_EQ(std::string(UndoFNameC), name);
+    ASSERT_TRUE(fs::is_regular_file(name));
+    EXPECT_EQ(fs::file_size(name), 0u);
+    EXPECT_EQ(NFace, 0) << "nothing was recovered";
+}
+
+TEST_F(DesktopTest, TheCloseBoxEndsTheMainLoopAndQuitWritesTheWindowsPlace) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    platform::inject::closeMainWindow();
+    MainLoop();
+    EXPECT_EQ(RUNNING, 0);
+    EXPECT_FALSE(fs::exists(UndoFNameC)) << "quitting deletes the undo file";
+    Startup_WriteBack();
+    Rect frame;
+    ASSERT_TRUE(platform::mainWindowFrame(&frame));
+    std::ostringstream expected;
+    expected << "G_windw\t" << frame.left << "\t" << frame.top << "\t" << frame.right << "\t" << frame.bottom
+             << "\r";
+    EXPECT_NE(prefs().find(expected.str()), std::string::npos) << prefs();
+}
+
+TEST_F(DesktopTest, AStoredPlaceLargerThanTheDisplayIsPulledOntoIt) {
+    ScrBound[2] = 1024, ScrBound[3] = 768;
+    Rect frame{10, 20, 900, 1500}; // top, left, bottom, right
+    PlaceMainWindowOnScreen(&frame);
+    EXPECT_EQ(frame.top, GetMBarHeight() + 20);
+    EXPECT_EQ(frame.bottom, 767);
+    EXPECT_EQ(frame.left, 1);
+    EXPECT_EQ(frame.right, 1023);
+    Rect inside{30, 40, 500, 600};
+    PlaceMainWindowOnScreen(&inside);
+    EXPECT_TRUE(inside.top == 30 && inside.left == 40 && inside.bottom == 500 && inside.right == 600);
+}
+
+TEST_F(DesktopTest, TwoQuickClicksAtMostFourPixelsApartAreADoubleClick) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    struct Case {
+        int dh, dv;
+        int32_t second;
+    };
+    const Case cases[] = {{4, 4, kEventDoubleClick},
+                          {-4, 0, kEventDoubleClick},
+                          {5, 0, kEventClick},
+                          {0, 5, kEventClick},
+                          {-5, -5, kEventClick}};
+    int16_t h = 100;
+    for (const Case &c : cases) {
+        h = static_cast<int16_t>(h + 40); // far from the last case's click
+        platform::inject::clickInView(h, 100);
+        platform::inject::clickInView(static_cast<int16_t>(h + c.dh), static_cast<int16_t>(100 + c.dv));
+        EXPECT_EQ(nextCode(), kEventClick) << c.dh << " " << c.dv;
+        EXPECT_EQ(nextCode(), c.second) << c.dh << " " << c.dv;
+    }
+    // A click outside the view rectangle is nothing, and leaves the reference alone.
+    platform::inject::clickInView(300, 100);
+    platform::inject::clickInView(static_cast<int16_t>(thePort3D.vRect.right + 2), 100);
+    platform::inject::clickInView(302, 100);
+    EXPECT_EQ(nextCode(), kEventClick);
+    EXPECT_EQ(nextCode(), kEventDoubleClick);
+}
+
+TEST_F(DesktopTest, KeysOfTheMainWindow) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    struct Case {
+        int32_t character;
+        int32_t code;
+    };
+    const Case cases[] = {{13, kEventFinish},
+                          {3, kEventFinish},
+                          {27, kEventCancel},
+                          {28, kEventViewChanged},
+                          {31, kEventViewChanged}};
+    for (const Case &c : cases) {
+        platform::inject::key(c.character);
+        EXPECT_EQ(nextCode(), c.code) << c.character;
+    }
+    ReturnKeyed = kEventFinish; // left by the drawer's key filter
+    EXPECT_EQ(MainEvent(0), kEventFinish);
+    EXPECT_EQ(ReturnKeyed, 0);
+}
+
+// "<" swaps the sides of selected objects in the result grids: without results there is nothing
+// to swap, and an object whose run lies beyond the grids is left alone.
+TEST_F(DesktopTest, SwappingObjectSidesNeedsResults) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_EQ(FaceMaskDim, -1);
+    ASSERT_EQ(Objt.Resize(2), noErr);
+    NObjt = 1;
+    NMini = 40;
+    Objt[1].mini = 1;
+    Objt[1].mend = 40;
+    actO = {1, 1};
+    const std::size_t before = Lux0.size();
+    EXPECT_EQ(KeyCommand('<'), kEventNothing);
+    EXPECT_EQ(Lux0.size(), before);
+    NObjt = 0;
+    NMini = 0;
+    actO = {0};
+}
+
+} // namespace
+
+namespace {
+
+// The drawer's coordinate fields: Return and Esc are left for the next step of the pump, digits
+// enter the field, letters act as in the main window and never enter it.
+TEST_F(DesktopTest, KeysInTheDrawersFields) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_NE(WinDrawer, nullptr);
+    ToggleDrawer();
+    drain(); // the view shrank for the drawer
+    const platform::ControlID x = platform::controlID("drwr", 1);
+    for (int32_t c : {'1', '2', 'q', '.', '5'})
+        platform::inject::keyInField("Drawer", x, c);
+    platform::inject::keyInField("Drawer", x, 13);
+    EXPECT_EQ(nextCode(), kEventFinish);
+    EXPECT_EQ(platform::controlText(WinDrawer, x), "12.5");
+    platform::inject::keyInField("Drawer", platform::controlID("drwr", 2), 27);
+    EXPECT_EQ(nextCode(), kEventCancel);
+}
+
+// At least one of the three result modes stays on.
+TEST_F(DesktopTest, TheLastResultModeCannotBeUnchecked) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ModeMap[0] = 1, ModeMap[1] = 0, ModeMap[2] = 0;
+    UpdateDrawer();
+    ToggleDrawer();
+    platform::inject::press("Drawer", platform::controlID("drwr", 8));
+    drain();
+    EXPECT_EQ(ModeMap[0] & 1, 1u);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 8)), 1);
+    platform::inject::press("Drawer", platform::controlID("drwr", 9));
+    platform::inject::press("Drawer", platform::controlID("drwr", 8));
+    drain();
+    EXPECT_EQ(ModeMap[1] & 1, 1u);
+    EXPECT_EQ(ModeMap[0] & 1, 0u);
+    EXPECT_FALSE(platform::controlEnabled(WinDrawer, platform::controlID("drwr", 14)));
+}
+
+} // namespace
+
+namespace {
+
+// An idle window does nothing: once shown and painted, no repaint asks for another.
+TEST_F(DesktopTest, AnIdleWindowStaysQuiet) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    for (int i = 0; i < 5; ++i)
+        drain();
+    platform::MainEvent e;
+    EXPECT_FALSE(platform::takeMainEvent(&e, false)) << "event kind " << static_cast<int>(e.kind);
+}
+
+} // namespace
