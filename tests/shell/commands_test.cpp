@@ -4,6 +4,7 @@
 #include "shell/commands.h"
 
 #include "../elementi/model_fixture.h"
+#include "platform/keyboard.h"
 #include "platform/localized.h"
 #include "platform/menubar.h"
 #include "shell/menus.h"
@@ -154,9 +155,9 @@ TEST_F(CommandsTest, AStandardViewGivesOnlyItsOrientation) {
 TEST_F(CommandsTest, StoringAViewNeedsOptionAndAUserView) {
     NView = 8;
     thePort3D.zoom = 1234;
-    Keys_SetHeld(kKeyMaskOption);
+    platform::inject::holdKeys(platform::kHeldOption);
     AppCommandHandler(300 + 7, 0, 0);
-    Keys_SetHeld(0);
+    platform::inject::holdKeys(0);
     EXPECT_EQ(ViewSet[7].zoom, 1234);
     thePort3D.zoom = 1;
     AppCommandHandler(300 + 7, 0, 0);

@@ -5,7 +5,7 @@
 
 #include "../elementi/model_fixture.h"
 #include "platform/menubar.h"
-#include "shell/mainwindow_testhooks.h"
+#include "shell/mainwindow.h"
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/unicode.h"
