@@ -237,8 +237,9 @@ int32_t MeshFace(int32_t e, FaceMesh *m, bool withColours) {
         const int32_t h = e < 0 ? -e : 0;
         const int32_t f = e > 0 ? e : (h >= 1 && h <= NHole ? Hole[h].ownN : 0);
         int32_t cs = 0, rs = 0;
-        bool usable =
-            f >= 1 && f <= NFace && FaceMaskDim >= 0 && ResultGrids_Check() != 0 && FaceMaskDim >= 0;
+        // The grids are read only through checked indices: a layout out of step with the model
+        // reads as cells without light, never outside the arrays.
+        bool usable = f >= 1 && f <= NFace && FaceMaskDim >= 0;
         if (usable) {
             const FACE &face = Face[f];
             const int64_t last = int64_t(face.offset) + int64_t(face.columns) * face.rows;
