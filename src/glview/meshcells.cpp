@@ -225,7 +225,12 @@ int32_t Mesh_AddVertex(int32_t flag, const Point3D &p, float u, float v, FaceMes
 }
 
 int32_t MeshFace(int32_t e, FaceMesh *m, bool withColours) {
-    *m = FaceMesh{};
+    // The lists are emptied keeping their room: a caller that meshes element after element into
+    // one FaceMesh allocates only for the largest.
+    m->polygons = m->indexCount = m->pointCount = 0;
+    m->lookup.clear();
+    m->colours.clear();
+    m->weights.clear();
     try {
         m->points.assign(1, Point3D{0, 0, 0});
         m->indices.assign(1, 0);
@@ -337,7 +342,6 @@ int32_t MeshFace(int32_t e, FaceMesh *m, bool withColours) {
             }
         }
         m->weights.clear();
-        m->lookup.clear();
     } catch (const std::bad_alloc &) {
         return 0;
     }

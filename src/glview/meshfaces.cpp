@@ -121,6 +121,13 @@ namespace {
 
 bool gridsFailed = false; // a build of missing result grids failed: not tried again
 
+// The cell mesh every element is built in, so that a scene build allocates once, not once an
+// element.
+FaceMesh &scratchMesh() {
+    static thread_local FaceMesh mesh;
+    return mesh;
+}
+
 // Builds the result grids when there are none: false when that failed now or before.
 bool haveGrids() {
     if (FaceMaskDim >= 0) return true;
@@ -167,7 +174,7 @@ int32_t Mesh_CreateFace(MeshRecorder &rec, int32_t f) {
     const FACE &face = Face[f];
     if (!faceShown(face)) return 1;
     if (!haveGrids()) return 1;
-    FaceMesh m;
+    FaceMesh &m = scratchMesh();
     if (MeshFace(f, &m, MeshShowsResults()) == 0) return 0;
     CGDC front = PaletteColourf(face.colUP), back = PaletteColourf(face.colDN);
     if (face.user == 8 || face.user == 16) {
@@ -185,7 +192,7 @@ int32_t Mesh_CreateHole(MeshRecorder &rec, int32_t h) {
     const int32_t f = ownerOf(h);
     if (f == 0 || Face[f].vis == 0 || Hole[h].col >= 0) return 1;
     if (!haveGrids()) return 0;
-    FaceMesh m;
+    FaceMesh &m = scratchMesh();
     if (MeshFace(-h, &m, MeshShowsResults()) == 0) return 0;
     const FACE &face = Face[f];
     CGDC c = PaletteColourf(holeColour(Hole[h].col));

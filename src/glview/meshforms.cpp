@@ -59,7 +59,7 @@ void Mesh_CreateQuadric(MeshRecorder &rec, int32_t i) {
     const int32_t nxy = o.nxy, nz = o.nz;
     if (nxy < 1 || nz < 1) return;
     const int64_t s = int64_t(nxy) + 1;
-    ObjtMesh m;
+    ObjtMesh &m = ObjtMeshScratch();
     if (!ObjtMeshBegin(&m, rec, i, s * (int64_t(nz) + 1), true)) return;
     if (int64_t(o.mend) - o.mini + 1 != 2 * int64_t(nxy) * nz) return; // not the run this form builds
     for (int32_t r = 0; r < nz; ++r) {
@@ -100,7 +100,7 @@ void Mesh_CreateRevolution(MeshRecorder &rec, int32_t i) {
     const int32_t p = o.Rd == 0.0f ? 1 : 0;
     const int64_t s = int64_t(nxy) + 1;
     const int64_t n = s * (int64_t(nz) + 1 - p) + p;
-    ObjtMesh m;
+    ObjtMesh &m = ObjtMeshScratch();
     if (!ObjtMeshBegin(&m, rec, i, n, true)) return;
     if (int64_t(o.mend) - o.mini + 1 != int64_t(nxy) * nz) return;
     for (int32_t r = 0; r < nz; ++r) {
@@ -262,7 +262,7 @@ void diagonalMesh(MeshRecorder &rec, int32_t i, Diag form) {
     if (o.nxy < 2 || o.nxy > 4096 || o.nz < 1) return;
     const int32_t mm = o.nxy / 2, s = o.nxy - 1, L = o.nxy - 2;
     const int32_t rows = form == Diag::kCross2 ? mm : s;
-    ObjtMesh m;
+    ObjtMesh &m = ObjtMeshScratch();
     if (!ObjtMeshBegin(&m, rec, i, int64_t(s) * rows, true)) return;
     if (L > 0) diagonalSlots(m, o, mm, form);
     // Normals.

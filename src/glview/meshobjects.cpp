@@ -41,7 +41,7 @@ void miniMesh(MeshRecorder &rec, int32_t i) {
     int64_t n = 0;
     for (int32_t m = o.mini; m <= o.mend; ++m)
         n += cornerCount(m);
-    ObjtMesh mesh;
+    ObjtMesh &mesh = ObjtMeshScratch();
     if (!ObjtMeshBegin(&mesh, rec, i, n, false)) return;
     int32_t k = 0;
     for (int32_t m = o.mini; m <= o.mend; ++m)
@@ -68,6 +68,11 @@ void miniMesh(MeshRecorder &rec, int32_t i) {
 
 // ---- The common frame ----
 
+ObjtMesh &ObjtMeshScratch() {
+    static thread_local ObjtMesh mesh;
+    return mesh;
+}
+
 bool ObjtMeshGate(int32_t i) {
     return objtIndexValid(i) && Objt[i].vis != 0 && ObjtUseCode(Objt[i]) == 0;
 }
@@ -76,6 +81,10 @@ bool ObjtMeshBegin(ObjtMesh *m, const MeshRecorder &rec, int32_t i, int64_t n, b
     const OBJT &o = Objt[i];
     m->i = i;
     m->scale = rec.Scale();
+    m->bad = false;
+    m->normals.clear();
+    m->colours.clear();
+    m->counts.clear();
     if (n <= 0 || n > int64_t{1} << 24 || !runValid(o)) return false;
     m->n = static_cast<int32_t>(n);
     const bool bw = BWdrawing > 0;

@@ -21,6 +21,10 @@ struct ObjtMesh {
     bool bad = false;            // a slot asked for a mini-face outside the object's run
 };
 
+// The arrays every object mesh is built in, one a thread, so that a scene build allocates only
+// for its largest object; ObjtMeshBegin sets them up afresh.
+ObjtMesh &ObjtMeshScratch();
+
 // Whether object i is drawn by a form builder: visible with use code 0.
 bool ObjtMeshGate(int32_t i);
 
