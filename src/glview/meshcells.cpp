@@ -26,7 +26,12 @@ namespace {
 
 constexpr int32_t kListMax = 95;
 constexpr int32_t kHolesMax = 23;
-constexpr float kBucket = 0.01f;     // cm, the tolerance of EqualPt3D
+constexpr float kEqualTol = 0.01f; // cm, the tolerance of EqualPt3D
+// Lookup buckets of the plane coordinates: half the tolerance, so that two points in one bucket
+// are always equal (each world coordinate differs by less than 0.005 x sqrt 2) and an equal point
+// lies at most two buckets away.
+constexpr float kBucket = 0.005f;
+constexpr int64_t kBucketReach = 2;
 constexpr float kEdgeInset = 0.001f; // cm: an edge along a cell's border does not cut it
 
 struct Edge {
@@ -116,8 +121,8 @@ void appendIndex(int32_t v, FaceMesh *m) {
 // The number of a point equal to p (plane coordinates u, v), or of p made a new point.
 int32_t findOrAdd(const Point3D &p, float u, float v, FaceMesh *m) {
     const int64_t bx = bucketOf(u), by = bucketOf(v);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy) {
+    for (int64_t dx = -kBucketReach; dx <= kBucketReach; ++dx)
+        for (int64_t dy = -kBucketReach; dy <= kBucketReach; ++dy) {
             const auto it = m->lookup.find(bucketKey(bx + dx, by + dy));
             if (it != m->lookup.end() && EqualPt3D(&m->points[static_cast<std::size_t>(it->second)], &p) != 0)
                 return it->second;
@@ -159,8 +164,8 @@ int32_t nodePoint(CellGrid &g, int32_t r, int32_t c, FaceMesh *m) {
 // before, or a new one.
 int32_t planePoint(CellGrid &g, float u, float v, FaceMesh *m) {
     const long c = std::lround((double(u) - g.left) / g.w), r = std::lround((double(v) - g.top) / g.h);
-    if (r >= 0 && r <= g.rows && c >= 0 && c <= g.columns && std::fabs(g.X(int32_t(c)) - u) <= kBucket &&
-        std::fabs(g.Y(int32_t(r)) - v) <= kBucket)
+    if (r >= 0 && r <= g.rows && c >= 0 && c <= g.columns && std::fabs(g.X(int32_t(c)) - u) <= kEqualTol &&
+        std::fabs(g.Y(int32_t(r)) - v) <= kEqualTol)
         return nodePoint(g, int32_t(r), int32_t(c), m);
     return findOrAdd(g.World(u, v), u, v, m);
 }

@@ -37,7 +37,7 @@ struct FaceMesh {
     int32_t polygons = 0;
     int32_t indexCount = 0;
     int32_t pointCount = 0;
-    // Finding an equal point: buckets of 0.01 cm of the face-plane coordinates.
+    // Finding an equal point: buckets of the face-plane coordinates.
     std::unordered_map<uint64_t, int32_t> lookup;
 };
 
