@@ -168,56 +168,67 @@ TEST_F(MeshFacesTest, CutCellsFollowConcaveOutlinesAndOpenings) {
          {{40, 40, 0}, {90, 40, 0}, {90, 210, 0}, {40, 210, 0}},
          0},
     };
-    for (Case &c : cases) {
-        ResetAllModelState();
-        FACE face{};
-        const int32_t n = static_cast<int32_t>(c.outline.size());
-        face.vertices[0] = static_cast<uint16_t>(n);
-        for (int32_t k = 0; k < n; ++k)
-            face.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(c.outline[std::size_t(k)]));
-        face.grid0 = 50;
-        face.grid1 = -50;
-        face.vis = 1;
-        ASSERT_EQ(AddFace2List(&face), kFaceAdded) << c.what;
-        const int32_t f = NFace;
-        double outlineArea = 0, holeArea = 0;
-        for (int32_t k = 0; k < n; ++k) {
-            const Point3D &a = c.outline[std::size_t(k)], &b = c.outline[std::size_t((k + 1) % n)];
-            outlineArea += 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
-        }
-        int32_t h = 0;
-        if (!c.hole.empty()) {
-            HOLE hr = Hole[0];
-            hr.col = -3; // opaque
-            hr.vertices[0] = static_cast<uint16_t>(c.hole.size());
-            for (std::size_t k = 0; k < c.hole.size(); ++k) {
-                hr.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(c.hole[k]));
-                const Point3D &a = c.hole[k], &b = c.hole[(k + 1) % c.hole.size()];
-                holeArea += 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
+    // Each case in the plane z = 0 and tilted out of it (turned 35 degrees about x, then 20 about z):
+    // the tilted face has the same areas.
+    auto tilt = [](const Point3D &p) {
+        const double a = 35 * M_PI / 180, b = 20 * M_PI / 180;
+        const double y = p.y * std::cos(a), z = p.y * std::sin(a);
+        return Point3D{float(p.x * std::cos(b) - y * std::sin(b)), float(p.x * std::sin(b) + y * std::cos(b)),
+                       float(z)};
+    };
+    for (const bool tilted : {false, true})
+        for (Case &c : cases) {
+            ResetAllModelState();
+            auto place = [&](const Point3D &p) { return tilted ? tilt(p) : p; };
+            FACE face{};
+            const int32_t n = static_cast<int32_t>(c.outline.size());
+            face.vertices[0] = static_cast<uint16_t>(n);
+            for (int32_t k = 0; k < n; ++k)
+                face.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(place(c.outline[std::size_t(k)])));
+            face.grid0 = 50;
+            face.grid1 = -50;
+            face.vis = 1;
+            ASSERT_EQ(AddFace2List(&face), kFaceAdded) << c.what;
+            const int32_t f = NFace;
+            double outlineArea = 0, holeArea = 0;
+            for (int32_t k = 0; k < n; ++k) {
+                const Point3D &a = c.outline[std::size_t(k)], &b = c.outline[std::size_t((k + 1) % n)];
+                outlineArea += 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
             }
-            h = AddHole2Face(&hr, f);
-            ASSERT_NE(h, 0) << c.what;
-        }
-        ASSERT_EQ(DimVectors(0), 1) << c.what;
-        const Point3D normal = Normal(f);
-        for (const int32_t e : {f, -h}) {
-            if (e == 0) continue;
-            FaceMesh m;
-            ASSERT_EQ(MeshFace(e, &m, false), 1) << c.what;
-            double area = 0;
-            for (int32_t p = 1; p <= m.polygons; ++p) {
-                const double a = PolygonArea(m, p, normal);
-                EXPECT_LE(a, 1e-6) << c.what << ": every polygon clockwise seen from the normal";
-                area -= a;
+            int32_t h = 0;
+            if (!c.hole.empty()) {
+                HOLE hr = Hole[0];
+                hr.col = -3; // opaque
+                hr.vertices[0] = static_cast<uint16_t>(c.hole.size());
+                for (std::size_t k = 0; k < c.hole.size(); ++k) {
+                    hr.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(place(c.hole[k])));
+                    const Point3D &a = c.hole[k], &b = c.hole[(k + 1) % c.hole.size()];
+                    holeArea += 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
+                }
+                h = AddHole2Face(&hr, f);
+                ASSERT_NE(h, 0) << c.what;
             }
-            const double want = e > 0 ? std::fabs(outlineArea) - std::fabs(holeArea) : std::fabs(holeArea);
-            EXPECT_NEAR(area, want, 1e-4 * want) << c.what << (e > 0 ? ": the face" : ": the opening");
-            for (int32_t v = 1; v <= m.pointCount; ++v)
-                for (int32_t w = v + 1; w <= m.pointCount; ++w)
-                    ASSERT_EQ(EqualPt3D(&m.points[std::size_t(v)], &m.points[std::size_t(w)]), 0)
-                        << c.what << ": points " << v << " and " << w << " are one point";
+            ASSERT_EQ(DimVectors(0), 1) << c.what;
+            const Point3D normal = Normal(f);
+            for (const int32_t e : {f, -h}) {
+                if (e == 0) continue;
+                FaceMesh m;
+                ASSERT_EQ(MeshFace(e, &m, false), 1) << c.what;
+                double area = 0;
+                for (int32_t p = 1; p <= m.polygons; ++p) {
+                    const double a = PolygonArea(m, p, normal);
+                    EXPECT_LE(a, 1e-6) << c.what << ": every polygon clockwise seen from the normal";
+                    area -= a;
+                }
+                const double want =
+                    e > 0 ? std::fabs(outlineArea) - std::fabs(holeArea) : std::fabs(holeArea);
+                EXPECT_NEAR(area, want, 1e-4 * want) << c.what << (e > 0 ? ": the face" : ": the opening");
+                for (int32_t v = 1; v <= m.pointCount; ++v)
+                    for (int32_t w = v + 1; w <= m.pointCount; ++w)
+                        ASSERT_EQ(EqualPt3D(&m.points[std::size_t(v)], &m.points[std::size_t(w)]), 0)
+                            << c.what << ": points " << v << " and " << w << " are one point";
+            }
         }
-    }
 }
 
 TEST_F(MeshFacesTest, TheUpperColourShowsOnTheNormalsSideInBothForms) {
