@@ -20,6 +20,7 @@
 #include "../tests/elementi/objt_fakes.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -84,7 +85,7 @@ void BM_MeshScene(benchmark::State &state) {
     // The second argument: 0 the whole scene, 1 the faces and openings only, 2 the objects only.
     const bool faces = state.range(1) != 2, objects = state.range(1) != 1;
     GLMesh mesh;
-    for (auto _ : state) {
+    auto build = [&] {
         mesh.Clear();
         MeshRecorder rec(&mesh, 0.01f);
         if (faces) {
@@ -99,8 +100,20 @@ void BM_MeshScene(benchmark::State &state) {
                 Mesh_CreateObjt(rec, i);
             }
         }
+    };
+    // The viewer keeps its scene arrays from frame to frame: the first build, which grows them
+    // (and touches their pages for the first time), is not timed.
+    build();
+    rusage ru0{};
+    getrusage(RUSAGE_SELF, &ru0);
+    for (auto _ : state) {
+        build();
         benchmark::DoNotOptimize(mesh.triangles.data());
     }
+    rusage ru1{};
+    getrusage(RUSAGE_SELF, &ru1);
+    state.counters["page_faults"] =
+        benchmark::Counter(double(ru1.ru_minflt - ru0.ru_minflt), benchmark::Counter::kAvgIterations);
     state.counters["cells"] = double(FaceMaskDim);
     state.counters["minifaces"] = double(NMini);
     state.counters["triangles"] = double(mesh.TriangleCount());

@@ -33,10 +33,14 @@ void MeshRecorder::End() {
     const std::size_t trianglesBefore = mesh_->triangles.size(), linesBefore = mesh_->lines.size();
     auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
         if (cw_) std::swap(b, c);
-        mesh_->triangles.insert(mesh_->triangles.end(), {first + a, first + b, first + c});
+        std::vector<uint32_t> &t = mesh_->triangles;
+        t.push_back(first + a);
+        t.push_back(first + b);
+        t.push_back(first + c);
     };
     auto segment = [&](uint32_t a, uint32_t b) {
-        mesh_->lines.insert(mesh_->lines.end(), {first + a, first + b});
+        mesh_->lines.push_back(first + a);
+        mesh_->lines.push_back(first + b);
         mesh_->lineWidths.push_back(lineWidth_);
     };
     uint32_t used = 0;
