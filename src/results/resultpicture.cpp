@@ -8,7 +8,6 @@
 #include "platform/canvas.h"
 #include "results/surfaceview.h"
 #include "shell/globals.h"
-#include "support/savefile.h"
 #include "view/view.h"
 #include "view/viewexport.h"
 
@@ -95,27 +94,5 @@ bool WriteResultPicture(const std::string &path, int32_t face, int width, int he
     const int32_t flags =
         (View & ~(kViewPlan | kViewOpenGL | kViewOtherSide | kViewQuarterTurn)) | kViewResult;
 
-    std::string bytes;
-    bool made;
-    if (kind == ViewFileKind::Png) {
-        platform::RasterCanvas raster(width, height);
-        {
-            platform::CurrentCanvasScope scope(raster);
-            DrawView(flags, 1);
-        }
-        made = raster.encodePng(&bytes);
-    } else {
-        platform::PdfCanvas pdf(width, height, "Quorvel");
-        {
-            platform::CurrentCanvasScope scope(pdf);
-            DrawView(flags, 1);
-        }
-        made = pdf.finish(&bytes);
-    }
-    const OSErr status = made ? SaveFile_WriteBytes(path, bytes.data(), bytes.size()) : memFullErr;
-    if (status != noErr) {
-        *error = "the picture could not be written to " + path + ": " + SaveFile_CauseEnglish(status);
-        return false;
-    }
-    return true;
+    return WriteRedrawnPicture(path, kind, width, height, flags, error);
 }
