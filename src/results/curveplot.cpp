@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <unordered_map>
 
 namespace {
 
@@ -31,34 +32,28 @@ constexpr int kLabelDrop = 5;
 constexpr int kLabelDraws = 100;
 // The most points a smoothed chain holds (the spline counts points in 16 bits).
 constexpr int32_t kMostSmoothedPoints = 32767;
-// Side of the bucket grid of the untangling, in buckets.
-constexpr int kMostBuckets = 256;
+// A segment spanning more buckets than this along an axis is compared with every segment.
+constexpr int64_t kMostBucketsASide = 64;
 
-// The segments of a chain (segment s from point s to s + 1) in a grid of square buckets, each
-// segment in every bucket its bounding box touches.
+// The segments of a chain (segment s from point s to s + 1) in square buckets about twice the
+// mean segment long, each segment in every bucket its bounding box touches. Only the buckets that
+// hold segments exist, so the grid costs the chain's length whatever its extent.
 class SegmentGrid {
 public:
     void build(const std::vector<Point3D> &c) {
-        float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0, sum = 0;
-        for (std::size_t k = 1; k < c.size(); ++k) {
-            x0 = std::min(x0, c[k].x), x1 = std::max(x1, c[k].x);
-            y0 = std::min(y0, c[k].y), y1 = std::max(y1, c[k].y);
+        float sum = 0;
+        for (std::size_t k = 1; k < c.size(); ++k)
             sum += std::hypot(c[k].x - c[k - 1].x, c[k].y - c[k - 1].y);
-        }
-        x0_ = x0, y0_ = y0;
-        // Buckets about twice the mean segment, but never more than kMostBuckets a side.
-        cell_ = std::max({2.0f * sum / static_cast<float>(c.size()), (x1 - x0) / kMostBuckets,
-                          (y1 - y0) / kMostBuckets, 1e-6f});
-        w_ = std::min(kMostBuckets, static_cast<int>((x1 - x0) / cell_) + 1);
-        h_ = std::min(kMostBuckets, static_cast<int>((y1 - y0) / cell_) + 1);
-        buckets_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), {});
+        x0_ = c[0].x, y0_ = c[0].y;
+        cell_ = std::max(2.0f * sum / static_cast<float>(c.size()), 1e-6f);
+        buckets_.clear();
         for (std::size_t s = 0; s + 1 < c.size(); ++s)
-            visit(c[s], c[s + 1], [&](std::vector<int> &b) { b.push_back(static_cast<int>(s)); });
+            visit(c[s], c[s + 1], true, [&](std::vector<int> &b) { b.push_back(static_cast<int>(s)); });
     }
-    // The segments whose buckets the box of a-b touches, above `from`, ascending and once each.
+    // The segments whose buckets the box of a-b touches, from `from` on, ascending and once each.
     void candidates(const Point3D &a, const Point3D &b, int from, std::vector<int> &out) {
         out.clear();
-        visit(a, b, [&](std::vector<int> &bucket) {
+        visit(a, b, false, [&](std::vector<int> &bucket) {
             for (int s : bucket)
                 if (s >= from) out.push_back(s);
         });
@@ -67,20 +62,32 @@ public:
     }
 
 private:
-    template <typename F> void visit(const Point3D &a, const Point3D &b, F f) {
-        const int i0 = column(std::min(a.x, b.x)), i1 = column(std::max(a.x, b.x));
-        const int j0 = row(std::min(a.y, b.y)), j1 = row(std::max(a.y, b.y));
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i)
-                f(buckets_[static_cast<std::size_t>(j) * static_cast<std::size_t>(w_) +
-                           static_cast<std::size_t>(i)]);
+    template <typename F> void visit(const Point3D &a, const Point3D &b, bool make, F f) {
+        const int64_t i0 = index(std::min(a.x, b.x) - x0_), i1 = index(std::max(a.x, b.x) - x0_);
+        const int64_t j0 = index(std::min(a.y, b.y) - y0_), j1 = index(std::max(a.y, b.y) - y0_);
+        // A segment far longer than the others (a damaged chain) is looked at as one bucket's.
+        if (i1 - i0 > kMostBucketsASide || j1 - j0 > kMostBucketsASide) {
+            for (auto &[key, bucket] : buckets_)
+                f(bucket);
+            return;
+        }
+        for (int64_t j = j0; j <= j1; ++j)
+            for (int64_t i = i0; i <= i1; ++i) {
+                const int64_t key = i * 4294967296LL + j;
+                if (make) {
+                    f(buckets_[key]);
+                } else {
+                    const auto it = buckets_.find(key);
+                    if (it != buckets_.end()) f(it->second);
+                }
+            }
     }
-    int column(float x) const { return std::clamp(static_cast<int>((x - x0_) / cell_), 0, w_ - 1); }
-    int row(float y) const { return std::clamp(static_cast<int>((y - y0_) / cell_), 0, h_ - 1); }
+    int64_t index(float d) const {
+        return static_cast<int64_t>(std::clamp(std::floor(d / cell_), -1e9f, 1e9f));
+    }
 
     float x0_ = 0, y0_ = 0, cell_ = 1;
-    int w_ = 1, h_ = 1;
-    std::vector<std::vector<int>> buckets_;
+    std::unordered_map<int64_t, std::vector<int>> buckets_;
 };
 
 bool escHeld() {

@@ -267,9 +267,11 @@ IsolineField objectField(int32_t o, int32_t side, bool autoRange, float *lowest,
 }
 
 // Merges the points closer than the merge distance to an earlier point: the later one goes.
-void mergePoints(std::vector<Point3D> &pts, float mergeDistance) {
+void mergePoints(std::vector<Point3D> &pts, float mergeDistance, float reach) {
     if (pts.size() < 2) return;
-    const PointGrid grid(pts, mergeDistance);
+    // Buckets of the reach, as for the chaining: buckets of the small merge distance would far
+    // outnumber the points.
+    const PointGrid grid(pts, reach);
     std::vector<bool> gone(pts.size(), false);
     for (std::size_t i = 0; i < pts.size(); ++i) {
         if (gone[i]) continue;
@@ -377,7 +379,7 @@ std::vector<IsolineCurve> TraceIsolineLevel(const IsolineField &field, float lev
     std::vector<Point3D> pts;
     collectCrossings(field, level, pts, dropped);
     const float reach = kReachDiagonals * field.diagonal;
-    if (field.merge) mergePoints(pts, kMergeDiagonals * field.diagonal);
+    if (field.merge) mergePoints(pts, kMergeDiagonals * field.diagonal, reach);
     if (pts.empty()) return curves;
 
     const PointGrid grid(pts, reach);
