@@ -129,4 +129,56 @@ TEST_F(SurfaceViewTest, ObjectLayoutsNeverDivideByZero) {
     EXPECT_FALSE(ObjectLayoutOf(barrel).cells);
 }
 
+TEST_F(SurfaceViewTest, ACrossVaultIsLaidOutWithItsDiagonalCellsSplit) {
+    // A cross vault of 6 x 6 subdivisions: rows 0 to 4, columns 0 to 3, the cells on the two
+    // diagonals (i = j and i = 3 - j) cut into two triangles each: 12 quads and 16 triangles.
+    ASSERT_EQ(Objt.Resize(2), noErr);
+    NObjt = 1;
+    OBJT &o = Objt[1];
+    o.type = kObjtCross2;
+    o.nxy = o.nz = 6;
+    o.sizeX = o.sizeY = 400.0f;
+    o.mini = 1;
+    o.mend = 28;
+    NMini = 28; // result entries for the mini-faces (the records themselves are not read)
+    BuildGrids();
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(4, 1), 0);
+    actO[1] = 1;
+    ModeMap[kModeMapColour] = kModeMapOn;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    ViewSing(bounds_);
+    EXPECT_EQ(resultE[0], 4);
+    EXPECT_EQ(resultE[1], 1);
+    std::size_t triangles = 0, quads = 0;
+    for (const platform::DrawOp &op : list_->ops())
+        if (op.kind == platform::OpKind::PaintPoly) (op.points.size() == 3 ? triangles : quads) += 1;
+    EXPECT_EQ(triangles, 16u);
+    EXPECT_EQ(quads, 12u);
+    // Every cell is labelled, and the layout spans 4 steps of 100 across and 5 along.
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 28u);
+    EXPECT_FLOAT_EQ(bounds_[1].x, 400.0f);
+    EXPECT_FLOAT_EQ(bounds_[1].y, 500.0f);
+
+    // A layout promising more cells than the object has mini-faces stops at its last one.
+    list_->clear();
+    o.mend = 10;
+    ViewSing(bounds_);
+    EXPECT_EQ(Count(platform::OpKind::PaintPoly), 10u);
+}
+
+TEST_F(SurfaceViewTest, TheVectorTwinFillsAPathPerCellAndCentresItsLabels) {
+    const int32_t f = GridFace(1, 3, 2, 40);
+    BuildGrids();
+    SelectFace(f);
+    ModeMap[kModeMapColour] = kModeMapOn;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    qzViewSing(*list_, bounds_);
+    EXPECT_EQ(Count(platform::OpKind::FillPath), 6u);
+    EXPECT_EQ(Count(platform::OpKind::PaintPoly), 0u);
+    // Every cell is labelled at 40 units a cell (wider than any label of "0").
+    EXPECT_EQ(Count(platform::OpKind::ShowText), 6u);
+    EXPECT_EQ(Count(platform::OpKind::Save), Count(platform::OpKind::Restore));
+}
+
 } // namespace
