@@ -133,4 +133,43 @@ TEST_F(IsolinesTest, AFlatFieldHasNoCrossings) {
     EXPECT_TRUE(Polygons().empty());
 }
 
+TEST_F(IsolinesTest, AnObjectsLayoutIsTracedLikeAGrid) {
+    // A barrel of 20 x 20 mini-faces of 10 cm, laid out flat, its light falling from the middle.
+    ASSERT_EQ(Objt.Resize(2), noErr);
+    NObjt = 1;
+    OBJT &o = Objt[1];
+    o.type = kObjtBarrel;
+    o.nxy = o.nz = 20;
+    o.g0 = o.g1 = 10;
+    o.mini = 1;
+    o.mend = 400;
+    NMini = 400;
+    BuildGrids();
+    for (int r = 1; r <= 20; ++r)
+        for (int c = 1; c <= 20; ++c) {
+            const float x = (c - 0.5f) * 10 - 100, y = (r - 0.5f) * 10 - 100;
+            At(Lux0, MiniCell((r - 1) * 20 + c)) = Grey(200.0f - std::hypot(x, y));
+        }
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(4, 1), 0);
+    actO[1] = 1;
+    ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
+    CurvSpPts = 1;
+    curveNume = 1;
+    curveMin = curveMax = 150;
+    EXPECT_EQ(CurveIsolux(nullptr), 1);
+    const std::vector<std::vector<Point>> rings = Polygons();
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].front().h, rings[0].back().h);
+    EXPECT_EQ(rings[0].front().v, rings[0].back().v);
+    for (const Point &p : rings[0])
+        EXPECT_NEAR(std::hypot(p.h - 100.0, p.v - 100.0), 50.0, 10.0);
+
+    // A box has no layout: nothing is traced.
+    list_->clear();
+    o.type = kObjtBox;
+    EXPECT_EQ(CurveIsolux(nullptr), 1);
+    EXPECT_TRUE(Polygons().empty());
+}
+
 } // namespace
