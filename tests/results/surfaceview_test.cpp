@@ -181,4 +181,39 @@ TEST_F(SurfaceViewTest, TheVectorTwinFillsAPathPerCellAndCentresItsLabels) {
     EXPECT_EQ(Count(platform::OpKind::Save), Count(platform::OpKind::Restore));
 }
 
+TEST_F(SurfaceViewTest, AVoidOpeningIsLeftUnpaintedAndAPanelShowsItsColour) {
+    const int32_t f = GridFace(0, 4, 4, 50);
+    const int32_t opening = MakeHole(f, {Pt(50, 50, 0), Pt(100, 50, 0), Pt(100, 100, 0), Pt(50, 100, 0)}, 0);
+    const int32_t panel =
+        MakeHole(f, {Pt(100, 100, 0), Pt(150, 100, 0), Pt(150, 150, 0), Pt(100, 150, 0)}, -5);
+    BuildGrids();
+    FaceMask[static_cast<std::size_t>(Cell(f, 2, 2))] = -opening;
+    FaceMask[static_cast<std::size_t>(Cell(f, 3, 3))] = -panel;
+    SelectFace(f);
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    PaletR[4] = RGBColor{0x1111, 0x2222, 0x3333};
+    ViewSing(bounds_);
+    // Fifteen cells painted (the one in the opening is not) and labelled (50 pixels a cell: every
+    // cell; the cell in the opening has no value to write).
+    EXPECT_EQ(Count(platform::OpKind::PaintPoly), 15u);
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 15u);
+    // The panel's cell takes its false colour against the panel's palette colour 4.
+    const RGBColor expected = spectreC[static_cast<std::size_t>(IndexFalseColor(0, Cell(f, 3, 3), 4))];
+    RGBColor fore{};
+    std::size_t painted = 0;
+    for (const platform::DrawOp &op : list_->ops()) {
+        if (op.kind == platform::OpKind::ForeColor)
+            fore = RGBColor{uint16_t(op.i[0]), uint16_t(op.i[1]), uint16_t(op.i[2])};
+        if (op.kind != platform::OpKind::PaintPoly) continue;
+        ++painted;
+        if (op.points[0].h == 100 && op.points[0].v == 100) {
+            EXPECT_EQ(fore.red, expected.red);
+            EXPECT_EQ(fore.green, expected.green);
+            EXPECT_EQ(fore.blue, expected.blue);
+        }
+    }
+    EXPECT_EQ(painted, 15u);
+}
+
 } // namespace
