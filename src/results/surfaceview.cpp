@@ -277,6 +277,20 @@ template <typename F> void forEachLayoutCell(const OBJT &o, const ObjectLayout &
     }
 }
 
+// The union of many cell regions, joined pairwise so that no region is joined with a large
+// one more than a few times (a running union would copy the growing region for every cell).
+platform::Region unionOf(std::vector<platform::Region> regions) {
+    if (regions.empty()) return platform::Region();
+    while (regions.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < regions.size(); k += 2)
+            regions[kept++] =
+                k + 1 < regions.size() ? regions[k].united(regions[k + 1]) : std::move(regions[k]);
+        regions.resize(kept);
+    }
+    return std::move(regions.front());
+}
+
 bool ringsLayout(int32_t type) {
     return type == kObjtSphere || type == kObjtCone || type == kObjtAnnulus || type == kObjtDome;
 }
@@ -303,7 +317,7 @@ void drawObject(SurfaceDrawing &d, int32_t o) {
     // subdivisions never read the mini-faces of another element (nor loop for ever).
     const int64_t cells = static_cast<int64_t>(obj.mend) - obj.mini + 1;
     int64_t n = 0;
-    platform::Region all;
+    std::vector<platform::Region> cellRegions;
     const bool outlined = (View & kViewOutlined) != 0;
     forEachLayoutCell(obj, layout, [&](const Point3D *corners, int count, const Point3D &labelAt) {
         if (n >= cells) return false;
@@ -317,11 +331,12 @@ void drawObject(SurfaceDrawing &d, int32_t o) {
         if (d.labels) d.label(static_cast<int32_t>(running), use, labelAt.x, labelAt.y, reflectance);
         if (!d.vector) {
             if (outlined) d.pen().outline(corners, count);
-            all = all.united(ResultPlaneRegion(corners, count));
+            cellRegions.push_back(ResultPlaneRegion(corners, count));
         }
         return !d.esc.stop();
     });
     if (!d.vector) {
+        const platform::Region all = unionOf(std::move(cellRegions));
         keepRegion(&obj.rgn, all);
         if (ringsLayout(obj.type)) {
             d.canvas.penNormal();
