@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
+#include "view/view.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,40 @@ TEST_F(SurfaceViewTest, AVoidOpeningIsLeftUnpaintedAndAPanelShowsItsColour) {
         }
     }
     EXPECT_EQ(painted, 15u);
+}
+
+TEST_F(SurfaceViewTest, TheDownSideOfAnOrdinarySurfaceReadsItsDownSideCells) {
+    const int32_t wall = GridFace(0, 1, 1, 50);
+    const int32_t grid = GridFace(1, 1, 1, 50);
+    BuildGrids();
+    Saturation = 1000.0f;
+    for (int32_t f : {wall, grid})
+        At(Lux0, Down(Cell(f, 1, 1))) = Grey(800.0f);
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    ModeMap[kModeMapLabels] = 0;
+    View |= kViewOtherSide;
+    // The wall seen from below shows its lit down side; the grid has one set of entries, unlit.
+    struct Case {
+        int32_t face;
+        int32_t index;
+    };
+    for (const Case c : {Case{wall, Down(Cell(wall, 1, 1))}, Case{grid, Cell(grid, 1, 1)}}) {
+        list_->clear();
+        SelectFace(c.face);
+        ViewSing(bounds_);
+        EXPECT_EQ(resultE[2], 1);
+        const RGBColor expected = spectreC[static_cast<std::size_t>(
+            IndexFalseColor(Face[c.face].user, c.index, Face[c.face].colDN))];
+        RGBColor fore{};
+        for (const platform::DrawOp &op : list_->ops()) {
+            if (op.kind == platform::OpKind::ForeColor)
+                fore = RGBColor{uint16_t(op.i[0]), uint16_t(op.i[1]), uint16_t(op.i[2])};
+            if (op.kind == platform::OpKind::PaintPoly) break;
+        }
+        EXPECT_EQ(fore.red, expected.red) << "face " << c.face;
+        EXPECT_EQ(fore.blue, expected.blue) << "face " << c.face;
+    }
+    EXPECT_NE(IndexFalseColor(0, Down(Cell(wall, 1, 1)), 0), IndexFalseColor(1, Cell(grid, 1, 1), 0));
 }
 
 } // namespace
