@@ -1,11 +1,14 @@
 // quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]: opens a project
 // (binary or plain text) and writes the picture of its 3D view, seen from the document's own 3D
 // view port or with the orientation, eye and zoom of standard view N (0 .. 5) of the 3D-view
-// settings, as a PNG raster or a vector PDF page.
+// settings, as a PNG raster or a vector PDF page. With --picture result --face N it writes the
+// result view of face N instead: its calculated results as the project's display settings show
+// them.
 #include "app/cli.h"
 
 #include "input/visibility.h"
 #include "persist/projectopen.h"
+#include "results/resultpicture.h"
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewexport.h"
@@ -24,7 +27,8 @@ constexpr int kStandardViews = 6;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]\n");
+                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]\n"
+                 "       quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] --picture result --face N\n");
     return 2;
 }
 
@@ -47,6 +51,8 @@ struct RenderArgs {
     int width = 0, height = 0;
     bool viewGiven = false; // --view given
     int view = 0;
+    std::string picture; // --picture: "result", the result view of face --face
+    int face = 0;
 };
 
 bool parseArgs(const CliArgs &args, RenderArgs *r) {
@@ -62,12 +68,20 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
             const std::string &v = args[++k];
             if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->view)) return false;
             r->viewGiven = true;
+        } else if (a == "--picture" && hasValue) {
+            r->picture = args[++k];
+            if (r->picture != "result") return false;
+        } else if (a == "--face" && hasValue) {
+            const std::string &v = args[++k];
+            if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->face)) return false;
         } else if (!a.empty() && a[0] != '-' && r->project.empty()) {
             r->project = a;
         } else {
             return false;
         }
     }
+    // The result view needs its face, and a face belongs to the result view.
+    if ((r->picture == "result") != (r->face != 0)) return false;
     return !r->project.empty() && !r->out.empty();
 }
 
@@ -104,6 +118,16 @@ int cliRender(const CliArgs &args) {
         return 1;
     }
     MaskLayerZone();
+    if (r.picture == "result") {
+        const int w = r.sized ? r.width : kDefaultWidth, h = r.sized ? r.height : kDefaultHeight;
+        std::string message;
+        if (!WriteResultPicture(r.out, r.face, w, h, &message)) {
+            std::fprintf(stderr, "error: %s\n", message.c_str());
+            return 1;
+        }
+        std::printf("picture: %s\nsize: %dx%d\n", r.out.c_str(), w, h);
+        return 0;
+    }
 
     // The document's 3D view port (the current port while the 3D view is shown, else the kept
     // one), or the whole standard view: a project without a view of its own has a port whose far

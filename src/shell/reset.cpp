@@ -31,6 +31,7 @@
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
 #include "results/modemap.h"
+#include "results/surfaceview.h"
 #include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/globals.h"
@@ -80,6 +81,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(DialogSettings_Reset, kProgram),
     QRV_RESET(ResetGraf3D, kProgram),
     QRV_RESET(ResultGrids_Reset, kDocument),
+    QRV_RESET(SurfaceView_Reset, kDocument),
     QRV_RESET(CalcSettings_Reset, kProgram),
     QRV_RESET(ShotState_Reset, kProgram),
     QRV_RESET(Occlusion_Reset, kDocument),

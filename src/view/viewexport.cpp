@@ -111,6 +111,11 @@ bool WriteViewPicture(const std::string &path, const Port3D &port, int width, in
         return false;
     }
 
+    return WriteRedrawnPicture(path, kind, width, height, flags, error);
+}
+
+bool WriteRedrawnPicture(const std::string &path, ViewFileKind kind, int width, int height, int32_t flags,
+                         std::string *error) {
     // The picture is made in memory and written through the same checks as every saved file.
     std::string bytes;
     bool made;

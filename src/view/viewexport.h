@@ -7,6 +7,7 @@
 
 #include "fGraf3D/3d.h"
 
+#include <cstdint>
 #include <string>
 
 enum class ViewFileKind { Png, Pdf };
@@ -31,3 +32,9 @@ bool ViewPortUsable(const Port3D &port);
 // nothing, a failed write leaves any existing file whole, and a view in which nothing of a model
 // that has elements could be drawn writes no file.
 bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height, std::string *error);
+
+// Redraws the main view in mode flags (DrawView, recorded) onto a raster or PDF canvas of width x
+// height and writes it to path as kind; the ports and the model must be ready. False with a
+// message in *error when the picture could not be made or written (an existing file stays whole).
+bool WriteRedrawnPicture(const std::string &path, ViewFileKind kind, int width, int height, int32_t flags,
+                         std::string *error);

@@ -6,12 +6,16 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "persist/projectfile.h"
+#include "platform/localized.h"
+#include "results/modemap.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -34,10 +38,15 @@ struct CliRun {
 
 class CliCalcTest : public ModelTest {
 protected:
-    // Runs the command; its standard error (the progress) goes to the file `progress` when given.
+    // Runs the calc command; its standard error (the progress) goes to the file `progress` when
+    // given.
     CliRun run(const std::string &args, const std::string &progress = "") {
+        return cli("calc " + args, progress);
+    }
+    // Runs any command line of the program.
+    CliRun cli(const std::string &args, const std::string &progress = "") {
         const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
-                                    quoted(QRV_CLI_PATH) + " calc " + args + " 2>" +
+                                    quoted(QRV_CLI_PATH) + " " + args + " 2>" +
                                     (progress.empty() ? std::string("/dev/null") : quoted(progress));
         CliRun r;
         std::FILE *p = popen(command.c_str(), "r");
@@ -233,6 +242,68 @@ TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(value(r, "error").empty());
     EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+} // namespace
+
+namespace {
+
+// The result view of a calculated face as the render command writes it: the PDF carries the
+// legend line and the value labels as text, the PNG is written too; a face the project does not
+// have, a project without results and a face without the result picture are refused.
+TEST_F(CliCalcTest, RendersTheResultViewOfACalculatedFace) {
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal | kIsoAutoRange;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    const std::string box = saveBox();
+    const std::string lit = (dir_.path() / "lit.qrv").string();
+    ASSERT_EQ(run(quoted(box) + " --passes 2 --save " + quoted(lit)).status, 0);
+
+    const std::string pdf = (dir_.path() / "floor.pdf").string();
+    const std::string text = (dir_.path() / "floor.txt").string();
+    ASSERT_EQ(cli("render " + quoted(lit) + " --picture result --face 1 --size 800x600 --out " + quoted(pdf))
+                  .status,
+              0);
+    ASSERT_EQ(std::system(("pdftotext -layout " + quoted(pdf) + " " + quoted(text)).c_str()), 0);
+    std::FILE *f = std::fopen(text.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string words;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        words.append(buf, n);
+    std::fclose(f);
+    EXPECT_NE(words.find(platform::englishString("VidLab4").substr(0, 10)), std::string::npos) << words;
+    EXPECT_NE(words.find("lux"), std::string::npos) << words;
+    EXPECT_NE(words.find(", H lux"), std::string::npos) << words;
+    // The value labels: whole lux numbers over the floor.
+    int numbers = 0;
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+        numbers += std::isdigit(static_cast<unsigned char>(words[k])) &&
+                   !std::isdigit(static_cast<unsigned char>(words[k + 1]));
+    EXPECT_GE(numbers, 12) << words;
+
+    const std::string png = (dir_.path() / "floor.png").string();
+    EXPECT_EQ(cli("render " + quoted(lit) + " --out " + quoted(png) + " --picture result --face 2").status,
+              0);
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const std::string refused = quoted((dir_.path() / "refused.png").string());
+    const Case cases[] = {
+        {"render " + quoted(lit) + " --picture result --face 7 --out " + refused, 1},
+        {"render " + quoted(box) + " --picture result --face 1 --out " + refused, 1},
+        {"render " + quoted(lit) + " --picture result --out " + refused, 2},
+        {"render " + quoted(lit) + " --face 1 --out " + refused, 2},
+        {"render " + quoted(lit) + " --picture nonsense --face 1 --out " + refused, 2},
+        {"render " + quoted(lit) + " --picture result --face x --out " + refused, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cli(c.args).status, c.status) << c.args;
+    EXPECT_FALSE(std::filesystem::exists((dir_.path() / "refused.png")));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+// Drawing of one isoline chain found by the isoline tracer: self-crossings are taken out of the
+// chain, it is optionally smoothed by an open uniform B-spline (CurvSpPts points per chain point,
+// order CurvSpOrd), and drawn with its level as a label, in the pixel model on the current canvas
+// or as a stroked path on a canvas's path model. The caller sets pen, colour, font and clip.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Canvas;
+}
+
+// The label of a level: two decimals below 10 or for a luminance (ModeMap word 1 bit 0x2),
+// otherwise none; always with a '.'.
+std::string IsolineLevelText(float level, bool luminance);
+
+// Reverses the stretch between two properly crossing segments of the chain, pass after pass,
+// until a pass reverses nothing, at most kUntanglePasses passes (each reversal shortens the
+// chain, so passes end; the bound keeps a damaged chain from holding the drawing). Segments are
+// found through a bucket grid of their length, so a pass costs about the chain's length.
+inline constexpr int kUntanglePasses = 64;
+void UntangleChain(std::vector<Point3D> &chain);
+
+// Draws the chain (plane coordinates; a closed chain ends with a copy of its first point) at
+// level `level`. side: non-zero when the down side is shown (used by the drawing file); label:
+// the tracer's anchor for the level text of a drawing file. context null: pixel model on the
+// current canvas. The chain is reordered in place. Returns 0.
+int32_t PlotCurve(platform::Canvas *context, int32_t side, std::vector<Point3D> &chain, bool closed,
+                  float level, const Point3D &label);

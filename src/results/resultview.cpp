@@ -1,0 +1,73 @@
+// The result overlay picture: the layers of the result view in their order.
+#include "results/resultview.h"
+
+#include "platform/canvas.h"
+#include "results/isolines.h"
+#include "results/modemap.h"
+#include "results/resultlegend.h"
+#include "results/surfaceview.h"
+#include "tunnel/tunnelplot.h"
+#include "view/view.h"
+#include "view/viewdraw.h"
+#include "view/viewparts.h"
+#include "view/viewsettings.h"
+
+#include <cfloat>
+
+namespace {
+
+bool tunnelDiagram() {
+    const uint32_t word = ModeMap[kModeMapIsolines];
+    return (word & kModeMapOn) && (word & kQtyTunnel);
+}
+
+bool surfaceLayer() {
+    return (ModeMap[kModeMapColour] & kModeMapOn) || (ModeMap[kModeMapLabels] & kModeMapOn);
+}
+
+bool isolineLayer() {
+    return (ModeMap[kModeMapIsolines] & kModeMapOn) != 0;
+}
+
+} // namespace
+
+int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
+    Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
+    platform::Canvas &c = platform::currentCanvas();
+    if (tunnelDiagram()) {
+        Tunnel_PlotResults(c, static_cast<uint16_t>(element));
+        c.penNormal();
+        c.foreColor(kViewBlack);
+        return 0;
+    }
+    if (surfaceLayer()) ViewSing(bounds);
+    if (isolineLayer()) CurveIsolux(nullptr);
+    c.penMode(platform::PenMode::Or);
+    c.textFont(myTxFont);
+    c.textSize(myTxSize);
+    c.textFace(myTxFace);
+    c.foreColor(kViewBlack);
+    DrawCentroids();
+    ProjectElements(bounds);
+    DrawRuler(side, bounds);
+    DrawScale(View & kViewOtherSide, View & kViewQuarterTurn, bounds, scale4copy);
+    DrawResultLabels(View & kViewOtherSide, View & kViewQuarterTurn, bounds);
+    c.penMode(platform::PenMode::Copy);
+    c.penNormal();
+    c.foreColor(kViewBlack);
+    return 0;
+}
+
+void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element, int32_t side) {
+    Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
+    if (tunnelDiagram()) {
+        Tunnel_PlotResults(context, static_cast<uint16_t>(element));
+        return;
+    }
+    if (surfaceLayer()) qzViewSing(context, bounds);
+    if (isolineLayer()) qzCurveIsolux(context);
+    // The centroid markers, the plan of the elements, the ruler and the scale have no vector twin
+    // yet; the legend text closes the picture.
+    static_cast<void>(side);
+    qzDrawResultLabels(context, View & kViewOtherSide, View & kViewQuarterTurn, bounds);
+}

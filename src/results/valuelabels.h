@@ -1,0 +1,42 @@
+// Value labels of the result view: the number of the chosen quantity (ModeMap word 2) written on
+// a result cell in the value-label colour, and the label step that thins the labels of a face so
+// that they do not overlap. The single-surface result view decides which cell is labelled where;
+// these draw one label (pixel model on the current canvas, or the vector twin on a canvas's path
+// model) and give the label length.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+class Canvas;
+}
+
+// The label length of the pixel drawing, pixels.
+inline constexpr int32_t kValueLabelLength = 20;
+
+// The label step k of a face whose grid step projects to d whole pixels (or units) with label
+// length L: the smallest k >= 1 with k d >= L. A grid step under one whole unit (d <= 0) has no
+// such k: 0 is returned and no cell is labelled, since the labels would cover one another
+// entirely.
+int32_t ValueLabelStep(int32_t d, int32_t length);
+
+// Whether the cell in row `row` and column `column` (from 1) lies on the label grid of step k:
+// rows and columns k, 2k, 3k, ...; never with k 0.
+inline bool OnValueLabelGrid(int32_t row, int32_t column, int32_t k) {
+    return k > 0 && row % k == 0 && column % k == 0;
+}
+
+// Draws the label of result cell `cell` (a face cell or an object's running mini-face index,
+// without the down-side offset) centred 5 pixels above its baseline at the plane point (x, y) of
+// the current view; side: the down-side offset (0 or FaceMaskDim + NMini); use: the face use;
+// reflectance of the side shown (-1 for calculation grids). Nothing without results (NReflex 0).
+void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, float reflectance);
+// The vector twin: the label centred on the point both ways, in the mini system font.
+void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int32_t use, float x, float y,
+                     float reflectance);
+
+// The label length of the pixel drawing: kValueLabelLength.
+int32_t Look4maxStrLenght();
+// The label length of the vector drawing for face `face`: the widest label text of its covered
+// cells (FaceMask above 0) plus 5, truncated, and at least `minimum`.
+int32_t qzLook4maxStrLenght(int32_t face, int32_t side, int32_t use, float reflectance, int32_t minimum);
