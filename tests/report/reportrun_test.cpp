@@ -5,6 +5,8 @@
 // currency fields, a count b of 0, a floor area of 0, a failed save).
 #include "report/reportrun.h"
 
+#include "calc/site.h"
+
 #include "calc/direct.h"
 #include "dialogs/dialogsettings.h"
 #include "elementi/faces.h"
@@ -278,6 +280,46 @@ TEST_F(ReportRunTest, AFailedSaveLeavesNoHalfFile) {
     EXPECT_NE(error.find("space"), std::string::npos) << error;
     EXPECT_EQ(readFile("old.rtf"), "previous report");
     SaveFile_FailNextBegin(0);
+}
+
+TEST_F(ReportRunTest, SiteRowWritesTheSolarHourInHoursAndMinutes) {
+    FilterExpo[kExpoSite] = 1;
+    std::strcpy(Place.Name, "Roma");
+    Place.latitude = 41.9f;
+    Place.day = 21;
+    Place.month = 6;
+    Place.hour = 10.5f;
+    Place.albedo = 0.2f;
+    Sun.powSun = 800;
+    Sun.powSky = 100;
+    const std::string r = build();
+    EXPECT_NE(r.find("Roma\\tab 41.90\\tab 21\\tab 6\\tab 10.30\\tab 800\\tab 100\\tab 20\\par\r"),
+              std::string::npos);
+}
+
+TEST_F(ReportRunTest, ListsFollowTheSelection) {
+    FilterExpo[kExpoFaces] = FilterExpo[kExpoHoles] = 1;
+    const int32_t a = MakeSquareFace(0, 0, 100), b = MakeSquareFace(200, 0, 100),
+                  c = MakeSquareFace(400, 0, 100);
+    for (const int32_t f : {a, b, c})
+        Face[f].vis = 1;
+    MakeHole(a, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
+    Face[c].vis = 0;
+    // Nothing selected: the visible faces and the holes of visible faces.
+    std::string r = build();
+    EXPECT_NE(r.find("\\par\r1\\tab Layer 0"), std::string::npos);
+    EXPECT_NE(r.find("\\par\r2\\tab Layer 0"), std::string::npos);
+    EXPECT_EQ(r.find("\\par\r3\\tab Layer 0"), std::string::npos);
+    EXPECT_NE(r.find("\\par\r1\\tab Face\\tab 1"), std::string::npos);
+    // Faces 3 (hidden) and 1 selected: both, in that order; no hole rows while a selection stands.
+    Select(kKindFace, {c, a});
+    r = build();
+    const std::size_t third = r.find("\\par\r3\\tab Layer 0"), first = r.find("\\par\r1\\tab Layer 0");
+    ASSERT_NE(third, std::string::npos);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(third, first);
+    EXPECT_EQ(r.find("\\par\r2\\tab Layer 0"), std::string::npos);
+    EXPECT_EQ(r.find("\\tab Face\\tab 1"), std::string::npos);
 }
 
 TEST_F(ReportRunTest, PlainTextReportsHaveNoRtf) {
