@@ -105,7 +105,10 @@ void roadData(ReportRun &run) {
         MacRomanToUtf8(std::string_view(Sorg[0].model, strnlen(Sorg[0].model, 64))),
         MacRomanToUtf8(std::string_view(Sorg[0].Lmodel, strnlen(Sorg[0].Lmodel, 64)))};
     for (int k = 0; k < 8; ++k) {
-        RTFAppendText(run.f, ExpoText(92 + k), run.rtf);
+        // The strings tables keep no trailing blank: one stands between the text and its value.
+        const std::string label = ExpoText(92 + k);
+        RTFAppendText(run.f, label, run.rtf);
+        if (!label.empty() && label.back() != ' ') run.f += ' ';
         RTFAppendText(run.f, values[k], run.rtf);
         FSWriteTAB(run.f, run.rtf);
         FSWriteCR(run.f, run.rtf);

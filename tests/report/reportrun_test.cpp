@@ -322,6 +322,26 @@ TEST_F(ReportRunTest, ListsFollowTheSelection) {
     EXPECT_EQ(r.find("\\tab Face\\tab 1"), std::string::npos);
 }
 
+TEST_F(ReportRunTest, RoadInstallationDataUseTheLocaleSeparatorInTheCrossSection) {
+    FilterExpo[kExpoSorg] = FilterExpo[kExpoRoadData] = 1;
+    const int32_t road = MakeSquareFace(0, 0, 2000);
+    Face[road].user = 8;
+    Face[road].laneN = 5;
+    Face[road].laneW = 350;
+    Face[road].walkL = 150;
+    lamp("Street light", 100);
+    IndexSorg();
+    decimalPoint = ',';
+    const std::string r = build();
+    EXPECT_NE(r.find("Cross-section, m : (1,50)+3,50+3,50+3,50+3,50+3,50\\tab \\par\r"), std::string::npos);
+    // No plan picture cached: the picture paragraph says so.
+    EXPECT_NE(r.find(" \\qc PICTURE\\par\r"), std::string::npos);
+    decimalPoint = '.';
+    // Without a road face only the heading and the picture: no installation data.
+    Face[road].user = 0;
+    EXPECT_EQ(build().find("Cross-section"), std::string::npos);
+}
+
 TEST_F(ReportRunTest, PlainTextReportsHaveNoRtf) {
     billModel();
     FilterExpo[kExpoFaces] = 1;
