@@ -30,6 +30,8 @@ const CliCommand kCommands[] = {
      "the picture of the project's 3D view (or of standard view N, 0 to 5)"},
     {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
      "calculates the light of a project and prints it per face"},
+    {"report", cliReport, "PROJECT --out FILE.rtf|FILE.txt [--lang en|it]",
+     "the project's report (RTF for a word processor, or plain text), in English or Italian"},
 };
 
 const CliCommand *commandNamed(const char *name) {

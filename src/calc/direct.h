@@ -7,6 +7,7 @@
 #pragma once
 
 #include "calc/shoot.h"
+#include "photometry/sorg.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,11 @@ extern const float zSkyStep[4];
 // reflectance of the playing field (the last face of use 4) x its mean direct illuminance / pi;
 // 0 without a playing field. Saved with the project.
 extern float LumVeloPLAY;
+
+// The frame points of mirror copy k (1, 2, 3) of placement s as the calculation lights it: its
+// origin (the mirrored origin of Bucs moved by symbeamP[k - 1]), its aiming point and its
+// orientation point (by SorgSymType). Model coordinates, cm.
+void SorgCopyFrame(const SORG &s, int32_t k, Point3D *origin, Point3D *aim, Point3D *orientation);
 
 // Computes the direct component. 1 when complete: Lux0, Lux1, Lux2 and LuxU cleared and filled,
 // the direct light folded into the unshot light (RefillLux(1)), FaceMask[0] 2, NReflex 1; the

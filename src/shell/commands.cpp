@@ -22,6 +22,7 @@
 #include "platform/application.h"
 #include "platform/menubar.h"
 #include "platform/windows.h"
+#include "report/reportpictures.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -285,6 +286,11 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
     {FourCharCode("MKIL"), deleteSelection},
+    {FourCharCode("EXPO"),
+     [] {
+         DoExportReport();
+         return kCommandNotHandled;
+     }},
 };
 
 const CommandCase *findCase(uint32_t command) {

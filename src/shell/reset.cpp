@@ -30,6 +30,7 @@
 #include "persist/undo.h"
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
+#include "report/reportsettings.h"
 #include "results/modemap.h"
 #include "results/surfaceview.h"
 #include "shell/alerts.h"
@@ -109,6 +110,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Menus_Reset, kProgram),
     QRV_RESET(Room_Reset, kProgram),
     QRV_RESET(ProjTexts_Reset, kProgram),
+    QRV_RESET(ReportSettings_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

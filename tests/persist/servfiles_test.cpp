@@ -127,14 +127,15 @@ TEST_F(ServFilesTest, StoredPathsAndReportFolder) {
 }
 
 TEST_F(ServFilesTest, LocatingAMissingFile) {
-    setPref("F_produ", "data/products.txt");
+    // A product list of a name that has no shipped copy (data/products.txt is shipped).
+    setPref("F_produ", "data/my-products.txt");
     // Cancelled: -39, nothing stored.
     OSErr status = noErr;
     EXPECT_EQ(openAndRead(kServProducts, &status), "<closed>");
     EXPECT_EQ(status, kServFileCancelled);
     ASSERT_EQ(NavStandin_Asked().size(), 1u);
     EXPECT_EQ(NavStandin_Asked()[0], "file:2:" + dir_.string() + "/");
-    EXPECT_EQ(pref("F_produ"), "data/products.txt");
+    EXPECT_EQ(pref("F_produ"), "data/my-products.txt");
 
     // Chosen inside the application folder: opened and remembered by its relative path.
     writeFile("lists/my products.txt", "P1");
@@ -148,10 +149,10 @@ TEST_F(ServFilesTest, LocatingAMissingFile) {
     // Chosen elsewhere: opened this time, not remembered (its bare name could be another file).
     TestDir other("other");
     { std::ofstream(other.path() / "products.txt", std::ios::binary) << "P2"; }
-    setPref("F_produ", "data/products.txt");
+    setPref("F_produ", "data/my-products.txt");
     NavStandin_QueueFile((other.path() / "products.txt").string());
     EXPECT_EQ(openAndRead(kServProducts), "P2");
-    EXPECT_EQ(pref("F_produ"), "data/products.txt");
+    EXPECT_EQ(pref("F_produ"), "data/my-products.txt");
 
     // A chosen file that cannot be opened (a folder).
     NavStandin_QueueFile(other.path().string());

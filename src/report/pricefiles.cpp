@@ -1,0 +1,104 @@
+// Price files of the bill (see pricefiles.h).
+#include "report/pricefiles.h"
+
+#include "persist/servfiles.h"
+#include "platform/qdtypes.h"
+#include "report/reportsettings.h"
+#include "support/paths.h"
+#include "support/prefs.h"
+#include "support/textfile.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A price list larger than this is not a price list.
+constexpr std::size_t kMaxPriceFileBytes = 16u << 20;
+// Largest unit price accepted.
+constexpr float kMaxPrice = 1e9f;
+
+PriceFile parse(const std::string &bytes) {
+    PriceFile file;
+    file.open = !bytes.empty();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", i);
+        const std::size_t stop = end == std::string::npos ? bytes.size() : end;
+        if (stop > i) {
+            PriceLine line;
+            std::string field;
+            for (std::size_t k = i; k < stop; ++k) {
+                const auto c = static_cast<unsigned char>(bytes[k]);
+                if (c < 32 || c == 127) {
+                    line.push_back(field);
+                    field.clear();
+                } else {
+                    field += static_cast<char>(c);
+                }
+            }
+            line.push_back(field);
+            file.lines.push_back(std::move(line));
+        }
+        i = stop + 1;
+    }
+    return file;
+}
+
+} // namespace
+
+PriceFile ReadPriceFile(const std::string &path) {
+    std::string bytes;
+    if (path.empty() || ReadWholeFile(path, bytes, kMaxPriceFileBytes) != noErr) return {};
+    return parse(bytes);
+}
+
+std::string ReadServiceFileBytes(int32_t kind, std::size_t maxBytes) {
+    std::FILE *fork = nullptr;
+    if (OpenServFile(kind, &fork) != noErr || !fork) return {};
+    std::string bytes;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fork)) > 0 && bytes.size() <= maxBytes)
+        bytes.append(buf, n);
+    const bool bad = std::ferror(fork) != 0 || bytes.size() > maxBytes;
+    std::fclose(fork);
+    return bad ? std::string() : bytes;
+}
+
+PriceFile ReadServicePriceFile(int32_t kind) {
+    return parse(ReadServiceFileBytes(kind, kMaxPriceFileBytes));
+}
+
+std::optional<float> PriceField(const PriceLine &line, std::size_t index) {
+    if (index >= line.size()) return std::nullopt;
+    const std::string &t = line[index];
+    bool digit = false;
+    for (const char c : t)
+        digit = digit || std::isdigit(static_cast<unsigned char>(c));
+    if (!digit) return std::nullopt;
+    const float v = ChgVirgola(t.c_str());
+    if (!std::isfinite(v) || v < 0 || v > kMaxPrice) return std::nullopt;
+    return v;
+}
+
+const PriceLine *FindPriceLine(const PriceFile &file, const std::string &name) {
+    for (std::size_t k = 1; k < file.lines.size(); ++k)
+        if (!file.lines[k].empty() && file.lines[k][0] == name) return &file.lines[k];
+    return nullptr;
+}
+
+std::string DefaultPriceFilePath() {
+    char dir[kPrefValueSize] = "", name[kPrefValueSize] = "";
+    GetPrefString("F_sgdir", dir);
+    if (GetPrefString("F_sgnam", name) != noErr || name[0] == 0) return {};
+    return PosixPathInFolder((std::string(MainDirC) + dir).c_str(), (std::string(name) + ".prz").c_str());
+}
+
+std::string CurrencyName() {
+    const PriceFile file = ReadPriceFile(DefaultPriceFilePath());
+    if (file.lines.empty()) return {};
+    const std::size_t field = static_cast<std::size_t>(expCurrency) + 1;
+    return field < file.lines[0].size() ? file.lines[0][field] : std::string();
+}

@@ -1,0 +1,81 @@
+// What the sections of one report share while it is written: the report in memory, its form,
+// its pictures and the state of the bill of materials. Only the report writer's own files include
+// this header.
+#pragma once
+
+#include "report/reportsettings.h"
+#include "report/rtf.h"
+
+#include <cstdint>
+#include <string>
+
+struct ReportRun {
+    ReportFile f;
+    bool rtf = true;
+    ReportPicture view;   // the template's project picture (#1)
+    ReportPicture plan;   // the plan drawing, on the installation page
+    ReportPicture result; // the result view, after the quality section
+
+    // Bill of materials: S1 cable-system products, S2 cables, S3 luminaires, S4 other products,
+    // G their sum as each table ends; the number of RTF table rows written; cable-system rows.
+    double S1 = 0, S2 = 0, S3 = 0, S4 = 0, G = 0;
+    int32_t billRow = 0;
+    int32_t vargoRows = 0;
+    std::string currencyName;
+
+    // The style slot of a heading of level n (one level lower with FilterExpo entry 11).
+    int heading(int level) const { return FilterExpo[kExpoLowerHeadings] ? level + 1 : level; }
+    // The bill is laid out as RTF tables.
+    bool table() const { return rtf && FilterExpo[kExpoBillTable] != 0; }
+    // A heading line: style, text (an '@' kept), paragraph end.
+    void headingLine(int level, const std::string &text) {
+        FSWriteSTYLE(f, heading(level), rtf);
+        RTFAppendText(f, text, rtf);
+        FSWriteCR(f, rtf);
+    }
+};
+
+// Nothing is selected: the selection lists of every kind but holes are empty.
+bool ReportNothingSelected();
+// The picture paragraph: the picture, then centred; " \qc PICTURE" without one.
+void WritePictureParagraph(ReportRun &run, const ReportPicture &pic);
+
+// Steps 1 to 5 of a list section: heading of the level with Text N title, the section's style,
+// the underlined column header Text N header ('@' as tabs).
+void WriteSectionHead(ReportRun &run, int level, int32_t title, int slot, int32_t header);
+
+// The sections, in the order the report writes them.
+void WriteSiteSection(ReportRun &run);
+void WriteElementSections(ReportRun &run);
+void WriteSorgSection(ReportRun &run);
+void WriteQualitySection(ReportRun &run);
+void WriteBill(ReportRun &run);
+// The luminaire and cable tables of the bill.
+void WriteCableBill(ReportRun &run);
+void WriteSorgBill(ReportRun &run);
+
+// One priced row of the bill: cells A to G with their alignments, in the table layout with the
+// row definition (bottom-aligned cells, borders per cell as a string of side letters such as
+// "rbl", written in that order); in the paragraph
+// layout the cells separated by tabs and a tab after the last.
+struct BillCell {
+    char align;       // 'l', 'c' or 'r'
+    std::string text; // RTF text (already escaped)
+};
+void WriteBillRow(ReportRun &run, const BillCell *cells, int n, const int32_t *edges,
+                  const char *const *borders);
+// A formula field: rtfTBLeq_0, the expression, the number picture end (rtfTBLeq_1 .. 3) with the
+// field's result (the value the word processor shows until it updates the field).
+std::string BillFormula(const std::string &expression, const std::string &end, const std::string &result);
+// The row-total formula of the row being written: "E<r>*F<r>", its result total.
+std::string BillRowTotalFormula(const ReportRun &run, double total);
+// The title row and the header row (cells '@'-separated, centred, right, bottom and left borders)
+// of a bill table. In the paragraph layout the title is a heading followed by the bill's style
+// and an underline group that the table closes; the header is written with '@' as tabs and a
+// paragraph end.
+void WriteBillTitle(ReportRun &run, const std::string &title);
+void WriteBillHeader(ReportRun &run, const std::string &header);
+// An amount as the bill writes it: groups of three and two decimals in the locale's separators.
+std::string BillAmount(double v);
+// The same without decimals (the integer part truncated).
+std::string BillAmountWhole(double v);

@@ -1,0 +1,57 @@
+// The report options that stay between reports until the program quits (the sections chosen, the
+// report language, the bill's quantities and the cable-system flag), the currency column of the
+// price files that projects store, and the localized texts of the report by number.
+#pragma once
+
+#include "report/projtexts.h"
+
+#include <cstdint>
+#include <string>
+
+// Section flags 0..13 of the report options dialog; 14..27 are never set.
+inline constexpr int kFilterExpoSize = 28;
+extern uint8_t FilterExpo[kFilterExpoSize];
+// The entries of FilterExpo.
+enum FilterExpoEntry : int {
+    kExpoSite = 0,
+    kExpoFaces = 1,
+    kExpoHoles = 2,
+    kExpoSorg = 3,
+    kExpoScreens = 4,
+    kExpoObjects = 5,
+    kExpoLines = 6,
+    kExpoQuality = 7,
+    kExpoRoadData = 8,
+    kExpoBill = 9,
+    kExpoBillTable = 10,
+    kExpoLowerHeadings = 11,
+    kExpoTunnel = 12,
+    kExpoRoadTables = 13,
+};
+
+// Report language 0..14 (0 English, 1 Italian ...).
+extern int32_t expLanguage;
+// Number of currency columns of the price files: expCurrency runs 0..totCurrency - 1. The
+// conversion table CurrencyConversion has one factor per column.
+inline constexpr int32_t totCurrency = 12;
+
+// Bill quantities: entry k for product row k of the product file; entry 511 the number of rows
+// the report looks at.
+inline constexpr int kComputoSize = 512;
+extern int32_t ComputoAltri[kComputoSize];
+extern int32_t FariAttaComp[kComputoSize];
+// The cable system found among the luminaires: 0 none, 1 the main system, 2 the small one.
+extern int32_t vargoOK;
+
+// Start-up values.
+void ReportSettings_Reset();
+
+// Text N k of the report language: the text of "ExpoL<language>N<k>" with its unit placeholders
+// written for the active units; a missing key gives the key itself. UTF-8.
+std::string ExpoText(int32_t k);
+// Any localized text by key in UTF-8, unit placeholders written out when units is set.
+std::string ReportString(const std::string &key, bool units);
+// The currency column that the report language's preference "L2val<nn>" names (nn the language
+// index + 1, two digits): 0 when the preference is missing, not a whole number or outside
+// 0..totCurrency - 1 (the last with a beep).
+int32_t ReportCurrencyColumn(int32_t language);

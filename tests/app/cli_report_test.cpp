@@ -1,0 +1,157 @@
+// quorvel-cli report as scripts use it, and the report as a word processor reads it: a small lit
+// project (one isotropic source of 795.8 cd at 2.5 m above a calculation grid of one 20 cm cell,
+// giving 795.8 / 2.5^2 = 127.3 lx, the source mirrored to far away) is calculated by the real
+// executable, reported, and the RTF converted to PDF by LibreOffice: the title, the model size,
+// the luminaire rows with their mirrored copies, the lux values, a name with braces, a backslash
+// and accents, and the embedded picture come through. One conversion serves every check (it is
+// slow); without LibreOffice or poppler the conversion's checks are skipped with the reason.
+#include "../calc/scene_build.h"
+#include "../elementi/model_fixture.h"
+#include "../report/report_fixture.h"
+#include "../support/test_tempdir.h"
+#include "calc/calcsettings.h"
+#include "dialogs/dialogsettings.h"
+#include "persist/projectfile.h"
+#include "report/projtexts.h"
+#include "shell/document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+std::string quoted(const std::string &s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs a shell command; its standard output, and its exit status in *status.
+std::string shell(const std::string &command, int *status) {
+    std::string out;
+    std::FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    const int st = pclose(p);
+    *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+bool haveTool(const char *name) {
+    int status = 0;
+    shell(std::string("command -v ") + name + " >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+std::string readAll(const std::filesystem::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CliReportTest : public ModelTest {
+protected:
+    std::string cli(const std::string &args, int *status) {
+        return shell("QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " + quoted(QRV_CLI_PATH) + " " +
+                         args + " 2>/dev/null",
+                     status);
+    }
+    // The lit project: saved, then calculated (direct light only) by the command line.
+    std::string litProject() {
+        scene::Rect({-10, -10, 0}, {20, 0, 0}, {0, 20, 0}, 20, 20, 255, 1);
+        const int32_t s = scene::Luminaire({0, 0, 250}, 10000.0f);
+        std::strcpy(Sorg[s].model, "Spot {Bar}\\ Caff\x8F");
+        Sorg[s].sym = 3;
+        for (Point3D &p : symbeamP)
+            p = Point3D{100000, 100000, 0};
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        std::strcpy(Agent, "Studio \x86"); // Mac OS Roman U umlaut
+        const std::string path = (dir_.path() / "point.qrv").string();
+        OpnFileRef = path;
+        EXPECT_EQ(Save(), 0) << ProjectFile_LastError();
+        const std::string lit = (dir_.path() / "lit.qrv").string();
+        int status = -1;
+        cli("calc " + quoted(path) + " --passes 0 --save " + quoted(lit), &status);
+        EXPECT_EQ(status, 0);
+        return lit;
+    }
+    TestDir appDir_{"cli_report_app"};
+    TestDir dir_{"cli_report"};
+};
+
+TEST_F(CliReportTest, ARtfReportOpensInAWordProcessor) {
+    const std::string lit = litProject();
+    const std::filesystem::path rtf = dir_.path() / "report.rtf";
+    int status = -1;
+    const std::string out = cli("report " + quoted(lit) + " --out " + quoted(rtf.string()), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("report: " + rtf.string()), std::string::npos) << out;
+    const std::string bytes = readAll(rtf);
+    EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(RtfBraceDepth(bytes), 0);
+    EXPECT_NE(bytes.find("1\\tab 127 lux\\tab 127 lux\\tab 127 lux\\tab 100.0%"), std::string::npos);
+    EXPECT_NE(bytes.find("\\pngblip"), std::string::npos);
+
+    if (!haveTool("soffice") || !haveTool("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+    const std::string profile = "file://" + (dir_.path() / "lo-profile").string();
+    shell("HOME=" + quoted(dir_.path().string()) + " soffice -env:UserInstallation=" + quoted(profile) +
+              " --headless --convert-to pdf --outdir " + quoted(dir_.path().string()) + " " +
+              quoted(rtf.string()) + " >/dev/null 2>&1",
+          &status);
+    const std::filesystem::path pdf = dir_.path() / "report.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "LibreOffice made no PDF";
+    const std::string text = shell("pdftotext -layout " + quoted(pdf.string()) + " -", &status);
+    for (const char *piece : {"Lighting design report", "Model size (X, Y, Z): 0.20 x 0.20 x 0.00 m", "1A ",
+                              "1Ax", "1Ay", "1Ao", "127 lux", "Spot {Bar}\\ Caff\xC3\xA8", "Studio \xC3\x9C"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    if (haveTool("pdfimages")) {
+        const std::string images = shell("pdfimages -list " + quoted(pdf.string()), &status);
+        EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 3)
+            << images; // two header lines and a picture
+    }
+}
+
+TEST_F(CliReportTest, PlainTextAndRefusals) {
+    const std::string lit = litProject();
+    const std::filesystem::path txt = dir_.path() / "report.txt";
+    int status = -1;
+    cli("report " + quoted(lit) + " --out " + quoted(txt.string()) + " --lang it", &status);
+    ASSERT_EQ(status, 0);
+    const std::string text = readAll(txt);
+    EXPECT_NE(text.find("Dimensioni del modello (X, Y, Z): 0.20 x 0.20 x 0.00 m\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("1\t127 lux\t127 lux\t127 lux\t"), std::string::npos) << text;
+    // Plain text: no RTF, the names as they are.
+    EXPECT_EQ(text.find("\\par"), std::string::npos);
+    EXPECT_NE(text.find("Spot {Bar}\\ Caff\xC3\xA8"), std::string::npos);
+    struct Case {
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"report " + quoted(lit), 2},
+        {"report " + quoted(lit) + " --out x.doc", 2},
+        {"report " + quoted(lit) + " --out x.rtf --lang fr", 2},
+        {"report " + quoted((dir_.path() / "missing.qrv").string()) + " --out " +
+             quoted((dir_.path() / "m.rtf").string()),
+         1},
+        {"report " + quoted(lit) + " --out " + quoted((dir_.path() / "no" / "folder" / "r.rtf").string()), 1},
+    };
+    for (const Case &c : cases) {
+        cli(c.args, &status);
+        EXPECT_EQ(status, c.status) << c.args;
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// Element rows as text: the cells of each kind, the shortening of names, the luminaire labels and
+// the rows of mirrored copies, the numbering of polylines after lines, the RTF form with escaped
+// names, and the limit of the caller's text.
+#include "report/elemrows.h"
+
+#include "report_fixture.h"
+#include "shell/globals.h"
+#include "shell/layers.h"
+
+#include <cstring>
+
+namespace {
+
+class ElementRowsTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        ElementRows_Reset();
+        multLum = 1.0f;
+        for (RGBColor &c : PaletR)
+            c = RGBColor{65535, 65535, 65535};
+    }
+    static std::string row(int32_t kind, int32_t index, int32_t rtf = 0) {
+        std::string text;
+        Element2String(kind, index, text, rtf, 0);
+        return text;
+    }
+    int32_t lamp(const char *model, float free1) {
+        const int32_t s = MakeSorg(0);
+        SORG &r = Sorg[s];
+        std::strncpy(r.model, model, sizeof r.model - 1);
+        std::strcpy(r.Lmodel, "T5");
+        std::strcpy(r.Lplug, "G5");
+        r.on = 1;
+        r.vis = 1;
+        r.Lnum = 2;
+        r.Lspet = 3;
+        r.lumen = 1200;
+        r.Ltcol = 4000;
+        r.Ewatt = 28;
+        r.Ewtot = 62;
+        r.manut = 0.8f;
+        r.free1 = free1;
+        r.Bucs = Sys3D{1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 500, 0, 300};
+        return s;
+    }
+};
+
+TEST_F(ElementRowsTest, FaceRowsTellUseAreaColoursAndGrid) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    Face[f].grid0 = 100;
+    Face[f].grid1 = -50;
+    EXPECT_EQ(row(1, f), "1\tLayer 0\tReflecting surface\t1.0\twhite 100%\t100x50");
+    Face[f].colDN = 255;
+    PaletR[255] = RGBColor{0, 0, 0};
+    Face[f].grid1 = 25;
+    EXPECT_EQ(row(1, f), "1\tLayer 0\tReflecting surface\t1.0\twhite 100% - black 0%\t100");
+    Face[f].user = 8;
+    EXPECT_EQ(row(1, f), "1\tLayer 0\tRoad (table 1)\t1.0\t-\t100");
+}
+
+TEST_F(ElementRowsTest, HoleRowsByTheirKindOfOpening) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    const int32_t h = MakeHole(f, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
+    EXPECT_EQ(row(2, h), "1\tFace\t1\tOpen\t-\t-\t");
+    Hole[h].col = -1;
+    EXPECT_EQ(row(2, h), "1\tFace\t1\tOpaque\twhite 100%\t-\t");
+    Hole[h].col = 1;
+    Hole[h].thic = 0.6f;
+    Hole[h].trsp = 0.85f;
+    Hole[h].exco = 2.5f;
+    EXPECT_EQ(row(2, h), "1\tFace\t1\t0.60\twhite 85%\t2.5\t");
+}
+
+TEST_F(ElementRowsTest, LuminaireRowsShortenNamesAndLabelTheirModels) {
+    const int32_t a = lamp("Downlight", -1);
+    EXPECT_EQ(row(3, a),
+              "1A\tDownlight\t2\tfluorescent\tT5\tG5\t28\t1200\t4000\t62\t80\t500, 0\t1\t500,0,-100\t0,180");
+    // 35 characters whole, 36 cut to 34 and "..."; a lamp text of 10 whole, 11 cut to 9 and "...".
+    std::strcpy(Sorg[a].model, "12345678901234567890123456789012345");
+    std::strcpy(Sorg[a].Lmodel, "ABCDEFGHIJ");
+    std::strcpy(Sorg[a].Lplug, "ABCDEFGHIJK");
+    Sorg[a].Ltcol = 0;
+    Sorg[a].on = 0;
+    std::string t = row(3, a);
+    EXPECT_NE(t.find("\t12345678901234567890123456789012345 (off)\t"), std::string::npos) << t;
+    EXPECT_NE(t.find("\tABCDEFGHIJ\tABCDEFGHI...\t"), std::string::npos) << t;
+    EXPECT_NE(t.find("\tRGB\t"), std::string::npos) << t;
+    std::strcpy(Sorg[a].model, "123456789012345678901234567890123456");
+    t = row(3, a);
+    EXPECT_NE(t.find("\t1234567890123456789012345678901234... (off)\t"), std::string::npos) << t;
+}
+
+TEST_F(ElementRowsTest, MirroredRowsTakeTheLastLabel) {
+    EXPECT_EQ(row(3, -1).substr(0, 2), "x\t"); // before any luminaire row
+    lamp("A", -1);
+    lamp("B", -2);
+    const int32_t third = lamp("B", 2);
+    Sorg[0] = Sorg[third];
+    EXPECT_EQ(row(3, third).substr(0, 3), "3B\t");
+    EXPECT_EQ(row(3, -1).substr(0, 4), "3Bx\t");
+    EXPECT_EQ(row(3, -2).substr(0, 4), "3By\t");
+    EXPECT_EQ(row(3, -3).substr(0, 4), "3Bo\t");
+}
+
+TEST_F(ElementRowsTest, AzimuthOfATiltedLuminaireAndTheTurnToZero) {
+    const int32_t a = lamp("A", -1);
+    // Z axis tilted 30 degrees from +Z towards -y: azimuth 270.
+    Sorg[a].Bucs.ZX = 0;
+    Sorg[a].Bucs.ZY = -0.5f;
+    Sorg[a].Bucs.ZZ = 0.8660254f;
+    std::string t = row(3, a);
+    EXPECT_EQ(t.substr(t.rfind('\t') + 1), "270,30");
+    // An azimuth of 359.6 degrees is written 0.
+    Sorg[a].Bucs.ZX = 0.5f * std::cos(-0.4f * 3.14159265f / 180);
+    Sorg[a].Bucs.ZY = 0.5f * std::sin(-0.4f * 3.14159265f / 180);
+    t = row(3, a);
+    EXPECT_EQ(t.substr(t.rfind('\t') + 1), "0,30");
+}
+
+TEST_F(ElementRowsTest, LinesAndPolylinesEndTheirRowsAndNumberOnAfterTheLines) {
+    for (int k = 0; k < 5; ++k)
+        MakeLine(Pt(0, 0, float(k)), Pt(300, 400, float(k)));
+    Lin_[1].col = -3;
+    Lin_[1].thick = 2;
+    EXPECT_EQ(row(6, 1), "1\tLayer 0\t3\t2\t5.00\r");
+    EXPECT_EQ(row(6, 1, 1), "1\\tab Layer 0\\tab 3\\tab 2\\tab 5.00\\par\r");
+    MakePlin({Pt(0, 0, 0), Pt(100, 0, 0), Pt(100, 100, 0)});
+    MakePlin({Pt(7, 7, 7)});
+    EXPECT_EQ(row(7, 1), "6\tLayer 0\t0\t0\t2.00\r");
+    EXPECT_EQ(row(7, 2), "7\tLayer 0\t0\t0\t0.00\r");
+}
+
+TEST_F(ElementRowsTest, RtfRowsEscapeNamesAndTheLimitIsKept) {
+    const int32_t a = lamp("", -1);
+    std::strcpy(Sorg[a].model, "Spot {A}\\ \x8E"); // Mac OS Roman e acute
+    EXPECT_EQ(row(3, a, 1).rfind("1A\\tab Spot \\{A\\}\\\\ \\u233?\\tab 2\\tab fluor", 0), 0u);
+    // Other kinds write nothing; a full text is left alone.
+    EXPECT_EQ(row(5, 1), "");
+    EXPECT_EQ(row(8, 1), "");
+    std::string full(32001, 'x');
+    EXPECT_EQ(Element2String(3, a, full, 0, 0), 1);
+    EXPECT_EQ(full.size(), 32001u);
+}
+
+} // namespace

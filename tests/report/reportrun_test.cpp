@@ -1,0 +1,357 @@
+// The report run on small models: the order and gating of the sections, the built-in template,
+// the luminaire list with its mirrored copies placed as the calculation places them, the bill of
+// materials in both layouts with its totals checked by number, the cable choice, the summary
+// record, and the faults the writer mends (escaped names, exact price lookup, missing prices and
+// currency fields, a count b of 0, a floor area of 0, a failed save).
+#include "report/reportrun.h"
+
+#include "calc/site.h"
+
+#include "calc/direct.h"
+#include "dialogs/dialogsettings.h"
+#include "elementi/faces.h"
+#include "elementi/lines.h"
+#include "elementi/sources.h"
+#include "report/cables.h"
+#include "report/elemrows.h"
+#include "report/projtexts.h"
+#include "report_fixture.h"
+#include "shell/alerts.h"
+#include "shell/globals.h"
+#include "support/savefile.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+class ReportRunTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        ElementRows_Reset();
+        for (int k = 0; k <= kExpoRoadTables; ++k)
+            FilterExpo[k] = 0;
+        CurrencyConversion[0] = 2.0f;
+        std::strcpy(Agent, "Studio");
+        writeFile("data/products.txt", "Product\tPicture\tExport\tItaly\n"
+                                       "Junction box\t\t10\t9\n"
+                                       "Vargo clamp\t\t5,50\t5\n"
+                                       "Broken price\t\tabc\t1\n");
+        writeFile("cat/House.prz", "Luminaire\tEUR\tCHF\n"
+                                   "Batten 1x58W long\t999\t999\n"
+                                   "Downlight 2x26W\t85,50\t80\n"
+                                   "Batten 1x58W\t64\t60\n"
+                                   "Spot (2/0)\t40\n");
+    }
+    int32_t lamp(const char *model, float watts, int32_t sym = 0) {
+        const int32_t s = MakeSorg(0);
+        SORG &r = Sorg[s];
+        std::strncpy(r.model, model, sizeof r.model - 1);
+        r.on = 1;
+        r.vis = 1;
+        r.Ewtot = watts;
+        r.sym = sym;
+        r.Bucs = Sys3D{1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 500, 0, static_cast<float>(s)};
+        return s;
+    }
+    // A room of 10 x 10 m, three luminaires of two types (one with both mirror copies), two cable
+    // lines of one colour, and two chosen products.
+    void billModel() {
+        MakeSquareFace(0, 0, 1000);
+        lamp("Downlight 2x26W", 60);
+        lamp("Downlight 2x26W", 60);
+        lamp("Batten 1x58W", 70, 3);
+        IndexSorg();
+        for (const float y : {100.0f, 200.0f}) {
+            const int32_t l = MakeLine(Pt(0, y, 0), Pt(400, y, 0), 0, kLineTypeCable);
+            Lin_[l].col = 1;
+        }
+        ComputoAltri[0] = 3;
+        ComputoAltri[1] = 2;
+        ComputoAltri[kComputoSize - 1] = 2;
+        FilterExpo[kExpoBill] = 1;
+    }
+    std::string build(bool rtf = true) {
+        ReportOptions o;
+        o.rtf = rtf;
+        return BuildProjectReport(o, dir_.string()).text;
+    }
+};
+
+TEST_F(ReportRunTest, WithNoSectionsTheReportHoldsTemplateTitleSizeAndEnd) {
+    MakeLine(Pt(0, 0, 0), Pt(500, 0, 0));
+    const std::string r = build();
+    EXPECT_EQ(r.rfind("{\\rtf1\\ansi", 0), 0u);
+    EXPECT_NE(r.find("Lighting design report"), std::string::npos); // the shipped English template
+    EXPECT_NE(r.find("Project data\\par\r"), std::string::npos);
+    EXPECT_NE(r.find("Model size (X, Y, Z): 0.00 x 0.00 x 0.00 m\\par\r"), std::string::npos);
+    EXPECT_EQ(r.back(), '}');
+    EXPECT_EQ(braceDepth(r), 0);
+    // The designer's and the customer's placeholders are filled.
+    EXPECT_NE(r.find("Studio"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, AnUnreadableTemplateGivesTheBuiltInOne) {
+    writeFile("data/reports/report_us.rtf", "");
+    MakeSquareFace(0, 0, 250);
+    const std::string r = build();
+    EXPECT_EQ(r.rfind("{\\rtf1\\ansi", 0), 0u);
+    EXPECT_EQ(r.find("Lighting design report"), std::string::npos);
+    // The styles still come from the built-in stylesheet.
+    EXPECT_NE(r.find("\\pard\\plain \\s2\\ql"), std::string::npos);
+    EXPECT_NE(r.find("(X, Y, Z): 2.50 x 2.50 x 0.00 m"), std::string::npos);
+    EXPECT_EQ(braceDepth(r), 0);
+}
+
+TEST_F(ReportRunTest, DesignerDefaultIsTheReportFolder) {
+    struct Case {
+        const char *folder, *designer;
+    };
+    const Case cases[] = {{"7-Lake Shore", "Lake Shore"}, {"Lake-Shore", "Lake-Shore"}};
+    for (const Case &c : cases) {
+        std::strcpy(Agent, "-");
+        ReportOptions o;
+        BuildProjectReport(o, (dir_ / c.folder).string());
+        EXPECT_STREQ(Agent, c.designer);
+    }
+}
+
+TEST_F(ReportRunTest, NamesWithBracesAndAccentsAreEscaped) {
+    FilterExpo[kExpoSorg] = 1;
+    lamp("Spot {1}\\ Caf\x8E", 10);
+    IndexSorg();
+    std::strcpy(Customer, "Bar }{");
+    const std::string r = build();
+    EXPECT_NE(r.find("Spot \\{1\\}\\\\ Caf\\u233?"), std::string::npos);
+    EXPECT_EQ(braceDepth(r), 0);
+}
+
+TEST_F(ReportRunTest, MirroredCopiesArePlacedAsTheCalculationPlacesThem) {
+    FilterExpo[kExpoSorg] = 1;
+    symbeamP[0] = Point3D{0, 1000, 0};
+    symbeamP[1] = Point3D{2000, 0, 0};
+    symbeamP[2] = Point3D{2000, 1000, 0};
+    const int32_t s = lamp("Downlight", 50, 3);
+    IndexSorg();
+    const std::string r = build();
+    for (int32_t k = 1; k <= 3; ++k) {
+        Point3D o, aim, orientation;
+        SorgCopyFrame(Sorg[s], k, &o, &aim, &orientation);
+        const std::string label = std::string("1A") + "xyo"[k - 1];
+        const std::string position = FormatFixed(o.x, 0) + ", " + FormatFixed(o.y, 0);
+        EXPECT_NE(r.find(label + "\\tab "), std::string::npos) << label;
+        EXPECT_NE(r.find("\\tab " + position + "\\tab "), std::string::npos) << position;
+    }
+    // Copy 1 mirrors y and moves by its offset: not through the origin.
+    EXPECT_NE(r.find("\\tab 500, 1000\\tab "), std::string::npos);
+    // The model is not touched: no working points, record 0 as it was.
+    EXPECT_EQ(NPunt, 3);
+}
+
+TEST_F(ReportRunTest, BillInParagraphsAddsUpByNumber) {
+    billModel();
+    const std::string r = build();
+    // Luminaires: 2 x 85.50 and 4 x 64 (both mirror copies); cables: the 10 m cable covers 8 m and
+    // 1 m of allowance, 25.00; products 3 x 10 and 2 x 5.50.
+    EXPECT_NE(r.find("A\\tab \\tab Downlight 2x26W\\tab 120\\tab 2\\tab 85.50\\tab 171.00\\tab "),
+              std::string::npos);
+    EXPECT_NE(r.find("B\\tab \\tab Batten 1x58W\\tab 280\\tab 4\\tab 64.00\\tab 256.00\\tab "),
+              std::string::npos);
+    EXPECT_NE(r.find("Cable 10 m\\tab 8.00\\tab 1\\tab 25.00\\tab 25.00"), std::string::npos);
+    EXPECT_NE(r.find("Junction box\\tab \\tab 3\\tab 10.00\\tab 30.00"), std::string::npos);
+    EXPECT_NE(r.find("{\\fldrslt 493.00}"), std::string::npos);
+    EXPECT_NE(r.find(" = 0.00+25.00+427.00+41.00 "), std::string::npos);
+    // Installed power 400 W over 100 m2 of floor.
+    EXPECT_NE(r.find("Total400\\par"), std::string::npos);
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab 4.00"), std::string::npos);
+    EXPECT_EQ(braceDepth(r), 0);
+}
+
+TEST_F(ReportRunTest, BillAsTablesWritesFormulaRows) {
+    billModel();
+    FilterExpo[kExpoBillTable] = 1;
+    const std::string r = build();
+    // Cables: title row 1, header row 2, the two lines 3 and 4, the installation row 5;
+    // luminaires: title 6, header 7, types 8 and 9, power rows 10 and 11; products: title 12,
+    // header 13, rows 14 and 15; the total 16.
+    EXPECT_NE(r.find("{=E5*F5\\\\# ,0.00}}{\\fldrslt 25.00}}"), std::string::npos);
+    EXPECT_NE(r.find("{=E8*F8"), std::string::npos);
+    EXPECT_NE(r.find("{=SUM(D8:D9)\\\\# 0,0}}{\\fldrslt 400}}"), std::string::npos);
+    EXPECT_NE(r.find("{=B10/100.0\\\\# ,0.000}}{\\fldrslt 4.00}}"), std::string::npos);
+    EXPECT_NE(r.find("{=SUM(G2:G15)\\\\# ,0.00}}{\\fldrslt 493.00}}"), std::string::npos);
+    EXPECT_EQ(braceDepth(r), 0);
+}
+
+TEST_F(ReportRunTest, SummaryRecordsHaveFiveOrEightFields) {
+    billModel();
+    std::strcpy(Reference, "Ref\twith tab\rand CR");
+    std::string error;
+    ASSERT_EQ(WriteProjectReport((dir_ / "r1.rtf").string(), ReportOptions{}, &error), 0) << error;
+    FilterExpo[kExpoBill] = 0;
+    ASSERT_EQ(WriteProjectReport((dir_ / "r2.rtf").string(), ReportOptions{}, &error), 0) << error;
+    const std::string summary = readFile("summary.txt");
+    ASSERT_EQ(summary.front(), '\r');
+    EXPECT_NE(summary.back(), '\r');
+    const std::size_t second = summary.find('\r', 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string first = summary.substr(1, second - 1), last = summary.substr(second + 1);
+    EXPECT_EQ(count(first, "\t"), 7);
+    EXPECT_EQ(count(last, "\t"), 4);
+    EXPECT_NE(first.find("\tStudio\t-\tRef with tab and CR\t2026-01-01\tEUR\t493\t986"), std::string::npos)
+        << first;
+}
+
+TEST_F(ReportRunTest, CablesAreChosenAtThreeLevels) {
+    wirenum = 2;
+    wirelen[0] = 10;
+    wiretol[0] = 1;
+    wirelen[1] = 25;
+    wiretol[1] = 5;
+    struct Case {
+        float x;
+        int32_t cable;
+    };
+    const Case cases[] = {{24.3f, 1},   {19.0f, -1}, {-12.0f, 1}, {-8.0f, 0},
+                          {-30.0f, -1}, {0.0f, -1},  {10.0f, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(WireChoose(c.x), c.cable) << c.x;
+    wirenum = 0;
+    EXPECT_EQ(WireChoose(5), -1);
+    // A polyline of five vertices: four segments, 2 m of allowance.
+    const int32_t p = MakePlin({Pt(0, 0, 0), Pt(100, 0, 0), Pt(200, 0, 0), Pt(300, 0, 0), Pt(400, 0, 0)});
+    Plin[p].type = kLineTypeCable;
+    Plin[p].vis = 1;
+    float allowance = 0;
+    EXPECT_FLOAT_EQ(WireLength(-(NLin_ + p), &allowance), 4.0f);
+    EXPECT_FLOAT_EQ(allowance, 2.0f);
+}
+
+TEST_F(ReportRunTest, PricesAreLookedUpExactlyAndNeverBorrowed) {
+    FilterExpo[kExpoBill] = 1;
+    MakeSquareFace(0, 0, 1000);
+    lamp("Batten 1x58W", 70);
+    lamp("Spot (2/0)", 10); // a count with b = 0 counts one item per placement
+    IndexSorg();
+    ComputoAltri[0] = 1;
+    ComputoAltri[2] = 4; // its price is no number: 0, not the price of the row before
+    ComputoAltri[kComputoSize - 1] = 3;
+    const std::string r = build();
+    // "Batten 1x58W long" stands first but is another model.
+    EXPECT_NE(r.find("Batten 1x58W\\tab 70\\tab 1\\tab 64.00\\tab 64.00"), std::string::npos);
+    EXPECT_NE(r.find("Spot \\tab 10\\tab 1\\tab 40.00\\tab 40.00"), std::string::npos);
+    EXPECT_NE(r.find("Broken price\\tab \\tab 4\\tab 0.00\\tab 0.00"), std::string::npos);
+    // Column 1 lacks in the Spot's line: no price, not the last field.
+    writeFile(kPrefFileName, "L2val01\t1\nF_sgdir\tcat/\nF_sgnam\tHouse\n");
+    const std::string r1 = build();
+    EXPECT_NE(r1.find("Spot \\tab 10\\tab 1\\tab N.D.\\tab N.D."), std::string::npos);
+    EXPECT_NE(r1.find("Batten 1x58W\\tab 70\\tab 1\\tab 60.00"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, OneCountingRuleForSwitchedOffLuminaires) {
+    FilterExpo[kExpoBill] = 1;
+    lamp("Batten 1x58W", 70);
+    lamp("Batten 1x58W", 70);
+    lamp("Batten 1x58W", 70);
+    IndexSorg();
+    Sorg[1].on = 0; // the type's first placement
+    Sorg[3].on = 0; // a later one
+    const std::string r = build();
+    EXPECT_NE(r.find("Batten 1x58W\\tab 210\\tab 3\\tab "), std::string::npos);
+    // Without faces there is no floor area: no power per area, no division.
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab -"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, ACurrencyColumnWithoutAConversionFactorIsRefused) {
+    writeFile(kPrefFileName, "L2val01\t15\n");
+    const int beeps = BeepCount();
+    EXPECT_EQ(ReportCurrencyColumn(0), 0);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    writeFile(kPrefFileName, "L2val02\t11\n");
+    EXPECT_EQ(ReportCurrencyColumn(1), 11);
+}
+
+TEST_F(ReportRunTest, AFailedSaveLeavesNoHalfFile) {
+    billModel();
+    writeFile("old.rtf", "previous report");
+    SaveFile_FailNextBegin(ENOSPC);
+    std::string error;
+    EXPECT_NE(WriteProjectReport((dir_ / "old.rtf").string(), ReportOptions{}, &error), 0);
+    EXPECT_NE(error.find("space"), std::string::npos) << error;
+    EXPECT_EQ(readFile("old.rtf"), "previous report");
+    SaveFile_FailNextBegin(0);
+}
+
+TEST_F(ReportRunTest, SiteRowWritesTheSolarHourInHoursAndMinutes) {
+    FilterExpo[kExpoSite] = 1;
+    std::strcpy(Place.Name, "Roma");
+    Place.latitude = 41.9f;
+    Place.day = 21;
+    Place.month = 6;
+    Place.hour = 10.5f;
+    Place.albedo = 0.2f;
+    Sun.powSun = 800;
+    Sun.powSky = 100;
+    const std::string r = build();
+    EXPECT_NE(r.find("Roma\\tab 41.90\\tab 21\\tab 6\\tab 10.30\\tab 800\\tab 100\\tab 20\\par\r"),
+              std::string::npos);
+}
+
+TEST_F(ReportRunTest, ListsFollowTheSelection) {
+    FilterExpo[kExpoFaces] = FilterExpo[kExpoHoles] = 1;
+    const int32_t a = MakeSquareFace(0, 0, 100), b = MakeSquareFace(200, 0, 100),
+                  c = MakeSquareFace(400, 0, 100);
+    for (const int32_t f : {a, b, c})
+        Face[f].vis = 1;
+    MakeHole(a, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
+    Face[c].vis = 0;
+    // Nothing selected: the visible faces and the holes of visible faces.
+    std::string r = build();
+    EXPECT_NE(r.find("\\par\r1\\tab Layer 0"), std::string::npos);
+    EXPECT_NE(r.find("\\par\r2\\tab Layer 0"), std::string::npos);
+    EXPECT_EQ(r.find("\\par\r3\\tab Layer 0"), std::string::npos);
+    EXPECT_NE(r.find("\\par\r1\\tab Face\\tab 1"), std::string::npos);
+    // Faces 3 (hidden) and 1 selected: both, in that order; no hole rows while a selection stands.
+    Select(kKindFace, {c, a});
+    r = build();
+    const std::size_t third = r.find("\\par\r3\\tab Layer 0"), first = r.find("\\par\r1\\tab Layer 0");
+    ASSERT_NE(third, std::string::npos);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(third, first);
+    EXPECT_EQ(r.find("\\par\r2\\tab Layer 0"), std::string::npos);
+    EXPECT_EQ(r.find("\\tab Face\\tab 1"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, RoadInstallationDataUseTheLocaleSeparatorInTheCrossSection) {
+    FilterExpo[kExpoSorg] = FilterExpo[kExpoRoadData] = 1;
+    const int32_t road = MakeSquareFace(0, 0, 2000);
+    Face[road].user = 8;
+    Face[road].laneN = 5;
+    Face[road].laneW = 350;
+    Face[road].walkL = 150;
+    lamp("Street light", 100);
+    IndexSorg();
+    decimalPoint = ',';
+    const std::string r = build();
+    EXPECT_NE(r.find("Cross-section, m : (1,50)+3,50+3,50+3,50+3,50+3,50\\tab \\par\r"), std::string::npos);
+    // No plan picture cached: the picture paragraph says so.
+    EXPECT_NE(r.find(" \\qc PICTURE\\par\r"), std::string::npos);
+    decimalPoint = '.';
+    // Without a road face only the heading and the picture: no installation data.
+    Face[road].user = 0;
+    EXPECT_EQ(build().find("Cross-section"), std::string::npos);
+}
+
+TEST_F(ReportRunTest, PlainTextReportsHaveNoRtf) {
+    billModel();
+    FilterExpo[kExpoFaces] = 1;
+    FilterExpo[kExpoBillTable] = 1; // tables exist only in RTF: paragraphs
+    const std::string r = build(false);
+    EXPECT_EQ(r.find('\\'), std::string::npos);
+    EXPECT_EQ(r.find('\r'), std::string::npos);
+    EXPECT_NE(r.find("Model size (X, Y, Z): 10.00 x 10.00 x 0.00 m\n"), std::string::npos);
+    EXPECT_NE(r.find("1\tLayer 0\tReflecting surface\t100.0\t"), std::string::npos);
+    EXPECT_NE(r.find("493.00"), std::string::npos);
+}
+
+} // namespace
