@@ -286,27 +286,13 @@ void addLuminaires(std::vector<ShotEmitter> &out) {
         e.state.PTST = Point3D{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ};
         out.push_back(e);
         // The mirrored copies, each in the frame through its mirrored points.
-        const Point3D b0 = WorldPointOrOrigin(s.Bn0), b1 = WorldPointOrOrigin(s.Bn1), b2 = WorldPointOrOrigin(s.Bn2);
-        const float dx = b2.x - b0.x, dy = b2.y - b0.y;
         for (int32_t k = 1; k <= 3; ++k) {
             if (!SorgHasCopy(s, k)) continue;
-            const Point3D &off = symbeamP[k - 1];
-            const Point3D m = SorgMirror(e.state.PTST, k);
-            const Point3D o{m.x + off.x, m.y + off.y, m.z + off.z};
-            const Point3D a1 = SorgMirror(b1, k);
-            Point3D a2;
-            if (SorgSymType == 0) {
-                const Point3D m2 = SorgMirror(b2, k);
-                a2 = Point3D{m2.x + off.x, m2.y + off.y, m2.z + off.z};
-            } else if (k == 1) {
-                a2 = Point3D{o.x - dx, o.y + dy, o.z};
-            } else if (k == 2) {
-                a2 = Point3D{o.x + dx, o.y - dy, o.z};
-            } else {
-                a2 = Point3D{o.x - dx, o.y - dy, o.z};
-            }
+            Point3D o;
+            Sys3D frame;
+            SorgCopyFrame(s, k, 1.0f, &o, &frame);
             ShotEmitter c = e;
-            SetInvUCS(&c.state.UCST, &o, &a1, &a2);
+            c.state.UCST = frame;
             c.state.PTST = o;
             out.push_back(c);
         }
@@ -341,6 +327,31 @@ float playingFieldVeil() {
 }
 
 } // namespace
+
+void SorgCopyFrame(const SORG &s, int32_t k, float g, Point3D *position, Sys3D *frame) {
+    const auto scaled = [g](const Point3D &p) { return Point3D{p.x * g, p.y * g, p.z * g}; };
+    const Point3D origin{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ};
+    const Point3D b0 = WorldPointOrOrigin(s.Bn0), b1 = WorldPointOrOrigin(s.Bn1),
+                  b2 = WorldPointOrOrigin(s.Bn2);
+    const float dx = b2.x - b0.x, dy = b2.y - b0.y;
+    const Point3D &off = symbeamP[k - 1];
+    const Point3D m = SorgMirror(origin, k);
+    const Point3D o = scaled(Point3D{m.x + off.x, m.y + off.y, m.z + off.z});
+    const Point3D a1 = scaled(SorgMirror(b1, k));
+    Point3D a2;
+    if (SorgSymType == 0) {
+        const Point3D m2 = SorgMirror(b2, k);
+        a2 = scaled(Point3D{m2.x + off.x, m2.y + off.y, m2.z + off.z});
+    } else if (k == 1) {
+        a2 = Point3D{o.x - dx, o.y + dy, o.z};
+    } else if (k == 2) {
+        a2 = Point3D{o.x + dx, o.y - dy, o.z};
+    } else {
+        a2 = Point3D{o.x - dx, o.y - dy, o.z};
+    }
+    *position = o;
+    SetInvUCS(frame, &o, &a1, &a2);
+}
 
 std::vector<ShotEmitter> DirectEmitters() {
     std::vector<ShotEmitter> out;
