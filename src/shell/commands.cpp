@@ -3,6 +3,7 @@
 #include "shell/commands.h"
 
 #include "calc/callight.h"
+#include "calc/pollution.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
@@ -22,6 +23,7 @@
 #include "platform/application.h"
 #include "platform/menubar.h"
 #include "platform/windows.h"
+#include "results/glaredlg.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -262,6 +264,22 @@ const CommandCase kCommands[] = {
     {FourCharCode("ICAL"),
      [] {
          CalLight();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IPOL"),
+     [] {
+         CalPollution();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IGLR"),
+     [] {
+         GlareDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("ISDE"),
+     [] {
+         View ^= 0x10; // the plan seen from the other side
+         redraw();
          return kCommandNotHandled;
      }},
     {FourCharCode("OHRS"),

@@ -5,6 +5,8 @@
 
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
+#include "calc/callightdlg.h"
+#include "calc/luminthreshold.h"
 #include "calc/calcstate.h"
 #include "calc/occlusion.h"
 #include "calc/resultgrids.h"
@@ -30,6 +32,7 @@
 #include "persist/undo.h"
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
+#include "results/glaredlg.h"
 #include "results/modemap.h"
 #include "shell/alerts.h"
 #include "shell/document.h"
@@ -98,6 +101,9 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Spkr_Reset, kProgram),
     QRV_RESET(ViewSettings_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
+    QRV_RESET(GlareDlg_Reset, kProgram),
+    QRV_RESET(CalLightDlg_Reset, kProgram),
+    QRV_RESET(LuminThreshold_Reset, kProgram),
     QRV_RESET(ListDB_Free, kProgram),
     QRV_RESET(ProgDlg_Reset, kProgram),
     QRV_RESET(TDEF_Reset, kProgram),
