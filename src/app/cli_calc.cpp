@@ -4,7 +4,8 @@
 // saves the document with its results, and prints what the calculation gives as "key: value"
 // lines: the project, its size, the passes and the unshot residual, the threads and the time,
 // then one line per face of use 0 or 1 with cells (its counted cells and their least, mean and
-// largest illuminance) and the area-weighted mean illuminance over the reflecting surfaces.
+// largest illuminance) and the area-weighted mean illuminance over the reflecting surfaces, and for
+// a project with a road its road figures and those of each observer.
 #include "app/cli.h"
 #include "calc/calccheck.h"
 #include "calc/calcclose.h"
@@ -14,11 +15,13 @@
 #include "calc/resultgrids.h"
 #include "calc/shoot.h"
 #include "elementi/faces.h"
+#include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/tables.h"
 #include "input/regions.h"
 #include "persist/projectfile.h"
 #include "persist/projectopen.h"
+#include "results/road.h"
 #include "results/statistics.h"
 #include "shell/document.h"
 #include "support/strings.h"
@@ -96,6 +99,25 @@ void printFaces(Totals *totals) {
         }
         if (cells > 0) addSurface(totals, fig, area / cells, cells);
     }
+}
+
+// The road figures of the first road face, when there is one: the road as a whole, then each
+// observer camera with its threshold increment.
+void printRoad() {
+    const int32_t face = ExistsRoad(nullptr, nullptr);
+    float Em[kRoadObserversMax + 1] = {}, Lm[kRoadObserversMax + 1] = {}, Uo[kRoadObserversMax + 1] = {},
+                                 Ul[kRoadObserversMax + 1] = {}, TI[kRoadObserversMax + 1] = {};
+    float Emin = 0, Emax = 0, Lmin = 0, Lmax = 0;
+    if (face == 0 || ResultValue_RoadCalc(face, Em, &Emin, &Emax, Lm, &Lmin, &Lmax, Uo, Ul, TI) != 0) return;
+    std::printf("road: face %d mean_lx %s min_lx %s max_lx %s mean_cd_m2 %s min_cd_m2 %s max_cd_m2 %s "
+                "uo_percent %s ul_percent %s\n",
+                face, fixed(Em[0], 2).c_str(), fixed(Emin, 2).c_str(), fixed(Emax, 2).c_str(),
+                fixed(Lm[0], 3).c_str(), fixed(Lmin, 3).c_str(), fixed(Lmax, 3).c_str(),
+                fixed(Uo[0], 1).c_str(), fixed(Ul[0], 1).c_str());
+    for (int32_t k = 1; k <= std::min<int32_t>(NCamr, kRoadObserversMax); ++k)
+        std::printf("observer %d: mean_cd_m2 %s uo_percent %s ul_percent %s veil_cd_m2 %s ti_percent %s\n", k,
+                    fixed(Lm[k], 3).c_str(), fixed(Uo[k], 1).c_str(), fixed(Ul[k], 1).c_str(),
+                    fixed(Camr[static_cast<std::size_t>(k)].Lveil, 3).c_str(), fixed(TI[k], 1).c_str());
 }
 
 } // namespace
@@ -193,6 +215,7 @@ int cliCalc(const CliArgs &args) {
     printFaces(&totals);
     std::printf("surfaces_mean_lx: %s\n",
                 fixed(totals.area > 0 ? totals.weighted / totals.area : 0.0, 2).c_str());
+    printRoad();
     std::fflush(stdout);
     return 0;
 }

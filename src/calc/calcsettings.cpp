@@ -2,6 +2,8 @@
 // and the basis of the proposed influence limit.
 #include "calc/calcsettings.h"
 
+#include "calc/direct.h"
+#include "calc/roadglare.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "support/prefs.h"
@@ -31,12 +33,16 @@ int32_t Calc_ottimizzaLuminanza = 0;
 float LuminF[kLuminBins + 1] = {};
 uint8_t MLyer4calc[32] = {};
 float GScale = 1.0f;
+float GRmult = 1.0f;
+float Qo[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0}; // kept equal to kDefaultQo
 
 namespace {
 
 // Body sample steps of precisions 0, 1 and 2 before the preferences are read (the shipped
 // preferences' values), cm.
 constexpr float kDefaultStep4Sorg[3] = {50.0f, 25.0f, 10.0f};
+// q0 of the road reflection tables before the preferences are read: C1, C2, and the R table.
+constexpr float kDefaultQo[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
 
 } // namespace
 
@@ -82,4 +88,12 @@ void CalcSettings_Reset() {
         f = 0.0f;
     std::memset(MLyer4calc, 0, sizeof MLyer4calc);
     GScale = 1.0f;
+}
+
+void CalcStartValues_Reset() {
+    GRmult = 1.0f;
+    RoadGlare_Reset();
+    Direct_Reset();
+    std::memcpy(Qo, kDefaultQo, sizeof Qo);
+    BPath_Free();
 }

@@ -9,8 +9,9 @@
 // occlusion tests (occlusion.h).
 //
 // Beside them, the start-up values that other parts of the calculation read: the glare-rating
-// multiplier, the driver's age of road glare, the average luminance coefficients of the road
-// reflection tables, and the traced rays of the optic simulation.
+// multiplier, the average luminance coefficients of the road reflection tables, and the traced
+// rays of the optic simulation (the driver's age of road glare is declared with the road glare,
+// roadglare.h).
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -73,9 +74,8 @@ void CalcSettings_Reset();
 
 // ---- Glare, road reflection and optic simulation ----
 
-extern float GRmult;      // multiplier of the glare rating GR
-extern int32_t DriverAge; // driver's age of road glare, years
-extern float Qo[8];       // default average luminance coefficients of road surfaces
+extern float GRmult; // multiplier of the glare rating GR
+extern float Qo[8];  // default average luminance coefficients of road surfaces
 
 // One traced ray of the optic simulation: up to 20 hops from the lamp, the intensity it carries
 // and the direction it finally leaves in.
@@ -106,6 +106,6 @@ int32_t BPath_Allocate();
 // Frees bpath and sets it to null.
 void BPath_Free();
 
-// Start-up values: GRmult 1, DriverAge 23, no veiling term (Direct_Reset), the q0 of the road
-// tables (0.10, 0.07, 0.07), no traced rays.
+// Start-up values: GRmult 1, DriverAge 23 (RoadGlare_Reset), no veiling term (Direct_Reset), the q0 of the
+// road tables (0.10, 0.07, 0.07), no traced rays.
 void CalcStartValues_Reset();

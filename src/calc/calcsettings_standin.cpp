@@ -1,13 +1,8 @@
-// Stand-in calculation settings with their start-up values, and the traced rays' storage.
+// Stand-in storage of the traced rays of the optic simulation.
 #include "calc/calcsettings.h"
-#include "calc/direct.h"
 
-#include <cstring>
 #include <new>
 
-float GRmult = 1.0f;
-int32_t DriverAge = 23;
-float Qo[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
 TracedRay **bpath = nullptr;
 
 int32_t BPath_Allocate() {
@@ -33,13 +28,4 @@ void BPath_Free() {
         delete[] bpath[c];
     delete[] bpath;
     bpath = nullptr;
-}
-
-void CalcStartValues_Reset() {
-    GRmult = 1.0f;
-    DriverAge = 23;
-    Direct_Reset();
-    const float q[8] = {0.10f, 0.07f, 0.07f, 0, 0, 0, 0, 0};
-    std::memcpy(Qo, q, sizeof Qo);
-    BPath_Free();
 }

@@ -2,6 +2,7 @@
 #include "calc/callight.h"
 
 #include "calc/calccheck.h"
+#include "calc/callightdlg.h"
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
 #include "calc/intensity.h"
@@ -332,6 +333,11 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
 }
 
 int32_t CalLight() {
+    // The settings dialog first: it sets the passes to run (MaxNReflex), and builds the grids when
+    // the calculation starts afresh.
+    PrepareClimate(&Sun, &Place);
+    const int32_t exit = CalLightDlg();
+    if (exit != 1 && exit != kCalLightRestart) return 0;
     ProgDlgCalcMonitor monitor;
     CalLight(monitor, CalcRunOptions{});
     return 0;

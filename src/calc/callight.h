@@ -8,7 +8,7 @@
 // beeps, and reports the elapsed time. The user can stop at any time and keep or discard the
 // unfinished pass (calcclose.h).
 //
-// Settings, from the document (the settings dialog is not part of the command here):
+// Settings, from the document (the desktop command sets them with its dialog first):
 //   MaxNReflex   reflection passes to run now (CalcRunOptions::passes replaces it); it becomes
 //                the pass number at which the loop stops, so a second run with results present
 //                adds that many passes to those done
@@ -43,8 +43,9 @@ struct CalcRunResult {
     std::string message;  // the closing message, or why it was refused (UTF-8)
 };
 
-// The calculate command of the desktop program: the progress window and its questions, the
-// document's settings. Returns 0.
+// The calculate command of the desktop program: the settings dialog (CalLightDlg; Cancel ends the
+// command), then the calculation with the settings it leaves, in the progress window with its
+// questions. Returns 0.
 int32_t CalLight();
 // The same reporting through monitor, with options.
 CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options);

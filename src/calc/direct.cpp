@@ -288,10 +288,11 @@ void addLuminaires(std::vector<ShotEmitter> &out) {
         // The mirrored copies, each in the frame through its mirrored points.
         for (int32_t k = 1; k <= 3; ++k) {
             if (!SorgHasCopy(s, k)) continue;
-            Point3D o, a1, a2;
-            SorgCopyFrame(s, k, &o, &a1, &a2);
+            Point3D o;
+            Sys3D frame;
+            SorgCopyFrame(s, k, 1.0f, &o, &frame);
             ShotEmitter c = e;
-            SetInvUCS(&c.state.UCST, &o, &a1, &a2);
+            c.state.UCST = frame;
             c.state.PTST = o;
             out.push_back(c);
         }
@@ -345,6 +346,17 @@ void SorgCopyFrame(const SORG &s, int32_t k, Point3D *origin, Point3D *aim, Poin
     } else {
         *orientation = Point3D{o.x - dx, o.y - dy, o.z};
     }
+}
+
+void SorgCopyFrame(const SORG &s, int32_t k, float g, Point3D *position, Sys3D *frame) {
+    Point3D o, a1, a2;
+    SorgCopyFrame(s, k, &o, &a1, &a2);
+    const auto scaled = [g](const Point3D &p) { return Point3D{p.x * g, p.y * g, p.z * g}; };
+    o = scaled(o);
+    a1 = scaled(a1);
+    a2 = scaled(a2);
+    *position = o;
+    SetInvUCS(frame, &o, &a1, &a2);
 }
 
 std::vector<ShotEmitter> DirectEmitters() {

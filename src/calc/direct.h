@@ -7,6 +7,7 @@
 #pragma once
 
 #include "calc/shoot.h"
+#include "fGraf3D/3d.h"
 #include "photometry/sorg.h"
 
 #include <cstdint>
@@ -39,6 +40,12 @@ int32_t CalDiretta(const ShotStage &stage);
 // zenith last (each with its share of the sky's light in SUST), the cells of every opening whose
 // daylight is shot, then each lit luminaire followed by its mirrored copies.
 std::vector<ShotEmitter> DirectEmitters();
+
+// Mirror copy k (1..3) of luminaire s: its position (the mirrored origin of Bucs moved by
+// symbeamP[k - 1]) and its frame through the mirrored aiming point and a third point (the mirrored
+// Bn2 moved by the offset when SorgSymType is 0, else the copy's position moved by the mirrored
+// horizontal offset from Bn0 to Bn2), every point scaled by g (the frame's axes do not change).
+void SorgCopyFrame(const SORG &s, int32_t k, float g, Point3D *position, Sys3D *frame);
 
 // No veiling term (new document, tests).
 void Direct_Reset();

@@ -16,6 +16,7 @@
 #include "input/ucs.h"
 #include "persist/endian.h"
 #include "report/projtexts.h"
+#include "results/isolinebounds.h"
 #include "results/modemap.h"
 #include "shell/document.h"
 #include "shell/globals.h"
@@ -138,11 +139,12 @@ std::vector<Field> settingsFields() {
         Bytes("dlg_listSel", 75119, dlg_listSel, 1024),
         I16f("CurvSpOrd", 76143, &CurvSpOrd,
              [](void *v, const void *) {
-                 if (as<int16_t>(v) < 1) as<int16_t>(v) = 4;
+                 if (as<int16_t>(v) < 1 || as<int16_t>(v) > kMaxSplineOrder) as<int16_t>(v) = 4;
              }),
         I16f("CurvSpPts", 76145, &CurvSpPts,
              [](void *v, const void *) {
-                 if (as<int16_t>(v) < 1) as<int16_t>(v) = 5;
+                 // Points per segment times the segments of an isoline must stay countable in 16 bits.
+                 if (as<int16_t>(v) < 1 || as<int16_t>(v) > kMaxSplinePoints) as<int16_t>(v) = 5;
              }),
         F("RDEF", 76147, &RDEF, 1, kRoadDefEndianMap, kRoadDefStoredSize),
         Reserved("ZoneName", 76543, 14253, 0),
@@ -287,7 +289,10 @@ std::vector<Field> trailerFields() {
              [](void *v, const void *) {
                  if (as<int32_t>(v) > 12 || as<int32_t>(v) < 0) as<int32_t>(v) = 2;
              }),
-        I32f("curveNume", 12, &curveNume),
+        I32f("curveNume", 12, &curveNume,
+             [](void *v, const void *) {
+                 if (as<int32_t>(v) < 1 || as<int32_t>(v) > kMaxCurveLevels) as<int32_t>(v) = 10;
+             }),
         I32f("RoomGrid", 16, &RoomGrid,
              [](void *v, const void *) {
                  if (as<int32_t>(v) <= 0) as<int32_t>(v) = 50;

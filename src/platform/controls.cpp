@@ -2,6 +2,7 @@
 // semantics, pop-up items and swatches, drawing views painted through a Canvas, and lists whose
 // cells come from a data callback.
 #include "platform/canvas.h"
+#include "platform/localized.h"
 #include "platform/windows.h"
 #include "platform/windows_internal.h"
 
@@ -78,7 +79,11 @@ class ListModel : public QAbstractTableModel {
 public:
     ListModel(std::vector<uint32_t> columns, int32_t count, ListDataCallback data, QObject *parent)
         : QAbstractTableModel(parent), columns_(std::move(columns)), count_(std::max(count, 0)),
-          data_(std::move(data)) {}
+          data_(std::move(data)) {
+        order_.resize(static_cast<std::size_t>(count_));
+        for (int32_t i = 0; i < count_; ++i)
+            order_[static_cast<std::size_t>(i)] = i + 1;
+    }
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : count_; }
     int columnCount(const QModelIndex &parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -86,16 +91,61 @@ public:
     QVariant data(const QModelIndex &index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || !data_) return QVariant();
         std::string text;
-        if (data_(index.row() + 1, columns_[static_cast<std::size_t>(index.column())], &text) != 0)
+        if (data_(itemAt(index.row()), columns_[static_cast<std::size_t>(index.column())], &text) != 0)
             return QVariant();
         return QString::fromStdString(text);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+            section >= static_cast<int>(columns_.size()))
+            return QAbstractTableModel::headerData(section, orientation, role);
+        const std::string key = "list." + fourCharText(columns_[static_cast<std::size_t>(section)]);
+        if (!hasLocalizedString(key.c_str()))
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return QString::fromStdString(localizedString(key.c_str()));
+    }
+    // Rows in the order compare gives for the column's property (a click on its header).
+    void sort(int column, Qt::SortOrder order) override {
+        if (!compare_ || column < 0 || column >= static_cast<int>(columns_.size())) return;
+        const uint32_t property = columns_[static_cast<std::size_t>(column)];
+        Q_EMIT layoutAboutToBeChanged();
+        std::stable_sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+            return order == Qt::AscendingOrder ? compare_(a, b, property) : compare_(b, a, property);
+        });
+        Q_EMIT layoutChanged();
+    }
+    void setCompare(ListCompareCallback compare) { compare_ = std::move(compare); }
+    bool sortable() const { return static_cast<bool>(compare_); }
+    // The item shown in row (from 0), and the row of an item (from 1); -1 when none.
+    int32_t itemAt(int row) const {
+        return row >= 0 && row < count_ ? order_[static_cast<std::size_t>(row)] : 0;
+    }
+    int rowOf(int32_t item) const {
+        const auto it = std::find(order_.begin(), order_.end(), item);
+        return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
     }
 
 private:
     std::vector<uint32_t> columns_;
     int32_t count_;
     ListDataCallback data_;
+    std::vector<int32_t> order_; // the item of each row
+    ListCompareCallback compare_;
 };
+
+ListModel *listModelOf(QAbstractItemView *view) {
+    return view != nullptr ? dynamic_cast<ListModel *>(view->model()) : nullptr;
+}
+
+// The item of a row of the list's model (rows and items agree in a model of another kind).
+int32_t itemOfRow(QAbstractItemView *view, int row) {
+    if (const ListModel *m = listModelOf(view)) return m->itemAt(row);
+    return row + 1;
+}
+int rowOfItem(QAbstractItemView *view, int32_t item) {
+    if (const ListModel *m = listModelOf(view)) return m->rowOf(item);
+    return item - 1;
+}
 
 // Selection notifications are sent for what a person does, not for selectListItem.
 bool selectingByProgram = false;
@@ -395,15 +445,15 @@ void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns,
     if (!notify) return;
     WindowFilter *filter = w->filter;
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, filter,
-                     [filter, c, notify](const QModelIndex &current) {
+                     [filter, c, notify, view](const QModelIndex &current) {
                          if (filter->record == nullptr || selectingByProgram) return;
-                         notify(filter->record, c, current.isValid() ? current.row() + 1 : 0,
+                         notify(filter->record, c, current.isValid() ? itemOfRow(view, current.row()) : 0,
                                 ListMessage::SelectionChanged);
                      });
     QObject::connect(view, &QAbstractItemView::doubleClicked, filter,
-                     [filter, c, notify](const QModelIndex &index) {
+                     [filter, c, notify, view](const QModelIndex &index) {
                          if (filter->record == nullptr || !index.isValid()) return;
-                         notify(filter->record, c, index.row() + 1, ListMessage::DoubleClick);
+                         notify(filter->record, c, itemOfRow(view, index.row()), ListMessage::DoubleClick);
                      });
 }
 
@@ -416,17 +466,18 @@ int32_t listSelectedItem(WindowRef w, ControlID c) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
     if (view == nullptr || view->selectionModel() == nullptr) return 0;
     const QModelIndexList rows = view->selectionModel()->selectedRows();
-    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+    return rows.isEmpty() ? 0 : itemOfRow(view, rows.first().row());
 }
 
 void selectListItem(WindowRef w, ControlID c, int32_t item) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
     if (view == nullptr || view->model() == nullptr || view->selectionModel() == nullptr) return;
     selectingByProgram = true;
-    if (item < 1 || item > view->model()->rowCount()) {
+    const int row = rowOfItem(view, item);
+    if (item < 1 || row < 0 || row >= view->model()->rowCount()) {
         view->selectionModel()->clear();
     } else {
-        const QModelIndex index = view->model()->index(item - 1, 0);
+        const QModelIndex index = view->model()->index(row, 0);
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                            QItemSelectionModel::Rows);
         view->scrollTo(index, QAbstractItemView::PositionAtCenter);
@@ -437,7 +488,34 @@ void selectListItem(WindowRef w, ControlID c, int32_t item) {
 std::string listCellText(WindowRef w, ControlID c, int32_t item, int32_t column) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
     if (view == nullptr || view->model() == nullptr) return std::string();
-    return view->model()->data(view->model()->index(item - 1, column)).toString().toStdString();
+    const int row = rowOfItem(view, item);
+    return view->model()->data(view->model()->index(row, column)).toString().toStdString();
+}
+
+void setListCompare(WindowRef w, ControlID c, ListCompareCallback compare) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    ListModel *model = listModelOf(view);
+    if (model == nullptr) return;
+    model->setCompare(std::move(compare));
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        tree->setSortingEnabled(model->sortable());
+        if (model->sortable()) tree->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    } else if (auto *table = qobject_cast<QTableView *>(view)) {
+        table->setSortingEnabled(model->sortable());
+        if (model->sortable()) table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+}
+
+void sortList(WindowRef w, ControlID c, int32_t column, bool ascending) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (ListModel *model = listModelOf(view))
+        model->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int32_t listItemAtRow(WindowRef w, ControlID c, int32_t row) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr || row < 1 || row > view->model()->rowCount()) return 0;
+    return itemOfRow(view, row - 1);
 }
 
 // ---- what a person does ----
@@ -471,8 +549,10 @@ void userChoose(WindowRef w, ControlID c, int32_t value) {
 
 void userSelectListItem(WindowRef w, ControlID c, int32_t item, bool doubleClick) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
-    if (view == nullptr || view->model() == nullptr || item < 1 || item > view->model()->rowCount()) return;
-    const QModelIndex index = view->model()->index(item - 1, 0);
+    if (view == nullptr || view->model() == nullptr || item < 1) return;
+    const int row = rowOfItem(view, item);
+    if (row < 0 || row >= view->model()->rowCount()) return;
+    const QModelIndex index = view->model()->index(row, 0);
     view->selectionModel()->setCurrentIndex(index,
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (doubleClick) Q_EMIT view->doubleClicked(index);

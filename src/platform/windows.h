@@ -205,8 +205,18 @@ int32_t listItemCount(WindowRef w, ControlID c);
 int32_t listSelectedItem(WindowRef w, ControlID c);
 // Selects an item (0 clears the selection) and scrolls it to the middle of the view.
 void selectListItem(WindowRef w, ControlID c, int32_t item);
-// The text the list shows in a cell (tests).
+// The text the list shows in a cell of an item (tests).
 std::string listCellText(WindowRef w, ControlID c, int32_t item, int32_t column);
+// Orders two items by one property (column): true when item1 comes before item2.
+using ListCompareCallback = std::function<bool(int32_t item1, int32_t item2, uint32_t property)>;
+// Lets the person sort the list by a column (a click on its header) with compare; the items keep
+// their numbers, only the rows they are shown in change. Column headers show the localized text of
+// the key "list.<property>" when there is one.
+void setListCompare(WindowRef w, ControlID c, ListCompareCallback compare);
+// Sorts the list by a column (from 0) as a click on its header does.
+void sortList(WindowRef w, ControlID c, int32_t column, bool ascending);
+// The item shown in a row (from 1, top to bottom); 0 when there is no such row.
+int32_t listItemAtRow(WindowRef w, ControlID c, int32_t row);
 
 // ---- what a person does (the test injector acts through these) ----
 

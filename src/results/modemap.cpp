@@ -7,6 +7,7 @@
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
+#include "results/isolinebounds.h"
 #include "support/prefs.h"
 #include "support/textfile.h"
 #include "view/view.h"
@@ -34,9 +35,6 @@ constexpr int32_t kDefaultValuColor = 255; // black
 
 // Bounds of the settings read from the preferences.
 constexpr int32_t kPaletteLast = 255;
-constexpr int32_t kMaxCurveLevels = 100;
-constexpr int32_t kMaxSplineOrder = 10;
-constexpr int32_t kMaxSplinePoints = 50;
 } // namespace
 
 uint32_t ModeMap[3] = {kStartColour, kStartIsolines, kStartLabels};

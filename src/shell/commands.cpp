@@ -3,6 +3,7 @@
 #include "shell/commands.h"
 
 #include "calc/callight.h"
+#include "calc/pollution.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
@@ -23,6 +24,7 @@
 #include "platform/menubar.h"
 #include "platform/windows.h"
 #include "report/reportpictures.h"
+#include "results/glaredlg.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -263,6 +265,22 @@ const CommandCase kCommands[] = {
     {FourCharCode("ICAL"),
      [] {
          CalLight();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IPOL"),
+     [] {
+         CalPollution();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IGLR"),
+     [] {
+         GlareDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("ISDE"),
+     [] {
+         View ^= 0x10; // the plan seen from the other side
+         redraw();
          return kCommandNotHandled;
      }},
     {FourCharCode("OHRS"),

@@ -5,6 +5,8 @@
 
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
+#include "calc/callightdlg.h"
+#include "calc/luminthreshold.h"
 #include "calc/calcstate.h"
 #include "calc/occlusion.h"
 #include "calc/resultgrids.h"
@@ -31,6 +33,7 @@
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
 #include "report/reportsettings.h"
+#include "results/glaredlg.h"
 #include "results/modemap.h"
 #include "results/surfaceview.h"
 #include "shell/alerts.h"
@@ -101,6 +104,9 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Spkr_Reset, kProgram),
     QRV_RESET(ViewSettings_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
+    QRV_RESET(GlareDlg_Reset, kProgram),
+    QRV_RESET(CalLightDlg_Reset, kProgram),
+    QRV_RESET(LuminThreshold_Reset, kProgram),
     QRV_RESET(ListDB_Free, kProgram),
     QRV_RESET(ProgDlg_Reset, kProgram),
     QRV_RESET(TDEF_Reset, kProgram),

@@ -4,6 +4,7 @@
 
 #include "calc/calccheck.h"
 #include "calc/calcsettings.h"
+#include "calc/roadglare.h"
 #include "calc/site.h"
 #include "dialogs/dialogsettings.h"
 #include "elementi/faces.h"

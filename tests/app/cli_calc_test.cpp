@@ -168,6 +168,50 @@ TEST_F(CliCalcTest, CalculatesAPlainTextProject) {
     EXPECT_NEAR(number(value(r, "surfaces_mean_lx")), invariant, invariant * 0.005);
 }
 
+// The figures after each name of a "key: name value name value ..." line.
+std::map<std::string, double> figures(const std::string &text) {
+    std::map<std::string, double> out;
+    std::string name;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        const std::string word = text.substr(i, end - i);
+        if (name.empty()) {
+            name = word;
+        } else {
+            double v = 0.0;
+            std::from_chars(word.data(), word.data() + word.size(), v);
+            out[name] = v;
+            name.clear();
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+TEST_F(CliCalcTest, ARoadProjectPrintsItsRoadAndObserverFigures) {
+    // A 10 m road face under a luminaire 3 m high, one observer 6 m before it at 1.5 m.
+    CliRun r = run(quoted(std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_road.txt"));
+    ASSERT_EQ(r.status, 0);
+    std::map<std::string, double> road = figures(value(r, "road"));
+    EXPECT_EQ(road["face"], 1.0);
+    EXPECT_GT(road["mean_cd_m2"], 0.0);
+    EXPECT_LE(road["min_lx"], road["mean_lx"]);
+    EXPECT_LE(road["mean_lx"], road["max_lx"]);
+    EXPECT_NEAR(road["uo_percent"], 100.0 * road["min_cd_m2"] / road["mean_cd_m2"], 0.2);
+    EXPECT_GT(road["ul_percent"], 0.0);
+    EXPECT_LE(road["ul_percent"], 100.0);
+    std::map<std::string, double> observer = figures(value(r, "observer 1"));
+    EXPECT_GT(observer["veil_cd_m2"], 0.0);
+    EXPECT_GT(observer["ti_percent"], 0.0);
+    EXPECT_GT(observer["mean_cd_m2"], 0.0);
+    // A project without a road prints none.
+    r = run(quoted(std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_point_source.txt"));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(value(r, "road"), "");
+    EXPECT_EQ(value(r, "observer 1"), "");
+}
+
 TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
     const std::string box = saveBox();
     // A pipe is not replaced by the saved project: the save is refused and the pipe stays.

@@ -246,6 +246,15 @@ TEST_F(SettingsCorrection, EachFieldAsRead) {
     EXPECT_EQ(CurvSpOrd, 4);
     openWith<int16_t>(76145, -2);
     EXPECT_EQ(CurvSpPts, 5);
+    // Beyond what the isolines can use: an order above 10, more than 50 points a segment.
+    openWith<int16_t>(76143, 11);
+    EXPECT_EQ(CurvSpOrd, 4);
+    openWith<int16_t>(76143, 10);
+    EXPECT_EQ(CurvSpOrd, 10);
+    openWith<int16_t>(76145, 30000);
+    EXPECT_EQ(CurvSpPts, 5);
+    openWith<int16_t>(76145, 50);
+    EXPECT_EQ(CurvSpPts, 50);
     openWith<int16_t>(91408, 0);
     EXPECT_EQ(beamViewStep[0], 1);
     DeltaScrl = 33.0f;
@@ -302,6 +311,11 @@ TEST_F(SettingsCorrection, ModeMapWindowAndTrailer) {
     }
     openWith<int32_t>(16, 0, true);
     EXPECT_EQ(RoomGrid, 50);
+    // Isoline levels: 1 to 100; a huge count or none gives the default 10.
+    for (auto [stored, read] : {std::pair{2000000000, 10}, {0, 10}, {-5, 10}, {100, 100}, {1, 1}}) {
+        openWith<int32_t>(12, stored, true);
+        EXPECT_EQ(curveNume, read) << stored;
+    }
     // A sky patch level outside 0..3 is refused (calcsettings_read_test.cpp).
     // Passes counted without result grids mean no results.
     openWith<int32_t>(20, 4, true);

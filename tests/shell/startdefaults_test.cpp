@@ -8,6 +8,7 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "calc/calcsettings.h"
+#include "calc/roadglare.h"
 #include "exchange/dxfsettings.h"
 #include "input/inputsettings.h"
 #include "shell/appinfo.h"

@@ -1,0 +1,273 @@
+// The calculation settings dialog, offscreen through the test injector: what a first calculation
+// offers, the source groups that go together, the restart from the direct component, the
+// threshold typed with a decimal comma, OK with the automatic threshold, Cancel keeping every
+// setting, and the calculate command asking for its settings before it runs.
+#include "calc/callightdlg.h"
+
+#include "../results/result_fixture.h"
+#include "scene_build.h"
+
+#include "calc/callight.h"
+#include "calc/luminthreshold.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/commands.h"
+#include "support/units.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "calc";
+const ControlID kDaylight = controlID("aper", 5), kSky = controlID("skyc", 6), kSun = controlID("sunc", 7),
+                kLum = controlID("sopb", 8), kPasses = controlID("mure", 11),
+                kPatches = controlID("skyp", 12), kField = controlID("trsh", 13),
+                kRestart = controlID("dire", 23), kAnalyse = controlID("anlz", 17),
+                kProgress = controlID("proc", 4), kLimitLabel = controlID("effi", 22),
+                kThresholdLabel = controlID("inte", 14);
+
+class CalLightDlgTest : public ResultGridTest {
+protected:
+    void SetUp() override {
+        ResultGridTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        ConfirmON = 0;
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        ResultGridTest::TearDown();
+    }
+    // A window filled as the dialog fills it, without its modal loop.
+    platform::WindowRef Open() {
+        platform::WindowRef w = platform::createWindow(kWindow);
+        EXPECT_NE(w, nullptr);
+        platform::setWindowHandler(w, CalLightDlg_EventHandle);
+        CalLightDlg_Fill(w);
+        return w;
+    }
+    // Results of one pass on a grid face, with a luminaire.
+    void Results() {
+        GridFace(0, 2, 2);
+        BuildGrids();
+        NReflex = 2;
+        SorgON[kSorgONLuminaires] = kSourceOn;
+    }
+};
+
+TEST_F(CalLightDlgTest, FirstCalculationOfLuminairesOnly) {
+    scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
+    scene::Luminaire({100, 100, 250}, 1000.0f);
+    platform::WindowRef w = Open();
+    for (ControlID c : {kDaylight, kSky, kSun}) {
+        EXPECT_FALSE(platform::controlEnabled(w, c));
+        EXPECT_EQ(platform::controlValue(w, c), 0);
+    }
+    EXPECT_TRUE(platform::controlEnabled(w, kLum));
+    EXPECT_EQ(platform::controlValue(w, kLum), 1);
+    EXPECT_EQ(platform::controlText(w, kPasses), "0");
+    EXPECT_EQ(platform::controlText(w, kField), "0");
+    EXPECT_FALSE(platform::controlEnabled(w, kRestart));
+    EXPECT_TRUE(platform::controlEnabled(w, kAnalyse));
+    EXPECT_FALSE(platform::controlEnabled(w, kPatches));
+    EXPECT_TRUE(platform::controlVisible(w, kLimitLabel));
+    EXPECT_FALSE(platform::controlVisible(w, kThresholdLabel));
+    EXPECT_EQ(platform::controlText(w, kProgress), "Results:none yet");
+    platform::disposeWindow(w);
+    // OK computes the direct component only, with no influence limit (a limit of 0): the grids
+    // are built.
+    Rmax = 5.0f;
+    platform::inject::type(kWindow, kField, "0");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(CalLightDlg(), 1);
+    EXPECT_EQ(MaxNReflex, 0);
+    EXPECT_EQ(Rmax, kRmaxUnlimited);
+    EXPECT_EQ(SorgON[kSorgONLuminaires], kSourceOn);
+    EXPECT_GE(FaceMaskDim, 0);
+    EXPECT_EQ(platform::inject::starved(), 0);
+}
+
+TEST_F(CalLightDlgTest, ProgressLineAfterPasses) {
+    Results();
+    platform::WindowRef w = Open();
+    const std::string line = platform::controlText(w, kProgress);
+    EXPECT_EQ(line.rfind("Results: 2areflection passes done; unshot light ", 0), 0u) << line;
+    EXPECT_EQ(line.back(), '%');
+    EXPECT_EQ(platform::controlText(w, kPasses), "1");
+    EXPECT_FALSE(platform::controlEnabled(w, kLum));
+    EXPECT_TRUE(platform::controlVisible(w, kThresholdLabel));
+    platform::disposeWindow(w);
+}
+
+TEST_F(CalLightDlgTest, DaylightThroughOpeningsAndTheSkyGoTogether) {
+    Sun.powSky = 100.0f;
+    scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
+    HOLE h{};
+    h.ownN = 1;
+    Hole.Resize(2);
+    Hole[1] = h;
+    NHole = 1;
+    platform::WindowRef w = Open();
+    EXPECT_TRUE(platform::controlEnabled(w, kDaylight));
+    EXPECT_TRUE(platform::controlEnabled(w, kSky));
+    EXPECT_FALSE(platform::controlEnabled(w, kSun));
+    platform::userChoose(w, kSky, 1);
+    platform::userChoose(w, kDaylight, 1);
+    EXPECT_TRUE(platform::controlEnabled(w, kPatches));
+    platform::userChoose(w, kSky, 0);
+    EXPECT_EQ(platform::controlValue(w, kDaylight), 0);
+    EXPECT_FALSE(platform::controlEnabled(w, kPatches));
+    platform::userChoose(w, kSky, 1);
+    platform::userChoose(w, kDaylight, 1);
+    platform::userChoose(w, kDaylight, 0);
+    EXPECT_EQ(platform::controlValue(w, kSky), 0);
+    platform::disposeWindow(w);
+}
+
+TEST_F(CalLightDlgTest, RestartFromTheDirectComponentDiscardsTheResults) {
+    Results();
+    Rmax = 40000.0f;
+    platform::WindowRef w = Open();
+    platform::userChoose(w, kRestart, 1);
+    EXPECT_EQ(platform::controlText(w, kPasses), "0");
+    EXPECT_EQ(platform::controlText(w, kField), "40000");
+    EXPECT_TRUE(platform::controlVisible(w, kLimitLabel));
+    platform::userChoose(w, kRestart, 0);
+    EXPECT_EQ(platform::controlText(w, kPasses), "1");
+    platform::disposeWindow(w);
+    platform::inject::choose(kWindow, kRestart, 1);
+    platform::inject::type(kWindow, kPasses, "3");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(CalLightDlg(), kCalLightRestart);
+    EXPECT_EQ(NReflex, 0);
+    EXPECT_EQ(MaxNReflex, 3);
+    EXPECT_FLOAT_EQ(Rmax, 40000.0f);
+    EXPECT_EQ(Lmin, 0.0);
+}
+
+TEST_F(CalLightDlgTest, ThresholdWithADecimalCommaAndTheAutomaticThreshold) {
+    Results();
+    platform::inject::type(kWindow, kField, "0,25");
+    platform::inject::command(kWindow, platform::fourCharCode("opti"));
+    EXPECT_EQ(CalLightDlg(), 1);
+    EXPECT_DOUBLE_EQ(Lmin, 2500.0);
+    EXPECT_EQ(Calc_ottimizzaLuminanza, 1);
+    EXPECT_EQ(NReflex, 2); // results kept
+    EXPECT_EQ(MaxNReflex, 1);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(CalLightDlg(), 1);
+    EXPECT_EQ(Calc_ottimizzaLuminanza, 0);
+}
+
+TEST_F(CalLightDlgTest, CancelKeepsEverySetting) {
+    Results();
+    Rmax = 123.0f;
+    Lmin = 77.0;
+    MaxNReflex = 9;
+    NoShadows = 0;
+    platform::inject::type(kWindow, kField, "5");
+    platform::inject::type(kWindow, kPasses, "4");
+    platform::inject::choose(kWindow, controlID("shad", 21), 1);
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(CalLightDlg(), 2);
+    EXPECT_EQ(Rmax, 123.0f);
+    EXPECT_EQ(Lmin, 77.0);
+    EXPECT_EQ(MaxNReflex, 9);
+    EXPECT_EQ(NoShadows, 0);
+    EXPECT_EQ(NReflex, 2);
+}
+
+TEST_F(CalLightDlgTest, TheCalculateCommandAsksForItsSettingsFirst) {
+    scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
+    scene::Luminaire({100, 100, 250}, 1000.0f);
+    // Cancel: nothing is calculated.
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+    EXPECT_EQ(NReflex, 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    // OK with one pass: the direct component and one pass, and the passes asked are not added to
+    // on the next run.
+    platform::inject::type(kWindow, kPasses, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+    EXPECT_EQ(NReflex, 2);
+    platform::inject::type(kWindow, kPasses, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+    EXPECT_EQ(NReflex, 3);
+    EXPECT_EQ(MaxNReflex, 3);
+}
+
+class LuminThresholdTest : public ResultGridTest {};
+
+TEST_F(LuminThresholdTest, KneeOfTheHistogram) {
+    float h[65] = {};
+    EXPECT_EQ(LuminDlg_CalKnee(10, h), 9);
+    EXPECT_EQ(LuminDlg_CalKnee(5, h), 4);
+    // Nothing above a tenth of entry 0: n - 1.
+    EXPECT_EQ(LuminDlg_CalKnee(64, h), 63);
+    // Flat: every difference 0, the last qualifying bin wins.
+    for (float &v : h)
+        v = 100.0f;
+    EXPECT_EQ(LuminDlg_CalKnee(64, h), 53);
+    // A sharp fall after bin 5: the knee; bins at or below 10 % of entry 0 never qualify.
+    for (int b = 0; b <= 64; ++b)
+        h[b] = b <= 5 ? 100.0f : 5.0f;
+    EXPECT_EQ(LuminDlg_CalKnee(64, h), 5);
+    h[5] = 10.0f;
+    EXPECT_EQ(LuminDlg_CalKnee(64, h), 4);
+    LuminX = 6.4f;
+    EXPECT_FLOAT_EQ(LuminStartThreshold(63), 0.1f);
+}
+
+TEST_F(LuminThresholdTest, HistogramCountsEachElementOnce) {
+    EXPECT_EQ(LuminDlg_Calc(64, LuminF, &LuminX), 0); // no results
+    const int32_t f = GridFace(0, 2, 1);
+    BuildGrids();
+    Face[f].colUP = Face[f].colDN = 1;
+    const double rho = scene::Reflectance(1);
+    ASSERT_GT(rho, 0.0);
+    At(Lux1, Cell(f, 1, 1)) = Grey(10.0f);
+    At(Lux1, Down(Cell(f, 1, 1))) = Grey(10.0f); // both sides: counted once
+    float max = 0.0f;
+    float hist[5] = {};
+    ASSERT_EQ(LuminDlg_Calc(4, hist, &max), 1);
+    EXPECT_NEAR(max, rho * 10.0 * 1.0 / 3.14159265, 1e-4 * max); // 1 m2 cells
+    EXPECT_EQ(hist[0], 1.0f);
+    EXPECT_EQ(hist[4], 1.0f);
+    // The maximum is only ever raised.
+    float big = 1e6f;
+    LuminDlg_Calc(4, hist, &big);
+    EXPECT_EQ(big, 1e6f);
+    EXPECT_EQ(hist[0], 1.0f);
+    EXPECT_EQ(hist[1], 0.0f);
+}
+
+TEST_F(LuminThresholdTest, CancelRestoresTheThresholdAndOkTakesTheTypedOne) {
+    platform::inject::reset();
+    GridFace(0, 2, 1);
+    BuildGrids();
+    At(Lux1, 1) = Grey(10.0f);
+    EXPECT_EQ(LuminDlg(), 2); // nobody answers: closed, cancelled
+    LuminV = 0.5f;
+    Lmin = 5000.0;
+    platform::inject::type("lumin", controlID("lumi", 8), "2,5");
+    platform::inject::command("lumin", platform::kCommandCancel);
+    EXPECT_EQ(LuminDlg(), 2);
+    EXPECT_EQ(LuminV, 0.5f);
+    platform::inject::type("lumin", controlID("lumi", 8), "2,5");
+    platform::inject::command("lumin", platform::kCommandOK);
+    EXPECT_EQ(LuminDlg(), 1);
+    EXPECT_FLOAT_EQ(LuminV, 2.5f);
+    platform::inject::reset();
+}
+
+} // namespace
