@@ -22,3 +22,5 @@ int cliPhotometry(const CliArgs &args);
 int cliRender(const CliArgs &args);
 // Opens a project, calculates its light and prints the results per face.
 int cliCalc(const CliArgs &args);
+// Opens a project and writes its model as a DXF drawing.
+int cliExport(const CliArgs &args);

@@ -30,6 +30,9 @@ const CliCommand kCommands[] = {
      "the picture of the project's 3D view (or of standard view N, 0 to 5)"},
     {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
      "calculates the light of a project and prints it per face"},
+    {"export", cliExport, "PROJECT --out FILE.dxf [--explode] [--scale S]",
+     "the project's model as a DXF drawing (objects as 3D faces with --explode; S drawing units\n"
+     "per centimetre)"},
 };
 
 const CliCommand *commandNamed(const char *name) {

@@ -1,4 +1,4 @@
-// Stand-in DXF settings.
+// The DXF settings of the exchange formats (see dxfsettings.h).
 #include "exchange/dxfsettings.h"
 
 float DXFsca = 1;

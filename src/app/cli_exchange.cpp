@@ -1,0 +1,85 @@
+// quorvel-cli export PROJECT --out FILE.dxf [--explode] [--scale S]: opens a project (binary or
+// plain text) and writes its whole model as a DXF drawing (every object as 3D faces with
+// --explode; S drawing units per model centimetre, the preference's scale without it).
+//
+// quorvel-cli import PROJECT FILE.dxf|FILE.pdf [--save OUT] [--scale S] [--edges N] [--one-object]:
+// opens a project (or starts from an empty model when PROJECT is "-"), imports a DXF drawing or
+// the paths of a PDF page into it, prints what was made and saves the project to OUT.
+#include "app/cli.h"
+#include "elementi/arcs.h"
+#include "elementi/faces.h"
+#include "elementi/lines.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "exchange/dxfexport.h"
+#include "exchange/dxfsettings.h"
+#include "persist/projectfile.h"
+#include "persist/projectopen.h"
+#include "shell/document.h"
+#include "support/savefile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A positive finite number, '.' as its decimal point.
+bool parsePositive(const std::string &text, float *out) {
+    double v = 0.0;
+    const char *end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v) || !(v > 0.0) || v > 1e9) return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+
+const char *const kExportUsage = "usage: quorvel-cli export PROJECT --out FILE.dxf [--explode] [--scale S]\n";
+
+} // namespace
+
+int cliExport(const CliArgs &args) {
+    std::string project, out;
+    int32_t explode = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--out" && hasValue) {
+            out = args[++i];
+        } else if (a == "--explode") {
+            explode = 1;
+        } else if (a == "--scale" && hasValue) {
+            if (!parsePositive(args[++i], &DXFsca)) {
+                std::fprintf(stderr, "quorvel-cli export: --scale needs a number above 0\n%s", kExportUsage);
+                return 2;
+            }
+        } else if (project.empty() && !a.empty() && a[0] != '-') {
+            project = a;
+        } else {
+            std::fputs(kExportUsage, stderr);
+            return 2;
+        }
+    }
+    if (project.empty() || out.empty()) {
+        std::fputs(kExportUsage, stderr);
+        return 2;
+    }
+    std::printf("file: %s\n", project.c_str());
+    std::string why;
+    if (OpenProjectFile(project, &why) == 0) {
+        std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());
+        return 1;
+    }
+    const OSErr status = ExportAllDXF(out, explode);
+    if (status != noErr) {
+        std::printf("error: %s cannot be written: %s\n", out.c_str(), SaveFile_CauseEnglish(status).c_str());
+        return 1;
+    }
+    std::printf("out: %s\n", out.c_str());
+    std::printf("faces: %d\nobjects: %d\nluminaires: %d\nlines: %d\npolylines: %d\n", NFace, NObjt, NSorg,
+                NLin_, NPlin);
+    std::fflush(stdout);
+    return 0;
+}
