@@ -8,7 +8,7 @@ packages=(
     libgl-dev libglu1-mesa-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
-    python3-ezdxf
+    python3-ezdxf libqpdf-dev
 )
 
 missing=()
