@@ -31,3 +31,4 @@ int Fuzz_ProjectFile(const uint8_t *data, std::size_t size);  // binary project 
 int Fuzz_TextProject(const uint8_t *data, std::size_t size);  // plain-text projects
 int Fuzz_DxfImport(const uint8_t *data, std::size_t size);    // DXF drawings imported
 int Fuzz_PdfImport(const uint8_t *data, std::size_t size);    // PDF pages and content streams
+int Fuzz_Pict(const uint8_t *data, std::size_t size);         // QuickDraw pictures

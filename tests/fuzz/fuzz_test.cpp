@@ -167,6 +167,10 @@ TEST_F(FuzzReplay, DxfImport) {
     run(Fuzz_DxfImport, seeds({"tests/data/exchange"}, {".dxf"}), 400);
 }
 
+TEST_F(FuzzReplay, Pict) {
+    run(Fuzz_Pict, seeds({"tests/data/exchange"}, {".pict"}), 400);
+}
+
 TEST_F(FuzzReplay, PdfImport) {
     run(Fuzz_PdfImport, seeds({"tests/data/exchange"}, {".pdf"}), 200);
 }
