@@ -302,7 +302,9 @@ void DxfLayerName(int32_t layer, char out[256]) {
 
 bool DxfObjtMesh(const OBJT &o, int32_t *M, int32_t *N, std::vector<DxfMeshCorner> *corners) {
     corners->clear();
-    const int32_t nxy = o.nxy, nz = o.nz;
+    // The cross vault and the dish have no rows of their own: nz is not theirs to read.
+    const bool vault = o.type == kObjtCross || o.type == kObjtDish;
+    const int32_t nxy = o.nxy, nz = vault ? 1 : o.nz;
     if (nxy < 1 || nz < 1 || nxy > kMaxMeshSubdivisions || nz > kMaxMeshSubdivisions) return false;
     if (o.mini < 1 || o.mend > NMini || o.mend < o.mini) return false;
     MeshBuilder b{corners, o.mini, o.mend, o.mini};

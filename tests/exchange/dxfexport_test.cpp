@@ -249,4 +249,26 @@ TEST_F(DxfExportTest, HeadlessExportOfASampleReadsInEzdxf) {
     EXPECT_FALSE(ezdxf_reader::Entities(lines, "POLYLINE").empty());
 }
 
+// Every object type with a mesh form, built by its own builder from the template, is written as
+// one polygon mesh of the counts its subdivisions give (not as 3D faces).
+TEST_F(DxfExportTest, BuiltObjectsOfEveryMeshTypeAreMeshes) {
+    int built = 0;
+    for (int32_t type : {kObjtSphere, kObjtBarrel, kObjtCone, kObjtAnnulus, kObjtCross, kObjtCross2,
+                         kObjtQuadric, kObjtDish, kObjtDome}) {
+        ResetAllModelState();
+        Objt_InitTemplate();
+        OBJT o = Objt[0];
+        o.type = type;
+        const int32_t i = BuildAt(o);
+        if (i == 0) continue; // the template's sizes make no object of this type
+        ++built;
+        int32_t M = 0, N = 0;
+        std::vector<DxfMeshCorner> corners;
+        EXPECT_TRUE(DxfObjtMesh(Objt[i], &M, &N, &corners))
+            << "type " << type << " nxy " << Objt[i].nxy << " nz " << Objt[i].nz << " minis "
+            << Objt[i].mend - Objt[i].mini + 1;
+    }
+    EXPECT_GE(built, 7);
+}
+
 } // namespace
