@@ -29,3 +29,6 @@ int Fuzz_Preferences(const uint8_t *data, std::size_t size);  // the preferences
 int Fuzz_StringsTable(const uint8_t *data, std::size_t size); // interface strings tables
 int Fuzz_ProjectFile(const uint8_t *data, std::size_t size);  // binary project files (".qrv")
 int Fuzz_TextProject(const uint8_t *data, std::size_t size);  // plain-text projects
+int Fuzz_DxfImport(const uint8_t *data, std::size_t size);    // DXF drawings imported
+int Fuzz_PdfImport(const uint8_t *data, std::size_t size);    // PDF pages and content streams
+int Fuzz_Pict(const uint8_t *data, std::size_t size);         // QuickDraw pictures

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui
+    python3-ezdxf libqpdf-dev
 )
 
 missing=()

@@ -24,3 +24,7 @@ int cliRender(const CliArgs &args);
 int cliCalc(const CliArgs &args);
 // Opens a project and writes its report (RTF or plain text).
 int cliReport(const CliArgs &args);
+// Opens a project and writes its model as a DXF drawing.
+int cliExport(const CliArgs &args);
+// Opens a project (or an empty model) and imports a DXF drawing or a PDF page into it.
+int cliImport(const CliArgs &args);

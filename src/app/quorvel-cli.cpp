@@ -32,6 +32,12 @@ const CliCommand kCommands[] = {
      "calculates the light of a project and prints it per face"},
     {"report", cliReport, "PROJECT --out FILE.rtf|FILE.txt [--lang en|it]",
      "the project's report (RTF for a word processor, or plain text), in English or Italian"},
+    {"export", cliExport, "PROJECT --out FILE.dxf [--explode] [--scale S]",
+     "the project's model as a DXF drawing (objects as 3D faces with --explode; S drawing units\n"
+     "per centimetre)"},
+    {"import", cliImport, "PROJECT|- FILE.dxf|FILE.pdf [--save OUT] [--scale S] [--edges N] [--one-object]",
+     "imports a DXF drawing or the paths of a PDF page into the project (- an empty model) and\n"
+     "saves it to OUT"},
 };
 
 const CliCommand *commandNamed(const char *name) {

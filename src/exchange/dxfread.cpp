@@ -13,14 +13,6 @@
 
 namespace {
 
-// One group-code / value pair. A value line longer than kDxfLineMax is kept cut and marked, so
-// that it is never taken for a number.
-struct Pair {
-    int32_t code = 0;
-    bool cut = false;
-    char value[kDxfLineSize] = {};
-};
-
 constexpr const char *kNoGroupCode = "a group code that is no whole number";
 constexpr const char *kNoWholeNumber = "a value that is no whole number";
 constexpr const char *kNoCoordinate = "a coordinate that is no finite number within the body's range";
@@ -57,7 +49,7 @@ int32_t damaged(DxfText *text, const char *what) {
 
 // Reads the next pair: kDxfLineTaken, kDxfTextEnd, or kDxfDamaged when the code line is no
 // integer or too long.
-int32_t readPair(DxfText *text, Pair *pair) {
+int32_t readPair(DxfText *text, DxfPair *pair) {
     char line[kDxfLineSize];
     int32_t r = sLineIn(text, line);
     if (r == kDxfTextEnd) return kDxfTextEnd;
@@ -70,7 +62,7 @@ int32_t readPair(DxfText *text, Pair *pair) {
 
 // The next pair of the entity being read: as readPair, but kDxfEntityEnd at a group code 0, which
 // is left unread (it starts the next entity).
-int32_t readEntityPair(DxfText *text, Pair *pair) {
+int32_t readEntityPair(DxfText *text, DxfPair *pair) {
     const DxfText before = *text;
     const int32_t r = readPair(text, pair);
     if (r != kDxfLineTaken || pair->code != 0) return r;
@@ -78,10 +70,10 @@ int32_t readEntityPair(DxfText *text, Pair *pair) {
     return kDxfEntityEnd;
 }
 
-bool pairInt(const Pair &pair, int32_t *out) {
+bool pairInt(const DxfPair &pair, int32_t *out) {
     return !pair.cut && parseInt(pair.value, out);
 }
-bool pairCoordinate(const Pair &pair, float *out) {
+bool pairCoordinate(const DxfPair &pair, float *out) {
     return !pair.cut && parseCoordinate(pair.value, out);
 }
 
@@ -97,7 +89,7 @@ bool coordinateCode(int32_t code, int *axis, int *index) {
 // coordinate of the points 0..maxIndex goes into pts[index] (other points are skipped); given[index]
 // records which were present; the colour goes to *colour. The status of readPair, or kDxfEntityEnd.
 int32_t readPoints(DxfText *text, Point3D *pts, bool *given, int maxIndex, int32_t *colour) {
-    Pair pair;
+    DxfPair pair;
     for (;;) {
         const int32_t r = readEntityPair(text, &pair);
         if (r != kDxfLineTaken) return r;
@@ -214,7 +206,7 @@ int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoin
     *closed = 0;
     *mesh = 0;
     Point3D extrusion{0.0f, 0.0f, 1.0f};
-    Pair pair;
+    DxfPair pair;
     for (int32_t r; (r = readEntityPair(text, &pair)) != kDxfEntityEnd;) {
         if (r != kDxfLineTaken) return r;
         int32_t n = 0;
@@ -275,7 +267,7 @@ ReadError DxfDamage(const DxfText &text, const std::string &file) {
 }
 
 int32_t DxfNextEntity(DxfText *text, char *name) {
-    Pair pair;
+    DxfPair pair;
     for (;;) {
         const int32_t r = readPair(text, &pair);
         if (r != kDxfLineTaken) return r;
@@ -285,4 +277,31 @@ int32_t DxfNextEntity(DxfText *text, char *name) {
         name[v.size()] = '\0';
         return kDxfLineTaken;
     }
+}
+
+int32_t DxfReadPair(DxfText *text, DxfPair *pair) {
+    return readPair(text, pair);
+}
+
+int32_t DxfReadEntityPair(DxfText *text, DxfPair *pair) {
+    return readEntityPair(text, pair);
+}
+
+bool DxfPairInt(const DxfPair &pair, int32_t *out) {
+    return pairInt(pair, out);
+}
+
+bool DxfPairReal(const DxfPair &pair, double *out) {
+    double d = 0.0;
+    if (pair.cut || !parseNumber(pair.value, &d) || !std::isfinite(d)) return false;
+    *out = d;
+    return true;
+}
+
+int32_t DxfDamaged(DxfText *text, const char *what) {
+    return damaged(text, what);
+}
+
+Sys3D DxfExtrusionPlane(Point3D n) {
+    return ocsFrame(n);
 }

@@ -54,6 +54,31 @@ struct DxfText {
     std::size_t damageLine = 0;
 };
 
+// One group-code / value pair. A value line longer than kDxfLineMax is kept cut and marked, so
+// that it is never taken for a number.
+struct DxfPair {
+    int32_t code = 0;
+    bool cut = false;
+    char value[kDxfLineSize] = {};
+};
+
+// The next pair: kDxfLineTaken, kDxfTextEnd, or kDxfDamaged when the code line is no whole number
+// or too long.
+int32_t DxfReadPair(DxfText *text, DxfPair *pair);
+// The next pair of the entity being read: as DxfReadPair, but kDxfEntityEnd at a group code 0,
+// which is left unread (it starts the next entity).
+int32_t DxfReadEntityPair(DxfText *text, DxfPair *pair);
+// The pair's value as a whole number, or as a finite real number; false for anything else (a cut
+// line, no number, text after it).
+bool DxfPairInt(const DxfPair &pair, int32_t *out);
+bool DxfPairReal(const DxfPair &pair, double *out);
+// kDxfDamaged, with what is wrong with the line last taken recorded in the text.
+int32_t DxfDamaged(DxfText *text, const char *what);
+// The plane frame of an entity with the extrusion direction n (groups 210, 220, 230), by the DXF
+// arbitrary-axis rule: X = (0, 1, 0) x N when N lies within 1/64 of the Z axis, else (0, 0, 1) x N;
+// Y = N x X. The identity for a zero direction.
+Sys3D DxfExtrusionPlane(Point3D n);
+
 // The damage a reader returned kDxfDamaged for, as the readers' error of the file named file.
 ReadError DxfDamage(const DxfText &text, const std::string &file);
 

@@ -6,5 +6,5 @@ extern float DXFsca; // DXF drawing units per model centimetre
 extern float DXFtx0; // small DXF text height
 extern float DXFtx1; // large DXF text height
 
-// DXFsca 1, text heights 0.
+// DXFsca 1, text heights 0, the DXF options and picture sequence dialogs never placed.
 void DxfSettings_Reset();

@@ -39,9 +39,16 @@ void NoteAlertKeyDetail(const char *key, const std::string &detail) {
 }
 
 void NoteAlertKeyParam(const char *key, const std::string &param) {
+    NoteAlertKeyParams(key, {param});
+}
+
+void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params) {
     note(key);
     std::string text = platform::localizedString(key);
-    if (const auto at = text.find("^0"); at != std::string::npos) text.replace(at, 2, param);
+    for (std::size_t k = 0; k < params.size(); ++k) {
+        const std::string mark = "^" + std::to_string(k);
+        if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), params[k]);
+    }
     platform::showAlert(platform::AlertKind::Note, text, std::string(), platform::localizedString("OK"), std::string());
 }
 

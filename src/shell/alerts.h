@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Shows a stop alert with the localized text of key (one OK button).
 void StopAlertKey(const char *key);
@@ -18,6 +19,8 @@ void NoteAlertKey(const char *key);
 void NoteAlertKeyDetail(const char *key, const std::string &detail);
 // The same with "^0" in the key's text replaced by param (UTF-8).
 void NoteAlertKeyParam(const char *key, const std::string &param);
+// The same with "^0", "^1" ... replaced by the params in order (the text is never a format).
+void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params);
 // Shows a caution alert with the localized text of key, the default OK button and a cancel button
 // titled with the localized text of cancelKey ("No", "Cancel"); 1 for OK, 2 for the cancel button.
 int CautionAlertKey(const char *key, const char *cancelKey);

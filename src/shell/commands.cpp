@@ -14,6 +14,8 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
+#include "exchange/exportdispatch.h"
+#include "exchange/importdispatch.h"
 #include "fGraf3D/3d.h"
 #include "input/gridres.h"
 #include "input/selection.h"
@@ -300,6 +302,17 @@ const CommandCase kCommands[] = {
      [] {
          BWdrawing = -BWdrawing;
          redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IMPR"),
+     [] {
+         Import();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("EXPO"),
+     [] {
+         IndexSorg();
+         Export();
          return kCommandNotHandled;
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},

@@ -12,7 +12,12 @@
 // An empty queue cancels.
 void NavStandin_QueueFile(const std::string &path);
 void NavStandin_QueueFolder(const std::string &path);
-// What was asked since the reset, in order: "file:<kind>:<start folder>" and "folder:<prompt key>".
+// Queues the answer of the next NavImport (the file and its kind) or NavExport (the file and the
+// format); an empty path cancels.
+void NavStandin_QueueImport(const std::string &path, uint32_t kind);
+void NavStandin_QueueExport(const std::string &path, uint32_t format);
+// What was asked since the reset, in order: "file:<kind>:<start folder>", "folder:<prompt key>", "import"
+// and "export".
 const std::vector<std::string> &NavStandin_Asked();
 // Empties the queues and the record (test fixtures).
 void NavStandin_Reset();

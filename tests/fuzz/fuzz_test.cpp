@@ -163,6 +163,18 @@ TEST_F(FuzzReplay, StringsTable) {
     run(Fuzz_StringsTable, seeds({"resources/strings"}, {".strings"}), 1000);
 }
 
+TEST_F(FuzzReplay, DxfImport) {
+    run(Fuzz_DxfImport, seeds({"tests/data/exchange"}, {".dxf"}), 400);
+}
+
+TEST_F(FuzzReplay, Pict) {
+    run(Fuzz_Pict, seeds({"tests/data/exchange"}, {".pict"}), 400);
+}
+
+TEST_F(FuzzReplay, PdfImport) {
+    run(Fuzz_PdfImport, seeds({"tests/data/exchange"}, {".pdf"}), 200);
+}
+
 // Seeds written by the project tests' own builder: a document with every kind of element and
 // block, in this host's byte order and in the other one. Set QRV_FUZZ_WRITE_SEEDS to a folder to
 // have them written there as files for a libFuzzer run.

@@ -1,0 +1,752 @@
+// DXF import readers and driver (see dxfimport.h).
+#include "exchange/dxfimport.h"
+
+#include "elementi/arcs.h"
+#include "elementi/faces.h"
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "exchange/dxfsettings.h"
+#include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
+#include "input/rgnhandles.h"
+#include "input/selection.h"
+#include "input/ucs.h"
+#include "persist/elemio.h"
+#include "platform/alertbox.h"
+#include "shell/layers.h"
+#include "support/progress.h"
+#include "support/strings.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+int32_t importedFace = 0;
+int32_t importedObjt = 0;
+int32_t importedLine = 0;
+uint32_t DXFlinea = 0;
+
+namespace {
+
+// The most a polyline or a face holds, and the edges of an arc or circle.
+constexpr int kMaxImportVertices = 95;
+constexpr int32_t kMinArcEdges = 3;
+constexpr int32_t kMaxArcEdges = 92;
+// Layer names keep at most this many characters (the layer table's room).
+constexpr std::size_t kLayerNameMax = sizeof(LyerName[0]) - 1;
+constexpr int32_t kMaxImportLayers = 255;
+// Angles and extrusion components beyond these are no drawing's.
+constexpr double kMaxAngle = 1.0e6;     // degrees
+constexpr double kMaxDirection = 1.0e6; // unitless
+// The frame of an imported object: its axes 100 cm long along the model's x and y.
+constexpr float kObjtAxisLength = 100.0f;
+
+constexpr const char *kBadCoordinate = "a coordinate that is no finite number within the model's range";
+constexpr const char *kBadWhole = "a value that is no whole number";
+constexpr const char *kBadReal = "a value that is no finite number within range";
+constexpr const char *kBadMesh = "a polygon mesh whose size is out of range";
+constexpr const char *kShortMesh = "a polygon mesh with fewer vertices than its size";
+
+// Reports progress and polls for cancel: true when the user asked to stop.
+bool cancelled(DxfSource *src) {
+    if (!src->progress) return false;
+    if (src->size > 0) src->progress->setFraction(double(src->size - src->text.length) / double(src->size));
+    return src->progress->cancelRequested();
+}
+
+int32_t bad(DxfSource *src, const char *what) {
+    DxfDamaged(&src->text, what);
+    return kDxfBadValue;
+}
+
+// A length of the drawing in model centimetres.
+int32_t length(DxfSource *src, const DxfPair &pair, float *out) {
+    double v = 0.0;
+    if (!DxfPairReal(pair, &v)) return bad(src, kBadCoordinate);
+    const double cm = v / double(DXFsca);
+    if (!std::isfinite(cm) || std::fabs(cm) > kMaxCoordinate) return bad(src, kBadCoordinate);
+    *out = static_cast<float>(cm);
+    return kDxfRead;
+}
+int32_t bounded(DxfSource *src, const DxfPair &pair, double limit, float *out) {
+    double v = 0.0;
+    if (!DxfPairReal(pair, &v) || std::fabs(v) > limit) return bad(src, kBadReal);
+    *out = static_cast<float>(v);
+    return kDxfRead;
+}
+int32_t whole(DxfSource *src, const DxfPair &pair, int32_t *out) {
+    return DxfPairInt(pair, out) ? kDxfRead : bad(src, kBadWhole);
+}
+// A layer name, cut to the layer table's room and lower-cased.
+void layerName(const DxfPair &pair, char *out) {
+    std::size_t n = std::strlen(pair.value);
+    if (n > kLayerNameMax) n = kLayerNameMax;
+    std::memcpy(out, pair.value, n);
+    out[n] = '\0';
+    lowercase(out);
+}
+
+// Reads the pairs of one entity, handing each to use (which returns kDxfRead or a failure), up to
+// the group code 0 that ends it: kDxfRead or the failure.
+template <class Use> int32_t readEntity(DxfSource *src, Use &&use) {
+    DxfPair pair;
+    for (;;) {
+        const int32_t r = DxfReadEntityPair(&src->text, &pair);
+        DXFlinea = static_cast<uint32_t>(src->text.line);
+        if (r == kDxfEntityEnd) return kDxfRead;
+        if (r == kDxfTextEnd) return kDxfEndOfFile;
+        if (r == kDxfDamaged) return kDxfBadValue;
+        const int32_t u = use(pair);
+        if (u != kDxfRead) return u;
+        if (cancelled(src)) return kDxfCancelled;
+    }
+}
+
+// Coordinate groups 10..13, 20..23, 30..33 of points 0..3.
+bool coordinate(int32_t code, int *axis, int *index) {
+    if (code < 10 || code > 33 || code % 10 > 3) return false;
+    *axis = code / 10 - 1;
+    *index = code % 10;
+    return true;
+}
+float &axisOf(Point3D &p, int axis) {
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// A point of the drawing (in the entity's plane when plane is given) in model coordinates.
+Point3D toModel(const Point3D &p, const Sys3D *plane) {
+    Point3D w = p, m;
+    if (plane) PtToGlobal(&w, &p, plane);
+    PtToGlobal(&m, &w, &World);
+    return m;
+}
+
+// The number of the model point p (an equal one reused); 0 when it cannot be appended.
+int32_t pointOf(const Point3D &p) {
+    return AddPt3D2List(p);
+}
+
+// Room for n more points: kDxfRead or `failure`.
+int32_t room(int32_t n, int32_t failure) {
+    return SetPointHSize(NPunt + n) == noErr ? kDxfRead : failure;
+}
+
+// The extrusion direction groups.
+int32_t extrusion(DxfSource *src, const DxfPair &pair, Point3D *n) {
+    float v = 0.0f;
+    const int32_t r = bounded(src, pair, kMaxDirection, &v);
+    if (r == kDxfRead) (pair.code == 210 ? n->x : pair.code == 220 ? n->y : n->z) = v;
+    return r;
+}
+
+// The groups many entities carry: 8 layer, 62 colour and, when n is given, 210/220/230 the
+// extrusion direction. kDxfRead or a failure when the pair was one of them, kDxfSkipped when not.
+int32_t commonGroup(DxfSource *src, const DxfPair &pair, char *layer, int32_t *colour, Point3D *n) {
+    if (pair.code == 8) {
+        layerName(pair, layer);
+        return kDxfRead;
+    }
+    if (pair.code == 62) return whole(src, pair, colour);
+    if (n && (pair.code == 210 || pair.code == 220 || pair.code == 230)) return extrusion(src, pair, n);
+    return kDxfSkipped;
+}
+
+// The frame of a mini-face from three of its corners: 1 2 3, else for a quadrilateral 1 2 4 and
+// 2 3 4; the origin at the centroid of all corners. false when no triple spans a plane.
+bool miniFrame(MINI *m) {
+    const Point3D c[4] = {WorldPointOrOrigin(m->n1), WorldPointOrOrigin(m->n2), WorldPointOrOrigin(m->n3),
+                          WorldPointOrOrigin(m->n4)};
+    const int count = m->n0 == 4 ? 4 : 3;
+    const int triples[3][3] = {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}};
+    bool made = false;
+    for (int t = 0; t < (count == 4 ? 3 : 1) && !made; ++t)
+        made = SetLocUCS(&m->ucs, &c[triples[t][0]], &c[triples[t][1]], &c[triples[t][2]]) != 0;
+    if (!made) return false;
+    Point3D centre{0, 0, 0};
+    GravityPt3D(&centre, c, count);
+    m->ucs.OX = centre.x, m->ucs.OY = centre.y, m->ucs.OZ = centre.z;
+    UcsAllign(&m->ucs);
+    return true;
+}
+
+struct Box {
+    Point3D min{FLT_MAX, FLT_MAX, FLT_MAX}, max{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    void widen(const Point3D &p) {
+        min.x = std::min(min.x, p.x), min.y = std::min(min.y, p.y), min.z = std::min(min.z, p.z);
+        max.x = std::max(max.x, p.x), max.y = std::max(max.y, p.y), max.z = std::max(max.z, p.z);
+    }
+    void widen(const MINI &m) {
+        const uint16_t list[5] = {static_cast<uint16_t>(m.n0 == 4 ? 4 : 3), m.n1, m.n2, m.n3, m.n4};
+        MiniFaceGetLimits(list, &min, &max);
+    }
+};
+
+// A new object NObjt + 1 from the template: its type, layer and colour, its run starting at
+// `mini` (the table must have room for it). kDxfRead or kDxfNoTableRoom.
+int32_t newObjt(int32_t type, int32_t layer, int32_t colour, int32_t mini) {
+    if (Objt.Resize(NObjt + 2) != noErr) return kDxfNoTableRoom;
+    OBJT o = Objt[0];
+    o.user = 0;
+    o.type = type;
+    o.layer = layer;
+    o.vis = 1;
+    o.model[0] = '\0';
+    o.cUP = o.cDN = colour;
+    o.mini = mini;
+    o.mend = mini - 1;
+    o.nxy = o.nz = 0;
+    o.g0 = o.g1 = 1;
+    o.rgn = NewRgnHandle();
+    ++NObjt;
+    Objt[NObjt] = o;
+    ++importedObjt;
+    return kDxfRead;
+}
+
+// Sizes, defining points and frame of object i from the box of its mini-faces: the origin at the
+// box's minimum, the axes those of the model.
+int32_t finishObjt(int32_t i, const Box &box) {
+    OBJT &o = Objt[i];
+    const bool empty = box.min.x > box.max.x;
+    const Point3D p0 = empty ? Point3D{0, 0, 0} : box.min;
+    o.sizeX = empty ? 0.0f : std::fabs(box.max.x - box.min.x);
+    o.sizeY = empty ? 0.0f : std::fabs(box.max.y - box.min.y);
+    o.sizeZ = empty ? 0.0f : std::fabs(box.max.z - box.min.z);
+    if (room(3, kDxfNoTableRoom) != kDxfRead) return kDxfNoTableRoom;
+    const Point3D p1{p0.x + kObjtAxisLength, p0.y, p0.z}, p2{p0.x, p0.y + kObjtAxisLength, p0.z};
+    o.n0 = pointOf(p0), o.n1 = pointOf(p1), o.n2 = pointOf(p2);
+    if (!o.n0 || !o.n1 || !o.n2) return kDxfNoPointRoom;
+    SetLocUCS(&o.ucs, &p0, &p1, &p2);
+    return kDxfRead;
+}
+
+// The vertices of a polyline up to its SEQEND: each through the plane, appended to list (a
+// count-prefixed list of 95 entries) unless it repeats the first or the last entry.
+int32_t readVertices(DxfSource *src, const Sys3D *plane, uint16_t *list) {
+    Point3D p{0, 0, 0};
+    char name[kDxfLineSize];
+    for (;;) {
+        const DxfText before = src->text;
+        const int32_t r = DxfNextEntity(&src->text, name);
+        DXFlinea = static_cast<uint32_t>(src->text.line);
+        if (r == kDxfTextEnd) return kDxfEndOfFile;
+        if (r == kDxfDamaged) return kDxfBadValue;
+        uppercase(name);
+        if (std::strcmp(name, "SEQEND") == 0)
+            return readEntity(src, [](const DxfPair &) { return kDxfRead; });
+        if (std::strcmp(name, "VERTEX") != 0) {
+            // A polyline cut short by another entity: that entity is the driver's to read.
+            src->text = before;
+            return kDxfRead;
+        }
+        p.z = 0;
+        const int32_t rv = readEntity(src, [&](const DxfPair &pair) {
+            int axis = 0, index = 0;
+            if (!coordinate(pair.code, &axis, &index) || index != 0) return kDxfRead;
+            return length(src, pair, &axisOf(p, axis));
+        });
+        if (rv != kDxfRead) return rv;
+        if (room(2, kDxfNoTableRoom) != kDxfRead) return kDxfNoTableRoom;
+        const int32_t n = pointOf(toModel(p, plane));
+        if (n == 0) return kDxfNoPointRoom;
+        const int count = list[0];
+        if (count < kMaxImportVertices && (count == 0 || (n != list[1] && n != list[count])))
+            list[++list[0]] = static_cast<uint16_t>(n);
+    }
+}
+
+// Arc points: centre, N + 1 points from the start angle through the sweep, centre; in the plane of
+// the extrusion direction.
+int32_t arcVertices(const Point3D &c, float r, double start, double sweep, const Sys3D *plane, PLIN *out) {
+    if (room(kMaxImportVertices + 1, kDxfNoTableRoom) != kDxfRead) return kDxfNoTableRoom;
+    const int32_t edges = std::clamp(PolygonEdgeNum, kMinArcEdges, kMaxArcEdges);
+    int count = 0;
+    auto add = [&](const Point3D &p) {
+        const int32_t n = pointOf(toModel(p, plane));
+        if (n == 0) return false;
+        out->vertices[++count] = static_cast<uint16_t>(n);
+        return true;
+    };
+    if (!add(c)) return kDxfNoPointRoom;
+    for (int32_t i = 0; i <= edges; ++i) {
+        const double t = (start + i * sweep / edges) * M_PI / 180.0;
+        if (!add(Point3D{float(c.x + r * std::cos(t)), float(c.y + r * std::sin(t)), c.z}))
+            return kDxfNoPointRoom;
+    }
+    if (!add(c)) return kDxfNoPointRoom;
+    out->vertices[0] = static_cast<uint16_t>(count);
+    return kDxfRead;
+}
+
+// ARC and CIRCLE: full is true for a circle.
+int32_t loadArc(DxfSource *src, PLIN *out, bool full) {
+    Point3D c{0, 0, 0}, n{0, 0, 1};
+    float radius = 0, a0 = 0, a1 = 0;
+    int32_t colour = 0;
+    char layer[kDxfLineSize] = "";
+    const int32_t r = readEntity(src, [&](const DxfPair &pair) {
+        if (const int32_t g = commonGroup(src, pair, layer, &colour, &n); g != kDxfSkipped) return g;
+        int axis = 0, index = 0;
+        switch (pair.code) {
+        case 40:
+            return length(src, pair, &radius);
+        case 50:
+            return full ? kDxfRead : bounded(src, pair, kMaxAngle, &a0);
+        case 51:
+            return full ? kDxfRead : bounded(src, pair, kMaxAngle, &a1);
+        default:
+            if (coordinate(pair.code, &axis, &index) && index == 0)
+                return length(src, pair, &axisOf(c, axis));
+            return kDxfRead;
+        }
+    });
+    if (r != kDxfRead) return r;
+    if (!(radius > 0)) return kDxfSkipped; // no arc to draw
+    double sweep = 360.0;
+    if (!full) {
+        sweep = std::fmod(double(a1) - a0, 360.0);
+        if (sweep <= 0) sweep += 360.0;
+    }
+    PlinToPlin(&Plin[0], out);
+    out->col = colour;
+    out->vis = 1;
+    out->rx = out->ry = radius;
+    out->ang = static_cast<float>(sweep);
+    const Sys3D plane = DxfExtrusionPlane(n);
+    const int32_t rv = arcVertices(c, radius, full ? 0.0 : a0, sweep, &plane, out);
+    if (rv != kDxfRead) return rv;
+    out->layer = AssignLayer(layer);
+    ++importedLine;
+    return kDxfRead;
+}
+
+// True when an element of any kind lies on layer n.
+bool layerUsed(int32_t n) {
+    for (int32_t i = 1; i <= NFace; ++i)
+        if (Face[i].layer == n) return true;
+    for (int32_t i = 1; i <= NObjt; ++i)
+        if (Objt[i].layer == n) return true;
+    for (int32_t i = 1; i <= NSorg; ++i)
+        if (Sorg[i].layer == n) return true;
+    for (int32_t i = 1; i <= NLin_; ++i)
+        if (Lin_[i].layer == n) return true;
+    for (int32_t i = 1; i <= NPlin; ++i)
+        if (Plin[i].layer == n) return true;
+    return false;
+}
+
+} // namespace
+
+DxfSource DxfSourceOf(const char *bytes, std::size_t size, Progress *progress) {
+    DxfSource src;
+    src.text = DxfText{bytes, size};
+    src.size = size;
+    src.progress = progress;
+    return src;
+}
+
+int32_t DXFLook4Entities(DxfSource *src) {
+    char line[kDxfLineSize];
+    for (;;) {
+        const int32_t r = sLineIn(&src->text, line);
+        DXFlinea = static_cast<uint32_t>(src->text.line);
+        if (r == kDxfTextEnd) return kDxfEndOfFile;
+        if (r == kDxfLineCut) continue;
+        uppercase(line);
+        if (TrimBlanks(line) == "ENTITIES") return kDxfEntitiesFound;
+        if (cancelled(src)) return kDxfEndOfFile;
+    }
+}
+
+int32_t AssignLayer(const char *name) {
+    char cut[sizeof LyerName[0]];
+    CopyTextField(cut, name, sizeof cut);
+    for (int32_t n = std::min(NLyer, int32_t(kMaxLayers)) - 1; n >= 0; --n)
+        if (std::strcmp(LyerName[n], cut) == 0) return n;
+    if (NLyer >= kMaxImportLayers || NLyer < 0) return ALyer;
+    const int32_t n = NLyer++;
+    std::memcpy(LyerName[n], cut, sizeof cut);
+    SetLayerBit(n, true);
+    return n;
+}
+
+int32_t DXFLoadLine(DxfSource *src, LINE *out) {
+    Point3D p[2] = {};
+    int32_t colour = 0;
+    char layer[kDxfLineSize] = "";
+    const int32_t r = readEntity(src, [&](const DxfPair &pair) {
+        int axis = 0, index = 0;
+        if (const int32_t g = commonGroup(src, pair, layer, &colour, nullptr); g != kDxfSkipped) return g;
+        if (coordinate(pair.code, &axis, &index) && index <= 1)
+            return length(src, pair, &axisOf(p[index], axis));
+        return kDxfRead;
+    });
+    if (r != kDxfRead) return r;
+    if (room(3, kDxfNoTableRoom) != kDxfRead) return kDxfNoTableRoom;
+    LineToLine(&Lin_[0], out, 1);
+    out->col = colour;
+    out->n0 = pointOf(toModel(p[0], nullptr));
+    out->n1 = pointOf(toModel(p[1], nullptr));
+    if (!out->n0 || !out->n1) return kDxfNoPointRoom;
+    out->layer = AssignLayer(layer);
+    ++importedLine;
+    return kDxfRead;
+}
+
+int32_t DXFLoadText(DxfSource *src, char *text) {
+    text[0] = '\0';
+    return readEntity(src, [&](const DxfPair &pair) {
+        if (pair.code == 1) std::memcpy(text, pair.value, kDxfLineSize);
+        return kDxfRead;
+    });
+}
+
+int32_t DXFLoadArc(DxfSource *src, PLIN *out) {
+    return loadArc(src, out, false);
+}
+
+int32_t DXFLoadCircle(DxfSource *src, PLIN *out) {
+    return loadArc(src, out, true);
+}
+
+int32_t DXFLoadPLine(DxfSource *src, FACE *face, PLIN *polyline) {
+    PlinToPlin(&Plin[0], polyline);
+    polyline->vertices[0] = 0;
+    FaceToFace(&Face[0], face, 1);
+    face->vertices[0] = 0;
+    face->holes[0] = 0;
+    int32_t flags = 0, M = 0, N = 0, colour = 0;
+    Point3D n{0, 0, 1};
+    char layer[kDxfLineSize] = "";
+    const int32_t r = readEntity(src, [&](const DxfPair &pair) {
+        if (const int32_t g = commonGroup(src, pair, layer, &colour, &n); g != kDxfSkipped) return g;
+        if (pair.code == 70) return whole(src, pair, &flags);
+        if (pair.code == 71) return whole(src, pair, &M);
+        if (pair.code == 72) return whole(src, pair, &N);
+        return kDxfRead;
+    });
+    if (r != kDxfRead) return r;
+    constexpr int32_t kClosed = 1, k3DPolyline = 8, kPolygonMesh = 16, kPolyfaceMesh = 64;
+    if (flags & kPolygonMesh) {
+        if (M < 1 || N < 1 || M > kMaxWorldPoints || N > kMaxWorldPoints || int64_t(M) * N > kMaxWorldPoints)
+            return bad(src, kBadMesh);
+        return DXFLoadPLine_Mesh(src, layer, colour, N, M);
+    }
+    if (flags & kPolyfaceMesh) {
+        uint16_t ignored[kMaxImportVertices + 1] = {};
+        const int32_t rv = readVertices(src, nullptr, ignored);
+        return rv == kDxfRead ? kDxfSkipped : rv;
+    }
+    // A 3D polyline's vertices are in world coordinates; a 2D polyline lies in its entity plane.
+    const Sys3D plane = DxfExtrusionPlane((flags & k3DPolyline) ? Point3D{0, 0, 1} : n);
+    return DXFLoadPLine_2D(src, layer, colour, (flags & kClosed) ? 1 : 0, &plane, face, polyline);
+}
+
+int32_t DXFLoadPLine_2D(DxfSource *src, const char *layer, int32_t colour, int32_t closed, const Sys3D *plane,
+                        FACE *face, PLIN *polyline) {
+    FaceToFace(&Face[0], face, 1);
+    face->vertices[0] = 0;
+    face->holes[0] = 0;
+    polyline->vertices[0] = 0;
+    uint16_t list[kMaxImportVertices + 1] = {};
+    const int32_t r = readVertices(src, plane, list);
+    if (r != kDxfRead) return r;
+    // A closed outline needs three corners to be a face; fewer stay a polyline.
+    if (closed && list[0] >= 3) {
+        std::memcpy(face->vertices, list, sizeof list);
+        face->colUP = face->colDN = colour;
+        face->layer = AssignLayer(layer);
+        ++importedFace;
+    } else {
+        std::memcpy(polyline->vertices, list, sizeof list);
+        polyline->col = colour;
+        polyline->layer = AssignLayer(layer);
+        ++importedLine;
+    }
+    return kDxfRead;
+}
+
+int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer) {
+    Point3D c[4] = {};
+    bool fourth = false;
+    int32_t colour = 0;
+    layer[0] = '\0';
+    const int32_t r = readEntity(src, [&](const DxfPair &pair) {
+        int axis = 0, index = 0;
+        if (const int32_t g = commonGroup(src, pair, layer, &colour, nullptr); g != kDxfSkipped) return g;
+        if (!coordinate(pair.code, &axis, &index)) return kDxfRead;
+        if (index == 3) fourth = true;
+        return length(src, pair, &axisOf(c[index], axis));
+    });
+    if (r != kDxfRead) return r;
+    int32_t count = fourth ? 4 : 3;
+    if (count == 4 && EqualPt3D(&c[3], &c[2])) count = 3;
+    if (room(count, kDxfNoTableRoom) != kDxfRead || Mini.Resize(NMini + 2) != noErr) return kDxfNoTableRoom;
+    MINI m{};
+    m.n0 = static_cast<uint16_t>(count);
+    m.ownN = owner;
+    m.ownT = kKindObjt;
+    m.col = colour;
+    uint16_t *corner[4] = {&m.n1, &m.n2, &m.n3, &m.n4};
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t n = pointOf(toModel(c[k], nullptr));
+        if (n == 0) return kDxfNoPointRoom;
+        *corner[k] = static_cast<uint16_t>(n);
+    }
+    if (count == 3) m.n4 = m.n3;
+    if (layer[0] == '\0') std::snprintf(layer, kDxfLineSize, "%d", colour);
+    if (!miniFrame(&m)) return kDxfSkipped; // no three corners span a plane: dropped
+    Mini[++NMini] = m;
+    return kDxfRead;
+}
+
+int32_t DXFLoad3DFaceObjt(DxfSource *src) {
+    int32_t current = 0, currentLayer = -1, status = kDxfEntityEnd;
+    Box box;
+    char name[kDxfLineSize], layer[kDxfLineSize];
+    for (bool first = true;; first = false) {
+        if (!first) {
+            const DxfText before = src->text;
+            const int32_t r = DxfNextEntity(&src->text, name);
+            uppercase(name);
+            if (r != kDxfLineTaken || std::strcmp(name, "3DFACE") != 0) {
+                src->text = before; // the driver reads this entity again
+                break;
+            }
+        }
+        const int32_t r = DXFLoad3DFace(src, current ? current : NObjt + 1, layer);
+        if (r == kDxfSkipped) continue;
+        if (r != kDxfRead) {
+            status = r;
+            break;
+        }
+        const int32_t L = AssignLayer(layer);
+        if (current && L == currentLayer) {
+            Objt[current].mend = NMini;
+            box.widen(Mini[NMini]);
+            continue;
+        }
+        if (current) {
+            const int32_t f = finishObjt(current, box);
+            if (f != kDxfRead) return f;
+        }
+        const int32_t made = newObjt(kObjtFree, L, Mini[NMini].col, NMini);
+        if (made != kDxfRead) {
+            --NMini; // the face has no object to belong to
+            return made;
+        }
+        current = NObjt, currentLayer = L;
+        Objt[current].mend = NMini;
+        Objt[current].ucs = Mini[NMini].ucs;
+        Mini[NMini].ownN = current;
+        box = Box{};
+        box.widen(Mini[NMini]);
+    }
+    // An object is finished whatever stopped the run, so that it never keeps an unset frame.
+    if (current) {
+        const int32_t f = finishObjt(current, box);
+        if (f != kDxfRead) return f;
+    }
+    return status;
+}
+
+int32_t DXFLoadPLine_Mesh(DxfSource *src, const char *layer, int32_t colour, int32_t N, int32_t M) {
+    const int64_t quads = int64_t(M - 1) * (N - 1);
+    if (NotEnoughMemory(static_cast<std::size_t>(quads) * sizeof(MINI) + sizeof(OBJT))) return kDxfSkipped;
+    const int32_t count = M * N;
+    if (room(count + 3, kDxfNoPointRoom) != kDxfRead) return kDxfNoPointRoom;
+    std::vector<int32_t> index;
+    try {
+        index.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc &) {
+        return kDxfNoPointRoom;
+    }
+    Box box;
+    char name[kDxfLineSize];
+    for (int32_t v = 0; v < count; ++v) {
+        const int32_t r = DxfNextEntity(&src->text, name);
+        if (r == kDxfTextEnd) return kDxfEndOfFile;
+        if (r == kDxfDamaged) return kDxfBadValue;
+        uppercase(name);
+        if (std::strcmp(name, "VERTEX") != 0) return bad(src, kShortMesh);
+        Point3D p{0, 0, 0};
+        const int32_t rv = readEntity(src, [&](const DxfPair &pair) {
+            int axis = 0, idx = 0;
+            if (!coordinate(pair.code, &axis, &idx) || idx != 0) return kDxfRead;
+            return length(src, pair, &axisOf(p, axis));
+        });
+        if (rv != kDxfRead) return rv;
+        const Point3D m = toModel(p, nullptr);
+        index[static_cast<std::size_t>(v)] = pointOf(m);
+        if (index[static_cast<std::size_t>(v)] == 0) return kDxfNoPointRoom;
+        box.widen(m);
+    }
+    if (Mini.Resize(NMini + static_cast<int32_t>(quads) + 1) != noErr) return kDxfNoTableRoom;
+    const int32_t made = newObjt(kObjtFreeMesh, AssignLayer(layer), colour, NMini + 1);
+    if (made != kDxfRead) return made;
+    const int32_t o = NObjt;
+    auto at = [&](int32_t r, int32_t c) {
+        return static_cast<uint16_t>(index[static_cast<std::size_t>(r * N + c)]);
+    };
+    for (int32_t r = 0; r + 1 < M; ++r)
+        for (int32_t c = 0; c + 1 < N; ++c) {
+            MINI m{};
+            m.n0 = 4;
+            m.n1 = at(r, c), m.n2 = at(r, c + 1), m.n3 = at(r + 1, c + 1), m.n4 = at(r + 1, c);
+            m.ownN = o;
+            m.ownT = kKindObjt;
+            m.col = colour;
+            miniFrame(&m); // a quadrilateral folded onto a line (a pole row) keeps the identity frame
+            Mini[++NMini] = m;
+        }
+    Objt[o].mend = NMini;
+    Objt[o].nxy = N;
+    Objt[o].nz = M;
+    const int32_t f = finishObjt(o, box);
+    if (f != kDxfRead) return f;
+    // The grid step across the mesh's width, at least 1 cm (a step of 0 would be no grid).
+    Objt[o].g0 = Objt[o].g1 = std::max(1, static_cast<int32_t>(Objt[o].sizeX / float(N)));
+    return kDxfRead;
+}
+
+int32_t DxfImportEntities(DxfSource *src, std::string *why) {
+    int32_t status = kDxfRead;
+    char name[kDxfLineSize];
+    LINE line{};
+    FACE face{};
+    PLIN polyline{};
+    const char *failure = nullptr;
+    while (status == kDxfRead) {
+        if (cancelled(src)) {
+            status = kDxfCancelled;
+            break;
+        }
+        const int32_t r = DxfNextEntity(&src->text, name);
+        DXFlinea = static_cast<uint32_t>(src->text.line);
+        if (r == kDxfTextEnd) {
+            status = kDxfEndOfFile;
+            break;
+        }
+        if (r == kDxfDamaged) {
+            status = kDxfBadValue;
+            break;
+        }
+        uppercase(name);
+        int32_t read = kDxfSkipped;
+        if (std::strcmp(name, "LINE") == 0) {
+            read = DXFLoadLine(src, &line);
+            if (read == kDxfRead && AddLine2List(&line) != 0) status = kDxfNoTableRoom;
+        } else if (std::strcmp(name, "POLYLINE") == 0) {
+            read = DXFLoadPLine(src, &face, &polyline);
+            if (read == kDxfRead && face.vertices[0] != 0) {
+                const int32_t a = AddFace2List(&face);
+                if (a == kFaceDegenerate) {
+                    // Corners that span no plane: kept as the polyline they were drawn as.
+                    PlinToPlin(&Plin[0], &polyline);
+                    std::memcpy(polyline.vertices, face.vertices, sizeof polyline.vertices);
+                    polyline.col = face.colUP;
+                    polyline.layer = face.layer;
+                    --importedFace, ++importedLine;
+                    if (AddPlin2List(&polyline) != 0) status = kDxfNoTableRoom;
+                } else if (a == kFaceNotPlanar) {
+                    status = a;
+                    failure = "a closed polyline that is not planar";
+                } else if (a != kFaceAdded) {
+                    status = kDxfNoTableRoom;
+                }
+            } else if (read == kDxfRead && polyline.vertices[0] != 0) {
+                if (AddPlin2List(&polyline) != 0) status = kDxfNoTableRoom;
+            }
+        } else if (std::strcmp(name, "CIRCLE") == 0 || std::strcmp(name, "ARC") == 0) {
+            read = name[0] == 'C' ? DXFLoadCircle(src, &polyline) : DXFLoadArc(src, &polyline);
+            if (read == kDxfRead && AddPlin2List(&polyline) != 0) status = kDxfNoTableRoom;
+        } else if (std::strcmp(name, "3DFACE") == 0) {
+            read = DXFLoad3DFaceObjt(src);
+            if (read == kDxfEntityEnd) read = kDxfRead;
+        } else if (std::strcmp(name, "EOF") == 0 || std::strcmp(name, "ENDSEC") == 0) {
+            status = kDxfEndOfFile; // the end of the entities
+        }
+        if (read != kDxfRead && read != kDxfSkipped) status = read;
+    }
+    if (status == kDxfEndOfFile || status == kDxfCancelled) return kDxfRead;
+    if (why) {
+        const std::string at =
+            "line " + std::to_string(src->text.damage ? src->text.damageLine : src->text.line);
+        if (status == kDxfBadValue)
+            *why = at + ": " + (src->text.damage ? src->text.damage : "a damaged value");
+        else if (failure)
+            *why = at + ": " + failure;
+        else
+            *why = at + ": memory is short";
+    }
+    return status;
+}
+
+int32_t DxfGatherFaces(int32_t NFace0, int32_t NLyer0) {
+    const int32_t imported = NFace - NFace0;
+    if (imported <= 0) return 0;
+    if (Mini.Resize(NMini + imported + 1) != noErr || Objt.Resize(NObjt + 2) != noErr ||
+        SetPointHSize(NPunt + 3) != noErr) {
+        platform::beep();
+        return 1;
+    }
+    const int32_t o = NObjt + 1;
+    OBJT rec = Objt[0];
+    rec.model[0] = '\0';
+    rec.vis = 1;
+    rec.user = 0;
+    rec.type = kObjtFree;
+    rec.mini = NMini + 1;
+    rec.mend = 0;
+    rec.nxy = rec.nz = 0;
+    Box box;
+    std::vector<int32_t> carried;
+    for (int32_t f = NFace0 + 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        if (face.vertices[0] < 3 || face.vertices[0] > 4) continue; // stays a face
+        MINI m{};
+        m.n0 = face.vertices[0];
+        m.n1 = face.vertices[1], m.n2 = face.vertices[2], m.n3 = face.vertices[3];
+        m.n4 = m.n0 == 4 ? face.vertices[4] : face.vertices[3];
+        m.col = face.colUP;
+        m.ownN = o;
+        m.ownT = kKindObjt;
+        m.ucs = face.ucs;
+        const Point3D c[4] = {WorldPointOrOrigin(m.n1), WorldPointOrOrigin(m.n2), WorldPointOrOrigin(m.n3),
+                              WorldPointOrOrigin(m.n4)};
+        Point3D centre{0, 0, 0};
+        GravityPt3D(&centre, c, m.n0);
+        m.ucs.OX = centre.x, m.ucs.OY = centre.y, m.ucs.OZ = centre.z;
+        UcsAllign(&m.ucs);
+        Mini[++NMini] = m;
+        rec.mend = NMini;
+        box.widen(m);
+        carried.push_back(f);
+    }
+    if (carried.empty()) return 0;
+    rec.rgn = NewRgnHandle();
+    ++NObjt;
+    Objt[o] = rec;
+    ++importedObjt;
+    finishObjt(o, box);
+    // The faces carried into the object go, from the last to the first (a deletion moves the last
+    // face into the freed slot, and the carried faces are the last ones in increasing order).
+    for (auto it = carried.rbegin(); it != carried.rend(); ++it)
+        KillFace(*it);
+    // The layers the import added that nothing lies on any more go, from the last one down.
+    while (NLyer > NLyer0 && !layerUsed(NLyer - 1)) {
+        --NLyer;
+        SetLayerBit(NLyer, false);
+        LyerName[NLyer][0] = '\0';
+    }
+    return 0;
+}

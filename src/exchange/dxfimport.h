@@ -1,0 +1,93 @@
+// DXF import: the section search, the entity readers of lines, arcs, circles, polylines and text,
+// of 3D faces and polygon meshes (which become objects of mini-faces), the layer mapping, and the
+// driver loop that appends what the readers return. The import dispatcher (importdispatch.h) and
+// the headless "quorvel-cli import" call ImportDXFText.
+//
+// The file is read whole into memory and taken apart with the line and pair rules of the body-model
+// reader (dxfread.h): a line ends at CR, LF or CR LF; a group code is a whole number; every value
+// used must be a finite number (reals) or a whole number (integers), and a coordinate divided by
+// DXFsca must lie within kMaxCoordinate of the model, else the reader stops with kDxfBadValue and
+// the line that holds the value. Lengths are divided by DXFsca, points go through the user frame
+// World into the point table (an equal point reused). Layer names are lower-cased, at most 63
+// characters.
+#pragma once
+
+#include "exchange/dxfread.h"
+#include "fGraf3D/3d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct FACE;
+struct LINE;
+struct PLIN;
+class Progress;
+
+// Counters of the import summary: faces (closed polylines), objects (runs of 3D faces, meshes),
+// lines (lines, arcs, circles and open polylines). Set to 0 at the start of every import.
+extern int32_t importedFace;
+extern int32_t importedObjt;
+extern int32_t importedLine;
+// Lines read from the DXF text so far.
+extern uint32_t DXFlinea;
+
+// Results of the readers and of the driver.
+inline constexpr int32_t kDxfRead = 0;           // an entity read (or nothing to do)
+inline constexpr int32_t kDxfSkipped = 11;       // an entity read that makes no element
+inline constexpr int32_t kDxfCancelled = -1;     // the user cancelled
+inline constexpr int32_t kDxfNoTableRoom = -2;   // an element table cannot grow
+inline constexpr int32_t kDxfNoPointRoom = -108; // the point table or a work array cannot grow
+inline constexpr int32_t kDxfEndOfFile = -39;    // the text ended (also inside an entity)
+inline constexpr int32_t kDxfBadValue = -50;     // a value that is no number or out of range
+
+// The DXF text being imported: what is left of it, its whole size and the progress to report to
+// and poll for cancel (none: never cancelled).
+struct DxfSource {
+    DxfText text;
+    std::size_t size = 0;
+    Progress *progress = nullptr;
+};
+
+// The source over bytes (not copied: they must outlive it).
+DxfSource DxfSourceOf(const char *bytes, std::size_t size, Progress *progress);
+
+// Finds the line "ENTITIES" (upper-cased, blanks around it dropped), counting the lines read in
+// DXFlinea. 10 with the source after that line, or kDxfEndOfFile.
+int32_t DXFLook4Entities(DxfSource *src);
+
+// The 0-based layer named name (compared byte for byte, the highest such layer), added as a new
+// visible layer when there is none. When the 255 layers are in use the active layer ALyer.
+int32_t AssignLayer(const char *name);
+
+// The entity readers, each entered after the entity's name and leaving the source at the group
+// code 0 that follows it. kDxfRead, kDxfSkipped or a failure code.
+int32_t DXFLoadLine(DxfSource *src, LINE *out);
+// The text of group 1 into text (kDxfLineSize bytes); nothing else of the model is touched.
+int32_t DXFLoadText(DxfSource *src, char *text);
+int32_t DXFLoadArc(DxfSource *src, PLIN *out);
+int32_t DXFLoadCircle(DxfSource *src, PLIN *out);
+// A POLYLINE: a closed one (flag bit 1) into face, an open one into polyline, a polygon mesh (flag
+// 16 with group 71 and 72) as an object; a polyface mesh (flag 64) is passed over.
+int32_t DXFLoadPLine(DxfSource *src, FACE *face, PLIN *polyline);
+int32_t DXFLoadPLine_2D(DxfSource *src, const char *layer, int32_t colour, int32_t closed, const Sys3D *plane,
+                        FACE *face, PLIN *polyline);
+// One 3DFACE as a mini-face of object owner; its layer name into layer (kDxfLineSize bytes).
+// kDxfRead also when a face without a plane was dropped.
+int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer);
+// A run of consecutive 3DFACE entities: one free object per layer. 10 at the end of the run (the
+// next entity left for the driver), or a failure code.
+int32_t DXFLoad3DFaceObjt(DxfSource *src);
+// The M x N vertices of a polygon mesh as a free-mesh object of (M - 1) x (N - 1) quadrilaterals.
+int32_t DXFLoadPLine_Mesh(DxfSource *src, const char *layer, int32_t colour, int32_t N, int32_t M);
+
+// The driver: reads entity after entity to the end of the section or of the text, appending what
+// the readers return. kDxfRead when the import ran to its end (also after a cancel); otherwise the
+// failure that stopped it (what was appended before stays). *why: what failed, with the line.
+int32_t DxfImportEntities(DxfSource *src, std::string *why);
+
+// Gathers the faces NFace0 + 1 .. NFace of at most four vertices into one free object of
+// mini-faces and deletes them; faces of more vertices stay faces. Layers NLyer0 .. NLyer - 1 that
+// the import added and that no element uses any more are dropped. 1 when the memory for the object
+// is short (nothing changed), else 0.
+int32_t DxfGatherFaces(int32_t NFace0, int32_t NLyer0);

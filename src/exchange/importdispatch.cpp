@@ -1,0 +1,178 @@
+// The import dispatcher (see importdispatch.h).
+#include "exchange/importdispatch.h"
+
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/tables.h"
+#include "elementi/worldpoints.h"
+#include "exchange/dxfimport.h"
+#include "exchange/dxfiodlg.h"
+#include "exchange/pdfimport.h"
+#include "exchange/pict.h"
+#include "exchange/pictexplode.h"
+#include "input/regions.h"
+#include "input/selection.h"
+#include "input/visibility.h"
+#include "persist/projectfile.h"
+#include "persist/textproject.h"
+#include "persist/undo.h"
+#include "platform/alertbox.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/layers.h"
+#include "shell/menus.h"
+#include "shell/navdialogs.h"
+#include "shell/progdlg.h"
+#include "view/view.h"
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <vector>
+
+namespace {
+
+// A DXF text larger than this is no drawing the model could hold (65535 points).
+constexpr std::uintmax_t kMaxDxfBytes = 512u * 1024u * 1024u;
+
+uint32_t reversed(uint32_t c) {
+    return (c >> 24) | ((c >> 8) & 0xFF00u) | ((c << 8) & 0xFF0000u) | (c << 24);
+}
+
+// The whole file, or false when it cannot be read (or is beyond kMaxDxfBytes).
+bool readWhole(const std::string &path, std::vector<char> *bytes) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxDxfBytes || !std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    try {
+        bytes->resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    in.read(bytes->data(), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(in.gcount()) == size;
+}
+
+int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, ImportSummary *summary) {
+    const int32_t NLyer0 = NLyer, NFace0 = NFace;
+    std::vector<char> bytes;
+    if (!readWhole(path, &bytes)) return kImportUnreadable;
+    DxfSource src = DxfSourceOf(bytes.data(), bytes.size(), progress);
+    DXFlinea = 0;
+    if (DXFLook4Entities(&src) != kDxfEntitiesFound) return kImportNoEntities;
+    SaveUndoFile();
+    const int32_t status = DxfImportEntities(&src, &summary->why);
+    if (status == kDxfRead && oneObject && DxfGatherFaces(NFace0, NLyer0) != 0) {
+        summary->why = "memory is short for the object of the imported faces";
+        return kImportFailed;
+    }
+    return status == kDxfRead ? kImportDone : kImportFailed;
+}
+
+} // namespace
+
+uint32_t ImportKindOf(uint32_t code) {
+    for (uint32_t kind : {kKindDXF, kKindPICT, kKindPDF, kKindTEXT, kKindPRJT})
+        if (code == kind || code == reversed(kind)) return kind;
+    return 0;
+}
+
+int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progress *progress,
+                   ImportSummary *summary) {
+    importedFace = importedObjt = importedLine = 0;
+    int32_t status = kImportDone;
+    switch (ImportKindOf(kind)) {
+    case kKindDXF:
+        status = importDXF(path, oneObject, progress, summary);
+        break;
+    case kKindPICT: {
+        std::vector<uint8_t> picture;
+        if (OpenPICTFile(path, &picture)) {
+            SaveUndoFile();
+            const PictExplodeSummary pict = ExplodePICT(picture);
+            importedFace = pict.faces;
+            importedLine = pict.lines + pict.polylines;
+            summary->split = pict.split;
+        }
+        break;
+    }
+    case kKindPDF: {
+        SaveUndoFile();
+        PdfImportSummary pdf;
+        const int32_t r = PDF_Import(path, &pdf);
+        importedLine = pdf.lines + pdf.polylines;
+        summary->split = pdf.split;
+        summary->why = pdf.why;
+        status = r == 0 ? kImportDone : r == 1 ? kImportUnreadable : kImportFailed;
+        break;
+    }
+    case kKindTEXT:
+        status = TEXT_Import(path) ? kImportDone : kImportFailed;
+        break;
+    case kKindPRJT:
+        status = DoOpenMerge(path) == 0 ? kImportDone : kImportFailed;
+        break;
+    default:
+        break; // a kind no importer reads: nothing is read
+    }
+    summary->faces = importedFace;
+    summary->objects = importedObjt;
+    summary->lines = importedLine;
+    return status;
+}
+
+void ImportFinish() {
+    AskMemory();
+    for (int32_t kind : {kKindFace, kKindHole, kKindSorg, kKindObjt, kKindLine})
+        ResizeActiveH(kind, 0);
+    DeletePts();
+    MaskLayerZone();
+    PrepareView();
+    MakeRgns();
+    FileToSave(1);
+    DrawView(View, 1);
+}
+
+int32_t Import() {
+    if (EraseVectors() == 2) return 1;
+    std::string path;
+    if (NavImport(&path) == 0) return 0;
+    const uint32_t kind = ImportKindOf(fType2load);
+    bool oneObject = false;
+    if (kind == kKindDXF) {
+        const int32_t answer = DXFioDlg(1);
+        if (answer == kDxfIoCancelled) return 1;
+        oneObject = answer == kDxfIoOneObject;
+        UpdateMainWindow();
+    }
+    ImportSummary summary;
+    int32_t status = kImportDone;
+    const int32_t NLyer0 = NLyer;
+    {
+        const std::string name = std::filesystem::path(path).filename().string();
+        ProgDlgProgress progress(platform::localizedString("Message19") + " '" + name + "'");
+        status = ImportFile(path, kind, oneObject, &progress, &summary);
+    }
+    if (NLyer != NLyer0) {
+        ClearLayerMenu();
+        BuildLayerMenu();
+    }
+    if (kind == kKindDXF) {
+        if (status == kImportNoEntities) {
+            NoteAlertKey("Message26");
+            return 0;
+        }
+        if (status == kImportFailed) {
+            NoteAlertKeyDetail("Message27", summary.why);
+        } else if (status == kImportDone) {
+            NoteAlertKeyParams("DXFinDlg", {std::to_string(summary.faces), std::to_string(summary.objects),
+                                            std::to_string(summary.lines)});
+        }
+    }
+    if ((kind == kKindPDF || kind == kKindPICT) && status == kImportDone && summary.split > 0)
+        NoteAlertKeyParams("PdfSplit", {std::to_string(summary.split)});
+    if (status == kImportDone) ImportFinish();
+    return 0;
+}

@@ -1,0 +1,52 @@
+// The File > Import command ('IMPR'): asks for a file, reads it with the importer of its kind
+// (DXF drawings, pictures, PDF pages, plain-text and binary projects merged into the model) and
+// brings the model's bookkeeping and the view up to date. ImportFile is the same without the
+// dialogs, for the headless "quorvel-cli import" and the tests.
+#pragma once
+
+#include "support/paths.h"
+
+#include <cstdint>
+#include <string>
+
+class Progress;
+
+// The kinds of imported files.
+inline constexpr uint32_t kKindDXF = FourCharCode("DXF ");
+inline constexpr uint32_t kKindPICT = FourCharCode("PICT");
+inline constexpr uint32_t kKindPDF = FourCharCode("PDF ");
+inline constexpr uint32_t kKindTEXT = FourCharCode("TEXT");
+inline constexpr uint32_t kKindPRJT = FourCharCode("PRJT");
+
+// A kind code in either byte order ('DXF ' or ' FXD') as the host writes it; 0 for none of the five.
+uint32_t ImportKindOf(uint32_t code);
+
+// Results of ImportFile besides the importers' own failures.
+inline constexpr int32_t kImportDone = 0;
+inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: nothing changed
+inline constexpr int32_t kImportNoEntities = 2; // a DXF text without an ENTITIES section
+inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it made stays
+
+// What an import made, for the summary.
+struct ImportSummary {
+    int32_t faces = 0, objects = 0, lines = 0;
+    int32_t split = 0; // paths of a PDF page or polygons of a picture split into several polylines
+    std::string why;   // a failure's reason, with the line of the file
+};
+
+// Reads the file at path of kind (either byte order) into the model, after the undo snapshot.
+// oneObject: gather the imported DXF faces into one object. DXF coordinates are divided by DXFsca;
+// arcs get PolygonEdgeNum edges. Shows no alert; the caller reports from the result and summary.
+int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progress *progress,
+                   ImportSummary *summary);
+
+// The bookkeeping after an import that ran: the selections of faces, holes, luminaires, objects
+// and lines emptied, the unused points collected, visibility, view and regions rebuilt, the
+// document marked changed and the view redrawn.
+void ImportFinish();
+
+// The command: discards the results (the user may refuse: 1), asks for the file (none: 0), for a
+// DXF file the DXF options (cancel: 1), imports with the progress window and reports: the summary
+// "DXFinDlg", "Message26" for a DXF file without entities, "Message27" when an importer stopped.
+// 1 also when memory for the one-object gathering is short.
+int32_t Import();

@@ -1,0 +1,490 @@
+// DXF import: each entity reader on small hand-written texts, the DXF rules the readers follow
+// (extrusion directions, the closed flag, CR LF line ends), the bounds on names, texts and mesh
+// sizes, hostile texts, the one-object gathering, the round trip through the export and files
+// written by another program (ezdxf).
+#include "exchange/dxfimport.h"
+
+#include "../elementi/model_fixture.h"
+#include "../elementi/objt_testing.h"
+#include "../support/test_tempdir.h"
+#include "ezdxf_reader.h"
+
+#include "exchange/dxfexport.h"
+#include "exchange/importdispatch.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class DxfImportTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        DXFsca = 1;
+        PolygonEdgeNum = 36;
+    }
+
+    // Writes text (lines joined by line ends) into a file and imports it.
+    int32_t ImportLines(const std::vector<std::string> &lines, bool oneObject = false,
+                        const char *eol = "\n") {
+        std::string text;
+        for (const std::string &l : lines)
+            text += l + eol;
+        return ImportText(text, oneObject);
+    }
+    int32_t ImportText(const std::string &text, bool oneObject = false) {
+        const std::filesystem::path file = dir.path() / "in.dxf";
+        std::ofstream(file, std::ios::binary) << text;
+        summary = ImportSummary{};
+        return ImportFile(file.string(), kKindDXF, oneObject, nullptr, &summary);
+    }
+
+    // The entities section around the given lines.
+    static std::vector<std::string> Section(std::vector<std::string> body) {
+        std::vector<std::string> all = {"0", "SECTION", "2", "ENTITIES"};
+        all.insert(all.end(), body.begin(), body.end());
+        all.insert(all.end(), {"0", "ENDSEC", "0", "EOF"});
+        return all;
+    }
+
+    static std::vector<std::string> Line(float x0, float y0, float x1, float y1,
+                                         const char *layer = nullptr) {
+        std::vector<std::string> l = {"0", "LINE"};
+        if (layer) l.insert(l.end(), {"8", layer});
+        l.insert(l.end(), {"10", std::to_string(x0), "20", std::to_string(y0), "30", "0", "11",
+                           std::to_string(x1), "21", std::to_string(y1), "31", "0"});
+        return l;
+    }
+
+    static std::vector<std::string> Face3D(const char *layer, float z) {
+        const std::string Z = std::to_string(z);
+        return {"0",  "3DFACE", "8",  layer, "10", "0",   "20", "0", "30", Z,   "11", "100", "21", "0",
+                "31", Z,        "12", "100", "22", "100", "32", Z,   "13", "0", "23", "100", "33", Z};
+    }
+
+    static std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto &p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+
+    static Point3D V(const uint16_t *list, int k) { return P(list[k]); }
+
+    ImportSummary summary;
+    TestDir dir{"dxfimport"};
+};
+
+TEST_F(DxfImportTest, LinesTakeTheirLayerAndColour) {
+    std::strcpy(LyerName[1], "WALLS");
+    const int32_t layers = NLyer;
+    ASSERT_EQ(ImportLines(Section(Join({Line(0, 0, 100, 0, "WALLS"),
+                                        Line(0, 0, 0, 50),
+                                        {"0", "LINE", "62", "5", "10", "1", "20", "2", "30", "3"}}))),
+              kImportDone);
+    ASSERT_EQ(NLin_, 3);
+    EXPECT_EQ(summary.lines, 3);
+    // Names are lower-cased: WALLS in the file is a new layer walls.
+    EXPECT_STREQ(LyerName[Lin_[1].layer], "walls");
+    EXPECT_EQ(Lin_[1].layer, layers);
+    EXPECT_EQ(Lin_[2].layer, layers + 1); // no group 8: the layer with the empty name
+    EXPECT_STREQ(LyerName[Lin_[2].layer], "");
+    EXPECT_EQ(Lin_[1].col, 0);
+    EXPECT_EQ(Lin_[3].col, 5);
+    EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
+    EXPECT_TRUE(Near(P(Lin_[3].n0), Point3D{1, 2, 3}));
+}
+
+TEST_F(DxfImportTest, ArcsAndCircles) {
+    PolygonEdgeNum = 36;
+    ASSERT_EQ(ImportLines(Section({"0",   "ARC", "10", "0", "20",  "0",  "30", "0",  "40", "100", "50",
+                                   "300", "51",  "30", "0", "ARC", "40", "10", "50", "0",  "51",  "90"})),
+              kImportDone);
+    ASSERT_EQ(NPlin, 2);
+    // From 300 to 30 degrees: a sweep of 90 starting at 300.
+    EXPECT_FLOAT_EQ(Plin[1].ang, 90.0f);
+    EXPECT_TRUE(Near(V(Plin[1].vertices, 2), Point3D{50, -86.6025f, 0}, 1e-3f));
+    EXPECT_TRUE(Near(V(Plin[1].vertices, 38), Point3D{86.6025f, 50, 0}, 1e-3f));
+    // 0 to 90 with 36 edges: centre, 37 arc points, centre.
+    EXPECT_EQ(Plin[2].vertices[0], 39);
+    EXPECT_FLOAT_EQ(Plin[2].rx, 10.0f);
+
+    PolygonEdgeNum = 92;
+    ASSERT_EQ(ImportLines(Section({"0", "CIRCLE", "10", "5", "20", "5", "30", "0", "40", "2"})), kImportDone);
+    EXPECT_EQ(Plin[3].vertices[0], 95);
+    EXPECT_FLOAT_EQ(Plin[3].ang, 360.0f);
+}
+
+TEST_F(DxfImportTest, ExtrusionFollowsTheArbitraryAxisRule) {
+    // Extrusion (0, 0, -1): the entity's X axis is (-1, 0, 0), so x is mirrored, never kept.
+    ASSERT_EQ(ImportLines(Section({"0",      "CIRCLE", "10",  "10",  "20",  "5",   "30",  "0",     "40",
+                                   "1",      "210",    "0",   "220", "0",   "230", "-1",  "0",     "POLYLINE",
+                                   "70",     "0",      "210", "0",   "220", "0",   "230", "-1",    "0",
+                                   "VERTEX", "10",     "10",  "20",  "5",   "30",  "0",   "0",     "VERTEX",
+                                   "10",     "20",     "20",  "5",   "30",  "0",   "0",   "SEQEND"})),
+              kImportDone);
+    ASSERT_EQ(NPlin, 2);
+    EXPECT_TRUE(Near(V(Plin[1].vertices, 1), Point3D{-10, 5, 0}));
+    EXPECT_TRUE(Near(V(Plin[2].vertices, 1), Point3D{-10, 5, 0}));
+    EXPECT_TRUE(Near(V(Plin[2].vertices, 2), Point3D{-20, 5, 0}));
+    // An ARC in the plane x = 0 (extrusion (1, 0, 0)): its points have x 0 and y, z on the circle.
+    ASSERT_EQ(ImportLines(Section({"0",  "ARC", "10", "0",  "20",  "0", "30",  "0", "40",  "10",
+                                   "50", "0",   "51", "90", "210", "1", "220", "0", "230", "0"})),
+              kImportDone);
+    const PLIN &arc = Plin[3];
+    for (int k = 1; k <= arc.vertices[0]; ++k)
+        EXPECT_NEAR(V(arc.vertices, k).x, 0.0f, 1e-4f);
+    EXPECT_TRUE(Near(V(arc.vertices, 2), Point3D{0, 10, 0}, 1e-3f));
+    EXPECT_TRUE(Near(V(arc.vertices, 38), Point3D{0, 0, 10}, 1e-3f));
+}
+
+TEST_F(DxfImportTest, OnlyTheClosedBitClosesAPolyline) {
+    auto poly = [](std::vector<std::string> header) {
+        std::vector<std::string> l = {"0", "POLYLINE"};
+        l.insert(l.end(), header.begin(), header.end());
+        for (const char *xy : {"0 0", "100 0", "100 100"}) {
+            std::istringstream in(xy);
+            std::string x, y;
+            in >> x >> y;
+            l.insert(l.end(), {"0", "VERTEX", "10", x, "20", y, "30", "0"});
+        }
+        l.insert(l.end(), {"0", "SEQEND"});
+        return l;
+    };
+    ASSERT_EQ(ImportLines(Section(Join(
+                  {poly({}), poly({"70", "8"}), poly({"70", "0"}), poly({"70", "1"}), poly({"70", "9"})}))),
+              kImportDone);
+    EXPECT_EQ(NPlin, 3); // no flag, a 3D polyline, flag 0: open
+    EXPECT_EQ(NFace, 2); // flags 1 and 9
+    EXPECT_EQ(summary.faces, 2);
+    EXPECT_EQ(summary.lines, 3);
+}
+
+TEST_F(DxfImportTest, PolylineVerticesRepeatedOrBeyondTheLimitAreDropped) {
+    std::vector<std::string> l = {"0", "POLYLINE", "70", "0"};
+    for (int k = 0; k < 400; ++k) {
+        const std::string x = std::to_string(k / 2 * 10); // each point twice in a row
+        l.insert(l.end(), {"0", "VERTEX", "10", x, "20", "0"});
+    }
+    l.insert(l.end(), {"0", "VERTEX", "10", "0", "20", "0", "0", "SEQEND"});
+    ASSERT_EQ(ImportLines(Section(l)), kImportDone);
+    ASSERT_EQ(NPlin, 1);
+    // 200 distinct points, each twice in a row: the first 95 are kept.
+    EXPECT_EQ(Plin[1].vertices[0], 95);
+    EXPECT_TRUE(Near(V(Plin[1].vertices, 95), Point3D{940, 0, 0}));
+}
+
+TEST_F(DxfImportTest, RunsOf3DFacesBecomeOneObjectPerLayer) {
+    ASSERT_EQ(ImportLines(Section(Join({Face3D("a", 0), Face3D("a", 50), Face3D("a", 100), Face3D("b", 0),
+                                        Face3D("b", 10), Line(0, 0, 1, 1)}))),
+              kImportDone);
+    ASSERT_EQ(NObjt, 2);
+    EXPECT_EQ(summary.objects, 2);
+    EXPECT_EQ(Objt[1].mend - Objt[1].mini + 1, 3);
+    EXPECT_EQ(Objt[2].mend - Objt[2].mini + 1, 2);
+    EXPECT_EQ(Objt[1].type, kObjtFree);
+    EXPECT_FLOAT_EQ(Objt[1].sizeX, 100.0f);
+    EXPECT_FLOAT_EQ(Objt[1].sizeZ, 100.0f);
+    EXPECT_FLOAT_EQ(Objt[2].sizeZ, 10.0f);
+    EXPECT_STREQ(LyerName[Objt[2].layer], "b");
+    for (int32_t m = Objt[2].mini; m <= Objt[2].mend; ++m)
+        EXPECT_EQ(Mini[m].ownN, 2);
+    EXPECT_EQ(NLin_, 1); // the entity after the run is read by the driver
+}
+
+TEST_F(DxfImportTest, TrianglesDegenerateFacesAndUnnamedLayers) {
+    ASSERT_EQ(
+        ImportLines(Section(
+            {"0", "3DFACE", "62", "5",  "10", "0",  "20", "0",  "11", "10", "21",
+             "0", "12",     "0",  "22", "10", "13", "0",  "23", "10", // the fourth corner repeats the third
+             "0", "3DFACE", "62", "5",  "10", "0",  "20", "0",  "11", "10", "21",
+             "0", "12",     "20", "22", "0"})), // three corners on a line: no plane, dropped
+        kImportDone);
+    ASSERT_EQ(NObjt, 1);
+    EXPECT_EQ(Objt[1].mend, Objt[1].mini);
+    EXPECT_EQ(Mini[Objt[1].mini].n0, 3);
+    EXPECT_EQ(Mini[Objt[1].mini].n4, Mini[Objt[1].mini].n3);
+    EXPECT_STREQ(LyerName[Objt[1].layer], "5"); // no layer: named after its colour
+    // A run whose only face has no plane makes no object.
+    ResetAllModelState();
+    ASSERT_EQ(ImportLines(Section({"0", "3DFACE", "10", "0", "11", "1", "12", "2"})), kImportDone);
+    EXPECT_EQ(NObjt, 0);
+    EXPECT_EQ(NMini, 0);
+}
+
+TEST_F(DxfImportTest, PolygonMeshIsAFreeMeshObject) {
+    std::vector<std::string> l = {"0", "POLYLINE", "8", "m", "62", "3", "70", "16", "71", "3", "72", "4"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            l.insert(l.end(), {"0", "VERTEX", "10", std::to_string(c * 50), "20", std::to_string(r * 50),
+                               "30", std::to_string(r * c)});
+    l.insert(l.end(), {"0", "SEQEND"});
+    ASSERT_EQ(ImportLines(Section(l)), kImportDone);
+    ASSERT_EQ(NObjt, 1);
+    const OBJT &o = Objt[1];
+    EXPECT_EQ(o.type, kObjtFreeMesh);
+    EXPECT_EQ(o.nz, 3);
+    EXPECT_EQ(o.nxy, 4);
+    EXPECT_EQ(o.mend - o.mini + 1, 6);
+    EXPECT_EQ(o.cUP, 3);
+    EXPECT_FLOAT_EQ(o.sizeX, 150.0f);
+    EXPECT_EQ(o.g0, 37);
+    EXPECT_EQ(NFace + NPlin, 0);
+}
+
+TEST_F(DxfImportTest, MeshSizesOutOfRangeAreRefused) {
+    for (const auto &[m, n] : std::vector<std::pair<const char *, const char *>>{
+             {"-3", "4"}, {"0", "4"}, {"70000", "70000"}, {"65535", "2"}, {"2147483647", "2147483647"}}) {
+        const int32_t faces = NObjt;
+        EXPECT_EQ(ImportLines(Section({"0", "POLYLINE", "70", "16", "71", m, "72", n, "0", "VERTEX", "10",
+                                       "0", "0", "SEQEND"})),
+                  kImportFailed)
+            << m << " x " << n;
+        EXPECT_EQ(NObjt, faces);
+        EXPECT_NE(summary.why.find("polygon mesh"), std::string::npos) << summary.why;
+    }
+}
+
+TEST_F(DxfImportTest, NamesAndTextsAreBounded) {
+    const std::string longName(300, 'L');
+    ASSERT_EQ(ImportLines(Section(Line(0, 0, 1, 0, longName.c_str()))), kImportDone);
+    EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), std::string(63, 'l'));
+    // The text reader keeps at most a line's room.
+    const std::string text = "1\n" + std::string(1000, 'x') + "\n0\nEOF\n";
+    DxfSource src = DxfSourceOf(text.data(), text.size(), nullptr);
+    char out[kDxfLineSize];
+    EXPECT_EQ(DXFLoadText(&src, out), kDxfRead);
+    EXPECT_EQ(std::strlen(out), kDxfLineMax);
+}
+
+TEST_F(DxfImportTest, CrLfLineEndsReadAsOneLineEnd) {
+    ASSERT_EQ(ImportLines(Section(Join({Line(0, 0, 100, 0), Line(0, 0, 0, 100)})), false, "\r\n"),
+              kImportDone);
+    EXPECT_EQ(NLin_, 2);
+    EXPECT_TRUE(Near(P(Lin_[2].n1), Point3D{0, 100, 0}));
+}
+
+TEST_F(DxfImportTest, ScaleAndUserFrame) {
+    DXFsca = 0.01f; // the drawing in metres
+    UcsToIdentity(&World);
+    World.OX = 1000;
+    ASSERT_EQ(ImportLines(Section(Line(0, 0, 2.5f, 0))), kImportDone);
+    EXPECT_TRUE(Near(P(Lin_[1].n0), Point3D{1000, 0, 0}));
+    EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{1250, 0, 0}));
+}
+
+TEST_F(DxfImportTest, WithoutEntitiesNothingChanges) {
+    MakeLine(Pt(0, 0, 0), Pt(1, 0, 0));
+    EXPECT_EQ(ImportLines({"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0", "EOF"}), kImportNoEntities);
+    EXPECT_EQ(NLin_, 1);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+}
+
+TEST_F(DxfImportTest, HostileTexts) {
+    static const char kWithZero[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\0\n0\nEOF\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        int32_t status;
+        int32_t lines; // lines in the model afterwards
+    } cases[] = {
+        {"truncated inside an entity", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nLINE\n10\n5\n20",
+         kImportDone, 1},
+        {"no end at all", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2", kImportDone, 0},
+        {"a coordinate that is no number", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0x\n0\nEOF\n",
+         kImportFailed, 0},
+        {"an infinite coordinate", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1e999\n0\nEOF\n", kImportFailed, 0},
+        {"a coordinate beyond the model", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1e12\n0\nEOF\n",
+         kImportFailed, 0},
+        {"a group code that is no number", "0\nSECTION\n2\nENTITIES\n0\nLINE\nten\n1\n0\nEOF\n",
+         kImportFailed, 0},
+        {"a colour that is no whole number", "0\nSECTION\n2\nENTITIES\n0\nLINE\n62\n1.5\n0\nEOF\n",
+         kImportFailed, 0},
+        {"a huge radius", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n40\n1e300\n0\nEOF\n", kImportFailed, 0},
+        {"a negative radius", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n40\n-5\n0\nEOF\n", kImportDone, 0},
+        {"an over-long line",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n" + std::string(5000, '1') + "\n0\nEOF\n", kImportFailed, 0},
+        {"a binary zero after a number", std::string(kWithZero, sizeof kWithZero - 1), kImportDone, 1},
+        {"a mesh shorter than its size",
+         "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n0\n0\nSEQEND\n0\nEOF\n",
+         kImportFailed, 0},
+    };
+    for (const Case &c : cases) {
+        ResetAllModelState();
+        DXFsca = 1;
+        EXPECT_EQ(ImportText(c.text), c.status) << c.name;
+        EXPECT_EQ(NLin_, c.lines) << c.name;
+        if (c.status == kImportFailed) {
+            EXPECT_NE(summary.why.find("line "), std::string::npos) << c.name;
+        }
+        for (int32_t p = 1; p <= NPunt; ++p)
+            EXPECT_TRUE(std::isfinite(P(p).x) && std::fabs(P(p).x) <= 1e7f) << c.name;
+    }
+}
+
+TEST_F(DxfImportTest, SummaryCountsWhatWasMade) {
+    std::vector<std::string> body;
+    for (int k = 0; k < 2; ++k) {
+        const std::string z = std::to_string(k * 10);
+        body = Join({body, {"0",  "POLYLINE", "70", "1",      "0",  "VERTEX", "10", "0", "20", "0",
+                            "30", z,          "0",  "VERTEX", "10", "10",     "20", "0", "30", z,
+                            "0",  "VERTEX",   "10", "10",     "20", "10",     "30", z,   "0",  "SEQEND"}});
+    }
+    body = Join({body, Face3D("f", 0), Face3D("f", 5)});
+    for (int k = 0; k < 5; ++k)
+        body = Join({body, Line(0, float(k), 1, float(k))});
+    ASSERT_EQ(ImportLines(Section(body)), kImportDone);
+    EXPECT_EQ(summary.faces, 2);
+    EXPECT_EQ(summary.objects, 1);
+    EXPECT_EQ(summary.lines, 5);
+}
+
+TEST_F(DxfImportTest, OneObjectKeepsFacesOfMoreCornersAndLayersInUse) {
+    auto closed = [](std::vector<std::pair<int, int>> pts, const char *layer) {
+        std::vector<std::string> l = {"0", "POLYLINE", "8", layer, "70", "1"};
+        for (auto [x, y] : pts)
+            l.insert(l.end(), {"0", "VERTEX", "10", std::to_string(x), "20", std::to_string(y)});
+        l.insert(l.end(), {"0", "SEQEND"});
+        return l;
+    };
+    const int32_t layers = NLyer;
+    ASSERT_EQ(ImportLines(Section(Join({closed({{0, 0}, {10, 0}, {0, 10}}, "tri"),
+                                        closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "quad"),
+                                        closed({{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}}, "penta"),
+                                        Line(0, 0, 5, 5, "aid")})),
+                          true),
+              kImportDone);
+    ASSERT_EQ(NObjt, 1);
+    EXPECT_EQ(Objt[1].mend - Objt[1].mini + 1, 2);
+    // The pentagon is no mini-face: it stays a face, on its layer, which stays.
+    ASSERT_EQ(NFace, 1);
+    EXPECT_EQ(Face[1].vertices[0], 5);
+    EXPECT_STREQ(LyerName[Face[1].layer], "penta");
+    EXPECT_STREQ(LyerName[Lin_[1].layer], "aid");
+    EXPECT_EQ(NLyer, layers + 4); // nothing lies on "quad" any more, but "penta" and "aid" follow it
+    // Only faces of five or more corners: no object, every face stays.
+    ResetAllModelState();
+    ASSERT_EQ(ImportLines(Section(closed({{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}}, "penta")), true),
+              kImportDone);
+    EXPECT_EQ(NObjt, 0);
+    EXPECT_EQ(NFace, 1);
+}
+
+TEST_F(DxfImportTest, UnusedLayersAfterTheGatheringGo) {
+    const int32_t layers = NLyer;
+    ASSERT_EQ(ImportLines(Section({"0", "POLYLINE", "8",  "only", "70",     "1",  "0",  "VERTEX", "10",
+                                   "0", "20",       "0",  "0",    "VERTEX", "10", "10", "20",     "0",
+                                   "0", "VERTEX",   "10", "0",    "20",     "10", "0",  "SEQEND"}),
+                          true),
+              kImportDone);
+    EXPECT_EQ(NObjt, 1);
+    EXPECT_EQ(NFace, 0);
+    EXPECT_EQ(NLyer, layers);
+}
+
+TEST_F(DxfImportTest, RoundTripThroughTheExport) {
+    DXFsca = 0.01f;
+    const int32_t f = MakeFace({Pt(0, 0, 0), Pt(400, 0, 0), Pt(400, 300, 0), Pt(0, 300, 0)});
+    Face[f].colUP = 4;
+    MakeFace({Pt(0, 0, 0), Pt(0, 0, 250), Pt(0, 300, 250)});
+    MakeLine(Pt(10, 20, 30), Pt(40, 50, 60));
+    MakePlin({Pt(0, 0, 100), Pt(50, 0, 100), Pt(50, 50, 120)});
+    OBJT o = Objt[0];
+    o.type = kObjtBarrel;
+    o.Rx = o.Ry = 150;
+    o.Rz = 0;
+    o.Rd = 1;
+    o.Axy = 360;
+    o.sizeZ = 150;
+    o.g0 = o.g1 = 50;
+    ASSERT_NE(BuildAt(o, {1000, 0, 0}, {1001, 0, 0}, {1000, 1, 0}), 0);
+    std::vector<Point3D> before;
+    for (int32_t p = 1; p <= NPunt; ++p)
+        before.push_back(P(p));
+    const int32_t faces = NFace, lines = NLin_, plines = NPlin, minis = NMini;
+    const std::string text = DxfModelText(0);
+
+    ResetAllModelState();
+    DXFsca = 0.01f;
+    ASSERT_EQ(ImportText(text), kImportDone) << summary.why;
+    EXPECT_EQ(NFace, faces);
+    EXPECT_EQ(NLin_, lines);
+    EXPECT_EQ(NPlin, plines);
+    ASSERT_EQ(NObjt, 1);
+    EXPECT_EQ(Objt[1].type, kObjtFreeMesh);
+    EXPECT_EQ(Objt[1].mend - Objt[1].mini + 1, minis);
+    EXPECT_EQ(Face[1].colUP, 4);
+    ExpectPositions(Face[1].vertices, {{0, 0, 0}, {400, 0, 0}, {400, 300, 0}, {0, 300, 0}}, 1e-2f);
+    EXPECT_TRUE(Near(P(Lin_[1].n0), Point3D{10, 20, 30}, 1e-2f));
+    ExpectPositions(Plin[1].vertices, {{0, 0, 100}, {50, 0, 100}, {50, 50, 120}}, 1e-2f);
+    // Every point imported was a point of the model (the object's own frame points aside).
+    for (int32_t p = 1; p <= NPunt; ++p) {
+        bool found = false;
+        for (const Point3D &b : before)
+            found = found || Near(P(p), b, 1e-2f);
+        const OBJT &ob = Objt[1];
+        found = found || p == ob.n0 || p == ob.n1 || p == ob.n2;
+        EXPECT_TRUE(found) << Str(P(p));
+    }
+}
+
+TEST_F(DxfImportTest, FilesWrittenByEzdxf) {
+    SKIP_WITHOUT_EZDXF();
+    const std::filesystem::path file = dir.path() / "ezdxf.dxf", script = dir.path() / "make.py";
+    std::ofstream(script) << R"PY(
+import sys, ezdxf
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+msp.add_line((0, 0, 0), (100, 0, 0), dxfattribs={"layer": "Walls", "color": 3})
+msp.add_circle((50, 50), 10)
+msp.add_arc((0, 0), 20, 0, 90)
+msp.add_polyline3d([(0, 0, 0), (10, 0, 5), (10, 10, 5)])
+msp.add_polyline2d([(0, 0), (30, 0), (30, 30), (0, 30)], close=True)
+msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)])
+mesh = msp.add_polymesh((3, 3))
+for m in range(3):
+    for n in range(3):
+        mesh.set_mesh_vertex((m, n), (m * 10, n * 10, m * n))
+doc.saveas(sys.argv[1])
+)PY";
+    ASSERT_EQ(
+        std::system((ezdxf_reader::python() + " '" + script.string() + "' '" + file.string() + "'").c_str()),
+        0);
+    summary = ImportSummary{};
+    ASSERT_EQ(ImportFile(file.string(), kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
+    EXPECT_EQ(NLin_, 1);
+    EXPECT_EQ(NPlin, 3); // circle, arc, open 3D polyline
+    EXPECT_EQ(NFace, 1); // the closed 2D polyline
+    EXPECT_EQ(NObjt, 2); // the 3D face and the mesh
+    EXPECT_STREQ(LyerName[Lin_[1].layer], "walls");
+    EXPECT_EQ(Lin_[1].col, 3);
+    EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
+    ExpectPositions(Plin[3].vertices, {{0, 0, 0}, {10, 0, 5}, {10, 10, 5}});
+    EXPECT_EQ(Face[1].vertices[0], 4);
+    EXPECT_EQ(Objt[2].type, kObjtFreeMesh);
+    EXPECT_EQ(Objt[2].mend - Objt[2].mini + 1, 4);
+}
+
+TEST_F(DxfImportTest, HeadlessRoundTripOfASample) {
+    const std::filesystem::path dxf = dir.path() / "room.dxf", out = dir.path() / "room.qrv";
+    const std::string cli = std::string("'") + QRV_CLI_PATH + "' ";
+    ASSERT_EQ(std::system((cli + "export '" + QRV_TEST_DATA_DIR + "/scenes/room.txt' --out '" + dxf.string() +
+                           "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    const std::string cmd = cli + "import - '" + dxf.string() + "' --save '" + out.string() + "' 2>/dev/null";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p))
+        text += buf;
+    EXPECT_EQ(pclose(p), 0) << text;
+    EXPECT_NE(text.find("imported_faces: 7\n"), std::string::npos) << text; // six faces and the hole
+    EXPECT_NE(text.find("objects: 1\n"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+} // namespace

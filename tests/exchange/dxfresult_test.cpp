@@ -1,0 +1,181 @@
+// The result drawing as DXF and the value labels: the flat outline of a face or an object's
+// developed layout on either side, the title, the holes, and one label per cell in each object
+// type's own layout, never past the object's own mini-faces.
+#include "exchange/dxfresult.h"
+
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "ezdxf_reader.h"
+
+#include "calc/resultgrids.h"
+#include "exchange/dxfwrite.h"
+#include "platform/localized.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+int count(const std::string &text, const std::string &part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class DxfResultTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        platform::setLanguage(platform::Language::English);
+        DXFsca = 1;
+        DXFtx0 = 10;
+        DXFtx1 = 20;
+        std::strcpy(LyerName[0], "Floor");
+    }
+    void TearDown() override {
+        platform::resetLocalizedStrings();
+        ModelTest::TearDown();
+    }
+    TestDir dir{"dxfresult"};
+};
+
+TEST_F(DxfResultTest, FaceSeenFromItsLowerSideIsMirrored) {
+    SKIP_WITHOUT_EZDXF();
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    FACE &face = Face[f];
+    // 400 x 300 cm
+    face.vertices[2] = static_cast<uint16_t>(Pt(400, 0, 0));
+    face.vertices[3] = static_cast<uint16_t>(Pt(400, 300, 0));
+    face.vertices[4] = static_cast<uint16_t>(Pt(0, 300, 0));
+    UcsToIdentity(&face.ucs);
+    face.colUP = 3;
+    face.colDN = 6;
+    MakeHole(f, {Pt(10, 10, 0), Pt(50, 10, 0), Pt(50, 50, 0)}, -5);
+    MakeHole(f, {Pt(100, 100, 0), Pt(150, 100, 0), Pt(150, 150, 0)}, 2);
+    const std::filesystem::path file = dir.path() / "result.dxf";
+    ASSERT_EQ(ExportResultDXF(file.string(), kKindFace, f, 1), noErr);
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(ezdxf_reader::Read(file, &lines, &error)) << error;
+    const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
+    ASSERT_EQ(polys.size(), 3u);
+    EXPECT_EQ(polys[0], "POLYLINE Floor 6 1 0 0 4");
+    EXPECT_EQ(polys[1], "POLYLINE Floor 5 1 0 0 3"); // holes in their own (absolute) colours
+    EXPECT_EQ(polys[2], "POLYLINE Floor 2 1 0 0 3");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "V -400.0000 300.0000 0.0000"), lines.end());
+    const auto texts = ezdxf_reader::Entities(lines, "TEXT");
+    ASSERT_EQ(texts.size(), 5u); // four corner numbers and the title
+    EXPECT_NE(texts[4].find("Face 1 (lower side), area 12 m2"), std::string::npos) << texts[4];
+}
+
+TEST_F(DxfResultTest, RingSectorsOnEitherSide) {
+    const int32_t o = MakeObjt(4, 0, kObjtSphere);
+    Objt[o].Rx = 100;
+    Objt[o].Rd = 20;
+    Objt[o].Axy = 90;
+    Objt[o].nxy = 2;
+    Objt[o].nz = 2;
+    std::string front, back;
+    IResult2DXF(kKindObjt, o, 0, &front);
+    IResult2DXF(kKindObjt, o, 1, &back);
+    EXPECT_EQ(count(front, "ARC\r"), 2);
+    EXPECT_NE(front.find("  50\r0.000000\r  51\r90.000000\r"), std::string::npos);
+    EXPECT_NE(back.find("  50\r90.000000\r  51\r180.000000\r"), std::string::npos);
+    Objt[o].Axy = 360;
+    std::string full;
+    IResult2DXF(kKindObjt, o, 0, &full);
+    EXPECT_EQ(count(full, "CIRCLE\r"), 2);
+    EXPECT_EQ(count(full, "ARC\r"), 0);
+}
+
+TEST_F(DxfResultTest, FlatConeOfHeightZeroHasAFiniteLayout) {
+    const int32_t o = MakeObjt(4, 0, kObjtCone);
+    Objt[o].Rx = 100;
+    Objt[o].Rd = 0;
+    Objt[o].sizeZ = 0; // used to divide by sin(atan2(0, Rx)) = 0
+    Objt[o].Axy = 90;
+    Objt[o].nxy = 2;
+    Objt[o].nz = 2;
+    std::string text;
+    IResult2DXF(kKindObjt, o, 0, &text);
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+    EXPECT_NE(text.find("  40\r100.000000\r"), std::string::npos); // the outer arc at Rx
+    const auto pts = DxfObjtLabelPoints(o);
+    ASSERT_EQ(pts.size(), 4u);
+    for (const Point3D &p : pts)
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST_F(DxfResultTest, FreeMeshIsARectangleOfGridSteps) {
+    const int32_t o = MakeObjt(50, 0, kObjtFreeMesh);
+    Objt[o].nxy = 11;
+    Objt[o].nz = 6;
+    Objt[o].g0 = Objt[o].g1 = 50;
+    std::string text;
+    IResult2DXF(kKindObjt, o, 0, &text);
+    EXPECT_NE(text.find("VERTEX\r  10\r500.000000\r  20\r250.000000\r"), std::string::npos);
+    // Its labels: one per cell of the 10 x 5 rectangle, at the cells' centres.
+    const auto pts = DxfObjtLabelPoints(o);
+    ASSERT_EQ(pts.size(), 50u);
+    EXPECT_FLOAT_EQ(pts[0].x, 25.0f);
+    EXPECT_FLOAT_EQ(pts[0].y, 25.0f);
+    EXPECT_FLOAT_EQ(pts[49].x, 475.0f);
+    EXPECT_FLOAT_EQ(pts[49].y, 225.0f);
+}
+
+TEST_F(DxfResultTest, EachTypeLabelsItsOwnLayout) {
+    struct Case {
+        int32_t type, nxy, nz;
+        std::size_t cells;
+    } cases[] = {
+        {kObjtQuadric, 4, 2, 16},          // a grid of 4 x 2 cells, two triangles each
+        {kObjtBarrel, 12, 3, 36},          // rectangle of grid steps
+        {kObjtSphere, 12, 3, 36},          // rings
+        {kObjtCross, 6, 6, 4 * 4 + 4 * 2}, // diagonal cells split in two
+        {kObjtBox, 2, 2, 0},               // no layout
+    };
+    for (const Case &c : cases) {
+        ResetAllModelState();
+        const int32_t o = MakeObjt(60, 0, c.type);
+        Objt[o].nxy = c.nxy;
+        Objt[o].nz = c.nz;
+        Objt[o].Rx = 100;
+        Objt[o].Axy = 360;
+        Objt[o].sizeX = Objt[o].sizeY = 400;
+        Objt[o].g0 = Objt[o].g1 = 50;
+        EXPECT_EQ(DxfObjtLabelPoints(o).size(), c.cells) << c.type;
+    }
+    // The rectangle of a cylinder is not the ring layout the labels used to take.
+    ResetAllModelState();
+    const int32_t o = MakeObjt(36, 0, kObjtBarrel);
+    Objt[o].nxy = 12, Objt[o].nz = 3, Objt[o].g0 = Objt[o].g1 = 50;
+    EXPECT_FLOAT_EQ(DxfObjtLabelPoints(o)[13].x, 75.0f);
+    EXPECT_FLOAT_EQ(DxfObjtLabelPoints(o)[13].y, 75.0f);
+}
+
+TEST_F(DxfResultTest, ObjectLabelsStopAtTheObjectsOwnMiniFaces) {
+    // A free mesh whose counts promise more cells than its run holds: labels for its run only.
+    const int32_t o = MakeObjt(3, 0, kObjtFreeMesh);
+    MakeObjt(5, 0, kObjtBox); // the next run
+    Objt[o].nxy = 11;
+    Objt[o].nz = 6;
+    Objt[o].g0 = Objt[o].g1 = 50;
+    FaceMaskDim = 0;
+    ModeMap[kModeMapLabels] = kModeMapOn | 0x10000; // labels on (any quantity)
+    Select(kKindObjt, {o});
+    std::string text;
+    ValoriNumerici(&text);
+    EXPECT_LE(count(text, "TEXT\r"), 3);
+    EXPECT_EQ(text.find(" 62\r"), std::string::npos); // object labels take the layer's colour
+}
+
+TEST_F(DxfResultTest, NothingSelectedWritesNoLabels) {
+    std::string text;
+    EXPECT_EQ(ValoriNumerici(&text), 1);
+    EXPECT_TRUE(text.empty());
+}
+
+} // namespace
