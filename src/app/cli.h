@@ -22,3 +22,5 @@ int cliPhotometry(const CliArgs &args);
 int cliRender(const CliArgs &args);
 // Opens a project, calculates its light and prints the results per face.
 int cliCalc(const CliArgs &args);
+// Builds a room, road, outdoor area or CIE room from a parameter file and saves the project.
+int cliWizard(const CliArgs &args);

@@ -30,6 +30,9 @@ const CliCommand kCommands[] = {
      "the picture of the project's 3D view (or of standard view N, 0 to 5)"},
     {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
      "calculates the light of a project and prints it per face"},
+    {"wizard", cliWizard, "room|road|area|cie PARAMS --save FILE",
+     "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
+     "\"key = value\" lines of PARAMS and saves the project"},
 };
 
 const CliCommand *commandNamed(const char *name) {

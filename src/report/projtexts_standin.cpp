@@ -1,18 +1,8 @@
-// Stand-in project texts.
+// Stand-in report settings.
 #include "report/projtexts.h"
 
-#include <cstring>
-#include <initializer_list>
-
-char Agent[256] = "-";
-char Customer[256] = "-";
-char Reference[256] = "-";
 int32_t expCurrency = 2;
 
 void ProjTexts_Reset() {
-    for (char *t : {Agent, Customer, Reference}) {
-        std::memset(t, 0, 256);
-        t[0] = '-';
-    }
     expCurrency = 2;
 }

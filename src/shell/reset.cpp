@@ -52,6 +52,7 @@
 #include "view/view.h"
 #include "view/viewsettings.h"
 #include "wizards/adef.h"
+#include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
 #include "wizards/room.h"
 
@@ -107,6 +108,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Menus_Reset, kProgram),
     QRV_RESET(Room_Reset, kProgram),
     QRV_RESET(ProjTexts_Reset, kProgram),
+    QRV_RESET(ProjectTexts_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
