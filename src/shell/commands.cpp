@@ -32,6 +32,7 @@
 #include "support/prefs.h"
 #include "support/unicode.h"
 #include "view/view.h"
+#include "wizards/roomdlg.h"
 
 #include <cmath>
 #include <filesystem>
@@ -285,6 +286,11 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
     {FourCharCode("MKIL"), deleteSelection},
+    {FourCharCode("NRRM"),
+     [] {
+         RoomDlg();
+         return kCommandNotHandled;
+     }},
 };
 
 const CommandCase *findCase(uint32_t command) {
