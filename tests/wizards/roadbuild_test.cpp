@@ -5,6 +5,8 @@
 #include "wizards/roadgrid.h"
 
 #include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "persist/projectfile.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,21 @@ TEST_F(RoadBuildTest, LoadedDefinitionsAreMadeUsable) {
     EXPECT_EQ(d.catRow, 0);
     EXPECT_EQ(d.distMax, 0);
     EXPECT_EQ(d.catName[255], 0);
+}
+
+TEST_F(RoadBuildTest, AProjectFileCannotMakeTheRoadValuesIndexPastTheirTables) {
+    TestDir dir("road_load");
+    const std::string path = (dir.path() / "road.qrv").string();
+    RDEF.type = 9;
+    RDEF.layout = 12;
+    dlg_listSelN = 5000;
+    OpnFileRef = path;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(path), 1) << ProjectFile_LastError();
+    EXPECT_EQ(RDEF.type, 0);
+    EXPECT_EQ(RDEF.layout, 0);
+    EXPECT_EQ(dlg_listSelN, 1024);
 }
 
 } // namespace
