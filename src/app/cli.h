@@ -28,3 +28,5 @@ int cliReport(const CliArgs &args);
 int cliExport(const CliArgs &args);
 // Opens a project (or an empty model) and imports a DXF drawing or a PDF page into it.
 int cliImport(const CliArgs &args);
+// Builds a room, road, outdoor area or CIE room from a parameter file and saves the project.
+int cliWizard(const CliArgs &args);

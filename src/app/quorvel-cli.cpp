@@ -38,6 +38,9 @@ const CliCommand kCommands[] = {
     {"import", cliImport, "PROJECT|- FILE.dxf|FILE.pdf [--save OUT] [--scale S] [--edges N] [--one-object]",
      "imports a DXF drawing or the paths of a PDF page into the project (- an empty model) and\n"
      "saves it to OUT"},
+    {"wizard", cliWizard, "room|road|area|cie PARAMS --save FILE",
+     "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
+     "\"key = value\" lines of PARAMS and saves the project"},
 };
 
 const CliCommand *commandNamed(const char *name) {

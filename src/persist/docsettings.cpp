@@ -135,7 +135,8 @@ std::vector<Field> settingsFields() {
              [](void *v, const void *) {
                  if (as<float>(v) < 0) as<float>(v) = 100;
              }),
-        I16f("dlg_listSelN", 75117, &dlg_listSelN),
+        I16f("dlg_listSelN", 75117, &dlg_listSelN,
+             [](void *v, const void *) { as<int16_t>(v) = Room_ListSelCount(as<int16_t>(v)); }),
         Bytes("dlg_listSel", 75119, dlg_listSel, 1024),
         I16f("CurvSpOrd", 76143, &CurvSpOrd,
              [](void *v, const void *) {
@@ -146,7 +147,8 @@ std::vector<Field> settingsFields() {
                  // Points per segment times the segments of an isoline must stay countable in 16 bits.
                  if (as<int16_t>(v) < 1 || as<int16_t>(v) > kMaxSplinePoints) as<int16_t>(v) = 5;
              }),
-        F("RDEF", 76147, &RDEF, 1, kRoadDefEndianMap, kRoadDefStoredSize),
+        F("RDEF", 76147, &RDEF, 1, kRoadDefEndianMap, kRoadDefStoredSize,
+          [](void *v, const void *) { RDEF_CheckLoaded(static_cast<RoadDef *>(v)); }),
         Reserved("ZoneName", 76543, 14253, 0),
         F("Camr", 90796, Camr.data(), kCamrMax + 1, kCamrEndianMap, sizeof(CAMR)),
         F("symbeamP", 91356, symbeamP, 3, kP3Dm, 12),

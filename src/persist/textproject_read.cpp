@@ -46,6 +46,7 @@
 #include "view/view.h"
 #include "view/viewexport.h"
 #include "view/viewsettings.h"
+#include "wizards/rdef.h"
 
 #include <algorithm>
 #include <array>
@@ -245,6 +246,7 @@ void storeDocument(const Document &d) {
         if (items[k].name) std::memcpy(items[k].name, d.settingNames[k].data(), items[k].nameCap);
         TEXT_StoreFields(items[k].record(), d.settings[k]);
     }
+    RDEF_CheckLoaded(&RDEF);
     // A view port through which nothing can be drawn (no view area, zoom 0, an axis without
     // length, as a file written without a view holds) is not taken: the view keeps its port, as
     // opening a project file keeps it for a port whose numbers are not finite. Drawing through

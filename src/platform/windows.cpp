@@ -164,6 +164,14 @@ void connectCommands(WindowRecord *r) {
         QObject::connect(c, &QComboBox::activated, filter,
                          [deliver, code, control] { deliver(code, control); });
     }
+    // A text field with a command sends it when its editing ends (Return or the focus leaving).
+    for (QLineEdit *e : r->widget->findChildren<QLineEdit *>()) {
+        const uint32_t code = commandProperty(e);
+        if (code == 0) continue;
+        const ControlID control = parseObjectName(e->objectName());
+        QObject::connect(e, &QLineEdit::editingFinished, filter,
+                         [deliver, code, control] { deliver(code, control); });
+    }
 }
 
 void deliverClose(WindowRecord *r) {

@@ -37,6 +37,7 @@
 #include "support/prefs.h"
 #include "support/unicode.h"
 #include "view/view.h"
+#include "wizards/roomdlg.h"
 
 #include <cmath>
 #include <filesystem>
@@ -317,9 +318,9 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
     {FourCharCode("MKIL"), deleteSelection},
-    {FourCharCode("EXPO"),
+    {FourCharCode("NRRM"),
      [] {
-         DoExportReport();
+         RoomDlg();
          return kCommandNotHandled;
      }},
 };

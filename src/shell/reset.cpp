@@ -57,6 +57,8 @@
 #include "view/view.h"
 #include "view/viewsettings.h"
 #include "wizards/adef.h"
+#include "wizards/projecttexts.h"
+#include "wizards/roomdlg.h"
 #include "wizards/rdef.h"
 #include "wizards/room.h"
 
@@ -115,8 +117,9 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Document_Reset, kProgram),
     QRV_RESET(Menus_Reset, kProgram),
     QRV_RESET(Room_Reset, kProgram),
-    QRV_RESET(ProjTexts_Reset, kProgram),
     QRV_RESET(ReportSettings_Reset, kProgram),
+    QRV_RESET(ProjectTexts_Reset, kProgram),
+    QRV_RESET(RoomDlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

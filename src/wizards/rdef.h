@@ -64,3 +64,10 @@ void EndianCheck_ROD(RoadDef *r);
 
 // Cleared record (tests; start-up then fills it from the preferences).
 void RDEF_Reset();
+
+// A definition read from a project file made usable: every value that selects a table entry, a
+// picture or a popup item within its range (surface type 0 or 1, which indexes the q0 table;
+// layout 0..4; standard and glare not negative; catalogue row not negative), every number finite
+// (else 0) and the catalogue name terminated. Values the builder refuses (no lanes, no spacing)
+// are left for it to refuse.
+void RDEF_CheckLoaded(RoadDef *r);

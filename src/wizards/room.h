@@ -22,3 +22,6 @@ extern uint8_t dlg_listSel[1024]; // flag k - 1 set: catalogue row k - 1 takes p
 // A 500 x 400 x 300 cm room, working plane 85, mounting 270, walls 200 cm, grid 50 cm, 300 lx,
 // flat roof, type rows 1 and 1; no luminaires chosen for the sweep.
 void Room_Reset();
+
+// The count of meaningful sweep flags a file may hold: within 0..1024.
+int16_t Room_ListSelCount(int16_t n);

@@ -3,6 +3,7 @@
 // meet the box's inter-reflection invariant); the results it saves open again; and what it
 // refuses exits with an error line or a usage error.
 #include "../calc/scene_build.h"
+#include "cli_run.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "persist/projectfile.h"
@@ -24,18 +25,6 @@
 
 namespace {
 
-std::string quoted(const std::string &s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct CliRun {
-    std::vector<std::string> lines; // standard output
-    int status = -1;
-};
-
 class CliCalcTest : public ModelTest {
 protected:
     // Runs the calc command; its standard error (the progress) goes to the file `progress` when
@@ -48,31 +37,10 @@ protected:
         const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
                                     quoted(QRV_CLI_PATH) + " " + args + " 2>" +
                                     (progress.empty() ? std::string("/dev/null") : quoted(progress));
-        CliRun r;
-        std::FILE *p = popen(command.c_str(), "r");
-        if (!p) return r;
-        std::string out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::size_t at = 0;
-        while (at < out.size()) {
-            const std::size_t end = out.find('\n', at);
-            r.lines.push_back(out.substr(at, end - at));
-            at = end == std::string::npos ? out.size() : end + 1;
-        }
-        return r;
+        return RunCommandLine(command);
     }
 
-    // The value of "key: value" (the first such line), or "".
-    static std::string value(const CliRun &r, const std::string &key) {
-        for (const std::string &l : r.lines)
-            if (l.rfind(key + ": ", 0) == 0) return l.substr(key.size() + 2);
-        return "";
-    }
+    static std::string value(const CliRun &r, const std::string &key) { return CliValue(r, key); }
     static double number(const std::string &text) {
         double v = -1.0;
         std::from_chars(text.data(), text.data() + text.size(), v);

@@ -1,4 +1,4 @@
-// Stand-in wizard settings with their start-up values.
+// The room globals both room wizards edit and projects store, with their start-up values.
 #include "wizards/room.h"
 
 #include <cstring>
@@ -24,4 +24,9 @@ void Room_Reset() {
     RoomSor[0] = RoomSor[1] = 1;
     dlg_listSelN = 0;
     std::memset(dlg_listSel, 0, sizeof dlg_listSel);
+}
+
+int16_t Room_ListSelCount(int16_t n) {
+    const auto cap = static_cast<int16_t>(sizeof dlg_listSel);
+    return n < 0 ? int16_t{0} : (n > cap ? cap : n);
 }

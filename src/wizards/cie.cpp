@@ -1,0 +1,81 @@
+// The CIE utilisation-factor room: estimate and build.
+#include "wizards/cie.h"
+
+#include "elementi/sources.h"
+#include "wizards/roadgrid.h"
+#include "wizards/room.h"
+#include "wizards/roombuild.h"
+
+#include <cmath>
+#include <cstring>
+
+SORG tSor[2] = {};
+PhotometricSummary CIE_pcal[2] = {};
+
+CIEEstimate CIE_Estimate(const CIEInput &in, const SORG &a, const PhotometricSummary &pa, const SORG &b,
+                         const PhotometricSummary &pb) {
+    CIEEstimate e{};
+    float hl = in.hl;
+    float hw = in.hw;
+    if (hl > in.H) {
+        hl = in.H;
+        e.hlCorrected = true;
+    }
+    if (hw >= hl) {
+        hw = static_cast<float>(hl - kCIEPlaneBelowLuminaires);
+        e.hwCorrected = true;
+    }
+    e.hl = hl;
+    e.hw = hw;
+    float rc = in.rc;
+    const float L = in.L, W = in.W;
+    // A ceiling void above the luminaires lowers the ceiling's effective reflectance.
+    const float d = in.H - hl - hw;
+    if (d > 0) rc = (rc * L * W + (L + W) * 2 * d * in.rw) / ((L + W) * 2 * d + L * W);
+    const float k = (hl - hw) * (L + W);
+    const float effective = (hl - hw) - (in.H - hl);
+    if (!(k > 0) || !(effective > 0) || !(L > 0) || !(W > 0)) return e;
+    const float RI = L * W / (effective * (L + W));
+    const float UA = Sorg_CalcCU(&pa, RI, in.rw, rc, in.rf);
+    const float UB = Sorg_CalcCU(&pb, RI, in.rw, rc, in.rf);
+    if (!(UA + UB > 0)) return e;
+    const double flux =
+        0.5 * (static_cast<double>(a.Lnum) * a.lumen * UA + static_cast<double>(b.Lnum) * b.lumen * UB);
+    if (!(flux > 0)) return e;
+    e.roomIndex = RI;
+    e.util = 50 * (UA + UB);
+    e.count = std::ceil(static_cast<double>(in.lux) * L * W / flux);
+    if (!std::isfinite(e.count) || e.count > 1.0e6) return e;
+    e.power = (static_cast<double>(a.Ewtot) + b.Ewtot) * e.count * 0.5;
+    e.rows = static_cast<int32_t>(0.5 + std::sqrt(e.count / (static_cast<double>(L) / W)));
+    e.valid = true;
+    return e;
+}
+
+bool CIE_Build(int32_t count, int32_t rows, const char **why) {
+    const float X = RoomDim.x, Y = RoomDim.y, H = RoomDim.z;
+    const float hw = RoomUSH.x;
+    float hl = RoomUSH.y;
+    if (hl == H) hl -= 1.0f;
+    const float w = RoomShape == kRoofFlat ? H : RoomUSH.z;
+    if (!Room_CheckSize(RoomShape, X, Y, H, w, why)) return false;
+    const Lattice lattice = Wizard_Lattice(count, rows, LatticeStart::Rounded);
+    if (lattice.result == LatticeResult::TooManyRows) {
+        if (why) *why = "there are more rows than luminaires";
+        return false;
+    }
+    const bool placed = lattice.result == LatticeResult::Placed;
+    for (SORG &s : tSor) {
+        s.Bc0 = whitePalCol;
+        s.Bc1 = redPalCol;
+    }
+    if (std::strncmp(tSor[0].model, tSor[1].model, sizeof tSor[0].model) != 0) tSor[1].Bc1 = kCIETypeBColour;
+    const float sx = placed ? X / static_cast<float>(lattice.columns) : 0;
+    const float sy = placed ? Y / static_cast<float>(lattice.rows) : 0;
+    if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2],
+                  placed ? tSor : nullptr, lattice.columns, lattice.rows, sx, sy) == 0) {
+        if (why) *why = "there is not enough memory to build the room";
+        return false;
+    }
+    return true;
+}

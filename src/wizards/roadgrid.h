@@ -1,0 +1,35 @@
+// The two services every wizard that builds a model from parameters shares: the road markings of a
+// straight carriageway (Road_BuildAxes) and the calculation-grid spacings of a face chosen from a
+// lighting standard, a lane count and the size of the space (ChooseGrid). Both work on the global
+// element tables and keep nothing of their own. Called by the road, room, CIE and area builders
+// (and by the tunnel builder).
+#pragma once
+
+#include <cstdint>
+
+struct FACE;
+
+// Palette entries the builders colour their elements with.
+inline constexpr int32_t whitePalCol = 0;
+inline constexpr int32_t yellowPalCol = 6;
+inline constexpr int32_t cyanPalCol = 181;
+inline constexpr int32_t redPalCol = 215;
+inline constexpr int32_t greenPalCol = 225;
+inline constexpr int32_t bluePalCol = 235;
+inline constexpr int32_t blackPalCol = 255;
+
+// Appends the markings of a carriageway of `lanes` lanes of `laneW` cm along the world x axis,
+// centred on y = 0, over x = -length/2 .. length/2, one centimetre above the road plane: from the
+// -y side an edge line when bandLow > 0, then for each lane its axis (type 3, yellow) and the
+// separation to the next lane (black), and an edge line when bandHigh > 0 (cyan). Each line has two
+// new points of its own. Nothing is added when the line or point table cannot grow. A lane count
+// below 1 draws nothing.
+void Road_BuildAxes(int16_t lanes, float laneW, float length, float bandHigh, float bandLow);
+
+// Sets face->grid0 and face->grid1 (cm) for a face of the given length (along its x axis), width
+// and height: standard 1 (five points across each lane, at most 5000 / 9 cm along), standards 2
+// and 3 (three across a lane, at most 3000 / 10 along), otherwise square cells from the largest
+// dimension. For a standard of 1 or more the grid is rectangular (grid1 negated) and with an odd
+// lane count the face frame's origin moves half a cross step toward -y, so that a row of cell
+// centres runs on the road axis. Both steps are at least 1 cm in size.
+void ChooseGrid(float length, float width, float height, int32_t standard, int32_t lanes, FACE *face);

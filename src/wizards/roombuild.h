@@ -1,0 +1,43 @@
+// The room model builder: a rectangular floor centred on the origin, four walls, a roof of one of
+// nine shapes (flat ceiling, single pitch, gable, barrel vault, cross vault, dome), optionally a
+// working plane used as a measurement grid, and optionally a lattice of luminaires of up to two
+// types with the tension cables of a cable system. The room and CIE wizards call it on an empty
+// model (it numbers faces, points and objects from 1).
+#pragma once
+
+#include <cstdint>
+
+struct SORG;
+
+// Roof shape codes.
+enum RoomRoof : int32_t {
+    kRoofFlat = 0,
+    kRoofPitchFront = 1, // high over the front wall, low over the back wall
+    kRoofPitchLeft = 2,  // high over the left wall, low over the right wall
+    kRoofGableX = 3,     // ridge along x
+    kRoofGableY = 4,     // ridge along y
+    kRoofBarrelX = 5,    // barrel vault spanning the width, running along x
+    kRoofBarrelY = 6,    // barrel vault spanning the length, running along y
+    kRoofCross = 7,
+    kRoofDome = 8,
+};
+
+// Layers of what the builder makes.
+inline constexpr int32_t kRoomLayerFloor = 0, kRoomLayerWalls = 1, kRoomLayerCeiling = 2,
+                         kRoomLayerWorkPlane = 3, kRoomLayerLuminaires = 4, kRoomLayerCables = 5;
+
+// Whether a room can be built: sizes above 0 and finite, a roof code 0..8, walls no higher than the
+// room (and lower than it for every roof but the flat ceiling, whose walls reach the room height):
+// a roof needs a rise H - w above 0, the barrel vault's radius divides by it. Otherwise false with
+// the reason in *why (English, for messages and the command line).
+bool Room_CheckSize(int32_t shape, float X, float Y, float H, float w, const char **why);
+
+// Builds the room. shape 0..8, grid the calculation step in cm (0: ChooseGrid's proposal), X, Y, H
+// the length, width and height, hw the working-plane height (not above 0: none), hl the luminaires'
+// mounting height, w the wall height, the three colours (palette indices as floats), pair two
+// consecutive luminaire records (type A, type B) or nullptr, columns and rows of the lattice and
+// its spacings sx, sy (cm). 1 when built; 0 when the size is refused (Room_CheckSize, nothing
+// built) or memory ran out (what was built stays).
+int32_t BuildRoom(int32_t shape, int32_t grid, float X, float Y, float H, float hw, float hl, float w,
+                  float ceilingColour, float wallColour, float floorColour, SORG *pair, int32_t columns,
+                  int32_t rows, float sx, float sy);

@@ -1,0 +1,47 @@
+// The empty model of the wizards.
+#include "wizards/wizardmodel.h"
+
+#include "elementi/faces.h"
+#include "elementi/grup.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "elementi/worldpoints.h"
+#include "input/visibility.h"
+#include "persist/elemio.h"
+#include "persist/undo.h"
+#include "persist/projectfile.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/document.h"
+#include "shell/reset.h"
+#include "support/unicode.h"
+
+void Wizard_ClearModel() {
+    ReleaseModelResources();
+    NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
+    ResetDocumentState();
+    MaskLayerZone();
+    FileToSave(0);
+}
+
+void Wizard_FinishModel() {
+    DeletePts();
+    MaskLayerZone();
+    FileToSave(1);
+}
+
+int32_t Wizard_NewProject() {
+    if (Changed != 0) {
+        const int answer = CautionAlertKey3("SaveChangesWizard", "Cancel", "DontSave");
+        if (answer == 2) return 0;
+        if (answer == 1 && Save() != noErr) return 0;
+    }
+    Wizard_ClearModel();
+    OpnFileRef.clear();
+    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
+    return 1;
+}

@@ -1,0 +1,19 @@
+// The empty model a wizard builds on: the element tables emptied down to their templates (which
+// the builders prepare and keep), no results; layers, the project definitions, the templates and
+// the settings stay. The wizards that replace the project call it right before they build.
+#pragma once
+
+#include <cstdint>
+
+// Empties the model and discards the results; the document is then unchanged.
+void Wizard_ClearModel();
+
+// After a wizard changed the model: unreferenced points removed, visibility from the layers, the
+// document marked changed.
+void Wizard_FinishModel();
+
+// A new empty project for a wizard that replaces the current one: when the document has unsaved
+// changes the user is asked whether to save them first (a failed save or Cancel: 0, nothing
+// cleared); then the model is emptied, the document tied to no file and the window titled as a
+// new project. 1 when the project was cleared.
+int32_t Wizard_NewProject();

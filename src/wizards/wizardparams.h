@@ -1,0 +1,37 @@
+// The parameter files of the headless wizards: a few "key = value" lines ('#' starts a comment,
+// blank lines are skipped), numbers with a decimal point or comma whatever the locale, every key
+// known and given once, every value checked. Wizard_BuildFromParams builds the project a file
+// describes on an empty model, as the wizard's dialog would on OK.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct WizardParams {
+    std::string file;                          // for messages
+    std::map<std::string, std::string> values; // key -> value as written
+    std::map<std::string, int> lines;          // key -> its line
+};
+
+// Reads the file at path. false with the reason (naming the file and the line) in *error.
+bool WizardParams_Read(const std::string &path, WizardParams *out, std::string *error);
+// The same from text (tests); `name` names it in messages.
+bool WizardParams_Parse(const std::string &text, const std::string &name, WizardParams *out,
+                        std::string *error);
+
+// The wizards a parameter file can drive.
+enum class WizardKind { Room, Road, Area, CIE };
+std::optional<WizardKind> WizardKindNamed(const std::string &name);
+
+// What a build made, as "key: value" lines for the command line.
+using WizardReport = std::vector<std::pair<std::string, std::string>>;
+
+// Builds the project of kind from the parameters on a cleared model; the wizard's globals (RDEF,
+// ADEF, the room globals, the project texts) take the parameters as the dialog's OK stores them.
+// false with the reason in *error when a parameter is unknown, missing, not a number or out of
+// its range, the luminaire cannot be read, or the builder refuses (nothing is then built).
+bool Wizard_BuildFromParams(WizardKind kind, const WizardParams &params, WizardReport *report,
+                            std::string *error);

@@ -1,0 +1,128 @@
+// quorvel-cli wizard as scripts use it: each wizard builds its project from a parameter file and
+// saves it, the saved project opens again with what was built, and bad parameter files are
+// refused with the file, the line and the reason, saving nothing.
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "cli_run.h"
+#include "persist/projectfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CliWizardTest : public ModelTest {
+protected:
+    CliRun run(const std::string &args) {
+        const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
+                                    quoted(QRV_CLI_PATH) + " wizard " + args + " 2>/dev/null";
+        return RunCommandLine(command);
+    }
+    static std::string value(const CliRun &r, const std::string &key) { return CliValue(r, key); }
+    std::string params(const std::string &name, const std::string &text) {
+        const std::string path = (dir_.path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string out(const char *name) const { return (dir_.path() / name).string(); }
+    static std::string luminaire() {
+        return std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies";
+    }
+
+    TestDir appDir_{"cli_wizard_app"};
+    TestDir dir_{"cli_wizard"};
+};
+
+TEST_F(CliWizardTest, RoadOfLayoutZeroWithGlare) {
+    const std::string p = params("road.txt", "# one row on the +y side\n"
+                                             "layout = 0\r\nglare = 1\nlanes = 2\nlane_width = 350\n"
+                                             "spacing = 3000\nheight = 1000\ntilt = 5,5\n"
+                                             "luminaire = " +
+                                                 luminaire() + "\nreference = Via Roma\n");
+    const CliRun r = run("road " + quoted(p) + " --save " + quoted(out("road.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(value(r, "file"), out("road.qrv"));
+    EXPECT_EQ(value(r, "faces"), "1");
+    EXPECT_EQ(value(r, "luminaires"), "20");
+    EXPECT_EQ(value(r, "observers"), "2");
+    ASSERT_EQ(DoOpen(out("road.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NSorg, 20);
+    EXPECT_EQ(NCamr, 2);
+    EXPECT_FLOAT_EQ(RDEF.dist, 3000);
+    EXPECT_FLOAT_EQ(RDEF.tilt, 5.5f);
+    EXPECT_STREQ(Reference, "Via Roma");
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[1].eye)].x, -7500);
+}
+
+TEST_F(CliWizardTest, RoomWithABarrelVault) {
+    const std::string p = params("room.txt", "length=800\nwidth=600\nheight=450\nwall_height=300\nroof=5\n");
+    const CliRun r = run("room " + quoted(p) + " --save " + quoted(out("room.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(value(r, "objects"), "1");
+    ASSERT_EQ(DoOpen(out("room.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_EQ(RoomShape, 5);
+    EXPECT_EQ(NObjt, 1);
+}
+
+TEST_F(CliWizardTest, AreaAndCIERoomPlaceTheirLattices) {
+    const std::string area = params("area.txt", "length=4000\nwidth=2000\nmounting_height=800\nlux=20\n"
+                                                "count=4\nrows=2\nluminaire=" +
+                                                    luminaire() + "\n");
+    CliRun r = run("area " + quoted(area) + " --save " + quoted(out("area.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(value(r, "luminaires"), "4");
+    EXPECT_EQ(value(r, "columns"), "2");
+    const std::string cie = params("cie.txt", "length=1000\nwidth=600\nheight=300\nmounting_height=270\n"
+                                              "count=10\nrows=3\nluminaire=" +
+                                                  luminaire() + "\n");
+    r = run("cie " + quoted(cie) + " --save " + quoted(out("cie.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(value(r, "luminaires"), "12");
+    EXPECT_NE(value(r, "estimated_count"), "");
+}
+
+TEST_F(CliWizardTest, BadParameterFilesAreRefusedAndNothingIsSaved) {
+    struct Case {
+        const char *wizard;
+        const char *text;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"room", "length=800\nwidth=600\n", "height is missing"},
+        {"room", "length=800\nwidth=abc\nheight=300\n", "line 2: width \"abc\" is not a number"},
+        {"room", "length=800\nwidth=600\nheight=300\ncolour=3\n", "line 4: colour is not a parameter"},
+        {"room", "length=800\nlength=600\n", "line 2: length is given twice"},
+        {"room", "length=800\nwidth=600\nheight=300\nroof=5\nwall_height=300\n",
+         "lower than the room height"},
+        {"room", "length=-1\nwidth=600\nheight=300\n", "line 1: length must be above 0"},
+        {"room", "just words\n", "line 1: a line is"},
+        {"road", "spacing=3000\nheight=1000\nluminaire=nothing.ies\n", "nothing.ies"},
+        {"road", "spacing=3000\nheight=1000\nlanes=0\nluminaire=x.ies\n", "line 3: lanes must be from 1"},
+        {"area", "length=100\nwidth=100\nmounting_height=500\nlux=10\ncount=2\nrows=4\nluminaire=LUM\n",
+         "more rows than luminaires"},
+        {"road", "spacing=3000\nheight=1000\nagent=a\tb\nluminaire=x.ies\n",
+         "agent holds a control character"},
+    };
+    int k = 0;
+    for (const Case &c : cases) {
+        std::string text = c.text;
+        const std::size_t lum = text.find("LUM");
+        if (lum != std::string::npos) text.replace(lum, 3, luminaire());
+        const std::string p = params("bad" + std::to_string(k) + ".txt", text);
+        const std::string saved = out("bad.qrv");
+        const CliRun r = run(std::string(c.wizard) + " " + quoted(p) + " --save " + quoted(saved));
+        EXPECT_EQ(r.status, 1) << c.text;
+        EXPECT_NE(value(r, "error").find(c.says), std::string::npos) << value(r, "error");
+        EXPECT_FALSE(std::filesystem::exists(saved)) << c.text;
+        ++k;
+    }
+    EXPECT_EQ(run("tunnel x --save y").status, 2);
+    EXPECT_EQ(run("room").status, 2);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// The lattice of the CIE room and the area, the CIE estimate and build, the outdoor area and the
+// utilisation-factor table file.
+#include "wizards/area.h"
+#include "wizards/cie.h"
+#include "wizards/lattice.h"
+#include "wizards/uftable.h"
+
+#include "support/textfile.h"
+#include "wizards/roombuild.h"
+
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(LatticeTest, PlacesAtLeastTheLuminairesShown) {
+    struct Case {
+        int32_t count, rows;
+        LatticeStart start;
+        LatticeResult result;
+        int32_t columns, rowsOut;
+    };
+    const Case cases[] = {
+        {10, 3, LatticeStart::Rounded, LatticeResult::Placed, 4, 3},
+        {10, 3, LatticeStart::Truncated, LatticeResult::Placed, 4, 3},
+        {4, 2, LatticeStart::Truncated, LatticeResult::Placed, 2, 2},
+        // One step used to leave 11 of 14 and 10 of 11: the lattice now holds them all.
+        {14, 10, LatticeStart::Rounded, LatticeResult::Placed, 1, 14},
+        {11, 4, LatticeStart::Truncated, LatticeResult::Placed, 2, 6},
+        // More rows than luminaires used to place none: refused now.
+        {2, 4, LatticeStart::Truncated, LatticeResult::TooManyRows, 0, 4},
+        {0, 3, LatticeStart::Rounded, LatticeResult::Empty, 0, 3},
+        // Rows below 1 are looked at before they divide anything.
+        {5, 0, LatticeStart::Rounded, LatticeResult::Empty, 0, 0},
+        {5, -2, LatticeStart::Truncated, LatticeResult::Empty, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const Lattice l = Wizard_Lattice(c.count, c.rows, c.start);
+        EXPECT_EQ(l.result, c.result) << c.count << "/" << c.rows;
+        EXPECT_EQ(l.columns, c.columns) << c.count << "/" << c.rows;
+        EXPECT_EQ(l.rows, c.rowsOut) << c.count << "/" << c.rows;
+        if (l.result == LatticeResult::Placed) {
+            EXPECT_GE(l.columns * l.rows, c.count);
+        }
+    }
+}
+
+// A luminaire of 1000 lm that sends its light straight down in a narrow cone.
+void downlight(SORG &s, const char *model) {
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    std::strcpy(s.model, model);
+    s.Lnum = 1;
+    s.lumen = 1000;
+    s.Ewtot = 20;
+    for (int c = 0; c < kCandPlanes; ++c) {
+        float *row = Sorg_Row(&s, c);
+        for (int g = 0; g < kCandGammas; ++g)
+            row[g] = g < 40 ? 1000.0f : 0.0f;
+    }
+}
+
+class CIETest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        downlight(tSor[0], "DOWN A");
+        downlight(tSor[1], "DOWN B");
+        Sorg_CalcData(&tSor[0], &CIE_pcal[0]);
+        Sorg_CalcData(&tSor[1], &CIE_pcal[1]);
+    }
+    void TearDown() override {
+        for (SORG &s : tSor)
+            Sorg_Flush(&s);
+        ModelTest::TearDown();
+    }
+    CIEEstimate estimate(float H, float hl, float hw) {
+        const CIEInput in{10, 5, H, hl, hw, 500, 0.7f, 0.5f, 0.2f};
+        return CIE_Estimate(in, tSor[0], CIE_pcal[0], tSor[1], CIE_pcal[1]);
+    }
+};
+
+TEST_F(CIETest, EstimateOfAnOrdinaryRoom) {
+    const CIEEstimate e = estimate(3, 2.7f, 0.85f);
+    ASSERT_TRUE(e.valid);
+    EXPECT_NEAR(e.roomIndex, 10 * 5 / ((1.85f - 0.3f) * 15), 1e-4);
+    EXPECT_GT(e.util, 0);
+    EXPECT_GT(e.count, 0);
+    EXPECT_DOUBLE_EQ(e.power, 20 * e.count);
+    EXPECT_FALSE(e.hlCorrected);
+}
+
+TEST_F(CIETest, NoEstimateWhereTheRoomIndexHadNoMeaning) {
+    // H - hl = hl - hw used to divide by zero, a deeper ceiling void gave a negative index.
+    EXPECT_FALSE(estimate(3, 2, 1).valid);
+    EXPECT_FALSE(estimate(4, 2, 1).valid);
+    // Luminaires above the ceiling are lowered to it; a working plane at their height goes 5 cm
+    // below them.
+    const CIEEstimate e = estimate(3, 3.5f, 3.5f);
+    EXPECT_TRUE(e.hlCorrected);
+    EXPECT_TRUE(e.hwCorrected);
+    EXPECT_FLOAT_EQ(e.hl, 3);
+    EXPECT_NEAR(e.hw, 2.95, 1e-6);
+}
+
+TEST_F(CIETest, BuildPlacesTheLatticeOfTheRoomGlobals) {
+    RoomDim = Point3D{800, 600, 300};
+    RoomUSH = Point3D{85, 270, 300};
+    RoomShape = 0;
+    const char *why = nullptr;
+    ASSERT_TRUE(CIE_Build(10, 3, &why));
+    EXPECT_EQ(NSorg, 12); // 3 rows x 4 columns
+    EXPECT_EQ(tSor[1].Bc1, kCIETypeBColour);
+    ResetAllModelState();
+    EXPECT_FALSE(CIE_Build(2, 4, &why));
+    EXPECT_EQ(NFace, 0);
+    RoomShape = kRoofBarrelX;
+    RoomUSH.z = 300;
+    EXPECT_FALSE(CIE_Build(10, 3, &why));
+    EXPECT_EQ(NFace, 0);
+}
+
+TEST_F(CIETest, AreaLatticeSitsAtTheCellCentres) {
+    ADEF.dimX = 4000;
+    ADEF.dimY = 2000;
+    ADEF.sorgH = 800;
+    ADEF.sorgR = 2;
+    ADEF.grid = 250;
+    ADEF.color = 129;
+    createSurface = 1;
+    const char *why = nullptr;
+    ASSERT_TRUE(AREA_Build(4, &why));
+    ASSERT_EQ(NSorg, 4);
+    EXPECT_EQ(ADEF.sorgC, 2);
+    for (int32_t s = 1; s <= 4; ++s) {
+        const Point3D p = PtWd[static_cast<std::size_t>(Sorg[s].Bn0)];
+        EXPECT_FLOAT_EQ(std::fabs(p.x), 1000);
+        EXPECT_FLOAT_EQ(std::fabs(p.y), 500);
+        EXPECT_FLOAT_EQ(p.z, 800);
+        EXPECT_EQ(Sorg[s].layer, 4);
+    }
+    ASSERT_EQ(NFace, 1);
+    EXPECT_EQ(Face[1].grid0, 250);
+    EXPECT_EQ(Face[1].grid1, 125);
+    EXPECT_EQ(Face[0].grid0, 250); // later faces inherit the spacing
+    EXPECT_EQ(Face[1].colUP, 129);
+}
+
+TEST_F(CIETest, AreaRefusesMoreRowsThanLuminaires) {
+    ADEF.dimX = 4000;
+    ADEF.dimY = 2000;
+    ADEF.sorgH = 800;
+    ADEF.sorgR = 4;
+    const char *why = nullptr;
+    EXPECT_FALSE(AREA_Build(2, &why));
+    EXPECT_NE(why, nullptr);
+    EXPECT_EQ(NSorg + NFace + NPunt, 0);
+    ADEF.dimX = 0;
+    EXPECT_FALSE(AREA_Build(8, &why));
+}
+
+TEST_F(CIETest, AreaEstimate) {
+    const AreaEstimate e = Area_Estimate(40, 20, 8, 20, 0.2f, tSor[0], &AREApcal);
+    ASSERT_TRUE(e.valid);
+    EXPECT_GT(e.count, 0);
+    EXPECT_EQ(e.rows, static_cast<int32_t>(0.5 + std::sqrt(e.count / 2.0)));
+    EXPECT_FALSE(Area_Estimate(40, 20, 0, 20, 0.2f, tSor[0], &AREApcal).valid);
+}
+
+TEST_F(CIETest, UtilisationTableFileHasFifteenLines) {
+    TestDir dir("uftable");
+    const std::string path = (dir.path() / "table.txt").string();
+    ASSERT_EQ(CIE_TableWrite(path, tSor[0], &CIE_pcal[0]), noErr);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t cr; (cr = text.find('\r', from)) != std::string::npos; from = cr + 1)
+        lines.push_back(text.substr(from, cr - from));
+    EXPECT_EQ(from, text.size()); // every line ends with CR
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_NE(lines[0].find("DOWN A"), std::string::npos);
+    EXPECT_NE(lines[1].find("\t70\t80\t80\t50\t50\t80\t80\t80\t50\t50\t30\t0"), std::string::npos);
+    EXPECT_EQ(lines[1].back(), '0'); // no trailing tab on a header line
+    EXPECT_NE(lines[4].find("0.60\t"), std::string::npos);
+    EXPECT_EQ(lines[14].substr(0, 5), "6.00\t");
+    EXPECT_EQ(lines[14].back(), '\t');
+    int tabs = 0;
+    for (char c : lines[14])
+        tabs += c == '\t';
+    EXPECT_EQ(tabs, 13);
+}
+
+} // namespace

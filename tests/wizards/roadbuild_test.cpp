@@ -1,0 +1,223 @@
+// The road model builder: the luminaire arrangement of each layout, glare luminaires, observers,
+// the side bands, the grid shift and the refusals.
+#include "wizards/roadbuild.h"
+
+#include "wizards/roadgrid.h"
+
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "persist/projectfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class RoadBuildTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        ASSERT_EQ(Sorg_Init(&tSorg), 1);
+        std::strcpy(tSorg.model, "ROAD LUMINAIRE");
+        RDEF = RoadDef{};
+        RDEF.type = 0;
+        RDEF.layout = 0;
+        RDEF.glare = 0;
+        RDEF.laneN = 2;
+        RDEF.laneW = 350;
+        RDEF.walk1 = 100;
+        RDEF.walk2 = 150;
+        RDEF.qo = 0.07f;
+        RDEF.dist = 3000;
+        RDEF.height = 1000;
+    }
+    int32_t build() {
+        Road_PrepareFaceTemplate(RDEF);
+        return Road_BuildModel(&RDEF);
+    }
+    static Point3D position(int32_t s) { return PtWd[static_cast<std::size_t>(Sorg[s].Bn0)]; }
+    static std::vector<float> xsWhere(int32_t on) {
+        std::vector<float> xs;
+        for (int32_t s = 1; s <= NSorg; ++s)
+            if (Sorg[s].on == on) xs.push_back(position(s).x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    }
+};
+
+TEST_F(RoadBuildTest, OneRowWithGlareHasSeventeenAheadAndOneBehind) {
+    RDEF.glare = 1;
+    ASSERT_EQ(build(), kRoadBuilt);
+    EXPECT_EQ(NSorg, 2 + 17 + 1);
+    EXPECT_EQ(xsWhere(1), (std::vector<float>{-1500, 1500}));
+    const std::vector<float> glare = xsWhere(0);
+    ASSERT_EQ(glare.size(), 18u);
+    EXPECT_FLOAT_EQ(glare.front(), -4500);
+    EXPECT_FLOAT_EQ(glare[1], 4500);
+    EXPECT_FLOAT_EQ(glare.back(), 52500);
+    ASSERT_EQ(NCamr, 2);
+    for (int32_t c = 1; c <= NCamr; ++c) {
+        const Point3D eye = PtWd[static_cast<std::size_t>(Camr[static_cast<std::size_t>(c)].eye)];
+        EXPECT_FLOAT_EQ(eye.x, -7500);
+        EXPECT_FLOAT_EQ(eye.z, 150);
+    }
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[1].eye)].y, -175);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[2].eye)].y, 175);
+}
+
+TEST_F(RoadBuildTest, GlareRowLengthsFollowTheSpacing) {
+    struct Case {
+        float S;
+        int forward, backward;
+    };
+    for (const Case c : {Case{2000, 25, 2}, Case{4000, 12, 1}, Case{6000, 8, 0}}) {
+        ResetAllModelState();
+        SetUp();
+        RDEF.glare = 1;
+        RDEF.dist = c.S;
+        ASSERT_EQ(build(), kRoadBuilt);
+        const std::vector<float> glare = xsWhere(0);
+        const auto back = std::count_if(glare.begin(), glare.end(), [](float x) { return x < 0; });
+        EXPECT_EQ(back, c.backward) << c.S;
+        EXPECT_EQ(static_cast<int>(glare.size()) - back, c.forward) << c.S;
+    }
+}
+
+TEST_F(RoadBuildTest, RowsAimAcrossTheRoadWithTheTilt) {
+    RDEF.tilt = 10;
+    RDEF.shelf = 50;
+    ASSERT_EQ(build(), kRoadBuilt);
+    ASSERT_EQ(NSorg, 2);
+    const float y = 350 + 100 - 50; // W/2 + B - O
+    const float t = static_cast<float>(std::tan(10 * 3.14159265358979 / 180));
+    for (int32_t s = 1; s <= 2; ++s) {
+        EXPECT_FLOAT_EQ(position(s).y, y);
+        EXPECT_FLOAT_EQ(position(s).z, 1000);
+        EXPECT_NEAR(PtWd[static_cast<std::size_t>(Sorg[s].Bn1)].y, y - 1000 * t, 0.01);
+        EXPECT_EQ(Sorg[s].layer, 4);
+    }
+    EXPECT_EQ(NPlin, 2); // one pole each, from the pole line y = W/2 + B
+    EXPECT_FLOAT_EQ(PtWd[Plin[1].vertices[1]].y, 450);
+    EXPECT_EQ(NCamr, 0);
+}
+
+TEST_F(RoadBuildTest, StaggeredRowsHaveFiveLuminairesAndThreePoles) {
+    RDEF.layout = 2;
+    ASSERT_EQ(build(), kRoadBuilt);
+    EXPECT_EQ(xsWhere(1), (std::vector<float>{-3001.5f, -1500, 0, 1500, 3001.5f}));
+    EXPECT_EQ(NPlin, 3);
+}
+
+TEST_F(RoadBuildTest, SideBandsAreOpaqueHolesOfTheRoadFace) {
+    ASSERT_EQ(build(), kRoadBuilt);
+    ASSERT_EQ(NFace, 1);
+    EXPECT_EQ(Face[1].user, 8);
+    EXPECT_FLOAT_EQ(PtWd[4].y, 350 + 100 + 150); // E = W/2 + B + A
+    ASSERT_EQ(NHole, 2);
+    EXPECT_EQ(Face[1].holes[0], 2);
+    EXPECT_EQ(Hole[1].col, -253);
+    EXPECT_EQ(Hole[2].col, -252);
+    EXPECT_EQ(Hole[1].ownN, 1);
+    EXPECT_EQ(NLin_, 3); // two lane axes and their separation
+    ResetAllModelState();
+    SetUp();
+    RDEF.walk1 = RDEF.walk2 = 0;
+    ASSERT_EQ(build(), kRoadBuilt);
+    EXPECT_EQ(NHole, 0);
+    EXPECT_FLOAT_EQ(PtWd[4].y, 350);
+}
+
+TEST_F(RoadBuildTest, CentralLayoutHasAMedianAndOneObserver) {
+    RDEF.layout = 4;
+    RDEF.glare = 1;
+    RDEF.walk1 = 50;
+    RDEF.walk2 = 150;
+    RDEF.laneN = 2;
+    RDEF.laneW = 350;
+    ASSERT_EQ(build(), kRoadBuilt);
+    EXPECT_FLOAT_EQ(PtWd[1].y, -750);
+    EXPECT_FLOAT_EQ(PtWd[4].y, 850);
+    EXPECT_FLOAT_EQ(Face[1].ucs.OY, 50);
+    EXPECT_EQ(NHole, 0);
+    ASSERT_EQ(NLin_, 4); // two pole lines, then the median lines
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Lin_[3].n0)].y, -50);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Lin_[4].n0)].y, 150);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Lin_[1].n1)].z, 1100);
+    ASSERT_EQ(NCamr, 1);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[1].eye)].y, -175);
+}
+
+TEST_F(RoadBuildTest, OddLanesShiftTheGridAndObserversStandOnTheAxes) {
+    RDEF.laneN = 3;
+    RDEF.standard = 2;
+    RDEF.glare = 1;
+    ASSERT_EQ(build(), kRoadBuilt);
+    EXPECT_FLOAT_EQ(Face[1].ucs.OY, -58);
+    EXPECT_EQ(Face[1].grid1, -116);
+    ASSERT_EQ(NCamr, 3);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[1].eye)].y, -350);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[2].eye)].y, 0);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[3].eye)].y, 350);
+}
+
+TEST_F(RoadBuildTest, AtMostSixObservers) {
+    RDEF.laneN = 8;
+    RDEF.glare = 1;
+    ASSERT_EQ(build(), kRoadBuilt);
+    EXPECT_EQ(NCamr, 6);
+}
+
+TEST_F(RoadBuildTest, UnbuildableDefinitionsAreRefusedAndBuildNothing) {
+    const auto refused = [&](auto change) {
+        ResetAllModelState();
+        SetUp();
+        change(RDEF);
+        EXPECT_EQ(build(), kRoadNotBuilt);
+        EXPECT_EQ(NFace, 0);
+        EXPECT_EQ(NSorg, 0);
+    };
+    refused([](RoadDef &d) { d.height = 0; });
+    refused([](RoadDef &d) { d.dist = -5; });
+    refused([](RoadDef &d) { d.laneN = 0; });
+    refused([](RoadDef &d) { d.layout = 7; });
+    refused([](RoadDef &d) { d.laneW = std::numeric_limits<float>::quiet_NaN(); });
+}
+
+TEST_F(RoadBuildTest, AMissingCatalogueBuildsNothing) {
+    EXPECT_EQ(BuildRoad(&RDEF), kRoadNotBuilt);
+    EXPECT_EQ(NFace, 0);
+}
+
+TEST_F(RoadBuildTest, LoadedDefinitionsAreMadeUsable) {
+    RoadDef d = RDEF;
+    d.type = 9; // would index past the q0 table
+    d.layout = -3;
+    d.catRow = -1;
+    d.distMax = std::numeric_limits<float>::infinity();
+    std::memset(d.catName, 'x', sizeof d.catName);
+    RDEF_CheckLoaded(&d);
+    EXPECT_EQ(d.type, 0);
+    EXPECT_EQ(d.layout, 0);
+    EXPECT_EQ(d.catRow, 0);
+    EXPECT_EQ(d.distMax, 0);
+    EXPECT_EQ(d.catName[255], 0);
+}
+
+TEST_F(RoadBuildTest, AProjectFileCannotMakeTheRoadValuesIndexPastTheirTables) {
+    TestDir dir("road_load");
+    const std::string path = (dir.path() / "road.qrv").string();
+    RDEF.type = 9;
+    RDEF.layout = 12;
+    dlg_listSelN = 5000;
+    OpnFileRef = path;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(path), 1) << ProjectFile_LastError();
+    EXPECT_EQ(RDEF.type, 0);
+    EXPECT_EQ(RDEF.layout, 0);
+    EXPECT_EQ(dlg_listSelN, 1024);
+}
+
+} // namespace
