@@ -1,9 +1,19 @@
-// quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]: opens a project
-// (binary or plain text) and writes the picture of its 3D view, seen from the document's own 3D
-// view port or with the orientation, eye and zoom of standard view N (0 .. 5) of the 3D-view
-// settings, as a PNG raster or a vector PDF page.
+// quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N]:
+// opens a project (binary or plain text) and writes one picture of it as a PNG raster or a vector
+// PDF page: the 3D view as lines, the 3D view painted with the results (the default once the
+// project holds results), or the plan drawing of the selection. The 3D view is seen from the
+// document's own view port, kept framed at any size, or from standard view N of the 3D-view
+// settings fitted to the model.
 #include "app/cli.h"
 
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/lines.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
 #include "shell/globals.h"
@@ -22,9 +32,36 @@ constexpr int kDefaultHeight = 800;
 // The standard views are the first entries of ViewSet.
 constexpr int kStandardViews = 6;
 
+// The pictures the command draws, by the name the user gives: what the desktop program shows in
+// its view modes. Each names the View bits of its mode (the project's own bits that the mode
+// keeps are added when it is drawn).
+struct PictureKind {
+    const char *name;
+    int32_t flags;     // the mode's View bits
+    int32_t keptFlags; // bits of the project's View that the mode keeps
+    bool plan;         // drawn through the plan port
+    const char *what;
+};
+const PictureKind kPictures[] = {
+    {"lines", 0, 0, false, "the 3D view as lines"},
+    {"painted", kViewPaintedResults, kViewOutlined, false, "the 3D view painted with the results"},
+    {"plan", kViewPlan, kViewOtherSide | kViewQuarterTurn | kViewOutlined, true,
+     "the plan drawing of the selection (of everything when nothing is selected)"},
+};
+
+const PictureKind *pictureNamed(const std::string &name) {
+    for (const PictureKind &p : kPictures)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]\n");
+                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] "
+                 "[--view N]\n  KIND:");
+    for (const PictureKind &p : kPictures)
+        std::fprintf(stderr, " %s", p.name);
+    std::fprintf(stderr, "\n");
     return 2;
 }
 
@@ -47,6 +84,7 @@ struct RenderArgs {
     int width = 0, height = 0;
     bool viewGiven = false; // --view given
     int view = 0;
+    const PictureKind *picture = nullptr; // --picture given
 };
 
 bool parseArgs(const CliArgs &args, RenderArgs *r) {
@@ -62,6 +100,9 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
             const std::string &v = args[++k];
             if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->view)) return false;
             r->viewGiven = true;
+        } else if (a == "--picture" && hasValue) {
+            r->picture = pictureNamed(args[++k]);
+            if (!r->picture) return false;
         } else if (!a.empty() && a[0] != '-' && r->project.empty()) {
             r->project = a;
         } else {
@@ -69,6 +110,20 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
         }
     }
     return !r->project.empty() && !r->out.empty();
+}
+
+// Selects every element of every kind that the plan drawing shows.
+void selectEverything() {
+    const struct {
+        int32_t kind, count;
+    } kinds[] = {{kKindFace, NFace}, {kKindObjt, NObjt}, {kKindSorg, NSorg},
+                 {kKindLine, NLin_}, {kKindPlin, NPlin}, {kKindCamr, NCamr}};
+    for (const auto &k : kinds) {
+        if (ResizeActiveH(k.kind, k.count) != 0) continue;
+        ActiveList &list = *ActiveListOf(k.kind);
+        for (int32_t n = 1; n <= k.count; ++n)
+            list[static_cast<std::size_t>(n)] = n;
+    }
 }
 
 } // namespace
@@ -105,11 +160,16 @@ int cliRender(const CliArgs &args) {
     }
     MaskLayerZone();
 
-    // The document's 3D view port (the current port while the 3D view is shown, else the kept
+    // The picture: as asked, else the painted view once the project holds results.
+    const PictureKind &picture = r.picture ? *r.picture : *pictureNamed(NReflex > 0 ? "painted" : "lines");
+    const int32_t flags = picture.flags | (View & picture.keptFlags);
+    const bool planShown = (View & (kViewPlan | kViewResult)) != 0;
+
+    // The document's port of the mode (the current port while the mode is shown, else the kept
     // one), or the whole standard view: a project without a view of its own has a port whose far
     // depth is 0, and the standard view's orientation alone on it would clip everything away.
-    Port3D port = (View & (kViewPlan | kViewResult)) ? thePort3D3 : thePort3D;
-    if (r.viewGiven) port = standard;
+    Port3D port = picture.plan ? (planShown ? thePort3D : thePort3D0) : (planShown ? thePort3D3 : thePort3D);
+    if (r.viewGiven && !picture.plan) port = standard;
     int width = r.width, height = r.height;
     if (!r.sized) {
         width = port.vRect.right - port.vRect.left;
@@ -119,8 +179,30 @@ int cliRender(const CliArgs &args) {
             height = kDefaultHeight;
         }
     }
+    if (picture.plan && ActiveCount(kKindFace) + ActiveCount(kKindObjt) + ActiveCount(kKindSorg) +
+                                ActiveCount(kKindLine) + ActiveCount(kKindPlin) + ActiveCount(kKindGrup) +
+                                ActiveCount(kKindCamr) ==
+                            0)
+        selectEverything();
+
+    // --view N frames the model: the standard view's direction fitted to the model, or the plan
+    // fitted to its drawing (also when the project has no plan view of its own to show).
+    const bool sizeOk =
+        width >= 1 && height >= 1 && width <= kMaxViewPictureSide && height <= kMaxViewPictureSide;
+    const bool fitPlan = picture.plan && (r.viewGiven || !ViewPortUsable(port));
+    if (sizeOk && (fitPlan || (r.viewGiven && !picture.plan))) {
+        const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+        if (fitPlan && !ViewPortUsable(port)) InitGraf3D(&port, &frame);
+        ViewPort(&port, &frame);
+        Set3DSpace(&port);
+        if (picture.plan)
+            FitPlanToDrawing(&port, flags);
+        else
+            FitViewToModel(&port);
+    }
+
     std::string message;
-    if (!WriteViewPicture(r.out, port, width, height, &message)) {
+    if (!WriteViewPicture(r.out, port, width, height, flags, &message)) {
         std::fprintf(stderr, "error: %s\n", message.c_str());
         return 1;
     }
