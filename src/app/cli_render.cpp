@@ -16,10 +16,12 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
+#include "results/modemap.h"
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewexport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +47,9 @@ struct PictureKind {
 const PictureKind kPictures[] = {
     {"lines", 0, 0, false, "the 3D view as lines"},
     {"painted", kViewPaintedResults, kViewOutlined, false, "the 3D view painted with the results"},
-    {"plan", kViewPlan, kViewOtherSide | kViewQuarterTurn | kViewOutlined, true,
-     "the plan drawing of the selection (of everything when nothing is selected)"},
+    {"plan", kViewPlan | kViewOutlined, kViewOtherSide | kViewQuarterTurn, true,
+     "the plan drawing of the selection (of everything when nothing is selected) with the calculation "
+     "points of its first face"},
 };
 
 const PictureKind *pictureNamed(const std::string &name) {
@@ -112,7 +115,9 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
     return !r->project.empty() && !r->out.empty();
 }
 
-// Selects every element of every kind that the plan drawing shows.
+// Selects every element of every kind that the plan drawing shows; the calculation grids come
+// first among the faces, so that the plan lies in the plane of the first one and shows its
+// calculation points.
 void selectEverything() {
     const struct {
         int32_t kind, count;
@@ -124,6 +129,8 @@ void selectEverything() {
         for (int32_t n = 1; n <= k.count; ++n)
             list[static_cast<std::size_t>(n)] = n;
     }
+    std::stable_partition(actF.begin() + 1, actF.end(),
+                          [](int32_t f) { return IsCalcGridUse(Face[f].user); });
 }
 
 } // namespace

@@ -495,13 +495,14 @@ TEST_F(CliTest, RenderShowsTheResultsPaintedOrThePlanOfTheSample) {
     ASSERT_EQ(run("render " + quoted(saved) + " --picture lines --out " + quoted(lines)).status, 0);
     EXPECT_EQ(PdfText(lines, (dir.path() / "lines.txt").string()).find("501-600"), std::string::npos);
 
-    // The plan of everything, fitted to its drawing: luminaire labels, ruler and scale stay text.
+    // The plan of everything in the plane of the work plane (face 7), fitted to its drawing:
+    // luminaire labels, ruler and scale stay text.
     const std::string plan = (dir.path() / "plan.pdf").string();
     CliRun r =
         run("render " + quoted(saved) + " --picture plan --view 0 --out " + quoted(plan) + " --size 800x600");
     ASSERT_EQ(r.status, 0);
     const std::string text = PdfText(plan, (dir.path() / "plan.txt").string());
-    for (const char *label : {"1A", "4A", "f#1-sc.1:", "550"})
+    for (const char *label : {"1A", "4A", "f#7-sc.1:", "550"})
         EXPECT_NE(text.find(label), std::string::npos) << label << " in " << text;
     EXPECT_EQ(run("render " + quoted(saved) + " --picture shaded --out " + quoted(plan)).status, 2);
 }
