@@ -8,6 +8,7 @@
 #include "results/modemap.h"
 #include "shell/mainwindow.h"
 #include "view/view.h"
+#include "view/viewdraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,26 @@ RGBColor textColourOn(const RGBColor &box) {
     return luminance < 0.45 ? kWhite : kBlack;
 }
 
+// Where the legend starts: the view's top left corner, or under the drawing with bounds (the
+// smaller x of its projected bottom corners, five pixels below the line of its scale text).
+void legendStart(const Point3D *bounds, double *x, double *y) {
+    *x = (View & kViewOpenGL) ? 0 : LeftEdge;
+    *y = 0;
+    if (!bounds) return;
+    Point3D a, b;
+    float pa[2], pb[2];
+    Transform(bounds[0].x, bounds[0].y, 0.0f, &a);
+    Transform(bounds[1].x, bounds[0].y, 0.0f, &b);
+    ClipPt3Df(&a, pa);
+    ClipPt3Df(&b, pb);
+    *x = std::min(pa[0], pb[0]);
+    *y = pa[1] + 2.0 * myTxSize + kBelowScaleText;
+}
+
+std::size_t spectrumEntry(int32_t entry) {
+    return static_cast<std::size_t>(std::clamp<int32_t>(entry, 0, kSpectrumCount * kFalseColourSteps - 1));
+}
+
 } // namespace
 
 std::vector<LegendBox> FalseColorLegendBoxes() {
@@ -79,18 +100,9 @@ void FalseColorMap(const Point3D *bounds) {
     c.clipRect(c.portRect());
 
     const bool column = (View & kViewOpenGL) != 0;
-    int h = column ? 0 : LeftEdge;
-    int v = 0;
-    if (bounds) {
-        Point3D a, b;
-        Point pa, pb;
-        Transform(bounds[0].x, bounds[0].y, 0.0f, &a);
-        Transform(bounds[1].x, bounds[0].y, 0.0f, &b);
-        ClipPt3D(&a, &pa);
-        ClipPt3D(&b, &pb);
-        h = std::min(pa.h, pb.h);
-        v = pa.v + 2 * myTxSize + kBelowScaleText;
-    }
+    double x, y;
+    legendStart(bounds, &x, &y);
+    int h = PixelToInt16(x), v = PixelToInt16(y);
 
     c.penNormal();
     c.textFont(kLegendFont);
@@ -100,8 +112,7 @@ void FalseColorMap(const Point3D *bounds) {
     const int H = myTxSize + kBoxExtraHeight;
     const platform::FontMetrics m = platform::fontMetrics(c.font());
     for (const LegendBox &box : boxes) {
-        const RGBColor colour = spectreC[static_cast<std::size_t>(
-            std::clamp<int32_t>(box.colourEntry, 0, kSpectrumCount * kFalseColourSteps - 1))];
+        const RGBColor colour = spectreC[spectrumEntry(box.colourEntry)];
         const Rect r{static_cast<int16_t>(v), static_cast<int16_t>(h), static_cast<int16_t>(v + H),
                      static_cast<int16_t>(h + W)};
         // The box painted in its colour, its text centred on it, then framed.
@@ -128,4 +139,38 @@ void FalseColorMap(const Point3D *bounds) {
         c.clipRegion(savedClip);
     else
         c.noClip();
+}
+
+void qzFalseColorMap(platform::Canvas &c, const Point3D *bounds) {
+    if (NReflex == 0) return;
+    c.save();
+    const platform::FColor black{0, 0, 0, 1};
+    c.setStrokeColor(black);
+    c.setFillColor(black);
+    c.setLineWidth(0.5);
+    c.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
+    double x, y;
+    legendStart(bounds, &x, &y);
+    const std::vector<LegendBox> boxes = FalseColorLegendBoxes();
+    const double W = platform::textWidthF(kMiniSystemFont, boxes[boxes.size() - 2].text.c_str()) + 1;
+    const double H = myTxSize + kBoxExtraHeight;
+    const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
+    const bool column = (View & kViewOpenGL) != 0;
+    for (const LegendBox &box : boxes) {
+        const double left = x + W / 2, top = y + H / 2;
+        const CGDC &colour = spectrefC[spectrumEntry(box.colourEntry)];
+        c.setFillColor(platform::FColor{colour.r, colour.g, colour.b, 1});
+        const double w = platform::textWidthF(kMiniSystemFont, box.text.c_str());
+        c.showText(left + (W - w) / 2, top + (H + m.ascent - m.descent) / 2, box.text.c_str());
+        c.setLineWidth(1.0);
+        c.setStrokeColor(black);
+        c.beginPath();
+        c.addRect(left, top, W, H);
+        c.strokePath();
+        if (column)
+            y += H - 1;
+        else
+            x += W - 1;
+    }
+    c.restore();
 }

@@ -6,8 +6,13 @@
 
 #include "fGraf3D/3d.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Canvas;
+}
 
 // One box of the legend: its text and its entry in the spectrum tables (spectreMap included).
 struct LegendBox {
@@ -25,3 +30,8 @@ std::vector<LegendBox> FalseColorLegendBoxes();
 // its scale text; without bounds it starts at the top left corner of the view (LeftEdge, 0). With
 // the OpenGL viewer open (View bit 0x40) the boxes stand in a column from the window's left edge.
 void FalseColorMap(const Point3D *bounds);
+// The same legend on the path model of a canvas (the vector page): unfilled boxes half a box right
+// of and below those of FalseColorMap, each text in its spectrum colour in the small font of the
+// vector drawing, centred in its box, the box stroked in black; the canvas's path state is saved
+// and restored.
+void qzFalseColorMap(platform::Canvas &context, const Point3D *bounds);

@@ -149,4 +149,39 @@ TEST_F(LegendTest, UnderTheDrawingWithBoundsAndInAColumnWithTheViewerOpen) {
     EXPECT_EQ(frames[1].top, frames[0].bottom - 1);
 }
 
+TEST_F(LegendTest, VectorLegendDrawsEachTextInItsColourInUnfilledBoxesHalfABoxAside) {
+    Treshold = 0;
+    Saturation = 500;
+    spectreMap = 22;
+    LeftEdge = 0;
+    platform::DisplayList list(Rect{0, 0, 300, 400});
+    qzFalseColorMap(list, nullptr);
+    EXPECT_EQ(Texts(list), TextsOf(FalseColorLegendBoxes()));
+    std::vector<platform::FColor> textColours;
+    platform::FColor fill{};
+    std::vector<float> firstPathStart;
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::FillColor)
+            fill = platform::FColor{op.f[0], op.f[1], op.f[2], op.f[3]};
+        if (op.kind == platform::OpKind::ShowText) textColours.push_back(fill);
+        if (op.kind == platform::OpKind::PathMoveTo && firstPathStart.empty())
+            firstPathStart = {op.f[0], op.f[1]};
+    }
+    ASSERT_EQ(textColours.size(), 7u);
+    EXPECT_EQ(textColours[1].r, spectrefC[26].r);
+    EXPECT_EQ(textColours[1].b, spectrefC[26].b);
+    EXPECT_EQ(CountOps(list, platform::OpKind::StrokePath), 7u);
+    EXPECT_EQ(CountOps(list, platform::OpKind::FillPath), 0u);
+    // The first box's corner lies half a box right of and below the view's corner.
+    ASSERT_EQ(firstPathStart.size(), 2u);
+    EXPECT_GT(firstPathStart[0], 0.0f);
+    EXPECT_FLOAT_EQ(firstPathStart[1], (myTxSize + 3) / 2.0f);
+    EXPECT_EQ(CountOps(list, platform::OpKind::Save), CountOps(list, platform::OpKind::Restore));
+
+    NReflex = 0;
+    platform::DisplayList none(Rect{0, 0, 300, 400});
+    qzFalseColorMap(none, nullptr);
+    EXPECT_EQ(none.size(), 0u);
+}
+
 } // namespace
