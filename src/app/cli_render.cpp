@@ -61,10 +61,9 @@ const PictureKind *pictureNamed(const std::string &name) {
 int usage() {
     std::fprintf(stderr,
                  "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] "
-                 "[--view N]\n  KIND:");
+                 "[--view N]\n");
     for (const PictureKind &p : kPictures)
-        std::fprintf(stderr, " %s", p.name);
-    std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "  --picture %-8s %s\n", p.name, p.what);
     return 2;
 }
 
