@@ -5,8 +5,11 @@
 // PNG export does. The parts of the redraw are timed alone too: the projection step, the screen
 // regions, and the element drawing with and without the recording.
 //
+// The painted 3D view of a calculated project is timed on a model of its own (namespace painted).
+//
 // World points are 16-bit numbers, so the objects cannot each have points of their own: their
 // mini-faces lie on a shared lattice of points under the ceiling, several objects on each cell.
+#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/objects.h"
 #include "elementi/sources.h"
@@ -18,9 +21,11 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
+#include "results/modemap.h"
 #include "shell/globals.h"
 #include "view/grid.h"
 #include "view/view.h"
+#include "view/viewparts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -285,6 +290,154 @@ VIEW_BENCHMARK(BM_PrepareView);
 VIEW_BENCHMARK(BM_MakeRgns);
 VIEW_BENCHMARK(BM_DrawElementsIntoDisplayList);
 VIEW_BENCHMARK(BM_DrawElementsNoRecording);
+
+// ---- The painted 3D view of a calculated project ----
+// A floor of 50,000 calculation cells and a ceiling of 100,000 mini-faces (one object: triangles on
+// a lattice of points), every cell and mini-face holding results, painted in true and in false
+// colour into a 1600 x 1000 raster (the window, a PNG export), and recorded as the cached picture
+// (a display list) without drawing.
+namespace painted {
+
+constexpr int kViewWidth = 1600;                         // pixels
+constexpr int kViewHeight = 1000;                        // pixels
+constexpr float kFloorX = 5000.0f, kFloorY = 4000.0f;    // cm
+constexpr int32_t kCellStep = 20;                        // cm: 250 x 200 = 50,000 cells
+constexpr int kLatticeColumns = 250, kLatticeRows = 200; // 2 triangles a lattice cell: 100,000
+constexpr float kCeilingHeight = 400.0f;                 // cm
+
+void buildFloor() {
+    FACE f{};
+    f.vertices[0] = 4;
+    f.vertices[1] = point(0, 0, 0);
+    f.vertices[2] = point(kFloorX, 0, 0);
+    f.vertices[3] = point(kFloorX, kFloorY, 0);
+    f.vertices[4] = point(0, kFloorY, 0);
+    f.colUP = f.colDN = 40;
+    f.grid0 = f.grid1 = kCellStep;
+    AddFace2List(&f);
+}
+
+void buildCeiling() {
+    std::vector<uint16_t> lattice;
+    for (int r = 0; r <= kLatticeRows; ++r)
+        for (int c = 0; c <= kLatticeColumns; ++c)
+            lattice.push_back(
+                point(c * kFloorX / kLatticeColumns, r * kFloorY / kLatticeRows, kCeilingHeight));
+    const auto at = [&](int c, int r) {
+        return lattice[std::size_t(r) * (kLatticeColumns + 1) + std::size_t(c)];
+    };
+    Objt.Resize(2);
+    Mini.Resize(2 * kLatticeColumns * kLatticeRows + 1);
+    OBJT &o = Objt[++NObjt];
+    o = OBJT{};
+    o.type = kObjtFree;
+    o.cUP = o.cDN = 200;
+    o.vis = 1;
+    o.mini = NMini + 1;
+    const auto triangle = [](uint16_t a, uint16_t b, uint16_t c) {
+        ++NMini;
+        const int32_t idx[4] = {a, b, c, c};
+        BuildMini(&Mini[NMini], idx, 3, NObjt);
+        Mini[NMini].ownT = kKindObjt;
+    };
+    for (int r = 0; r < kLatticeRows; ++r)
+        for (int c = 0; c < kLatticeColumns; ++c) {
+            triangle(at(c, r), at(c, r + 1), at(c + 1, r + 1));
+            triangle(at(c, r), at(c + 1, r + 1), at(c + 1, r));
+        }
+    o.mend = NMini;
+    o.rgn = NewRgnHandle();
+}
+
+// Results in every cell and mini-face: a smooth hill of light.
+void calculate() {
+    DimVectors(0);
+    for (std::size_t i = 1; i < Lux0.size(); ++i) {
+        const float v = 100.0f + 400.0f * static_cast<float>((i * 7919u) % 1000u) / 1000.0f;
+        Lux0[i] = CGDC{v, v * 0.9f, v * 0.8f};
+    }
+    NReflex = 1;
+    Saturation = 500;
+    Treshold = 0;
+}
+
+void buildModel() {
+    Model_Reset();
+    platform::resetRegions();
+    Shell_GlobalsReset();
+    View_Reset();
+    ModeMap_Reset();
+    SetPointHSize(60000);
+    buildFloor();
+    buildCeiling();
+    SetPointHSize(NPunt);
+    MaskLayerZone();
+    calculate();
+    // Seen from outside the hall through its open front, all of it in sight.
+    thePort3D = Port3D{};
+    const Rect r{0, 0, kViewHeight, kViewWidth};
+    thePort3D.eyeIN = Point3D{-kFloorX / 2, -kFloorY / 2 + 800.0f, 9000.0f};
+    InitGraf3D(&thePort3D, &r);
+    thePort3D.zoom = 1100.0f;
+    UcsToIdentity(&thePort3D.sys);
+    Rotate(&thePort3D.sys, -60.0f, 0.0f, 0.0f);
+    Set3DSpace(&thePort3D);
+    thePort3D3 = thePort3D;
+}
+
+void setCounters(benchmark::State &state) {
+    state.counters["cells"] = FaceMaskDim;
+    state.counters["mini_faces"] = NMini;
+}
+
+// The painted view drawn into a 1600 x 1000 raster: arg 0 true colour, 1 false colour.
+void BM_PaintedViewInto1600x1000Raster(benchmark::State &state) {
+    buildModel();
+    if (state.range(0) == 1) ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    platform::RasterCanvas raster(kViewWidth, kViewHeight);
+    platform::setCurrentCanvas(&raster);
+    DrawView(kViewPaintedResults, 0);
+    for (auto _ : state)
+        DrawView(kViewPaintedResults, 0);
+    platform::setCurrentCanvas(nullptr);
+    setCounters(state);
+}
+
+// The painted patches alone (ViewAll) into the raster, the view prepared once.
+void BM_ViewAllInto1600x1000Raster(benchmark::State &state) {
+    buildModel();
+    platform::RasterCanvas raster(kViewWidth, kViewHeight);
+    platform::setCurrentCanvas(&raster);
+    DrawView(kViewPaintedResults, 0);
+    for (auto _ : state)
+        ViewAll();
+    platform::setCurrentCanvas(nullptr);
+    setCounters(state);
+}
+
+// The painted patches alone (ViewAll) recorded into a display list, as the cached picture is.
+void BM_ViewAllIntoDisplayList(benchmark::State &state) {
+    buildModel();
+    platform::DisplayList list(Rect{0, 0, kViewHeight, kViewWidth});
+    platform::setCurrentCanvas(&list);
+    DrawView(kViewPaintedResults, 0);
+    for (auto _ : state) {
+        list.clear();
+        ViewAll();
+    }
+    platform::setCurrentCanvas(nullptr);
+    setCounters(state);
+}
+
+BENCHMARK(BM_PaintedViewInto1600x1000Raster)
+    ->ArgName("false_colour")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewAllInto1600x1000Raster)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewAllIntoDisplayList)->Unit(benchmark::kMillisecond);
+
+} // namespace painted
 
 } // namespace
 

@@ -18,7 +18,8 @@ int cliUnknownOption(const char *command, const std::string &option);
 int cliInfo(const CliArgs &args);
 // Reads and converts each photometric file and prints its photometric figures.
 int cliPhotometry(const CliArgs &args);
-// Opens a project and writes the picture of its 3D view as PNG or PDF.
+// Opens a project and writes a picture of it (its 3D view as lines or painted with the results, or
+// the plan drawing of the selection) as PNG or PDF.
 int cliRender(const CliArgs &args);
 // Opens a project, calculates its light and prints the results per face.
 int cliCalc(const CliArgs &args);

@@ -1,18 +1,29 @@
-// quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]: opens a project
-// (binary or plain text) and writes the picture of its 3D view, seen from the document's own 3D
-// view port or with the orientation, eye and zoom of standard view N (0 .. 5) of the 3D-view
-// settings, as a PNG raster or a vector PDF page. With --picture result --face N it writes the
-// result view of face N instead: its calculated results as the project's display settings show
-// them.
+// quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N]:
+// opens a project (binary or plain text) and writes one picture of it as a PNG raster or a vector
+// PDF page: the 3D view as lines, the 3D view painted with the results (the default once the
+// project holds results), or the plan drawing of the selection. The 3D view is seen from the
+// document's own view port, kept framed at any size, or from standard view N of the 3D-view
+// settings fitted to the model. With --picture result --face N it writes the result view of face N
+// instead: its calculated results as the project's display settings show them.
 #include "app/cli.h"
 
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/lines.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
+#include "results/modemap.h"
 #include "results/resultpicture.h"
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewexport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -25,10 +36,38 @@ constexpr int kDefaultHeight = 800;
 // The standard views are the first entries of ViewSet.
 constexpr int kStandardViews = 6;
 
+// The pictures the command draws, by the name the user gives: what the desktop program shows in
+// its view modes. Each names the View bits of its mode (the project's own bits that the mode
+// keeps are added when it is drawn).
+struct PictureKind {
+    const char *name;
+    int32_t flags;     // the mode's View bits
+    int32_t keptFlags; // bits of the project's View that the mode keeps
+    bool plan;         // drawn through the plan port
+    const char *what;
+};
+const PictureKind kPictures[] = {
+    {"lines", 0, 0, false, "the 3D view as lines"},
+    {"painted", kViewPaintedResults, kViewOutlined, false, "the 3D view painted with the results"},
+    {"plan", kViewPlan | kViewOutlined, kViewOtherSide | kViewQuarterTurn, true,
+     "the plan drawing of the selection (of everything when nothing is selected) with the calculation "
+     "points of its first face"},
+    {"result", kViewResult, 0, true, "the result view of face --face N (its cells, values, isolines and legend)"},
+};
+
+const PictureKind *pictureNamed(const std::string &name) {
+    for (const PictureKind &p : kPictures)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]\n"
+                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] "
+                 "[--view N]\n"
                  "       quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] --picture result --face N\n");
+    for (const PictureKind &p : kPictures)
+        std::fprintf(stderr, "  --picture %-8s %s\n", p.name, p.what);
     return 2;
 }
 
@@ -51,8 +90,8 @@ struct RenderArgs {
     int width = 0, height = 0;
     bool viewGiven = false; // --view given
     int view = 0;
-    std::string picture; // --picture: "result", the result view of face --face
-    int face = 0;
+    const PictureKind *picture = nullptr; // --picture given
+    int face = 0;                         // --face: the face of the result view
 };
 
 bool parseArgs(const CliArgs &args, RenderArgs *r) {
@@ -69,8 +108,8 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
             if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->view)) return false;
             r->viewGiven = true;
         } else if (a == "--picture" && hasValue) {
-            r->picture = args[++k];
-            if (r->picture != "result") return false;
+            r->picture = pictureNamed(args[++k]);
+            if (!r->picture) return false;
         } else if (a == "--face" && hasValue) {
             const std::string &v = args[++k];
             if (!parseInt(v.c_str(), v.c_str() + v.size(), &r->face)) return false;
@@ -81,8 +120,27 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
         }
     }
     // The result view needs its face, and a face belongs to the result view.
-    if ((r->picture == "result") != (r->face != 0)) return false;
+    const bool result = r->picture && r->picture->flags == kViewResult;
+    if (result != (r->face != 0)) return false;
     return !r->project.empty() && !r->out.empty();
+}
+
+// Selects every element of every kind that the plan drawing shows; the calculation grids come
+// first among the faces, so that the plan lies in the plane of the first one and shows its
+// calculation points.
+void selectEverything() {
+    const struct {
+        int32_t kind, count;
+    } kinds[] = {{kKindFace, NFace}, {kKindObjt, NObjt}, {kKindSorg, NSorg},
+                 {kKindLine, NLin_}, {kKindPlin, NPlin}, {kKindCamr, NCamr}};
+    for (const auto &k : kinds) {
+        if (ResizeActiveH(k.kind, k.count) != 0) continue;
+        ActiveList &list = *ActiveListOf(k.kind);
+        for (int32_t n = 1; n <= k.count; ++n)
+            list[static_cast<std::size_t>(n)] = n;
+    }
+    std::stable_partition(actF.begin() + 1, actF.end(),
+                          [](int32_t f) { return IsCalcGridUse(Face[f].user); });
 }
 
 } // namespace
@@ -118,7 +176,7 @@ int cliRender(const CliArgs &args) {
         return 1;
     }
     MaskLayerZone();
-    if (r.picture == "result") {
+    if (r.face != 0) {
         const int w = r.sized ? r.width : kDefaultWidth, h = r.sized ? r.height : kDefaultHeight;
         std::string message;
         if (!WriteResultPicture(r.out, r.face, w, h, &message)) {
@@ -129,11 +187,16 @@ int cliRender(const CliArgs &args) {
         return 0;
     }
 
-    // The document's 3D view port (the current port while the 3D view is shown, else the kept
+    // The picture: as asked, else the painted view once the project holds results.
+    const PictureKind &picture = r.picture ? *r.picture : *pictureNamed(NReflex > 0 ? "painted" : "lines");
+    const int32_t flags = picture.flags | (View & picture.keptFlags);
+    const bool planShown = (View & (kViewPlan | kViewResult)) != 0;
+
+    // The document's port of the mode (the current port while the mode is shown, else the kept
     // one), or the whole standard view: a project without a view of its own has a port whose far
     // depth is 0, and the standard view's orientation alone on it would clip everything away.
-    Port3D port = (View & (kViewPlan | kViewResult)) ? thePort3D3 : thePort3D;
-    if (r.viewGiven) port = standard;
+    Port3D port = picture.plan ? (planShown ? thePort3D : thePort3D0) : (planShown ? thePort3D3 : thePort3D);
+    if (r.viewGiven && !picture.plan) port = standard;
     int width = r.width, height = r.height;
     if (!r.sized) {
         width = port.vRect.right - port.vRect.left;
@@ -143,8 +206,30 @@ int cliRender(const CliArgs &args) {
             height = kDefaultHeight;
         }
     }
+    if (picture.plan && ActiveCount(kKindFace) + ActiveCount(kKindObjt) + ActiveCount(kKindSorg) +
+                                ActiveCount(kKindLine) + ActiveCount(kKindPlin) + ActiveCount(kKindGrup) +
+                                ActiveCount(kKindCamr) ==
+                            0)
+        selectEverything();
+
+    // --view N frames the model: the standard view's direction fitted to the model, or the plan
+    // fitted to its drawing (also when the project has no plan view of its own to show).
+    const bool sizeOk =
+        width >= 1 && height >= 1 && width <= kMaxViewPictureSide && height <= kMaxViewPictureSide;
+    const bool fitPlan = picture.plan && (r.viewGiven || !ViewPortUsable(port));
+    if (sizeOk && (fitPlan || (r.viewGiven && !picture.plan))) {
+        const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+        if (fitPlan && !ViewPortUsable(port)) InitGraf3D(&port, &frame);
+        ViewPort(&port, &frame);
+        Set3DSpace(&port);
+        if (picture.plan)
+            FitPlanToDrawing(&port, flags);
+        else
+            FitViewToModel(&port);
+    }
+
     std::string message;
-    if (!WriteViewPicture(r.out, port, width, height, &message)) {
+    if (!WriteViewPicture(r.out, port, width, height, flags, &message)) {
         std::fprintf(stderr, "error: %s\n", message.c_str());
         return 1;
     }

@@ -26,8 +26,11 @@ const CliCommand kCommands[] = {
     {"photometry", cliPhotometry, "[--text] FILE...",
      "photometric figures of IES, TM14 and EULUMDAT files; with --text the readable text block of\n"
      "each luminaire"},
-    {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]",
-     "the picture of the project's 3D view (or of standard view N, 0 to 5)"},
+    {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N]",
+     "a picture of the project: KIND lines (the 3D view), painted (the 3D view painted with the\n"
+     "results; the default once there are results) or plan (the plan drawing of the selection, of\n"
+     "everything when nothing is selected); --view N shows standard view N (0 to 5) fitted to the\n"
+     "model (the plan fitted to its drawing)"},
     {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
      "calculates the light of a project and prints it per face"},
     {"report", cliReport, "PROJECT --out FILE.rtf|FILE.txt [--lang en|it]",

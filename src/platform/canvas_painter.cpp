@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 
 #include "platform/canvas_ops.h"
+#include "platform/polygonruns.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -438,7 +439,9 @@ void PainterRenderer::pathSetup(const Canvas &c) {
 
 // The spans of the pixel-model calls that cover whole pixels by runs; false for other calls.
 bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
-    std::vector<Span> spans;
+    // Scratch kept between calls (no allocation per shape once it has grown).
+    thread_local std::vector<Span> spans;
+    spans.clear();
     const int pw = c.penWidth(), ph = c.penHeight();
     const bool pen = pw > 0 && ph > 0;
     const Rect &r = op.rect;
@@ -482,9 +485,13 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
         if (isEmpty(r)) return true;
         addRun(r.left, r.top, r.right, r.bottom);
     } else if (info.draw == OpDraw::Fill && info.shape == OpShape::Poly) {
-        // The same pixels as the polygon's region, so that what is drawn is what is hit.
-        addRegionSpans(spans,
-                       qRegionOf(Region::fromPolygon(op.points)).intersected(QRect(0, 0, width, height)));
+        // The same pixels as the polygon's region, so that what is drawn is what is hit; its runs
+        // are disjoint already.
+        ForEachPolygonRun(op.points.data(), op.points.size(), [&](int v, int first, int end) {
+            if (v >= 0 && v < height) addRectSpans(spans, std::max(first, 0), v, std::min(end, width), v + 1);
+        });
+        writeSpans(c, spans, fill, false);
+        return true;
     } else if (info.draw == OpDraw::Fill && info.shape == OpShape::Region) {
         if (!op.region) return true;
         addRegionSpans(spans, qRegionOf(*op.region).intersected(QRect(0, 0, width, height)));

@@ -1,6 +1,8 @@
 // Regions on QRegion, and the side table of region handles kept in element records.
 #include "platform/region.h"
 
+#include "platform/polygonruns.h"
+
 #include <QRegion>
 #include <QVector>
 
@@ -82,64 +84,37 @@ Region Region::fromRect(const Rect &r) {
 // merged into one band. Edges are taken up in order of their top row and dropped after their
 // bottom one, so that a polygon of many short edges costs time by its edges, not by edges x rows.
 Region Region::fromPolygon(const Point *points, std::size_t count) {
-    if (points == nullptr || count < 3) return Region();
-    struct Edge {
-        int firstRow, endRow; // the rows v with firstRow <= v < endRow cross the edge
-        Point a, b;
-    };
-    std::vector<Edge> edges;
-    edges.reserve(count);
-    int top = points[0].v, bottom = points[0].v;
-    for (std::size_t k = 0; k < count; ++k) {
-        const Point &a = points[k];
-        const Point &b = points[(k + 1) % count];
-        top = std::min<int>(top, a.v);
-        bottom = std::max<int>(bottom, a.v);
-        if (a.v != b.v) edges.push_back(Edge{std::min<int>(a.v, b.v), std::max<int>(a.v, b.v), a, b});
-    }
-    std::sort(edges.begin(), edges.end(),
-              [](const Edge &x, const Edge &y) { return x.firstRow < y.firstRow; });
-    std::vector<const Edge *> active;
-    std::size_t nextEdge = 0;
+    // Rows with the same runs are gathered into bands of rectangles.
     QVector<QRect> rects;
-    std::vector<int> spans, previous;
-    std::vector<double> xs;
-    int bandStart = top;
+    std::vector<int> row, previous;
+    int rowV = 0, bandStart = 0;
+    bool haveRow = false;
     auto flush = [&](int endRow) {
         for (std::size_t k = 0; k + 1 < previous.size(); k += 2)
             rects.append(QRect(previous[k], bandStart, previous[k + 1] - previous[k], endRow - bandStart));
     };
-    for (int v = top; v < bottom; ++v) {
-        const double y = v + 0.5;
-        std::erase_if(active, [v](const Edge *e) { return e->endRow <= v; });
-        while (nextEdge < edges.size() && edges[nextEdge].firstRow <= v)
-            active.push_back(&edges[nextEdge++]);
-        xs.clear();
-        for (const Edge *e : active) {
-            const Point &a = e->a, &b = e->b;
-            xs.push_back(a.h + (y - a.v) * (b.h - a.h) / double(b.v - a.v));
+    auto rowDone = [&](int v, const std::vector<int> &runs) {
+        if (runs == previous) return;
+        flush(v);
+        previous = runs;
+        bandStart = v;
+    };
+    const std::vector<int> none;
+    ForEachPolygonRun(points, count, [&](int v, int first, int end) {
+        if (haveRow && v != rowV) {
+            rowDone(rowV, row);
+            if (v > rowV + 1) rowDone(rowV + 1, none); // rows between without pixels
+            row.clear();
         }
-        std::sort(xs.begin(), xs.end());
-        spans.clear();
-        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-            // pixels whose centre x + 0.5 lies in [xs[k], xs[k + 1])
-            const int first = static_cast<int>(std::ceil(xs[k] - 0.5));
-            const int last = static_cast<int>(std::ceil(xs[k + 1] - 0.5));
-            if (last <= first) continue;
-            if (!spans.empty() && spans.back() >= first) {
-                spans.back() = std::max(spans.back(), last);
-            } else {
-                spans.push_back(first);
-                spans.push_back(last);
-            }
-        }
-        if (spans != previous) {
-            flush(v);
-            previous = spans;
-            bandStart = v;
-        }
+        rowV = v;
+        haveRow = true;
+        row.push_back(first);
+        row.push_back(end);
+    });
+    if (haveRow) {
+        rowDone(rowV, row);
+        rowDone(rowV + 1, none);
     }
-    flush(bottom);
     QRegion q;
     if (!rects.isEmpty()) q.setRects(rects.constData(), static_cast<int>(rects.size()));
     return make(std::move(q));

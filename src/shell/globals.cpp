@@ -7,6 +7,7 @@
 
 int32_t ConfirmON = 1;
 int32_t BWdrawing = 0;
+int32_t ProjectSorgOFF = 0;
 int32_t EnumElements = 0;
 int32_t mapTxSize = 9;
 RGBColor roadColor = {6553, 6553, 6553};
@@ -29,6 +30,7 @@ int32_t NView = 0;
 void Shell_GlobalsReset() {
     ConfirmON = 1;
     BWdrawing = 0;
+    ProjectSorgOFF = 0;
     EnumElements = 0;
     mapTxSize = 9;
     roadColor = RGBColor{6553, 6553, 6553};

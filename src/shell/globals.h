@@ -24,6 +24,7 @@ enum EnumElementsBit : int32_t {
     kEnumLines = 32,            // lines and polylines
     kEnumUsedFacesObjects = 64, // faces and objects whose use code is not 0
 };
+extern int32_t ProjectSorgOFF; // non-zero: the plan drawing also shows switched-off luminaires
 extern int32_t mapTxSize;    // text size in pixels of value labels and element numbers ("3_txthp")
 extern RGBColor roadColor;   // pen colour of road faces (use codes 8 and 16) and their holes
 extern CGDC froadColor;      // the same as floats (0.1, 0.1, 0.1), for the vector drawing

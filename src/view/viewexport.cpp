@@ -6,13 +6,16 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "elementi/worldpoints.h"
 #include "platform/canvas.h"
 #include "shell/globals.h"
 #include "support/savefile.h"
 #include "view/view.h"
+#include "view/viewparts.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -54,7 +57,106 @@ bool modelDrawnInside(int32_t flags, const Rect &frame) {
            std::max(b.top, frame.top) < std::min(b.bottom, frame.bottom);
 }
 
+// The port at width x height pixels with the framing it had at its own size: a perspective
+// constant scaled by the smaller ratio of the sizes shows the same part of the model.
+Port3D portAtSize(const Port3D &port, int width, int height) {
+    Port3D p = port;
+    const int w = port.vRect.right - port.vRect.left, h = port.vRect.bottom - port.vRect.top;
+    if (w > 0 && h > 0 && (w != width || h != height) && !port.parallel)
+        p.zoom = port.zoom * std::min(static_cast<float>(width) / static_cast<float>(w),
+                                      static_cast<float>(height) / static_cast<float>(h));
+    const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+    ViewPort(&p, &frame);
+    Set3DSpace(&p);
+    return p;
+}
+
+// Share of the view's half sides the fitted model fills, and how far the eye stands at least from
+// the model's middle, in model radii.
+constexpr float kFitFill = 0.9f;
+constexpr float kFitDistance = 2.5f;
+// Room around a fitted plan drawing for the rulers on the left and top and the scale text and the
+// legend below it, pixels.
+constexpr float kPlanRoomSide = 50.0f;
+constexpr float kPlanRoomBelow = 50.0f;
+
+// The rotation of a port's system applied to p (no origin).
+Point3D rotated(const Sys3D &s, const Point3D &p) {
+    return Point3D{p.x * s.XX + p.y * s.YX + p.z * s.ZX, p.x * s.XY + p.y * s.YY + p.z * s.ZY,
+                   p.x * s.XZ + p.y * s.YZ + p.z * s.ZZ};
+}
+
 } // namespace
+
+bool FitViewToModel(Port3D *port) {
+    if (port->parallel || !ViewPortUsable(*port)) return false;
+    Point3D lo{FLT_MAX, FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    const std::size_t last =
+        std::min({static_cast<std::size_t>(std::max(NPunt, 0)), PtWd.size() - 1, PtON.size() - 1});
+    bool any = false;
+    for (std::size_t i = 1; i <= last; ++i) {
+        if (!PtON[i]) continue;
+        const Point3D &q = PtWd[i];
+        lo = Point3D{std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+        hi = Point3D{std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+        any = true;
+    }
+    if (!any) return true;
+    const Point3D middle{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    const float radius = std::max(1.0f, DistPt3D(&lo, &hi) / 2);
+    const Point3D m = rotated(port->sys, middle);
+    port->eyeIN.x = -m.x;
+    port->eyeIN.y = -m.y;
+    if (port->eyeIN.z + m.z < kFitDistance * radius) port->eyeIN.z = kFitDistance * radius - m.z;
+
+    // The largest perspective constant that keeps every visible point inside the fill.
+    const float halfW = kFitFill * port->viewH / 2, halfH = kFitFill * port->viewV / 2;
+    float zoom = FLT_MAX, deepest = 0;
+    for (std::size_t i = 1; i <= last; ++i) {
+        if (!PtON[i]) continue;
+        const Point3D r = rotated(port->sys, PtWd[i]);
+        const Point3D v{r.x + port->eyeIN.x, r.y + port->eyeIN.y, r.z + port->eyeIN.z};
+        deepest = std::max(deepest, v.z);
+        if (std::fabs(v.x) > 0) zoom = std::min(zoom, halfW * v.z / std::fabs(v.x));
+        if (std::fabs(v.y) > 0) zoom = std::min(zoom, halfH * v.z / std::fabs(v.y));
+    }
+    if (zoom < FLT_MAX && zoom > 0) port->zoom = zoom;
+    port->_far = std::max(port->_far, deepest + radius);
+    Set3DSpace(port);
+    return ViewPortUsable(*port);
+}
+
+void FitPlanToDrawing(Port3D *port, int32_t flags) {
+    const Rect frame = port->vRect;
+    thePort3D0 = *port;
+    if (View & (kViewPlan | kViewResult)) thePort3D = *port;
+    {
+        // The plan drawn once out of sight orients the plan port and measures the drawing.
+        platform::DisplayList scratch(frame);
+        platform::CurrentCanvasScope scope(scratch);
+        DrawView(flags | kViewPlan, 0);
+    }
+    *port = thePort3D0;
+    Point3D lo = drawBounds[0], hi = drawBounds[1];
+    if (!(lo.x <= hi.x && lo.y <= hi.y) || !std::isfinite(lo.x) || !std::isfinite(hi.y)) return;
+    // The rulers reach up to one and a half steps beyond the drawing.
+    const float reach = 1.5f * RulerTickStep(drawBounds);
+    lo = Point3D{lo.x - reach, lo.y - reach, 0};
+    hi = Point3D{hi.x + reach, hi.y + reach, 0};
+    const Point3D m = rotated(port->sys, Point3D{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0});
+    const Point3D span = rotated(port->sys, Point3D{hi.x - lo.x, hi.y - lo.y, 0});
+    if (!(port->eyeIN.z > 0)) port->eyeIN.z = 1000;
+    const float depth = port->eyeIN.z + m.z;
+    port->eyeIN.x = -m.x;
+    port->eyeIN.y = -m.y;
+    const float w = std::max(std::fabs(span.x), 1.0f), h = std::max(std::fabs(span.y), 1.0f);
+    const float roomW = std::max(port->viewH - 2 * kPlanRoomSide, 10.0f);
+    const float roomH = std::max(port->viewV - 2 * kPlanRoomBelow, 10.0f);
+    if (!port->parallel && depth > 0) port->zoom = std::min(roomW * depth / w, roomH * depth / h);
+    Set3DSpace(port);
+    thePort3D0 = *port;
+    if (View & (kViewPlan | kViewResult)) thePort3D = *port;
+}
 
 bool ViewFileKindOf(const std::string &path, ViewFileKind *kind) {
     if (endsWith(path, ".png")) {
@@ -80,6 +182,12 @@ bool ViewPortUsable(const Port3D &port) {
 
 bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height,
                       std::string *error) {
+    return WriteViewPicture(path, port, width, height, View & ~(kViewPlan | kViewResult | kViewOpenGL),
+                            error);
+}
+
+bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height, int32_t flags,
+                      std::string *error) {
     ViewFileKind kind;
     if (!ViewFileKindOf(path, &kind)) {
         *error = "the picture file must end in .png or .pdf: " + path;
@@ -95,18 +203,20 @@ bool WriteViewPicture(const std::string &path, const Port3D &port, int width, in
         return false;
     }
 
-    // The port at the picture's size becomes the 3D view's port; the redraw parks the current
-    // mode's port first, so the current port is replaced only when the 3D view is shown.
-    Port3D p = port;
+    // The port at the picture's size becomes the port of its mode; the redraw parks the current
+    // mode's port first, so the current port is replaced only when that mode is shown.
+    const Port3D p = portAtSize(port, width, height);
     const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
-    ViewPort(&p, &frame);
-    Set3DSpace(&p);
-    thePort3D3 = p;
-    if (!(View & (kViewPlan | kViewResult))) thePort3D = p;
-    const int32_t flags = View & ~(kViewPlan | kViewResult | kViewOpenGL);
-    // A picture without anything of the model (all of it behind the eye, beyond the far depth or
-    // outside the frame) is refused rather than written blank.
-    if (modelHasElements() && !modelDrawnInside(flags, frame)) {
+    const bool plan = (flags & kViewPlan) != 0;
+    if (plan)
+        thePort3D0 = p;
+    else
+        thePort3D3 = p;
+    if (((View & (kViewPlan | kViewResult)) != 0) == plan) thePort3D = p;
+    flags &= ~kViewOpenGL;
+    // A picture of the 3D view without anything of the model (all of it behind the eye, beyond the
+    // far depth or outside the frame) is refused rather than written blank.
+    if (!plan && modelHasElements() && !modelDrawnInside(flags, frame)) {
         *error = "nothing of the model lies within the view";
         return false;
     }

@@ -1,6 +1,7 @@
-// Pictures of the 3D view as files: the redraw of the current model from a given view port into a
-// raster (PNG) or a vector page (PDF) of a chosen size, through the same redraw as the window (the
-// cached picture of the 3D view, replayed onto the file's canvas). Files are written through a
+// Pictures of the main view as files: the redraw of the current model from a given view port into
+// a raster (PNG) or a vector page (PDF) of a chosen size, through the same redraw as the window
+// (the cached picture of the mode, replayed onto the file's canvas): the 3D view as lines or
+// painted with the results, or the plan drawing of the selection. Files are written through a
 // temporary file renamed over the target, so a failed write leaves an existing file whole. Used by
 // the headless command `quorvel-cli render`.
 #pragma once
@@ -38,3 +39,23 @@ bool WriteViewPicture(const std::string &path, const Port3D &port, int width, in
 // message in *error when the picture could not be made or written (an existing file stays whole).
 bool WriteRedrawnPicture(const std::string &path, ViewFileKind kind, int width, int height, int32_t flags,
                          std::string *error);
+// The same for the view mode `flags` (View bits: 0 the 3D line view, kViewPaintedResults and
+// kViewOutlined the painted 3D view, kViewPlan the plan drawing of the selection). A plan's port
+// becomes the plan port (thePort3D0) instead. At a size other than the port's own the framing
+// stays: the perspective constant scales with the smaller of the two size ratios.
+bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height, int32_t flags,
+                      std::string *error);
+
+// Frames the model in a 3D view port: the eye moves sideways so that the middle of the visible
+// points (PtON) lies at the centre of the view, back when the model would reach behind it, and the
+// perspective constant makes the model fill nine tenths of the smaller side. A model without
+// visible points leaves the port as it is. Returns false when the port cannot frame it (a
+// parallel projection, or numbers that cannot be drawn).
+bool FitViewToModel(Port3D *port);
+
+// Frames the plan drawing of the selection (View bits `flags`, kViewPlan among them) in the plan
+// port `port`: drawn once out of sight to measure it, then the eye moves so that the middle of the
+// drawing lies at the centre of the view and the perspective constant makes it fill the view with
+// room for the rulers and the scale text. An empty drawing leaves the port as it is. The port
+// becomes the plan port (thePort3D0).
+void FitPlanToDrawing(Port3D *port, int32_t flags);

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -373,8 +375,9 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
     platform::ImagePixels picture;
     ASSERT_TRUE(platform::readImage(png, picture));
     ASSERT_TRUE(picture.width == 300 && picture.height == 200);
-    // The floor's far edge (y = 300 cm) runs across the picture at row 100 + 150 / 2.
-    const RGBColor edge = picture.at(150, 175);
+    // The view's framing at half its size: the floor's far edge (y = 300 cm, 150 cm from the
+    // middle at 1000 cm) runs across the picture at row 100 + 150 x 250 / 1000.
+    const RGBColor edge = picture.at(150, 137);
     EXPECT_TRUE(edge.red == 0xFFFF && edge.green == 0xFFFF && edge.blue == 0) << edge.red << " " << edge.blue;
 
     // The view's own size without --size; a PDF page; a standard view.
@@ -437,6 +440,71 @@ TEST_F(CliTest, RenderDrawsTheModelOrRefuses) {
     const std::string aside = SaveFloorProject(dir.path(), 200000.0f);
     EXPECT_EQ(run("render " + quoted(aside) + " --out " + quoted(png) + " --size 300x200").status, 1);
     EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// The columns of a picture holding the colour (first, last); (-1, -1) when none does.
+std::pair<int, int> ColumnsIn(const std::string &path, const RGBColor &c) {
+    platform::ImagePixels picture;
+    std::pair<int, int> span{-1, -1};
+    if (!platform::readImage(path, picture)) return span;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const RGBColor p = picture.at(x, y);
+            if (p.red != c.red || p.green != c.green || p.blue != c.blue) continue;
+            if (span.first < 0 || x < span.first) span.first = x;
+            span.second = std::max(span.second, x);
+        }
+    return span;
+}
+
+std::string PdfText(const std::string &pdf, const std::string &txt) {
+    if (std::system(("pdftotext -raw '" + pdf + "' '" + txt + "'").c_str()) != 0) return "(pdftotext failed)";
+    std::ifstream in(txt);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CliTest, RenderKeepsTheFramingAtALargerSize) {
+    TestDir dir("cli_render_size");
+    const std::string project = SaveFloorProject(dir.path());
+    const std::string own = (dir.path() / "own.png").string(), twice = (dir.path() / "twice.png").string();
+    ASSERT_EQ(run("render " + quoted(project) + " --out " + quoted(own)).status, 0);
+    ASSERT_EQ(run("render " + quoted(project) + " --out " + quoted(twice) + " --size 1200x800").status, 0);
+    // The floor's outline (palette yellow) spans 200 pixels in the 600 x 400 view, 400 at twice the size.
+    const RGBColor yellow{0xFFFF, 0xFFFF, 0};
+    const std::pair<int, int> a = ColumnsIn(own, yellow), b = ColumnsIn(twice, yellow);
+    EXPECT_NEAR(a.second - a.first, 200, 2);
+    EXPECT_NEAR(b.second - b.first, 400, 2);
+    EXPECT_NEAR(b.first, 2 * a.first, 2);
+}
+
+TEST_F(CliTest, RenderShowsTheResultsPaintedOrThePlanOfTheSample) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    TestDir dir("cli_render_results");
+    const std::string office = std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt";
+    const std::string saved = (dir.path() / "office.qrv").string();
+    ASSERT_EQ(run("calc " + quoted(office) + " --save " + quoted(saved)).status, 0);
+
+    // After the calculation the painted view with its false-colour legend is the default picture.
+    const std::string painted = (dir.path() / "painted.pdf").string();
+    ASSERT_EQ(run("render " + quoted(saved) + " --out " + quoted(painted)).status, 0);
+    const std::string legend = PdfText(painted, (dir.path() / "painted.txt").string());
+    for (const char *box : {"1-100", "201-300", "501-600"})
+        EXPECT_NE(legend.find(box), std::string::npos) << box << " in " << legend;
+    const std::string lines = (dir.path() / "lines.pdf").string();
+    ASSERT_EQ(run("render " + quoted(saved) + " --picture lines --out " + quoted(lines)).status, 0);
+    EXPECT_EQ(PdfText(lines, (dir.path() / "lines.txt").string()).find("501-600"), std::string::npos);
+
+    // The plan of everything in the plane of the work plane (face 7), fitted to its drawing:
+    // luminaire labels, ruler and scale stay text.
+    const std::string plan = (dir.path() / "plan.pdf").string();
+    CliRun r =
+        run("render " + quoted(saved) + " --picture plan --view 0 --out " + quoted(plan) + " --size 800x600");
+    ASSERT_EQ(r.status, 0);
+    const std::string text = PdfText(plan, (dir.path() / "plan.txt").string());
+    for (const char *label : {"1A", "4A", "f#7-sc.1:", "550"})
+        EXPECT_NE(text.find(label), std::string::npos) << label << " in " << text;
+    EXPECT_EQ(run("render " + quoted(saved) + " --picture shaded --out " + quoted(plan)).status, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // be drawn, a folder that cannot be written) that leave an existing file whole.
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "view_testing.h"
 
 #include "elementi/objt_build.h"
 #include "input/visibility.h"
@@ -105,25 +106,7 @@ protected:
 
     // A perspective view from (200, -420, 260) towards (200, 150, 100), 320 x 200 pixels.
     static Port3D RoomView() {
-        const Point3D eye{200, -420, 260}, target{200, 150, 100};
-        Point3D f{target.x - eye.x, target.y - eye.y, target.z - eye.z};
-        const float fl = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
-        f = Point3D{f.x / fl, f.y / fl, f.z / fl};
-        // right = forward x up, down = forward x right: view x right, y down, z forward.
-        Point3D r{f.y, -f.x, 0};
-        const float rl = std::sqrt(r.x * r.x + r.y * r.y);
-        r = Point3D{r.x / rl, r.y / rl, 0};
-        const Point3D d{f.y * r.z - f.z * r.y, f.z * r.x - f.x * r.z, f.x * r.y - f.y * r.x};
-        Port3D p{};
-        const Rect frame{0, 0, kHeight, kWidth};
-        InitGraf3D(&p, &frame);
-        p.sys = Sys3D{r.x, d.x, f.x, r.y, d.y, f.y, r.z, d.z, f.z, 0, 0, 0, 0};
-        p.eyeIN =
-            Point3D{-(eye.x * r.x + eye.y * r.y + eye.z * r.z), -(eye.x * d.x + eye.y * d.y + eye.z * d.z),
-                    -(eye.x * f.x + eye.y * f.y + eye.z * f.z)};
-        p.zoom = 280;
-        Set3DSpace(&p);
-        return p;
+        return PortLookingAt({200, -420, 260}, {200, 150, 100}, Rect{0, 0, kHeight, kWidth}, 280);
     }
 
     static std::string ReadAll(const fs::path &p) {

@@ -1,0 +1,37 @@
+// The false-colour legend: a row of framed boxes, one per colour of the chosen spectrum that the
+// colour map uses, each labelled with the range of values it stands for, from the box of the
+// values at or below Treshold to the box of those above Saturation. The painted 3D view draws it
+// at the top left of the view; the result view of one surface under its drawing.
+#pragma once
+
+#include "fGraf3D/3d.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Canvas;
+}
+
+// One box of the legend: its text and its entry in the spectrum tables (spectreMap included).
+struct LegendBox {
+    std::string text;
+    int32_t colourEntry;
+};
+
+// The boxes in drawing order: "≤ T", the n range boxes "a-b" (5 for the spectrum at 22, else 6),
+// "> S", with Treshold and Saturation as they are stored (whole numbers, cut towards zero).
+std::vector<LegendBox> FalseColorLegendBoxes();
+
+// Draws the legend on the current canvas; nothing without results (NReflex 0). bounds, when not
+// null, are the minimum and maximum corner of what the calling view drew (in the frame of the
+// view port): the row then starts under the drawing's left edge, five pixels below the line of
+// its scale text; without bounds it starts at the top left corner of the view (LeftEdge, 0). With
+// the OpenGL viewer open (View bit 0x40) the boxes stand in a column from the window's left edge.
+void FalseColorMap(const Point3D *bounds);
+// The same legend on the path model of a canvas (the vector page): unfilled boxes half a box right
+// of and below those of FalseColorMap, each text in its spectrum colour in the small font of the
+// vector drawing, centred in its box, the box stroked in black; the canvas's path state is saved
+// and restored.
+void qzFalseColorMap(platform::Canvas &context, const Point3D *bounds);

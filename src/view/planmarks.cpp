@@ -1,0 +1,293 @@
+// Marks of the plan and result drawings: the calculation points of the selected face (centroid
+// markers), the two rulers along the drawing and the scale text under it.
+#include "view/viewparts.h"
+
+#include "calc/calcsettings.h"
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/worldpoints.h"
+#include "input/selection.h"
+#include "platform/canvas.h"
+#include "platform/region.h"
+#include "shell/mainwindow.h"
+#include "support/strings.h"
+#include "support/units.h"
+#include "view/view.h"
+#include "view/viewdraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr RGBColor kCyan{0, 0xFFFF, 0xFFFF};
+// Largest grid drawn with markers: the rows and columns are 16-bit counts, and more markers than
+// this would fill a view many times over.
+constexpr int32_t kMaxGridSide = 32767;
+constexpr int64_t kMaxMarkers = 1 << 22;
+
+// Distance of the vertical ruler from the drawing, and the spacing of ticks on screen, pixels.
+constexpr int kRulerOffset = 15;
+constexpr float kTickSpacing = 15.0f;
+constexpr int kMarkHalf = 5;
+// Where a tick pass's spacing reference starts: far from any tick.
+constexpr float kFarReference = -32668.0f;
+// Most ticks a ruler pass draws: a drawing of absurd extent gets its ruler lines only.
+constexpr double kMaxTicks = 100000.0;
+// The drawing scale: zoom = 41110 / s for a scale 1:s.
+constexpr double kZoomAtScaleOne = 41110.0;
+
+// A point of the drawing's plane through thePort3D to a float pixel position.
+Point2Df projected(float x, float y, float z) {
+    Point3D v;
+    Transform(x, y, z, &v);
+    float px[2];
+    ClipPt3Df(&v, px);
+    return Point2Df{px[0], px[1]};
+}
+
+int trunc16(float v) {
+    return PixelToInt16(v);
+}
+
+// ---- Centroid markers ----
+
+// The plan outline of face f in its own plane coordinates, as pixels.
+std::vector<Point> faceOutline(const FACE &f) {
+    std::vector<Point> outline;
+    const int n = std::min<int>(f.vertices[0], 95);
+    for (int k = 1; k <= n; ++k) {
+        const uint16_t p = f.vertices[k];
+        if (p < 1 || p > NPunt || p >= PtWd.size()) continue;
+        Point3D local;
+        PtToLocal(&local, &PtWd[p], &f.ucs);
+        const Point2Df px = projected(local.x, local.y, local.z);
+        outline.push_back(Point{static_cast<int16_t>(trunc16(px.y)), static_cast<int16_t>(trunc16(px.x))});
+    }
+    return outline;
+}
+
+void lineBetween(platform::Canvas &c, Point2Df a, Point2Df b) {
+    c.moveTo(trunc16(a.x), trunc16(a.y));
+    c.lineTo(trunc16(b.x), trunc16(b.y));
+}
+
+// ---- Ruler ----
+
+// The tick step of the ruler (cm for metric units, inches for imperial) for the drawing's smaller
+// side m in whole centimetres.
+float tickStep(double m) {
+    if (unitActive == 0) return m < 50 ? 10.0f : m < 100 ? 25.0f : m < 1000 ? 50.0f : 100.0f;
+    return m < 20 ? 4.0f : m < 40 ? 10.0f : m < 400 ? 20.0f : 40.0f;
+}
+
+// A bound rounded out to the step: below (lower end) or above (upper end), at least about one
+// step beyond it; the quotient in single precision, the half and the cut in double.
+float roundedDown(float v, float d) {
+    const float q = (v - d) / d;
+    return d * static_cast<float>(std::trunc(static_cast<double>(q) - 0.5));
+}
+float roundedUp(float v, float d) {
+    const float q = (v + d) / d;
+    return d * static_cast<float>(std::trunc(static_cast<double>(q) + 0.5));
+}
+
+std::string rulerLabel(float t) {
+    const double v = std::nearbyint(static_cast<double>(cm2unit) * t * GScale);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::clamp(v, -9.0e18, 9.0e18)));
+    return buf;
+}
+
+struct Ruler {
+    float x0, y0, x1, y1; // the rounded range, cm
+    float d;              // the step, cm
+    int off;              // distance of the vertical ruler left of the x0 edge (right when mirrored)
+    bool rotated, mirroredView;
+    int wy, wx; // widest labels of the vertical and the horizontal ruler
+};
+
+// Draws the mark and label of one tick at P of the vertical (vertical true) or horizontal ruler.
+void drawTick(platform::Canvas &c, const Ruler &r, bool vertical, bool side, Point2Df P, float t) {
+    const std::string label = rulerLabel(t);
+    const int w = c.textWidth(label.c_str());
+    const int x = trunc16(P.x), y = trunc16(P.y);
+    if (vertical && !r.rotated) {
+        const int left = x - r.off - kMarkHalf;
+        c.moveTo(left, y);
+        c.lineTo(left + 2 * kMarkHalf, y);
+        const int right = left + 2 * kMarkHalf;
+        c.moveTo(side ? right + 1 : right - 6 - w, y - 1);
+    } else if (vertical) {
+        const int top = y + r.off - kMarkHalf;
+        c.moveTo(x, top);
+        c.lineTo(x, top + 2 * kMarkHalf);
+        const int end = top + 2 * kMarkHalf;
+        c.moveTo(x - w, r.mirroredView ? end - myTxSize : end + myTxSize);
+    } else if (!r.rotated) {
+        c.moveTo(x, y + kMarkHalf);
+        c.lineTo(x, y - kMarkHalf);
+        c.moveTo(x - w, y - 6);
+    } else {
+        c.moveTo(x + kMarkHalf, y);
+        c.lineTo(x - kMarkHalf, y);
+        c.moveTo(x - kMarkHalf - w, y - 1);
+    }
+    c.drawText(label);
+}
+
+// One pass of ticks from 0 in steps of `step` (its sign the direction) along a ruler.
+void tickPass(platform::Canvas &c, const Ruler &r, bool vertical, bool side, float step) {
+    const bool up = step > 0;
+    const float lo = vertical ? r.y0 : r.x0, hi = vertical ? r.y1 : r.x1;
+    // Spacing along the ruler on screen: y for an upright vertical ruler or a turned horizontal one.
+    const bool alongY = vertical != r.rotated;
+    const float threshold = vertical ? (r.rotated ? static_cast<float>(r.wy) : kTickSpacing)
+                                     : (r.rotated ? kTickSpacing : static_cast<float>(r.wx));
+    float reference = kFarReference;
+    for (long k = 0;; ++k) {
+        const float t = static_cast<float>(k) * step;
+        if (vertical ? (up ? !(t <= hi) : !(t >= lo)) : (up ? !(t < hi) : !(t > lo))) break;
+        if (up ? t < lo : t > hi) continue;
+        // The downward passes leave the 0 tick to the upward ones (a turned plan's horizontal
+        // ruler does not even let it be the reference).
+        if (!up && k == 0 && !vertical && r.rotated) continue;
+        const Point2Df P = vertical ? projected(r.x0, t, 0.0f) : projected(t, r.y1, 0.0f);
+        const float at = alongY ? P.y : P.x;
+        if (!(std::fabs(at - reference) > threshold)) continue;
+        reference = at;
+        if (!up && k == 0) continue;
+        drawTick(c, r, vertical, side, P, t);
+    }
+}
+
+bool boundsDrawn(const Point3D *b) {
+    return b && std::isfinite(b[0].x) && std::isfinite(b[0].y) && std::isfinite(b[1].x) &&
+           std::isfinite(b[1].y) && b[0].x <= b[1].x && b[0].y <= b[1].y;
+}
+
+} // namespace
+
+void DrawCentroids() {
+    if (!(View & kViewOutlined) || ActiveCount(kKindFace) == 0) return;
+    const int32_t f = actF[1];
+    if (f < 1 || f > NFace) return;
+    FACE &face = Face[f];
+    platform::Canvas &c = platform::currentCanvas();
+
+    // The outline becomes the face's screen region and the clip.
+    const platform::Region outline = platform::Region::fromPolygon(faceOutline(face));
+    if (!platform::regionSet(face.rgn, outline)) face.rgn = platform::regionNew(outline);
+    c.clipRegion(outline);
+
+    int32_t su = 0, sv = 0;
+    const int32_t rows = std::min(face.rows, kMaxGridSide), columns = std::min(face.columns, kMaxGridSide);
+    if (FaceGridSteps(face, &su, &sv) && rows > 0 && columns > 0) {
+        const float u0 = face.limL, v0 = face.limT;
+        if (static_cast<int64_t>(rows) * columns <= kMaxMarkers) {
+            c.foreColor(kViewRed);
+            for (int32_t i = 1; i <= rows; ++i)
+                for (int32_t j = 1; j <= columns; ++j) {
+                    const Point2Df p =
+                        projected(u0 + (static_cast<float>(j) - 0.5f) * static_cast<float>(su),
+                                  v0 + (static_cast<float>(i) - 0.5f) * static_cast<float>(sv), 0.0f);
+                    c.frameOval(
+                        Rect{static_cast<int16_t>(trunc16(p.y - 1)), static_cast<int16_t>(trunc16(p.x - 1)),
+                             static_cast<int16_t>(trunc16(p.y + 1)), static_cast<int16_t>(trunc16(p.x + 1))});
+                }
+        }
+        c.foreColor(kCyan);
+        for (int32_t i = 1; i <= rows; ++i) {
+            const float v = v0 + static_cast<float>(i - 1) * static_cast<float>(sv);
+            lineBetween(c, projected(u0, v, 0.0f), projected(face.limR, v, 0.0f));
+        }
+        for (int32_t j = 1; j <= columns; ++j) {
+            const float u = u0 + static_cast<float>(j - 1) * static_cast<float>(su);
+            lineBetween(c, projected(u, v0, 0.0f), projected(u, face.limB, 0.0f));
+        }
+    }
+    c.foreColor(kViewBlack);
+    c.clipRect(thePort3D.vRect);
+}
+
+float RulerTickStep(const Point3D *bounds) {
+    if (!boundsDrawn(bounds)) return 0.0f;
+    const double m = std::min(std::trunc(std::fabs(static_cast<double>(bounds[1].x) - bounds[0].x)),
+                              std::trunc(std::fabs(static_cast<double>(bounds[1].y) - bounds[0].y)));
+    return tickStep(m) * (unitActive == 0 ? 1.0f : unit2cm);
+}
+
+void DrawRuler(int32_t mirrored, const Point3D *bounds) {
+    if (!boundsDrawn(bounds)) return;
+    platform::Canvas &c = platform::currentCanvas();
+    Ruler r{};
+    const double m = std::min(std::trunc(std::fabs(static_cast<double>(bounds[1].x) - bounds[0].x)),
+                              std::trunc(std::fabs(static_cast<double>(bounds[1].y) - bounds[0].y)));
+    float d = tickStep(m);
+    // The range in the displayed unit, rounded out to the step, and back to centimetres.
+    const float toUnit = unitActive == 0 ? 1.0f : cm2unit;
+    r.x0 = roundedDown(bounds[0].x * toUnit, d);
+    r.y0 = roundedDown(bounds[0].y * toUnit, d);
+    r.x1 = roundedUp(bounds[1].x * toUnit, d);
+    r.y1 = roundedUp(bounds[1].y * toUnit, d);
+    if (unitActive != 0) {
+        r.x0 *= unit2cm, r.y0 *= unit2cm, r.x1 *= unit2cm, r.y1 *= unit2cm;
+        d *= unit2cm;
+    }
+    r.d = d;
+    r.off = mirrored ? -kRulerOffset : kRulerOffset;
+    r.rotated = (View & kViewQuarterTurn) != 0;
+    r.mirroredView = (View & kViewOtherSide) != 0;
+    r.wy = std::max(c.textWidth(rulerLabel(r.y0).c_str()), c.textWidth(rulerLabel(r.y1).c_str()));
+    r.wx = std::max(c.textWidth(rulerLabel(r.x0).c_str()), c.textWidth(rulerLabel(r.x1).c_str()));
+
+    // The vertical ruler along y at x0', set off from the drawing, then the horizontal one along x
+    // at y1' from its end.
+    Point2Df p1 = projected(r.x0, r.y0, bounds[0].z);
+    Point2Df p2 = projected(r.x0, r.y1, 0.0f);
+    if (!r.rotated) {
+        p1.x -= static_cast<float>(r.off);
+        p2.x -= static_cast<float>(r.off);
+    } else {
+        p1.y += static_cast<float>(r.off);
+        p2.y += static_cast<float>(r.off);
+    }
+    const Point2Df p3 = projected(r.x1, r.y1, bounds[1].z);
+    c.moveTo(trunc16(p1.x), trunc16(p1.y));
+    c.lineTo(trunc16(p2.x), trunc16(p2.y));
+    c.lineTo(trunc16(p3.x), trunc16(p3.y));
+
+    const double span = std::max(static_cast<double>(r.x1) - r.x0, static_cast<double>(r.y1) - r.y0);
+    if (!(d > 0.0f) || !(span / d < kMaxTicks)) return;
+    const bool side = mirrored != 0;
+    tickPass(c, r, true, side, d);
+    tickPass(c, r, true, side, -d);
+    tickPass(c, r, false, side, d);
+    tickPass(c, r, false, side, -d);
+}
+
+void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds, float enlargement) {
+    if (!boundsDrawn(bounds)) return;
+    platform::Canvas &c = platform::currentCanvas();
+    const float scale =
+        static_cast<float>(GScale * (static_cast<double>(enlargement) *
+                                     (kZoomAtScaleOne / static_cast<double>(thePort3D.zoom))));
+    const std::string s = std::isfinite(scale) ? FormatFixed(scale, 0) : std::string("-");
+    // The element shown: the first selected face, else the first selected object; a drawing of
+    // other elements names none.
+    std::string text;
+    if (ActiveCount(kKindFace) > 0)
+        text = "f#" + std::to_string(actF[1]) + "-sc.1:" + s;
+    else if (ActiveCount(kKindObjt) > 0)
+        text = "o#" + std::to_string(static_cast<int16_t>(actO[1])) + "-sc.1:" + s;
+    else
+        text = "sc.1:" + s;
+    const Point2Df a = projected(bounds[0].x, bounds[0].y, 0.0f);
+    const Point2Df b = projected(bounds[1].x, bounds[1].y, 0.0f);
+    const int x = std::max(trunc16(std::min(a.x, b.x)), static_cast<int>(LeftEdge));
+    const int y = trunc16(std::max(a.y, b.y) + 2.0f * static_cast<float>(myTxSize));
+    c.moveTo(x, y);
+    c.drawText(text);
+}

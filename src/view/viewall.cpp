@@ -1,0 +1,330 @@
+// The painted 3D view: every calculation cell of the visible faces and every mini-face of the
+// visible objects and luminaires painted as a screen polygon in the colour of its results,
+// farthest first, so that nearer patches cover farther ones (a painter's algorithm without a depth
+// buffer). Glazed panes of holes darken what shows through them.
+//
+// The patches are ordered once by their painting key (the depth of their farthest corner) with a
+// stable sort, which paints them in the same order as picking the deepest remaining patch over and
+// over (ties in scan order: face cells by face, row and column, then the mini-faces), at n log n.
+#include "view/viewparts.h"
+
+#include "calc/resultgrids.h"
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "elementi/tables.h"
+#include "elementi/worldpoints.h"
+#include "input/regions.h"
+#include "platform/canvas.h"
+#include "platform/keyboard.h"
+#include "platform/region.h"
+#include "results/cellaccess.h"
+#include "results/cellcolour.h"
+#include "results/legend.h"
+#include "results/modemap.h"
+#include "shell/globals.h"
+#include "view/view.h"
+#include "view/viewdraw.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cfloat>
+#include <vector>
+
+namespace {
+
+// A patch whose key is at or below this is never painted.
+constexpr float kLowestKey = 1.0f;
+// Face use whose back side shows its front colour and results (a transmitting surface).
+constexpr int32_t kUseSeenFromFront = 64;
+// Patches painted between two looks at the Esc key.
+constexpr std::size_t kEscPollEvery = 256;
+
+struct Patch {
+    float key;
+    int32_t cell;     // result-cell index (up side)
+    int32_t face;     // face of a face cell, 0 for a mini-face
+    int32_t row, col; // face cell's row and column, from 1
+};
+
+bool validPoint(int32_t p) {
+    return p >= 1 && p <= NPunt && static_cast<std::size_t>(p) < PtWd.size();
+}
+
+int32_t paletteIndex(int32_t i) {
+    return std::clamp<int32_t>(i, 0, 255);
+}
+
+// The colour of a surface side at a result cell: its palette colour without results, else the
+// cell's false or true colour.
+RGBColor resultColour(int32_t use, int32_t cell, int32_t colourIndex) {
+    colourIndex = paletteIndex(colourIndex);
+    if (NReflex <= 0) return PaletR[colourIndex];
+    if (ModeMap[kModeMapColour] & kMapFalseColour) {
+        const int32_t index = IndexFalseColor(use, cell, colourIndex);
+        return spectreC[static_cast<std::size_t>(
+            std::clamp<int32_t>(spectreMap + index, 0, kSpectrumCount * kFalseColourSteps - 1))];
+    }
+    RGBColor c{};
+    IndexTrueColor(use, cell, colourIndex, &c);
+    return c;
+}
+
+// A polygon grown by one pixel on every side, so that neighbouring patches leave no gaps: each
+// corner moves one pixel away from the centre along x and y.
+void grow(std::vector<Point> &poly) {
+    int sh = 0, sv = 0;
+    for (const Point &p : poly)
+        sh += p.h, sv += p.v;
+    const int n = static_cast<int>(poly.size());
+    for (Point &p : poly) {
+        const int dh = p.h * n > sh ? 1 : (p.h * n < sh ? -1 : 0);
+        const int dv = p.v * n > sv ? 1 : (p.v * n < sv ? -1 : 0);
+        p.h = PixelToInt16(p.h + dh);
+        p.v = PixelToInt16(p.v + dv);
+    }
+}
+
+class Painter {
+public:
+    Painter(platform::Canvas &c) : c_(c) {}
+
+    // Painting keys of every face cell and mini-face; false when nothing can be painted.
+    void collect() {
+        const float e = thePort3D.eye.z;
+        cut_ = ClipNear - e;
+        for (int32_t f = 1; f <= NFace; ++f) {
+            const FACE &face = Face[f];
+            if (!face.vis || face.user == 1 || face.columns <= 0 || face.rows <= 0) continue;
+            for (int32_t r = 1; r <= face.rows; ++r)
+                for (int32_t k = 1; k <= face.columns; ++k) {
+                    const int32_t cell = face.offset + face.columns * (r - 1) + k;
+                    if (cell < 1 || cell > FaceMaskDim || maskOf(cell) == 0) continue;
+                    const float key = faceCellKey(f, r, k, e);
+                    if (key > kLowestKey) patches_.push_back(Patch{key, cell, f, r, k});
+                }
+        }
+        for (int32_t m = 1; m <= NMini; ++m) {
+            if (!miniPainted(Mini[m])) continue;
+            const float key = miniKey(Mini[m], e);
+            if (key > kLowestKey) patches_.push_back(Patch{key, FaceMaskDim + m, 0, 0, 0});
+        }
+        std::stable_sort(patches_.begin(), patches_.end(),
+                         [](const Patch &a, const Patch &b) { return a.key > b.key; });
+    }
+
+    // Paints the patches farthest first; stops early when Esc is held.
+    void paint() {
+        for (std::size_t n = 0; n < patches_.size(); ++n) {
+            const Patch &p = patches_[n];
+            if (p.face)
+                paintFaceCell(p);
+            else
+                paintMini(p.cell - FaceMaskDim);
+            if ((n + 1) % kEscPollEvery == 0 && (platform::heldKeys() & platform::kHeldEsc)) break;
+        }
+    }
+
+private:
+    // The coverage code of a face cell; a value no hole or corner mask can have counts as 0.
+    static int32_t maskOf(int32_t cell) {
+        if (static_cast<std::size_t>(cell) >= FaceMask.size()) return 0;
+        const int32_t m = FaceMask[static_cast<std::size_t>(cell)];
+        return (m < -NHole || m > kCellFull) ? 0 : m;
+    }
+
+    float faceCellKey(int32_t f, int32_t r, int32_t k, float e) const {
+        Point3D p, v;
+        myTransform(PtFromLux(&p, kCellFull, r, k, f), &v);
+        if (!ClipPt(&v)) return 0.0f;
+        float deepest = -FLT_MAX;
+        const int32_t nodes[4][2] = {{r - 1, k - 1}, {r - 1, k}, {r, k}, {r, k - 1}};
+        for (const auto &n : nodes) {
+            myTransform(PtFromLux(&p, kCellOutside, n[0], n[1], f), &v);
+            deepest = std::max(deepest, v.z);
+        }
+        const float key = deepest - e;
+        return key < cut_ ? 0.0f : key;
+    }
+
+    static bool miniPainted(const MINI &m) {
+        if (m.ownT == kKindObjt) {
+            if (m.ownN < 1 || m.ownN > NObjt) return false;
+            const OBJT &o = Objt[m.ownN];
+            return o.vis && !IsCalcGridUse(ObjtUseCode(o));
+        }
+        if (m.ownT == kKindSorg) return m.ownN >= 1 && m.ownN <= NSorg && Sorg[m.ownN].vis;
+        return false;
+    }
+
+    float miniKey(const MINI &m, float e) const {
+        const Point3D centre{m.ucs.OX, m.ucs.OY, m.ucs.OZ};
+        Point3D v;
+        myTransform(&centre, &v);
+        if (!ClipPt(&v)) return 0.0f;
+        const uint16_t corners[4] = {m.n1, m.n2, m.n3, m.n4};
+        const int n = m.n0 == 4 ? 4 : 3;
+        float deepest = -FLT_MAX;
+        for (int j = 0; j < n; ++j) {
+            if (!validPoint(corners[j])) return 0.0f;
+            myTransform(&PtWd[corners[j]], &v);
+            deepest = std::max(deepest, v.z);
+        }
+        const float key = deepest - e;
+        return key < cut_ ? 0.0f : key;
+    }
+
+    void fill(const std::vector<Point> &poly, const RGBColor &colour) {
+        c_.foreColor(colour);
+        c_.paintPoly(poly);
+        if (View & kViewOutlined) {
+            c_.foreColor(kViewBlack);
+            std::vector<Point> closed(poly);
+            closed.push_back(poly.front());
+            c_.framePoly(closed);
+        }
+    }
+
+    void fill(const platform::Region &region, const RGBColor &colour) {
+        c_.foreColor(colour);
+        c_.paintRegion(region);
+        if (View & kViewOutlined) {
+            c_.foreColor(kViewBlack);
+            c_.frameRegion(region);
+        }
+    }
+
+    void paintMini(int32_t m) {
+        const MINI &mf = Mini[m];
+        const uint16_t corners[4] = {mf.n1, mf.n2, mf.n3, mf.n4};
+        const int n = mf.n0 == 4 ? 4 : 3;
+        std::vector<Point> &poly = poly_;
+        poly.clear();
+        for (int j = 0; j < n; ++j) {
+            Point3D v;
+            myTransform(&PtWd[corners[j]], &v);
+            Point px;
+            ClipPt3D(&v, &px);
+            // A corner at the view's left edge or beyond leaves the patch unpainted.
+            if (j < 3 && px.h <= 0) return;
+            poly.push_back(px);
+        }
+        RGBColor colour = PaletR[paletteIndex(BckgColor)];
+        if (View & kViewPaintedResults) {
+            const int32_t cell = FaceMaskDim + m;
+            if (mf.ownT == kKindSorg) {
+                const SORG &s = Sorg[mf.ownN];
+                colour = m == s.Bmini ? RGBColor{s.Lred, s.Lgreen, s.Lblue} : PaletR[paletteIndex(s.Bc0)];
+            } else {
+                const OBJT &o = Objt[mf.ownN];
+                const int32_t use = ObjtUseCode(o);
+                const int32_t side = use == kUseSeenFromFront ? 0 : mf.side;
+                colour =
+                    resultColour(use, side < 0 ? cell + LuxDownOffset() : cell, side < 0 ? o.cDN : o.cUP);
+            }
+        }
+        grow(poly);
+        fill(poly, colour);
+    }
+
+    // The face's screen region with its void and glazed holes cut out, made once per face.
+    const platform::Region &faceRegion(int32_t f) {
+        if (regionFace_ == f) return region_;
+        regionFace_ = f;
+        const platform::Region *own = platform::regionGet(Face[f].rgn);
+        region_ = own ? *own : platform::Region();
+        const FACE &face = Face[f];
+        for (int k = 1; k <= std::min<int>(face.holes[0], 23); ++k) {
+            const int32_t h = face.holes[k];
+            if (h < 1 || h > NHole || Hole[h].col < 0) continue;
+            if (const platform::Region *hole = platform::regionGet(Hole[h].rgn))
+                region_ = region_.subtracted(*hole);
+        }
+        return region_;
+    }
+
+    void paintFaceCell(const Patch &p) {
+        const FACE &face = Face[p.face];
+        const int32_t m = maskOf(p.cell);
+        std::vector<Point> &poly = poly_;
+        poly.clear();
+        const int32_t nodes[4][2] = {
+            {p.row - 1, p.col - 1}, {p.row - 1, p.col}, {p.row, p.col}, {p.row, p.col - 1}};
+        for (const auto &n : nodes) {
+            Point3D w, v;
+            PtFromLux(&w, kCellOutside, n[0], n[1], p.face);
+            Transform(w.x, w.y, w.z, &v);
+            float px[2];
+            if (ClipPt3Df(&v, px) != 0) return;
+            poly.push_back(Point{PixelToInt16(px[1]), PixelToInt16(px[0])});
+        }
+
+        RGBColor colour = PaletR[paletteIndex(BckgColor)];
+        if (View & kViewPaintedResults) {
+            const int32_t side = face.user == kUseSeenFromFront ? 0 : face.side;
+            int32_t use = face.user;
+            int32_t colourIndex = side < 0 ? face.colDN : face.colUP;
+            if (m < 0 && Hole[-m].col < 0) {
+                // An opaque hole is part of the face, in its own colour.
+                use = 0;
+                colourIndex = -Hole[-m].col - 1;
+            }
+            colour = resultColour(use, side < 0 ? p.cell + LuxDownOffset() : p.cell, colourIndex);
+        }
+        // A glazed pane darkens what shows through it (the patch as it is, not grown).
+        const bool glazed = m < 0 && Hole[-m].col > 0;
+        const platform::Region pane = glazed ? platform::Region::fromPolygon(poly) : platform::Region();
+        grow(poly);
+        // A cell wholly inside the face needs no clip to its outline.
+        if (m == kCellFull)
+            fill(poly, colour);
+        else
+            fill(platform::Region::fromPolygon(poly).intersected(faceRegion(p.face)), colour);
+
+        if (glazed) {
+            if (const platform::Region *hole = platform::regionGet(Hole[-m].rgn)) {
+                c_.foreColor(PaletR[paletteIndex(Hole[-m].col - 1)]);
+                c_.penMode(platform::PenMode::Min);
+                c_.paintRegion(pane.intersected(*hole));
+                c_.penNormal();
+            }
+        }
+    }
+
+    platform::Canvas &c_;
+    std::vector<Patch> patches_;
+    std::vector<Point> poly_; // the patch being painted
+    float cut_ = 0.0f;
+    int32_t regionFace_ = 0;
+    platform::Region region_;
+};
+
+} // namespace
+
+int32_t ViewAll() {
+    if (!(View & (kViewPaintedResults | kViewOutlined))) return 0;
+    ResultGrids_Check();
+    if (FaceMaskDim == -1) {
+        if (DimVectors(1) == 0) return 0;
+        MakeRgns();
+    }
+
+    platform::Canvas &c = platform::currentCanvas();
+    c.clipRect(thePort3D.vRect);
+    c.penNormal();
+    c.foreColor(PaletR[paletteIndex(BckgColor)]);
+    c.paintRect(thePort3D.vRect);
+    c.foreColor(kViewBlack);
+
+    Painter painter(c);
+    painter.collect();
+    painter.paint();
+
+    if ((ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour))
+        FalseColorMap(nullptr);
+    c.backColor(kViewWhite);
+    c.foreColor(kViewBlack);
+    c.penNormal();
+    return 1;
+}
