@@ -23,9 +23,9 @@ struct CliCommand {
 
 const CliCommand kCommands[] = {
     {"info", cliInfo, "FILE...", "what kind of file each one is (by its content) and its key figures"},
-    {"photometry", cliPhotometry, "[--text] FILE...",
+    {"photometry", cliPhotometry, "[--text] FILE... | --ies OUT.ies FILE",
      "photometric figures of IES, TM14 and EULUMDAT files; with --text the readable text block of\n"
-     "each luminaire"},
+     "each luminaire; with --ies the luminaire of FILE written as an IES LM-63-1995 file"},
     {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--size WxH] [--view N]",
      "the picture of the project's 3D view (or of standard view N, 0 to 5)"},
     {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
