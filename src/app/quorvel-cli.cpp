@@ -23,14 +23,14 @@ struct CliCommand {
 
 const CliCommand kCommands[] = {
     {"info", cliInfo, "FILE...", "what kind of file each one is (by its content) and its key figures"},
-    {"photometry", cliPhotometry, "[--text] FILE...",
+    {"photometry", cliPhotometry, "[--text] FILE... | --ies OUT.ies FILE",
      "photometric figures of IES, TM14 and EULUMDAT files; with --text the readable text block of\n"
-     "each luminaire"},
-    {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N]",
+     "each luminaire; with --ies the luminaire of FILE written as an IES LM-63-1995 file"},
+    {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N] [--face N]",
      "a picture of the project: KIND lines (the 3D view), painted (the 3D view painted with the\n"
-     "results; the default once there are results) or plan (the plan drawing of the selection, of\n"
-     "everything when nothing is selected); --view N shows standard view N (0 to 5) fitted to the\n"
-     "model (the plan fitted to its drawing)"},
+     "results; the default once there are results), plan (the plan drawing of the selection, of\n"
+     "everything when nothing is selected) or result (the result view of face --face N); --view N\n"
+     "shows standard view N (0 to 5) fitted to the model (the plan fitted to its drawing)"},
     {"calc", cliCalc, "PROJECT [--passes N] [--threads N] [--save FILE]",
      "calculates the light of a project and prints it per face"},
     {"report", cliReport, "PROJECT --out FILE.rtf|FILE.txt [--lang en|it]",

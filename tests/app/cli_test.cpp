@@ -23,6 +23,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -157,6 +158,49 @@ TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {
     EXPECT_EQ(blocks[1].back().first, "cie_flux_class");
 }
 
+TEST_F(CliTest, PhotometryWritesAnIesFileAndRefusesABadInput) {
+    TestDir dir("cli_ies");
+    const std::string out = (dir.path() / "out.ies").string();
+    CliRun r = run("photometry --ies " + quoted(out) + " " + sample("office-louvre-batten.ldt"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    // The file reads back with the figures of the file it was written from.
+    const std::vector<Block> from = blocksOf(run("photometry " + sample("office-louvre-batten.ldt")).out);
+    const std::vector<Block> back = blocksOf(run("photometry " + quoted(out)).out);
+    ASSERT_EQ(from.size(), 1u);
+    ASSERT_EQ(back.size(), 1u);
+    for (const char *key : {"lamps", "luminaire_flux_lm", "cie_flux_class"}) {
+        auto value = [&](const Block &b) {
+            for (const auto &kv : b)
+                if (kv.first == key) return kv.second;
+            return std::string("missing");
+        };
+        EXPECT_EQ(value(back[0]), value(from[0])) << key;
+    }
+
+    // A damaged input: exit 1, nothing written, an old file kept.
+    const std::string bad = (dir.path() / "damaged.ies").string();
+    if (std::FILE *f = std::fopen(bad.c_str(), "wb")) {
+        std::fputs("IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 2 1 1 2 0 0 0\n", f);
+        std::fclose(f);
+    }
+    const std::string kept = (dir.path() / "kept.ies").string();
+    if (std::FILE *f = std::fopen(kept.c_str(), "wb")) {
+        std::fputs("old", f);
+        std::fclose(f);
+    }
+    r = run("photometry --ies " + quoted(kept) + " " + quoted(bad));
+    EXPECT_EQ(r.status, 1);
+    std::ifstream in(kept);
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, "old");
+    // An output that cannot be written (its folder does not exist) is a failure too.
+    EXPECT_EQ(run("photometry --ies " + quoted((dir.path() / "no" / "out.ies").string()) + " " +
+                  sample("office-louvre-batten.ldt"))
+                  .status,
+              1);
+}
+
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     struct Case {
         std::string args;
@@ -172,6 +216,12 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"--frobnicate", 2}, // unknown options, before the command and in it
         {"photometry --frobnicate " + sample("downlight-lambertian.ies"), 2},
         {"photometry -x " + sample("downlight-lambertian.ies"), 2},
+        {"photometry --ies", 2}, // --ies needs an output and exactly one input
+        {"photometry --ies out.ies", 2},
+        {"photometry --ies out.ies " + sample("downlight-lambertian.ies") + " " +
+             sample("downlight-lambertian.ies"),
+         2},
+        {"photometry --text --ies out.ies " + sample("downlight-lambertian.ies"), 2},
         {"info --frobnicate " + sample("downlight-lambertian.ies"), 2},
         {"calc --frobnicate", 2},
         {"render --frobnicate", 2},

@@ -1,0 +1,225 @@
+#include "photometry/ieswrite.h"
+
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "input/selection.h"
+#include "results/cellaccess.h"
+#include "support/savefile.h"
+#include "support/strings.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr const char *kEol = "\r\n";
+constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
+constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
+constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
+
+// value right-aligned in width characters, '.' as the decimal point whatever the locale. A value
+// that is not finite (a damaged size or power in the record) is written as 0, so that every number
+// line stays readable.
+void appendFixed(std::string *out, double value, int decimals, std::size_t width) {
+    if (!std::isfinite(value)) value = 0.0;
+    const std::string s = FormatFixed(value + 0.0, decimals); // + 0.0: no "-0.0"
+    if (s.size() < width) out->append(width - s.size(), ' ');
+    *out += s;
+}
+
+// A text field of a luminaire record (64 bytes, perhaps not terminated) as plain ASCII: the Mac
+// characters that have a plain form are replaced, and control characters become blanks so that a
+// name never breaks a line of the file.
+std::string asciiField(const char *field) {
+    char buf[64];
+    std::size_t n = 0;
+    while (n + 1 < sizeof buf && field[n] != 0) {
+        buf[n] = field[n];
+        ++n;
+    }
+    buf[n] = 0;
+    ctraslate2ASCII(buf, sizeof buf);
+    std::string s(buf);
+    for (char &c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    return s;
+}
+
+// Lines 1 to 12: the keywords, TILT=NONE and the two number lines.
+std::string header(const SORG *s, int nV, int nH) {
+    std::string t;
+    auto line = [&t](const std::string &text) {
+        t += text;
+        t += kEol;
+    };
+    line("IESNA:LM-63-1995");
+    line("[TEST]      Quorvel");
+    line("[MANUFAC]   ");
+    line("[LUMCAT]    ");
+    line("[LUMINAIRE] " + asciiField(s->model));
+    line("[LAMPCAT]   ");
+    line("[LAMP]      " + asciiField(s->Lmodel) + ", " + asciiField(s->Lplug) + ", " +
+         FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0) + "W");
+    line("[rem]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
+    line("[rem]  ballast factor - future use - input watts");
+    line("TILT=NONE");
+    // The candela values are per 1000 lamp lumens of all the lamps together, so the multiplier is
+    // the flux of all of them in kilolumens.
+    appendFixed(&t, s->Lnum, 0, 6);
+    t += ' ';
+    appendFixed(&t, s->lumen, 1, 6);
+    t += ' ';
+    appendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
+    t += "    " + std::to_string(nV) + "     " + std::to_string(nH) + "      1      2 ";
+    // Width, length and height in metres: the width is the body's y (across the C0 plane), the
+    // length its x, as the readers take them back.
+    appendFixed(&t, s->BsizeY * 0.01, 3, 6);
+    t += ' ';
+    appendFixed(&t, s->BsizeX * 0.01, 3, 6);
+    t += ' ';
+    appendFixed(&t, s->BsizeZ * 0.01, 3, 6);
+    t += kEol;
+    t += "   1.0    1.0 ";
+    appendFixed(&t, s->Ewtot, 1, 6);
+    t += kEol;
+    return t;
+}
+
+// A block of count values, each formatted by put and followed by a blank, 16 to a line, with a line
+// end after the block's last value too (so a block of a multiple of 16 ends with an empty line).
+template <class Put> void appendBlock(std::string *t, int count, Put put) {
+    for (int i = 0; i < count; ++i) {
+        put(i);
+        *t += ' ';
+        if ((i + 1) % kPerLine == 0) *t += kEol;
+    }
+    *t += kEol;
+}
+
+bool lampsPossible(const SORG *s, std::string *error) {
+    if (!Sorg_LampCountPossible(s->Lnum) ||
+        !Sorg_LampFluxPossible(static_cast<double>(s->Lnum) * static_cast<double>(s->lumen))) {
+        *error = "the luminaire's lamp count or lamp flux is not possible";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
+    std::string why;
+    if (!Sorg_CheckPhotometry(s, &why)) {
+        *error = "the luminaire cannot be written: " + why;
+        return false;
+    }
+    std::string t = header(s, kCandGammas, kCandPlanes);
+    appendBlock(&t, kCandGammas, [&](int i) { appendFixed(&t, i, 0, 6); });
+    appendBlock(&t, kCandPlanes, [&](int i) { appendFixed(&t, 10 * i, 0, 6); });
+    for (int c = 0; c < kCandPlanes; ++c) {
+        const float *row = Sorg_Row(s, c);
+        std::size_t lineStart = t.size();
+        for (int g = 0; g < kCandGammas; ++g) {
+            t += FormatFixed(row[g] + 0.0, 1);
+            t += "  ";
+            if (t.size() - lineStart > kCandLine) {
+                t += kEol;
+                lineStart = t.size();
+            }
+        }
+        if (t.size() > lineStart) t += kEol;
+    }
+    *text = std::move(t);
+    return true;
+}
+
+bool IES_GoniometerText(const SORG *source, std::string *text, std::string *error) {
+    if (!lampsPossible(source, error)) return false;
+    if (FaceMaskDim < 0) {
+        *error = "there are no calculated results";
+        return false;
+    }
+    // Every plane must have as many values as the vertical angles the number line declares.
+    int nH = 0, nV = 0;
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &ob = Objt[o];
+        if (ob.type != kObjtMeasuring) continue;
+        if (nH == 0) nV = ob.nxy;
+        ++nH;
+        if (ob.nxy != nV) {
+            *error = "the measuring objects have different numbers of mini-faces (" + std::to_string(nV) +
+                     " and " + std::to_string(ob.nxy) + ")";
+            return false;
+        }
+    }
+    if (nH < 1 || nH > kMaxPlanes) {
+        *error = "the model must hold 1 to 36 measuring objects (it holds " + std::to_string(nH) + ")";
+        return false;
+    }
+    if (nV < 2) {
+        *error = "a measuring object needs at least 2 mini-faces (it has " + std::to_string(nV) + ")";
+        return false;
+    }
+    const double m = nH == kMaxPlanes ? 98.9951 : 10.0;
+    const double flux = static_cast<double>(source->Lnum) * 0.001 * static_cast<double>(source->lumen);
+
+    std::string t = header(source, nV, nH);
+    appendBlock(&t, nV, [&](int i) { appendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
+    appendBlock(&t, nH, [&](int i) { appendFixed(&t, i * 360.0 / nH, 1, 6); });
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &ob = Objt[o];
+        if (ob.type != kObjtMeasuring) continue;
+        if (ob.mini < 1 || static_cast<int64_t>(ob.mini) + nV - 1 > NMini) {
+            *error = "measuring object " + std::to_string(o) + " has no mini-faces in the results";
+            return false;
+        }
+        std::string plane;
+        bool ok = true;
+        appendBlock(&plane, nV, [&](int j) {
+            const int64_t cell = static_cast<int64_t>(FaceMaskDim) + ob.mini + j;
+            float v = 0.0f;
+            if (LuxIndexValid(cell)) {
+                const float L = Luminance(LuxTotal(static_cast<std::size_t>(cell)));
+                v = static_cast<float>(m * L / flux);
+            }
+            if (!LuxIndexValid(cell) || !std::isfinite(v)) ok = false;
+            appendFixed(&plane, v, 2, 6);
+        });
+        if (!ok) {
+            *error = "the results of measuring object " + std::to_string(o) + " are missing or not finite";
+            return false;
+        }
+        t += plane;
+    }
+    *text = std::move(t);
+    return true;
+}
+
+OSErr IES_WriteText(const std::string &path, const std::string &text, std::string *error) {
+    const OSErr status = SaveFile_WriteBytes(path, text.data(), text.size());
+    if (status != noErr) *error = SaveFile_CauseEnglish(status);
+    return status;
+}
+
+OSErr IES_Export(const std::string &path, std::string *error) {
+    std::string text;
+    bool ok;
+    if (actS.size() > 1 && actS[0] > 0) {
+        const int32_t i = actS[1];
+        if (i < 1 || i > NSorg) {
+            *error = "the selected luminaire does not exist";
+            return paramErr;
+        }
+        ok = IES_LuminaireText(&Sorg[i], &text, error);
+    } else {
+        // The measuring objects' values are normalised by the flux of luminaire 1.
+        if (NSorg < 1) {
+            *error = "the project has no luminaire to give the lamp flux";
+            return paramErr;
+        }
+        ok = IES_GoniometerText(&Sorg[1], &text, error);
+    }
+    if (!ok) return paramErr;
+    return IES_WriteText(path, text, error);
+}

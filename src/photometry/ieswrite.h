@@ -1,0 +1,36 @@
+// Writing a photometric file in the keyword form of IESNA LM-63-1995: the header texts, TILT=NONE,
+// the two number lines, the vertical and horizontal angles and the candela values (type C, metres),
+// every line ended by a carriage return and a line feed.
+//
+// The values come from one of two sources:
+//  - luminaire mode: the candela table of one luminaire record (36 C-planes of 181 gamma angles);
+//  - goniometer mode: the results of the last calculation on the project's measuring objects, each
+//    of which is one C-plane whose mini-faces are the detectors of successive gamma angles.
+// In both modes a luminaire record supplies the header texts and the lamp flux. The candela
+// multiplier is the flux of all its lamps in kilolumens, so a reader that divides by the lamps'
+// flux gets back the table in candela per 1000 lamp lumens.
+#pragma once
+
+#include "photometry/sorg.h"
+#include "platform/qdtypes.h"
+
+#include <string>
+
+// The text of the file in luminaire mode from s and its candela table. False with *error set when
+// s has no table or its photometry is not possible (Sorg_CheckPhotometry).
+[[nodiscard]] bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error);
+
+// The text of the file in goniometer mode: the header from source, one plane per measuring object
+// of the project (object type 32767) from the result grids. False with *error set when there are
+// no results, no measuring object or more than 36, objects with different numbers of mini-faces or
+// fewer than 2, or a result cell outside the grids.
+[[nodiscard]] bool IES_GoniometerText(const SORG *source, std::string *text, std::string *error);
+
+// The export of the current project: luminaire mode from the first selected luminaire when the
+// luminaire selection is not empty, otherwise goniometer mode with luminaire 1 as the source
+// (refused when the project has no luminaire). The file is written through the safe save (a
+// temporary file renamed over path). noErr, or the status of the failure with *error in words.
+OSErr IES_Export(const std::string &path, std::string *error);
+
+// Writes text to path through the safe save. noErr, or the status with *error in words.
+OSErr IES_WriteText(const std::string &path, const std::string &text, std::string *error);

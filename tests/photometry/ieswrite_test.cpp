@@ -1,0 +1,471 @@
+// The IES LM-63-1995 writer: files written from the luminaires of our photometric fixtures read back
+// through our own reader and through a small reader of the layout written here, with the same flux
+// and table; the line layout of the blocks; the goniometer mode from measuring objects.
+#include "photometry/ieswrite.h"
+
+#include "calc/resultgrids.h"
+#include "elementi/objects.h"
+#include "elementi/sources.h"
+#include "input/selection.h"
+#include "phot_testing.h"
+#include "photometry/ies.h"
+#include "photometry/photfile.h"
+#include "shell/reset.h"
+#include "support/savefile.h"
+#include "table_flux.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file's lines, each of which must end with a carriage return and a line feed.
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "text after the last line end: " << text.substr(from);
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> wordsOf(const std::string &line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// An independent reading of the layout after TILT=NONE: the number lines, the angles and the
+// candela values in the file's order, with the multiplier applied.
+struct Lm63 {
+    int lamps = 0, nV = 0, nH = 0, photoType = 0, units = 0;
+    double lumens = 0, multiplier = 0, watts = 0;
+    std::vector<double> v, h;
+    std::vector<std::vector<double>> cd; // [h][v], absolute candela
+    bool ok = false;
+};
+
+Lm63 parseLm63(const std::string &text) {
+    Lm63 f;
+    const std::size_t tilt = text.find("TILT=NONE\r\n");
+    if (tilt == std::string::npos) return f;
+    std::istringstream in(text.substr(tilt + 11));
+    double w, l, ht, ballast, future;
+    if (!(in >> f.lamps >> f.lumens >> f.multiplier >> f.nV >> f.nH >> f.photoType >> f.units >> w >> l >>
+          ht >> ballast >> future >> f.watts))
+        return f;
+    if (f.nV < 1 || f.nH < 1 || f.nV > 10000 || f.nH > 10000) return f;
+    f.v.resize(static_cast<std::size_t>(f.nV));
+    f.h.resize(static_cast<std::size_t>(f.nH));
+    for (double &a : f.v)
+        in >> a;
+    for (double &a : f.h)
+        in >> a;
+    f.cd.assign(f.h.size(), std::vector<double>(f.v.size()));
+    for (auto &plane : f.cd)
+        for (double &c : plane) {
+            in >> c;
+            c *= f.multiplier;
+        }
+    std::string rest;
+    f.ok = static_cast<bool>(in) && !(in >> rest);
+    return f;
+}
+
+// Flux in lumens of a full-circle type C grid: the trapezoidal rule over the vertical angles of
+// I sin(gamma), each horizontal angle standing for an equal share of the circle.
+double lm63Flux(const Lm63 &f) {
+    const double deg = std::acos(-1.0) / 180.0;
+    double sum = 0;
+    for (const auto &plane : f.cd)
+        for (std::size_t k = 0; k + 1 < f.v.size(); ++k) {
+            const double a = f.v[k] * deg, b = f.v[k + 1] * deg;
+            sum += 0.5 * (plane[k] * std::sin(a) + plane[k + 1] * std::sin(b)) * (b - a);
+        }
+    return sum * 2.0 * std::acos(-1.0) / static_cast<double>(f.cd.size());
+}
+
+std::string readAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class IesWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override {
+        Sorg_Flush(&lum_);
+        Sorg_Flush(&back_);
+        ResetProgramState();
+    }
+    // Loads a fixture into lum_.
+    void load(const char *name) {
+        ASSERT_TRUE(Sorg_Init(&lum_));
+        std::string format, error;
+        ASSERT_NE(PhotFile_Load(photFixture(name).c_str(), &lum_, &format, &error), kPhotFileUnknown)
+            << error;
+    }
+    // Writes lum_ to a file and reads it back into back_; the file's text in *text.
+    void roundTrip(const std::string &fileName, std::string *text) {
+        std::string error;
+        ASSERT_TRUE(IES_LuminaireText(&lum_, text, &error)) << error;
+        const std::string path = (photTempDir() / fileName).string();
+        ASSERT_EQ(IES_WriteText(path, *text, &error), noErr) << error;
+        EXPECT_EQ(readAll(path), *text);
+        ASSERT_TRUE(Sorg_Init(&back_));
+        std::string format;
+        ASSERT_EQ(PhotFile_Load(path.c_str(), &back_, &format, &error), kPhotFileIES) << error;
+        EXPECT_EQ(format, "IES IESNA:LM-63-1995");
+    }
+    SORG lum_{}, back_{};
+};
+
+TEST_F(IesWriteTest, FixturesRoundTripThroughOurReaderAndAnIndependentOne) {
+    struct Case {
+        const char *fixture;
+        int lamps; // 0: as the fixture gives; else the luminaire's flux shared among this many lamps
+    };
+    const Case cases[] = {
+        {"lm63-1995-quadrant.ies", 0},
+        {"lm63-2019.ies", 0},
+        {"lm63-1986.ies", 0},
+        {"zonal-batwing.ies", 0},
+        {"uplight.ies", 0},
+        {"typeB-half.ies", 0},
+        {"isym1.ldt", 0},
+        {"isym4.ldt", 0},
+        {"uneven.ldt", 0},
+        {"batten.tml", 0},
+        {"zonal-spot.ies", 3},
+        {"isym2.ldt", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Sorg_Flush(&lum_);
+        Sorg_Flush(&back_);
+        load(c.fixture);
+        if (c.lamps > 0) {
+            // The same luminaire with its lamp flux in c.lamps lamps: the table per 1000 lamp lumens
+            // stays, and so must the file's absolute candela.
+            lum_.lumen = lum_.lumen * static_cast<float>(lum_.Lnum) / static_cast<float>(c.lamps);
+            lum_.Lnum = c.lamps;
+        }
+        const double flux = Sorg_LuminaireFlux(&lum_);
+        ASSERT_GT(flux, 0.0);
+        std::string text;
+        roundTrip("roundtrip.ies", &text);
+        if (HasFatalFailure()) return;
+
+        // Our reader: the same lamps, flux and table within the file's rounding.
+        EXPECT_EQ(back_.Lnum, lum_.Lnum);
+        EXPECT_NEAR(back_.lumen, lum_.lumen, 0.05f + 1e-6f * lum_.lumen);
+        EXPECT_NEAR(Sorg_LuminaireFlux(&back_), flux, 0.005 * flux);
+        double worst = 0;
+        for (int p = 0; p < kCandPlanes; ++p)
+            for (int g = 0; g < kCandGammas; ++g) {
+                const double a = Sorg_Row(&lum_, p)[g], b = Sorg_Row(&back_, p)[g];
+                worst = std::max(worst, std::fabs(a - b) - 1e-4 * a);
+            }
+        EXPECT_LE(worst, 0.051);
+
+        // The independent reader: type C in metres, 181 x 36 angles, the same flux.
+        const Lm63 f = parseLm63(text);
+        ASSERT_TRUE(f.ok);
+        EXPECT_EQ(f.lamps, lum_.Lnum);
+        EXPECT_EQ(f.photoType, 1);
+        EXPECT_EQ(f.units, 2);
+        ASSERT_EQ(f.nV, kCandGammas);
+        ASSERT_EQ(f.nH, kCandPlanes);
+        EXPECT_EQ(f.v[180], 180.0);
+        EXPECT_EQ(f.h[35], 350.0);
+        // The same integration over the table the file was written from, in absolute candela.
+        Lm63 table;
+        for (int g = 0; g < kCandGammas; ++g)
+            table.v.push_back(g);
+        for (int p = 0; p < kCandPlanes; ++p) {
+            const float *row = Sorg_Row(&lum_, p);
+            table.cd.emplace_back(row, row + kCandGammas);
+            for (double &c : table.cd.back())
+                c *= lum_.Lnum * static_cast<double>(lum_.lumen) / 1000.0;
+        }
+        const double tableFlux = lm63Flux(table);
+        EXPECT_NEAR(lm63Flux(f), tableFlux, 0.005 * tableFlux);
+        EXPECT_NEAR(tableFlux, flux, 0.05 * flux); // a coarser rule, the same luminaire
+    }
+}
+
+TEST_F(IesWriteTest, AngleBlocksTakeTwelveAndThreeLines) {
+    load("lm63-1995-quadrant.ies");
+    std::string text;
+    roundTrip("blocks.ies", &text);
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_GT(lines.size(), 27u);
+    EXPECT_EQ(lines[0], "IESNA:LM-63-1995");
+    EXPECT_EQ(lines[9], "TILT=NONE");
+    // Lines 13 to 24: 11 lines of 16 vertical angles and one of 5; lines 25 to 27: 16, 16, 4.
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(wordsOf(lines[12 + k]).size(), k < 11 ? 16u : 5u) << "vertical line " << k + 1;
+    EXPECT_EQ(lines[12].substr(0, 14), "     0      1 ");
+    EXPECT_EQ(wordsOf(lines[23]).back(), "180");
+    const std::size_t horiz[] = {16, 16, 4};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(wordsOf(lines[24 + k]).size(), horiz[k]) << "horizontal line " << k + 1;
+    EXPECT_EQ(wordsOf(lines[26]).back(), "350");
+    for (std::size_t k = 27; k < lines.size(); ++k)
+        EXPECT_LE(lines[k].size(), 100u + 12u) << "candela line " << k + 1;
+}
+
+TEST_F(IesWriteTest, ZeroPlanesTakeEightLinesOf21AndOneOf13) {
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    lum_.Lnum = 1;
+    lum_.lumen = 1000;
+    std::string text, error;
+    ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_EQ(lines.size(), 27u + 36u * 9u);
+    std::string full;
+    for (int i = 0; i < 21; ++i)
+        full += "0.0  ";
+    for (int p = 0; p < kCandPlanes; ++p) {
+        SCOPED_TRACE(p);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(lines[27 + 9 * p + k], full);
+        EXPECT_EQ(lines[27 + 9 * p + 8], full.substr(0, 13 * 5));
+    }
+}
+
+TEST_F(IesWriteTest, HeaderLines) {
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    std::snprintf(lum_.model, sizeof lum_.model, "Spot 30\xa1 beam\r\nX");
+    std::snprintf(lum_.Lmodel, sizeof lum_.Lmodel, "T16");
+    std::snprintf(lum_.Lplug, sizeof lum_.Lplug, "G5");
+    lum_.Lnum = 2;
+    lum_.lumen = 5200;
+    lum_.Ewatt = 58.4f;
+    lum_.Ewtot = 121.5f;
+    lum_.BsizeX = 150;
+    lum_.BsizeY = 20;
+    lum_.BsizeZ = 7.5f;
+    std::string text, error;
+    ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_GT(lines.size(), 12u);
+    EXPECT_EQ(lines[1], "[TEST]      Quorvel");
+    EXPECT_EQ(lines[4], "[LUMINAIRE] Spot 30deg beam  X"); // no line end inside a text
+    EXPECT_EQ(lines[6], "[LAMP]      T16, G5, 58W");
+    // The multiplier is the flux of both lamps in kilolumens; width is the body's y, length its x.
+    EXPECT_EQ(lines[10], "     2 5200.0 10.4000    181     36      1      2  0.200  1.500  0.075");
+    EXPECT_EQ(lines[11], "   1.0    1.0  121.5");
+}
+
+TEST_F(IesWriteTest, RecordsThatCannotBeWrittenAreRefused) {
+    std::string text = "kept", error;
+    SORG bare{}; // no candela table
+    bare.Lnum = 1;
+    bare.lumen = 1000;
+    EXPECT_FALSE(IES_LuminaireText(&bare, &text, &error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    lum_.Lnum = 1;
+    lum_.lumen = 1000;
+    Sorg_Row(&lum_, 3)[10] = std::nanf("");
+    error.clear();
+    EXPECT_FALSE(IES_LuminaireText(&lum_, &text, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(text, "kept");
+}
+
+TEST_F(IesWriteTest, AFailedWriteLeavesTheOldFile) {
+    const std::string path = photTempFile("old.ies", "old contents");
+    std::string error;
+    SaveFile_FailNextBegin(ENOSPC);
+    EXPECT_NE(IES_WriteText(path, "new contents", &error), noErr);
+    SaveFile_FailNextBegin(0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readAll(path), "old contents");
+}
+
+// ---- Goniometer mode ----
+
+class IesGoniometerTest : public IesWriteTest {
+protected:
+    // nObj measuring objects of the given mini-face counts (all nxy when counts is empty), the
+    // result grids laid out for them, and luminaire 1 of lamps x lumen lumens. Mini-face m of the
+    // run receives light (m, 0, 0) in Lux0 and (0, m, 0) in Lux1.
+    void model(int nObj, int nxy, std::vector<int> counts = {}, int lamps = 1, float lumen = 1000) {
+        if (counts.empty()) counts.assign(static_cast<std::size_t>(nObj), nxy);
+        ASSERT_EQ(Objt.Resize(nObj + 1), noErr);
+        NObjt = nObj;
+        int32_t next = 1;
+        for (int o = 1; o <= nObj; ++o) {
+            OBJT &ob = Objt[o];
+            ob.type = kObjtMeasuring;
+            ob.nxy = counts[static_cast<std::size_t>(o - 1)];
+            ob.mini = next;
+            ob.mend = next + std::max(ob.nxy, 1) - 1;
+            next = ob.mend + 1;
+        }
+        NMini = next - 1;
+        FaceMaskDim = 0;
+        const std::size_t n = 2 * static_cast<std::size_t>(FaceMaskDim + NMini) + 1;
+        Lux0.assign(n, CGDC{});
+        Lux1.assign(n, CGDC{});
+        Lux2.assign(n, CGDC{});
+        for (int32_t m = 1; m <= NMini; ++m) {
+            Lux0[static_cast<std::size_t>(FaceMaskDim + m)].r = static_cast<float>(m);
+            Lux1[static_cast<std::size_t>(FaceMaskDim + m)].g = static_cast<float>(m);
+        }
+        ASSERT_EQ(Sorg.Resize(2), noErr);
+        NSorg = 1;
+        Sorg[1].Lnum = lamps;
+        Sorg[1].lumen = lumen;
+    }
+    std::string exportText(OSErr *status, std::string *error) {
+        const std::string path = (photTempDir() / "gonio.ies").string();
+        std::remove(path.c_str());
+        *status = IES_Export(path, error);
+        return readAll(path);
+    }
+};
+
+// The luminance of light (m, m, 0): what mini-face m of the model above gives.
+double luminanceOf(int m) {
+    return 0.30078125 * m + 0.58984375 * m;
+}
+
+TEST_F(IesGoniometerTest, PlanesOfMeasuringObjectsReadBackAsTheirCandela) {
+    // Two lamps: the value written is per 1000 lumens of both, and the multiplier restores the
+    // measured candela (m x L) whatever the lamp count.
+    model(4, 5, {}, 2, 1500);
+    OSErr status;
+    std::string error;
+    const std::string text = exportText(&status, &error);
+    ASSERT_EQ(status, noErr) << error;
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_EQ(lines.size(), 12u + 1 + 1 + 4);
+    EXPECT_EQ(lines[12], "   0.0   45.0   90.0  135.0  180.0 ");
+    EXPECT_EQ(lines[13], "   0.0   90.0  180.0  270.0 ");
+    const Lm63 f = parseLm63(text);
+    ASSERT_TRUE(f.ok);
+    for (int o = 0; o < 4; ++o)
+        for (int j = 0; j < 5; ++j)
+            EXPECT_NEAR(f.cd[o][j], 10.0 * luminanceOf(5 * o + j + 1), 0.02) << o << " " << j;
+    IesRecord rec;
+    const std::string path = (photTempDir() / "gonio.ies").string();
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, -1, 0), 1);
+    EXPECT_NEAR(rec.cand[2][3] * rec.multiplier, 10.0 * luminanceOf(14), 0.02);
+    IE_Flush(&rec);
+}
+
+TEST_F(IesGoniometerTest, ThirtySixObjectsTakeTheirOwnFactor) {
+    struct Case {
+        int objects;
+        double factor;
+    };
+    for (const Case c : {Case{36, 98.9951}, Case{35, 10.0}}) {
+        SCOPED_TRACE(c.objects);
+        model(c.objects, 2);
+        OSErr status;
+        std::string error;
+        const Lm63 f = parseLm63(exportText(&status, &error));
+        ASSERT_EQ(status, noErr) << error;
+        ASSERT_TRUE(f.ok);
+        EXPECT_NEAR(f.cd[1][0], c.factor * luminanceOf(3), 0.01);
+    }
+}
+
+TEST_F(IesGoniometerTest, SixteenMiniFacesEndEachPlaneWithAnEmptyLine) {
+    model(2, 16);
+    OSErr status;
+    std::string error;
+    const std::vector<std::string> lines = linesOf(exportText(&status, &error));
+    ASSERT_EQ(status, noErr) << error;
+    // Vertical angles 16 + empty line, horizontal one line, then each plane 16 values + empty line.
+    ASSERT_EQ(lines.size(), 12u + 2 + 1 + 2 * 2);
+    EXPECT_EQ(lines[13], "");
+    EXPECT_EQ(wordsOf(lines[15]).size(), 16u);
+    EXPECT_EQ(lines[16], "");
+    EXPECT_EQ(lines[18], "");
+}
+
+TEST_F(IesGoniometerTest, LongPlanesKeepEveryValue) {
+    // 5000 values of 7 bytes: far beyond 32767 bytes a plane.
+    model(1, 5000);
+    OSErr status;
+    std::string error;
+    const Lm63 f = parseLm63(exportText(&status, &error));
+    ASSERT_EQ(status, noErr) << error;
+    ASSERT_TRUE(f.ok);
+    EXPECT_NEAR(f.cd[0][4999], 10.0 * luminanceOf(5000), 0.01);
+}
+
+TEST_F(IesGoniometerTest, ModelsThatGiveNoSoundFileAreRefused) {
+    struct Case {
+        const char *what;
+        int objects;
+        std::vector<int> counts;
+        bool luminaire;
+        bool results;
+    };
+    const Case cases[] = {
+        {"planes of different counts", 3, {5, 7, 5}, true, true},
+        {"one mini-face (no angle step)", 2, {1, 1}, true, true},
+        {"no luminaire", 2, {5, 5}, false, true},
+        {"no results", 2, {5, 5}, true, false},
+        {"no measuring object", 0, {}, true, true},
+        {"37 measuring objects", 37, std::vector<int>(37, 3), true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        model(c.objects, 0, c.counts);
+        if (!c.luminaire) NSorg = 0;
+        if (!c.results) FaceMaskDim = -1;
+        OSErr status;
+        std::string error;
+        const std::string text = exportText(&status, &error);
+        EXPECT_NE(status, noErr);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(text, ""); // no file
+    }
+}
+
+TEST_F(IesGoniometerTest, ASelectedLuminaireIsWrittenInsteadOfTheResults) {
+    model(2, 5);
+    ASSERT_EQ(Sorg.Resize(3), noErr);
+    NSorg = 2;
+    ASSERT_TRUE(Sorg_Init(&Sorg[2]));
+    Sorg[2].Lnum = 1;
+    Sorg[2].lumen = 800;
+    Sorg_Row(&Sorg[2], 0)[0] = 321.0f;
+    actS = {1, 2};
+    OSErr status;
+    std::string error;
+    const Lm63 f = parseLm63(exportText(&status, &error));
+    Sorg_Flush(&Sorg[2]);
+    ASSERT_EQ(status, noErr) << error;
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.nV, kCandGammas);
+    EXPECT_NEAR(f.cd[0][0], 321.0 * 0.8, 1e-6);
+}
+
+} // namespace
