@@ -8,6 +8,10 @@
 #include "exchange/picsequence.h"
 #include "input/selection.h"
 #include "persist/textproject.h"
+#include "photometry/ieswrite.h"
+#include "report/reportpictures.h"
+#include "report/reportsettings.h"
+#include "report/resulttext.h"
 #include "shell/alerts.h"
 #include "shell/navdialogs.h"
 #include "support/savefile.h"
@@ -25,6 +29,29 @@ OSErr exportDXF(const std::string &path) {
         return ExportResultDXF(path, kind, number, side);
     }
     return ExportAllDXF(path, answer == kDxfIoExplode ? 1 : 0);
+}
+
+// The result table of the surface the result view shows, as text.
+OSErr exportResultTable(const std::string &path) {
+    int32_t kind = 0, number = 0, side = 0;
+    if (!ResultViewSurface(&kind, &number, &side)) return noErr;
+    std::string text;
+    IResult2String(kind, number, side, text, expLanguage);
+    return SaveFile_WriteBytes(path, text.data(), text.size());
+}
+
+OSErr exportIES(const std::string &path) {
+    std::string error;
+    const OSErr status = IES_Export(path, &error);
+    if (status != noErr && !error.empty()) StopAlertKeyDetail("ExportFailed", error);
+    // Reported here with its reason; the dispatcher need not report it again.
+    return status != noErr ? paramErr : noErr;
+}
+
+// The report writes its own failure.
+OSErr exportReport(const std::string &path) {
+    ExportReportTo(path);
+    return noErr;
 }
 
 } // namespace
@@ -47,7 +74,12 @@ OSErr ExportTo(const std::string &path, uint32_t format) {
     case kFormatDXF:
         return exportDXF(path);
     case kFormatTEXT:
+        if (View & kViewResult) return exportResultTable(path);
         return TEXT_Export(path);
+    case kFormatRTF:
+        return exportReport(path);
+    case kFormatIES:
+        return exportIES(path);
     case kFormatJPEG:
         return WriteViewJpeg(path);
     case kFormatPICS:

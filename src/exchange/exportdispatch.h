@@ -1,5 +1,6 @@
 // The File > Export command ('EXPO'): asks for the file and its format and hands over to the
-// format's writer: the model or the shown result as a DXF drawing, the plain-text project, a JPEG
+// format's writer: the project report, the IES photometric file, the model or the shown result as
+// a DXF drawing, the shown result as a table, the plain-text project, a JPEG
 // picture of the view, a turntable sequence of JPEG pictures (picsequence.h). Every writer writes
 // its file whole through a temporary file renamed over it; a failure is reported with its cause.
 // ExportTo is the same without the file dialog.
@@ -15,11 +16,14 @@ inline constexpr uint32_t kFormatDXF = FourCharCode("DXF ");
 inline constexpr uint32_t kFormatJPEG = FourCharCode("JPEG");
 inline constexpr uint32_t kFormatTEXT = FourCharCode("TEXT");
 inline constexpr uint32_t kFormatPICS = FourCharCode("PICS");
+inline constexpr uint32_t kFormatRTF = FourCharCode("RTF ");
+inline constexpr uint32_t kFormatIES = FourCharCode("IES ");
 
 // Writes format to path for the current view: 'DXF ' asks the DXF options first (a cancel writes
 // nothing and answers noErr), then writes the result drawing of the shown surface in the result
-// view, the model elsewhere; 'TEXT' the plain-text project; 'JPEG' the current view; 'PICS' the
-// picture sequence. noErr, or the status of the failed write (nothing written, any old file
+// view, the model elsewhere; 'TEXT' the result table of the shown surface in the result view, the
+// plain-text project elsewhere; 'RTF ' the project report (after its options; a cancel writes
+// nothing); 'IES ' the photometric file; 'JPEG' the current view; 'PICS' the picture sequence. noErr, or the status of the failed write (nothing written, any old file
 // whole); paramErr for a format no writer here makes.
 OSErr ExportTo(const std::string &path, uint32_t format);
 

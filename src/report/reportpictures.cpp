@@ -28,20 +28,12 @@ ReportPicture PictureOfDisplayList(const platform::DisplayList *picture) {
     return out;
 }
 
-int32_t DoExportReport() {
-    std::filesystem::path path;
-    if (!OpnFileRef.empty())
-        path = std::filesystem::path(OpnFileRef).replace_extension(".rtf");
-    else
-        path = std::filesystem::path(MacRomanToUtf8(MainDirC)) / "untitled.rtf";
+int32_t ExportReportTo(const std::string &path) {
     ReportOptions options;
     options.view = PictureOfDisplayList(WPic0.get());
     options.plan = PictureOfDisplayList(WPic1.get());
     options.result = PictureOfDisplayList(WPic2.get());
-    const int32_t status = ExportAllTEXT(path.string(), options);
-    if (status == 0)
-        NoteAlertKeyParam("ReportWritten", path.string());
-    else if (status != 1)
-        NoteAlertKeyParam("ReportFailed", path.string());
+    const int32_t status = ExportAllTEXT(path, options);
+    if (status != 0 && status != 1) NoteAlertKeyParam("ReportFailed", path);
     return status;
 }

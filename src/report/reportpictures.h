@@ -4,6 +4,9 @@
 
 #include "report/rtf.h"
 
+#include <cstdint>
+#include <string>
+
 namespace platform {
 class DisplayList;
 }
@@ -16,7 +19,7 @@ inline constexpr int kReportPictureMaxSide = 2000;
 // when it drew nothing or cannot be encoded.
 ReportPicture PictureOfDisplayList(const platform::DisplayList *picture);
 
-// The report command: the report of the current project, beside its file (its name with ".rtf";
-// "untitled.rtf" in the application folder for a project never saved), with the pictures of the
-// 3D view, the plan drawing and the result view as last drawn. Returns what ExportAllTEXT gives.
-int32_t DoExportReport();
+// The report of the current project written to path, with the pictures of the 3D view, the plan
+// drawing and the result view as last drawn (the export command's report format). Returns what
+// ExportAllTEXT gives: 0 written, 1 the report options cancelled, else the failure (reported).
+int32_t ExportReportTo(const std::string &path);

@@ -25,7 +25,6 @@
 #include "platform/application.h"
 #include "platform/menubar.h"
 #include "platform/windows.h"
-#include "report/reportpictures.h"
 #include "results/glaredlg.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
