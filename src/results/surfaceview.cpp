@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "results/cellcolour.h"
+#include "results/legend.h"
 #include "results/modemap.h"
 #include "results/resultdraw.h"
 #include "results/valuelabels.h"
@@ -378,6 +379,13 @@ void viewSing(platform::Canvas &canvas, bool vector, Point3D *bounds) {
         canvas.penNormal();
         canvas.foreColor(kViewBlack);
         canvas.textSize(myTxSize);
+    }
+    // The false-colour legend under the drawing, also when nothing is selected or Esc stopped it.
+    if (d.colourMap && d.falseColour) {
+        if (vector)
+            qzFalseColorMap(canvas, bounds);
+        else
+            FalseColorMap(bounds);
     }
 }
 
