@@ -52,8 +52,9 @@ char *linetype() {
 // The title text k with its parameters put in for "^0", "^1" (never used as a format), its unit
 // placeholders written out, in the program's Mac OS Roman, at most 255 bytes.
 std::string title(int32_t k, const std::vector<std::string> &params) {
-    const int language = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
-    const std::string key = "ExpoL" + std::to_string(language) + "N" + std::to_string(k);
+    // In the interface's language. The report's titles of the same surfaces ("ExpoL<lang>N30" …)
+    // are in the report's language and take the number alone.
+    const std::string key = "DxfTitle" + std::to_string(k);
     std::string text = CFStringCorrectUnit(platform::localizedString(key), static_cast<int16_t>(unitActive));
     for (std::size_t p = 0; p < params.size(); ++p) {
         const std::string mark = "^" + std::to_string(p);
