@@ -744,4 +744,25 @@ void Canvas::apply(const DrawOp &op) {
     opInfo(op.kind).apply(*this, op);
 }
 
+void Canvas::apply(const std::vector<DrawOp> &ops) {
+    // Pen moves and lines are most of a picture. A recorded one that the pen state would make
+    // again unchanged (its coordinates in range; a line starting at this canvas's pen) is handed
+    // to the back end as it is, sparing a new call record for each.
+    for (const DrawOp &op : ops) {
+        if (op.kind == OpKind::MoveTo && op.i[0] == clampCoord(op.i[0]) && op.i[1] == clampCoord(op.i[1]) &&
+            op.i[2] == 0 && op.i[3] == 0) {
+            s_->penH = op.i[0];
+            s_->penV = op.i[1];
+            render(op);
+        } else if (op.kind == OpKind::LineTo && op.i[0] == clampCoord(op.i[0]) &&
+                   op.i[1] == clampCoord(op.i[1]) && op.i[2] == s_->penH && op.i[3] == s_->penV) {
+            render(op);
+            s_->penH = op.i[0];
+            s_->penV = op.i[1];
+        } else {
+            apply(op);
+        }
+    }
+}
+
 } // namespace platform
