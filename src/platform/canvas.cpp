@@ -744,4 +744,35 @@ void Canvas::apply(const DrawOp &op) {
     opInfo(op.kind).apply(*this, op);
 }
 
+namespace {
+bool isChannel(int32_t v) {
+    return v >= 0 && v <= 0xFFFF;
+}
+} // namespace
+
+void Canvas::apply(const std::vector<DrawOp> &ops) {
+    // Pen moves, lines and colours are most of a picture. A recorded one that the canvas state
+    // would make again unchanged (its coordinates and channels in range; a line starting at this
+    // canvas's pen) is handed to the back end as it is, sparing a new call record for each.
+    for (const DrawOp &op : ops) {
+        if (op.kind == OpKind::MoveTo && op.i[0] == clampCoord(op.i[0]) && op.i[1] == clampCoord(op.i[1]) &&
+            op.i[2] == 0 && op.i[3] == 0) {
+            s_->penH = op.i[0];
+            s_->penV = op.i[1];
+            render(op);
+        } else if (op.kind == OpKind::ForeColor && isChannel(op.i[0]) && isChannel(op.i[1]) &&
+                   isChannel(op.i[2]) && op.i[3] == 0) {
+            s_->fore = rgbOf(op);
+            render(op);
+        } else if (op.kind == OpKind::LineTo && op.i[0] == clampCoord(op.i[0]) &&
+                   op.i[1] == clampCoord(op.i[1]) && op.i[2] == s_->penH && op.i[3] == s_->penV) {
+            render(op);
+            s_->penH = op.i[0];
+            s_->penV = op.i[1];
+        } else {
+            apply(op);
+        }
+    }
+}
+
 } // namespace platform

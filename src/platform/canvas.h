@@ -227,6 +227,8 @@ public:
 
     // Performs one recorded call (used by display lists to replay).
     void apply(const DrawOp &op);
+    // Performs recorded calls in order: the same as apply on each, with less work per call.
+    void apply(const std::vector<DrawOp> &ops);
 
 protected:
     Canvas();

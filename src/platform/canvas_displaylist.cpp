@@ -213,8 +213,7 @@ void DisplayList::clear() {
 }
 
 void DisplayList::replay(Canvas &target) const {
-    for (const DrawOp &op : d_->ops)
-        target.apply(op);
+    target.apply(d_->ops);
 }
 
 Rect DisplayList::bounds() const {

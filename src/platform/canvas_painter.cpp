@@ -276,7 +276,13 @@ public:
     PainterRenderer(QPainter &painter, bool vector) : p_(painter), vector_(vector) {}
     // Lines, rectangles, polygons and regions of the pixel model are then written straight into
     // the image's pixels (an RGB32 image), which is many times faster than filling paths.
-    void setDirectImage(QImage *image) { image_ = image; }
+    // Called again whenever the painter begins anew: pixels are written through the address
+    // taken here, and a reader may have shared the image since (the call detaches it).
+    void setDirectImage(QImage *image) {
+        image_ = image;
+        bits_ = image->bits();
+        bytesPerLine_ = image->bytesPerLine();
+    }
     void setAntialiasing(bool on) { antialias_ = on; }
     void render(const Canvas &c, const DrawOp &op);
 
@@ -297,7 +303,28 @@ private:
     void pathSetup(const Canvas &c);
     bool renderSpans(const Canvas &c, const DrawOp &op);
     void writeSpans(const Canvas &c, std::vector<Span> &spans, OpFill fill, bool overlapping);
+    // How the pixels of the next span are written: colour and mode from the canvas.
+    struct PixelWrite {
+        QRgb colour = 0;
+        bool invert = false, darken = false;
+    };
+    PixelWrite pixelWrite(const Canvas &c, OpFill fill);
+    // The pixel clip as row-banded rectangles, taken from the canvas when the clip has changed;
+    // false when the clip leaves nothing to draw.
+    bool clipRects(const Canvas &c);
+    // One run of pixels [x0, x1) in row y, cut to the image and the clip.
+    void writeRun(const PixelWrite &w, int y, int x0, int x1);
+    // A line of the 1 x 1 pen: its runs are written as they are found (they never overlap).
+    void thinLine(const Canvas &c, int h0, int v0, int h1, int v1);
     QImage *image_ = nullptr;
+    uchar *bits_ = nullptr; // the image's pixels and its row length
+    qsizetype bytesPerLine_ = 0;
+    std::vector<Span> spans_;    // kept between calls: no allocation per call
+    std::vector<QRect> clip_;    // the pixel clip's rectangles, empty when nothing clips
+    QRect clipBounds_;           // their bounds (the image when nothing clips)
+    bool clipStale_ = true;      // the canvas's clip changed since clip_ was taken
+    RGBColor colourOf_{1, 2, 3}; // the last colour converted, and its pixel value
+    QRgb colourPixel_ = 0;
 
     QPainter &p_;
     bool vector_;
@@ -439,8 +466,7 @@ void PainterRenderer::pathSetup(const Canvas &c) {
 
 // The spans of the pixel-model calls that cover whole pixels by runs; false for other calls.
 bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
-    // Scratch kept between calls (no allocation per shape once it has grown).
-    thread_local std::vector<Span> spans;
+    std::vector<Span> &spans = spans_;
     spans.clear();
     const int pw = c.penWidth(), ph = c.penHeight();
     const bool pen = pw > 0 && ph > 0;
@@ -457,6 +483,10 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     const OpFill fill = info.draw == OpDraw::Fill ? info.fill : OpFill::Pen;
     if (info.draw == OpDraw::PenLine) {
         if (!pen) return true;
+        if (pw == 1 && ph == 1) {
+            thinLine(c, op.i[2], op.i[3], op.i[0], op.i[1]);
+            return true;
+        }
         forEachPenRun(op.i[2], op.i[3], op.i[0], op.i[1], pw, ph, addRun);
     } else if (info.draw == OpDraw::Frame && info.shape == OpShape::Poly) {
         if (!pen) return true;
@@ -503,57 +533,121 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     return true;
 }
 
-void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, OpFill fill, bool overlapping) {
-    if (spans.empty()) return;
-    // Overlapping pen runs must touch each pixel once (an inverting pen would undo itself).
-    if (overlapping) mergeSpans(spans);
+PainterRenderer::PixelWrite PainterRenderer::pixelWrite(const Canvas &c, OpFill fill) {
     const PenMode mode = fill == OpFill::Background ? PenMode::Copy : c.mode();
-    const bool invert = fill == OpFill::Invert || (fill == OpFill::Pen && mode == PenMode::Xor);
-    const QRgb colour =
-        toQColor(fill == OpFill::Background ? c.background() : c.foreground()).rgb() | 0xFF000000u;
-    const bool darken = !invert && mode == PenMode::Min;
-    const int width = image_->width(), height = image_->height();
-    std::vector<QRect> clip;
-    if (c.clipping()) {
-        const QRegion &rg = qRegionOf(c.clip());
-        clip.assign(rg.begin(), rg.end());
-        if (clip.empty()) return;
+    PixelWrite w;
+    w.invert = fill == OpFill::Invert || (fill == OpFill::Pen && mode == PenMode::Xor);
+    w.darken = !w.invert && mode == PenMode::Min;
+    const RGBColor &rgb = fill == OpFill::Background ? c.background() : c.foreground();
+    if (rgb.red != colourOf_.red || rgb.green != colourOf_.green || rgb.blue != colourOf_.blue) {
+        colourOf_ = rgb;
+        colourPixel_ = toQColor(rgb).rgb() | 0xFF000000u;
     }
-    auto write = [&](int y, int x0, int x1) {
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, width);
-        if (y < 0 || y >= height || x1 <= x0) return;
-        QRgb *row = reinterpret_cast<QRgb *>(image_->scanLine(y));
-        for (int x = x0; x < x1; ++x) {
-            if (invert) {
+    w.colour = colourPixel_;
+    return w;
+}
+
+bool PainterRenderer::clipRects(const Canvas &c) {
+    if (clipStale_) {
+        clipStale_ = false;
+        const QRect all(0, 0, image_->width(), image_->height());
+        clip_.clear();
+        clipBounds_ = all;
+        if (c.clipping()) {
+            const QRegion &rg = qRegionOf(c.clip());
+            clip_.assign(rg.begin(), rg.end());
+            clipBounds_ = rg.boundingRect().intersected(all);
+            // A clip with no rectangle draws nothing: an empty bound says so.
+            if (clip_.empty()) clipBounds_ = QRect();
+            // A clip of one rectangle is its bounds: no bands to look up.
+            if (clip_.size() == 1) clip_.clear();
+        }
+    }
+    return !clipBounds_.isEmpty();
+}
+
+void PainterRenderer::writeRun(const PixelWrite &w, int y, int x0, int x1) {
+    auto write = [&](int from, int to) {
+        from = std::max(from, clipBounds_.left());
+        to = std::min(to, clipBounds_.left() + clipBounds_.width());
+        if (to <= from) return;
+        QRgb *row = reinterpret_cast<QRgb *>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_);
+        if (w.invert) {
+            for (int x = from; x < to; ++x)
                 row[x] ^= 0x00FFFFFFu;
-            } else if (darken) {
+        } else if (w.darken) {
+            for (int x = from; x < to; ++x) {
                 const QRgb d = row[x];
-                row[x] = qRgb(std::min(qRed(d), qRed(colour)), std::min(qGreen(d), qGreen(colour)),
-                              std::min(qBlue(d), qBlue(colour)));
-            } else {
-                row[x] = colour;
+                row[x] = qRgb(std::min(qRed(d), qRed(w.colour)), std::min(qGreen(d), qGreen(w.colour)),
+                              std::min(qBlue(d), qBlue(w.colour)));
             }
+        } else {
+            std::fill(row + from, row + to, w.colour);
         }
     };
-    for (const Span &sp : spans) {
-        if (clip.empty()) {
-            write(sp.y, sp.x0, sp.x1);
-            continue;
-        }
-        // The clip's rectangles are banded by rows: find the first band that reaches below y.
-        auto it = std::lower_bound(clip.begin(), clip.end(), sp.y,
-                                   [](const QRect &q, int y) { return q.top() + q.height() <= y; });
-        for (; it != clip.end() && it->top() <= sp.y; ++it) {
-            if (it->top() + it->height() <= sp.y) continue;
-            write(sp.y, std::max(sp.x0, it->left()), std::min(sp.x1, it->left() + it->width()));
-        }
+    if (y < clipBounds_.top() || y >= clipBounds_.top() + clipBounds_.height()) return;
+    if (clip_.empty()) {
+        write(x0, x1);
+        return;
+    }
+    // The clip's rectangles are banded by rows: find the first band that reaches below y.
+    auto it = std::lower_bound(clip_.begin(), clip_.end(), y,
+                               [](const QRect &q, int row) { return q.top() + q.height() <= row; });
+    for (; it != clip_.end() && it->top() <= y; ++it) {
+        if (it->top() + it->height() <= y) continue;
+        write(std::max(x0, it->left()), std::min(x1, it->left() + it->width()));
     }
 }
 
+void PainterRenderer::thinLine(const Canvas &c, int h0, int v0, int h1, int v1) {
+    if (!clipRects(c)) return;
+    // A line wholly outside the clip draws nothing: its pixels are not walked.
+    if (std::max(h0, h1) < clipBounds_.left() || std::min(h0, h1) > clipBounds_.right() ||
+        std::max(v0, v1) < clipBounds_.top() || std::min(v0, v1) > clipBounds_.bottom())
+        return;
+    const PixelWrite w = pixelWrite(c, OpFill::Pen);
+    if (!clip_.empty() || w.invert || w.darken) {
+        forEachPenRun(h0, v0, h1, v1, 1, 1, [&](int left, int top, int right, int bottom) {
+            for (int y = top; y < bottom; ++y)
+                writeRun(w, y, left, right);
+        });
+        return;
+    }
+    // The common line: a solid colour in a rectangular clip, written in place.
+    const int cl = clipBounds_.left(), ct = clipBounds_.top();
+    const int cr = cl + clipBounds_.width(), cb = ct + clipBounds_.height();
+    forEachPenRun(h0, v0, h1, v1, 1, 1, [&](int left, int top, int right, int bottom) {
+        left = std::max(left, cl);
+        right = std::min(right, cr);
+        top = std::max(top, ct);
+        bottom = std::min(bottom, cb);
+        for (int y = top; y < bottom && left < right; ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_);
+            std::fill(row + left, row + right, w.colour);
+        }
+    });
+}
+
+void PainterRenderer::writeSpans(const Canvas &c, std::vector<Span> &spans, OpFill fill, bool overlapping) {
+    if (spans.empty() || !clipRects(c)) return;
+    // Overlapping pen runs must touch each pixel once (an inverting pen would undo itself).
+    if (overlapping) mergeSpans(spans);
+    const PixelWrite w = pixelWrite(c, fill);
+    for (const Span &sp : spans)
+        writeRun(w, sp.y, sp.x0, sp.x1);
+}
+
 void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
-    if (image_ != nullptr && renderSpans(c, op)) return;
+    if (op.kind == OpKind::MoveTo) return;
+    if (op.kind == OpKind::LineTo && image_ != nullptr && c.penWidth() == 1 && c.penHeight() == 1) {
+        thinLine(c, op.i[2], op.i[3], op.i[0], op.i[1]);
+        return;
+    }
+    if (op.kind == OpKind::ClipRect || op.kind == OpKind::ClipRegion || op.kind == OpKind::NoClip)
+        clipStale_ = true;
     const OpInfo &info = opInfo(op.kind);
+    if (info.draw == OpDraw::None) return; // state changes are read from the canvas when drawing
+    if (image_ != nullptr && renderSpans(c, op)) return;
     switch (info.draw) {
     case OpDraw::PenLine: {
         if (c.penWidth() <= 0 || c.penHeight() <= 0) return;
@@ -677,10 +771,12 @@ struct RasterCanvas::Impl {
         if (!painter) painter = std::make_unique<QPainter>();
         if (!renderer) {
             renderer = std::make_unique<PainterRenderer>(*painter, false);
-            renderer->setDirectImage(&image);
             renderer->setAntialiasing(antialias);
         }
-        if (!painter->isActive()) painter->begin(&image);
+        if (!painter->isActive()) {
+            painter->begin(&image);
+            renderer->setDirectImage(&image);
+        }
         return *painter;
     }
 };

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,6 +34,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace platform {
@@ -85,17 +87,55 @@ QElapsedTimer &clock() {
 
 class MainWatcher;
 
+// The transparent layer over the view: it shows its own image, which starts transparent.
+class ViewOverlay : public QWidget {
+public:
+    explicit ViewOverlay(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    // The image, sized to the layer (what was drawn stays where it was when the layer grows).
+    QImage &image() {
+        if (lines.size() != size()) {
+            QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            grown.fill(Qt::transparent);
+            QPainter p(&grown);
+            p.drawImage(0, 0, lines);
+            p.end();
+            lines = grown;
+        }
+        return lines;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.drawImage(0, 0, image());
+    }
+
+private:
+    QImage lines;
+};
+
 struct MainWindowState {
     QPointer<QWidget> window;  // a QMainWindow (kept as a widget: it is watched while destroyed)
     QPointer<QWidget> content; // the central widget: content coordinates
     QPointer<QWidget> view;
     QPointer<QScrollBar> hbar, vbar;
     QPointer<QSlider> slider;
+    QPointer<ViewOverlay> overlay;
     MainWatcher *watcher = nullptr;
     MainViewPainter painter;
     bool settingControls = false; // a value set by the program sends no event
     bool menusOn = true;
     bool painting = false; // a repaint asked for while painting would repaint for ever
+    // The view's pixels as last painted: a repaint that no change of the picture asked for (the
+    // window uncovered, moved, a palette dragged over it) shows them again without a replay.
+    QImage pixels;
+    uint64_t generation = 1;       // counts the repaints asked for
+    uint64_t pixelsGeneration = 0; // the one the pixels show
 };
 
 MainWindowState &state() {
@@ -108,16 +148,21 @@ std::deque<MainEvent> &queue() {
     return q;
 }
 
-// Paints the view into a raster of its size and shows it.
+// Paints the view into a raster of its size, unless the pixels painted last are still those of
+// the picture at this size, and shows them.
 void paintView(QWidget *view) {
     MainWindowState &s = state();
     if (view->width() <= 0 || view->height() <= 0) return;
-    RasterCanvas canvas(view->width(), view->height());
-    s.painting = true;
-    if (s.painter) s.painter(canvas);
-    s.painting = false;
+    if (s.pixelsGeneration != s.generation || s.pixels.size() != view->size()) {
+        RasterCanvas canvas(view->width(), view->height());
+        s.painting = true;
+        if (s.painter) s.painter(canvas);
+        s.painting = false;
+        s.pixels = rasterImage(canvas); // shares the canvas's pixels, which outlive it
+        s.pixelsGeneration = s.generation;
+    }
     QPainter p(view);
-    p.drawImage(0, 0, rasterImage(canvas));
+    p.drawImage(0, 0, s.pixels);
 }
 
 class MainWatcher : public QObject {
@@ -388,7 +433,68 @@ void setMainViewRect(const Rect &bounds) {
     if (s.view.isNull()) return;
     s.settingControls = true;
     s.view->setGeometry(toQRect(bounds));
+    if (s.overlay) s.overlay->setGeometry(s.view->geometry());
     s.settingControls = false;
+}
+
+bool createViewOverlay() {
+    MainWindowState &s = state();
+    if (s.view.isNull()) return false;
+    if (s.overlay.isNull()) {
+        s.overlay = new ViewOverlay(s.view->parentWidget());
+        s.overlay->setGeometry(s.view->geometry());
+    }
+    s.overlay->raise();
+    s.overlay->show();
+    return true;
+}
+
+void destroyViewOverlay() {
+    MainWindowState &s = state();
+    if (s.overlay.isNull()) return;
+    delete s.overlay.data();
+    if (s.view) s.view->update(); // shows the pixels painted last
+}
+
+bool viewOverlayExists() {
+    return !state().overlay.isNull();
+}
+
+void clearViewOverlay(const Rect &r) {
+    ViewOverlay *o = state().overlay;
+    if (o == nullptr) return;
+    QPainter p(&o->image());
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(toQRect(r), Qt::transparent);
+    p.end();
+    o->update(toQRect(r));
+}
+
+void dashedLineOnViewOverlay(double h0, double v0, double h1, double v1) {
+    ViewOverlay *o = state().overlay;
+    if (o == nullptr || !std::isfinite(h0) || !std::isfinite(v0) || !std::isfinite(h1) || !std::isfinite(v1))
+        return;
+    QPainter p(&o->image());
+    QPen pen(Qt::black, 1.0, Qt::CustomDashLine, Qt::FlatCap);
+    pen.setDashPattern({4.0, 4.0}); // in line widths: 4 pixels on, 4 off
+    pen.setDashOffset(0.0);
+    p.setPen(pen);
+    // Pixel centres, so that a horizontal or vertical line covers whole pixels.
+    p.drawLine(QPointF(h0 + 0.5, v0 + 0.5), QPointF(h1 + 0.5, v1 + 0.5));
+    p.end();
+    o->update();
+}
+
+bool viewOverlayPixel(int h, int v, RGBColor *colour) {
+    ViewOverlay *o = state().overlay;
+    if (o == nullptr) return false;
+    const QImage &image = o->image();
+    if (h < 0 || v < 0 || h >= image.width() || v >= image.height()) return false;
+    const QColor c = QColor::fromRgba(image.pixel(h, v));
+    if (c.alpha() == 0) return false;
+    *colour = RGBColor{static_cast<uint16_t>(c.red() * 0x101), static_cast<uint16_t>(c.green() * 0x101),
+                       static_cast<uint16_t>(c.blue() * 0x101)};
+    return true;
 }
 
 int32_t scrollBarThickness() {
@@ -402,8 +508,42 @@ void setMainViewPainter(MainViewPainter painter) {
 }
 
 void invalidateMainView() {
-    if (state().painting) return;
-    if (QWidget *v = state().view) v->update();
+    MainWindowState &s = state();
+    if (s.painting) return;
+    ++s.generation;
+    if (QWidget *v = s.view) v->update();
+}
+
+bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop) {
+    MainWindowState &s = state();
+    if (s.window.isNull() || s.view.isNull()) return false;
+    const QImage shot = s.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint corner = s.view->mapTo(s.window.data(), QPoint(0, 0));
+    const qreal ratio = shot.devicePixelRatio();
+    *viewLeft = static_cast<int32_t>(std::lround(corner.x() * ratio));
+    *viewTop = static_cast<int32_t>(std::lround(corner.y() * ratio));
+    image->width = shot.width();
+    image->height = shot.height();
+    image->pixels.clear();
+    image->pixels.reserve(static_cast<std::size_t>(shot.width()) * static_cast<std::size_t>(shot.height()));
+    for (int v = 0; v < shot.height(); ++v) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(shot.constScanLine(v));
+        for (int h = 0; h < shot.width(); ++h)
+            image->pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
+                                             static_cast<uint16_t>(qGreen(row[h]) * 0x101),
+                                             static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
+    }
+    return true;
+}
+
+std::vector<std::string> mainMenuTitles() {
+    std::vector<std::string> titles;
+    auto *main = qobject_cast<QMainWindow *>(state().window.data());
+    QMenuBar *bar = main != nullptr ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+    if (bar == nullptr) return titles;
+    for (QAction *menu : bar->actions())
+        if (!menu->isSeparator()) titles.push_back(menu->text().toStdString());
+    return titles;
 }
 
 bool grabMainView(Canvas &canvas) {

@@ -7,12 +7,14 @@
 // by the shell (content coordinates), so the layout rules live in one place, the shell's.
 #pragma once
 
+#include "platform/image.h"
 #include "platform/qdtypes.h"
 #include "platform/windows.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -64,8 +66,15 @@ int32_t scrollBarThickness();
 // view's top-left corner, (0, 0)) made ready for drawing; it draws the shell's picture.
 using MainViewPainter = std::function<void(Canvas &canvas)>;
 void setMainViewPainter(MainViewPainter painter);
-// Asks for a repaint of the view (an update event follows when the window system repaints).
+// Asks for a repaint of the view (an update event follows when the window system repaints): the
+// painter draws the picture anew. Repaints the window system asks for by itself (the window
+// uncovered or moved) show the pixels painted last while the view keeps its size.
 void invalidateMainView();
+// The whole window as the window system shows it (menu bar, view, controls), in the window's
+// device pixels, with the view's top-left corner in it; false without window.
+bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop);
+// The titles of the menu bar's menus, in order (UTF-8); empty without window or menu bar.
+std::vector<std::string> mainMenuTitles();
 // Paints the view now into a canvas of its size, as a repaint would, and returns its pixels
 // (tests, pictures of the window); false without window.
 bool grabMainView(Canvas &canvas);
@@ -75,6 +84,24 @@ bool mainViewMouse(Point *mouse);
 // The cursor over the view: 0 the arrow, a negative number the watch, 13 the cursor over a point,
 // any other number a tool's cross-hair.
 void setMainViewCursor(int32_t cursor);
+
+// ---- the overlay: transient lines drawn over the view ----
+
+// Lays a transparent layer exactly over the view, through which clicks pass to the view; what is
+// drawn on it shows over the picture without changing it. True when it exists (created or already
+// there); false without main window.
+bool createViewOverlay();
+// Removes the layer and repaints the view; nothing when there is none.
+void destroyViewOverlay();
+bool viewOverlayExists();
+// Clears a rectangle of the layer (view coordinates) back to transparent.
+void clearViewOverlay(const Rect &r);
+// Strokes a 1-pixel dashed line (4 pixels on, 4 off, starting with a dash) in black between two
+// points in view coordinates.
+void dashedLineOnViewOverlay(double h0, double v0, double h1, double v1);
+// The layer's pixel (h, v): true and its colour when something is drawn there, false when it is
+// transparent or there is no layer.
+bool viewOverlayPixel(int h, int v, RGBColor *colour);
 
 // ---- windows docked to the main window ----
 

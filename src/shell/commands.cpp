@@ -17,6 +17,7 @@
 #include "exchange/exportdispatch.h"
 #include "exchange/importdispatch.h"
 #include "fGraf3D/3d.h"
+#include "glview/glparams.h"
 #include "input/gridres.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -35,7 +36,9 @@
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/unicode.h"
+#include "view/grid.h"
 #include "view/view.h"
+#include "view/viewsettings.h"
 #include "wizards/roomdlg.h"
 
 #include <cmath>
@@ -322,7 +325,48 @@ const CommandCase kCommands[] = {
          RoomDlg();
          return kCommandNotHandled;
      }},
+    // The options palette's toggles (a button is pressed while its setting is on).
+    {FourCharCode("fsnp"), DoSnap2Objects},
+    {FourCharCode("fgrs"), DoSnap2Grid},
+    {FourCharCode("fgrd"),
+     [] {
+         Grid = Grid != 0 ? 0 : 1;
+         SetPaletteToggle(75, Grid != 0 ? 1 : 2);
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("frgn"),
+     [] {
+         AutoRegen = AutoRegen != 0 ? 0 : 1;
+         SetPaletteToggle(74, AutoRegen != 0 ? 1 : 2);
+         if (AutoRegen != 0) redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("fmod"),
+     [] {
+         myGLparam[0] = static_cast<uint8_t>(~myGLparam[0]);
+         SetPaletteToggle(71, myGLparam[0] != 0 ? 2 : 1);
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("fmsh"),
+     [] {
+         myGLparam[3] = static_cast<uint8_t>(~myGLparam[3]);
+         SetPaletteToggle(72, myGLparam[3] != 0 ? 1 : 2);
+         return kCommandNotHandled;
+     }},
 };
+
+// The buttons of the space and elements palettes: view navigation, creation tools and property
+// dialogs, whose subsystems answer for themselves once built.
+bool isPaletteCommand(uint32_t command) {
+    for (const char *code :
+         {"fcen", "fzwn", "fzou", "fzin", "feou", "fein", "fxrl", "fxrr", "fyrl", "fyrr", "fzrl",
+          "fzrr", "ffac", "ffaf", "fwll", "fhol", "fsrg", "fobj", "flin", "fpln", "farc", "fcam",
+          "ifac", "ifaf", "iwll", "ihol", "isrg", "iobj", "ilin", "ipln", "iarc", "icam"})
+        if (command == FourCharCodeOf(code)) return true;
+    return false;
+}
 
 const CommandCase *findCase(uint32_t command) {
     for (const CommandCase &c : kCommands)
@@ -374,9 +418,14 @@ void CommandNotAvailable(uint32_t command) {
     NoteAlertKeyParam("CmdNotYet", name);
 }
 
+void ActiveCommandClear() {
+    OverlayDestroy();
+}
+
 int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
     (void)menu;
     (void)item;
+    ActiveCommandClear(); // no transient overlay survives into a new command
     const auto id = static_cast<int32_t>(command);
     if (command >= 1 && command <= 99) return modelFile(id);
     if (command >= 100 && command <= 199) return moveToLayer(id - kLayerActiveBase);
@@ -385,7 +434,8 @@ int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
     if (command >= 400 && command <= 655) return paletteColour(id - kPaletteColourBase);
     if (const CommandCase *c = findCase(command); c != nullptr) return c->run();
     // A code of the menu bar whose subsystem is not built yet says so; any other ID changes nothing.
-    if (!platform::hasMenuCommand(command) || isSubmenuParent(command)) return kCommandNotHandled;
+    if ((!platform::hasMenuCommand(command) && !isPaletteCommand(command)) || isSubmenuParent(command))
+        return kCommandNotHandled;
     CommandNotAvailable(command);
     return kCommandNotHandled;
 }

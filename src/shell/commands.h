@@ -15,6 +15,8 @@ inline constexpr int32_t kCommandNotHandled = -9874;
 // Dispatches one command: its code (or generated ID), and the menu and item it was chosen from
 // (0 when unknown).
 int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item);
+// Removes what a command left over the view (the overlay) before the next one runs.
+void ActiveCommandClear();
 // Makes AppCommandHandler the handler of every menu choice.
 void InstallAppCommandHandler();
 

@@ -10,7 +10,10 @@
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
 #include "platform/windows.h"
+#include "glview/glparams.h"
+#include "input/inputsettings.h"
 #include "results/modemap.h"
+#include "shell/commands.h"
 #include "shell/eventpump.h"
 #include "support/units.h"
 #include "shell/document.h"
@@ -18,10 +21,13 @@
 #include "shell/layers.h"
 #include "support/prefs.h"
 #include "support/unicode.h"
+#include "view/grid.h"
 #include "view/view.h"
+#include "view/viewsettings.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -31,6 +37,9 @@ int32_t kScrollBarSize = 15;
 int32_t kSliderBarSize = 15;
 float ScrBound[4] = {0, 0, 1920, 1080};
 platform::WindowRef WinDrawer = nullptr;
+platform::WindowRef WinS = nullptr;
+platform::WindowRef WinO = nullptr;
+platform::WindowRef WinE = nullptr;
 
 namespace {
 // The content as last placed, used while no window is shown.
@@ -91,8 +100,19 @@ void DrawControls() {
     platform::invalidateMainView();
 }
 
+namespace {
+// The options palette's buttons by number: their command codes.
+constexpr uint32_t kToggleCodes[] = {platform::fourCharCode("fmod"), platform::fourCharCode("fmsh"),
+                                     platform::fourCharCode("fsnp"), platform::fourCharCode("frgn"),
+                                     platform::fourCharCode("fgrd"), platform::fourCharCode("fgrs")};
+constexpr int32_t kFirstToggle = 71;
+} // namespace
+
 void SetPaletteToggle(int32_t number, int16_t value) {
     toggles[number] = value;
+    const int32_t k = number - kFirstToggle;
+    if (WinO != nullptr && k >= 0 && k < static_cast<int32_t>(std::size(kToggleCodes)))
+        platform::setControlValue(WinO, platform::ControlID{kToggleCodes[k], number}, value == 1 ? 1 : 0);
 }
 
 int16_t PaletteToggle(int32_t number) {
@@ -209,6 +229,48 @@ void PlaceMainWindowOnScreen(Rect *frame) {
     }
 }
 
+namespace {
+
+// A palette's place: its frame's left and top from the preference key, pulled back onto the
+// display when the display has shrunk since; the interface file's place without the key.
+void placePalette(platform::WindowRef w, const char *key) {
+    char text[256] = "";
+    int left = 0, top = 0;
+    if (GetPrefString(key, text) != 0 || std::sscanf(text, "%d %d", &left, &top) != 2) return;
+    const Rect r = platform::windowBounds(w);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int screenWidth = static_cast<int>(ScrBound[2]), screenHeight = static_cast<int>(ScrBound[3]);
+    left = std::clamp(left, 0, std::max(0, screenWidth - width));
+    const int menuBar = GetMBarHeight();
+    top = std::clamp(top, menuBar, std::max(menuBar, screenHeight - height));
+    platform::setWindowBounds(
+        w, Rect{toInt16(top), toInt16(left), toInt16(top + height), toInt16(left + width)});
+}
+
+// Creates, places and shows a palette whose commands go to the dispatcher.
+platform::WindowRef createPalette(const char *name, const char *key) {
+    platform::WindowRef w = platform::createWindow(name);
+    if (w == nullptr) return nullptr;
+    platform::setWindowFloating(w, true);
+    platform::showWindow(w);
+    placePalette(w, key);
+    platform::setWindowHandler(w, [](platform::WindowRef, const platform::WindowEvent &e) {
+        if (e.kind == platform::WindowEventKind::Command) AppCommandHandler(e.command, 0, 0);
+        return e.kind == platform::WindowEventKind::Command ? int32_t{noErr} : platform::eventNotHandledErr;
+    });
+    return w;
+}
+
+void writePalettePosition(platform::WindowRef w, const char *key) {
+    if (w == nullptr) return;
+    const Rect r = platform::windowBounds(w);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d\t%d", r.left, r.top);
+    SetPrefString(key, text);
+}
+
+} // namespace
+
 int32_t SetUpWindows() {
     const Rect screen = platform::mainScreenBounds();
     ScrBound[0] = screen.left;
@@ -262,12 +324,25 @@ int32_t SetUpWindows() {
         UpdateDrawer();
         platform::setControlVisible(WinDrawer, drawerControl(20), false);
     }
+
+    WinS = createPalette("FloatWinSpace", "G_winsw");
+    WinO = createPalette("FloatWinOption", "G_winow");
+    // Its buttons are pressed while their setting is on.
+    SetPaletteToggle(71, myGLparam[0] != 0 ? 2 : 1);
+    SetPaletteToggle(72, myGLparam[3] != 0 ? 1 : 2);
+    SetPaletteToggle(73, AutoSnap != 0 ? 1 : 2);
+    SetPaletteToggle(74, AutoRegen != 0 ? 1 : 2);
+    SetPaletteToggle(75, Grid != 0 ? 1 : 2);
+    SetPaletteToggle(76, snapON != 0 ? 1 : 2);
+    WinE = createPalette("FloatWinElem", "G_winew");
     return 0;
 }
 
 void CloseWindows() {
-    if (WinDrawer != nullptr) platform::disposeWindow(WinDrawer);
-    WinDrawer = nullptr;
+    for (platform::WindowRef *w : {&WinDrawer, &WinS, &WinO, &WinE}) {
+        if (*w != nullptr) platform::disposeWindow(*w);
+        *w = nullptr;
+    }
     platform::destroyMainWindow();
 }
 
@@ -277,6 +352,27 @@ void WriteWindowPositions() {
     char text[64];
     std::snprintf(text, sizeof text, "%d\t%d\t%d\t%d", frame.left, frame.top, frame.right, frame.bottom);
     SetPrefString("G_windw", text);
+    writePalettePosition(WinS, "G_winsw");
+    writePalettePosition(WinO, "G_winow");
+    writePalettePosition(WinE, "G_winew");
+}
+
+std::vector<Point> OverlayPoints;
+
+int32_t OverlayCreate() {
+    return platform::createViewOverlay() ? noErr : paramErr;
+}
+
+void OverlayDestroy() {
+    platform::destroyViewOverlay();
+}
+
+void TrackCGLine(const Rect *clear, Point pt) {
+    if (!platform::viewOverlayExists() || OverlayPoints.empty()) return;
+    if (clear != nullptr) platform::clearViewOverlay(*clear);
+    const Point &from = OverlayPoints.back();
+    const double dx = thePort3D.eye.x, dy = thePort3D.eye.y;
+    platform::dashedLineOnViewOverlay(from.h + dx, from.v + dy, pt.h + dx, pt.v + dy);
 }
 
 void MainWindow_Reset() {

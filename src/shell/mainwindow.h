@@ -10,6 +10,7 @@
 #include "platform/windows.h"
 
 #include <cstdint>
+#include <vector>
 
 // A scroll bar or slider of the main window.
 struct ScrollControl {
@@ -43,6 +44,10 @@ void SetPaletteToggle(int32_t number, int16_t value);
 int16_t PaletteToggle(int32_t number);
 // The coordinate drawer (a drawer at the main window's right edge); null without window.
 extern platform::WindowRef WinDrawer;
+// The floating palettes beside the main window: space (view navigation, buttons 51 to 62), options
+// (toggles 71 to 76) and elements (creation tools and property dialogs); null without window.
+// Their buttons' commands go to AppCommandHandler.
+extern platform::WindowRef WinS, WinO, WinE;
 // Sets the coordinate drawer's result-map controls from ModeMap and its unit label from
 // unitActive.
 void UpdateDrawer();
@@ -64,8 +69,24 @@ int32_t SetUpWindows();
 void PlaceMainWindowOnScreen(Rect *frame);
 // Closes the drawer and the main window (end of the program, tests).
 void CloseWindows();
-// Quit: writes the main window's frame to "G_windw" (nothing without a window).
+// Quit: writes the main window's frame to "G_windw" (nothing without a window) and the left and
+// top of each palette's frame to "G_winsw", "G_winow" and "G_winew".
 void WriteWindowPositions();
+
+// ---- the overlay: transient lines over the view ----
+
+// The points of the line a tool is tracking on the overlay, in view pixels; TrackCGLine draws from
+// the last one.
+extern std::vector<Point> OverlayPoints;
+// Lays the transparent overlay over the view (clicks pass through it to the view): noErr, or
+// paramErr without main window.
+int32_t OverlayCreate();
+// Removes the overlay and shows the view without it; nothing when there is none. Every command
+// does this first (ActiveCommandClear).
+void OverlayDestroy();
+// Clears `clear` on the overlay and draws a dashed line from the last of OverlayPoints to pt, both
+// shifted by the x and y of thePort3D's eye; nothing without overlay or points.
+void TrackCGLine(const Rect *clear, Point pt);
 
 // The controls as created, the palette's toggles off, an 800 x 600 content without title, a
 // 1920 x 1080 display.

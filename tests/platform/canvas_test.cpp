@@ -1089,3 +1089,61 @@ TEST(RasterCanvas, DrawImageScalesIntoItsRectangle) {
     EXPECT_EQ(b.left, 1);
     EXPECT_EQ(b.bottom, 6);
 }
+
+// A picture replayed into a raster draws the pixels that the same calls draw one by one, with every
+// line drawn as a two-point framed polygon (the general run writer) instead: lines of every slope,
+// in and beyond the picture, under no clip, a rectangle and a region, in every pen mode, thin and
+// thick, with a first line that starts from the target's own pen.
+TEST(RasterCanvas, ReplayedLinesAreThePixelsOfTheGeneralWriter) {
+    constexpr int kSize = 120;
+    DisplayList picture(rc(0, 0, kSize, kSize));
+    picture.lineTo(40, 17); // from the pen of whatever canvas replays it
+    const std::vector<std::pair<Point, Point>> lines = {
+        {pt(5, 5), pt(100, 9)},          {pt(100, 9), pt(5, 5)},    {pt(10, 2), pt(14, 110)},
+        {pt(60, 60), pt(60, 60)},        {pt(0, 119), pt(119, 0)},  {pt(-40, 30), pt(200, 80)},
+        {pt(130, 2), pt(170, 90)},       {pt(3, -50), pt(3, 300)},  {pt(20, 40), pt(90, 41)},
+        {pt(-32768, 50), pt(32767, 51)}, {pt(50, 20), pt(51, 100)}, {pt(70, 5), pt(20, 115)},
+    };
+    const platform::Region ring = platform::Region::fromRect(rc(10, 10, 110, 110))
+                                      .subtracted(platform::Region::fromRect(rc(40, 40, 70, 70)));
+    int k = 0;
+    for (int clip = 0; clip < 3; ++clip) {
+        if (clip == 0) picture.noClip();
+        if (clip == 1) picture.clipRect(rc(8, 12, 100, 90));
+        if (clip == 2) picture.clipRegion(ring);
+        for (PenMode mode : {PenMode::Copy, PenMode::Or, PenMode::Xor, PenMode::Min})
+            for (int pen : {1, 2}) {
+                picture.penSize(pen, pen == 1 ? 1 : 3);
+                picture.penMode(mode);
+                picture.foreColor(RGBColor{static_cast<uint16_t>(0x1234 * (k % 7)), 0x8080,
+                                           static_cast<uint16_t>(0xFFFF - 0x2000 * (k % 5))});
+                ++k;
+                for (const auto &[a, b] : lines) {
+                    picture.moveTo(a.h, a.v);
+                    picture.lineTo(b.h, b.v);
+                }
+                picture.lineTo(k, 3 * k); // a line on from the last end
+            }
+    }
+
+    platform::RasterCanvas replayed(kSize, kSize), general(kSize, kSize);
+    replayed.moveTo(7, 90);
+    general.moveTo(7, 90);
+    picture.replay(replayed);
+    for (const platform::DrawOp &op : picture.ops()) {
+        if (op.kind != platform::OpKind::LineTo) {
+            general.apply(op);
+            continue;
+        }
+        const Point from = general.penLocation();
+        general.framePoly({from, pt(op.i[0], op.i[1])});
+        general.moveTo(op.i[0], op.i[1]);
+    }
+    const platform::ImagePixels a = replayed.pixels(), b = general.pixels();
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    int differ = 0;
+    for (std::size_t p = 0; p < a.pixels.size(); ++p)
+        differ += !same(a.pixels[p], b.pixels[p]);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(countNot(replayed, kWhite), kSize * kSize / 10); // the picture drew something
+}

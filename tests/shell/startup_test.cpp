@@ -12,11 +12,14 @@
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/mainwindow.h"
+#include "platform/menubar.h"
 #include "shell/alerts.h"
+#include "shell/commands.h"
 #include "shell/eventpump.h"
 #include "shell/mainwindow.h"
 #include "results/modemap.h"
 #include "support/prefs.h"
+#include "view/view.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -268,6 +272,167 @@ TEST_F(DesktopTest, AnIdleWindowStaysQuiet) {
         drain();
     platform::MainEvent e;
     EXPECT_FALSE(platform::takeMainEvent(&e, false)) << "event kind " << static_cast<int>(e.kind);
+}
+
+} // namespace
+
+namespace {
+
+// The window as the display shows it with a project open: the model drawn in the view (a probe of
+// its pixels, not a reference picture) and the titles of the menu bar as the menus describe them.
+TEST_F(DesktopTest, TheWindowOnTheDisplayShowsTheModelAndTheMenuTitles) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    drain();
+    platform::ImagePixels shot;
+    int32_t left = 0, top = 0;
+    if (!platform::grabMainWindow(&shot, &left, &top)) GTEST_SKIP() << "no window can be shown here";
+    const int w = thePort3D.vRect.right - thePort3D.vRect.left,
+              h = thePort3D.vRect.bottom - thePort3D.vRect.top;
+    ASSERT_GE(shot.width, left + w);
+    ASSERT_GE(shot.height, top + h);
+    const RGBColor back = shot.at(left + 1, top + 1);
+    int differing = 0;
+    for (int v = top; v < top + h; v += 2)
+        for (int x = left; x < left + w; x += 2) {
+            const RGBColor p = shot.at(x, v);
+            differing += p.red != back.red || p.green != back.green || p.blue != back.blue;
+        }
+    EXPECT_GT(differing, 200) << "the faces of the room are drawn";
+
+    std::vector<std::string> described;
+    for (int32_t n = 1; n <= platform::menuBarMenus(); ++n)
+        described.push_back(platform::menuTitle(platform::menuBarMenu(n)));
+    ASSERT_FALSE(described.empty());
+    EXPECT_EQ(platform::mainMenuTitles(), described);
+}
+
+// A repaint that the window system asks for by itself shows the pixels painted last; a changed
+// picture or a new size is painted anew.
+TEST_F(DesktopTest, ARepaintWithoutAChangeShowsThePixelsPaintedLast) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    int painted = 0;
+    RGBColor colour{0xFFFF, 0, 0};
+    platform::setMainViewPainter([&](platform::Canvas &canvas) {
+        ++painted;
+        canvas.foreColor(colour);
+        canvas.paintRect(canvas.portRect());
+    });
+    drain();
+    platform::ImagePixels shot;
+    int32_t left = 0, top = 0;
+    if (!platform::grabMainWindow(&shot, &left, &top)) GTEST_SKIP() << "no window can be shown here";
+    const int first = painted;
+    ASSERT_GE(first, 1);
+    colour = RGBColor{0, 0, 0xFFFF}; // not asked for: the red pixels stay
+    ASSERT_TRUE(platform::grabMainWindow(&shot, &left, &top));
+    EXPECT_EQ(painted, first);
+    EXPECT_EQ(shot.at(left + 2, top + 2).red, 0xFFFF);
+    platform::invalidateMainView();
+    ASSERT_TRUE(platform::grabMainWindow(&shot, &left, &top));
+    EXPECT_EQ(painted, first + 1);
+    EXPECT_EQ(shot.at(left + 2, top + 2).blue, 0xFFFF);
+    const MainWindowContent c = MainWindow_Content();
+    SizeMainWindow(c.width - 40, c.height - 30);
+    GrowMainWindow(c.height - 30, c.width - 40);
+    drain();
+    ASSERT_TRUE(platform::grabMainWindow(&shot, &left, &top));
+    EXPECT_GT(painted, first + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The overlay shows a dashed line from the last tracked point over the view, and the next command
+// removes it.
+TEST_F(DesktopTest, TheOverlayDrawsDashesUntilTheNextCommand) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    OverlayPoints.clear();
+    TrackCGLine(nullptr, Point{20, 40}); // no overlay yet: nothing
+    ASSERT_EQ(OverlayCreate(), noErr);
+    ASSERT_TRUE(platform::viewOverlayExists());
+    TrackCGLine(nullptr, Point{20, 40}); // no point to start from: nothing
+    RGBColor c;
+    EXPECT_FALSE(platform::viewOverlayPixel(11, 20, &c));
+    OverlayPoints = {Point{20, 10}}; // v, h
+    TrackCGLine(nullptr, Point{20, 42});
+    for (int h : {11, 12, 19, 20, 27, 28})
+        EXPECT_TRUE(platform::viewOverlayPixel(h, 20, &c) && c.red == 0 && c.green == 0 && c.blue == 0) << h;
+    for (int h : {15, 16, 23, 24})
+        EXPECT_FALSE(platform::viewOverlayPixel(h, 20, &c)) << h;
+    EXPECT_FALSE(platform::viewOverlayPixel(11, 21, &c)) << "one pixel wide";
+    // The tool's next position clears the old line first.
+    const Rect all{0, 0, 100, 100};
+    TrackCGLine(&all, Point{60, 10});
+    EXPECT_FALSE(platform::viewOverlayPixel(19, 20, &c));
+    EXPECT_TRUE(platform::viewOverlayPixel(10, 21, &c) || platform::viewOverlayPixel(10, 22, &c));
+
+    // A click goes through to the view as before.
+    platform::inject::clickInView(200, 200);
+    EXPECT_EQ(nextCode(), kEventClick);
+    AppCommandHandler(platform::fourCharCode("zzzz"), 0, 0);
+    EXPECT_FALSE(platform::viewOverlayExists());
+    OverlayPoints.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The three palettes float beside the main window: the options palette's buttons toggle their
+// settings as the menus do and follow the menus' changes; the other buttons reach the dispatcher,
+// which says plainly what is not there yet; their places come from the preferences, pulled onto
+// the display, and go back there at quit.
+TEST_F(DesktopTest, ThePalettesFloatBesideTheWindowAndTheirButtonsReachTheDispatcher) {
+    std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t30000\t30000\n";
+    ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_NE(WinS, nullptr);
+    ASSERT_NE(WinO, nullptr);
+    ASSERT_NE(WinE, nullptr);
+    for (platform::WindowRef w : {WinS, WinO, WinE})
+        EXPECT_TRUE(platform::windowVisible(w)) << platform::windowName(w);
+    const Rect space = platform::windowBounds(WinS);
+    EXPECT_LE(space.right, ScrBound[2]) << "put back on the display";
+    EXPECT_LE(space.bottom, ScrBound[3]);
+    EXPECT_GE(space.left, 0);
+
+    // A toggle of the options palette and the menu item it mirrors.
+    const platform::ControlID snap = platform::controlID("fsnp", 73);
+    const int32_t before = AutoSnap;
+    EXPECT_EQ(platform::controlValue(WinO, snap), before != 0 ? 1 : 0);
+    platform::inject::press("FloatWinOption", snap);
+    drain();
+    EXPECT_EQ(AutoSnap, before != 0 ? 0 : 1);
+    EXPECT_EQ(platform::menuCommandChecked(platform::fourCharCode("OSNP")), AutoSnap != 0);
+    EXPECT_EQ(platform::controlValue(WinO, snap), AutoSnap != 0 ? 1 : 0);
+    AppCommandHandler(platform::fourCharCode("OSNP"), 0, 0); // from the menu
+    EXPECT_EQ(AutoSnap, before);
+    EXPECT_EQ(platform::controlValue(WinO, snap), before != 0 ? 1 : 0);
+    const int32_t grid = Grid;
+    platform::inject::press("FloatWinOption", platform::controlID("fgrd", 75));
+    drain();
+    EXPECT_EQ(Grid, grid != 0 ? 0 : 1);
+    EXPECT_EQ(PaletteToggle(75), Grid != 0 ? 1 : 2);
+
+    // Buttons whose tools are not built yet say so.
+    for (const char *button : {"FloatWinElem", "FloatWinSpace"}) {
+        Alerts_Reset();
+        platform::inject::press(button, button[8] == 'E' ? platform::controlID("ffac", 81)
+                                                         : platform::controlID("fzin", 54));
+        drain();
+        EXPECT_STREQ(LastAlertKey(), "CmdNotYet") << button;
+    }
+
+    Startup_WriteBack();
+    const Rect now = platform::windowBounds(WinS);
+    std::ostringstream expected;
+    expected << "G_winsw\t" << now.left << "\t" << now.top << "\r";
+    EXPECT_NE(prefs().find(expected.str()), std::string::npos) << prefs();
 }
 
 } // namespace
