@@ -53,16 +53,17 @@ TEST_F(ResultOverlayTest, TheTunnelDiagramStandsAlone) {
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 0u);
     EXPECT_EQ(Count(platform::OpKind::DrawText), 0u);
 
-    // The tunnel bit without the isolines on: the ordinary overlay, no isolines.
+    // The tunnel bit without the isolines on: the ordinary overlay, no isolines: the cells, the
+    // face's perimeter, and as texts the ruler's labels, the scale text and the three legend texts.
     list_->clear();
     ModeMap[kModeMapIsolines] = kQtyTunnel;
     IResult2Pict(1, f, 0);
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 16u);
-    EXPECT_EQ(Count(platform::OpKind::FramePoly), 0u);
-    EXPECT_EQ(Count(platform::OpKind::DrawText), 3u);
+    EXPECT_EQ(Count(platform::OpKind::FramePoly), 1u);
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 10u);
 }
 
-TEST_F(ResultOverlayTest, WithEveryLayerOffOnlyTheLegendTextIsWritten) {
+TEST_F(ResultOverlayTest, WithEveryLayerOffOnlyThePlanLayersAndTheLegendTextAreDrawn) {
     const int32_t f = GridFace(1, 4, 4, 10);
     BuildGrids();
     SelectFace(f);
@@ -70,7 +71,8 @@ TEST_F(ResultOverlayTest, WithEveryLayerOffOnlyTheLegendTextIsWritten) {
     IResult2Pict(1, f, 0);
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 0u);
     EXPECT_EQ(Count(platform::OpKind::PaintRegion), 0u);
-    EXPECT_EQ(Count(platform::OpKind::DrawText), 3u);
+    // The ruler's labels, the scale text and the three legend texts.
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 10u);
 }
 
 TEST_F(ResultOverlayTest, ThePictureShowsEachCellInItsFalseColour) {
@@ -88,10 +90,11 @@ TEST_F(ResultOverlayTest, ThePictureShowsEachCellInItsFalseColour) {
         platform::CurrentCanvasScope scope(raster);
         IResult2Pict(1, f, 0);
     }
-    // The middle of each row of cells, one pixel a centimetre.
+    // Each row of cells, one pixel a centimetre, above where the false-colour legend lies (in
+    // this port the drawing's lowest y is its top edge, and the legend starts below that line).
     for (int r = 1; r <= 4; ++r) {
         const RGBColor expected = spectreC[static_cast<std::size_t>(IndexFalseColor(1, Cell(f, r, 1), 0))];
-        const RGBColor seen = raster.pixel(25, 50 * r - 25);
+        const RGBColor seen = raster.pixel(25, 50 * r - 42);
         EXPECT_EQ(seen.red >> 8, expected.red >> 8) << "row " << r;
         EXPECT_EQ(seen.green >> 8, expected.green >> 8) << "row " << r;
         EXPECT_EQ(seen.blue >> 8, expected.blue >> 8) << "row " << r;

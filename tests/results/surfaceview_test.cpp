@@ -7,6 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "results/cellcolour.h"
+#include "results/legend.h"
 #include "results/modemap.h"
 #include "view/view.h"
 
@@ -196,9 +197,9 @@ TEST_F(SurfaceViewTest, AVoidOpeningIsLeftUnpaintedAndAPanelShowsItsColour) {
     PaletR[4] = RGBColor{0x1111, 0x2222, 0x3333};
     ViewSing(bounds_);
     // Fifteen cells painted (the one in the opening is not) and labelled (50 pixels a cell: every
-    // cell; the cell in the opening has no value to write).
+    // cell; the cell in the opening has no value to write); the false-colour legend's boxes after.
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 15u);
-    EXPECT_EQ(Count(platform::OpKind::DrawText), 15u);
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 15u + FalseColorLegendBoxes().size());
     // The panel's cell takes its false colour against the panel's palette colour 4.
     const RGBColor expected = spectreC[static_cast<std::size_t>(IndexFalseColor(0, Cell(f, 3, 3), 4))];
     RGBColor fore{};
