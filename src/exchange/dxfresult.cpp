@@ -17,6 +17,7 @@
 #include "input/selection.h"
 #include "platform/localized.h"
 #include "results/cellvalues.h"
+#include "results/isolines.h"
 #include "results/modemap.h"
 #include "support/savefile.h"
 #include "support/strings.h"
@@ -295,6 +296,7 @@ int32_t IResult2DXF(int32_t kind, int32_t number, int32_t side, std::string *buf
         if (number < 1 || number > NObjt) return 0;
         objtDrawing(buf, number, side);
     }
+    if (ModeMap[kModeMapIsolines] & kModeMapOn) CurveIsolux(nullptr, buf);
     if (ModeMap[kModeMapLabels] & kModeMapOn) ValoriNumerici(buf);
     return 0;
 }

@@ -1,6 +1,8 @@
 // One isoline chain: untangling, B-spline smoothing and drawing with its level label.
 #include "results/curveplot.h"
 
+#include "exchange/dxfsettings.h"
+#include "exchange/dxfwrite.h"
 #include "fGraf3D/3dClipping.h"
 #include "platform/canvas.h"
 #include "results/modemap.h"
@@ -137,6 +139,26 @@ std::size_t labelIndex(const std::vector<Point2Df> &at, const std::vector<bool> 
     return index;
 }
 
+// The curve as a DXF POLYLINE with its level's TEXT on the anchor.
+void writeCurve(std::string *fork, int32_t side, const std::vector<Point3D> &list, bool closed,
+                const std::string &text, const Point3D &label) {
+    const float sx = side ? -1.0f : 1.0f;
+    std::vector<Point3D> points;
+    points.reserve(list.size());
+    for (const Point3D &p : list)
+        points.push_back(Point3D{sx * p.x, p.y, 0.0f});
+    // A closed chain's repeated first point becomes the closed flag.
+    if (closed && points.size() > 1 && points.back().x == points.front().x &&
+        points.back().y == points.front().y)
+        points.pop_back();
+    char layer[] = "0";
+    char linetype[] = "BYLAYER";
+    DXFPoly(fork, DXFsca, static_cast<int32_t>(points.size()), points.data(), CurvColor, layer, linetype,
+            0.0f, closed ? 1 : 0);
+    const Point3D at{sx * label.x, label.y, 0.0f};
+    DXFText(fork, DXFsca, &at, text.c_str(), CurvColor, kDxfAlignCentre, layer, DXFtx0, 0.0f, 0.8f, 0.0f);
+}
+
 } // namespace
 
 std::string IsolineLevelText(float level, bool luminance) {
@@ -176,14 +198,19 @@ void UntangleChain(std::vector<Point3D> &chain) {
     }
 }
 
-int32_t PlotCurve(platform::Canvas *context, int32_t /*side*/, std::vector<Point3D> &chain, bool closed,
-                  float level, const Point3D & /*label*/) {
+int32_t PlotCurve(platform::Canvas *context, int32_t side, std::vector<Point3D> &chain, bool closed,
+                  float level, const Point3D &label, std::string *fork) {
     if (chain.size() <= kShortestChain) return 0;
     const std::string text = IsolineLevelText(level, (ModeMap[kModeMapIsolines] & kQtyLuminance) != 0);
     UntangleChain(chain);
     std::vector<Point3D> list;
     bool didSmooth;
     if (!smoothed(chain, &list, &didSmooth) || list.empty()) return 0;
+
+    if (fork) {
+        writeCurve(fork, side, list, closed, text, label);
+        return 0;
+    }
 
     const bool vector = context != nullptr;
     platform::Canvas &c = vector ? *context : platform::currentCanvas();

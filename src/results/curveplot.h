@@ -28,6 +28,9 @@ void UntangleChain(std::vector<Point3D> &chain);
 // Draws the chain (plane coordinates; a closed chain ends with a copy of its first point) at
 // level `level`. side: non-zero when the down side is shown (used by the drawing file); label:
 // the tracer's anchor for the level text of a drawing file. context null: pixel model on the
-// current canvas. The chain is reordered in place. Returns 0.
+// current canvas. fork, when given, takes the curve as DXF instead of any drawing: a POLYLINE
+// (a closed chain without its repeated first point, flagged closed) and the level's TEXT centred on
+// the anchor, both on layer "0" in the isoline colour, x negated on the down side. The chain is
+// reordered in place. Returns 0.
 int32_t PlotCurve(platform::Canvas *context, int32_t side, std::vector<Point3D> &chain, bool closed,
-                  float level, const Point3D &label);
+                  float level, const Point3D &label, std::string *fork = nullptr);

@@ -432,14 +432,15 @@ std::vector<IsolineCurve> TraceIsolineLevel(const IsolineField &field, float lev
     return curves;
 }
 
-int32_t CurveIsolux(platform::Canvas *context) {
+int32_t CurveIsolux(platform::Canvas *context, std::string *fork) {
     const bool faceSelected = ActiveCount(kKindFace) > 0 && actF[1] >= 1 && actF[1] <= NFace;
     const bool objectSelected = !faceSelected && ActiveCount(kKindFace) == 0 && ActiveCount(kKindObjt) > 0 &&
                                 actO[1] >= 1 && actO[1] <= NObjt;
     if ((!faceSelected && !objectSelected) || curveNume < 1) return 0;
 
     platform::Canvas &c = context ? *context : platform::currentCanvas();
-    if (!context) {
+    const bool pixel = !context && !fork;
+    if (pixel) {
         c.penNormal();
         c.textSize(static_cast<int16_t>(std::clamp<int32_t>(mapTxSize, 1, 127)));
         c.foreColor(ResultPaletteColour(CurvColor));
@@ -466,12 +467,12 @@ int32_t CurveIsolux(platform::Canvas *context) {
         if (dropped) NoteAlertKeyDetail("Error3", platform::localizedString("Error11"));
         bool stop = false;
         for (IsolineCurve &curve : curves) {
-            PlotCurve(context, side, curve.points, curve.closed, curve.level, curve.label);
+            PlotCurve(context, side, curve.points, curve.closed, curve.level, curve.label, fork);
             if ((stop = esc.stop())) break;
         }
         if (stop || dropped || esc.stop()) break;
     }
-    if (!context) {
+    if (pixel) {
         c.penNormal();
         c.backColor(kViewWhite);
         c.foreColor(kViewBlack);

@@ -12,6 +12,7 @@
 #include "fGraf3D/3d.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,8 +30,9 @@ inline constexpr int32_t kMostIsolineLevels = 1000;
 // Draws the isolines: context null, in the pixel model on the current canvas (pen, colour, text
 // size and clip set here, normal state afterwards); otherwise on context's path model, as set up
 // by qzCurveIsolux. Returns 0 when no face and no object is selected or curveNume is below 1,
-// else 1 (also after Esc). The curves of a drawing file (DXF) are not written here.
-int32_t CurveIsolux(platform::Canvas *context);
+// else 1 (also after Esc). fork, when given, receives the curves as DXF entities (PlotCurve)
+// instead of any drawing.
+int32_t CurveIsolux(platform::Canvas *context, std::string *fork = nullptr);
 // The vector entry: saves context's state, sets the label font, round joins, line width 1 and the
 // isoline colour, draws and restores.
 void qzCurveIsolux(platform::Canvas &context);

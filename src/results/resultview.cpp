@@ -66,8 +66,9 @@ void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element
     }
     if (surfaceLayer()) qzViewSing(context, bounds);
     if (isolineLayer()) qzCurveIsolux(context);
-    // The centroid markers, the plan of the elements, the ruler and the scale have no vector twin
-    // yet; the legend text closes the picture.
-    static_cast<void>(side);
+    qzDrawCentroids(context);
+    qzProjectElements(context, bounds);
+    qzDrawRuler(context, side, bounds);
+    qzDrawScale(context, View & kViewOtherSide, View & kViewQuarterTurn, bounds, scale4copy);
     qzDrawResultLabels(context, View & kViewOtherSide, View & kViewQuarterTurn, bounds);
 }

@@ -16,6 +16,7 @@
 #include "view/viewdraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -106,8 +107,13 @@ struct Ruler {
     float d;              // the step, cm
     int off;              // distance of the vertical ruler left of the x0 edge (right when mirrored)
     bool rotated, mirroredView;
-    int wy, wx; // widest labels of the vertical and the horizontal ruler
+    float wy, wx; // widest labels of the vertical and the horizontal ruler
 };
+
+bool boundsDrawn(const Point3D *b) {
+    return b && std::isfinite(b[0].x) && std::isfinite(b[0].y) && std::isfinite(b[1].x) &&
+           std::isfinite(b[1].y) && b[0].x <= b[1].x && b[0].y <= b[1].y;
+}
 
 // Draws the mark and label of one tick at P of the vertical (vertical true) or horizontal ruler.
 void drawTick(platform::Canvas &c, const Ruler &r, bool vertical, bool side, Point2Df P, float t) {
@@ -138,76 +144,147 @@ void drawTick(platform::Canvas &c, const Ruler &r, bool vertical, bool side, Poi
     c.drawText(label);
 }
 
-// One pass of ticks from 0 in steps of `step` (its sign the direction) along a ruler.
-void tickPass(platform::Canvas &c, const Ruler &r, bool vertical, bool side, float step) {
+// One pass of ticks from 0 in steps of `step` (its sign the direction) along a ruler; `plain` is
+// the spacing threshold along an upright vertical or a turned horizontal ruler. In a downward pass
+// the 0 tick is left to the upward one; zeroIsReference says whether it still becomes the spacing
+// reference there. draw(P, t) draws one tick that passed the spacing test.
+template <class DrawTick>
+void tickPass(const Ruler &r, bool vertical, float step, float plain, bool zeroIsReference, DrawTick draw) {
     const bool up = step > 0;
     const float lo = vertical ? r.y0 : r.x0, hi = vertical ? r.y1 : r.x1;
     // Spacing along the ruler on screen: y for an upright vertical ruler or a turned horizontal one.
     const bool alongY = vertical != r.rotated;
-    const float threshold = vertical ? (r.rotated ? static_cast<float>(r.wy) : kTickSpacing)
-                                     : (r.rotated ? kTickSpacing : static_cast<float>(r.wx));
+    const float threshold = vertical ? (r.rotated ? r.wy : plain) : (r.rotated ? plain : r.wx);
     float reference = kFarReference;
     for (long k = 0;; ++k) {
         const float t = static_cast<float>(k) * step;
         if (vertical ? (up ? !(t <= hi) : !(t >= lo)) : (up ? !(t < hi) : !(t > lo))) break;
         if (up ? t < lo : t > hi) continue;
-        // The downward passes leave the 0 tick to the upward ones (a turned plan's horizontal
-        // ruler does not even let it be the reference).
-        if (!up && k == 0 && !vertical && r.rotated) continue;
+        if (!up && k == 0 && !zeroIsReference) continue;
         const Point2Df P = vertical ? projected(r.x0, t, 0.0f) : projected(t, r.y1, 0.0f);
         const float at = alongY ? P.y : P.x;
         if (!(std::fabs(at - reference) > threshold)) continue;
         reference = at;
         if (!up && k == 0) continue;
-        drawTick(c, r, vertical, side, P, t);
+        draw(P, t);
     }
 }
 
-bool boundsDrawn(const Point3D *b) {
-    return b && std::isfinite(b[0].x) && std::isfinite(b[0].y) && std::isfinite(b[1].x) &&
-           std::isfinite(b[1].y) && b[0].x <= b[1].x && b[0].y <= b[1].y;
+// The ruler of a drawing with bounds: the range rounded out to the step and the vertical ruler's
+// offset; the label widths are left to the caller, which measures them in its own font.
+bool makeRuler(int32_t mirrored, const Point3D *bounds, Ruler *r) {
+    if (!boundsDrawn(bounds)) return false;
+    const double m = std::min(std::trunc(std::fabs(static_cast<double>(bounds[1].x) - bounds[0].x)),
+                              std::trunc(std::fabs(static_cast<double>(bounds[1].y) - bounds[0].y)));
+    float d = tickStep(m);
+    // The range in the displayed unit, rounded out to the step, and back to centimetres.
+    const float toUnit = unitActive == 0 ? 1.0f : cm2unit;
+    r->x0 = roundedDown(bounds[0].x * toUnit, d);
+    r->y0 = roundedDown(bounds[0].y * toUnit, d);
+    r->x1 = roundedUp(bounds[1].x * toUnit, d);
+    r->y1 = roundedUp(bounds[1].y * toUnit, d);
+    if (unitActive != 0) {
+        r->x0 *= unit2cm, r->y0 *= unit2cm, r->x1 *= unit2cm, r->y1 *= unit2cm;
+        d *= unit2cm;
+    }
+    r->d = d;
+    r->off = mirrored ? -kRulerOffset : kRulerOffset;
+    r->rotated = (View & kViewQuarterTurn) != 0;
+    r->mirroredView = (View & kViewOtherSide) != 0;
+    return true;
+}
+
+// The two ruler lines: along y at x0', set off from the drawing, then along x at y1' from its end.
+std::array<Point2Df, 3> rulerLine(const Ruler &r, const Point3D *bounds) {
+    Point2Df p1 = projected(r.x0, r.y0, bounds[0].z);
+    Point2Df p2 = projected(r.x0, r.y1, 0.0f);
+    if (!r.rotated) {
+        p1.x -= static_cast<float>(r.off);
+        p2.x -= static_cast<float>(r.off);
+    } else {
+        p1.y += static_cast<float>(r.off);
+        p2.y += static_cast<float>(r.off);
+    }
+    return {p1, p2, projected(r.x1, r.y1, bounds[1].z)};
+}
+
+// Whether the ruler's ticks are few enough to draw.
+bool tickable(const Ruler &r) {
+    const double span = std::max(static_cast<double>(r.x1) - r.x0, static_cast<double>(r.y1) - r.y0);
+    return r.d > 0.0f && span / r.d < kMaxTicks;
+}
+
+// The scale text's scale: the drawing scale times the enlargement and GScale, whole.
+std::string scaleNumber(float enlargement) {
+    const float scale =
+        static_cast<float>(GScale * (static_cast<double>(enlargement) *
+                                     (kZoomAtScaleOne / static_cast<double>(thePort3D.zoom))));
+    return std::isfinite(scale) ? FormatFixed(scale, 0) : std::string("-");
+}
+
+// The drawing's lower left on screen: the left edge (not left of LeftEdge) and the lower side.
+Point2Df scaleCorner(const Point3D *bounds) {
+    const Point2Df a = projected(bounds[0].x, bounds[0].y, 0.0f);
+    const Point2Df b = projected(bounds[1].x, bounds[1].y, 0.0f);
+    return Point2Df{std::max(std::min(a.x, b.x), static_cast<float>(LeftEdge)), std::max(a.y, b.y)};
+}
+
+} // namespace
+
+namespace {
+
+// The face whose calculation points the markers show: the first selected one, with View bit 0x20.
+FACE *centroidFace() {
+    if (!(View & kViewOutlined) || ActiveCount(kKindFace) == 0) return nullptr;
+    const int32_t f = actF[1];
+    return f >= 1 && f <= NFace ? &Face[f] : nullptr;
+}
+
+// Walks the calculation grid of a face: marker(p) at the centre of every cell (when the grid is
+// small enough to show them all) once the colour switch markers() was called, then lines() and
+// line(a, b) for the near border of every row and column.
+template <class Markers, class Marker, class Lines, class Line>
+void centroidGrid(const FACE &face, Markers markers, Marker marker, Lines lines, Line line) {
+    int32_t su = 0, sv = 0;
+    const int32_t rows = std::min(face.rows, kMaxGridSide), columns = std::min(face.columns, kMaxGridSide);
+    if (!FaceGridSteps(face, &su, &sv) || rows <= 0 || columns <= 0) return;
+    const float u0 = face.limL, v0 = face.limT;
+    if (static_cast<int64_t>(rows) * columns <= kMaxMarkers) {
+        markers();
+        for (int32_t i = 1; i <= rows; ++i)
+            for (int32_t j = 1; j <= columns; ++j)
+                marker(projected(u0 + (static_cast<float>(j) - 0.5f) * static_cast<float>(su),
+                                 v0 + (static_cast<float>(i) - 0.5f) * static_cast<float>(sv), 0.0f));
+    }
+    lines();
+    for (int32_t i = 1; i <= rows; ++i) {
+        const float v = v0 + static_cast<float>(i - 1) * static_cast<float>(sv);
+        line(projected(u0, v, 0.0f), projected(face.limR, v, 0.0f));
+    }
+    for (int32_t j = 1; j <= columns; ++j) {
+        const float u = u0 + static_cast<float>(j - 1) * static_cast<float>(su);
+        line(projected(u, v0, 0.0f), projected(u, face.limB, 0.0f));
+    }
 }
 
 } // namespace
 
 void DrawCentroids() {
-    if (!(View & kViewOutlined) || ActiveCount(kKindFace) == 0) return;
-    const int32_t f = actF[1];
-    if (f < 1 || f > NFace) return;
-    FACE &face = Face[f];
+    FACE *face = centroidFace();
+    if (!face) return;
     platform::Canvas &c = platform::currentCanvas();
 
     // The outline becomes the face's screen region and the clip.
-    const platform::Region outline = platform::Region::fromPolygon(faceOutline(face));
-    if (!platform::regionSet(face.rgn, outline)) face.rgn = platform::regionNew(outline);
+    const platform::Region outline = platform::Region::fromPolygon(faceOutline(*face));
+    if (!platform::regionSet(face->rgn, outline)) face->rgn = platform::regionNew(outline);
     c.clipRegion(outline);
-
-    int32_t su = 0, sv = 0;
-    const int32_t rows = std::min(face.rows, kMaxGridSide), columns = std::min(face.columns, kMaxGridSide);
-    if (FaceGridSteps(face, &su, &sv) && rows > 0 && columns > 0) {
-        const float u0 = face.limL, v0 = face.limT;
-        if (static_cast<int64_t>(rows) * columns <= kMaxMarkers) {
-            c.foreColor(kViewRed);
-            for (int32_t i = 1; i <= rows; ++i)
-                for (int32_t j = 1; j <= columns; ++j) {
-                    const Point2Df p =
-                        projected(u0 + (static_cast<float>(j) - 0.5f) * static_cast<float>(su),
-                                  v0 + (static_cast<float>(i) - 0.5f) * static_cast<float>(sv), 0.0f);
-                    c.frameOval(
-                        Rect{static_cast<int16_t>(trunc16(p.y - 1)), static_cast<int16_t>(trunc16(p.x - 1)),
+    centroidGrid(
+        *face, [&c] { c.foreColor(kViewRed); },
+        [&c](Point2Df p) {
+            c.frameOval(Rect{static_cast<int16_t>(trunc16(p.y - 1)), static_cast<int16_t>(trunc16(p.x - 1)),
                              static_cast<int16_t>(trunc16(p.y + 1)), static_cast<int16_t>(trunc16(p.x + 1))});
-                }
-        }
-        c.foreColor(kCyan);
-        for (int32_t i = 1; i <= rows; ++i) {
-            const float v = v0 + static_cast<float>(i - 1) * static_cast<float>(sv);
-            lineBetween(c, projected(u0, v, 0.0f), projected(face.limR, v, 0.0f));
-        }
-        for (int32_t j = 1; j <= columns; ++j) {
-            const float u = u0 + static_cast<float>(j - 1) * static_cast<float>(su);
-            lineBetween(c, projected(u, v0, 0.0f), projected(u, face.limB, 0.0f));
-        }
-    }
+        },
+        [&c] { c.foreColor(kCyan); }, [&c](Point2Df a, Point2Df b) { lineBetween(c, a, b); });
     c.foreColor(kViewBlack);
     c.clipRect(thePort3D.vRect);
 }
@@ -220,61 +297,28 @@ float RulerTickStep(const Point3D *bounds) {
 }
 
 void DrawRuler(int32_t mirrored, const Point3D *bounds) {
-    if (!boundsDrawn(bounds)) return;
-    platform::Canvas &c = platform::currentCanvas();
     Ruler r{};
-    const double m = std::min(std::trunc(std::fabs(static_cast<double>(bounds[1].x) - bounds[0].x)),
-                              std::trunc(std::fabs(static_cast<double>(bounds[1].y) - bounds[0].y)));
-    float d = tickStep(m);
-    // The range in the displayed unit, rounded out to the step, and back to centimetres.
-    const float toUnit = unitActive == 0 ? 1.0f : cm2unit;
-    r.x0 = roundedDown(bounds[0].x * toUnit, d);
-    r.y0 = roundedDown(bounds[0].y * toUnit, d);
-    r.x1 = roundedUp(bounds[1].x * toUnit, d);
-    r.y1 = roundedUp(bounds[1].y * toUnit, d);
-    if (unitActive != 0) {
-        r.x0 *= unit2cm, r.y0 *= unit2cm, r.x1 *= unit2cm, r.y1 *= unit2cm;
-        d *= unit2cm;
-    }
-    r.d = d;
-    r.off = mirrored ? -kRulerOffset : kRulerOffset;
-    r.rotated = (View & kViewQuarterTurn) != 0;
-    r.mirroredView = (View & kViewOtherSide) != 0;
-    r.wy = std::max(c.textWidth(rulerLabel(r.y0).c_str()), c.textWidth(rulerLabel(r.y1).c_str()));
-    r.wx = std::max(c.textWidth(rulerLabel(r.x0).c_str()), c.textWidth(rulerLabel(r.x1).c_str()));
-
-    // The vertical ruler along y at x0', set off from the drawing, then the horizontal one along x
-    // at y1' from its end.
-    Point2Df p1 = projected(r.x0, r.y0, bounds[0].z);
-    Point2Df p2 = projected(r.x0, r.y1, 0.0f);
-    if (!r.rotated) {
-        p1.x -= static_cast<float>(r.off);
-        p2.x -= static_cast<float>(r.off);
-    } else {
-        p1.y += static_cast<float>(r.off);
-        p2.y += static_cast<float>(r.off);
-    }
-    const Point2Df p3 = projected(r.x1, r.y1, bounds[1].z);
-    c.moveTo(trunc16(p1.x), trunc16(p1.y));
-    c.lineTo(trunc16(p2.x), trunc16(p2.y));
-    c.lineTo(trunc16(p3.x), trunc16(p3.y));
-
-    const double span = std::max(static_cast<double>(r.x1) - r.x0, static_cast<double>(r.y1) - r.y0);
-    if (!(d > 0.0f) || !(span / d < kMaxTicks)) return;
+    if (!makeRuler(mirrored, bounds, &r)) return;
+    platform::Canvas &c = platform::currentCanvas();
+    const auto width = [&c](float t) { return static_cast<float>(c.textWidth(rulerLabel(t).c_str())); };
+    r.wy = std::max(width(r.y0), width(r.y1));
+    r.wx = std::max(width(r.x0), width(r.x1));
+    const std::array<Point2Df, 3> line = rulerLine(r, bounds);
+    c.moveTo(trunc16(line[0].x), trunc16(line[0].y));
+    c.lineTo(trunc16(line[1].x), trunc16(line[1].y));
+    c.lineTo(trunc16(line[2].x), trunc16(line[2].y));
+    if (!tickable(r)) return;
     const bool side = mirrored != 0;
-    tickPass(c, r, true, side, d);
-    tickPass(c, r, true, side, -d);
-    tickPass(c, r, false, side, d);
-    tickPass(c, r, false, side, -d);
+    for (const bool vertical : {true, false})
+        for (const float step : {r.d, -r.d})
+            tickPass(r, vertical, step, kTickSpacing, vertical || !r.rotated,
+                     [&](Point2Df P, float t) { drawTick(c, r, vertical, side, P, t); });
 }
 
 void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds, float enlargement) {
     if (!boundsDrawn(bounds)) return;
     platform::Canvas &c = platform::currentCanvas();
-    const float scale =
-        static_cast<float>(GScale * (static_cast<double>(enlargement) *
-                                     (kZoomAtScaleOne / static_cast<double>(thePort3D.zoom))));
-    const std::string s = std::isfinite(scale) ? FormatFixed(scale, 0) : std::string("-");
+    const std::string s = scaleNumber(enlargement);
     // The element shown: the first selected face, else the first selected object; a drawing of
     // other elements names none.
     std::string text;
@@ -284,10 +328,140 @@ void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds, 
         text = "o#" + std::to_string(static_cast<int16_t>(actO[1])) + "-sc.1:" + s;
     else
         text = "sc.1:" + s;
-    const Point2Df a = projected(bounds[0].x, bounds[0].y, 0.0f);
-    const Point2Df b = projected(bounds[1].x, bounds[1].y, 0.0f);
-    const int x = std::max(trunc16(std::min(a.x, b.x)), static_cast<int>(LeftEdge));
-    const int y = trunc16(std::max(a.y, b.y) + 2.0f * static_cast<float>(myTxSize));
-    c.moveTo(x, y);
+    const Point2Df corner = scaleCorner(bounds);
+    c.moveTo(trunc16(corner.x), trunc16(corner.y + 2.0f * static_cast<float>(myTxSize)));
     c.drawText(text);
+}
+
+// ---- Vector twins ----
+
+namespace {
+
+constexpr platform::FColor kRulerGrey{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr platform::FColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr platform::FColor kCyanF{0.0f, 1.0f, 1.0f, 1.0f};
+constexpr platform::FColor kBlackF{0.0f, 0.0f, 0.0f, 1.0f};
+// The thin line of the vector drawings.
+constexpr double kThinLine = 0.5;
+// The vector markers: circles in a 3 x 3 box whose corner lies on the calculation point.
+constexpr double kMarkerSide = 3.0;
+
+enum class Flush { Left, Centre, Right };
+
+// Text in the mini system font in the box (x, y, w, h), flush bottom and as `flush` says across.
+void boxText(platform::Canvas &c, double x, double y, double w, double h, Flush flush,
+             const std::string &text) {
+    const double tw = platform::textWidthF(kMiniSystemFont, text.c_str());
+    const double left = flush == Flush::Left ? x : flush == Flush::Right ? x + w - tw : x + (w - tw) / 2.0;
+    c.showText(left, y + h - platform::fontMetrics(kMiniSystemFont).descent, text.c_str());
+}
+
+void strokeSegment(platform::Canvas &c, Point2Df a, Point2Df b) {
+    ViewVectorLine(c, a.x, a.y, b.x, b.y);
+}
+
+// The mark and label of one tick of the vector ruler, h the labels' height.
+void qzDrawTick(platform::Canvas &c, const Ruler &r, bool vertical, bool side, Point2Df P, float t, float h) {
+    const std::string label = rulerLabel(t);
+    const float k = static_cast<float>(kMarkHalf);
+    if (vertical && !r.rotated) {
+        const float left = P.x - static_cast<float>(r.off) - k;
+        strokeSegment(c, {left, P.y}, {left + 2 * k, P.y});
+        if (side)
+            boxText(c, P.x + 22, P.y - h / 2, r.wy, h, Flush::Left, label);
+        else
+            boxText(c, P.x - 20 - r.wy, P.y - h / 2, r.wy, h, Flush::Right, label);
+    } else if (vertical) {
+        const float top = P.y + static_cast<float>(r.off) - k;
+        strokeSegment(c, {P.x, top}, {P.x, top + 2 * k});
+        boxText(c, P.x - r.wy / 2, top + (r.mirroredView ? -h : h), r.wy, h, Flush::Centre, label);
+    } else if (!r.rotated) {
+        strokeSegment(c, {P.x, P.y + k}, {P.x, P.y - k});
+        boxText(c, P.x + 10 - r.wx, P.y - 7 - h, r.wx, h, Flush::Centre, label);
+    } else {
+        strokeSegment(c, {P.x + k, P.y}, {P.x - k, P.y});
+        boxText(c, P.x - k - r.wx, P.y - h / 2, r.wx, h, Flush::Right, label);
+    }
+}
+
+} // namespace
+
+void qzDrawRuler(platform::Canvas &context, int32_t mirrored, const Point3D *bounds) {
+    Ruler r{};
+    if (!makeRuler(mirrored, bounds, &r)) return;
+    const auto width = [](float t) {
+        return static_cast<float>(platform::textWidthF(kMiniSystemFont, rulerLabel(t).c_str()));
+    };
+    r.wy = std::max(width(r.y0), width(r.y1));
+    r.wx = std::max(width(r.x0), width(r.x1));
+    const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
+    const float h = static_cast<float>(m.ascent + m.descent);
+    context.save();
+    context.setFillColor(kRulerGrey);
+    context.setStrokeColor(kRulerGrey);
+    context.setLineWidth(kThinLine);
+    context.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
+    const std::array<Point2Df, 3> line = rulerLine(r, bounds);
+    context.beginPath();
+    context.pathMoveTo(line[0].x, line[0].y);
+    context.pathLineTo(line[1].x, line[1].y);
+    context.pathLineTo(line[2].x, line[2].y);
+    context.strokePath();
+    if (tickable(r)) {
+        const bool side = mirrored != 0;
+        for (const bool vertical : {true, false})
+            for (const float step : {r.d, -r.d})
+                tickPass(r, vertical, step, h, !vertical && !r.rotated,
+                         [&](Point2Df P, float t) { qzDrawTick(context, r, vertical, side, P, t, h); });
+    }
+    context.restore();
+}
+
+void qzDrawScale(platform::Canvas &context, int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds,
+                 float enlargement) {
+    if (!boundsDrawn(bounds)) return;
+    const std::string s = scaleNumber(enlargement);
+    std::string text;
+    if (ActiveCount(kKindFace) > 0)
+        text = "n." + std::to_string(actF[1]) + "-sc.1:" + s;
+    else if (ActiveCount(kKindObjt) > 0)
+        text = "n." + std::to_string(actO[1]) + "-sc.1:" + s;
+    else
+        text = "sc.1:" + s;
+    const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
+    const double h = m.ascent + m.descent;
+    const double w = platform::textWidthF(kMiniSystemFont, text.c_str());
+    const Point2Df corner = scaleCorner(bounds);
+    context.save();
+    context.setFillColor(kBlackF);
+    context.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
+    boxText(context, corner.x, corner.y + 2.0 * h, w, h, Flush::Right, text);
+    context.restore();
+}
+
+void qzDrawCentroids(platform::Canvas &context) {
+    const FACE *face = centroidFace();
+    if (!face) return;
+    // The face's outline clips the markers and lines (the path model obeys the pixel clip, which
+    // is put back afterwards); the face's screen region stays as it is.
+    const bool clipped = context.clipping();
+    const platform::Region previous = context.clip();
+    context.clipRegion(platform::Region::fromPolygon(faceOutline(*face)));
+    context.save();
+    context.setLineWidth(kThinLine);
+    centroidGrid(
+        *face, [&context] { context.setStrokeColor(kRed); },
+        [&context](Point2Df p) {
+            // A circle in the 3 x 3 box at p.
+            context.beginPath();
+            ViewVectorEllipse(context, p.x, p.y, kMarkerSide, kMarkerSide);
+            context.strokePath();
+        },
+        [&context] { context.setStrokeColor(kCyanF); },
+        [&context](Point2Df a, Point2Df b) { strokeSegment(context, a, b); });
+    context.restore();
+    if (clipped)
+        context.clipRegion(previous);
+    else
+        context.noClip();
 }

@@ -111,19 +111,6 @@ RGBColor sunColour() {
     return PaletR[std::clamp<int32_t>(GridColor, 0, 255)];
 }
 
-// A closed ellipse of four cubic arcs inscribed in the rectangle at (x, y) of size w x h.
-void addEllipse(platform::Canvas &c, double x, double y, double w, double h) {
-    constexpr double kArc = 0.5522847498; // control distance of a quarter circle, radius 1
-    const double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry;
-    const double kx = kArc * rx, ky = kArc * ry;
-    c.pathMoveTo(cx + rx, cy);
-    c.pathCurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
-    c.pathCurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
-    c.pathCurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    c.pathCurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
-    c.closePath();
-}
-
 // ---- Ray paths ----
 
 bool rayValid(const TracedRay &r) {
@@ -212,7 +199,7 @@ void qzDrawSun3D(platform::Canvas &context) {
     context.strokePath();
     context.setFillColor(bw ? ViewGrey(kVectorSunGrey) : platform::FColor{1, 0, 0, 1});
     context.beginPath();
-    addEllipse(context, p[0] - kSunDot, p[1] - kSunDot, 2 * kSunDot, 2 * kSunDot);
+    ViewVectorEllipse(context, p[0] - kSunDot, p[1] - kSunDot, 2 * kSunDot, 2 * kSunDot);
     context.fillPath();
 }
 

@@ -13,6 +13,18 @@ void ViewVectorLine(platform::Canvas &c, float x0, float y0, float x1, float y1)
     c.strokePath();
 }
 
+void ViewVectorEllipse(platform::Canvas &c, double x, double y, double w, double h) {
+    constexpr double kArc = 0.5522847498; // control distance of a quarter circle, radius 1
+    const double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry;
+    const double kx = kArc * rx, ky = kArc * ry;
+    c.pathMoveTo(cx + rx, cy);
+    c.pathCurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    c.pathCurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    c.pathCurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    c.pathCurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    c.closePath();
+}
+
 void ViewVectorLabel(platform::Canvas &c, const char *text, float x, float y, bool centred) {
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
     const double width = platform::textWidthF(kMiniSystemFont, text);

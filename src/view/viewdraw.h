@@ -24,6 +24,10 @@ inline platform::FColor ViewGrey(float level) {
 // One stroked line of the vector drawing, its own path.
 void ViewVectorLine(platform::Canvas &c, float x0, float y0, float x1, float y1);
 
+// A closed ellipse of four cubic arcs inscribed in the rectangle at (x, y) of size w x h, added
+// to the current path.
+void ViewVectorEllipse(platform::Canvas &c, double x, double y, double w, double h);
+
 // A label of the vector drawing in the mini system font and the fill colour, in a box whose top
 // left corner is (x, y): centred in a box of the size of "X" (centred), or filling a box of its
 // own size.

@@ -6,6 +6,10 @@
 
 #include "fGraf3D/3d.h"
 
+namespace platform {
+class Canvas;
+}
+
 #include <cstdint>
 #include <vector>
 
@@ -53,3 +57,20 @@ float RulerTickStep(const Point3D *bounds);
 // The scale text under the drawing's left edge: "f#N-sc.1:S" for the first selected face (or
 // "o#N-sc.1:S" for the first selected object), S the drawing scale times enlargement and GScale.
 void DrawScale(int32_t mirrored, int32_t turned, const Point3D *bounds, float enlargement);
+
+// Vector twins of the plan layers for a page drawn on a canvas's path model: the same positions
+// as the pixel drawing, in floats, with their own pens (0.5 wide strokes) and the mini system font
+// for texts; each leaves the canvas's path state as it found it.
+void qzDrawCentroids(platform::Canvas &context);
+void qzProjectElements(platform::Canvas &context, Point3D *bounds);
+void qzProjectLine(platform::Canvas &context, int32_t line, const Sys3D &frame, PlanLabels *labels,
+                   Point3D *bounds);
+void qzProjectPlin(platform::Canvas &context, int32_t polyline, const Sys3D &frame, PlanLabels *labels,
+                   Point3D *bounds);
+void qzProjectObjt(platform::Canvas &context, int32_t object, const Sys3D &frame, Point3D *bounds);
+void qzDrawPerimeter(platform::Canvas &context, int32_t kind, int32_t index, int32_t side, Point3D *bounds,
+                     const Sys3D *frame);
+// The ruler with grey marks and labels; the scale text "n.N-sc.1:S" in black.
+void qzDrawRuler(platform::Canvas &context, int32_t mirrored, const Point3D *bounds);
+void qzDrawScale(platform::Canvas &context, int32_t mirrored, int32_t turned, const Point3D *bounds,
+                 float enlargement);

@@ -4,14 +4,17 @@
 #include "exchange/dxfresult.h"
 
 #include "../elementi/model_fixture.h"
+#include "../results/result_fixture.h"
 #include "../support/test_tempdir.h"
 #include "ezdxf_reader.h"
 
 #include "calc/resultgrids.h"
 #include "exchange/dxfwrite.h"
 #include "platform/localized.h"
+#include "results/modemap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -176,6 +179,84 @@ TEST_F(DxfResultTest, NothingSelectedWritesNoLabels) {
     std::string text;
     EXPECT_EQ(ValoriNumerici(&text), 1);
     EXPECT_TRUE(text.empty());
+}
+
+class DxfIsolineTest : public ResultGridTest {
+protected:
+    void SetUp() override {
+        ResultGridTest::SetUp();
+        platform::setLanguage(platform::Language::English);
+        DXFsca = 1;
+        DXFtx0 = 10;
+        DXFtx1 = 20;
+    }
+    void TearDown() override {
+        platform::resetLocalizedStrings();
+        ResultGridTest::TearDown();
+    }
+    TestDir dir{"dxfisolines"};
+};
+
+TEST_F(DxfIsolineTest, IsolinesOfTheResultDrawingAreClosedPolylinesWithTheirLevels) {
+    SKIP_WITHOUT_EZDXF();
+    // A 400 x 400 cm face whose light falls from 400 lux at its centre by one lux per centimetre:
+    // the levels 250, 300 and 350 are rings of radius 150, 100 and 50 about (200, 200).
+    const int32_t f = GridFace(1, 40, 40, 10);
+    BuildGrids();
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 40; ++c) {
+            const float x = (c - 0.5f) * 10 - 200, y = (r - 0.5f) * 10 - 200;
+            At(Lux0, Cell(f, r, c)) = Grey(400.0f - std::hypot(x, y));
+        }
+    Select(kKindFace, {f});
+    ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
+    ModeMap[kModeMapLabels] = 0;
+    curveNume = 3;
+    curveMin = 250;
+    curveMax = 350;
+    CurvSpPts = 1;
+    CurvColor = 7;
+    std::strcpy(LyerName[0], "Floor");
+
+    const std::filesystem::path file = dir.path() / "isolines.dxf";
+    ASSERT_EQ(ExportResultDXF(file.string(), kKindFace, f, 0), noErr);
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(ezdxf_reader::Read(file, &lines, &error)) << error;
+
+    // After the face's outline, one closed polyline per level on layer "0" in the isoline colour,
+    // every vertex on its ring.
+    const float radii[] = {150, 100, 50};
+    int ring = -1;
+    bool inRing = false;
+    for (const std::string &l : lines) {
+        if (l.rfind("V ", 0) != 0) {
+            inRing = l.rfind("POLYLINE 0 7 1 ", 0) == 0;
+            ring += inRing ? 1 : 0;
+            continue;
+        }
+        if (!inRing || ring < 0 || ring >= 3) continue;
+        float x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(l.c_str(), "V %f %f %f", &x, &y, &z), 3) << l;
+        EXPECT_NEAR(std::hypot(x - 200.0f, y - 200.0f), radii[ring], 10.0f) << l;
+    }
+    EXPECT_EQ(ring, 2);
+    const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
+    ASSERT_EQ(polys.size(), 4u);
+    for (std::size_t k = 1; k < polys.size(); ++k)
+        EXPECT_EQ(polys[k].rfind("POLYLINE 0 7 1 ", 0), 0u) << polys[k];
+
+    // Each level's text, centred on a point of its ring.
+    std::vector<std::string> levels;
+    for (const std::string &t : ezdxf_reader::Entities(lines, "TEXT"))
+        if (t.rfind("TEXT 0 7 ", 0) == 0) levels.push_back(t.substr(t.rfind(' ') + 1));
+    EXPECT_EQ(levels, (std::vector<std::string>{"250", "300", "350"}));
+
+    // Isolines off: none written.
+    ModeMap[kModeMapIsolines] = kQtyHorizontal;
+    ASSERT_EQ(ExportResultDXF(file.string(), kKindFace, f, 0), noErr);
+    ASSERT_TRUE(ezdxf_reader::Read(file, &lines, &error)) << error;
+    EXPECT_EQ(ezdxf_reader::Entities(lines, "POLYLINE").size(), 1u);
 }
 
 } // namespace

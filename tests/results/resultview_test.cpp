@@ -116,10 +116,20 @@ TEST_F(ResultOverlayTest, TheVectorTwinDrawsTheSameLayersAsPaths) {
     CurvSpPts = 1;
     qzIResult2Pict(*list_, 1, f, 0);
     EXPECT_EQ(Count(platform::OpKind::FillPath), 100u);
-    EXPECT_EQ(Count(platform::OpKind::StrokePath), 1u);
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 0u);
-    // The level's label and the three texts of the legend line.
-    EXPECT_EQ(Count(platform::OpKind::ShowText), 4u);
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 0u);
+    EXPECT_EQ(Count(platform::OpKind::LineTo), 0u);
+    // Strokes: the isoline, the face's perimeter, the ruler line and one mark per ruler label.
+    // Texts: the level's label, the ruler labels, the scale text and the three of the legend line.
+    const std::size_t strokes = Count(platform::OpKind::StrokePath);
+    ASSERT_GT(strokes, 3u);
+    EXPECT_EQ(Count(platform::OpKind::ShowText), 1 + (strokes - 3) + 1 + 3);
+    bool scale = false;
+    for (const platform::DrawOp &op : list_->ops())
+        if (op.kind == platform::OpKind::ShowText &&
+            op.text.rfind("n." + std::to_string(f) + "-sc.1:", 0) == 0)
+            scale = true;
+    EXPECT_TRUE(scale);
 }
 
 } // namespace

@@ -187,4 +187,93 @@ TEST_F(PlanDrawTest, ArcAnglesFollowTheSideAndTheTurn) {
     }
 }
 
+TEST_F(PlanDrawTest, VectorPlanLabelsLuminairesAsThePixelPlanDoes) {
+    Luminaires(12);
+    Sorg[12].sym = 3;
+    Select(kKindSorg, {12});
+    const std::vector<std::string> pixel = Draw();
+    list.clear();
+    Point3D b[2] = {{FLT_MAX, FLT_MAX, 0}, {-FLT_MAX, -FLT_MAX, 0}};
+    qzProjectElements(list, b);
+    EXPECT_EQ(Texts(list), pixel);
+    EXPECT_EQ(CountOps(list, platform::OpKind::DrawText), 0u);
+    EXPECT_EQ(b[0].x, bounds[0].x);
+    EXPECT_EQ(b[1].y, bounds[1].y);
+    // The state of the page is as it was.
+    EXPECT_EQ(CountOps(list, platform::OpKind::Save), CountOps(list, platform::OpKind::Restore));
+}
+
+TEST_F(PlanDrawTest, VectorFacePerimeterIsOneClosedWidePath) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    Face[f].ucs = World;
+    EnumElements = kEnumFaces;
+    Select(kKindFace, {f});
+    platform::DisplayList pixel(Rect{0, 0, 400, 600});
+    {
+        platform::CurrentCanvasScope scope(pixel);
+        ProjectElements(bounds);
+    }
+    Point3D b[2] = {{FLT_MAX, FLT_MAX, 0}, {-FLT_MAX, -FLT_MAX, 0}};
+    qzProjectElements(list, b);
+    EXPECT_EQ(CountOps(list, platform::OpKind::ClosePath), 1u);
+    EXPECT_EQ(CountOps(list, platform::OpKind::StrokePath), 1u);
+    EXPECT_EQ(Texts(list), Texts(pixel));
+    // The outline's corners are the pixel polygon's.
+    std::vector<Point> poly;
+    for (const platform::DrawOp &op : pixel.ops())
+        if (op.kind == platform::OpKind::FramePoly) poly = op.points;
+    std::vector<Point> path;
+    double width = 0;
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::LineWidth) width = op.f[0];
+        if (op.kind == platform::OpKind::PathMoveTo || op.kind == platform::OpKind::PathLineTo)
+            path.push_back(Point{static_cast<int16_t>(op.f[1]), static_cast<int16_t>(op.f[0])});
+        if (op.kind == platform::OpKind::StrokePath) {
+            EXPECT_EQ(width, 1.5);
+        }
+    }
+    ASSERT_EQ(poly.size(), path.size() + 1);
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        EXPECT_EQ(path[k].h, poly[k].h) << k;
+        EXPECT_EQ(path[k].v, poly[k].v) << k;
+    }
+}
+
+TEST_F(PlanDrawTest, VectorArcsRunWhereThePixelArcsRun) {
+    const int32_t o = MakeObjt(0, 0, kObjtAnnulus);
+    Objt[o].Rx = 200;
+    Objt[o].Axy = 90;
+    // The quarter arc of radius 200 about pixel (300, 200): its two ends on screen.
+    struct Case {
+        int32_t view, side;
+        std::pair<double, double> from, to;
+    };
+    const Case cases[] = {
+        {0, 0, {500, 200}, {300, 0}},
+        {0, 1, {100, 200}, {300, 0}},
+        {kViewQuarterTurn, 0, {300, 0}, {100, 200}},
+        {kViewQuarterTurn, 1, {300, 400}, {100, 200}},
+    };
+    for (const Case &c : cases) {
+        View = c.view;
+        Point3D b[2] = {{FLT_MAX, FLT_MAX, 0}, {-FLT_MAX, -FLT_MAX, 0}};
+        const Sys3D frame = World;
+        list.clear();
+        qzDrawPerimeter(list, kKindObjt, o, c.side, b, &frame);
+        // Two radial lines and the outer arc only (no inner radius).
+        ASSERT_EQ(CountOps(list, platform::OpKind::StrokePath), 3u);
+        std::vector<std::pair<double, double>> arc;
+        for (const platform::DrawOp &op : list.ops()) {
+            if (op.kind == platform::OpKind::PathMoveTo) arc.clear();
+            if (op.kind == platform::OpKind::PathMoveTo || op.kind == platform::OpKind::PathLineTo)
+                arc.emplace_back(op.f[0], op.f[1]);
+        }
+        ASSERT_GE(arc.size(), 2u);
+        EXPECT_NEAR(arc.front().first, c.from.first, 1e-3) << c.view << " " << c.side;
+        EXPECT_NEAR(arc.front().second, c.from.second, 1e-3) << c.view << " " << c.side;
+        EXPECT_NEAR(arc.back().first, c.to.first, 1e-3) << c.view << " " << c.side;
+        EXPECT_NEAR(arc.back().second, c.to.second, 1e-3) << c.view << " " << c.side;
+    }
+}
+
 } // namespace

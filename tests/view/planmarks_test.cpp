@@ -157,4 +157,90 @@ TEST_F(PlanMarksTest, CentroidMarkersOfAGridOfThreeRowsAndFourColumns) {
     EXPECT_FALSE(r->contains(250, 100));
 }
 
+// The path points of the list in order, and the index of each stroke among them.
+std::vector<std::pair<double, double>> PathPoints(const platform::DisplayList &list) {
+    std::vector<std::pair<double, double>> out;
+    for (const platform::DrawOp &op : list.ops())
+        if (op.kind == platform::OpKind::PathMoveTo || op.kind == platform::OpKind::PathLineTo)
+            out.emplace_back(op.f[0], op.f[1]);
+    return out;
+}
+
+TEST_F(PlanMarksTest, VectorRulerAndScaleAreTextsAndPathsWhereThePixelOnesStand) {
+    const Point3D bounds[2] = {{0, 0, 0}, {430, 270, 0}};
+    thePort3D.zoom = 822.2f;
+    Select(kKindFace, {12});
+    platform::DisplayList pixel(Rect{0, 0, 400, 600});
+    {
+        platform::CurrentCanvasScope scope(pixel);
+        DrawRuler(0, bounds);
+        DrawScale(0, 0, bounds, 1.0f);
+    }
+    qzDrawRuler(list, 0, bounds);
+    qzDrawScale(list, 0, 0, bounds, 1.0f);
+    // The same tick labels in the same order; the scale text without the element letter.
+    std::vector<std::string> expected = Texts(pixel);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.back(), "f#12-sc.1:50");
+    expected.back() = "n.12-sc.1:50";
+    EXPECT_EQ(Texts(list), expected);
+    EXPECT_EQ(CountOps(list, platform::OpKind::DrawText), 0u);
+    EXPECT_EQ(CountOps(list, platform::OpKind::LineTo), 0u);
+
+    // The ruler line is one path through the pixel ruler's corners; then one path per mark.
+    const std::vector<std::pair<double, double>> p = PathPoints(list);
+    ASSERT_GE(p.size(), 3u);
+    EXPECT_EQ(p[0], std::make_pair(235.0, 250.0));
+    EXPECT_EQ(p[1], std::make_pair(235.0, -100.0));
+    EXPECT_EQ(p[2], std::make_pair(800.0, -100.0));
+    // Marks: one stroke each, the same count as the pixel marks (the pixel list's lines less the
+    // two ruler lines).
+    EXPECT_EQ(CountOps(list, platform::OpKind::StrokePath), 1 + Segments(pixel).size() - 2);
+    // The first vertical mark (tick 0 at pixel y 200) runs from 10 pixels left of the ruler.
+    EXPECT_EQ(p[3], std::make_pair(230.0, 200.0));
+    EXPECT_EQ(p[4], std::make_pair(240.0, 200.0));
+
+    // Vertical labels end 20 pixels left of the x0' edge; the scale text starts at the drawing's
+    // left edge, two text heights under it.
+    const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
+    const double h = m.ascent + m.descent;
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind != platform::OpKind::ShowText) continue;
+        if (op.text == "n.12-sc.1:50") {
+            EXPECT_FLOAT_EQ(op.f[0], 300.0f);
+            EXPECT_NEAR(op.f[1], 200.0 + 3.0 * h - m.descent, 1e-3);
+        } else if (op.text == "300") {
+            EXPECT_NEAR(op.f[0] + platform::textWidthF(kMiniSystemFont, "300"), 230.0, 1e-3);
+            break;
+        }
+    }
+}
+
+TEST_F(PlanMarksTest, VectorCentroidMarkersAreCirclesAtTheCellCentres) {
+    const int32_t f = MakeSquareFace(0, 0, 400);
+    FACE &face = Face[f];
+    face.ucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+    face.grid0 = face.grid1 = 100;
+    face.limL = face.limT = 0;
+    face.limR = 400;
+    face.limB = 300;
+    face.columns = 4;
+    face.rows = 3;
+    Select(kKindFace, {f});
+    qzDrawCentroids(list);
+    EXPECT_EQ(list.size(), 0u);
+
+    View = kViewOutlined;
+    qzDrawCentroids(list);
+    // Twelve circles of four curves each, then seven cell lines, all stroked.
+    EXPECT_EQ(CountOps(list, platform::OpKind::PathCurveTo), 48u);
+    EXPECT_EQ(CountOps(list, platform::OpKind::StrokePath), 12u + 7u);
+    // The first circle's box has its corner at the first cell's centre, pixel (350, 150).
+    const std::vector<std::pair<double, double>> p = PathPoints(list);
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p[0], std::make_pair(353.0, 151.5));
+    // The clip is given back.
+    EXPECT_FALSE(list.clipping());
+}
+
 } // namespace
