@@ -1,27 +1,86 @@
 // quorvel-cli wizard room|road|area|cie PARAMS --save OUT.qrv: builds the project a parameter
 // file describes, as the wizard's dialog builds it on OK, and saves it as a project file. Prints
 // "key: value" lines: the file, what the estimate gives (CIE room, area) and the elements built.
+// With --sweep EXPORT (road only) the road is first swept over the spacing, height, tilt and
+// overhang ranges of PARAMS, each combination calculated with --threads N workers, the records
+// exported as the result list exports them, and the time printed; the project saved is the one
+// the parameters describe.
 #include "app/cli.h"
 
+#include "calc/shoot.h"
+#include "dialogs/dialogframe.h"
+#include "elementi/maincam.h"
 #include "persist/projectfile.h"
+#include "persist/undo.h"
 #include "shell/document.h"
+#include "support/savefile.h"
+#include "support/strings.h"
+#include "wizards/roadbuild.h"
+#include "wizards/roadsweep.h"
 #include "wizards/wizardparams.h"
+
+#include <chrono>
+#include <cstdlib>
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-const char *const kUsage = "usage: quorvel-cli wizard room|road|area|cie PARAMS --save FILE\n";
+const char *const kUsage =
+    "usage: quorvel-cli wizard room|road|area|cie PARAMS [--sweep EXPORT [--threads N]] --save FILE\n";
+
+// The sweep of the road just built, with its own luminaire (the one the parameters name) as the
+// one luminaire chosen. Prints its account; false when it could not export.
+bool sweepRoad(const std::string &exportTo) {
+    RoadDef d = RDEF;
+    uint8_t sel[1024] = {};
+    d.catRow = 0;
+    sel[0] = 1;
+    RoadSweepHooks hooks;
+    hooks.build = [](RoadDef *rd) { return Road_BuildModel(rd); };
+    std::vector<uint8_t> project;
+    const bool kept = Undo_WriteSnapshot(&project) == noErr;
+    const auto start = std::chrono::steady_clock::now();
+    const RoadSweepResult r = RoadOptim_Sweep(&d, sel, 1, hooks);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int32_t nCamr = NCamr;
+    if (kept) UndoRedo_Load(project);
+    std::printf("combinations: %d\nrecords: %zu\nnot_built: %d\nno_figures: %d\nseconds: %s\n", r.total,
+                r.records.size(), r.notBuilt, r.noFigures, FormatFixed(seconds, 3).c_str());
+    const OSErr status = RoadOptim_Export(exportTo, r.records, nCamr);
+    if (status != noErr) {
+        std::printf("error: %s: %s\n", exportTo.c_str(), SaveFile_Cause(status).c_str());
+        return false;
+    }
+    if (r.records.empty()) {
+        std::printf("error: no combination gave road figures\n");
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 int cliWizard(const CliArgs &args) {
-    std::string kindName, params, saveTo;
+    std::string kindName, params, saveTo, sweepTo;
+    int threads = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--save" && i + 1 < args.size()) {
             saveTo = args[++i];
+        } else if (a == "--sweep" && i + 1 < args.size()) {
+            sweepTo = args[++i];
+        } else if (a == "--threads" && i + 1 < args.size()) {
+            const std::string &n = args[++i];
+            char *end = nullptr;
+            const long v = std::strtol(n.c_str(), &end, 10);
+            threads = !n.empty() && *end == '\0' && v >= 1 && v <= 1024 ? static_cast<int>(v) : 0;
+            if (threads < 1) {
+                std::fprintf(stderr, "quorvel-cli wizard: --threads needs a whole number above 0\n%s",
+                             kUsage);
+                return 2;
+            }
         } else if (!a.empty() && a[0] == '-') {
             return cliUnknownOption("wizard", a);
         } else if (kindName.empty()) {
@@ -34,7 +93,7 @@ int cliWizard(const CliArgs &args) {
         }
     }
     const std::optional<WizardKind> kind = WizardKindNamed(kindName);
-    if (!kind || params.empty() || saveTo.empty()) {
+    if (!kind || params.empty() || saveTo.empty() || (!sweepTo.empty() && kind != WizardKind::Road)) {
         if (!kindName.empty() && !kind)
             std::fprintf(stderr, "quorvel-cli wizard: unknown wizard '%s'\n", kindName.c_str());
         std::fputs(kUsage, stderr);
@@ -48,6 +107,8 @@ int cliWizard(const CliArgs &args) {
         std::printf("error: %s\n", error.c_str());
         return 1;
     }
+    CalcThreads = threads;
+    if (!sweepTo.empty() && !sweepRoad(sweepTo)) return 1;
     OpnFileRef = saveTo;
     if (Save() != 0) {
         const std::string &why = ProjectFile_LastError();

@@ -41,9 +41,10 @@ const CliCommand kCommands[] = {
     {"import", cliImport, "PROJECT|- FILE.dxf|FILE.pdf [--save OUT] [--scale S] [--edges N] [--one-object]",
      "imports a DXF drawing or the paths of a PDF page into the project (- an empty model) and\n"
      "saves it to OUT"},
-    {"wizard", cliWizard, "room|road|area|cie PARAMS --save FILE",
+    {"wizard", cliWizard, "room|road|area|cie PARAMS [--sweep EXPORT [--threads N]] --save FILE",
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
-     "\"key = value\" lines of PARAMS and saves the project"},
+     "\"key = value\" lines of PARAMS and saves the project; a road with --sweep is first swept\n"
+     "over its ranges, each combination calculated, and the records exported to EXPORT"},
 };
 
 const CliCommand *commandNamed(const char *name) {

@@ -171,6 +171,10 @@ void ProgDlgCalcMonitor::Close(const std::string &message, bool wait) {
     ShowHideMenus(1);
 }
 
+CalcMonitor &SilentCalcMonitor() {
+    return silentMonitor;
+}
+
 CalcMonitor &CurrentCalcMonitor() {
     return *currentMonitor;
 }

@@ -75,6 +75,8 @@ private:
 // The monitor of the running calculation (one that never stops and shows nothing when none is
 // set). CalcMonitorScope sets it for its lifetime.
 CalcMonitor &CurrentCalcMonitor();
+// The monitor that shows nothing and never stops (calculations run inside a longer task).
+CalcMonitor &SilentCalcMonitor();
 class CalcMonitorScope {
 public:
     explicit CalcMonitorScope(CalcMonitor &monitor);

@@ -97,6 +97,14 @@ constexpr KeySpec kRoadKeys[] = {
     {"height", ValueKind::Length, 0, kMaxLength, true},
     {"overhang", ValueKind::Length, 0, kMaxLength, false},
     {"tilt", ValueKind::Number, 0, 90, false},
+    {"spacing_max", ValueKind::Length, 0, kMaxLength, false},
+    {"spacing_step", ValueKind::Length, 0, kMaxLength, false},
+    {"height_max", ValueKind::Length, 0, kMaxLength, false},
+    {"height_step", ValueKind::Length, 0, kMaxLength, false},
+    {"tilt_max", ValueKind::Number, 0, 90, false},
+    {"tilt_step", ValueKind::Number, 0, 90, false},
+    {"overhang_max", ValueKind::Length, 0, kMaxLength, false},
+    {"overhang_step", ValueKind::Length, 0, kMaxLength, false},
 };
 
 template <std::size_t N> void addKeys(std::vector<KeySpec> &to, const KeySpec (&keys)[N]) {
@@ -401,10 +409,15 @@ bool buildRoad(const Reader &r, WizardReport *report, std::string *error) {
         !r.real("overhang", 0, &d.shelf, error) || !r.real("tilt", 0, &d.tilt, error) ||
         !r.file("luminaire", &file, error, true) || !r.whole("luminaire_row", 1, &row, error))
         return false;
-    // A single combination: each sweep holds only its current value.
+    // The built combination is each sweep's minimum; a sweep without its maximum and step holds
+    // only that value.
     d.distMin = d.dist, d.heightMin = d.height, d.shelfMin = d.shelf, d.tiltMin = d.tilt;
-    d.distMax = d.heightMax = d.shelfMax = d.tiltMax = 0;
-    d.distStep = d.heightStep = d.shelfStep = d.tiltStep = 0;
+    if (!r.real("spacing_max", d.dist, &d.distMax, error) || !r.real("spacing_step", 0, &d.distStep, error) ||
+        !r.real("height_max", d.height, &d.heightMax, error) ||
+        !r.real("height_step", 0, &d.heightStep, error) || !r.real("tilt_max", d.tilt, &d.tiltMax, error) ||
+        !r.real("tilt_step", 0, &d.tiltStep, error) || !r.real("overhang_max", d.shelf, &d.shelfMax, error) ||
+        !r.real("overhang_step", 0, &d.shelfStep, error))
+        return false;
     d.catRow = row - 1;
     const char *why = nullptr;
     if (!Road_CheckDefinition(d, &why)) {

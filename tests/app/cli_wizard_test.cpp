@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,25 @@ TEST_F(CliWizardTest, RoadOfLayoutZeroWithGlare) {
     EXPECT_FLOAT_EQ(RDEF.tilt, 5.5f);
     EXPECT_STREQ(Reference, "Via Roma");
     EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Camr[1].eye)].x, -7500);
+}
+
+TEST_F(CliWizardTest, RoadSweepOverThreeSpacings) {
+    const std::string p = params("sweep.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 1000\n"
+                                              "height = 1000\nluminaire = " +
+                                                  luminaire() + "\n");
+    const CliRun r = run("road " + quoted(p) + " --sweep " + quoted(out("sweep.txt")) + " --threads 2 --save " +
+                         quoted(out("sweep.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(value(r, "combinations"), "3");
+    EXPECT_EQ(value(r, "records"), "3");
+    EXPECT_EQ(value(r, "not_built"), "0");
+    std::ifstream in(out("sweep.txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 3);
+    // The project saved is the one the parameters describe, not the last combination swept.
+    ASSERT_EQ(DoOpen(out("sweep.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_FLOAT_EQ(RDEF.dist, 3000);
+    EXPECT_FLOAT_EQ(RDEF.distMax, 5000);
 }
 
 TEST_F(CliWizardTest, RoomWithABarrelVault) {
