@@ -44,6 +44,9 @@ const CliCommand kCommands[] = {
     {"wizard", cliWizard, "room|road|area|cie PARAMS --save FILE",
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
      "\"key = value\" lines of PARAMS and saves the project"},
+    {"tunnel", cliTunnel, "DEF",
+     "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
+     "distance, veiling and threshold luminances, zones, sections and the required curve"},
 };
 
 const CliCommand *commandNamed(const char *name) {
