@@ -31,3 +31,6 @@ int cliExport(const CliArgs &args);
 int cliImport(const CliArgs &args);
 // Builds a room, road, outdoor area or CIE room from a parameter file and saves the project.
 int cliWizard(const CliArgs &args);
+// Reads a tunnel definition file, runs the tunnel luminance calculation and prints its figures,
+// zones, sections and required luminance curve.
+int cliTunnel(const CliArgs &args);

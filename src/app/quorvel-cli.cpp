@@ -45,6 +45,9 @@ const CliCommand kCommands[] = {
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
      "\"key = value\" lines of PARAMS and saves the project; a road with --sweep is first swept\n"
      "over its ranges, each combination calculated, and the records exported to EXPORT"},
+    {"tunnel", cliTunnel, "DEF",
+     "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
+     "distance, veiling and threshold luminances, zones, sections and the required curve"},
 };
 
 const CliCommand *commandNamed(const char *name) {

@@ -141,9 +141,10 @@ bool checkTunnel(const uint8_t *p, std::string *why) {
         *why = "its tunnel definition holds a number that is not finite";
         return false;
     }
-    if (t.stepCount < 0 || t.stepCount >= kTunnelSteps || t.thresholdSteps < 0 ||
-        t.thresholdSteps >= kTunnelSteps) {
-        *why = "its tunnel has " + std::to_string(t.stepCount) + " sections";
+    // Fields the tunnel's dialog, calculation and builder use as indices or counts.
+    std::string bad;
+    if (!TunnelDef_CheckIndices(t, &bad)) {
+        *why = "its tunnel definition is damaged: " + bad;
         return false;
     }
     for (const TunnelStep &s : t.steps)

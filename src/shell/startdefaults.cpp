@@ -379,7 +379,7 @@ bool TunnelStepFromPref(int s, const std::string &value) {
     const auto spacing = PrefParseNumber(f[2].c_str());
     const auto azimuth = PrefParseNumber(f[3].c_str());
     const auto tilt = PrefParseNumber(f[4].c_str());
-    if (!row || !spacing || !azimuth || !tilt || *row < 0 || *row > 32767) return false;
+    if (!row || !spacing || !azimuth || !tilt || *row < 1 || *row > 32767) return false;
     CopyTextField(step.catalogue, f[0].c_str(), sizeof step.catalogue);
     step.row = static_cast<int16_t>(*row);
     step.spacing = static_cast<float>(*spacing);
@@ -438,6 +438,8 @@ OSErr Startup_ReadDefaults() {
         if (GetPrefString(key.c_str(), value) == noErr && TunnelStepFromPref(s, value)) continue;
         TunnelStepFromPref(s, stepDefault(s));
     }
+    // At least one transition section lies between the threshold zone and the interior.
+    if (TDEF.thresholdSteps > TDEF.stepCount - 1) TDEF.thresholdSteps = static_cast<int16_t>(TDEF.stepCount - 1);
     TDEF_KeepAsDefault();
     readKeys(next, nullptr);
     roadFixedValues();

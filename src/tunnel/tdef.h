@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int kTunnelSteps = 21; // section 0 (interior) and up to 20 reinforcement sections
 inline constexpr int kTunnelRows = 10;  // luminaire rows 0..8 used, entry 9 reserved
@@ -156,6 +157,33 @@ static_assert(EndianMapValid(kTunnelTailEndianMap, sizeof(TunnelDef)) &&
                   offsetof(TunnelDef, steps) + sizeof(TunnelStep) * kTunnelSteps);
 
 extern TunnelDef TDEF;
+
+// Constant tables of the tunnel method.
+inline constexpr int kSpeedClasses = 7; // V < 40, < 60, < 80, < 100, < 120, < 140, >= 140 km/h
+inline constexpr int kDirections = 3;
+inline constexpr int kSectorKinds = 7;
+inline constexpr int kVisibilityClasses = 4;
+inline constexpr int kLightingSystems = 3;
+inline constexpr int kPavements = 8;      // entries of the road-surface table Qo
+inline constexpr int kAdrianSectors = 12; // sectors of 30 degrees
+inline constexpr int kAdrianRings = 9;    // ring slots read of the 12 stored
+inline constexpr int16_t kAdrianUnassigned = 255;
+// Braking friction by road condition (dry, wet) and speed class.
+extern const float Tfi[2][kSpeedClasses];
+// Contrast revealing coefficient per lighting system, cd/m2 per lx.
+extern const float Tqc[kLightingSystems];
+// Luminance of each sector kind of the approach-view diagram per driving direction, thousands of cd/m2.
+extern const float TinLum[kDirections][kSectorKinds];
+// Visibility per visibility class.
+extern const float TinVis[kVisibilityClasses];
+// Angles of the diagram's ten circles, degrees.
+extern const float TinTan[10];
+
+// Checks every field of t that is used as an index or a count: stepCount 0..20 (0 only in a
+// record never designed), thresholdSteps 0..stepCount - 1, direction, visibility, lightingSystem,
+// pavement and placeIndex within their tables, every sector code 0..6 or 255, and in the sections
+// in use a catalogue row from 1, rowsUsed 0..9 and rowOn flags 0/1. false with the reason.
+bool TunnelDef_CheckIndices(const TunnelDef &t, std::string *why);
 
 // Converts a section read from a file.
 void EndianCheck_TSP(TunnelStep *s);

@@ -156,23 +156,7 @@ public:
             return true;
         }
         const KeySpec &k = *spec(key);
-        std::string text = it->second;
-        for (char &c : text)
-            if (c == ',') c = '.';
-        double v = 0;
-        const char *end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || ptr != end || !std::isfinite(v))
-            return fail(key, "\"" + it->second + "\" is not a number", error);
-        if (k.kind == ValueKind::Whole && v != std::trunc(v))
-            return fail(key, "\"" + it->second + "\" is not a whole number", error);
-        if ((k.loOpen ? !(v > k.lo) : !(v >= k.lo)) || !(v <= k.hi))
-            return fail(key,
-                        "must be " + std::string(k.loOpen ? "above " : "from ") + FormatGeneral(k.lo, 7) +
-                            (k.loOpen ? " and at most " : " to ") + FormatGeneral(k.hi, 7),
-                        error);
-        *out = v;
-        return true;
+        return WizardParams_Number(p_, key, k.lo, k.hi, k.loOpen, k.kind == ValueKind::Whole, out, error);
     }
     bool whole(const char *key, int32_t def, int32_t *out, std::string *error, bool required = false) const {
         double v = 0;
@@ -210,11 +194,7 @@ public:
     }
 
     bool fail(const std::string &key, const std::string &what, std::string *error) const {
-        const auto line = p_.lines.find(key);
-        *error = p_.file +
-                 (line != p_.lines.end() ? ", line " + std::to_string(line->second) : std::string()) + ": " +
-                 key + " " + what;
-        return false;
+        return WizardParams_Fail(p_, key, what, error);
     }
     bool missing(const char *key, std::string *error) const {
         *error = p_.file + ": " + key + " is missing";
@@ -440,6 +420,37 @@ bool buildRoad(const Reader &r, WizardReport *report, std::string *error) {
 }
 
 } // namespace
+
+bool WizardParams_Fail(const WizardParams &p, const std::string &key, const std::string &what,
+                       std::string *error) {
+    const auto line = p.lines.find(key);
+    *error = p.file + (line != p.lines.end() ? ", line " + std::to_string(line->second) : std::string()) + ": " +
+             key + " " + what;
+    return false;
+}
+
+bool WizardParams_Number(const WizardParams &p, const std::string &key, double lo, double hi, bool loOpen,
+                         bool whole, double *out, std::string *error) {
+    const auto it = p.values.find(key);
+    if (it == p.values.end()) return true;
+    std::string text = it->second;
+    for (char &c : text)
+        if (c == ',') c = '.';
+    double v = 0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v))
+        return WizardParams_Fail(p, key, "\"" + it->second + "\" is not a number", error);
+    if (whole && v != std::trunc(v))
+        return WizardParams_Fail(p, key, "\"" + it->second + "\" is not a whole number", error);
+    if ((loOpen ? !(v > lo) : !(v >= lo)) || !(v <= hi))
+        return WizardParams_Fail(p, key,
+                                 "must be " + std::string(loOpen ? "above " : "from ") + FormatGeneral(lo, 7) +
+                                     (loOpen ? " and at most " : " to ") + FormatGeneral(hi, 7),
+                                 error);
+    *out = v;
+    return true;
+}
 
 bool WizardParams_Parse(const std::string &text, const std::string &name, WizardParams *out,
                         std::string *error) {

@@ -22,6 +22,14 @@ bool WizardParams_Read(const std::string &path, WizardParams *out, std::string *
 bool WizardParams_Parse(const std::string &text, const std::string &name, WizardParams *out,
                         std::string *error);
 
+// The number given for key, checked: a whole number when whole, from lo (above lo when loOpen) to
+// hi. A key not given leaves *out as it is. false with the reason (file, line, key) in *error.
+bool WizardParams_Number(const WizardParams &p, const std::string &key, double lo, double hi, bool loOpen,
+                         bool whole, double *out, std::string *error);
+// Puts "<file>, line N: <key> <what>" in *error and returns false.
+bool WizardParams_Fail(const WizardParams &p, const std::string &key, const std::string &what,
+                       std::string *error);
+
 // The wizards a parameter file can drive.
 enum class WizardKind { Room, Road, Area, CIE };
 std::optional<WizardKind> WizardKindNamed(const std::string &name);

@@ -148,6 +148,43 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
              const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
              Put<int16_t>(b, t + offsetof(TunnelDef, stepCount), 50);
          }},
+        // Fields used as indices by the tunnel's calculation, dialog and builder.
+        {"tunnel threshold sections not below the sections", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, thresholdSteps), 3);
+         }},
+        {"tunnel driving direction 3", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, direction), 3);
+         }},
+        {"tunnel visibility class 4", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, visibility), 4);
+         }},
+        {"tunnel lighting system -1", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, lightingSystem), -1);
+         }},
+        {"tunnel road surface 8", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, pavement), 8);
+         }},
+        {"tunnel sector code 7", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, adrian) + 2 * 13, 7);
+         }},
+        {"tunnel section on catalogue row 0", "ProjDamaged",
+         [](Bytes &b) {
+             const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
+             Put<int16_t>(b, t + offsetof(TunnelDef, steps) + 2 * sizeof(TunnelStep) + offsetof(TunnelStep, row),
+                          0);
+         }},
         {"tunnel luminance not finite", "ProjDamaged",
          [](Bytes &b) {
              const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;

@@ -158,6 +158,17 @@ TEST_F(StartDefaultsTest, TunnelSectionsAndKeysThatArePrefixesOfOthers) {
     EXPECT_FLOAT_EQ(TDEF.q0, Qo[TDEF.pavement]);
 }
 
+TEST_F(StartDefaultsTest, TunnelKeysThatWouldIndexOutsideTheirTablesAreNotTaken) {
+    // Catalogue rows count from 1; the threshold zone leaves at least one transition section.
+    readWith("TUrnf2\tZero\t0\t3\t0\t0\t100000000\nTUrnfN\t2\nTUinDv\t5\n");
+    EXPECT_EQ(TDEF.steps[2].row, 1);
+    EXPECT_STREQ(TDEF.steps[2].catalogue, "");
+    EXPECT_EQ(TDEF.stepCount, 2);
+    EXPECT_EQ(TDEF.thresholdSteps, 1);
+    std::string why;
+    EXPECT_TRUE(TunnelDef_CheckIndices(TDEF, &why)) << why;
+}
+
 TEST_F(StartDefaultsTest, TemplatesGetTheirFixedValues) {
     readWith("H_color\t-3\nS_color\t12\nL_color\t5\nL_thick\t2\nL_type_\t1\n");
     EXPECT_FLOAT_EQ(Hole[0].trsp, 0.0f); // opaque

@@ -1,0 +1,18 @@
+// Tunnel definition files of the headless `tunnel` command: "key = value" lines (the parameter
+// files of the headless wizards: '#' comments, numbers with a decimal point or comma whatever the
+// locale, every key known and given once). Keys not given keep the values of the definition the
+// file is applied to. The keys are listed in the README.
+#pragma once
+
+#include "tunnel/tdef.h"
+#include "wizards/wizardparams.h"
+
+#include <string>
+
+// Applies the parameters to *t and runs the luminance calculation on it. A value out of its range,
+// a section count out of range, or a definition the calculation refuses (a transition end at or
+// above 0.407 Lth, a speed of 0) gives false with the reason and leaves *t unchanged.
+bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *t, std::string *error);
+
+// The definition's figures, zones, sections and required luminance curve as "key: value" lines.
+std::string TunnelDef_Summary(const TunnelDef &t);

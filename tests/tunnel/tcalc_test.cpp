@@ -1,0 +1,179 @@
+// The tunnel luminance calculation: the method's reference figures, the staircase of sections,
+// and the inputs it refuses instead of producing infinite or undefined luminances.
+#include "tunnel/tcalc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A level dry road at 100 km/h, latitude 45, clear visibility, an unassigned diagram, lighting
+// system 1 and six sections of which two lie in the threshold zone.
+TunnelDef designed() {
+    TunnelDef t;
+    TunnelDef_StartupValues(&t);
+    t.speed = 100;
+    t.latitude = 45;
+    t.lightingSystem = 1;
+    t.ltrEnd = 2;
+    t.lin = 4;
+    t.stepCount = 6;
+    t.thresholdSteps = 2;
+    t.transitionExponent = 1;
+    t.firstStepExponent = 0;
+    return t;
+}
+
+bool sameRecord(const TunnelDef &a, const TunnelDef &b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(TunnelCalc, StoppingDistanceBySpeedRoadAndSpeedClass) {
+    struct Case {
+        float speed;
+        int16_t condition;
+        float expected; // m
+        float tolerance;
+    } cases[] = {
+        {100, 0, 145.25f, 0.01f}, // class 4, friction 0.40
+        {100, 1, 199.5f, 0.05f},  // wet: friction 0.25
+        {140, 0, 265.2f, 0.1f},   // 140 belongs to the last class (0.34), not to 0.36 (254.3 m)
+    };
+    for (const Case &c : cases) {
+        TunnelDef t = designed();
+        t.speed = c.speed;
+        t.roadCondition = c.condition;
+        ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0) << c.speed;
+        EXPECT_NEAR(t.stoppingDistance, c.expected, c.tolerance) << c.speed << " " << c.condition;
+    }
+}
+
+TEST(TunnelCalc, VeilsFromTheDiagramAndTheThresholdLuminanceByLightingSystem) {
+    TunnelDef t = designed();
+    ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+    EXPECT_EQ(t.lseq, 0.0f); // nothing assigned
+    EXPECT_EQ(t.lws, 0.0f);
+    EXPECT_EQ(t.lv, t.latm);
+    EXPECT_NEAR(t.lth, t.lv / 4.0451f, 1e-3f * t.lth);
+
+    t.lightingSystem = 2;
+    t.adrian[0][0] = 4; // 15 thousand cd/m2 seen from direction 0
+    t.adrian[5][8] = 6;
+    t.adrian[5][9] = 6; // ring slots above 8 are never read
+    ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+    EXPECT_NEAR(t.lseq, 0.51f * (15 + 2), 1e-4f);
+    EXPECT_NEAR(t.lws, 0.4f * t.lseq, 1e-5f);
+    EXPECT_NEAR(t.lth, t.lv / 4.6817f, 1e-3f * t.lth);
+
+    // A kept qc that is not positive is replaced as if it were not kept.
+    t.keepQc = 1;
+    t.qc = 0;
+    ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+    EXPECT_EQ(t.qc, 0.6f);
+    const double v = 100 / 3.6;
+    EXPECT_NEAR(t.transitionLength, (std::pow(t.lth / t.ltrEnd, 1 / 1.4) - 1.9) * v, 1e-3);
+    EXPECT_NEAR(t.thresholdSlope, (1 - std::pow(1.9, -1.4)) * t.lth / (0.5 * t.stoppingDistance), 1e-5);
+}
+
+TEST(TunnelCalc, SixSectionsTwoInTheThresholdZone) {
+    TunnelDef t = designed();
+    t.stoppingDistance = 100;
+    t.transitionLength = 200;
+    t.lth = 120;
+    t.thresholdSlope = 0.7f;
+    ASSERT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
+    const float ends[7] = {0, 301, 250, 200, 150, 100, 75};
+    for (int k = 0; k <= 6; ++k)
+        EXPECT_FLOAT_EQ(t.steps[k].xEnd, ends[k]) << k;
+    EXPECT_FLOAT_EQ(t.steps[6].lReq, 120);
+    EXPECT_FLOAT_EQ(t.steps[5].lReq, 120 - 25 * 0.7f);
+    const float time[5] = {0, 540, 360, 180, 0}; // u * 3.6 at the start of sections 1..4
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_NEAR(t.steps[k].lReq, 120 * std::pow(1.9 + time[k] / 100, -1.4), 1e-4) << k;
+    EXPECT_EQ(t.steps[0].lReq, 4.0f);
+}
+
+TEST(TunnelCalc, TransitionSectionsLengthenTowardsTheInteriorWithAHigherExponent) {
+    TunnelDef t = designed();
+    t.stoppingDistance = 100;
+    t.transitionLength = 200;
+    t.lth = 120;
+    t.thresholdSteps = 0;
+    t.stepCount = 4;
+    t.transitionExponent = 2;
+    t.firstStepExponent = 1;
+    ASSERT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
+    // The first increment is a^b = 2 times the others: s = 80, 120, 160, 200 of 200.
+    EXPECT_NEAR(t.steps[4].xEnd, 100 + 200 * 0.4 * 0.4, 1e-3);
+    EXPECT_NEAR(t.steps[3].xEnd, 100 + 200 * 0.6 * 0.6, 1e-3);
+    EXPECT_NEAR(t.steps[2].xEnd, 100 + 200 * 0.8 * 0.8, 1e-3);
+    EXPECT_NEAR(t.steps[1].xEnd, 301, 1e-3);
+    EXPECT_NEAR(t.steps[4].lReq, 120 * std::pow(1.9, -1.4), 1e-4); // no threshold section
+}
+
+TEST(TunnelCalc, RefusedInputsLeaveTheRecordUnchanged) {
+    struct Case {
+        const char *what;
+        void (*change)(TunnelDef &);
+        bool steps; // refused by the sections rather than the parameters
+    } cases[] = {
+        {"speed 0", [](TunnelDef &t) { t.speed = 0; }, false},
+        {"transition end at 0.41 Lth", [](TunnelDef &t) { t.ltrEnd = 0.41f * t.lth; }, false},
+        {"transition end 0", [](TunnelDef &t) { t.ltrEnd = 0; }, false},
+        {"no threshold luminance", [](TunnelDef &t) { t.latitude = 90, t.keepLatm = 1, t.latm = 0; }, false},
+        {"direction 3", [](TunnelDef &t) { t.direction = 3; }, false},
+        {"visibility class 4", [](TunnelDef &t) { t.visibility = 4; }, false},
+        {"lighting system 3", [](TunnelDef &t) { t.lightingSystem = 3; }, false},
+        {"road surface -1", [](TunnelDef &t) { t.pavement = -1; }, false},
+        {"sector code 7", [](TunnelDef &t) { t.adrian[2][3] = 7; }, false},
+        {"sector code 254", [](TunnelDef &t) { t.adrian[11][8] = 254; }, false},
+        {"21 sections", [](TunnelDef &t) { t.stepCount = 21; }, false},
+        {"no section", [](TunnelDef &t) { t.stepCount = 0, t.thresholdSteps = 0; }, true},
+        {"as many threshold sections as sections", [](TunnelDef &t) { t.thresholdSteps = 6; }, false},
+        {"section on catalogue row 0", [](TunnelDef &t) { t.steps[3].row = 0; }, false},
+        {"transition exponent 0", [](TunnelDef &t) { t.transitionExponent = 0; }, true},
+    };
+    for (const Case &c : cases) {
+        TunnelDef t = designed();
+        ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+        c.change(t);
+        const TunnelDef before = t;
+        std::string why;
+        const int32_t status = c.steps ? Tunnel_CalcStepsOf(&t, &why) : Tunnel_CalcParametersOf(&t, &why);
+        EXPECT_EQ(status, kTunnelCalcRefused) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+        EXPECT_TRUE(sameRecord(t, before)) << c.what;
+    }
+}
+
+TEST(TunnelCalc, ATypedTransitionEndNamesTheLimit) {
+    TunnelDef t = designed();
+    t.keepLth = 1;
+    t.lth = 100;
+    t.ltrEnd = 40.8f;
+    std::string why;
+    EXPECT_EQ(Tunnel_CalcParametersOf(&t, &why), kTunnelCalcRefused);
+    EXPECT_NE(why.find("40.714"), std::string::npos) << why;
+    t.ltrEnd = 40.6f;
+    EXPECT_EQ(Tunnel_CalcParametersOf(&t, &why), 0) << why;
+    EXPECT_GT(t.transitionLength, 0.0f);
+}
+
+TEST(TunnelCalc, LimitCurveFollowsTheZones) {
+    TunnelDef t = designed();
+    ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+    const auto curve = Tunnel_LimitCurve(t);
+    ASSERT_EQ(curve.size(), 1u + 10 + 31 + 1);
+    EXPECT_EQ(curve[1], std::make_pair(t.stoppingDistance / 2, t.lth));
+    EXPECT_NEAR(curve[11].second, t.lth * std::pow(1.9, -1.4), 1e-3);
+    EXPECT_NEAR(curve[41].second, t.ltrEnd, 1e-3 * t.ltrEnd); // the transition ends at ltrEnd
+    EXPECT_EQ(curve.back().second, t.lin);
+    for (std::size_t i = 1; i + 1 < curve.size(); ++i)
+        EXPECT_LE(curve[i].second, curve[i - 1].second) << i;
+    t.permanentOnly = 1;
+    EXPECT_TRUE(Tunnel_LimitCurve(t).empty());
+}
+
+} // namespace

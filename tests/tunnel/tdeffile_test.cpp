@@ -1,0 +1,88 @@
+// Tunnel definition files: keys over a default record, the calculation run on reading, and the
+// values refused with the file and line named and the record left as it was.
+#include "tunnel/tdeffile.h"
+
+#include "tunnel/tcalc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TunnelDef base() {
+    TunnelDef t;
+    TunnelDef_StartupValues(&t);
+    t.speed = 80;
+    t.latitude = 45;
+    t.ltrEnd = 2;
+    t.lin = 4;
+    t.stepCount = 4;
+    t.thresholdSteps = 1;
+    t.transitionExponent = 1;
+    return t;
+}
+
+bool read(const std::string &text, TunnelDef *t, std::string *error) {
+    WizardParams p;
+    return WizardParams_Parse(text, "def.txt", &p, error) && TunnelDef_ReadParams(p, t, error);
+}
+
+TEST(TunnelDefFile, ReadsTheKeysAndComputesTheSections) {
+    TunnelDef t = base();
+    std::string error;
+    ASSERT_TRUE(read("# a level dry road\n"
+                     "speed = 100\n"
+                     "road_condition = 0\n"
+                     "gradient = 0,0\n"
+                     "lighting_system = 2\n"
+                     "sections = 6\n"
+                     "threshold_sections = 2\n"
+                     "sector_0 = 4 - - - - - - - 6\n",
+                     &t, &error))
+        << error;
+    EXPECT_NEAR(t.stoppingDistance, 145.25f, 0.01f);
+    EXPECT_EQ(t.stepCount, 6);
+    EXPECT_EQ(t.adrian[0][0], 4);
+    EXPECT_EQ(t.adrian[0][1], kAdrianUnassigned);
+    EXPECT_EQ(t.adrian[0][8], 6);
+    EXPECT_NEAR(t.lseq, 0.51f * (15 + 2), 1e-4f);
+    EXPECT_FLOAT_EQ(t.steps[6].lReq, t.lth);
+    EXPECT_FLOAT_EQ(t.steps[5].xEnd, t.stoppingDistance);
+    EXPECT_FLOAT_EQ(t.steps[1].xEnd, t.stoppingDistance + t.transitionLength + 1);
+
+    const std::string summary = TunnelDef_Summary(t);
+    EXPECT_NE(summary.find("stopping_distance_m: 145.25\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("section 6: from 0.00 m to "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("section 0: from "), std::string::npos) << summary;
+}
+
+TEST(TunnelDefFile, RefusesWhatWouldMakeTheCalculationMeaningless) {
+    struct Case {
+        const char *text;
+        const char *said; // part of the message
+    } cases[] = {
+        {"speed = 0\n", "def.txt, line 1: speed must be above 0"},
+        {"speed = fast\n", "is not a number"},
+        {"keep_lth = 1\nlth = 100\ntransition_end = 50\n", "below the start of the transition curve"},
+        {"sections = 21\n", "line 1: sections must be from 1 to 20"},
+        {"sections = 3\nthreshold_sections = 3\n", "threshold_sections must be below the number of sections"},
+        {"direction = 3\n", "direction must be from 0 to 2"},
+        {"visibility = 1.5\n", "is not a whole number"},
+        {"sector_2 = 0 1 2 3 4 5 6 7 0\n", "\"7\" is not a sector kind"},
+        {"sector_2 = 0 1 2\n", "needs 9 ring codes"},
+        {"sector_12 = - - - - - - - - -\n", "is not a key of a tunnel definition"},
+        {"length = 500\n", "is not a key of a tunnel definition"},
+        {"transition_exponent = 0\n", "transition_exponent must be from 1"},
+    };
+    for (const Case &c : cases) {
+        TunnelDef t = base();
+        const TunnelDef before = t;
+        std::string error;
+        EXPECT_FALSE(read(c.text, &t, &error)) << c.text;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0) << c.text;
+    }
+}
+
+} // namespace
