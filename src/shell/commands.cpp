@@ -25,6 +25,7 @@
 #include "platform/application.h"
 #include "platform/menubar.h"
 #include "platform/windows.h"
+#include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -277,6 +278,11 @@ const CommandCase kCommands[] = {
     {FourCharCode("IGLR"),
      [] {
          GlareDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("ISET"),
+     [] {
+         IResultDlg();
          return kCommandNotHandled;
      }},
     {FourCharCode("ISDE"),

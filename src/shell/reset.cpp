@@ -33,6 +33,7 @@
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
 #include "report/reportsettings.h"
+#include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "results/modemap.h"
 #include "results/surfaceview.h"
@@ -108,6 +109,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(DialogFrame_Reset, kProgram),
     QRV_RESET(GlareDlg_Reset, kProgram),
     QRV_RESET(CalLightDlg_Reset, kProgram),
+    QRV_RESET(IResultDlg_Reset, kProgram),
     QRV_RESET(LuminThreshold_Reset, kProgram),
     QRV_RESET(ListDB_Free, kProgram),
     QRV_RESET(ProgDlg_Reset, kProgram),
