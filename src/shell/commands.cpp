@@ -5,6 +5,7 @@
 #include "calc/callight.h"
 #include "calc/pollution.h"
 #include "calc/resultgrids.h"
+#include "calc/sitedlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -295,6 +296,11 @@ const CommandCase kCommands[] = {
      [] {
          ChangeGridResolution(optionHeld() ? 0 : 1);
          return kHandled;
+     }},
+    {FourCharCode("OCTY"),
+     [] {
+         CityDlg();
+         return kCommandNotHandled;
      }},
     {FourCharCode("OGRD"), DoSnap2Grid},
     {FourCharCode("OSNP"), DoSnap2Objects},
