@@ -230,6 +230,24 @@ int SunDayOfYear(int32_t month, int32_t day) {
     return n;
 }
 
+int SunMonthLength(int32_t month) {
+    return month >= 1 && month <= 12 ? kMonthLength[month - 1] : 0;
+}
+
+bool ReadPlaceNames(std::vector<std::string> *names) {
+    names->clear();
+    PlacesFile file;
+    if (OpenServFile(kServPlaces, &file.f) != noErr) return false;
+    std::string line;
+    for (int32_t n = 2; n <= NCity; ++n) {
+        if (std::fseek(file.f, cityOff[n], SEEK_SET) != 0 ||
+            ServFile_ReadLine(file.f, line, sizeof(PlaceRecord::Name) - 1) != noErr)
+            line.clear();
+        names->push_back(nameField(line));
+    }
+    return true;
+}
+
 const std::string &ReadfClima_LastError() {
     return lastError;
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The site: 276 bytes, stored whole in project files and the undo snapshot.
 struct PlaceRecord {
@@ -77,6 +78,11 @@ int SunDayOfYear(int32_t month, int32_t day);
 // Returns 1 when read; 0 when the places file is not available or the record is damaged (a stop
 // alert "PlacesBad", the reason in ReadfClima_LastError()): both records are then unchanged.
 int ReadfClima(SunRecord *sun, PlaceRecord *place);
+// The city names of records 2 .. NCity of the places file, in file order (record 1 is the site
+// when no city is chosen and is not offered); false when the file is not available.
+bool ReadPlaceNames(std::vector<std::string> *names);
+// Days in a month (1 .. 12) of a year of 365 days; 0 for a month out of range.
+int SunMonthLength(int32_t month);
 // What made the last ReadfClima fail ("file, line n: reason"), or "" after a success.
 const std::string &ReadfClima_LastError();
 

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -313,6 +314,24 @@ std::vector<std::string> popupItems(WindowRef w, ControlID c) {
         for (int i = 0; i < combo->count(); ++i)
             items.push_back(combo->itemText(i).toStdString());
     return items;
+}
+
+namespace {
+QStandardItem *popupItem(WindowRef w, ControlID c, int32_t item) {
+    auto *combo = qobject_cast<QComboBox *>(findControl(w, c));
+    if (combo == nullptr || item < 1 || item > combo->count()) return nullptr;
+    auto *model = qobject_cast<QStandardItemModel *>(combo->model());
+    return model == nullptr ? nullptr : model->item(item - 1);
+}
+} // namespace
+
+void setPopupItemEnabled(WindowRef w, ControlID c, int32_t item, bool enabled) {
+    if (QStandardItem *it = popupItem(w, c, item)) it->setEnabled(enabled);
+}
+
+bool popupItemEnabled(WindowRef w, ControlID c, int32_t item) {
+    const QStandardItem *it = popupItem(w, c, item);
+    return it != nullptr && it->isEnabled();
 }
 
 void setPopupSwatches(WindowRef w, ControlID c, const std::vector<RGBColor> &colours) {

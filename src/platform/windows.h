@@ -162,6 +162,9 @@ void setPopupItems(WindowRef w, ControlID c, const std::vector<std::string> &ite
 std::vector<std::string> popupItems(WindowRef w, ControlID c);
 // Gives item i of a pop-up a colour swatch of colours[i] (the palette pop-ups).
 void setPopupSwatches(WindowRef w, ControlID c, const std::vector<RGBColor> &colours);
+// Item (1-based) of a pop-up offered or greyed out; an item out of range is ignored (false).
+void setPopupItemEnabled(WindowRef w, ControlID c, int32_t item, bool enabled);
+bool popupItemEnabled(WindowRef w, ControlID c, int32_t item);
 void setControlVisible(WindowRef w, ControlID c, bool visible);
 bool controlVisible(WindowRef w, ControlID c); // shown on its own account, even in a hidden window
 void setControlEnabled(WindowRef w, ControlID c, bool enabled);

@@ -5,6 +5,7 @@
 #include "calc/callight.h"
 #include "calc/pollution.h"
 #include "calc/resultgrids.h"
+#include "calc/sitedlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -26,6 +27,7 @@
 #include "platform/application.h"
 #include "platform/menubar.h"
 #include "platform/windows.h"
+#include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -282,6 +284,11 @@ const CommandCase kCommands[] = {
          GlareDlg();
          return kCommandNotHandled;
      }},
+    {FourCharCode("ISET"),
+     [] {
+         IResultDlg();
+         return kCommandNotHandled;
+     }},
     {FourCharCode("ISDE"),
      [] {
          View ^= 0x10; // the plan seen from the other side
@@ -292,6 +299,11 @@ const CommandCase kCommands[] = {
      [] {
          ChangeGridResolution(optionHeld() ? 0 : 1);
          return kHandled;
+     }},
+    {FourCharCode("OCTY"),
+     [] {
+         CityDlg();
+         return kCommandNotHandled;
      }},
     {FourCharCode("OGRD"), DoSnap2Grid},
     {FourCharCode("OSNP"), DoSnap2Objects},

@@ -12,6 +12,7 @@
 #include "calc/resultgrids.h"
 #include "calc/shoot.h"
 #include "calc/site.h"
+#include "calc/sitedlg.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
@@ -33,6 +34,7 @@
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
 #include "report/reportsettings.h"
+#include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "results/modemap.h"
 #include "results/surfaceview.h"
@@ -108,6 +110,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(DialogFrame_Reset, kProgram),
     QRV_RESET(GlareDlg_Reset, kProgram),
     QRV_RESET(CalLightDlg_Reset, kProgram),
+    QRV_RESET(IResultDlg_Reset, kProgram),
+    QRV_RESET(CityDlg_Reset, kProgram),
     QRV_RESET(LuminThreshold_Reset, kProgram),
     QRV_RESET(ListDB_Free, kProgram),
     QRV_RESET(ProgDlg_Reset, kProgram),
