@@ -2,6 +2,7 @@
 #include "wizards/wizardparams.h"
 
 #include "calc/calcsettings.h"
+#include "calc/roadglare.h"
 #include "dialogs/dialogframe.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
