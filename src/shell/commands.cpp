@@ -36,6 +36,7 @@
 #include "support/prefs.h"
 #include "support/unicode.h"
 #include "view/view.h"
+#include "wizards/roaddlg.h"
 #include "wizards/roomdlg.h"
 
 #include <cmath>
@@ -320,6 +321,11 @@ const CommandCase kCommands[] = {
     {FourCharCode("NRRM"),
      [] {
          RoomDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("NSTR"),
+     [] {
+         RoadDlg();
          return kCommandNotHandled;
      }},
 };
