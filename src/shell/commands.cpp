@@ -41,6 +41,7 @@
 #include "view/grid.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
+#include "wizards/roaddlg.h"
 #include "wizards/roomdlg.h"
 
 #include <cmath>
@@ -335,6 +336,11 @@ const CommandCase kCommands[] = {
     {FourCharCode("NRRM"),
      [] {
          RoomDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("NSTR"),
+     [] {
+         RoadDlg();
          return kCommandNotHandled;
      }},
     // The options palette's toggles (a button is pressed while its setting is on).

@@ -1,0 +1,311 @@
+// The road wizard's dialog.
+#include "wizards/roaddlg.h"
+
+#include "calc/calcsettings.h"
+#include "calc/roadglare.h"
+#include "dialogs/dialogframe.h"
+#include "elementi/sources.h"
+#include "persist/undo.h"
+#include "photometry/catalogue.h"
+#include "shell/alerts.h"
+#include "shell/commands.h"
+#include "support/prefs.h"
+#include "support/strings.h"
+#include "support/textfile.h"
+#include "support/units.h"
+#include "view/view.h"
+#include "wizards/projecttexts.h"
+#include "wizards/rdef.h"
+#include "wizards/roadbuild.h"
+#include "wizards/wizardmodel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+int32_t (*RoadDlg_SweepHook)() = nullptr;
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+using platform::WindowRef;
+
+const ControlID kLanes = controlID("ncor", 4);
+const ControlID kSpacing = controlID("dist", 5);
+const ControlID kHeight = controlID("alte", 6);
+const ControlID kBandBeyond = controlID("mar1", 7); // walk2
+const ControlID kBandEdge = controlID("mar2", 8);   // walk1
+const ControlID kOverhang = controlID("sbra", 9);
+const ControlID kTilt = controlID("tilt", 10);
+const ControlID kLayout = controlID("disp", 11);
+const ControlID kStandard = controlID("norm", 12);
+const ControlID kCatName = controlID("catn", 14);
+const ControlID kSurface = controlID("user", 15);
+const ControlID kGlare = controlID("glar", 16);
+const ControlID kDriverAge = controlID("dage", 20);
+const ControlID kLaneWidth = controlID("lcor", 21);
+const ControlID kAgent = controlID("agnt", 22);
+const ControlID kCustomer = controlID("cust", 23);
+const ControlID kReference = controlID("refr", 24);
+const ControlID kQ0 = controlID("qoet", 25);
+
+constexpr uint32_t kCommandSweep = platform::fourCharCode("optm");
+// Exit code of the dialog when the sweep is to run.
+constexpr int32_t kExitSweep = 3;
+// The q0 table entry a typed q0 is kept in.
+constexpr int kTypedQoEntry = 2;
+// Driver ages the glare age factor is defined for (as the preference accepts them).
+constexpr int32_t kDriverAgeMin = 1;
+constexpr int32_t kDriverAgeMax = 120;
+
+// A swept parameter as minimum, maximum and step.
+struct Triple {
+    float min = 0, max = 0, step = 0;
+};
+
+std::string tripleText(float min, float max, float step, float scale) {
+    return FormatFixed(static_cast<double>(min) * scale, 0) + "/" +
+           FormatFixed(static_cast<double>(max) * scale, 0) + "/" +
+           FormatFixed(static_cast<double>(step) * scale, 0);
+}
+
+// "min/max/step" with a decimal comma or point; parts that are missing stay 0. false when a part
+// is not a finite number once scaled.
+bool readTriple(WindowRef w, ControlID c, float scale, Triple *out) {
+    const std::string text = platform::controlText(w, c);
+    float *parts[] = {&out->min, &out->max, &out->step};
+    *out = Triple{};
+    std::size_t at = 0;
+    for (float *part : parts) {
+        if (at > text.size()) break;
+        std::size_t end = text.find('/', at);
+        if (end == std::string::npos) end = text.size();
+        const float v = ChgVirgola(text.substr(at, end - at).c_str()) * scale;
+        if (!std::isfinite(v)) return false;
+        *part = v;
+        at = end + 1;
+    }
+    return true;
+}
+
+// Control characters (a typed TAB or line end) would break the line of the preferences file the
+// text is kept in.
+bool hasControlCharacter(const std::string &text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+int32_t popupItem(WindowRef w, ControlID c) {
+    return platform::controlValue(w, c);
+}
+
+void showPopup(WindowRef w, ControlID c, int32_t item) {
+    const int32_t items = platform::controlMaximum(w, c);
+    platform::setControlValue(w, c, std::clamp(item, 1, std::max(items, 1)));
+}
+
+void setPref(const char *key, const std::string &value) {
+    (void)SetPrefString(key, value.c_str()); // without a preferences file nothing is kept
+}
+
+std::string prefNumber(float v) {
+    return FormatGeneral(static_cast<double>(v), 7);
+}
+
+void storeTriple(const char *minKey, const char *maxKey, const char *stepKey, const Triple &t) {
+    setPref(minKey, prefNumber(t.min));
+    setPref(maxKey, prefNumber(t.max));
+    setPref(stepKey, prefNumber(t.step));
+}
+
+// What OK reads, checked whole before anything is stored.
+struct Accepted {
+    RoadDef def;
+    std::string lanesText;
+    Triple dist, height, shelf, tilt;
+    char agent[kProjectTextSize], customer[kProjectTextSize], reference[kProjectTextSize];
+};
+
+// Reads and checks every field. The first field refused gets the focus with its text selected
+// and a beep; nothing has been stored then.
+bool readFields(WindowRef w, Accepted *a) {
+    const auto refuse = [w](ControlID c) {
+        DlgRefuseField(w, c, true);
+        return false;
+    };
+    RoadDef &d = a->def;
+    d = RDEF;
+    DlgGetText(w, kAgent, a->agent, sizeof a->agent);
+    DlgGetText(w, kCustomer, a->customer, sizeof a->customer);
+    DlgGetText(w, kReference, a->reference, sizeof a->reference);
+
+    a->lanesText = platform::controlText(w, kLanes);
+    d.laneN = DlgGetInt(w, kLanes);
+    if (d.laneN < 1 || hasControlCharacter(a->lanesText)) return refuse(kLanes);
+    d.laneW = DlgGetLength(w, kLaneWidth);
+    if (!(d.laneW > 0)) return refuse(kLaneWidth);
+    if (!readTriple(w, kSpacing, unit2cm, &a->dist) || !(a->dist.min > 0)) return refuse(kSpacing);
+    if (!readTriple(w, kHeight, unit2cm, &a->height) || !(a->height.min > 0)) return refuse(kHeight);
+    d.walk2 = DlgGetLength(w, kBandBeyond);
+    d.walk1 = DlgGetLength(w, kBandEdge);
+    if (!std::isfinite(d.walk2)) return refuse(kBandBeyond);
+    if (!std::isfinite(d.walk1)) return refuse(kBandEdge);
+    if (!readTriple(w, kOverhang, unit2cm, &a->shelf) || a->shelf.min < 0) return refuse(kOverhang);
+    if (!readTriple(w, kTilt, 1.0f, &a->tilt) || a->tilt.min < 0) return refuse(kTilt);
+    d.layout = popupItem(w, kLayout) - 1;
+    d.standard = popupItem(w, kStandard) - 1;
+    d.type = popupItem(w, kSurface) - 1;
+    d.glare = popupItem(w, kGlare);
+    d.driverAge = DlgGetInt(w, kDriverAge);
+    if (d.driverAge < kDriverAgeMin || d.driverAge > kDriverAgeMax) return refuse(kDriverAge);
+    d.qo = DlgGetFloat(w, kQ0);
+    if (!(d.qo > 0)) return refuse(kQ0);
+
+    d.distMin = d.dist = a->dist.min, d.distMax = a->dist.max, d.distStep = a->dist.step;
+    d.heightMin = d.height = a->height.min, d.heightMax = a->height.max, d.heightStep = a->height.step;
+    d.shelfMin = d.shelf = a->shelf.min, d.shelfMax = a->shelf.max, d.shelfStep = a->shelf.step;
+    d.tiltMin = d.tilt = a->tilt.min, d.tiltMax = a->tilt.max, d.tiltStep = a->tilt.step;
+    const char *why = nullptr;
+    if (!Road_CheckDefinition(d, &why)) return refuse(kLaneWidth);
+    return true;
+}
+
+// The accepted values into the road definition, the q0 table, the project texts and the
+// preferences.
+void store(const Accepted &a) {
+    RDEF = a.def;
+    Qo[kTypedQoEntry] = a.def.qo;
+    DriverAge = a.def.driverAge;
+    ProjectTexts_Set(Agent, a.agent);
+    ProjectTexts_Set(Customer, a.customer);
+    ProjectTexts_Set(Reference, a.reference);
+    setPref("R_lanen", a.lanesText);
+    setPref("R_lanew", prefNumber(RDEF.laneW));
+    storeTriple("R_dpmin", "R_dpmax", "R_dpstp", a.dist);
+    storeTriple("R_hpmin", "R_hpmax", "R_hpstp", a.height);
+    setPref("R_dpola", prefNumber(RDEF.walk2));
+    setPref("R_dedpo", prefNumber(RDEF.walk1));
+    storeTriple("R_shmin", "R_shmax", "R_shstp", a.shelf);
+    setPref("R_tlmin", FormatFixed(a.tilt.min, 0));
+    setPref("R_tlmax", FormatFixed(a.tilt.max, 0));
+    setPref("R_tlstp", FormatFixed(a.tilt.step, 0));
+    setPref("R_layou", std::to_string(RDEF.layout));
+    setPref("R_norma", std::to_string(RDEF.standard));
+    setPref("R_type_", std::to_string(RDEF.type));
+    setPref("R_glare", std::to_string(RDEF.glare));
+    setPref("R_drage", std::to_string(RDEF.driverAge));
+}
+
+// OK and the sweep button: every field checked first, then the project cleared (the user may keep
+// it at the question about unsaved changes: the dialog stays open and nothing is stored), then
+// the values stored.
+void accept(WindowRef w, int32_t exitCode) {
+    Accepted a{};
+    if (!readFields(w, &a)) return;
+    if (Wizard_NewProject() == 0) return;
+    store(a);
+    DlgQuit(w, exitCode);
+}
+
+// The working luminaire: the template's, or row 0 of the current catalogue when the template
+// names none. false when its candela table cannot be allocated.
+bool prepareLuminaire() {
+    Sorg_Flush(&tSorg);
+    if (Sorg_Init(&tSorg) != 1) return false;
+    SorgToSorg(&Sorg[0], &tSorg, kSorgAll);
+    if (tSorg.CATname[0] == 0) {
+        char name[kPrefValueSize] = "";
+        (void)GetPrefString("F_sgnam", name);
+        if (name[0] == 0 || Sorg_Load(name, 0, &tSorg) != noErr)
+            SysBeep();
+        else
+            CopyTextField(RDEF.catName, tSorg.CATname, sizeof RDEF.catName);
+    }
+    return true;
+}
+
+} // namespace
+
+void RoadDlg_Fill(WindowRef w) {
+    showPopup(w, kLayout, RDEF.layout + 1);
+    showPopup(w, kStandard, RDEF.standard + 1);
+    showPopup(w, kSurface, RDEF.type + 1);
+    showPopup(w, kGlare, RDEF.glare);
+    DlgSetInt(w, kLanes, RDEF.laneN);
+    DlgSetLength(w, kLaneWidth, RDEF.laneW, 0);
+    platform::setControlText(w, kSpacing, tripleText(RDEF.distMin, RDEF.distMax, RDEF.distStep, cm2unit));
+    platform::setControlText(w, kHeight,
+                             tripleText(RDEF.heightMin, RDEF.heightMax, RDEF.heightStep, cm2unit));
+    DlgSetLength(w, kBandBeyond, RDEF.walk2, 0);
+    DlgSetLength(w, kBandEdge, RDEF.walk1, 0);
+    platform::setControlText(w, kOverhang, tripleText(RDEF.shelfMin, RDEF.shelfMax, RDEF.shelfStep, cm2unit));
+    platform::setControlText(w, kTilt, tripleText(RDEF.tiltMin, RDEF.tiltMax, RDEF.tiltStep, 1.0f));
+    DlgSetInt(w, kDriverAge, RDEF.driverAge);
+    DlgSetText(w, kAgent, Agent);
+    DlgSetText(w, kCustomer, Customer);
+    DlgSetText(w, kReference, Reference);
+    DlgSetFloat(w, kQ0, RDEF.qo, 2);
+    DlgSetText(w, kCatName, RDEF.catName);
+}
+
+int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
+    if (e.kind != platform::WindowEventKind::Command) return platform::eventNotHandledErr;
+    const uint32_t c = e.command;
+    if (c == platform::fourCharCode("disp")) {
+        RDEF.layout = popupItem(w, kLayout) - 1;
+        return noErr;
+    }
+    if (c == platform::fourCharCode("user")) {
+        RDEF.type = std::clamp(popupItem(w, kSurface) - 1, 0, 1);
+        RDEF.qo = Qo[RDEF.type];
+        DlgSetFloat(w, kQ0, RDEF.qo, 3);
+        return noErr;
+    }
+    if (c == kCommandSweep) {
+        if (RoadDlg_SweepHook == nullptr) {
+            CommandNotAvailable(kCommandSweep);
+            return noErr;
+        }
+        accept(w, kExitSweep);
+        return noErr;
+    }
+    if (c == platform::kCommandOK) {
+        accept(w, 1);
+        return noErr;
+    }
+    return platform::eventNotHandledErr;
+}
+
+int32_t RoadDlg_RunSweep() {
+    if (RoadDlg_SweepHook == nullptr) {
+        CommandNotAvailable(kCommandSweep);
+        return 0;
+    }
+    return RoadDlg_SweepHook();
+}
+
+int32_t RoadDlg() {
+    if (!prepareLuminaire()) return 0;
+    DialogSpec dialog;
+    dialog.windowName = "ROAD";
+    dialog.handler = RoadDlg_EventHandle;
+    dialog.fill = RoadDlg_Fill;
+    dialog.focus = kLaneWidth;
+    const int32_t exit = DlgRun(dialog);
+    if (exit == kExitSweep) {
+        RoadDlg_RunSweep();
+        return 1;
+    }
+    if (exit != 1) {
+        Sorg_Flush(&tSorg);
+        return 2;
+    }
+    SaveUndoFile();
+    Road_PrepareFaceTemplate(RDEF);
+    if (Road_BuildModel(&RDEF) != kRoadBuilt) SysBeep();
+    Sorg_Flush(&tSorg);
+    Wizard_FinishModel();
+    DrawView(View, 1);
+    return 1;
+}

@@ -1,0 +1,28 @@
+// The road wizard's dialog "ROAD": luminaire layout, lighting standard, road surface and its q0,
+// glare set-up, lanes and lane width, the swept spacing, mounting height, overhang and tilt (each
+// minimum/maximum/step), the side bands, the driver age and the project texts. Every field is
+// checked before anything changes: a refused OK keeps the dialog open on the field to mend and
+// leaves the road definition, the q0 table and the preferences as they were. An accepted OK
+// replaces the project by the road at the sweep minima (one undo step back to the empty project);
+// the optimisation button hands the checked definition to the sweep instead.
+#pragma once
+
+#include "platform/windows.h"
+
+#include <cstdint>
+
+// Runs the dialog: 1 when the road was built or the sweep ran, 2 when cancelled, 0 when the working
+// luminaire record cannot be prepared (nothing is shown).
+int32_t RoadDlg();
+
+// The dialog's event handler (commands and the close box).
+int32_t RoadDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &e);
+
+// Fills the controls of an open "ROAD" window from RDEF, the q0 and the project texts.
+void RoadDlg_Fill(platform::WindowRef w);
+
+// The optimisation sweep the 'optm' button starts on the accepted definition; none linked yet.
+// While it is null the button answers that the command is not available and changes nothing.
+extern int32_t (*RoadDlg_SweepHook)();
+// What the button runs after the dialog closed: the sweep through the hook.
+int32_t RoadDlg_RunSweep();

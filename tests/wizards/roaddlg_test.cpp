@@ -1,0 +1,175 @@
+// The road wizard's dialog: the definition shown at opening, OK building the road at the sweep
+// minima in one undo step, every refused field keeping the dialog open on that field with the
+// project, the road definition and the q0 table untouched, Cancel keeping the project, and the
+// optimisation button answering that the sweep is not there yet.
+#include "wizards/roaddlg.h"
+
+#include "../elementi/model_fixture.h"
+#include "calc/calcsettings.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "wizards/projecttexts.h"
+#include "wizards/rdef.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "ROAD";
+const ControlID kLanes = controlID("ncor", 4);
+const ControlID kSpacing = controlID("dist", 5);
+const ControlID kHeight = controlID("alte", 6);
+const ControlID kOverhang = controlID("sbra", 9);
+const ControlID kTilt = controlID("tilt", 10);
+const ControlID kSurface = controlID("user", 15);
+const ControlID kDriverAge = controlID("dage", 20);
+const ControlID kLaneWidth = controlID("lcor", 21);
+const ControlID kQ0 = controlID("qoet", 25);
+
+class RoadDlgTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        RDEF = RoadDef{};
+        RDEF.type = 1;
+        RDEF.layout = 0;
+        RDEF.glare = 1;
+        RDEF.laneN = 2;
+        RDEF.laneW = 350;
+        RDEF.walk1 = 100;
+        RDEF.walk2 = 150;
+        RDEF.driverAge = 23;
+        RDEF.qo = 0.07f;
+        RDEF.distMin = RDEF.dist = 3000;
+        RDEF.heightMin = RDEF.height = 1000;
+        RDEF.tiltMax = 15, RDEF.tiltStep = 5;
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        ModelTest::TearDown();
+    }
+};
+
+TEST_F(RoadDlgTest, TheDefinitionIsShownAtOpening) {
+    platform::WindowRef w = platform::createWindow(kWindow);
+    ASSERT_NE(w, nullptr);
+    RoadDlg_Fill(w);
+    EXPECT_EQ(platform::controlText(w, kLanes), "2");
+    EXPECT_EQ(platform::controlText(w, kLaneWidth), "350");
+    EXPECT_EQ(platform::controlText(w, kSpacing), "3000/0/0");
+    EXPECT_EQ(platform::controlText(w, kHeight), "1000/0/0");
+    EXPECT_EQ(platform::controlText(w, kTilt), "0/15/5");
+    EXPECT_EQ(platform::controlText(w, kDriverAge), "23");
+    EXPECT_EQ(platform::controlText(w, kQ0), "0.07");
+    EXPECT_EQ(platform::controlValue(w, kSurface), 2);
+    platform::disposeWindow(w);
+}
+
+TEST_F(RoadDlgTest, OKBuildsTheRoadAtTheSweepMinimaInOneUndoStep) {
+    platform::inject::type(kWindow, kSpacing, "1500/3500/500");
+    platform::inject::type(kWindow, kOverhang, "0/100/25");
+    platform::inject::type(kWindow, kQ0, "0,08");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(RoadDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_FLOAT_EQ(RDEF.distMin, 1500);
+    EXPECT_FLOAT_EQ(RDEF.distMax, 3500);
+    EXPECT_FLOAT_EQ(RDEF.distStep, 500);
+    EXPECT_FLOAT_EQ(RDEF.dist, 1500);
+    EXPECT_FLOAT_EQ(RDEF.shelfMax, 100);
+    EXPECT_FLOAT_EQ(RDEF.qo, 0.08f);
+    EXPECT_FLOAT_EQ(Qo[2], 0.08f);
+    EXPECT_GE(NFace, 1);
+    EXPECT_GE(NSorg, 1);
+    EXPECT_EQ(Changed, 1);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+// Each refused value: the dialog stays open with the field's whole text selected; the project is
+// not cleared, and neither the road definition nor the q0 table takes any value of this OK.
+TEST_F(RoadDlgTest, ARefusedFieldChangesNothingAndKeepsItsFocus) {
+    const struct Case {
+        ControlID field;
+        const char *text;
+    } cases[] = {
+        {kLanes, "0"},        {kLanes, "3\tlanes"}, {kLanes, "3\rx"},        {kLaneWidth, "0"},
+        {kSpacing, "0/10/2"}, {kHeight, "-1/0/0"},  {kOverhang, "-50/0/25"}, {kTilt, "-5/10/5"},
+        {kDriverAge, "0"},    {kQ0, "0"},           {kQ0, "-0,1"},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+        const RoadDef before = RDEF;
+        const float typedQo = Qo[2];
+        platform::WindowRef w = platform::createWindow(kWindow);
+        ASSERT_NE(w, nullptr);
+        RoadDlg_Fill(w);
+        platform::setControlText(w, kLaneWidth, "420"); // a valid change that must not be kept
+        platform::setControlText(w, c.field, c.text);
+        platform::WindowEvent ok;
+        ok.command = platform::kCommandOK;
+        RoadDlg_EventHandle(w, ok);
+        int32_t start = -1, end = -1;
+        platform::textSelection(w, c.field, &start, &end);
+        EXPECT_EQ(start, 0) << c.text;
+        EXPECT_EQ(end, static_cast<int32_t>(platform::controlText(w, c.field).size())) << c.text;
+        EXPECT_EQ(NFace, 1) << c.text;
+        EXPECT_EQ(std::memcmp(&before, &RDEF, sizeof RDEF), 0) << c.text;
+        EXPECT_EQ(Qo[2], typedQo) << c.text;
+        platform::disposeWindow(w);
+        TearDown();
+    }
+}
+
+TEST_F(RoadDlgTest, ARefusedValueCanBeMendedInTheOpenDialog) {
+    platform::inject::type(kWindow, kTilt, "-5/10/5");
+    platform::inject::command(kWindow, platform::kCommandOK); // refused: beep, stays open
+    platform::inject::type(kWindow, kTilt, "0/10/2");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(RoadDlg(), 1);
+    EXPECT_EQ(BeepCount(), 2); // no catalogue to preview at opening, then the refused tilt
+    EXPECT_FLOAT_EQ(RDEF.tiltMin, 0);
+    EXPECT_FLOAT_EQ(RDEF.tiltMax, 10);
+    EXPECT_FLOAT_EQ(RDEF.tiltStep, 2);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+TEST_F(RoadDlgTest, CancelKeepsTheProject) {
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    const RoadDef before = RDEF;
+    platform::inject::type(kWindow, kLaneWidth, "900");
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(RoadDlg(), 2);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(std::memcmp(&before, &RDEF, sizeof RDEF), 0);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+}
+
+TEST_F(RoadDlgTest, ChoosingTheSurfaceShowsItsQ0) {
+    platform::WindowRef w = platform::createWindow(kWindow);
+    ASSERT_NE(w, nullptr);
+    RoadDlg_Fill(w);
+    platform::WindowEvent surface;
+    surface.command = platform::fourCharCode("user");
+    platform::setControlValue(w, kSurface, 2);
+    RoadDlg_EventHandle(w, surface);
+    EXPECT_EQ(platform::controlText(w, kQ0), "0.070");
+    platform::setControlValue(w, kSurface, 1);
+    RoadDlg_EventHandle(w, surface);
+    EXPECT_EQ(platform::controlText(w, kQ0), "0.100");
+    EXPECT_EQ(RDEF.type, 0);
+    platform::disposeWindow(w);
+}
+
+} // namespace
