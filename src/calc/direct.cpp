@@ -331,14 +331,11 @@ float playingFieldVeil() {
 void SorgCopyFrame(const SORG &s, int32_t k, Point3D *origin, Point3D *aim, Point3D *orientation) {
     const Point3D b0 = WorldPointOrOrigin(s.Bn0), b1 = WorldPointOrOrigin(s.Bn1), b2 = WorldPointOrOrigin(s.Bn2);
     const float dx = b2.x - b0.x, dy = b2.y - b0.y;
-    const Point3D &off = symbeamP[k - 1];
-    const Point3D m = SorgMirror(Point3D{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ}, k);
-    const Point3D o{m.x + off.x, m.y + off.y, m.z + off.z};
+    const Point3D o = SorgMirrorMoved(Point3D{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ}, k);
     *origin = o;
     *aim = SorgMirror(b1, k);
     if (SorgSymType == 0) {
-        const Point3D m2 = SorgMirror(b2, k);
-        *orientation = Point3D{m2.x + off.x, m2.y + off.y, m2.z + off.z};
+        *orientation = SorgMirrorMoved(b2, k);
     } else if (k == 1) {
         *orientation = Point3D{o.x - dx, o.y + dy, o.z};
     } else if (k == 2) {

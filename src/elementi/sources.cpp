@@ -1,6 +1,7 @@
 // Luminaire placement table: field-group copy, comparison, deletion and the model index.
 #include "elementi/sources.h"
 
+#include "dialogs/dialogsettings.h"
 #include "elementi/grup.h"
 #include "elementi/objects.h"
 #include "input/gridres.h"
@@ -136,6 +137,12 @@ Point3D SorgMirror(const Point3D &p, int32_t k) {
     if (k & kSymMirrorY) m.y = -m.y;
     if (k & kSymMirrorX) m.x = -m.x;
     return m;
+}
+
+Point3D SorgMirrorMoved(const Point3D &p, int32_t k) {
+    const Point3D m = SorgMirror(p, k);
+    const Point3D &off = symbeamP[k - 1];
+    return Point3D{m.x + off.x, m.y + off.y, m.z + off.z};
 }
 
 void KillSorg(int32_t i) {

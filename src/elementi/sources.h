@@ -77,6 +77,9 @@ inline bool SorgHasCopy(const SORG &s, int32_t k) {
 }
 // p mirrored for copy k (1, 2, 3), without the copy's offset.
 Point3D SorgMirror(const Point3D &p, int32_t k);
+// p mirrored for copy k (1, 2, 3) and moved by the copy's offset symbeamP[k - 1]: where the copy's
+// position lies when p is the placement's.
+Point3D SorgMirrorMoved(const Point3D &p, int32_t k);
 
 // ---- Building (sorgbuild.cpp) ----
 

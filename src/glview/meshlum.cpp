@@ -25,9 +25,7 @@ namespace {
 // World point p of copy k: itself for k 0, else mirrored and moved as the calculation does.
 Point3D copyPoint(const Point3D &p, int32_t k) {
     if (k < 1 || k > 3) return p;
-    const Point3D m = SorgMirror(p, k);
-    const Point3D &off = symbeamP[k - 1];
-    return Point3D{m.x + off.x, m.y + off.y, m.z + off.z};
+    return SorgMirrorMoved(p, k);
 }
 
 // The Newell normal of a closed chain.

@@ -219,11 +219,7 @@ void luminaireSymbols(platform::Canvas &c, const Sys3D &frame, int32_t s, PlanLa
     static constexpr const char *kSuffix[3] = {"x", "y", "o"};
     for (int32_t k = 1; k <= 3; ++k) {
         if (!SorgHasCopy(l, k)) continue;
-        const Point3D &shift = symbeamP[k - 1];
-        Point3D Pk = SorgMirror(P, k), Rk = SorgMirror(R, k);
-        const Point3D Tk = SorgMirror(T, k);
-        Pk = Point3D{Pk.x + shift.x, Pk.y + shift.y, Pk.z + shift.z};
-        Rk = Point3D{Rk.x + shift.x, Rk.y + shift.y, Rk.z + shift.z};
+        const Point3D Pk = SorgMirrorMoved(P, k), Rk = SorgMirrorMoved(R, k), Tk = SorgMirror(T, k);
         const Point2Df a = planProject(frame, Pk, bounds);
         c.frameOval(rectAround(a, kSymbolRadius));
         const Point2Df b = planProject(frame, Tk, bounds);
@@ -693,11 +689,7 @@ void qzLuminaireSymbols(platform::Canvas &c, const Sys3D &frame, int32_t s, Plan
     static constexpr const char *kSuffix[3] = {"x", "y", "o"};
     for (int32_t k = 1; k <= 3; ++k) {
         if (!SorgHasCopy(l, k)) continue;
-        const Point3D &shift = symbeamP[k - 1];
-        Point3D Pk = SorgMirror(P, k), Rk = SorgMirror(R, k);
-        const Point3D Tk = SorgMirror(T, k);
-        Pk = Point3D{Pk.x + shift.x, Pk.y + shift.y, Pk.z + shift.z};
-        Rk = Point3D{Rk.x + shift.x, Rk.y + shift.y, Rk.z + shift.z};
+        const Point3D Pk = SorgMirrorMoved(P, k), Rk = SorgMirrorMoved(R, k), Tk = SorgMirror(T, k);
         const Point2Df a = planProject(frame, Pk, bounds);
         circle(a);
         const Point2Df b = planProject(frame, Tk, bounds);
