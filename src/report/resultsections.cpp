@@ -1,12 +1,18 @@
-// The quality section of the report: the illuminance summary of one reference surface and the
-// picture of the result view. (The road summary of a road surface comes with the road results.)
+// The quality section of the report: the illuminance summary of one reference surface (the road
+// figures when that surface is a road) and the picture of the result view.
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "report/reportrun_internal.h"
+#include "results/cellaccess.h"
 #include "results/modemap.h"
+#include "results/road.h"
 #include "results/statistics.h"
+#include "results/surfaceview.h"
 #include "support/colour.h"
 #include "support/strings.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -16,15 +22,59 @@ bool cellCounts(int32_t code) {
     return code == 3 || code == 6 || code == 7 || code >= 9;
 }
 
-// The first visible face whose use is above 0; 0 when there is none.
-int32_t referenceFace() {
+struct QualityReference {
+    int32_t face = 0;       // 0: none
+    int32_t sideOffset = 0; // where the chosen side's results start
+};
+
+// The face the result view last showed, whatever its use and on the side shown; else the first
+// visible face whose use is above 0, its up side.
+QualityReference referenceFace() {
+    if (resultE[0] == 1 && resultE[1] > 0 && resultE[1] <= NFace)
+        return {resultE[1], resultE[2] != 0 ? DownSideOffset() : 0};
     for (int32_t i = 1; i <= NFace; ++i)
-        if (Face[i].user > 0 && Face[i].vis != 0) return i;
-    return 0;
+        if (Face[i].user > 0 && Face[i].vis != 0) return {i, 0};
+    return {};
 }
 
-void luxLine(ReportRun &run, int32_t face) {
+int16_t clampedWord(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, 0, std::numeric_limits<int16_t>::max()));
+}
+
+// The road figures' text, a line per paragraph with its tabs as the report's tabs.
+void roadLines(ReportRun &run, int32_t face) {
+    float Em[kRoadObserversMax + 1] = {}, Lm[kRoadObserversMax + 1] = {};
+    float Uo[kRoadObserversMax + 1] = {}, Ul[kRoadObserversMax + 1] = {}, TI[kRoadObserversMax + 1] = {};
+    float Emin = 0, Emax = 0, Lmin = 0, Lmax = 0;
+    if (ResultValue_RoadCalc(face, Em, &Emin, &Emax, Lm, &Lmin, &Lmax, Uo, Ul, TI) != 0) return;
+    for (float *v : {&Emin, &Emax, &Lmin, &Lmax})
+        *v *= resultMULT;
+    for (int k = 0; k <= kRoadObserversMax; ++k) {
+        Em[k] *= resultMULT;
+        Lm[k] *= resultMULT;
+    }
+    // Built as plain lines and written piece by piece, so that the texts are escaped like every
+    // other text of the report.
+    std::string text;
+    ResultValue_RoadToCString(face, Em, Emin, Emax, Lm, Lmin, Lmax, Uo, Ul, TI, &text, 0);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\t' && text[i] != '\r') continue;
+        RTFAppendText(run.f, std::string_view(text).substr(start, i - start), run.rtf);
+        if (i < text.size() && text[i] == '\t')
+            FSWriteTAB(run.f, run.rtf);
+        else
+            FSWriteCR(run.f, run.rtf);
+        start = i + 1;
+    }
+}
+
+void luxLine(ReportRun &run, int32_t face, int32_t sideOffset) {
     const FACE &f = Face[face];
+    // The probe's rectangle becomes the face's whole grid and stays so after the report.
+    resultR[0] = resultR[1] = 1;
+    resultR[2] = clampedWord(f.columns);
+    resultR[3] = clampedWord(f.rows);
     ResultArray stats;
     ResetResultArray(f.user, &stats);
     int32_t count = 0;
@@ -34,7 +84,7 @@ void luxLine(ReportRun &run, int32_t face) {
             if (cell < 1 || static_cast<std::size_t>(cell) >= FaceMask.size() || !cellCounts(FaceMask[cell]))
                 continue;
             CGDC value;
-            ResultValue_Set(f.user, cell, 0, &value, &stats);
+            ResultValue_Set(f.user, cell, sideOffset, &value, &stats);
             ++count;
         }
     if (count == 0) return;
@@ -77,12 +127,11 @@ void WriteQualitySection(ReportRun &run) {
     FSWriteSTYLE(run.f, 14, run.rtf);
     FSWriteTABcstr(run.f, run.rtf, ExpoText(4));
     FSWriteCR(run.f, run.rtf);
-    const int32_t face = referenceFace();
-    if (face > 0 && (Face[face].user == 8 || Face[face].user == 16)) {
-        // The road summary of a road surface is not written here.
-    } else if (face > 0) {
-        luxLine(run, face);
-    }
+    const QualityReference ref = referenceFace();
+    if (ref.face > 0 && (Face[ref.face].user == 8 || Face[ref.face].user == 16))
+        roadLines(run, ref.face);
+    else if (ref.face > 0)
+        luxLine(run, ref.face, ref.sideOffset);
     FSWriteNOSTYLE(run.f, run.rtf);
     run.headingLine(2, ExpoText(16));
     WritePictureParagraph(run, run.result);

@@ -1,0 +1,104 @@
+// The report's quality section: which surface it sums (the one the result view showed, on the
+// side shown, else the first visible grid), the lux line with its two-decimal minimum, the road
+// figures in place of the lux line for a road, and the probe rectangle it leaves behind.
+#include "../results/result_fixture.h"
+
+#include "platform/localized.h"
+#include "report/reportrun_internal.h"
+#include "results/surfaceview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class QualitySectionTest : public ResultGridTest {
+protected:
+    void SetUp() override {
+        ResultGridTest::SetUp();
+        platform::setLanguage(platform::Language::English);
+        RTFfragmentsInit();
+        expLanguage = 0;
+        SurfaceView_Reset();
+    }
+    void TearDown() override {
+        SurfaceView_Reset();
+        platform::resetLocalizedStrings();
+        ResultGridTest::TearDown();
+    }
+    static std::string section() {
+        ReportRun run;
+        WriteQualitySection(run);
+        return run.f;
+    }
+};
+
+TEST_F(QualitySectionTest, FirstVisibleGridIsSummedWithTwoDecimalsForADimMinimum) {
+    const int32_t wall = GridFace(0, 2, 2);
+    const int32_t grid = GridFace(1, 3, 1);
+    BuildGrids();
+    const float lux[] = {0.6f, 99.4f, 200.0f};
+    for (int32_t c = 1; c <= 3; ++c)
+        At(Lux0, Cell(grid, 1, c)) = Grey(lux[c - 1]);
+    At(Lux0, Cell(wall, 1, 1)) = Grey(1000.0f); // an ordinary surface is not the reference
+    const std::string rtf = section();
+    EXPECT_NE(rtf.find(std::to_string(grid) + "\\tab 100 lux\\tab 0.60 lux\\tab 200 lux\\tab 0.6%\\tab 0.3%"
+                                              "\\tab 50.0%\\tab"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("Quality of the lighting"), std::string::npos);
+    EXPECT_NE(rtf.find("\\qc PICTURE"), std::string::npos);
+    // The probe rectangle is the grid's whole extent after the report.
+    EXPECT_EQ(resultR[0], 1);
+    EXPECT_EQ(resultR[1], 1);
+    EXPECT_EQ(resultR[2], 3);
+    EXPECT_EQ(resultR[3], 1);
+}
+
+TEST_F(QualitySectionTest, TheSurfaceShownInTheResultViewIsUsedOnItsSideWithTheUnshotPart) {
+    GridFace(1, 1, 1);
+    const int32_t wall = GridFace(0, 2, 2);
+    BuildGrids();
+    for (int32_t r = 1; r <= 2; ++r)
+        for (int32_t c = 1; c <= 2; ++c) {
+            At(Lux0, Down(Cell(wall, r, c))) = Grey(40.0f);
+            At(Lux1, Down(Cell(wall, r, c))) = Grey(10.0f);
+            At(Lux0, Cell(wall, r, c)) = Grey(900.0f); // the other side
+        }
+    resultE[0] = 1;
+    resultE[1] = wall;
+    resultE[2] = 1;
+    const std::string rtf = section();
+    EXPECT_NE(rtf.find(std::to_string(wall) + "\\tab 50 lux\\tab 50 lux\\tab 50 lux\\tab 100.0%"),
+              std::string::npos)
+        << rtf;
+    EXPECT_EQ(resultR[2], 2);
+    EXPECT_EQ(resultR[3], 2);
+}
+
+TEST_F(QualitySectionTest, ARoadWritesItsRoadFiguresInPlaceOfTheLuxLine) {
+    const int32_t road = GridFace(16, 3, 3);
+    Face[road].laneW = 350;
+    BuildGrids();
+    for (int32_t r = 1; r <= 3; ++r)
+        for (int32_t c = 1; c <= 3; ++c) {
+            At(Lux0, Cell(road, r, c)) = Grey(20.0f);
+            At(Lux0, Down(Cell(road, r, c))).r = 1.5f;
+        }
+    const std::string rtf = section();
+    EXPECT_NE(rtf.find("Illuminance\\tab Em="), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\tab Lm="), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find(std::to_string(road) + "\\tab 20 lux"), std::string::npos) << rtf;
+    // The road leaves the probe rectangle alone.
+    EXPECT_EQ(resultR[2], 0);
+}
+
+TEST_F(QualitySectionTest, NoResultsNoSection) {
+    GridFace(1, 1, 1);
+    BuildGrids();
+    NReflex = 0;
+    EXPECT_EQ(section(), "");
+}
+
+} // namespace
