@@ -259,6 +259,34 @@ void Dlg_SetUser(WindowRef w, int32_t use, int32_t count, float width, float q0)
     }
 }
 
+bool Dlg_ColourCommand(WindowRef w, uint32_t command, int32_t *upper, int32_t *lower) {
+    if (command == fourCharCode("clup")) {
+        *upper = DlgGetColourPopup(w, kUpper);
+        if (dlg_Lock != 0) {
+            *lower = *upper;
+            platform::setControlValue(w, kLower, *lower + 1);
+        }
+    } else if (command == fourCharCode("cldn")) {
+        *lower = DlgGetColourPopup(w, kLower);
+        if (dlg_Lock != 0) {
+            *upper = *lower;
+            platform::setControlValue(w, kUpper, *upper + 1);
+        }
+    } else if (command == fourCharCode("lock")) {
+        dlg_Lock = 0;
+        showLock(w);
+    } else if (command == fourCharCode("unlk")) {
+        *lower = *upper;
+        platform::setControlValue(w, kLower, *lower + 1);
+        dlg_Lock = 1;
+        showLock(w);
+    } else {
+        return false;
+    }
+    redrawSwatches(w);
+    return true;
+}
+
 int32_t FaceDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     const uint32_t c = e.command;
     if (c == platform::kCommandOK) {
@@ -270,31 +298,10 @@ int32_t FaceDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         tFace.user = use;
         Dlg_SetUser(w, use, tFace.laneN, widthShown(tFace), tFace.qo);
         if (use == 8 || use == 16) DlgSetFloat(w, kQ0, Qo[use == 8 ? 0 : 1], 3);
-    } else if (c == fourCharCode("clup")) {
-        tFace.colUP = DlgGetColourPopup(w, kUpper);
-        if (dlg_Lock != 0) {
-            tFace.colDN = tFace.colUP;
-            platform::setControlValue(w, kLower, tFace.colDN + 1);
-        }
-    } else if (c == fourCharCode("cldn")) {
-        tFace.colDN = DlgGetColourPopup(w, kLower);
-        if (dlg_Lock != 0) {
-            tFace.colUP = tFace.colDN;
-            platform::setControlValue(w, kUpper, tFace.colUP + 1);
-        }
-    } else if (c == fourCharCode("lock")) {
-        dlg_Lock = 0;
-        showLock(w);
-    } else if (c == fourCharCode("unlk")) {
-        tFace.colDN = tFace.colUP;
-        platform::setControlValue(w, kLower, tFace.colDN + 1);
-        dlg_Lock = 1;
-        showLock(w);
-    } else {
-        return platform::eventNotHandledErr;
+        redrawSwatches(w);
+        return noErr;
     }
-    redrawSwatches(w);
-    return noErr;
+    return Dlg_ColourCommand(w, c, &tFace.colUP, &tFace.colDN) ? noErr : platform::eventNotHandledErr;
 }
 
 int32_t FaceDlg() {

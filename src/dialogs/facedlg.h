@@ -23,3 +23,9 @@ int32_t Dlg_GetUser(int32_t item);
 // width is the transmittance in percent that the transmittance field shows. Controls missing
 // from the window are skipped.
 void Dlg_SetUser(platform::WindowRef w, int32_t use, int32_t count, float width, float q0);
+
+// The colour commands of the face and object dialogs: 'clup' and 'cldn' take the colour pop-ups
+// 'clup' 3 and 'cldn' 4 into *upper and *lower (both, while dlg_Lock holds them together), 'lock'
+// unlocks them, 'unlk' locks them with the lower colour made the upper one; the swatches 'dwup' 18
+// and 'dwdn' 19 are redrawn. False for any other command.
+bool Dlg_ColourCommand(platform::WindowRef w, uint32_t command, int32_t *upper, int32_t *lower);

@@ -10,6 +10,7 @@
 #include "dialogs/facedlg.h"
 #include "dialogs/holedlg.h"
 #include "dialogs/linedlg.h"
+#include "dialogs/objectdlg.h"
 #include "dialogs/polydlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
@@ -369,6 +370,8 @@ const CommandCase kCommands[] = {
     {FourCharCode("ipln"), elementDialog<PlinDlg>},
     {FourCharCode("MPGN"), elementDialog<PgonDlg>},
     {FourCharCode("iarc"), elementDialog<PgonDlg>},
+    {FourCharCode("MOBJ"), elementDialog<ObjtDlg>},
+    {FourCharCode("iobj"), elementDialog<ObjtDlg>},
     // The options palette's toggles (a button is pressed while its setting is on).
     {FourCharCode("fsnp"), DoSnap2Objects},
     {FourCharCode("fgrs"), DoSnap2Grid},

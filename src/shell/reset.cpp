@@ -17,6 +17,7 @@
 #include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
 #include "dialogs/linedlg.h"
+#include "dialogs/objectdlg.h"
 #include "dialogs/polydlg.h"
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
@@ -128,6 +129,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(RoomDlg_Reset, kProgram),
     QRV_RESET(LineDlg_Reset, kProgram),
     QRV_RESET(PgonDlg_Reset, kProgram),
+    QRV_RESET(ObjtDlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
