@@ -2,6 +2,7 @@
 #include "exchange/importdispatch.h"
 
 #include "calc/resultgrids.h"
+#include "dialogs/polydlg.h"
 #include "elementi/faces.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -145,6 +146,9 @@ int32_t Import() {
         const int32_t answer = DXFioDlg(1);
         if (answer == kDxfIoCancelled) return 1;
         oneObject = answer == kDxfIoOneObject;
+        // The drawing's arcs and circles take the arc tool's edge count: it is asked for first, and
+        // cancelling it abandons the import.
+        if (PgonDlg() == 0) return 1;
         UpdateMainWindow();
     }
     ImportSummary summary;

@@ -6,6 +6,12 @@
 #include "calc/pollution.h"
 #include "calc/resultgrids.h"
 #include "calc/sitedlg.h"
+#include "dialogs/cameradlg.h"
+#include "dialogs/facedlg.h"
+#include "dialogs/holedlg.h"
+#include "dialogs/linedlg.h"
+#include "dialogs/objectdlg.h"
+#include "dialogs/polydlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -256,6 +262,12 @@ int32_t quit() {
 
 using CommandFn = int32_t (*)();
 
+// An element dialog opened by a command.
+template <int32_t (*Dialog)()> int32_t elementDialog() {
+    Dialog();
+    return kCommandNotHandled;
+}
+
 struct CommandCase {
     uint32_t code;
     CommandFn run;
@@ -343,6 +355,23 @@ const CommandCase kCommands[] = {
          RoadDlg();
          return kCommandNotHandled;
      }},
+    // The element dialogs, from the menu and the elements palette: with nothing of the kind
+    // selected they edit the defaults for new elements.
+    {FourCharCode("MFAC"), elementDialog<FaceDlg>},
+    {FourCharCode("ifac"), elementDialog<FaceDlg>},
+    {FourCharCode("ifaf"), elementDialog<FaceDlg>},
+    {FourCharCode("MHOL"), elementDialog<HoleDlg>},
+    {FourCharCode("ihol"), elementDialog<HoleDlg>},
+    {FourCharCode("MCAM"), elementDialog<CamrDlg>},
+    {FourCharCode("icam"), elementDialog<CamrDlg>},
+    {FourCharCode("MLIN"), elementDialog<LineDlg>},
+    {FourCharCode("ilin"), elementDialog<LineDlg>},
+    {FourCharCode("MPLN"), elementDialog<PlinDlg>},
+    {FourCharCode("ipln"), elementDialog<PlinDlg>},
+    {FourCharCode("MPGN"), elementDialog<PgonDlg>},
+    {FourCharCode("iarc"), elementDialog<PgonDlg>},
+    {FourCharCode("MOBJ"), elementDialog<ObjtDlg>},
+    {FourCharCode("iobj"), elementDialog<ObjtDlg>},
     // The options palette's toggles (a button is pressed while its setting is on).
     {FourCharCode("fsnp"), DoSnap2Objects},
     {FourCharCode("fgrs"), DoSnap2Grid},

@@ -16,6 +16,9 @@
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
+#include "dialogs/linedlg.h"
+#include "dialogs/objectdlg.h"
+#include "dialogs/polydlg.h"
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/tables.h"
@@ -124,6 +127,9 @@ constexpr StateReset kResets[] = {
     QRV_RESET(ReportSettings_Reset, kProgram),
     QRV_RESET(ProjectTexts_Reset, kProgram),
     QRV_RESET(RoomDlg_Reset, kProgram),
+    QRV_RESET(LineDlg_Reset, kProgram),
+    QRV_RESET(PgonDlg_Reset, kProgram),
+    QRV_RESET(ObjtDlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

@@ -24,6 +24,16 @@ using platform::controlID;
 
 const platform::ControlID kConv = controlID("conv", 7);
 constexpr const char *kDxfIo = "dxf_io";
+constexpr const char *kPolygon = "polygon";
+
+// The import asks for the arc tool's settings (the edge count of the drawing's arcs): OK, with
+// the radii and angle the program starts with.
+void AcceptTheArcTool() {
+    Plin[0].rx = 300;
+    Plin[0].ry = 100;
+    Plin[0].ang = 45;
+    platform::inject::command(kPolygon, platform::kCommandOK);
+}
 
 class ExchangeCommandsTest : public ModelTest {
 protected:
@@ -91,6 +101,7 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     NavStandin_QueueImport(file.string(), FourCharCode(" FXD")); // the kind with its bytes reversed
     platform::inject::type(kDxfIo, kConv, "100");                // the drawing in metres: 1 unit is 100 cm
     platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
     ASSERT_EQ(NLin_, 1);
     EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
@@ -102,11 +113,26 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     EXPECT_EQ(NLin_, 1);
 }
 
+TEST_F(ExchangeCommandsTest, CancellingTheEdgeCountAbandonsTheImport) {
+    const std::filesystem::path file = dir.path() / "plan.dxf";
+    std::ofstream(file)
+        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+    NavStandin_QueueImport(file.string(), FourCharCode("DXF "));
+    platform::inject::command(kDxfIo, platform::kCommandOK);
+    platform::inject::type(kPolygon, platform::controlID("edge", 16), "12");
+    platform::inject::command(kPolygon, platform::kCommandCancel);
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(NLin_, 0);
+    EXPECT_EQ(PolygonEdgeNum, 36);
+    EXPECT_EQ(Changed, 0);
+}
+
 TEST_F(ExchangeCommandsTest, ImportOfADrawingWithoutEntitiesSaysSo) {
     const std::filesystem::path file = dir.path() / "empty.dxf";
     std::ofstream(file) << "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n";
     NavStandin_QueueImport(file.string(), FourCharCode("DXF "));
     platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
     EXPECT_STREQ(LastAlertKey(), "Message26");
     EXPECT_EQ(Changed, 0);
@@ -139,6 +165,7 @@ TEST_F(ExchangeCommandsTest, MenuCommandsReachImportAndExport) {
     ResetAllModelState();
     NavStandin_QueueImport(file.string(), FourCharCode("DXF "));
     platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
     AppCommandHandler(FourCharCode("IMPR"), 0, 0);
     EXPECT_EQ(NLin_, 1);
     EXPECT_EQ(NavStandin_Asked(), std::vector<std::string>{"import"}); // the reset forgot the export

@@ -1,0 +1,116 @@
+// The hole dialog, offscreen through the test injector: the fields typed and the record written
+// with the clamps, the owning face's use overriding the choice, the template stored as chosen,
+// and Cancel leaving the project as it was.
+#include "dialogs/holedlg.h"
+
+#include "elemdlg_fixture.h"
+
+#include "support/units.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "hole";
+const ControlID kColour = controlID("clup", 3), kExco = controlID("exco", 4),
+                kThickness = controlID("thic", 5), kVoid = controlID("empy", 6),
+                kOpaque = controlID("opaq", 12);
+
+class HoleDlgTest : public ElemDlgTest {
+protected:
+    // A hole of a face of use `use`, selected; returns its number.
+    int32_t SelectedHole(int32_t use, int32_t col) {
+        const int32_t f = MakeSquareFace(0, 0, 100);
+        Face[f].user = use;
+        Face[f].colUP = 30;
+        const int32_t h = MakeHole(f, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)}, col);
+        Hole[h].thic = 20;
+        Hole[h].exco = 10;
+        Select(kKindHole, {h});
+        return h;
+    }
+    static void Ok() { platform::inject::command(kWindow, platform::kCommandOK); }
+};
+
+TEST_F(HoleDlgTest, TheFieldsTypedAreTheRecordWritten) {
+    const struct Case {
+        const char *name;
+        int32_t use, col;
+        std::function<void()> type;
+        int32_t wantCol;
+        float wantThic, wantExco, wantTrsp; // wantTrsp < 0: the glass colour's
+    } cases[] = {
+        {"extinction below the range", 0, 5, [] { platform::inject::type(kWindow, kExco, "2"); }, 5, 20, 4,
+         -1},
+        {"extinction above the range", 0, 5, [] { platform::inject::type(kWindow, kExco, "50"); }, 5, 20, 32,
+         -1},
+        {"thickness of 0", 0, 5, [] { platform::inject::type(kWindow, kThickness, "0"); }, 5, 0.1f, 10, -1},
+        {"thickness with a comma", 0, 5, [] { platform::inject::type(kWindow, kThickness, "12,5"); }, 5,
+         12.5f, 10, -1},
+        {"a new glass colour", 0, 5, [] { platform::inject::choose(kWindow, kColour, 100); }, 100, 20, 10,
+         -1},
+        {"void", 0, 5, [] { platform::inject::choose(kWindow, kVoid, 1); }, 0, 20, 10, 1},
+        {"opaque proposes colour 250", 0, 5, [] { platform::inject::choose(kWindow, kOpaque, 1); }, -250, 20,
+         10, 0},
+        {"virtual face: always void", 1, 5, [] {}, 0, 20, 10, 1},
+        {"road face: glazing becomes the face's colour", 8, 5, [] {}, -30, 20, 10, 0},
+        {"road face: a void hole stays void", 8, 0, [] {}, 0, 20, 10, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // a fresh model for each case
+        const int32_t h = SelectedHole(c.use, c.col);
+        c.type();
+        Ok();
+        EXPECT_EQ(HoleDlg(), 0);
+        EXPECT_EQ(dlg_Exit, 1);
+        EXPECT_EQ(Hole[h].col, c.wantCol);
+        EXPECT_FLOAT_EQ(Hole[h].thic, c.wantThic);
+        EXPECT_FLOAT_EQ(Hole[h].exco, c.wantExco);
+        const float trsp = c.wantTrsp >= 0 ? c.wantTrsp : PaletteReflectance(c.wantCol - 1);
+        EXPECT_FLOAT_EQ(Hole[h].trsp, trsp);
+        EXPECT_EQ(Hole[h].ownN, 1);
+        EXPECT_EQ(UndoSnapshotCount(), 1);
+        EXPECT_EQ(Changed, 1);
+    }
+}
+
+TEST_F(HoleDlgTest, ImperialExtinctionIsPerFoot) {
+    SetActiveUnit(1);
+    const int32_t h = SelectedHole(0, 5);
+    platform::inject::type(kWindow, kExco, "3");
+    Ok();
+    HoleDlg();
+    EXPECT_NEAR(Hole[h].exco, 3.0f / unit2m, 1e-4f);
+}
+
+TEST_F(HoleDlgTest, TheTemplateIsStoredAsChosen) {
+    platform::inject::choose(kWindow, kVoid, 0);
+    platform::inject::choose(kWindow, kColour, 7);
+    platform::inject::type(kWindow, kThickness, "15");
+    Ok();
+    HoleDlg();
+    EXPECT_EQ(Hole[0].col, 7);
+    EXPECT_FLOAT_EQ(Hole[0].thic, 15.0f);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+    EXPECT_EQ(Changed, 0);
+}
+
+TEST_F(HoleDlgTest, CancelLeavesTheProjectAsItWas) {
+    SelectedHole(0, 5);
+    const std::vector<uint8_t> before = DocumentBytes();
+    platform::inject::choose(kWindow, kOpaque, 1);
+    platform::inject::type(kWindow, kThickness, "3");
+    platform::inject::closeBox(kWindow);
+    HoleDlg();
+    EXPECT_EQ(dlg_Exit, 2);
+    EXPECT_EQ(DocumentBytes(), before);
+    EXPECT_EQ(Changed, 0);
+}
+
+} // namespace
