@@ -41,6 +41,7 @@
 #include "view/grid.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
+#include "wizards/areadlg.h"
 #include "wizards/roaddlg.h"
 #include "wizards/roomdlg.h"
 
@@ -341,6 +342,13 @@ const CommandCase kCommands[] = {
     {FourCharCode("NSTR"),
      [] {
          RoadDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("NARE"),
+     [] {
+         char catalogue[kPrefValueSize] = "";
+         (void)GetPrefString("F_sgnam", catalogue);
+         AREAdlg(catalogue);
          return kCommandNotHandled;
      }},
     // The options palette's toggles (a button is pressed while its setting is on).

@@ -61,6 +61,7 @@
 #include "wizards/adef.h"
 #include "wizards/projecttexts.h"
 #include "wizards/roomdlg.h"
+#include "wizards/areadlg.h"
 #include "wizards/rdef.h"
 #include "wizards/room.h"
 
@@ -124,6 +125,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(ReportSettings_Reset, kProgram),
     QRV_RESET(ProjectTexts_Reset, kProgram),
     QRV_RESET(RoomDlg_Reset, kProgram),
+    QRV_RESET(AREAdlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
