@@ -42,6 +42,7 @@
 #include "view/view.h"
 #include "view/viewsettings.h"
 #include "wizards/areadlg.h"
+#include "wizards/ciedlg.h"
 #include "wizards/roaddlg.h"
 #include "wizards/roomdlg.h"
 
@@ -349,6 +350,13 @@ const CommandCase kCommands[] = {
          char catalogue[kPrefValueSize] = "";
          (void)GetPrefString("F_sgnam", catalogue);
          AREAdlg(catalogue);
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("ICIE"),
+     [] {
+         char catalogue[kPrefValueSize] = "";
+         (void)GetPrefString("F_sgnam", catalogue);
+         CIE_dlg(catalogue);
          return kCommandNotHandled;
      }},
     // The options palette's toggles (a button is pressed while its setting is on).

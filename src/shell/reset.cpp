@@ -62,6 +62,7 @@
 #include "wizards/projecttexts.h"
 #include "wizards/roomdlg.h"
 #include "wizards/areadlg.h"
+#include "wizards/ciedlg.h"
 #include "wizards/rdef.h"
 #include "wizards/room.h"
 
@@ -126,6 +127,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(ProjectTexts_Reset, kProgram),
     QRV_RESET(RoomDlg_Reset, kProgram),
     QRV_RESET(AREAdlg_Reset, kProgram),
+    QRV_RESET(CIE_dlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

@@ -16,6 +16,7 @@
 #include "wizards/lattice.h"
 #include "wizards/projecttexts.h"
 #include "wizards/roadgrid.h"
+#include "wizards/wizarddlg.h"
 #include "wizards/wizardmodel.h"
 
 #include <cmath>
@@ -92,9 +93,7 @@ void fill(WindowRef w) {
     DlgSetLength(w, kLength, ADEF.dimX, 0);
     DlgSetLength(w, kWidth, ADEF.dimY, 0);
     DlgSetLength(w, kHeight, ADEF.sorgH, 0);
-    DlgSetText(w, kAgent, Agent);
-    DlgSetText(w, kCustomer, Customer);
-    DlgSetText(w, kReference, Reference);
+    WizardDlg_ShowTexts(w, kAgent, kCustomer, kReference);
     DlgSetInt(w, kRows, ADEF.sorgR);
     showGridProposal(w);
     DlgSetFloat(w, kLux, ADEF.lux, 0);
@@ -129,21 +128,11 @@ void accept(WindowRef w) {
     if (a.sorgR < 1) a.sorgR = 1;
     int32_t count = DlgGetInt(w, kCount); // "N.D." reads as 0: the ground face alone
     if (count < 0) count = 0;
-    // More rows than luminaires would place none of them.
-    if (Wizard_Lattice(count, a.sorgR, LatticeStart::Truncated).result == LatticeResult::TooManyRows) {
-        NoteAlertKey("AreaTooManyRows");
-        return DlgRefuseField(w, kRows, false);
-    }
+    if (!WizardDlg_CheckRows(w, kRows, count, a.sorgR, false)) return;
     ADEF = a;
     dlg_Num = count;
     createSurface = static_cast<int16_t>(platform::controlValue(w, kSurface) != 0 ? 1 : 0);
-    char text[kProjectTextSize];
-    DlgGetText(w, kAgent, text, sizeof text);
-    ProjectTexts_Set(Agent, text);
-    DlgGetText(w, kCustomer, text, sizeof text);
-    ProjectTexts_Set(Customer, text);
-    DlgGetText(w, kReference, text, sizeof text);
-    ProjectTexts_Set(Reference, text);
+    WizardDlg_ReadTexts(w, kAgent, kCustomer, kReference);
     setPref("A_dim_x", prefNumber(ADEF.dimX));
     setPref("A_dim_y", prefNumber(ADEF.dimY));
     setPref("A_sorgh", prefNumber(ADEF.sorgH));
