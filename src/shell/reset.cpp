@@ -63,6 +63,7 @@
 #include "wizards/roomdlg.h"
 #include "wizards/areadlg.h"
 #include "wizards/ciedlg.h"
+#include "wizards/sweeplist.h"
 #include "wizards/rdef.h"
 #include "wizards/room.h"
 
@@ -128,6 +129,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(RoomDlg_Reset, kProgram),
     QRV_RESET(AREAdlg_Reset, kProgram),
     QRV_RESET(CIE_dlg_Reset, kProgram),
+    QRV_RESET(RoadOptim_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

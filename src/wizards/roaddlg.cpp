@@ -8,7 +8,6 @@
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
 #include "shell/alerts.h"
-#include "shell/commands.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/textfile.h"
@@ -17,13 +16,13 @@
 #include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
 #include "wizards/roadbuild.h"
+#include "wizards/sweeplist.h"
+#include "wizards/wizarddlg.h"
 #include "wizards/wizardmodel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-int32_t (*RoadDlg_SweepHook)() = nullptr;
 
 namespace {
 
@@ -242,9 +241,7 @@ void RoadDlg_Fill(WindowRef w) {
     platform::setControlText(w, kOverhang, tripleText(RDEF.shelfMin, RDEF.shelfMax, RDEF.shelfStep, cm2unit));
     platform::setControlText(w, kTilt, tripleText(RDEF.tiltMin, RDEF.tiltMax, RDEF.tiltStep, 1.0f));
     DlgSetInt(w, kDriverAge, RDEF.driverAge);
-    DlgSetText(w, kAgent, Agent);
-    DlgSetText(w, kCustomer, Customer);
-    DlgSetText(w, kReference, Reference);
+    WizardDlg_ShowTexts(w, kAgent, kCustomer, kReference);
     DlgSetFloat(w, kQ0, RDEF.qo, 2);
     DlgSetText(w, kCatName, RDEF.catName);
 }
@@ -263,10 +260,6 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         return noErr;
     }
     if (c == kCommandSweep) {
-        if (RoadDlg_SweepHook == nullptr) {
-            CommandNotAvailable(kCommandSweep);
-            return noErr;
-        }
         accept(w, kExitSweep);
         return noErr;
     }
@@ -278,11 +271,7 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
 }
 
 int32_t RoadDlg_RunSweep() {
-    if (RoadDlg_SweepHook == nullptr) {
-        CommandNotAvailable(kCommandSweep);
-        return 0;
-    }
-    return RoadDlg_SweepHook();
+    return RoadOptim_Dialog();
 }
 
 int32_t RoadDlg() {
@@ -295,6 +284,7 @@ int32_t RoadDlg() {
     const int32_t exit = DlgRun(dialog);
     if (exit == kExitSweep) {
         RoadDlg_RunSweep();
+        Sorg_Flush(&tSorg);
         return 1;
     }
     if (exit != 1) {

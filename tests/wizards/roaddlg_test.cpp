@@ -1,7 +1,6 @@
 // The road wizard's dialog: the definition shown at opening, OK building the road at the sweep
 // minima in one undo step, every refused field keeping the dialog open on that field with the
-// project, the road definition and the q0 table untouched, Cancel keeping the project, and the
-// optimisation button answering that the sweep is not there yet.
+// project, the road definition and the q0 table untouched, and Cancel keeping the project.
 #include "wizards/roaddlg.h"
 
 #include "../elementi/model_fixture.h"
