@@ -206,7 +206,8 @@ int32_t RoadOptim_EventHandle(WindowRef w, const platform::WindowEvent &e) {
 }
 
 int32_t RoadOptim_Dialog(const RoadSweepHooks &hooks) {
-    const int32_t total = RoadOptim_Total(RDEF, dlg_listSel, dlg_listSelN);
+    uint8_t sel[sizeof dlg_listSel];
+    const int32_t total = RoadOptim_Total(RDEF, sel, RoadOptim_Choice(sel));
     ShowHideFloaters(0);
     ShowHideMenus(0);
     if (total > 1)

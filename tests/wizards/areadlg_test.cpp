@@ -169,6 +169,19 @@ TEST_F(AreaDlgTest, ALengthOfZeroBecomesTenCentimetres) {
     EXPECT_EQ(NSorg, 1);
 }
 
+TEST_F(AreaDlgTest, KeepingUnsavedChangesAtTheQuestionAddsNothing) {
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    FileToSave(1);
+    Alerts_SetCautionAnswer(2); // Cancel at the question about unsaved changes
+    platform::inject::type(kWindow, kCount, "4");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_STREQ(LastAlertKey(), "SaveChangesWizard");
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(NSorg, 0);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+}
+
 TEST_F(AreaDlgTest, CancelAddsNothingToTheProject) {
     const int32_t f = MakeSquareFace(0, 0, 100);
     ASSERT_EQ(f, 1);

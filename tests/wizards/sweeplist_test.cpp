@@ -113,6 +113,18 @@ TEST_F(SweepListTest, EscDuringTheSweepKeepsEveryRecordComputed) {
     EXPECT_FLOAT_EQ(RDEF.dist, 1200);
 }
 
+TEST_F(SweepListTest, WithoutAChoiceTheFirstLuminaireIsSwept) {
+    // A new project holds no choice: the first catalogue row is swept, not nothing.
+    dlg_listSel[0] = 0;
+    dlg_listSelN = 0;
+    platform::inject::selectItem(kList, kRows, 1);
+    platform::inject::command(kList, platform::kCommandOK);
+    EXPECT_EQ(RoadOptim_Dialog(hooks), 1);
+    EXPECT_EQ(evaluated, 3);
+    EXPECT_EQ(RDEF.catRow, 0);
+    EXPECT_FLOAT_EQ(RDEF.dist, 3000);
+}
+
 TEST_F(SweepListTest, ClosingTheListKeepsTheProject) {
     ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
     FileToSave(0);
