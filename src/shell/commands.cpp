@@ -47,6 +47,8 @@
 #include "view/grid.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
+#include "wizards/areadlg.h"
+#include "wizards/ciedlg.h"
 #include "wizards/roaddlg.h"
 #include "wizards/roomdlg.h"
 
@@ -372,6 +374,20 @@ const CommandCase kCommands[] = {
     {FourCharCode("iarc"), elementDialog<PgonDlg>},
     {FourCharCode("MOBJ"), elementDialog<ObjtDlg>},
     {FourCharCode("iobj"), elementDialog<ObjtDlg>},
+    {FourCharCode("NARE"),
+     [] {
+         char catalogue[kPrefValueSize] = "";
+         (void)GetPrefString("F_sgnam", catalogue);
+         AREAdlg(catalogue);
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("ICIE"),
+     [] {
+         char catalogue[kPrefValueSize] = "";
+         (void)GetPrefString("F_sgnam", catalogue);
+         CIE_dlg(catalogue);
+         return kCommandNotHandled;
+     }},
     // The options palette's toggles (a button is pressed while its setting is on).
     {FourCharCode("fsnp"), DoSnap2Objects},
     {FourCharCode("fgrs"), DoSnap2Grid},

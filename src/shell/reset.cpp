@@ -64,6 +64,9 @@
 #include "wizards/adef.h"
 #include "wizards/projecttexts.h"
 #include "wizards/roomdlg.h"
+#include "wizards/areadlg.h"
+#include "wizards/ciedlg.h"
+#include "wizards/sweeplist.h"
 #include "wizards/rdef.h"
 #include "wizards/room.h"
 
@@ -130,6 +133,9 @@ constexpr StateReset kResets[] = {
     QRV_RESET(LineDlg_Reset, kProgram),
     QRV_RESET(PgonDlg_Reset, kProgram),
     QRV_RESET(ObjtDlg_Reset, kProgram),
+    QRV_RESET(AREAdlg_Reset, kProgram),
+    QRV_RESET(CIE_dlg_Reset, kProgram),
+    QRV_RESET(RoadOptim_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

@@ -4,26 +4,30 @@
 #include "calc/calcsettings.h"
 #include "calc/roadglare.h"
 #include "dialogs/dialogframe.h"
+#include "dialogs/listdb.h"
 #include "elementi/sources.h"
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
 #include "shell/alerts.h"
-#include "shell/commands.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/textfile.h"
+#include "support/unicode.h"
 #include "support/units.h"
 #include "view/view.h"
 #include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
 #include "wizards/roadbuild.h"
+#include "wizards/roadsweep.h"
+#include "wizards/room.h"
+#include "wizards/sweeplist.h"
+#include "wizards/wizarddlg.h"
 #include "wizards/wizardmodel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
-
-int32_t (*RoadDlg_SweepHook)() = nullptr;
 
 namespace {
 
@@ -49,6 +53,7 @@ const ControlID kAgent = controlID("agnt", 22);
 const ControlID kCustomer = controlID("cust", 23);
 const ControlID kReference = controlID("refr", 24);
 const ControlID kQ0 = controlID("qoet", 25);
+const ControlID kList = controlID("list", 13);
 
 constexpr uint32_t kCommandSweep = platform::fourCharCode("optm");
 // Exit code of the dialog when the sweep is to run.
@@ -117,6 +122,54 @@ void storeTriple(const char *minKey, const char *maxKey, const char *stepKey, co
     setPref(minKey, prefNumber(t.min));
     setPref(maxKey, prefNumber(t.max));
     setPref(stepKey, prefNumber(t.step));
+}
+
+// The sweep's luminaire choice while the dialog is open: flag k - 1 set for catalogue row k.
+uint8_t chosen[sizeof dlg_listSel];
+
+bool isChosen(int32_t item) {
+    return item >= 1 && item <= static_cast<int32_t>(sizeof chosen) && chosen[item - 1] != 0;
+}
+
+// Marks the luminaires the sweep is to try (the list cannot keep several rows selected).
+constexpr const char *kChosenMark = "\xE2\x9C\x93 "; // a check mark
+
+void showList(WindowRef w) {
+    if (ListDB_items < 1) return;
+    platform::setListData(
+        w, kList, {platform::fourCharCode("item"), platform::fourCharCode("name")}, ListDB_items,
+        [](int32_t item, uint32_t property, std::string *out) -> int32_t {
+            if (item < 1 || item > ListDB_items) return kListPropertyNotFound;
+            if (property == platform::fourCharCode("item"))
+                *out = (isChosen(item) ? kChosenMark : "") + std::to_string(item);
+            else if (property == platform::fourCharCode("name"))
+                *out = MacRomanToUtf8(ListDB_Text(item));
+            else
+                return kListPropertyNotFound;
+            return 0;
+        },
+        [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
+            if (item < 1 || item > ListDB_items) return;
+            if (item != ListDB_active) {
+                // The luminaire clicked is previewed and built by OK.
+                // The name is copied first: the load rewrites the record's catalogue name.
+                char catalogue[sizeof tSorg.CATname];
+                CopyTextField(catalogue, tSorg.CATname, sizeof catalogue);
+                if (Sorg_Load(catalogue, item - 1, &tSorg) != noErr) {
+                    SysBeep();
+                    return;
+                }
+                ListDB_active = item;
+                RDEF.catRow = item - 1;
+            }
+            if (m == platform::ListMessage::DoubleClick && item <= static_cast<int32_t>(sizeof chosen)) {
+                chosen[item - 1] = chosen[item - 1] != 0 ? 0 : 1;
+                // The cells are asked again when the list is drawn; setting its data up again
+                // would connect the double click once more.
+                platform::invalidateControl(win, kList);
+            }
+        });
+    platform::selectListItem(w, kList, ListDB_active);
 }
 
 // What OK reads, checked whole before anything is stored.
@@ -195,6 +248,12 @@ void store(const Accepted &a) {
     setPref("R_type_", std::to_string(RDEF.type));
     setPref("R_glare", std::to_string(RDEF.glare));
     setPref("R_drage", std::to_string(RDEF.driverAge));
+    if (ListDB_items > 0) {
+        const int32_t n = std::min<int32_t>(ListDB_items, static_cast<int32_t>(sizeof dlg_listSel));
+        std::memcpy(dlg_listSel, chosen, sizeof dlg_listSel);
+        std::fill(dlg_listSel + n, dlg_listSel + sizeof dlg_listSel, uint8_t{0});
+        dlg_listSelN = static_cast<int16_t>(n);
+    }
 }
 
 // OK and the sweep button: every field checked first, then the project cleared (the user may keep
@@ -242,11 +301,10 @@ void RoadDlg_Fill(WindowRef w) {
     platform::setControlText(w, kOverhang, tripleText(RDEF.shelfMin, RDEF.shelfMax, RDEF.shelfStep, cm2unit));
     platform::setControlText(w, kTilt, tripleText(RDEF.tiltMin, RDEF.tiltMax, RDEF.tiltStep, 1.0f));
     DlgSetInt(w, kDriverAge, RDEF.driverAge);
-    DlgSetText(w, kAgent, Agent);
-    DlgSetText(w, kCustomer, Customer);
-    DlgSetText(w, kReference, Reference);
+    WizardDlg_ShowTexts(w, kAgent, kCustomer, kReference);
     DlgSetFloat(w, kQ0, RDEF.qo, 2);
     DlgSetText(w, kCatName, RDEF.catName);
+    showList(w);
 }
 
 int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
@@ -263,10 +321,6 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         return noErr;
     }
     if (c == kCommandSweep) {
-        if (RoadDlg_SweepHook == nullptr) {
-            CommandNotAvailable(kCommandSweep);
-            return noErr;
-        }
         accept(w, kExitSweep);
         return noErr;
     }
@@ -278,23 +332,25 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
 }
 
 int32_t RoadDlg_RunSweep() {
-    if (RoadDlg_SweepHook == nullptr) {
-        CommandNotAvailable(kCommandSweep);
-        return 0;
-    }
-    return RoadDlg_SweepHook();
+    return RoadOptim_Dialog();
 }
 
 int32_t RoadDlg() {
     if (!prepareLuminaire()) return 0;
+    // The luminaires of the working luminaire's catalogue, the first previewed.
+    ListDB_Free();
+    if (tSorg.CATname[0] != 0 && SorgCat_CFstrBuild(&tSorg) == noErr) ListDB_active = 1;
+    (void)RoadOptim_Choice(chosen);
     DialogSpec dialog;
     dialog.windowName = "ROAD";
     dialog.handler = RoadDlg_EventHandle;
     dialog.fill = RoadDlg_Fill;
     dialog.focus = kLaneWidth;
+    dialog.list = true;
     const int32_t exit = DlgRun(dialog);
     if (exit == kExitSweep) {
         RoadDlg_RunSweep();
+        Sorg_Flush(&tSorg);
         return 1;
     }
     if (exit != 1) {

@@ -21,8 +21,6 @@ int32_t RoadDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &
 // Fills the controls of an open "ROAD" window from RDEF, the q0 and the project texts.
 void RoadDlg_Fill(platform::WindowRef w);
 
-// The optimisation sweep the 'optm' button starts on the accepted definition; none linked yet.
-// While it is null the button answers that the command is not available and changes nothing.
-extern int32_t (*RoadDlg_SweepHook)();
-// What the button runs after the dialog closed: the sweep through the hook.
+// What the 'optm' button runs after the dialog closed on the accepted definition: the optimisation
+// sweep with its progress and result list. 1 when a road was built.
 int32_t RoadDlg_RunSweep();

@@ -83,3 +83,9 @@ void ChooseGrid(float length, float width, float height, int32_t standard, int32
     face->grid0 = g0;
     face->grid1 = g1;
 }
+
+int32_t ChooseGrid_Proposal(float length, float width, float height) {
+    FACE scratch{};
+    ChooseGrid(length, width, height, 0, 0, &scratch);
+    return scratch.grid0;
+}

@@ -33,3 +33,7 @@ void Road_BuildAxes(int16_t lanes, float laneW, float length, float bandHigh, fl
 // lane count the face frame's origin moves half a cross step toward -y, so that a row of cell
 // centres runs on the road axis. Both steps are at least 1 cm in size.
 void ChooseGrid(float length, float width, float height, int32_t standard, int32_t lanes, FACE *face);
+
+// The coarse step (grid0, cm) ChooseGrid gives a space of that size without a standard or lanes:
+// what the room, CIE and area dialogs propose in their grid field.
+int32_t ChooseGrid_Proposal(float length, float width, float height);

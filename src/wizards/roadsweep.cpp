@@ -247,6 +247,14 @@ OSErr RoadOptim_Export(const std::string &path, const std::vector<RoadOptimRecor
     return SaveFile_WriteBytes(path, text.data(), text.size());
 }
 
+int32_t RoadOptim_Choice(uint8_t *sel) {
+    std::memcpy(sel, dlg_listSel, sizeof dlg_listSel);
+    if (dlg_listSelN > 0) return clampedSelN(dlg_listSelN);
+    std::memset(sel, 0, sizeof dlg_listSel);
+    sel[0] = 1;
+    return 1;
+}
+
 RoadSweepResult RoadOptim(const RoadOptimUI &ui, std::string *why) {
     return RoadOptim_Run(ui, RoadSweepHooks{}, why);
 }
@@ -261,8 +269,8 @@ RoadSweepResult RoadOptim_Run(const RoadOptimUI &ui, const RoadSweepHooks &given
     hooks.poll = ui.poll;
     if (!hooks.build) hooks.build = [](RoadDef *rd) { return BuildRoad(rd); };
     uint8_t sel[sizeof dlg_listSel];
-    std::memcpy(sel, dlg_listSel, sizeof sel);
-    RoadSweepResult result = RoadOptim_Sweep(&d, sel, dlg_listSelN, hooks);
+    const int32_t selN = RoadOptim_Choice(sel);
+    RoadSweepResult result = RoadOptim_Sweep(&d, sel, selN, hooks);
     int32_t picked = 0;
     int32_t nCamr = NCamr;
     if (result.total > 1 && !result.records.empty() && ui.pick) picked = ui.pick(result.records, nCamr);

@@ -50,6 +50,11 @@ double RoadOptim_kWkm(int32_t layout, float distCm, int32_t lamps, float watt);
 // 1024 the choice can hold are not read).
 int32_t RoadOptim_Total(const RoadDef &d, const uint8_t *sel, int32_t selN);
 
+// The luminaire choice of the road dialog (dlg_listSel, dlg_listSelN) copied into sel (room for
+// 1024 flags); returns the count of meaningful flags. A count of 0, which a new project and many
+// files hold, is taken as the first catalogue row chosen.
+int32_t RoadOptim_Choice(uint8_t *sel);
+
 // What the sweep calls; any left empty takes the program's own.
 struct RoadSweepHooks {
     // Builds the road of *d on the cleared model; 0 when built (default BuildRoad).

@@ -40,9 +40,7 @@ Point3D roomHeights{};
 
 // The grid step ChooseGrid proposes for a room of that size (the coarse step, cm).
 int32_t proposedGrid(const Point3D &size) {
-    FACE scratch{};
-    ChooseGrid(size.x, size.y, size.z, 0, 0, &scratch);
-    return scratch.grid0;
+    return ChooseGrid_Proposal(size.x, size.y, size.z);
 }
 
 Point3D readSize(WindowRef w) {

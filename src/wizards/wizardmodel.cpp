@@ -34,12 +34,16 @@ void Wizard_FinishModel() {
     FileToSave(1);
 }
 
+int32_t Wizard_AskToSaveChanges() {
+    if (Changed == 0) return 1;
+    const int answer = CautionAlertKey3("SaveChangesWizard", "Cancel", "DontSave");
+    if (answer == 2) return 0;
+    if (answer == 1 && Save() != noErr) return 0;
+    return 1;
+}
+
 int32_t Wizard_NewProject() {
-    if (Changed != 0) {
-        const int answer = CautionAlertKey3("SaveChangesWizard", "Cancel", "DontSave");
-        if (answer == 2) return 0;
-        if (answer == 1 && Save() != noErr) return 0;
-    }
+    if (Wizard_AskToSaveChanges() == 0) return 0;
     Wizard_ClearModel();
     OpnFileRef.clear();
     SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());

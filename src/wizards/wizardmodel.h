@@ -12,6 +12,10 @@ void Wizard_ClearModel();
 // document marked changed.
 void Wizard_FinishModel();
 
+// Before a wizard changes the project: when the document has unsaved changes the user is asked
+// whether to save them first. 0 when the user cancelled or the save failed (change nothing), else 1.
+int32_t Wizard_AskToSaveChanges();
+
 // A new empty project for a wizard that replaces the current one: when the document has unsaved
 // changes the user is asked whether to save them first (a failed save or Cancel: 0, nothing
 // cleared); then the model is emptied, the document tied to no file and the window titled as a

@@ -1,7 +1,7 @@
 // The road wizard's dialog: the definition shown at opening, OK building the road at the sweep
 // minima in one undo step, every refused field keeping the dialog open on that field with the
 // project, the road definition and the q0 table untouched, Cancel keeping the project, and the
-// optimisation button answering that the sweep is not there yet.
+// catalogue list choosing the luminaires of the sweep.
 #include "wizards/roaddlg.h"
 
 #include "../elementi/model_fixture.h"
@@ -11,6 +11,8 @@
 #include "shell/alerts.h"
 #include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
+#include "wizards/room.h"
+#include "wizard_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,29 @@ TEST_F(RoadDlgTest, ChoosingTheSurfaceShowsItsQ0) {
     EXPECT_EQ(platform::controlText(w, kQ0), "0.100");
     EXPECT_EQ(RDEF.type, 0);
     platform::disposeWindow(w);
+}
+
+TEST_F(RoadDlgTest, DoubleClicksChooseTheLuminairesOfTheSweep) {
+    WizardCatalogue catalogue("road.srg", {"POLE ONE", "POLE TWO", "POLE THREE"});
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+    std::strcpy(Sorg[0].CATname, "road.srg");
+    // Without a choice the first row is chosen; rows 2 and 3 are added, row 1 taken away again,
+    // and row 2 clicked last is the luminaire OK builds with.
+    const ControlID list = controlID("list", 13);
+    platform::inject::selectItem(kWindow, list, 3, true);
+    platform::inject::selectItem(kWindow, list, 1, true);
+    platform::inject::selectItem(kWindow, list, 2, true);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(RoadDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(dlg_listSelN, 3);
+    EXPECT_EQ(dlg_listSel[0], 0);
+    EXPECT_EQ(dlg_listSel[1], 1);
+    EXPECT_EQ(dlg_listSel[2], 1);
+    EXPECT_EQ(RDEF.catRow, 1);
+    ASSERT_GE(NSorg, 1);
+    EXPECT_STREQ(Sorg[1].model, "POLE TWO");
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+// The outdoor area wizard's dialog through the test injector: the defaults and the estimate shown
+// at opening, OK adding the ground face and the lattice of the chosen luminaire in one undo step,
+// refused values keeping the dialog open on their field, and Cancel adding nothing.
+#include "wizards/areadlg.h"
+
+#include "../elementi/model_fixture.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "wizards/adef.h"
+#include "wizards/area.h"
+#include "wizards/roadgrid.h"
+#include "results/cellvalues.h"
+#include "wizard_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "AREA";
+const ControlID kLength = controlID("leng", 9);
+const ControlID kWidth = controlID("widt", 10);
+const ControlID kHeight = controlID("htot", 11);
+const ControlID kGrid = controlID("grid", 37);
+const ControlID kRows = controlID("nrow", 15);
+const ControlID kCount = controlID("nsor", 6);
+const ControlID kList = controlID("list", 8);
+
+class AreaDlgTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        catalogue =
+            std::make_unique<WizardCatalogue>("area.srg", std::vector<std::string>{"FLOOD ONE", "FLOOD TWO"});
+        ASSERT_TRUE(catalogue->ok());
+        ADEF.dimX = 4000, ADEF.dimY = 2000, ADEF.sorgH = 800;
+        ADEF.lux = 20, ADEF.sorgR = 2, ADEF.sorgN = 1, ADEF.color = 100;
+        std::strcpy(ADEF.catName, "area.srg");
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        catalogue.reset();
+        ModelTest::TearDown();
+    }
+    // The luminaires placed, as (x, y) of their positions.
+    static std::vector<std::pair<float, float>> placed() {
+        std::vector<std::pair<float, float>> v;
+        for (int32_t s = 1; s <= NSorg; ++s) {
+            const Point3D p = PtWd[static_cast<std::size_t>(Sorg[s].Bn0)];
+            v.emplace_back(p.x, p.y);
+        }
+        return v;
+    }
+    std::unique_ptr<WizardCatalogue> catalogue;
+};
+
+TEST_F(AreaDlgTest, TheDefaultsAddTheEstimatedLattice) {
+    // What the window estimates at opening, worked out from the same luminaire.
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    ASSERT_EQ(Sorg_Load("area.srg", 0, &s), noErr);
+    PhotometricSummary p{};
+    const AreaEstimate e = Area_Estimate(40, 20, 8, 20, PaletteReflectance(100), s, &p);
+    Sorg_Flush(&s);
+    ASSERT_TRUE(e.valid);
+    ASSERT_GE(e.count, 1);
+
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("other.srg"), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_STREQ(ADEF.catName, "area.srg"); // the area catalogue is the one listed
+    EXPECT_FLOAT_EQ(ADEF.dimX, 4000);
+    EXPECT_FLOAT_EQ(ADEF.dimY, 2000);
+    EXPECT_EQ(ADEF.sorgR, e.rows);
+    FACE proposal{};
+    ChooseGrid(4000, 2000, 800, 0, 0, &proposal);
+    EXPECT_FLOAT_EQ(ADEF.grid, static_cast<float>(proposal.grid0)); // the proposal, not the stored step
+    EXPECT_EQ(NFace, 1);
+    EXPECT_GE(NSorg, static_cast<int32_t>(e.count));
+    EXPECT_EQ(NSorg, ADEF.sorgC * ADEF.sorgR);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+TEST_F(AreaDlgTest, TwoByTwoSitAtTheCellCentresInOneUndoStep) {
+    platform::inject::type(kWindow, kCount, "4");
+    platform::inject::type(kWindow, kRows, "2");
+    platform::inject::type(kWindow, kGrid, "250");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_EQ(Changed, 1);
+    ASSERT_EQ(NFace, 1);
+    EXPECT_EQ(Face[1].colUP, 100);
+    EXPECT_EQ(Face[1].grid0, 250);
+    EXPECT_EQ(Face[1].grid1, 125);
+    EXPECT_EQ(ADEF.sorgC, 2);
+    ASSERT_EQ(NSorg, 4);
+    EXPECT_STREQ(Sorg[1].model, "FLOOD ONE");
+    const std::vector<std::pair<float, float>> want = {
+        {-1000, -500}, {1000, -500}, {-1000, 500}, {1000, 500}};
+    EXPECT_EQ(placed(), want);
+    EXPECT_FLOAT_EQ(PtWd[static_cast<std::size_t>(Sorg[1].Bn0)].z, 800);
+}
+
+TEST_F(AreaDlgTest, TheLuminaireChosenInTheListIsPlaced) {
+    createSurface = 0;
+    platform::inject::selectItem(kWindow, kList, 2);
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(ADEF.sorgN, 2);
+    EXPECT_EQ(NFace, 0);
+    ASSERT_EQ(NSorg, 1);
+    EXPECT_STREQ(Sorg[1].model, "FLOOD TWO");
+    for (int32_t i = 1; i <= NPunt; ++i) // the unreferenced corners are gone again
+        EXPECT_FALSE(PtWd[static_cast<std::size_t>(i)].z == 0 &&
+                     std::fabs(PtWd[static_cast<std::size_t>(i)].x) == 2000)
+            << i;
+}
+
+TEST_F(AreaDlgTest, RefusedValuesKeepTheDialogOpenOnTheirField) {
+    struct Case {
+        ControlID field;
+        const char *typed;
+        ControlID other;
+        const char *otherTyped;
+        int alerts;
+    };
+    const Case cases[] = {
+        {kLength, "1e30", kCount, "4", 0}, // no area can be that long
+        {kRows, "5", kCount, "2", 1},      // more rows than luminaires would place none
+    };
+    for (const Case &c : cases) {
+        Alerts_Reset();
+        std::strcpy(ADEF.catName, "area.srg");
+        ADEF.dimX = 4000, ADEF.dimY = 2000, ADEF.sorgH = 800, ADEF.sorgN = 1;
+        platform::inject::reset();
+        platform::inject::type(kWindow, c.other, c.otherTyped);
+        platform::inject::type(kWindow, c.field, c.typed);
+        platform::inject::command(kWindow, platform::kCommandOK); // refused
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        ASSERT_EQ(AREAdlg("area.srg"), 1);
+        EXPECT_EQ(AlertCount(), c.alerts) << c.typed;
+        EXPECT_EQ(NSorg, 0) << c.typed;
+        EXPECT_EQ(NFace, 0) << c.typed;
+        EXPECT_EQ(UndoSnapshotCount(), 0) << c.typed;
+        EXPECT_FLOAT_EQ(ADEF.dimX, 4000) << c.typed;
+    }
+}
+
+TEST_F(AreaDlgTest, ALengthOfZeroBecomesTenCentimetres) {
+    platform::inject::type(kWindow, kLength, "0");
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_FLOAT_EQ(ADEF.dimX, 10);
+    EXPECT_EQ(NSorg, 1);
+}
+
+TEST_F(AreaDlgTest, KeepingUnsavedChangesAtTheQuestionAddsNothing) {
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    FileToSave(1);
+    Alerts_SetCautionAnswer(2); // Cancel at the question about unsaved changes
+    platform::inject::type(kWindow, kCount, "4");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_STREQ(LastAlertKey(), "SaveChangesWizard");
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(NSorg, 0);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+}
+
+TEST_F(AreaDlgTest, CancelAddsNothingToTheProject) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    ASSERT_EQ(f, 1);
+    platform::inject::type(kWindow, kLength, "9000");
+    platform::inject::type(kWindow, kCount, "6");
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(NSorg, 0);
+    EXPECT_FLOAT_EQ(ADEF.dimX, 4000);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The utilisation-factor room wizard's dialog through the test injector: the defaults building the
+// room with the estimated lattice in one undo step, two types told apart by their aiming colour,
+// the mounting and working-plane heights corrected in the open window, refused values keeping the
+// dialog open, Cancel keeping the project, and the utilisation-factor table written to the file
+// chosen.
+#include "wizards/ciedlg.h"
+
+#include "../elementi/model_fixture.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "results/cellvalues.h"
+#include "support/prefs.h"
+#include "wizards/cie.h"
+#include "wizards/roadgrid.h"
+#include "wizards/room.h"
+#include "wizard_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "CIE";
+const ControlID kCount = controlID("nsor", 6);
+const ControlID kList = controlID("list", 8);
+const ControlID kHeight = controlID("htot", 11);
+const ControlID kWall = controlID("hwal", 12);
+const ControlID kMount = controlID("hsor", 13);
+const ControlID kWorkPlane = controlID("husr", 14);
+const ControlID kRows = controlID("nrow", 15);
+const ControlID kRoof = controlID("roof", 38);
+
+class CIEDlgTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        catalogue =
+            std::make_unique<WizardCatalogue>("room.srg", std::vector<std::string>{"DOWN ONE", "DOWN TWO"});
+        ASSERT_TRUE(catalogue->ok());
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        catalogue.reset();
+        ModelTest::TearDown();
+    }
+    // The luminaires of the model with their aiming colours.
+    static std::vector<int32_t> aimingColours() {
+        std::vector<int32_t> v;
+        for (int32_t s = 1; s <= NSorg; ++s)
+            v.push_back(Sorg[s].Bc1);
+        return v;
+    }
+    std::unique_ptr<WizardCatalogue> catalogue;
+};
+
+TEST_F(CIEDlgTest, TheDefaultsBuildTheRoomWithTheEstimatedLattice) {
+    // The estimate the window makes for the default room, worked out from the same luminaire.
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    ASSERT_EQ(Sorg_Load("room.srg", 0, &s), noErr);
+    PhotometricSummary p{};
+    Sorg_CalcData(&s, &p);
+    const CIEInput in{5,
+                      4,
+                      3,
+                      2.7f,
+                      0.85f,
+                      300,
+                      PaletteReflectance(static_cast<int32_t>(RoomCWF[0])),
+                      PaletteReflectance(static_cast<int32_t>(RoomCWF[1])),
+                      PaletteReflectance(static_cast<int32_t>(RoomCWF[2]))};
+    const CIEEstimate e = CIE_Estimate(in, s, p, s, p);
+    Sorg_Flush(&s);
+    ASSERT_TRUE(e.valid);
+
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(dlg_Num, static_cast<int32_t>(e.count));
+    EXPECT_EQ(dlg_Nrow, e.rows);
+    EXPECT_GE(NSorg, dlg_Num);
+    EXPECT_STREQ(Sorg[1].model, "DOWN ONE");
+    EXPECT_EQ(RoomGrid, 40); // the proposal for 500 x 400 x 300, not the stored 50
+    EXPECT_EQ(NFace, 7);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_EQ(Changed, 1);
+}
+
+TEST_F(CIEDlgTest, ASecondTypeTakesItsOwnAimingColour) {
+    platform::inject::selectItem(kWindow, kList, 2); // type A row 2, type B the previous row 1
+    platform::inject::type(kWindow, kCount, "10");
+    platform::inject::type(kWindow, kRows, "3");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_EQ(RoomSor[0], 2);
+    EXPECT_EQ(RoomSor[1], 1);
+    ASSERT_EQ(NSorg, 12); // 10 in 3 rows: 3 x 4
+    std::vector<int32_t> colours = aimingColours();
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), kCIETypeBColour), 6);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), redPalCol), 6);
+}
+
+TEST_F(CIEDlgTest, HeightsAreCorrectedInTheOpenWindow) {
+    platform::inject::type(kWindow, kMount, "400"); // above the 300 cm room
+    platform::inject::command(kWindow, platform::fourCharCode("hsor"));
+    platform::inject::type(kWindow, kWorkPlane, "300"); // not below the luminaires
+    platform::inject::command(kWindow, platform::fourCharCode("husr"));
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_FLOAT_EQ(RoomUSH.y, 300);
+    EXPECT_FLOAT_EQ(RoomUSH.x, 295);
+}
+
+TEST_F(CIEDlgTest, RefusedValuesKeepTheDialogOpenAndChangeNothing) {
+    struct Case {
+        ControlID field;
+        const char *typed;
+        int32_t roof;
+        int alerts;
+    };
+    const Case cases[] = {
+        {kHeight, "0", 1, 0}, // no room
+        {kWall, "300", 6, 0}, // walls as high as the vault
+        {kRows, "50", 1, 1},  // more rows than luminaires would place none
+    };
+    for (const Case &c : cases) {
+        Alerts_Reset();
+        platform::inject::reset();
+        platform::inject::choose(kWindow, kRoof, c.roof);
+        platform::inject::type(kWindow, kCount, "12");
+        platform::inject::type(kWindow, c.field, c.typed);
+        platform::inject::command(kWindow, platform::kCommandOK); // refused
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        ASSERT_EQ(CIE_dlg("room.srg"), 1);
+        EXPECT_EQ(AlertCount(), c.alerts) << c.typed;
+        EXPECT_EQ(NFace, 0) << c.typed;
+        EXPECT_EQ(UndoSnapshotCount(), 0) << c.typed;
+        EXPECT_FLOAT_EQ(RoomDim.z, 300) << c.typed;
+        EXPECT_EQ(RoomShape, 0) << c.typed;
+    }
+}
+
+TEST_F(CIEDlgTest, CancelKeepsTheProject) {
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    platform::inject::type(kWindow, kHeight, "900");
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_FLOAT_EQ(RoomDim.z, 300);
+}
+
+TEST_F(CIEDlgTest, TheTableGoesToTheFileChosen) {
+    const std::string path = (catalogue->folder() / "table.txt").string();
+    NavStandin_QueueExport(path, platform::fourCharCode("TEXT"));
+    NavStandin_QueueExport("", 0); // the second time the user cancels: a beep
+    platform::inject::press(kWindow, controlID("tabl", 1));
+    platform::inject::press(kWindow, controlID("tabl", 1));
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 15);
+    EXPECT_EQ(text.rfind("Luminaire:DOWN ONE\r", 0), 0u);
+    EXPECT_EQ(BeepCount(), 1);
+}
+
+} // namespace
