@@ -6,6 +6,7 @@
 #include "calc/pollution.h"
 #include "calc/resultgrids.h"
 #include "calc/sitedlg.h"
+#include "dialogs/sorgdlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -333,6 +334,11 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
     {FourCharCode("MKIL"), deleteSelection},
+    {FourCharCode("MSOR"),
+     [] {
+         SorgDlg();
+         return kCommandNotHandled;
+     }},
     {FourCharCode("NRRM"),
      [] {
          RoomDlg();

@@ -16,6 +16,7 @@
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
+#include "dialogs/sorgdlg.h"
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/tables.h"
@@ -124,6 +125,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(ReportSettings_Reset, kProgram),
     QRV_RESET(ProjectTexts_Reset, kProgram),
     QRV_RESET(RoomDlg_Reset, kProgram),
+    QRV_RESET(SorgDlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
