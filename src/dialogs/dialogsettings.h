@@ -7,7 +7,8 @@
 #include "calc/calcsettings.h"
 #include "fGraf3D/3d.h"
 
-// Offsets of the mirror copies 1, 2 and 3 of luminaire placements, cm.
+// Offsets of the mirror copies 1, 2 and 3 of luminaire placements, cm; set in the luminaire
+// dialog (dialogs/sorgdlg.h), which also resets them.
 extern Point3D symbeamP[3];
 
 // Distance of the offset dialog, cm.
@@ -17,5 +18,5 @@ extern float OffsetValue;
 // polylines, in the coordinates of the hole's face for holes; cm.
 extern Point3D Extr;
 
-// No offsets, offset distance 0, extrusion (0, 0, 100).
+// Offset distance 0, extrusion (0, 0, 100).
 void DialogSettings_Reset();

@@ -15,9 +15,9 @@
 
 namespace {
 
-// Builds a copy of placement i at its points sent through move. false (nothing changed) when i is
+// Builds a copy of record at placement i's points sent through move. false (nothing changed) when i is
 // out of range, a point number is damaged, a new position is not finite or the build is refused.
-template <class Move> bool buildMoved(int32_t i, Move move) {
+template <class Move> bool buildMoved(int32_t i, Move move, const SORG *record = nullptr) {
     if (i < 1 || i > NSorg) return false;
     const SORG &s = Sorg[i];
     const int32_t nums[3] = {s.Bn0, s.Bn1, s.Bn2};
@@ -27,7 +27,7 @@ template <class Move> bool buildMoved(int32_t i, Move move) {
         q[k] = move(PtWd[static_cast<std::size_t>(nums[k])]);
         if (!FinitePt3D(q[k])) return false;
     }
-    return BuildSorg(Sorg[i], q) == 1;
+    return BuildSorg(record != nullptr ? *record : Sorg[i], q) == 1;
 }
 
 // The selection entry that names placement i (the last such entry) names the new last placement.
@@ -120,6 +120,15 @@ int32_t RotateSorg(int32_t i, int32_t copy, float angle) {
     if (!buildMoved(i, turn)) return 0;
     selectionToLast(i);
     if (copy == 0) replaceByLast(i);
+    return kSorgOpDone;
+}
+
+int32_t RebuildSorg(int32_t i, const SORG &record) {
+    if (!buildMoved(
+            i, [](const Point3D &p) { return p; }, &record))
+        return 0;
+    selectionToLast(i);
+    replaceByLast(i);
     return kSorgOpDone;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 ElementTable<SORG> Sorg{"Sorg"};
 int32_t NSorg = 0;
@@ -172,6 +173,27 @@ void KillSorg(int32_t i) {
     AdjustMiniIndex();
     Grup_OnElementDeleted(kKindSorg, i, N);
     Ucs_OnElementDeleted(kKindSorg, i, N);
+}
+
+int32_t ExchangeSorg(int32_t a, int32_t b) {
+    if (a < 1 || a > NSorg || b < 1 || b > NSorg || a == b) return 0;
+    std::swap(Sorg[a], Sorg[b]);
+    for (const int32_t i : {a, b})
+        for (int32_t m = Sorg[i].Bmini < 1 ? 1 : Sorg[i].Bmini; m <= Sorg[i].Bmend && m <= NMini; ++m)
+            Mini[m].ownN = i;
+    // Through a number no placement has, so that the two renamings do not meet.
+    Grup_RenameMember(kKindSorg, a, -1);
+    Grup_RenameMember(kKindSorg, b, a);
+    Grup_RenameMember(kKindSorg, -1, b);
+    for (int32_t p = 1; p <= actS[0]; ++p) {
+        int32_t &entry = actS[static_cast<std::size_t>(p)];
+        if (entry == a)
+            entry = b;
+        else if (entry == b)
+            entry = a;
+    }
+    if (ucsT == kKindSorg && (ucsN == a || ucsN == b)) ucsN = ucsN == a ? b : a;
+    return 1;
 }
 
 void Sorg_ResetTable() {

@@ -61,6 +61,13 @@ int32_t EqualSorg(const SORG *a, const SORG *b);
 // '[' ']'), else the number of the first placement with its label.
 void IndexSorg();
 
+// Exchanges the numbers of placements a and b (both 1..NSorg): each record, with its candela
+// table, region and body run, moves to the other's number, and everything that names a placement
+// by number follows it: the owner number of the mini-faces of both runs, the group members, the
+// selection entries and the element the UCS follows. 1, or 0 (nothing changed) for a number out
+// of range or a equal to b.
+int32_t ExchangeSorg(int32_t a, int32_t b);
+
 // Releases every record's candela rows and region and leaves a cleared template.
 void Sorg_ResetTable();
 
@@ -125,6 +132,9 @@ int32_t ScaleSorg(int32_t i, const Point3D *f);
 int32_t MirrorSorg(int32_t i, int32_t copy);
 // Turns placement i by angle; copy as for MirrorSorg.
 int32_t RotateSorg(int32_t i, int32_t copy, float angle);
+// Rebuilds placement i from record at placement i's own three points: it keeps its number,
+// selection entry and groups. kSorgOpDone, or 0 with nothing changed as for the transforms.
+int32_t RebuildSorg(int32_t i, const SORG &record);
 // Aims placement i at the world point aim: it is rebuilt with aim as its aiming point, so its
 // aiming frame and body follow. 1, or 0 with nothing changed (as the transforms above).
 int32_t ReaimSorg(int32_t i, const Point3D &aim);

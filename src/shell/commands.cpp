@@ -12,6 +12,7 @@
 #include "dialogs/linedlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/polydlg.h"
+#include "dialogs/sorgdlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -347,6 +348,11 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
     {FourCharCode("MKIL"), deleteSelection},
+    {FourCharCode("MSOR"),
+     [] {
+         SorgDlg();
+         return kCommandNotHandled;
+     }},
     {FourCharCode("NRRM"),
      [] {
          RoomDlg();

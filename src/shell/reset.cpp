@@ -19,6 +19,7 @@
 #include "dialogs/linedlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/polydlg.h"
+#include "dialogs/sorgdlg.h"
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/tables.h"
@@ -136,6 +137,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(AREAdlg_Reset, kProgram),
     QRV_RESET(CIE_dlg_Reset, kProgram),
     QRV_RESET(RoadOptim_Reset, kProgram),
+    QRV_RESET(SorgDlg_Reset, kProgram),
     QRV_RESET(RecentItems_StandinReset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

@@ -1,9 +1,11 @@
 #include "shell/startup.h"
 
+#include "dialogs/sorgdlg.h"
 #include "input/hittest.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
 #include "persist/undo.h"
+#include "photometry/eulumdat.h"
 #include "platform/appfolder.h"
 #include "platform/mainwindow.h"
 #include "results/modemap.h"
@@ -50,6 +52,8 @@ OSErr Startup_Engine() {
 int32_t Startup_Desktop(const std::string &undoFolder, const std::string &project, std::string *error) {
     RUNNING = 1;
     SetUpWindows();
+    // A EULUMDAT file with several lamp sets asks the person which one to use.
+    SorgMgr_BulbChooser = SorgDlg_LampSetChoice;
     Undo_Startup(undoFolder);
     if (!project.empty() && OpenProjectFile(project, error) != 1) {
         // The reader left the model as it was: the empty one.

@@ -1,0 +1,366 @@
+// The luminaire dialog through the test injector, offscreen: typed fields and the record they
+// write, which changes ask to discard the results, the catalogue entry that rebuilds the luminaires
+// of its model, the exchange of two luminaires' numbers, the template, Cancel, and the lamp-set
+// choice of EULUMDAT files.
+#include "dialogs/sorgdlg.h"
+
+#include "../elementi/sorg_testing.h"
+#include "../support/test_tempdir.h"
+#include "elementi/miniruns.h"
+#include "persist/projectfile.h"
+#include "platform/canvas.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "shell/commands.h"
+#include "shell/appinfo.h"
+#include "support/colour.h"
+#include "support/prefs.h"
+#include "support/units.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "sorg";
+const ControlID kList = controlID("list", 8);
+const ControlID kNumber = controlID("num_", 54);
+const ControlID kLumens = controlID("llum", 11);
+const ControlID kWatts = controlID("lwat", 9);
+const ControlID kKelvin = controlID("lkel", 27);
+
+constexpr const char *kDownlight = "DOWNLIGHT - 1x26W";
+constexpr const char *kBatten = "BATTEN - 2x36W";
+
+class SorgDlgTest : public SorgTest {
+protected:
+    void SetUp() override {
+        SorgTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        const fs::path app = dir.path() / "app";
+        fs::create_directories(app / "Lum");
+        fs::copy_file(fs::path(QRV_TEST_DATA_DIR) / "dialogs" / "luminaires.srg",
+                      app / "Lum" / "luminaires.srg", fs::copy_options::overwrite_existing);
+        std::ofstream(app / kPrefFileName) << "";
+        ASSERT_EQ(SetPrefFolder(app.string()), noErr);
+        std::strcpy(SorgDirC, "Lum/");
+        std::strcpy(Sorg[0].model, kDownlight);
+        std::strcpy(Sorg[0].CATname, "luminaires.srg");
+        Sorg[0].lumen = 1800;
+        Sorg[0].Lnum = 1;
+        Sorg[0].Ewatt = 26;
+        Sorg[0].manut = 0.8f;
+        Sorg[0].on = 1;
+        ConfirmON = 1;
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        SorgDirC[0] = '\0';
+        SorgTest::TearDown();
+    }
+
+    // Results present, so that a change which alters the light asks to discard them.
+    static void WithResults() { NReflex = 1; }
+    static void Select(int32_t i) {
+        ASSERT_EQ(ResizeActiveH(kKindSorg, 1), 0);
+        actS[1] = i;
+    }
+    static int Prompts() { return std::strcmp(LastAlertKey(), "Error2") == 0 ? AlertCount() : 0; }
+    static std::vector<uint8_t> Document() {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(ProjectFile_WriteBytes(&bytes), noErr);
+        return bytes;
+    }
+
+    TestDir dir{"sorgdlg"};
+};
+
+TEST_F(SorgDlgTest, TypedFieldsAreWrittenToTheLuminaire) {
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+        std::function<void(const SORG &)> check;
+        bool prompts;
+    };
+    const Case cases[] = {
+        {"lumens", [] { platform::inject::type(kWindow, kLumens, "2500"); },
+         [](const SORG &s) { EXPECT_FLOAT_EQ(s.lumen, 2500); }, true},
+        {"lamp watts", [] { platform::inject::type(kWindow, kWatts, "30,5"); },
+         [](const SORG &s) { EXPECT_FLOAT_EQ(s.Ewatt, 30.5f); }, false},
+        {"total watts", [] { platform::inject::type(kWindow, controlID("wtot", 23), "61"); },
+         [](const SORG &s) { EXPECT_FLOAT_EQ(s.Ewtot, 61); }, false},
+        {"maintenance", [] { platform::inject::type(kWindow, controlID("manu", 32), "70"); },
+         [](const SORG &s) { EXPECT_FLOAT_EQ(s.manut, 0.7f); }, true},
+        {"maintenance above 100 %", [] { platform::inject::type(kWindow, controlID("manu", 32), "120"); },
+         [](const SORG &s) { EXPECT_FLOAT_EQ(s.manut, 1.0f); }, true},
+        {"switched off", [] { platform::inject::choose(kWindow, controlID("on  ", 53), 0); },
+         [](const SORG &s) { EXPECT_EQ(s.on, 0); }, true},
+        {"both mirror copies",
+         [] {
+             platform::inject::choose(kWindow, controlID("symx", 38), 1);
+             platform::inject::choose(kWindow, controlID("symy", 39), 1);
+         },
+         [](const SORG &s) { EXPECT_EQ(s.sym, 3); }, true},
+        {"grid", [] { platform::inject::type(kWindow, controlID("grdy", 45), "4"); },
+         [](const SORG &s) { EXPECT_FLOAT_EQ(s.Sgrid[1], 4 * unit2cm); }, true},
+        {"shade height and angles",
+         [] {
+             platform::inject::type(kWindow, controlID("gsht", 47), "3");
+             platform::inject::type(kWindow, controlID("gsrg", 49), "25");
+         },
+         [](const SORG &s) {
+             for (const float *shade : {s.Sleft, s.Stop, s.Srigh, s.Sbot})
+                 EXPECT_FLOAT_EQ(shade[1], 3 * unit2cm);
+             EXPECT_FLOAT_EQ(s.Srigh[2], 25);
+         },
+         true},
+        {"body colour", [] { platform::inject::choose(kWindow, controlID("clup", 3), 8); },
+         [](const SORG &s) { EXPECT_EQ(s.Bc0, 7); }, false},
+        {"colour temperature",
+         [] {
+             platform::inject::type(kWindow, kKelvin, "3000");
+             platform::inject::command(kWindow, platform::fourCharCode("lkel"));
+         },
+         [](const SORG &s) {
+             RGBColor warm{};
+             CT2RGB(3000, &warm);
+             EXPECT_EQ(s.Ltcol, 3000);
+             EXPECT_EQ(s.Lred, warm.red);
+             EXPECT_EQ(s.Lblue, warm.blue);
+         },
+         true},
+        {"colour temperature out of range",
+         [] {
+             platform::inject::type(kWindow, kKelvin, "999");
+             platform::inject::command(kWindow, platform::fourCharCode("lkel"));
+         },
+         [](const SORG &s) { EXPECT_EQ(s.Ltcol, 0); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllModelState();
+        SetUp();
+        const int32_t a = PlaceDown(0, 0);
+        const int32_t b = PlaceDown(300, 0); // the same model, left alone
+        ASSERT_EQ(b, 2);
+        const Point3D where = Pos(a);
+        WithResults();
+        Select(a);
+        c.act();
+        platform::inject::command(kWindow, platform::kCommandOK);
+        EXPECT_EQ(SorgDlg(), 1);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        c.check(Sorg[a]);
+        EXPECT_EQ(Prompts(), c.prompts ? 1 : 0);
+        EXPECT_EQ(UndoSnapshotCount(), c.what == std::string("colour temperature out of range") ? 0 : 1);
+        EXPECT_FLOAT_EQ(Sorg[b].lumen, 1800);
+        EXPECT_FLOAT_EQ(Sorg[b].Ewatt, 26);
+        ExpectNear(Pos(a), where, "stays in place");
+        EXPECT_EQ(MiniRunsFault(), "");
+    }
+}
+
+TEST_F(SorgDlgTest, ALumensChangeTouchesOneLuminaireAndAsksWattsDoNot) {
+    const int32_t a = PlaceDown(0, 0);
+    const int32_t b = PlaceDown(300, 0);
+    WithResults();
+    Select(b);
+    platform::inject::type(kWindow, kLumens, "2000");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_FLOAT_EQ(Sorg[b].lumen, 2000);
+    EXPECT_FLOAT_EQ(Sorg[a].lumen, 1800);
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(NReflex, 0); // the results went
+    EXPECT_EQ(Changed, 1);
+
+    // The answer No keeps everything.
+    WithResults();
+    Alerts_SetCautionAnswer(2);
+    platform::inject::type(kWindow, kLumens, "900");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_FLOAT_EQ(Sorg[b].lumen, 2000);
+    EXPECT_EQ(NReflex, 1);
+    Alerts_SetCautionAnswer(0);
+
+    Alerts_Reset();
+    platform::inject::type(kWindow, kWatts, "28");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_FLOAT_EQ(Sorg[b].Ewatt, 28);
+    EXPECT_FLOAT_EQ(Sorg[a].Ewatt, 26);
+    EXPECT_EQ(AlertCount(), 0);
+    EXPECT_EQ(NReflex, 1); // kept
+}
+
+TEST_F(SorgDlgTest, ACatalogueEntryRebuildsTheLuminairesOfItsModel) {
+    const int32_t a = PlaceDown(0, 0);
+    const int32_t other = PlaceDown(300, 0); // stays a downlight
+    std::strcpy(Sorg[0].model, kBatten);
+    const int32_t batten = PlaceDown(600, 0); // already bears the new model's name
+    Sorg[batten].Bc0 = 12;
+    const Point3D aimBefore{Sorg[a].Bucs.ZX, Sorg[a].Bucs.ZY, Sorg[a].Bucs.ZZ};
+    Select(a);
+    platform::inject::selectItem(kWindow, kList, 2, true);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    ASSERT_EQ(NSorg, 3);
+    EXPECT_STREQ(Sorg[a].model, kBatten);
+    EXPECT_FLOAT_EQ(Sorg[a].lumen, 3350);
+    EXPECT_EQ(Sorg[a].Lnum, 2);
+    EXPECT_FLOAT_EQ(Sorg[a].BsizeX, 125);
+    EXPECT_FLOAT_EQ(Sorg_Row(&Sorg[a], 0)[0], 250);
+    ExpectNear(Pos(a), Point3D{0, 0, 0}, "same position");
+    ExpectNear(Point3D{Sorg[a].Bucs.ZX, Sorg[a].Bucs.ZY, Sorg[a].Bucs.ZZ}, aimBefore, "same aiming");
+    // The luminaire that already bore the name takes the catalogue's data and keeps its colour.
+    EXPECT_FLOAT_EQ(Sorg[batten].lumen, 3350);
+    EXPECT_FLOAT_EQ(Sorg_Row(&Sorg[batten], 0)[0], 250);
+    EXPECT_EQ(Sorg[batten].Bc0, 12);
+    ExpectNear(Pos(batten), Point3D{600, 0, 0}, "keeps its place");
+    EXPECT_STREQ(Sorg[other].model, kDownlight);
+    EXPECT_FLOAT_EQ(Sorg[other].lumen, 1800);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_EQ(ActiveCount(kKindSorg), 0);
+    EXPECT_EQ(MiniRunsFault(), "");
+}
+
+TEST_F(SorgDlgTest, TypingAnotherNumberExchangesTheTwoLuminaires) {
+    const int32_t a = PlaceDown(0, 0);
+    const int32_t b = PlaceDown(300, 0);
+    PlaceDown(600, 0);
+    ASSERT_EQ(AddGrup2List(), 0);
+    ASSERT_EQ(AddElement2Grup(1, kKindSorg, a), 0);
+    ASSERT_EQ(AddGrup2List(), 0);
+    ASSERT_EQ(AddElement2Grup(2, kKindSorg, b), 0);
+    Select(a);
+    platform::inject::type(kWindow, kNumber, "2");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    ASSERT_EQ(NSorg, 3);
+    // The edited luminaire (at x = 0) is number 2 now, the other one number 1.
+    ExpectNear(Pos(2), Point3D{0, 0, 0}, "edited");
+    ExpectNear(Pos(1), Point3D{300, 0, 0}, "exchanged");
+    EXPECT_EQ(MiniRunsFault(), "");
+    // Every group goes on naming the luminaire it held.
+    ASSERT_EQ(Grup[1].count, 1);
+    EXPECT_EQ(GrupMembers(1)[0], (GrupMember{kKindSorg, 2}));
+    EXPECT_EQ(GrupMembers(2)[0], (GrupMember{kKindSorg, 1}));
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+
+    // A number out of range keeps the number and rebuilds in place.
+    Select(2);
+    platform::inject::type(kWindow, kNumber, "9");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    ExpectNear(Pos(2), Point3D{0, 0, 0}, "kept");
+    EXPECT_EQ(MiniRunsFault(), "");
+}
+
+TEST_F(SorgDlgTest, ExchangeSorgKeepsRunsGroupsSelectionAndUcs) {
+    const int32_t a = PlaceDown(0, 0);
+    const int32_t b = PlaceDown(300, 0);
+    ASSERT_EQ(AddGrup2List(), 0);
+    ASSERT_EQ(AddElement2Grup(1, kKindSorg, a), 0);
+    ASSERT_EQ(ResizeActiveH(kKindSorg, 1), 0);
+    actS[1] = b;
+    ucsT = kKindSorg;
+    ucsN = a;
+    ASSERT_EQ(ExchangeSorg(a, b), 1);
+    ExpectNear(Pos(b), Point3D{0, 0, 0}, "a's record");
+    EXPECT_EQ(MiniRunsFault(), "");
+    EXPECT_EQ(GrupMembers(1)[0], (GrupMember{kKindSorg, b}));
+    EXPECT_EQ(actS[1], a);
+    EXPECT_EQ(ucsN, b);
+    EXPECT_EQ(ExchangeSorg(a, a), 0);
+    EXPECT_EQ(ExchangeSorg(a, 3), 0);
+}
+
+TEST_F(SorgDlgTest, OKWithoutAChangeAppliesNothing) {
+    const int32_t a = PlaceDown(0, 0);
+    Select(a);
+    const std::vector<uint8_t> before = Document();
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+    EXPECT_EQ(Changed, 0);
+    EXPECT_EQ(Document(), before);
+}
+
+TEST_F(SorgDlgTest, CancelLeavesTheDocumentByteIdentical) {
+    PlaceDown(0, 0);
+    const int32_t b = PlaceDown(300, 0);
+    Select(b);
+    const std::vector<uint8_t> before = Document();
+    platform::inject::type(kWindow, kLumens, "5000");
+    platform::inject::type(kWindow, controlID("smxx", 61), "250");
+    platform::inject::selectItem(kWindow, kList, 3, true);
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_EQ(Document(), before);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+    EXPECT_EQ(Changed, 0);
+}
+
+TEST_F(SorgDlgTest, WithNothingSelectedTheTemplateIsEdited) {
+    const int32_t a = PlaceDown(0, 0);
+    platform::inject::type(kWindow, kLumens, "1500");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_FLOAT_EQ(Sorg[0].lumen, 1500);
+    EXPECT_FLOAT_EQ(Sorg[a].lumen, 1800);
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+    EXPECT_EQ(Changed, 0);
+}
+
+TEST_F(SorgDlgTest, TheMirrorOffsetsAreADocumentChange) {
+    const int32_t a = PlaceDown(0, 0);
+    Select(a);
+    platform::inject::type(kWindow, controlID("smyx", 64), "1200");
+    platform::inject::type(kWindow, controlID("smzz", 69), "-5");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_FLOAT_EQ(symbeamP[1].x, 1200);
+    EXPECT_FLOAT_EQ(symbeamP[2].z, -5);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_EQ(Changed, 1);
+}
+
+TEST_F(SorgDlgTest, ThePropertiesCommandOpensTheDialog) {
+    const int32_t a = PlaceDown(0, 0);
+    Select(a);
+    EXPECT_TRUE(CommandAvailable(platform::fourCharCode("MSOR")));
+    platform::inject::type(kWindow, kWatts, "31");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("MSOR"), 0, 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_FLOAT_EQ(Sorg[a].Ewatt, 31);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+TEST_F(SorgDlgTest, TheLampSetChoiceGivesTheChosenSet) {
+    const std::vector<std::string> types = {"T26 58W", "T16 49W", "LED"};
+    platform::inject::choose("LDTbulbs", controlID("bulb", 3), 2);
+    platform::inject::command("LDTbulbs", platform::kCommandOK);
+    EXPECT_EQ(SorgDlg_LampSetChoice(3, types), 2);
+    platform::inject::command("LDTbulbs", platform::kCommandCancel);
+    EXPECT_EQ(SorgDlg_LampSetChoice(3, types), 0);
+    platform::inject::command("LDTbulbs", platform::kCommandOK);
+    EXPECT_EQ(SorgDlg_LampSetChoice(3, types), 1);
+    EXPECT_EQ(SorgDlg_LampSetChoice(0, types), 0);
+    EXPECT_EQ(platform::inject::starved(), 0);
+}
+
+} // namespace
