@@ -692,7 +692,7 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     }
     Batch b(R, emitters);
     b.direct = NReflex == 0;
-    b.kernel = !plainShots && ShootKernelAvailable();
+    b.kernel = !plainShots;
     b.kernelEmitters.reserve(emitters.size());
     b.group.reserve(emitters.size());
     for (std::size_t e = 0; e < emitters.size(); ++e) {
@@ -758,6 +758,7 @@ int32_t Shoot_WorkersUsed() {
 
 void Shoot_ResetWorkersUsed() {
     workersUsed = 0;
+    Shoot_LimitLanes(0);
 }
 
 void Shoot_Reset() {
@@ -765,4 +766,5 @@ void Shoot_Reset() {
     plainShots = false;
     lastCounts = ShootCounts{};
     workersUsed = 0;
+    Shoot_LimitLanes(0);
 }
