@@ -12,7 +12,8 @@
 // contributions in the same order whatever the number of threads, and no two threads ever write
 // the same grid entry: results are identical to the last bit for every thread count. The main
 // thread meanwhile reports progress and polls the user (CalcEvent); on a stop the workers pause
-// while the user chooses, and the calculation is closed by CalcExit.
+// while the user chooses, and the calculation is closed by CalcExit. The worker threads are
+// started once and wait between batches.
 //
 // What makes it fast. Pairs of a re-emitting cell and an ordinary surface cell far enough apart
 // not to be subdivided are computed on vector lanes (shotkernel.cpp) with exactly the arithmetic
