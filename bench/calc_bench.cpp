@@ -1,10 +1,12 @@
 // Speed of the lighting calculation: the closed box 6 x 4 x 3 m (reflectance 0.5, 10,000 lm
 // isotropic, about 14,000 cells) computed to within 0.3 % of its inter-reflection invariant on
 // 1 to 8 threads; an office 6 x 4 x 2.8 m (reflectances 0.7 / 0.5 / 0.2, four downlights, a work
-// plane at 0.85 m in 0.25 m cells) with the direct component and seven passes on one thread; and
-// the time of one reflection pass of the box against its number of cells, from about 1,400 to
-// 100,000. Counters: the mean illuminance's error against the invariant, the emitter-receiver
-// pairs per second, and the share of pairs that took the batch of eight.
+// plane at 0.85 m in 0.25 m cells) with the direct component and seven passes on one thread; the
+// time of one reflection pass of the box against its number of cells, from about 1,400 to
+// 100,000; and one pass of the box of about 10,000 cells on each lane width of the batch of pairs.
+// Counters: the mean illuminance's error against the invariant, the emitter-receiver pairs per
+// second, the share of pairs that took the batch of pairs, and the processor time of every thread
+// per iteration (cpu_s: on a loaded machine a steadier measure than the elapsed time).
 #include "../tests/calc/scene_build.h"
 
 #include "calc/calcclose.h"
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -55,6 +58,17 @@ void BuildBox(int32_t sx, int32_t sy, int32_t sz) {
     scene::Luminaire({300, 200, 250}, scene::kBoxFlux);
 }
 
+// Processor seconds of every thread of the process so far.
+double ProcessSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Sets cpu_s: the processor seconds of every thread per iteration since `start`.
+void CountProcessor(benchmark::State &state, double start) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = iterations > 0 ? (ProcessSeconds() - start) / iterations : 0.0;
+}
+
 double BoxInvariant() {
     return scene::kBoxFlux / (scene::kBoxArea * (1.0 - scene::Reflectance(scene::kHalfGrey)));
 }
@@ -74,10 +88,12 @@ void BM_ClosedBox(benchmark::State &state) {
     const auto threads = static_cast<int32_t>(state.range(0));
     BuildBox(8, 8, 12);
     double mean = 0.0;
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         Calculate(8, threads);
         mean = scene::MeanOverSurfaces();
     }
+    CountProcessor(state, start);
     const auto counted = static_cast<double>(Cells());
     state.counters["cells"] = counted;
     state.counters["error_pct"] = 100.0 * (mean - BoxInvariant()) / BoxInvariant();
@@ -117,12 +133,24 @@ void BuildOffice() {
 
 void BM_Office(benchmark::State &state) {
     BuildOffice();
+    const double start = ProcessSeconds();
     for (auto _ : state)
         Calculate(7, static_cast<int32_t>(state.range(0)));
+    CountProcessor(state, start);
     state.counters["cells"] = static_cast<double>(Cells());
     ResetModel();
 }
 BENCHMARK(BM_Office)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The counters of a run of single passes: cells, pairs, the kernel's share, pairs per second.
+void CountPairs(benchmark::State &state) {
+    const ShootCounts counts = Shoot_LastCounts();
+    const double pairs = double(counts.kernelPairs + counts.plainPairs);
+    state.counters["cells"] = static_cast<double>(Cells());
+    state.counters["pairs"] = pairs;
+    state.counters["kernel_share"] = pairs > 0 ? double(counts.kernelPairs) / pairs : 0.0;
+    state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+}
 
 // One reflection pass of the box against its cells: steps along x, y and z.
 void BM_PassVsCells(benchmark::State &state) {
@@ -131,14 +159,11 @@ void BM_PassVsCells(benchmark::State &state) {
     const auto threads = static_cast<int32_t>(state.range(1));
     BuildBox(s[0], s[1], s[2]);
     Calculate(0, threads);
+    const double start = ProcessSeconds();
     for (auto _ : state)
         Run(1, threads);
-    const ShootCounts counts = Shoot_LastCounts();
-    const double pairs = double(counts.kernelPairs + counts.plainPairs);
-    state.counters["cells"] = static_cast<double>(Cells());
-    state.counters["pairs"] = pairs;
-    state.counters["kernel_share"] = pairs > 0 ? double(counts.kernelPairs) / pairs : 0.0;
-    state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
+    CountProcessor(state, start);
+    CountPairs(state);
     ResetModel();
 }
 BENCHMARK(BM_PassVsCells)
@@ -147,5 +172,21 @@ BENCHMARK(BM_PassVsCells)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// One reflection pass of the box of about 10,000 cells on one thread, the batch of pairs limited
+// to 16, 8 or 1 lanes (as far as this processor goes).
+void BM_PassLanes(benchmark::State &state) {
+    BuildBox(10, 10, 10);
+    Calculate(0, 1);
+    Shoot_LimitLanes(static_cast<int32_t>(state.range(0)));
+    const double start = ProcessSeconds();
+    for (auto _ : state)
+        Run(1, 1);
+    CountProcessor(state, start);
+    CountPairs(state);
+    state.counters["lanes"] = ShootKernelLanes();
+    ResetModel();
+}
+BENCHMARK(BM_PassLanes)->Arg(16)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -544,6 +545,76 @@ private:
     int64_t kernelPairs_ = 0, plainPairs_ = 0, unproven_ = 0;
 };
 
+// Threads that live as long as the program and run the workers of every batch: starting and
+// joining a thread per worker and batch costs milliseconds on a loaded machine (mapping and
+// unmapping its stack), waking a waiting thread a fraction of that. Threads are started the first
+// time a batch needs that many.
+class WorkerPool {
+public:
+    WorkerPool() = default;
+    WorkerPool(const WorkerPool &) = delete;
+    WorkerPool &operator=(const WorkerPool &) = delete;
+    ~WorkerPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+    // Runs job on n threads of the pool and returns at once; wait() waits for all n to return.
+    void start(int32_t n, std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+            wanted_ = n;
+            busy_ = n;
+            ++generation_;
+            while (static_cast<int32_t>(threads_.size()) < n) {
+                const auto index = static_cast<int32_t>(threads_.size());
+                threads_.emplace_back([this, index] { loop(index); });
+            }
+        }
+        wake_.notify_all();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [&] { return busy_ == 0; });
+    }
+
+private:
+    void loop(int32_t index) {
+        int64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index < wanted_); });
+            if (quit_) return;
+            seen = generation_;
+            const std::function<void()> job = job_;
+            lock.unlock();
+            job();
+            lock.lock();
+            if (--busy_ == 0) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::vector<std::thread> threads_;
+    std::function<void()> job_;
+    int64_t generation_ = 0;
+    int32_t wanted_ = 0, busy_ = 0;
+    bool quit_ = false;
+};
+
+WorkerPool &workerPool() {
+    static WorkerPool pool;
+    return pool;
+}
+
 KernelEmitter kernelEmitter(const ShotEmitter &em) {
     const ShotState &s = em.state;
     KernelEmitter k{};
@@ -572,20 +643,18 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         std::max<int32_t>(1, std::min<int32_t>(CalcThreadCount(), static_cast<int32_t>(b.R.tiles.size())));
     workersUsed = std::max(workersUsed, threads);
     CalcMonitor &monitor = CurrentCalcMonitor();
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(threads));
     b.running = threads;
     // The workers wait at their first check until the user has been polled once: a stop asked for
     // when the batch begins finds nothing of it done.
     b.pause.store(true);
-    for (int32_t t = 0; t < threads; ++t)
-        pool.emplace_back([&b] {
-            Worker w(b);
-            w.run();
-            std::lock_guard<std::mutex> lock(b.mutex);
-            --b.running;
-            b.cv.notify_all();
-        });
+    WorkerPool &pool = workerPool();
+    pool.start(threads, [&b] {
+        Worker w(b);
+        w.run();
+        std::lock_guard<std::mutex> lock(b.mutex);
+        --b.running;
+        b.cv.notify_all();
+    });
     int32_t choice = kCalcGoOn;
     const auto release = [&](bool stop) {
         {
@@ -612,8 +681,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         std::unique_lock<std::mutex> lock(b.mutex);
         if (b.cv.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
     }
-    for (std::thread &t : pool)
-        t.join();
+    pool.wait();
     if (choice == kCalcGoOn) {
         monitor.Report(stage.base + stage.span, stage.stage);
         monitor.StageDone();
@@ -692,7 +760,7 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     }
     Batch b(R, emitters);
     b.direct = NReflex == 0;
-    b.kernel = !plainShots && ShootKernelAvailable();
+    b.kernel = !plainShots;
     b.kernelEmitters.reserve(emitters.size());
     b.group.reserve(emitters.size());
     for (std::size_t e = 0; e < emitters.size(); ++e) {
@@ -758,6 +826,7 @@ int32_t Shoot_WorkersUsed() {
 
 void Shoot_ResetWorkersUsed() {
     workersUsed = 0;
+    Shoot_LimitLanes(0);
 }
 
 void Shoot_Reset() {
@@ -765,4 +834,5 @@ void Shoot_Reset() {
     plainShots = false;
     lastCounts = ShootCounts{};
     workersUsed = 0;
+    Shoot_LimitLanes(0);
 }

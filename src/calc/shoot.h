@@ -12,10 +12,11 @@
 // contributions in the same order whatever the number of threads, and no two threads ever write
 // the same grid entry: results are identical to the last bit for every thread count. The main
 // thread meanwhile reports progress and polls the user (CalcEvent); on a stop the workers pause
-// while the user chooses, and the calculation is closed by CalcExit.
+// while the user chooses, and the calculation is closed by CalcExit. The worker threads are
+// started once and wait between batches.
 //
 // What makes it fast. Pairs of a re-emitting cell and an ordinary surface cell far enough apart
-// not to be subdivided are computed eight at a time (shotkernel.cpp) with exactly the arithmetic
+// not to be subdivided are computed on vector lanes (shotkernel.cpp) with exactly the arithmetic
 // of the plain transfer; their occlusion test is skipped where ProveShaftClear (occlusion.h)
 // shows the segment free. Every other pair takes the plain path: DistAndTrace, the near-field
 // test, CalcRadiosity with its occlusion test. Ordinary surfaces collect the arrivals of a batch
@@ -82,7 +83,7 @@ extern int32_t CalcThreads;
 int32_t CalcThreadCount();
 
 // Test hook: every pair through the plain transfer with its full occlusion test (no batch of
-// eight, no proof of free segments), the reference of the fast path.
+// pairs, no proof of free segments), the reference of the fast path.
 void Shoot_SetPlain(bool plain);
 // Pairs of the last batch that took the kernel, the plain path, and a full occlusion test (tests
 // and benchmarks).
@@ -92,6 +93,12 @@ struct ShootCounts {
     int64_t occlusionTests = 0;
 };
 ShootCounts Shoot_LastCounts();
+// Test hook: the widest lanes the batch of pairs may use (16, 8 or 1); 0, the default, lets it use
+// the widest this processor has.
+void Shoot_LimitLanes(int32_t width);
+// The lane width the batch of pairs runs on: 16 (AVX-512), 8 (AVX2) or 1, the widest this
+// processor has unless Shoot_LimitLanes asks for less.
+int32_t ShootKernelLanes();
 // The most worker threads that one batch ran since Shoot_ResetWorkersUsed (or Shoot_Reset): at
 // most CalcThreadCount(), fewer when a batch had fewer receiver tiles; 0 when no batch ran.
 int32_t Shoot_WorkersUsed();

@@ -1,4 +1,4 @@
-// Inside the shots: the batch of eight pairs that shoot.cpp hands to the kernel (shotkernel.cpp).
+// Inside the shots: the batch of pairs that shoot.cpp hands to the kernel (shotkernel.cpp).
 // Only the shooting files include this header.
 #pragma once
 
@@ -36,16 +36,13 @@ struct RunFacts {
 RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BOX3D &points,
                      const ShaftProof &proof);
 
-// True when this processor runs the kernel (AVX2).
-bool ShootKernelAvailable();
-
-// Computes the pairs of emitter e with every receiving point of rv (whose bounds are box), eight
-// at a time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity with
-// one sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair that
-// must be subdivided (nearer than e.nearSize with nearField set), or that has light to give and
-// needs an occlusion test (occlusion set, and neither facts nor proof show the pair free), is left
-// alone and its index written to slow[] (room for rv.n entries); *nSlow receives their count.
-// Returns the number of points covered: rv.n, or 0 when this processor cannot run the kernel.
+// Computes the pairs of emitter e with every receiving point of rv (whose bounds are box), a lane
+// width at a time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity
+// with one sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair
+// that must be subdivided (nearer than e.nearSize with nearField set), or that has light to give
+// and needs an occlusion test (occlusion set, and neither facts nor proof show the pair free), is
+// left alone and its index written to slow[] (room for rv.n entries); *nSlow receives their count.
+// Returns the number of points covered: rv.n.
 int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box,
                     const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
                     int32_t *nSlow);

@@ -1,177 +1,174 @@
-// The batch of eight pairs: a re-emitting cell or mini-face and eight ordinary receiving points,
-// in AVX2. Every lane performs the single-precision operations of the plain transfer in the same
-// order (no fused multiply-add), so a lane's result equals the plain path's to the last bit.
+// The batch of pairs: a re-emitting cell or mini-face and a run of ordinary receiving points, on
+// the widest lanes the processor has (AVX-512: 16, AVX2: 8, else one at a time), chosen once at
+// run time. The arithmetic is written once (shotkernel_body.h) over a lane type; each lane
+// performs the single-precision operations of the plain transfer in the same order (no fused
+// multiply-add), so every width gives the plain path's result to the last bit.
 //
 // What holds for a whole run of receiving points (the side of the emitter's plane they lie on,
 // that none is near enough to be subdivided, that every segment is proven free) is settled once
-// by ShootKernelRun and leaves those tests out of the loop.
+// by RunFactsFor and leaves those tests out of the loop.
+#include "calc/shoot.h"
 #include "calc/shoot_detail.h"
-
-#include <immintrin.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-namespace {
-
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define QRV_KERNEL_AVX2 1
+#define QRV_KERNEL_X86 1
+#include <immintrin.h>
 #endif
+
+namespace {
 
 // Single-precision unit roundoff; the bounds below take many times the rounding a few operations
 // can collect.
 constexpr double kUnitRoundoff = 5.9604644775390625e-8;
 constexpr double kSlack = 64.0;
 
-#ifdef QRV_KERNEL_AVX2
+// One lane: plain floats, for processors without vector units the kernel can use. The operations
+// are those of the vector lanes, selection and maximum included (max(a, b) is a > b ? a : b).
+struct ScalarLanes {
+    using V = float;
+    using M = bool;
+    static constexpr int32_t kWidth = 1;
+    static V set(float v) { return v; }
+    static V load(const float *p, int32_t) { return *p; }
+    static void store(float *p, V v, int32_t) { *p = v; }
+    static V add(V a, V b) { return a + b; }
+    static V sub(V a, V b) { return a - b; }
+    static V mul(V a, V b) { return a * b; }
+    static V div(V a, V b) { return a / b; }
+    static V sqrt(V a) { return std::sqrt(a); }
+    static V abs(V a) { return std::fabs(a); }
+    static V max(V a, V b) { return a > b ? a : b; }
+    static V select(M m, V a, V b) { return m ? a : b; }
+    static M ge(V a, V b) { return a >= b; }
+    static M gt(V a, V b) { return a > b; }
+    static M lt(V a, V b) { return a < b; }
+    static M eq(V a, V b) { return a == b; }
+    static M none() { return false; }
+    static M active(int32_t) { return true; }
+    static M both(M a, M b) { return a && b; }
+    static M either(M a, M b) { return a || b; }
+    static M butNot(M a, M b) { return a && !b; }
+    static uint32_t bits(M m) { return m ? 1u : 0u; }
+};
+
+#define QRV_LANES_TARGET
+namespace scalar {
+#include "calc/shotkernel_body.h"
+}
+#undef QRV_LANES_TARGET
+
+#ifdef QRV_KERNEL_X86
 
 #define QRV_AVX2 __attribute__((target("avx2")))
 
-QRV_AVX2 inline __m256 absPs(__m256 v) {
-    return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
-}
-QRV_AVX2 inline __m256 allOnes() {
-    return _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-}
-
-// The kernel over one run. kSide: 1 or -1 when every point lies on that side of the emitter's
-// plane, 0 when each lane finds its own. kNear and kProof: whether a lane must look for a
-// subdivided pair and for an unproven segment.
-template <int kSide, bool kNear, bool kProof>
-QRV_AVX2 int32_t kernelAvx2(const KernelEmitter &e, const KernelReceivers &rv, const ShaftProof &proof,
-                            int32_t *slow) {
-    int32_t ns = 0;
-    const __m256 one = _mm256_set1_ps(1.0f), minusOne = _mm256_set1_ps(-1.0f), zero = _mm256_setzero_ps();
-    const __m256 px = _mm256_set1_ps(e.px), py = _mm256_set1_ps(e.py), pz = _mm256_set1_ps(e.pz);
-    const __m256 zx = _mm256_set1_ps(e.zx), zy = _mm256_set1_ps(e.zy), zz = _mm256_set1_ps(e.zz);
-    const __m256 zd = _mm256_set1_ps(e.zd);
-    const __m256 nx = _mm256_set1_ps(rv.nx), ny = _mm256_set1_ps(rv.ny), nz = _mm256_set1_ps(rv.nz);
-    const __m256 eUp = _mm256_set1_ps(e.eUp), eDn = _mm256_set1_ps(e.eDn);
-    const __m256 lumUp = _mm256_set1_ps(e.lumUp), lumDn = _mm256_set1_ps(e.lumDn);
-    const __m256 upR = _mm256_set1_ps(e.up.r), upG = _mm256_set1_ps(e.up.g), upB = _mm256_set1_ps(e.up.b);
-    const __m256 dnR = _mm256_set1_ps(e.dn.r), dnG = _mm256_set1_ps(e.dn.g), dnB = _mm256_set1_ps(e.dn.b);
-    const __m256 nearSize = _mm256_set1_ps(e.nearSize);
-    const __m256 mu = _mm256_set1_ps(proof.mu), c1 = _mm256_set1_ps(proof.c1), c2 = _mm256_set1_ps(proof.c2);
-    const __m256 proofMask = proof.clear ? allOnes() : zero;
-
-    for (int32_t i = 0; i < rv.n; i += 8) {
-        // The last run may hold fewer than eight points: the others are neither read nor written.
-        const int32_t left = rv.n - i;
-        const __m256i lanes =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const bool full = left >= 8;
-        const __m256 qx = full ? _mm256_loadu_ps(rv.x + i) : _mm256_maskload_ps(rv.x + i, lanes);
-        const __m256 qy = full ? _mm256_loadu_ps(rv.y + i) : _mm256_maskload_ps(rv.y + i, lanes);
-        const __m256 qz = full ? _mm256_loadu_ps(rv.z + i) : _mm256_maskload_ps(rv.z + i, lanes);
-        // DistAndTrace: the distance (never below 1 cm), its inverses and the ray to the emitter.
-        const __m256 ex = _mm256_sub_ps(px, qx), ey = _mm256_sub_ps(py, qy), ez = _mm256_sub_ps(pz, qz);
-        __m256 d2 = _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey));
-        d2 = _mm256_add_ps(d2, _mm256_mul_ps(ez, ez));
-        __m256 dist = _mm256_sqrt_ps(d2);
-        dist = _mm256_blendv_ps(one, dist, _mm256_cmp_ps(dist, one, _CMP_GE_OQ));
-        const __m256 inv = _mm256_div_ps(one, dist);
-        const __m256 inv2 = _mm256_mul_ps(inv, inv);
-        const __m256 rx = _mm256_mul_ps(ex, inv), ry = _mm256_mul_ps(ey, inv), rz = _mm256_mul_ps(ez, inv);
-        // E = iDIS2 |d . UCST.Z| E_UP (or E_DN), then times |d . UCEN.Z|.
-        __m256 cosS = _mm256_add_ps(_mm256_mul_ps(rx, zx), _mm256_mul_ps(ry, zy));
-        cosS = absPs(_mm256_add_ps(cosS, _mm256_mul_ps(rz, zz)));
-        const __m256 base = _mm256_mul_ps(inv2, cosS);
-        __m256 cosR = _mm256_add_ps(_mm256_mul_ps(rx, nx), _mm256_mul_ps(ry, ny));
-        cosR = absPs(_mm256_add_ps(cosR, _mm256_mul_ps(rz, nz)));
-        __m256 E, cr, cg, cb, lum, back = zero;
-        if constexpr (kSide > 0) {
-            E = _mm256_mul_ps(_mm256_mul_ps(base, eUp), cosR);
-            cr = upR;
-            cg = upG;
-            cb = upB;
-            lum = lumUp;
-        } else if constexpr (kSide < 0) {
-            E = _mm256_mul_ps(_mm256_mul_ps(base, eDn), cosR);
-            cr = dnR;
-            cg = dnG;
-            cb = dnB;
-            lum = lumDn;
-        } else {
-            // The receiving point's side of the emitter's plane (1 cm tolerance).
-            __m256 side = _mm256_add_ps(_mm256_mul_ps(zx, qx), _mm256_mul_ps(zy, qy));
-            side = _mm256_add_ps(_mm256_add_ps(side, _mm256_mul_ps(zz, qz)), zd);
-            const __m256 front = _mm256_cmp_ps(side, one, _CMP_GT_OQ);
-            back = _mm256_cmp_ps(side, minusOne, _CMP_LT_OQ);
-            E = _mm256_blendv_ps(zero, _mm256_mul_ps(base, eDn), back);
-            E = _mm256_blendv_ps(E, _mm256_mul_ps(base, eUp), front);
-            E = _mm256_mul_ps(E, cosR);
-            cr = _mm256_blendv_ps(upR, dnR, back);
-            cg = _mm256_blendv_ps(upG, dnG, back);
-            cb = _mm256_blendv_ps(upB, dnB, back);
-            lum = _mm256_blendv_ps(lumUp, lumDn, back);
-        }
-        // Pairs for the plain path: subdivided ones, and those with light whose segment is not
-        // proven free.
-        __m256 slowPair = zero;
-        if constexpr (kNear) slowPair = _mm256_cmp_ps(dist, nearSize, _CMP_LT_OQ);
-        if constexpr (kProof) {
-            const __m256 ax = absPs(ex), ay = absPs(ey), az = absPs(ez);
-            const __m256 L = _mm256_max_ps(ax, _mm256_max_ps(ay, az));
-            const __m256 exZero = _mm256_cmp_ps(ex, zero, _CMP_EQ_OQ),
-                         eyZero = _mm256_cmp_ps(ey, zero, _CMP_EQ_OQ);
-            const __m256 Lk = _mm256_blendv_ps(ax, _mm256_blendv_ps(ay, az, eyZero), exZero);
-            const __m256 rhs = _mm256_add_ps(_mm256_mul_ps(c1, _mm256_add_ps(L, Lk)),
-                                             _mm256_mul_ps(c2, _mm256_mul_ps(L, Lk)));
-            const __m256 proven = _mm256_and_ps(
-                proofMask, _mm256_and_ps(_mm256_cmp_ps(Lk, zero, _CMP_GT_OQ),
-                                         _mm256_cmp_ps(_mm256_mul_ps(mu, Lk), rhs, _CMP_GE_OQ)));
-            slowPair = _mm256_or_ps(slowPair, _mm256_andnot_ps(proven, _mm256_cmp_ps(E, zero, _CMP_GT_OQ)));
-        }
-        slowPair = _mm256_and_ps(slowPair, _mm256_castsi256_ps(lanes));
-        // The colour of the side met, scaled so that its luminance is E (0 for a black side).
-        const __m256 k = _mm256_div_ps(E, lum);
-        const __m256 addR = _mm256_mul_ps(cr, k), addG = _mm256_mul_ps(cg, k), addB = _mm256_mul_ps(cb, k);
-        const __m256 accR = full ? _mm256_loadu_ps(rv.r + i) : _mm256_maskload_ps(rv.r + i, lanes);
-        const __m256 accG = full ? _mm256_loadu_ps(rv.g + i) : _mm256_maskload_ps(rv.g + i, lanes);
-        const __m256 accB = full ? _mm256_loadu_ps(rv.b + i) : _mm256_maskload_ps(rv.b + i, lanes);
-        __m256 outR = _mm256_add_ps(accR, addR), outG = _mm256_add_ps(accG, addG),
-               outB = _mm256_add_ps(accB, addB);
-        // A run on one side of a dark emitter side never gets here (ShootKernel), nor with slow
-        // pairs unless some test is on.
-        if constexpr (kSide == 0 || kNear || kProof) {
-            const __m256 keep = _mm256_or_ps(slowPair, _mm256_cmp_ps(lum, zero, _CMP_EQ_OQ));
-            outR = _mm256_blendv_ps(outR, accR, keep);
-            outG = _mm256_blendv_ps(outG, accG, keep);
-            outB = _mm256_blendv_ps(outB, accB, keep);
-        }
-        if (full) {
-            _mm256_storeu_ps(rv.r + i, outR);
-            _mm256_storeu_ps(rv.g + i, outG);
-            _mm256_storeu_ps(rv.b + i, outB);
-        } else {
-            _mm256_maskstore_ps(rv.r + i, lanes, outR);
-            _mm256_maskstore_ps(rv.g + i, lanes, outG);
-            _mm256_maskstore_ps(rv.b + i, lanes, outB);
-        }
-        if constexpr (kNear || kProof) {
-            int mask = _mm256_movemask_ps(slowPair);
-            while (mask != 0) {
-                slow[ns++] = i + __builtin_ctz(static_cast<unsigned>(mask));
-                mask &= mask - 1;
-            }
-        }
+// Eight lanes of AVX2; a mask is a vector of all-ones or all-zeros lanes.
+struct Avx2Lanes {
+    using V = __m256;
+    using M = __m256;
+    static constexpr int32_t kWidth = 8;
+    QRV_AVX2 static V set(float v) { return _mm256_set1_ps(v); }
+    QRV_AVX2 static __m256i activeInts(int32_t left) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     }
-    return ns;
-}
-
-template <int kSide>
-QRV_AVX2 int32_t kernelSide(bool near, bool prove, const KernelEmitter &e, const KernelReceivers &rv,
-                            const ShaftProof &proof, int32_t *slow) {
-    if (near) {
-        return prove ? kernelAvx2<kSide, true, true>(e, rv, proof, slow)
-                     : kernelAvx2<kSide, true, false>(e, rv, proof, slow);
+    QRV_AVX2 static V load(const float *p, int32_t left) {
+        return left >= kWidth ? _mm256_loadu_ps(p) : _mm256_maskload_ps(p, activeInts(left));
     }
-    return prove ? kernelAvx2<kSide, false, true>(e, rv, proof, slow)
-                 : kernelAvx2<kSide, false, false>(e, rv, proof, slow);
+    QRV_AVX2 static void store(float *p, V v, int32_t left) {
+        if (left >= kWidth)
+            _mm256_storeu_ps(p, v);
+        else
+            _mm256_maskstore_ps(p, activeInts(left), v);
+    }
+    QRV_AVX2 static V add(V a, V b) { return _mm256_add_ps(a, b); }
+    QRV_AVX2 static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
+    QRV_AVX2 static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
+    QRV_AVX2 static V div(V a, V b) { return _mm256_div_ps(a, b); }
+    QRV_AVX2 static V sqrt(V a) { return _mm256_sqrt_ps(a); }
+    QRV_AVX2 static V abs(V a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+    QRV_AVX2 static V max(V a, V b) { return _mm256_max_ps(a, b); }
+    QRV_AVX2 static V select(M m, V a, V b) { return _mm256_blendv_ps(b, a, m); }
+    QRV_AVX2 static M ge(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+    QRV_AVX2 static M gt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    QRV_AVX2 static M lt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    QRV_AVX2 static M eq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+    QRV_AVX2 static M none() { return _mm256_setzero_ps(); }
+    QRV_AVX2 static M active(int32_t left) { return _mm256_castsi256_ps(activeInts(left)); }
+    QRV_AVX2 static M both(M a, M b) { return _mm256_and_ps(a, b); }
+    QRV_AVX2 static M either(M a, M b) { return _mm256_or_ps(a, b); }
+    QRV_AVX2 static M butNot(M a, M b) { return _mm256_andnot_ps(b, a); }
+    QRV_AVX2 static uint32_t bits(M m) { return static_cast<uint32_t>(_mm256_movemask_ps(m)); }
+};
+
+#define QRV_LANES_TARGET QRV_AVX2
+namespace avx2 {
+#include "calc/shotkernel_body.h"
 }
+#undef QRV_LANES_TARGET
+
+#define QRV_AVX512 __attribute__((target("avx512f")))
+
+// Sixteen lanes of AVX-512; a mask is one bit a lane.
+struct Avx512Lanes {
+    using V = __m512;
+    using M = __mmask16;
+    static constexpr int32_t kWidth = 16;
+    // Every lane. The operations that GCC's headers write with an undefined source take it from a
+    // mask of every lane instead (same results, no warning on the undefined source).
+    static constexpr M kAll = 0xFFFF;
+    QRV_AVX512 static V set(float v) { return _mm512_set1_ps(v); }
+    QRV_AVX512 static M active(int32_t left) {
+        return left >= kWidth ? kAll : static_cast<M>((1u << left) - 1u);
+    }
+    QRV_AVX512 static V load(const float *p, int32_t left) {
+        return left >= kWidth ? _mm512_loadu_ps(p) : _mm512_maskz_loadu_ps(active(left), p);
+    }
+    QRV_AVX512 static void store(float *p, V v, int32_t left) {
+        if (left >= kWidth)
+            _mm512_storeu_ps(p, v);
+        else
+            _mm512_mask_storeu_ps(p, active(left), v);
+    }
+    QRV_AVX512 static V add(V a, V b) { return _mm512_add_ps(a, b); }
+    QRV_AVX512 static V sub(V a, V b) { return _mm512_sub_ps(a, b); }
+    QRV_AVX512 static V mul(V a, V b) { return _mm512_mul_ps(a, b); }
+    QRV_AVX512 static V div(V a, V b) { return _mm512_div_ps(a, b); }
+    QRV_AVX512 static V sqrt(V a) { return _mm512_maskz_sqrt_ps(kAll, a); }
+    QRV_AVX512 static V abs(V a) { return _mm512_abs_ps(a); }
+    QRV_AVX512 static V max(V a, V b) { return _mm512_maskz_max_ps(kAll, a, b); }
+    QRV_AVX512 static V select(M m, V a, V b) { return _mm512_mask_blend_ps(m, b, a); }
+    QRV_AVX512 static M ge(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
+    QRV_AVX512 static M gt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+    QRV_AVX512 static M lt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+    QRV_AVX512 static M eq(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+    QRV_AVX512 static M none() { return 0; }
+    QRV_AVX512 static M both(M a, M b) { return static_cast<M>(a & b); }
+    QRV_AVX512 static M either(M a, M b) { return static_cast<M>(a | b); }
+    QRV_AVX512 static M butNot(M a, M b) { return static_cast<M>(a & ~b); }
+    QRV_AVX512 static uint32_t bits(M m) { return m; }
+};
+
+#define QRV_LANES_TARGET QRV_AVX512
+namespace avx512 {
+#include "calc/shotkernel_body.h"
+}
+#undef QRV_LANES_TARGET
 
 #endif
+
+// The widest lanes this processor runs.
+int32_t widestLanes() {
+#ifdef QRV_KERNEL_X86
+    if (__builtin_cpu_supports("avx512f")) return 16;
+    if (__builtin_cpu_supports("avx2")) return 8;
+#endif
+    return 1;
+}
+
+int32_t laneLimit = 0; // Shoot_LimitLanes: 0 for no limit
 
 double lesser(double a, double b) {
     return b < a ? b : a;
@@ -228,13 +225,13 @@ bool allProven(const BOX3D &e, const BOX3D &b, const ShaftProof &p) {
 
 } // namespace
 
-bool ShootKernelAvailable() {
-#ifdef QRV_KERNEL_AVX2
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-#else
-    return false;
-#endif
+int32_t ShootKernelLanes() {
+    static const int32_t widest = widestLanes();
+    return laneLimit > 0 && laneLimit < widest ? laneLimit : widest;
+}
+
+void Shoot_LimitLanes(int32_t width) {
+    laneLimit = width;
 }
 
 RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BOX3D &points,
@@ -249,8 +246,6 @@ int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX
                     const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
                     int32_t *nSlow) {
     *nSlow = 0;
-#ifdef QRV_KERNEL_AVX2
-    if (!ShootKernelAvailable()) return 0;
     const int side = facts.side;
     const bool near = !noneNear(e, box);
     // A side that gives nothing adds nothing to points that are not subdivided (the collectors
@@ -258,21 +253,17 @@ int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX
     if (!near && side > 0 && (e.eUp == 0.0f || e.lumUp == 0.0f)) return rv.n;
     if (!near && side < 0 && (e.eDn == 0.0f || e.lumDn == 0.0f)) return rv.n;
     const bool prove = occlusion && !facts.allProven;
-    if (side > 0)
-        *nSlow = kernelSide<1>(near, prove, e, rv, proof, slow);
-    else if (side < 0)
-        *nSlow = kernelSide<-1>(near, prove, e, rv, proof, slow);
-    else
-        *nSlow = kernelSide<0>(near, prove, e, rv, proof, slow);
-    return rv.n;
-#else
-    (void)e;
-    (void)rv;
-    (void)box;
-    (void)facts;
-    (void)occlusion;
-    (void)proof;
-    (void)slow;
-    return 0;
+#ifdef QRV_KERNEL_X86
+    const int32_t lanes = ShootKernelLanes();
+    if (lanes >= 16) {
+        *nSlow = avx512::kernelLanes<Avx512Lanes>(side, near, prove, e, rv, proof, slow);
+        return rv.n;
+    }
+    if (lanes >= 8) {
+        *nSlow = avx2::kernelLanes<Avx2Lanes>(side, near, prove, e, rv, proof, slow);
+        return rv.n;
+    }
 #endif
+    *nSlow = scalar::kernelLanes<ScalarLanes>(side, near, prove, e, rv, proof, slow);
+    return rv.n;
 }

@@ -116,9 +116,10 @@ TEST_F(MixedSceneTest, ResultsAreIdenticalOnEveryPathAndThreadCount) {
 
 namespace {
 
-// The closed box with each switch of the pair loop: the batch of eight against the plain transfer
+// The closed box with each switch of the pair loop and on every lane width of the batch of pairs
+// (AVX-512, AVX2 and one at a time, as far as this processor goes): against the plain transfer
 // with its full occlusion test, bit for bit.
-TEST_F(CalcLightTest, TheBatchOfEightMatchesThePlainTransfer) {
+TEST_F(CalcLightTest, TheBatchOfPairsMatchesThePlainTransferOnEveryWidth) {
     scene::Box(600, 400, 300, 50, 40, 50, 157);
     Face[1].colUP = 172;
     scene::Luminaire({120, 80, 250}, 10000.0f);
@@ -134,11 +135,15 @@ TEST_F(CalcLightTest, TheBatchOfEightMatchesThePlainTransfer) {
         ASSERT_EQ(Calculate(2, 2).status, CalcRunStatus::kDone);
         const std::vector<float> plain = GridBits();
         Shoot_SetPlain(false);
-        ASSERT_EQ(EraseVectors(), 1);
-        ASSERT_EQ(Calculate(2, 2).status, CalcRunStatus::kDone);
-        EXPECT_TRUE(SameBits(GridBits(), plain))
-            << "near field " << s.nearField << ", no shadows " << s.noShadows;
-        EXPECT_GT(Shoot_LastCounts().kernelPairs, Shoot_LastCounts().plainPairs);
+        for (const int32_t width : {16, 8, 1}) {
+            Shoot_LimitLanes(width);
+            ASSERT_EQ(EraseVectors(), 1);
+            ASSERT_EQ(Calculate(2, 2).status, CalcRunStatus::kDone);
+            EXPECT_TRUE(SameBits(GridBits(), plain)) << "near field " << s.nearField << ", no shadows "
+                                                     << s.noShadows << ", " << width << " lanes";
+            EXPECT_GT(Shoot_LastCounts().kernelPairs, Shoot_LastCounts().plainPairs);
+        }
+        Shoot_LimitLanes(0);
     }
 }
 
