@@ -29,6 +29,7 @@
 #include "platform/windows.h"
 #include "results/displaydlg.h"
 #include "results/glaredlg.h"
+#include "results/probe.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -285,6 +286,7 @@ const CommandCase kCommands[] = {
          GlareDlg();
          return kCommandNotHandled;
      }},
+    {FourCharCode("IRSU"), ResultCommand},
     {FourCharCode("ISET"),
      [] {
          IResultDlg();
