@@ -534,7 +534,7 @@ int32_t ResultValue_Get() {
 }
 
 int32_t ResultCommand() {
-    if (ResultValue_GetTable() != 0 || ResultValue_GetObjt() != 0) return 0;
+    if (ResultValue_GetTable() != 0 || ResultValue_GetObjt() != 0) return 1;
     IndexSorg();
     DrawView(View ^ kViewResult, 1);
     // Without a window nobody can pick: the result view is shown and the command ends.

@@ -17,8 +17,9 @@
 
 #include <cstdint>
 
-// 'IRSU': the table object's top, the refusal of an object without grid, or the probe's loop.
-// Returns 0.
+// 'IRSU': the table object's top or the refusal of an object without grid (1), or else the
+// result view entered (or left, when it was shown) and the probe's picks for as long as it lasts
+// (0).
 int32_t ResultCommand();
 
 // With exactly one element selected, an object of type 1 (a table): shows the result table of its

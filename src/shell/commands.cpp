@@ -286,7 +286,7 @@ const CommandCase kCommands[] = {
          GlareDlg();
          return kCommandNotHandled;
      }},
-    {FourCharCode("IRSU"), ResultCommand},
+    {FourCharCode("IRSU"), [] { return ResultCommand() != 0 ? kHandled : kCommandNotHandled; }},
     {FourCharCode("ISET"),
      [] {
          IResultDlg();

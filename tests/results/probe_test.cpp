@@ -184,6 +184,25 @@ TEST_F(ProbeTest, TableObjectShowsItsTopAndObjectsWithoutGridAreRefused) {
     EXPECT_EQ(ResultValue_GetObjt(), 0);
 }
 
+TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
+    const int32_t f = GridFace(0, 2, 2);
+    const int32_t table = MakeObjt(1, 0, kObjtTable);
+    BuildGrids();
+    SelectFace(f);
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    EXPECT_NE(View & kViewResult, 0);
+    // Given again while the result view is shown: it is left, nothing is probed.
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    EXPECT_EQ(View & kViewResult, 0);
+    EXPECT_EQ(ProbeLastCount(), 0);
+    // A table object answers at once.
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(kKindObjt, 1), 0);
+    actO[1] = table;
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), 0);
+    EXPECT_EQ(View & kViewResult, 0);
+}
+
 // The result command from the menu: the result view opens, two clicks pick a rectangle whose
 // table reaches the clipboard, Esc leaves the result view.
 TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
