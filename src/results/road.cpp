@@ -4,15 +4,19 @@
 #include "calc/resultgrids.h"
 #include "calc/roadglare.h"
 #include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
 #include "elementi/maincam.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
+#include "input/selection.h"
 #include "platform/localized.h"
 #include "results/cellaccess.h"
 #include "results/modemap.h"
 #include "results/statistics.h"
 #include "support/strings.h"
 #include "support/units.h"
+#include "view/view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +224,98 @@ int32_t ResultValue_RoadAxLum(std::vector<float> profiles[kRoadObserversMax + 1]
         }
     }
     return 0;
+}
+
+namespace {
+
+// The screen point of a world point in the current view.
+Point screenOf(const Point3D &world) {
+    Point3D v;
+    myTransform(&world, &v);
+    Point p{0, 0};
+    ClipPt3D(&v, &p);
+    return p;
+}
+
+bool insideRect(const Point &p, const Rect &r) {
+    return p.h >= r.left && p.h <= r.right && p.v >= r.top && p.v <= r.bottom;
+}
+
+// A lane cell counts unless it is outside the face or in an opening left open.
+bool laneCellCounts(int32_t cell) {
+    const int32_t c = code(cell);
+    if (c == 0) return false;
+    return c > 0 || ResultCellCounts(c, kHoleCellsWhenClosed) != 0;
+}
+
+} // namespace
+
+int32_t ResultValue_GetRectRoadAxis(const Rect *rect, int32_t face, int32_t *count,
+                                    std::vector<RoadLaneAxis> *list) {
+    list->clear();
+    *count = 0;
+    const int32_t selected = ActiveCount(kKindLine);
+    for (int32_t i = 1; i <= selected; ++i) {
+        const int32_t l = actL[static_cast<std::size_t>(i)];
+        if (l >= 1 && l <= NLin_ && Lin_[static_cast<std::size_t>(l)].type == 3) ++*count;
+    }
+    if (*count == 0 || face < 1 || face > NFace) return 0;
+    const FACE &f = Face[face];
+    int32_t stepX = 0, stepY = 0;
+    if (!gridFits(f) || !FaceGridSteps(f, &stepX, &stepY)) return 0;
+    const int32_t cams = observers();
+    for (int32_t i = 1; i <= selected; ++i) {
+        const int32_t l = actL[static_cast<std::size_t>(i)];
+        if (l < 1 || l > NLin_) continue;
+        const LINE &line = Lin_[static_cast<std::size_t>(l)];
+        if (line.type != 3) continue;
+        const Point3D a = WorldPointOrOrigin(line.n0), b = WorldPointOrOrigin(line.n1);
+        const Point pa = screenOf(a), pb = screenOf(b);
+        if (rect && !(insideRect(pa, *rect) && insideRect(pb, *rect))) continue;
+        RoadLaneAxis entry;
+        entry.line = l;
+        // The camera whose eye lies vertically nearest on screen to the line's second end.
+        int32_t best = 0, bestD = 0;
+        for (int32_t k = 1; k <= cams; ++k) {
+            const Point eye = screenOf(WorldPointOrOrigin(Camr[static_cast<std::size_t>(k)].eye));
+            const int32_t d = std::abs(eye.v - pb.v);
+            if (best == 0 || d < bestD) best = k, bestD = d;
+        }
+        entry.camera = best;
+        // Both ends as cells of the face's grid.
+        Point3D la, lb;
+        PtToLocal(&la, &a, &f.ucs);
+        PtToLocal(&lb, &b, &f.ucs);
+        const auto cellOf = [](double v, int32_t step, int32_t n) {
+            const double c = std::trunc(v / step + 1.0);
+            return static_cast<int32_t>(std::clamp(c, 1.0, static_cast<double>(n)));
+        };
+        const int32_t c0 = cellOf(double(la.x) - f.limL, stepX, f.columns);
+        const int32_t c1 = cellOf(double(lb.x) - f.limL, stepX, f.columns);
+        const int32_t r0 = cellOf(double(la.y) - f.limT, stepY, f.rows);
+        const int32_t r1 = cellOf(double(lb.y) - f.limT, stepY, f.rows);
+        const int32_t row = std::min(r0, r1);
+        ResultArray s;
+        ResetResultArray(f.user, &s);
+        int32_t n = 0;
+        CGDC value;
+        for (int32_t c = std::min(c0, c1); c <= std::max(c0, c1); ++c) {
+            const int32_t cell = cellIndex(f, row, c);
+            if (!laneCellCounts(cell)) continue;
+            ResultValue_Set(f.user, cell, 0, &value, &s);
+            ++n;
+        }
+        entry.values.assign(static_cast<std::size_t>(3 * cams), 0.0f);
+        for (int32_t k = 1; k <= cams && n > 0; ++k) {
+            const ResultSlot &slot = s[kRoadFirstSlot + k];
+            const auto at = static_cast<std::size_t>(3 * (k - 1));
+            entry.values[at] = static_cast<float>(slot.r / n);
+            entry.values[at + 1] = static_cast<float>(slot.g);
+            entry.values[at + 2] = static_cast<float>(slot.b);
+        }
+        list->push_back(std::move(entry));
+    }
+    return list->empty() ? 0 : 1;
 }
 
 void ResultValue_RoadToCString(int32_t face, const float *Em, float Emin, float Emax, const float *Lm,

@@ -13,6 +13,8 @@
 // (1..NCamr); callers pass room for at least 1 + NCamr entries (7 do for every model).
 #pragma once
 
+#include "platform/qdtypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +51,24 @@ int32_t FaceRowAlignedToCamera(int32_t face, int32_t camera);
 // profiles untouched; else 0.
 int32_t ResultValue_RoadAxLum(std::vector<float> profiles[kRoadObserversMax + 1]);
 
+// The luminance along one selected lane line (a line of type 3) for the result probe: the line, the
+// observer camera whose eye lies nearest to it on screen, and for each observer k = 1..NCamr the
+// mean, least and largest luminance (cd/m2 as the grids hold them) of the road cells under it,
+// at values[3 (k - 1)], [3 (k - 1) + 1], [3 (k - 1) + 2]; zeros when no cell lies under it.
+struct RoadLaneAxis {
+    int32_t line = 0;
+    int32_t camera = 0;
+    std::vector<float> values;
+};
+
+// The lane-axis list of road face `face` for the screen rectangle rect (null: every selected lane
+// line): one entry, in selection order, per selected lane line whose two ends both project inside
+// the rectangle. The cells read are those of the lower of the rows of the line's two ends, between
+// the columns of its ends. *count receives the number of selected lane lines. 1 when the list
+// holds an entry, else 0 with the list empty.
+int32_t ResultValue_GetRectRoadAxis(const Rect *rect, int32_t face, int32_t *count,
+                                    std::vector<RoadLaneAxis> *list);
+
 // The report text of the road figures (UTF-8): the illuminance line, the luminance line and one
 // line per observer, separated by "\r" (rtf 0) or the RTF paragraph end (rtf non-zero), with no
 // line end after the last. The arrays are those of ResultValue_RoadCalc; ratios whose divisor is 0
@@ -57,5 +77,6 @@ void ResultValue_RoadToCString(int32_t face, const float *Em, float Emin, float 
                                float Lmin, float Lmax, const float *Uo, const float *Ul, const float *TI,
                                std::string *text, int32_t rtf);
 
-// How an illuminance is shown in tables and texts: 0 decimals above 10, 1 above 1, else 2.
+// How an illuminance is shown in tables and texts (the road figures, the result table): 0 decimals
+// above 10, 1 above 1, else 2.
 int RoadIlluminanceDecimals(float v);

@@ -36,6 +36,7 @@
 #include "platform/windows.h"
 #include "results/displaydlg.h"
 #include "results/glaredlg.h"
+#include "results/probe.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -300,6 +301,7 @@ const CommandCase kCommands[] = {
          GlareDlg();
          return kCommandNotHandled;
      }},
+    {FourCharCode("IRSU"), [] { return ResultCommand() != 0 ? kHandled : kCommandNotHandled; }},
     {FourCharCode("ISET"),
      [] {
          IResultDlg();

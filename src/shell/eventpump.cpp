@@ -141,6 +141,10 @@ int32_t MouseInMainWind(const platform::MainEvent &event) {
     return near && quick ? kEventDoubleClick : kEventClick;
 }
 
+Point LastClickPoint() {
+    return lastWhere;
+}
+
 int32_t MouseCommand(const platform::MainEvent &event) {
     using platform::MainEventKind;
     switch (event.kind) {

@@ -49,5 +49,8 @@ int32_t MouseInMainWind(const platform::MainEvent &event);
 // Any event that concerns a window part (resize, close box, bars and slider, clicks).
 int32_t MouseCommand(const platform::MainEvent &event);
 
+// The view point of the last click that MainEvent reported (-1 or -2).
+Point LastClickPoint();
+
 // No pending code, in the foreground, no last click.
 void EventPump_Reset();

@@ -42,6 +42,7 @@ uint8_t myTxFace = 0;
 ViewPicture WPic0;
 ViewPicture WPic1;
 ViewPicture WPic2;
+ViewPicture WPic2Probe;
 
 namespace {
 
@@ -308,6 +309,7 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
 
     drawBounds[0] = Point3D{FLT_MAX, FLT_MAX, 0.0f};
     drawBounds[1] = Point3D{-FLT_MAX, -FLT_MAX, 0.0f};
+    WPic2Probe.reset();
     if (EnumElements & kEnumLuminaires) IndexSorg();
     if (viewFlags & kViewResult) viewFlags = adjustToSurface(viewFlags);
 
@@ -372,6 +374,7 @@ int32_t UpdateMainWindow() {
         const ViewPicture &own = pictureOf(View);
         const platform::DisplayList *picture = own ? own.get() : WPic0.get();
         if (picture) picture->replay(window);
+        if ((View & kViewResult) && WPic2Probe) WPic2Probe->replay(window);
     }
     return kUpdateHandled;
 }
@@ -442,4 +445,5 @@ void View_Reset() {
     WPic0.reset();
     WPic1.reset();
     WPic2.reset();
+    WPic2Probe.reset();
 }

@@ -63,6 +63,9 @@ using ViewPicture = std::unique_ptr<platform::DisplayList>;
 extern ViewPicture WPic0;
 extern ViewPicture WPic1;
 extern ViewPicture WPic2;
+// What the result probe drew over the result view (its frames and result table): replayed over
+// WPic2 by the updates of the result view; every redraw drops it.
+extern ViewPicture WPic2Probe;
 
 // ---- The pipeline ----
 

@@ -273,3 +273,37 @@ TEST(RoadNumberFormat, DecimalsFollowTheSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoadResultsTest, LaneAxisListReadsTheRowUnderEachSelectedLaneLine) {
+    Camera({-3000, 150, 150});
+    SetLk(1, 2, 1, 1.0f);
+    SetLk(1, 2, 2, 2.0f);
+    SetLk(1, 2, 3, 4.0f);
+    SetLk(1, 1, 2, 9.0f); // another row: not read
+    const int32_t lane = MakeLine(Pt(50, 150, 0), Pt(250, 150, 0), 0, 3);
+    const int32_t other = MakeLine(Pt(50, 50, 0), Pt(250, 50, 0), 0, 0);
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(kKindLine, 1), 0);
+    actL[1] = other;
+    int32_t count = -1;
+    std::vector<RoadLaneAxis> list;
+    EXPECT_EQ(ResultValue_GetRectRoadAxis(nullptr, road_, &count, &list), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(list.empty());
+
+    ASSERT_EQ(ResizeActiveH(kKindLine, 2), 0);
+    actL[2] = lane;
+    EXPECT_EQ(ResultValue_GetRectRoadAxis(nullptr, road_, &count, &list), 1);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].line, lane);
+    EXPECT_EQ(list[0].camera, 1);
+    ASSERT_EQ(list[0].values.size(), 3u);
+    EXPECT_NEAR(list[0].values[0], 7.0f / 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(list[0].values[1], 1.0f);
+    EXPECT_FLOAT_EQ(list[0].values[2], 4.0f);
+}
+
+} // namespace

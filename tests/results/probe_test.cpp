@@ -1,0 +1,248 @@
+// The result probe: rectangles on faces clamped to the grid, picks of more cells than a 16-bit
+// count holds, the whole-road table against the ordinary road table, objects of rectangular and
+// circular layout, the table object and the refusal of objects without a grid, and the result
+// command chosen from the menu with its picks made by clicks in the window.
+#include "results/probe.h"
+
+#include "resultview_fixture.h"
+
+#include "calc/calcsettings.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "platform/clipboard.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "platform/menubar.h"
+#include "results/resultdraw.h"
+#include "results/surfaceview.h"
+#include "shell/alerts.h"
+#include "shell/commands.h"
+#include "shell/eventpump.h"
+#include "shell/globals.h"
+#include "shell/mainwindow.h"
+#include "view/view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class ProbeTest : public ResultViewTest {
+protected:
+    void SetUp() override {
+        ResultViewTest::SetUp();
+        platform::setLanguage(platform::Language::English);
+        SorgON[3] = 2;
+        Probe_Reset();
+        Alerts_Reset();
+    }
+    void TearDown() override {
+        platform::resetLocalizedStrings();
+        Probe_Reset();
+        ResultViewTest::TearDown();
+    }
+    // Every cell of face f lit with grey value(row, column).
+    template <class F> void Light(int32_t f, F value) {
+        for (int32_t r = 1; r <= Face[f].rows; ++r)
+            for (int32_t c = 1; c <= Face[f].columns; ++c)
+                At(Lux0, Cell(f, r, c)) = Grey(value(r, c));
+    }
+    static Point3D P(float x, float y) { return Point3D{x, y, 0.0f}; }
+};
+
+TEST_F(ProbeTest, RectanglesOnAFaceGiveExactTableLines) {
+    const int32_t f = GridFace(0, 4, 3);
+    BuildGrids();
+    Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
+    SelectFace(f);
+    // Columns 2..4 of rows 1..2: 12 13 14 22 23 24.
+    EXPECT_EQ(ProbeFace(f, P(150, 50), P(350, 150)), 6);
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 43), "|    18|    12|    24| 66.7%| 50.0%| 75.0%|");
+    EXPECT_EQ(resultR[0], 2);
+    EXPECT_EQ(resultR[1], 1);
+    EXPECT_EQ(resultR[2], 4);
+    EXPECT_EQ(resultR[3], 2);
+    EXPECT_EQ(resultE[0], 1);
+    EXPECT_EQ(resultE[1], f);
+    // The pick's table went to the clipboard.
+    EXPECT_EQ(platform::clipboardText().rfind("\t18 lux\t12 lux\t24 lux\t", 0), 0u)
+        << platform::clipboardText();
+    EXPECT_GE(Count(platform::OpKind::FrameRegion), 1u);
+
+    // From outside the grid to outside on the other side: the whole grid.
+    EXPECT_EQ(ProbeFace(f, P(-500, -500), P(9000, 9000)), 12);
+    // Wholly beyond one edge: no cell, no table, the clipboard unchanged.
+    platform::setClipboardText("kept");
+    EXPECT_EQ(ProbeFace(f, P(100, -900), P(300, -100)), 0);
+    EXPECT_TRUE(ProbeLastTable().lines.empty());
+    EXPECT_EQ(platform::clipboardText(), "kept");
+}
+
+TEST_F(ProbeTest, DarkAndOpenHoleCellsFollowTheCountingRule) {
+    const int32_t f = GridFace(0, 3, 1);
+    BuildGrids();
+    Light(f, [](int32_t, int32_t c) { return c == 1 ? 0.0f : 4.0f; });
+    FaceMask[static_cast<std::size_t>(Cell(f, 1, 3))] = 1; // a corner cell does not count
+    SelectFace(f);
+    EXPECT_EQ(ProbeFace(f, P(0, 0), P(299, 99)), 2);
+    // The dark cell is the minimum.
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   2.0|  0.00|   4.0");
+}
+
+TEST_F(ProbeTest, MoreCellsThanASixteenBitCountHolds) {
+    const int32_t f = GridFace(0, 200, 200);
+    BuildGrids();
+    Light(f, [](int32_t r, int32_t) { return r <= 100 ? 2.0f : 4.0f; });
+    SelectFace(f);
+    EXPECT_EQ(ProbeFace(f, P(-1, -1), P(1e6f, 1e6f)), 40000);
+    EXPECT_EQ(ProbeLastCount(), 40000);
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 43), "|   3.0|   2.0|   4.0| 66.7%| 50.0%| 75.0%|");
+}
+
+TEST_F(ProbeTest, RoadFaceWholeGridShowsTheWholeRoadTable) {
+    const int32_t road = GridFace(16, 3, 3);
+    Face[road].laneW = 350;
+    BuildGrids();
+    Light(road, [](int32_t, int32_t) { return 20.0f; });
+    SelectFace(road);
+    // Without observers: two lines, the caption (line 2) and the figures (line 1).
+    EXPECT_EQ(ProbeFace(road, P(0, 0), P(299, 299)), 9);
+    ASSERT_EQ(ProbeLastTable().lines.size(), 3u);
+    EXPECT_TRUE(ProbeLastTable().lines[0].text.empty());
+    EXPECT_NE(ProbeLastTable().lines[2].text.find("|  Uo  |  Ul  |"), std::string::npos);
+    // One cell short of the whole grid: the ordinary road statistics.
+    EXPECT_EQ(ProbeFace(road, P(0, 0), P(299, 199)), 6);
+    ASSERT_EQ(ProbeLastTable().lines.size(), 3u);
+    EXPECT_TRUE(ProbeLastTable().lines[2].text.ends_with("|  m/µ |  m/M |  µ/M |"));
+}
+
+TEST_F(ProbeTest, ObjectsOfRectangularLayout) {
+    const int32_t o = MakeObjt(6, 0, kObjtBarrel);
+    BuildGrids();
+    OBJT &b = Objt[o];
+    b.nxy = 3, b.nz = 2, b.g0 = b.g1 = 100;
+    for (int32_t m = b.mini; m <= b.mend; ++m)
+        At(Lux0, MiniCell(m)) = Grey(static_cast<float>(m - b.mini + 1)); // 1 2 3 / 4 5 6
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(kKindObjt, 1), 0);
+    actO[1] = o;
+    // Columns 2..3 of row 2: mini-faces 5 and 6.
+    EXPECT_EQ(ProbeObjectRect(o, P(150, 150), P(250, 190)), 2);
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   5.5|   5.0|   6.0");
+    EXPECT_EQ(resultE[0], 4);
+
+    // A cross vault of type 10 never evaluates its last two rows.
+    b.type = kObjtCross;
+    b.nxy = 4, b.nz = 3; // rows 1..1, columns 1..2
+    EXPECT_GT(ProbeObjectRect(o, P(0, 0), P(1000, 1000)), 0);
+    EXPECT_EQ(resultR[3], 1);
+}
+
+TEST_F(ProbeTest, SectorFromTheCentreOfADomeTakesWholeRings) {
+    const int32_t o = MakeObjt(8, 0, kObjtDome);
+    BuildGrids();
+    OBJT &d = Objt[o];
+    d.nxy = 4, d.nz = 2, d.Axy = 360, d.Rx = 200, d.Rd = 0;
+    for (int32_t m = d.mini; m <= d.mend; ++m)
+        At(Lux0, MiniCell(m)) = Grey(m - d.mini < 4 ? 1.0f : 3.0f); // outer ring 1, inner ring 3
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(kKindObjt, 1), 0);
+    actO[1] = o;
+    const Point centre = ResultViewPoint(0, 0);
+    // A click at the centre and a drag out to 150 cm: both rings (R0 - 150 lies in ring 1).
+    EXPECT_EQ(ProbeObjectSector(o, centre, ResultViewPoint(150, 0)), 8);
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   2.0|  1.00|   3.0");
+    // Out to 50 cm: the inner ring alone, from Rd (0) out to the drag radius, all the way round.
+    EXPECT_EQ(ProbeObjectSector(o, centre, ResultViewPoint(50, 0)), 4);
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   3.0|   3.0|   3.0");
+    // A sector wholly beyond the object evaluates nothing.
+    EXPECT_EQ(ProbeObjectSector(o, ResultViewPoint(500, 0), ResultViewPoint(600, 0)), 0);
+}
+
+TEST_F(ProbeTest, TableObjectShowsItsTopAndObjectsWithoutGridAreRefused) {
+    const int32_t table = MakeObjt(2, 0, kObjtTable);
+    const int32_t box = MakeObjt(2, 0, kObjtBox);
+    BuildGrids();
+    At(Lux0, MiniCell(Objt[table].mini)) = Grey(7.0f);
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(kKindObjt, 1), 0);
+    actO[1] = table;
+    EXPECT_EQ(ResultValue_GetObjt(), 0);
+    EXPECT_EQ(ResultValue_GetTable(), 1);
+    EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   7.0|   7.0|   7.0");
+    actO[1] = box;
+    EXPECT_EQ(ResultValue_GetTable(), 0);
+    const int32_t beeps = BeepCount();
+    EXPECT_EQ(ResultValue_GetObjt(), 1);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    // A face selected too: neither short case applies.
+    const int32_t f = GridFace(0, 1, 1);
+    ASSERT_EQ(ResizeActiveH(kKindFace, 1), 0);
+    actF[1] = f;
+    EXPECT_EQ(ResultValue_GetObjt(), 0);
+}
+
+TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
+    const int32_t f = GridFace(0, 2, 2);
+    const int32_t table = MakeObjt(1, 0, kObjtTable);
+    BuildGrids();
+    SelectFace(f);
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    EXPECT_NE(View & kViewResult, 0);
+    // Given again while the result view is shown: it is left, nothing is probed.
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    EXPECT_EQ(View & kViewResult, 0);
+    EXPECT_EQ(ProbeLastCount(), 0);
+    // A table object answers at once.
+    ClearSelection();
+    ASSERT_EQ(ResizeActiveH(kKindObjt, 1), 0);
+    actO[1] = table;
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), 0);
+    EXPECT_EQ(View & kViewResult, 0);
+}
+
+// The result command from the menu: the result view opens, two clicks pick a rectangle whose
+// table reaches the clipboard, Esc leaves the result view.
+TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
+    scope_.reset(); // the window's own canvas
+    const int32_t f = GridFace(0, 4, 3);
+    BuildGrids();
+    Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
+    SelectFace(f);
+    platform::inject::reset();
+    ASSERT_EQ(SetUpWindows(), 0);
+    InstallAppCommandHandler();
+    // The result port framed on the face at a pixel a centimetre, as the picture export frames it.
+    Port3D port = thePort3D0;
+    const Rect view = port.vRect;
+    ViewPort(&port, &view);
+    port.parallel = 0;
+    port.eyeIN = Point3D{-200.0f, 150.0f, 1000.0f};
+    port.zoom = 1000.0f;
+    port._far = std::max(port._far, 2000.0f);
+    Set3DSpace(&port);
+    thePort3D0 = port;
+    // Where the result view shows the plane points.
+    DrawView(View | kViewResult, 1);
+    const Point a = ResultViewPoint(150, 50), b = ResultViewPoint(350, 150);
+    DrawView(View & ~kViewResult, 1);
+    platform::setClipboardText("");
+
+    platform::inject::clickInView(a.h, a.v);
+    platform::inject::clickInView(b.h, b.v);
+    platform::inject::key(27);
+    platform::enableMenuCommand(platform::fourCharCode("IRSU"), true);
+    ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
+    EXPECT_STRNE(LastAlertKey(), "CmdNotYet");
+    EXPECT_EQ(View & kViewResult, 0);
+    EXPECT_EQ(ProbeLastCount(), 6) << a.h << "," << a.v << " " << b.h << "," << b.v << " R " << resultR[0]
+                                   << " " << resultR[1] << " " << resultR[2] << " " << resultR[3];
+    EXPECT_EQ(platform::clipboardText().rfind("\t18 lux\t12 lux\t24 lux\t", 0), 0u)
+        << platform::clipboardText();
+    platform::inject::reset();
+    CloseWindows();
+}
+
+} // namespace
