@@ -6,6 +6,7 @@
 #include "exchange/dxfiodlg.h"
 #include "exchange/dxfresult.h"
 #include "exchange/picsequence.h"
+#include "exchange/sorgexport.h"
 #include "input/selection.h"
 #include "persist/textproject.h"
 #include "photometry/ieswrite.h"
@@ -80,6 +81,8 @@ OSErr ExportTo(const std::string &path, uint32_t format) {
         return exportReport(path);
     case kFormatIES:
         return exportIES(path);
+    case kFormatSORG:
+        return ExportSorgCatalog(path);
     case kFormatJPEG:
         return WriteViewJpeg(path);
     case kFormatPICS:

@@ -18,12 +18,14 @@ inline constexpr uint32_t kFormatTEXT = FourCharCode("TEXT");
 inline constexpr uint32_t kFormatPICS = FourCharCode("PICS");
 inline constexpr uint32_t kFormatRTF = FourCharCode("RTF ");
 inline constexpr uint32_t kFormatIES = FourCharCode("IES ");
+inline constexpr uint32_t kFormatSORG = FourCharCode("SORG");
 
 // Writes format to path for the current view: 'DXF ' asks the DXF options first (a cancel writes
 // nothing and answers noErr), then writes the result drawing of the shown surface in the result
 // view, the model elsewhere; 'TEXT' the result table of the shown surface in the result view, the
 // plain-text project elsewhere; 'RTF ' the project report (after its options; a cancel writes
-// nothing); 'IES ' the photometric file; 'JPEG' the current view; 'PICS' the picture sequence. noErr, or the status of the failed write (nothing written, any old file
+// nothing); 'IES ' the photometric file; 'SORG' the project's luminaires as a catalogue; 'JPEG' the current
+// view; 'PICS' the picture sequence. noErr, or the status of the failed write (nothing written, any old file
 // whole); paramErr for a format no writer here makes.
 OSErr ExportTo(const std::string &path, uint32_t format);
 

@@ -271,7 +271,9 @@ template <class T> void writeTable(ByteWriter &w, const T *recs, int32_t count, 
     }
 }
 
-void writeSorg(ByteWriter &w, const SORG &s) {
+} // namespace
+
+void WriteSorgRecord(ByteWriter &w, const SORG &s) {
     w.put(&s, kSorgStoredSize);
     static const std::vector<float> zeros(kCandGammas, 0.0f);
     for (int c = 0; c < kCandPlanes; ++c) {
@@ -279,8 +281,6 @@ void writeSorg(ByteWriter &w, const SORG &s) {
         w.put(row ? row : zeros.data(), kCandRowBytes);
     }
 }
-
-} // namespace
 
 void ReadCandelaRows(const uint8_t *p, SORG *s) {
     const bool swap = EndianCheck_Differ();
@@ -710,7 +710,7 @@ void WriteElements(ByteWriter &w, TableOrder order) {
     writeTable(w, Face.data(), NFace, offsetof(FACE, rgn));
     writeTable(w, Hole.data(), NHole, offsetof(HOLE, rgn));
     for (int32_t i = 0; i <= NSorg; ++i)
-        writeSorg(w, Sorg[i]);
+        WriteSorgRecord(w, Sorg[i]);
     writeTable(w, Objt.data(), NObjt, offsetof(OBJT, rgn));
     w.put(Mini.data(), sizeof(MINI) * (std::size_t(NMini) + 1));
     if (order == TableOrder::Project) {

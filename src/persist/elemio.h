@@ -24,7 +24,6 @@
 #include <string>
 
 // A luminaire in a file: its 1192 stored bytes, then 36 rows of 181 floats.
-inline constexpr std::size_t kCandRowBytes = sizeof(float) * kCandGammas;
 inline constexpr std::size_t kSorgFileSize = kSorgStoredSize + kCandPlanes * kCandRowBytes;
 static_assert(kSorgFileSize == 27256);
 // The reserved record between the mini-faces and the lines of a project file.
@@ -119,6 +118,9 @@ bool CheckCamera(const CAMR &c, int i, int32_t nPunt, std::string *why);
 void ReadFace(const uint8_t *p, int32_t level, FACE *out);
 void ReadHole(const uint8_t *p, HOLE *out);
 void ReadSorgRecord(const uint8_t *p, int32_t level, SORG *out); // 1192 bytes, handles kept
+// Writes a luminaire as files hold it, in the host's order: its 1192 stored bytes, then its 36
+// candela rows (rows it has no table for as zeros).
+void WriteSorgRecord(ByteWriter &w, const SORG &s);
 void ReadObjt(const uint8_t *p, OBJT *out);
 void ReadMini(const uint8_t *p, int32_t nPunt, MINI *out);
 void ReadLine(const uint8_t *p, LINE *out);

@@ -107,6 +107,13 @@ int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize) {
     return version;
 }
 
+void SorgMgr_SaveHeader(uint8_t header[kCatalogueHeaderSize]) {
+    std::memset(header, '-', kCatalogueHeaderSize);
+    header[0] = kCatalogueMagic;
+    header[1] = VERSION[3];
+    header[2] = static_cast<uint8_t>(ByteOrderCurrent & 0xFF);
+}
+
 OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *s, ReadError *error) {
     const std::string file = path ? path : "";
     const uint64_t at = index >= 0 ? uint64_t(recordOffset(index)) : 0;

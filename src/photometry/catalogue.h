@@ -19,7 +19,6 @@
 #include <string>
 
 inline constexpr std::size_t kCatalogueHeaderSize = 256;
-inline constexpr std::size_t kCandRowBytes = kCandGammas * sizeof(float);                          // 724
 inline constexpr std::size_t kCatalogueRecordSize = kSorgStoredSize + kCandPlanes * kCandRowBytes; // 27256
 inline constexpr int kCatalogueOldestVersion = 25;     // big-endian whatever the header says
 inline constexpr int kCatalogueTerminatedVersion = 27; // from here on texts are NUL-terminated
@@ -33,6 +32,10 @@ inline constexpr OSErr kCatalogueDamagedRecord = 2;
 // *recordSize to 1200; otherwise returns 0 and sets *recordSize to 256. Sets ByteOrderOpnfile
 // from the header of a catalogue file.
 [[nodiscard]] int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
+
+// The 256-byte header of a catalogue this program writes: byte 0 = 1, byte 1 the catalogue version
+// (this program's), byte 2 the host's byte order, the rest '-'.
+void SorgMgr_SaveHeader(uint8_t header[kCatalogueHeaderSize]);
 
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or

@@ -70,6 +70,8 @@ static_assert(offsetof(SORG, rgn) == 1196);
 
 // Bytes of a record that files hold.
 inline constexpr std::size_t kSorgStoredSize = 1192;
+// Bytes of one candela row (one C-plane) as files hold it.
+inline constexpr std::size_t kCandRowBytes = sizeof(float) * kCandGammas; // 724
 
 // Allocates the candela table (36 rows of 181 zeroed values) and writes the defaults; 1 on
 // success, 0 when memory ran out (nothing written, no table).

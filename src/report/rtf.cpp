@@ -252,19 +252,11 @@ void RTFfillStyles(std::string_view text, int slot, std::string_view name, std::
 
 void RTFWritePNG(ReportFile &f, const ReportPicture &pic, int32_t scale) {
     if (pic.empty()) return;
-    static constexpr char kHex[] = "0123456789abcdef";
     constexpr int32_t kTwipsPerPoint = 20;
     f += "{\\pict\\pngblip\\picw" + std::to_string(pic.width) + "\\pich" + std::to_string(pic.height) +
          "\\picwgoal" + std::to_string(pic.width * kTwipsPerPoint) + "\\pichgoal" +
          std::to_string(pic.height * kTwipsPerPoint) + "\\picscalex" + std::to_string(scale) + "\\picscaley" +
          std::to_string(scale) + "\r";
-    f.reserve(f.size() + pic.png.size() * 2 + pic.png.size() / 64 + 4);
-    std::size_t n = 0;
-    for (const char ch : pic.png) {
-        const auto b = static_cast<unsigned char>(ch);
-        f += kHex[b >> 4];
-        f += kHex[b & 15];
-        if (++n % 64 == 0) f += '\r';
-    }
+    SaveHexPICTFile(&f, pic.png);
     f += rtfPICTclos;
 }

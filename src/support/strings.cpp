@@ -282,3 +282,18 @@ void p2cstrcpy(char *dst, const unsigned char *src) {
     std::memmove(dst, src + 1, n);
     dst[n] = '\0';
 }
+
+char HexChar(int n) {
+    return n >= 0 && n <= 9     ? static_cast<char>('0' + n)
+           : n >= 10 && n <= 15 ? static_cast<char>('A' + n - 10)
+                                : '0';
+}
+
+void SaveHexPICTFile(std::string *out, std::string_view data) {
+    out->reserve(out->size() + 2 * data.size());
+    for (const char ch : data) {
+        const auto b = static_cast<unsigned char>(ch);
+        *out += HexChar(b >> 4);
+        *out += HexChar(b & 15);
+    }
+}

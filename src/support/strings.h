@@ -86,6 +86,12 @@ char *ThousandsFormat(float value, char *out, char thousandSep, char decimalSep,
 std::string FormatFixed(double value, int decimals);
 std::string FormatGeneral(double value, int significant);
 
+// The upper-case hexadecimal digit of n (0..15); '0' for any other value.
+char HexChar(int n);
+// Appends data as hexadecimal text to out: two upper-case digits per byte, high nibble first, no
+// separators and no line breaks (the form pictures take inside RTF picture groups).
+void SaveHexPICTFile(std::string *out, std::string_view data);
+
 // Length-prefixed strings: a length byte and at most 255 characters.
 // Copies length and characters.
 void pstrcpy(unsigned char *dst, const unsigned char *src);

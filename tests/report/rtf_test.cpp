@@ -206,7 +206,7 @@ TEST_F(RtfTest, APictureIsEmbeddedAsHexadecimalPng) {
     ReportFile f;
     RTFWritePNG(f, pic, 50);
     EXPECT_EQ(f,
-              "{\\pict\\pngblip\\picw3\\pich2\\picwgoal60\\pichgoal40\\picscalex50\\picscaley50\r89504e47}");
+              "{\\pict\\pngblip\\picw3\\pich2\\picwgoal60\\pichgoal40\\picscalex50\\picscaley50\r89504E47}");
     ReportFile none;
     RTFWritePNG(none, ReportPicture{});
     EXPECT_EQ(none, "");

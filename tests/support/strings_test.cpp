@@ -339,3 +339,15 @@ TEST_F(StringsTest, LengthPrefixedStrings) {
 }
 
 } // namespace
+
+TEST(HexText, DigitsAndPictureBytes) {
+    const struct {
+        int n;
+        char digit;
+    } digits[] = {{0, '0'}, {9, '9'}, {10, 'A'}, {15, 'F'}, {16, '0'}, {-1, '0'}};
+    for (const auto &d : digits)
+        EXPECT_EQ(HexChar(d.n), d.digit) << d.n;
+    std::string out = "x";
+    SaveHexPICTFile(&out, std::string("\x00\x9F\xA5", 3));
+    EXPECT_EQ(out, "x009FA5");
+}
