@@ -10,9 +10,11 @@
 #include "shell/appinfo.h"
 #include "support/savefile.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -33,12 +35,15 @@ OSErr writeTextCatalogue(std::FILE *f, const char *catPath, const std::vector<in
     OSErr status = static_cast<OSErr>(TEXT_saveToStringOrFile(0, first.data(), buffer, &length, f));
     SORG s{};
     if (!Sorg_Init(&s)) return memFullErr;
+    // Each block names the catalogue it comes from, by its file name.
+    char catName[256];
+    Utf8ToMacRomanC(std::filesystem::path(catPath).filename().string(), catName, sizeof catName);
     // The rows in catalogue order, each once.
     std::vector<int32_t> order(rows);
     std::sort(order.begin(), order.end());
     order.erase(std::unique(order.begin(), order.end()), order.end());
     for (int32_t row : order) {
-        if (row < 1 || Sorg_LoadFile(catPath, "", row - 1, &s) != noErr) continue;
+        if (row < 1 || Sorg_LoadFile(catPath, catName, row - 1, &s) != noErr) continue;
         const OSErr r = Sorg_TXTsave(&s, buffer, &length, f);
         if (status == noErr) status = r;
     }

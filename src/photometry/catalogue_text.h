@@ -18,8 +18,9 @@ inline constexpr uint32_t kSourceListType = 0x54455854;    // 'TEXT'
 
 // Writes the text form of the catalogue at catPath to outPath (through a temporary file and a
 // rename). 'TEXC': the first line and the block of every record whose row (from 1) is in rows, in
-// catalogue order; a record that cannot be loaded is left out. 'TEXT': the name of every row of
-// the catalogue name list (ListDB_name), selected or not. Any other type writes an empty file.
+// catalogue order, each naming the catalogue by its file name; a record that cannot be loaded is
+// left out. 'TEXT': the name of every row of the catalogue name list (ListDB_name), selected or
+// not. Any other type writes an empty file.
 // noErr, memFullErr, or the status of the failed write (the old file at outPath then stays).
 [[nodiscard]] OSErr SorgMgr_CatExportFile(const char *catPath, const std::vector<int32_t> &rows,
                                           const char *outPath, uint32_t type);

@@ -87,6 +87,7 @@ TEST_F(CatalogueTextTest, SelectedLuminairesComeBackWhole) {
     // Rows 1, 3, 4 of Alpha, Bravo, Charlie, Delta.
     ASSERT_EQ(SorgMgr_CatExportFile(source.c_str(), {4, 1, 3}, txc.c_str(), kTextCatalogueType), noErr);
     EXPECT_GT(fs::file_size(txc), kTextBufferSize); // the blocks went through the buffer more than once
+    EXPECT_NE(fileText(txc).find("\tsource.srg\r"), std::string::npos); // blocks name their catalogue
     EXPECT_EQ(fileText(txc).rfind("QRVLvers\t" + std::to_string(static_cast<int8_t>(VERSION[3])) + "\r", 0),
               0u);
 
