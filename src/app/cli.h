@@ -34,3 +34,5 @@ int cliWizard(const CliArgs &args);
 // Reads a tunnel definition file, runs the tunnel luminance calculation and prints its figures,
 // zones, sections and required luminance curve.
 int cliTunnel(const CliArgs &args);
+// Imports the photometric files of a folder into a binary luminaire catalogue.
+int cliCatalogue(const CliArgs &args);

@@ -48,6 +48,10 @@ const CliCommand kCommands[] = {
     {"tunnel", cliTunnel, "DEF",
      "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
      "distance, veiling and threshold luminances, zones, sections and the required curve"},
+    {"catalogue", cliCatalogue, "import FOLDER --out CAT.srg",
+     "converts every IES, TM14 and EULUMDAT file of FOLDER into a luminaire of the catalogue\n"
+     "CAT.srg (created when missing; names already present get numbered suffixes) and lists the\n"
+     "files that could not be read"},
 };
 
 const CliCommand *commandNamed(const char *name) {

@@ -10,6 +10,7 @@
 #include "support/prefs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,16 @@ void terminate(char *field, std::size_t n) {
     field[n - 1] = '\0';
 }
 
+// The six text fields of a record with their sizes.
+std::array<std::pair<char *, std::size_t>, 6> textFields(SORG *s) {
+    return {{{s->model, sizeof s->model},
+             {s->PICname, sizeof s->PICname},
+             {s->Lplug, sizeof s->Lplug},
+             {s->Lmodel, sizeof s->Lmodel},
+             {s->f3Dname, sizeof s->f3Dname},
+             {s->CATname, sizeof s->CATname}}};
+}
+
 // A whole number as atoi reads it, held to the 32-bit range (a name may hold any digits).
 int32_t wholeNumber(const std::string &text) {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);
@@ -107,10 +118,27 @@ int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize) {
     return version;
 }
 
+void SorgCat_TerminateTexts(SORG *s) {
+    for (auto [field, n] : textFields(s))
+        terminate(field, n);
+}
+
+void SorgCat_RecordToHost(SORG *s, int32_t version) {
+    EndianCheck_SOR(s);
+    if (version < kCatalogueTerminatedVersion) {
+        for (auto [field, n] : textFields(s))
+            prefixedToTerminated(field, n);
+        colonsToSlashes(s->PICname, sizeof s->PICname);
+        colonsToSlashes(s->f3Dname, sizeof s->f3Dname);
+        colonsToSlashes(s->CATname, sizeof s->CATname);
+    }
+    SorgCat_TerminateTexts(s);
+}
+
 void SorgMgr_SaveHeader(uint8_t header[kCatalogueHeaderSize]) {
     std::memset(header, '-', kCatalogueHeaderSize);
     header[0] = kCatalogueMagic;
-    header[1] = VERSION[3];
+    header[1] = static_cast<uint8_t>(VERSION[3]);
     header[2] = static_cast<uint8_t>(ByteOrderCurrent & 0xFF);
 }
 
@@ -164,25 +192,7 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     for (int c = 0; c < kCandPlanes; ++c)
         std::memcpy(Sorg_Row(&scratch, c), record.data() + kSorgStoredSize + c * kCandRowBytes,
                     kCandRowBytes);
-    EndianCheck_SOR(&scratch);
-
-    if (version < kCatalogueTerminatedVersion) {
-        for (auto [field, n] : {std::pair{scratch.model, sizeof scratch.model},
-                                {scratch.PICname, sizeof scratch.PICname},
-                                {scratch.Lplug, sizeof scratch.Lplug},
-                                {scratch.Lmodel, sizeof scratch.Lmodel},
-                                {scratch.f3Dname, sizeof scratch.f3Dname},
-                                {scratch.CATname, sizeof scratch.CATname}})
-            prefixedToTerminated(field, n);
-        colonsToSlashes(scratch.PICname, sizeof scratch.PICname);
-        colonsToSlashes(scratch.f3Dname, sizeof scratch.f3Dname);
-    }
-    for (auto [field, n] : {std::pair{scratch.model, sizeof scratch.model},
-                            {scratch.PICname, sizeof scratch.PICname},
-                            {scratch.Lplug, sizeof scratch.Lplug},
-                            {scratch.Lmodel, sizeof scratch.Lmodel},
-                            {scratch.f3Dname, sizeof scratch.f3Dname}})
-        terminate(field, n);
+    SorgCat_RecordToHost(&scratch, version);
     std::string why;
     const bool possible = Sorg_CheckPhotometry(&scratch, &why);
     if (possible) {

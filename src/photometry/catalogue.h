@@ -33,9 +33,17 @@ inline constexpr OSErr kCatalogueDamagedRecord = 2;
 // from the header of a catalogue file.
 [[nodiscard]] int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize);
 
-// The 256-byte header of a catalogue this program writes: byte 0 = 1, byte 1 the catalogue version
-// (this program's), byte 2 the host's byte order, the rest '-'.
+// The 256-byte header of a catalogue written now: byte 0 = 1, byte 1 the catalogue version (byte 3
+// of VERSION), byte 2 the low byte of ByteOrderCurrent, the rest '-'.
 void SorgMgr_SaveHeader(uint8_t header[kCatalogueHeaderSize]);
+
+// A record just read from a catalogue of the given version, its bytes and candela table in the
+// file's order (ByteOrderOpnfile), brought to the host's order: length-prefixed texts of versions
+// 25 and 26 become zero-terminated with '/' for ':' in the three file names, and every text field
+// ends with a zero within its bytes whatever the file held.
+void SorgCat_RecordToHost(SORG *s, int32_t version);
+// Ends each of the six text fields with a zero within its bytes.
+void SorgCat_TerminateTexts(SORG *s);
 
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or

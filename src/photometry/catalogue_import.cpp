@@ -1,0 +1,245 @@
+// Photometric files into the catalogue manager (see catalogue_import.h).
+#include "photometry/catalogue_import.h"
+
+#include "photometry/candedit.h"
+#include "photometry/catalogue_store.h"
+#include "photometry/eulumdat.h"
+#include "photometry/ies.h"
+#include "photometry/photalert.h"
+#include "photometry/photconv.h"
+#include "photometry/photfile.h"
+#include "shell/navdialogs.h"
+#include "support/strings.h"
+#include "support/unicode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+int32_t ImportDir_flag = kNameMaker | kNameNumber | kNameLabel | kNameLamp;
+float ImportDir_rot = 0.0f;
+
+namespace {
+
+constexpr int kAllNames = kNameMaker | kNameNumber | kNameLabel | kNameLamp;
+constexpr int kLdtNames = kNameMaker | kNameNumber | kNameLabel; // lamp type not in the name
+constexpr int kRotationSteps = 18;                               // 180 degrees either way
+
+bool endsWith(const std::string &s, const char *suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// A converted luminaire reaches its destination only with possible numbers; why says otherwise.
+bool possible(const SORG *s, const char *path, std::string *why) {
+    std::string fault;
+    if (Sorg_CheckPhotometry(s, &fault)) return true;
+    if (why) *why = std::string("numbers no luminaire can have (") + fault + "): " + path;
+    return false;
+}
+
+// The reason a reader gave, or the general one.
+std::string readerFault() {
+    return PhotLastAlert.text.empty() ? std::string("not a readable IES, TM14 or EULUMDAT file")
+                                      : PhotLastAlert.text;
+}
+
+// The folder import's common tail for one converted luminaire: its name, rotation and catalogue
+// name, then the store.
+OSErr storeConverted(SORG *s, const fs::path &file, const char *catName, float rotation,
+                     SorgCatBatch *batch) {
+    if (s->model[0] == '\0') Utf8ToMacRomanC(file.filename().string(), s->model, sizeof s->model);
+    CycleSorgRotation(s, rotation);
+    CopyTextField(s->CATname, catName ? catName : "", sizeof s->CATname);
+    return batch->Add(s, 1);
+}
+
+} // namespace
+
+uint32_t SorgMgr_ImportKind(const char *path, uint32_t typeCode) {
+    std::string name(path ? path : "");
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    uint32_t kind = kLoadUnknown;
+    switch (PhotFile_KindOfName(name.c_str())) {
+    case kPhotFileIES:
+        kind = kLoadIES;
+        break;
+    case kPhotFileTM14:
+        kind = kLoadTM14;
+        break;
+    case kPhotFileLDT:
+        kind = kLoadLDT;
+        break;
+    default:
+        if (endsWith(name, ".pct") || endsWith(name, ".pict") || endsWith(name, ".pic"))
+            kind = kLoadPICT;
+        else if (endsWith(name, ".dxf"))
+            kind = kLoadDXF;
+        break;
+    }
+    if (typeCode == kLoadSORG || typeCode == kLoadPICT) kind = typeCode;
+    return kind;
+}
+
+uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::string *error) {
+    fType2load = SorgMgr_ImportKind(path, typeCode);
+    IE_Flush(&IEData);
+    ED_Flush(&EDData);
+    PhotAlert_Reset();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        if (error) *error = std::string("not a readable file: ") + path;
+        return 0;
+    }
+    SORG scratch{};
+    if (!Sorg_Init(&scratch)) {
+        if (error) *error = "not enough memory";
+        return 0;
+    }
+    Sorg_CopyContents(s, &scratch);
+    auto fromIes = [&](uint32_t kind) {
+        IESNA2Sorg(&IEData, &scratch, kAllNames);
+        IE_Flush(&IEData);
+        return kind;
+    };
+    bool converted = true; // false after a cancelled lamp-set choice
+    auto fromLdt = [&]() {
+        std::vector<std::string> types;
+        for (const EulumdatLampSet &set : EDData.sets)
+            types.emplace_back(set.type);
+        const int sets = std::max(EDData.nSets, 1);
+        const int choice = sets == 1 ? 1 : SorgMgr_BulbDlg(sets, types);
+        if (choice > 0)
+            EULUM2Sorg(&EDData, choice - 1, &scratch, kLdtNames);
+        else
+            converted = false;
+        ED_Flush(&EDData);
+        return kLoadLDT;
+    };
+    uint32_t read = 0;
+    switch (fType2load) {
+    case kLoadIES:
+        if (IE_ReadFile(path, &IEData, 0, kAllNames)) read = fromIes(kLoadIES);
+        break;
+    case kLoadTM14:
+        if (TM_ReadFile(path, &IEData, 0)) read = fromIes(kLoadTM14);
+        break;
+    case kLoadLDT:
+        if (ED_ReadFile(path, &EDData, 1)) read = fromLdt();
+        break;
+    case kLoadUnknown:
+        if (IE_ReadFile(path, &IEData, 1, kAllNames))
+            read = fromIes(kLoadIES);
+        else if (TM_ReadFile(path, &IEData, 2))
+            read = fromIes(kLoadTM14);
+        else if (ED_ReadFile(path, &EDData, 1))
+            read = fromLdt();
+        break;
+    default: // catalogues, pictures and drawings are not photometric files
+        if (error) *error = std::string("not an IES, TM14 or EULUMDAT file: ") + path;
+        Sorg_Flush(&scratch);
+        return 0;
+    }
+    if (read == 0 && error) *error = readerFault();
+    if (read != 0 && converted && !possible(&scratch, path, error)) read = 0;
+    if (read != 0) {
+        if (converted) Sorg_CopyContents(&scratch, s);
+        s->PICname[0] = '\0';
+    }
+    Sorg_Flush(&scratch);
+    return read;
+}
+
+void CycleSorgRotation(SORG *s, float angle) {
+    for (int k = 0; k < kRotationSteps; ++k) {
+        if (angle > 10.0f * static_cast<float>(k)) (void)SorgMgr_MenuMod(s, kEditTurnStepBack);
+        if (angle < -10.0f * static_cast<float>(k)) (void)SorgMgr_MenuMod(s, kEditTurnStepForward);
+    }
+}
+
+OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *catName, int32_t flags,
+                        float rotation, ImportDirResult *result, const ImportProgress &progress, SORG *last) {
+    *result = {};
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder ? folder : "", ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(*it);
+    if (ec) return fnfErr;
+    // Name order, so that the same folder always gives the same catalogue.
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
+    SorgCatBatch batch;
+    OSErr status = batch.Open(catPath);
+    if (status != noErr) return status;
+    postoN = 0;
+    uniqueN = 0;
+    IE_Flush(&IEData);
+    ED_Flush(&EDData);
+    result->items = static_cast<int32_t>(entries.size());
+    SORG s{};
+    int32_t done = 0;
+    for (const fs::directory_entry &entry : entries) {
+        const fs::path &path = entry.path();
+        const std::string name = path.filename().string();
+        const bool hidden = !name.empty() && name[0] == '.';
+        std::string why;
+        if (!hidden && !entry.is_directory(ec)) {
+            Sorg_Flush(&s);
+            if (!Sorg_Init(&s)) {
+                status = memFullErr;
+                break;
+            }
+            PhotAlert_Reset();
+            const std::string file = path.string();
+            // The readers are silent here: a file that fails is listed, not shown.
+            int stored = 0;
+            auto store = [&]() {
+                if (!possible(&s, file.c_str(), &why)) return;
+                const OSErr r = storeConverted(&s, path, catName, rotation, &batch);
+                if (r == noErr) {
+                    ++stored;
+                    if (last) Sorg_CopyContents(&s, last);
+                } else if (why.empty()) {
+                    why = "the luminaire could not be stored (error " + std::to_string(r) + ")";
+                }
+            };
+            if (!entry.is_regular_file(ec)) {
+                why = "not a regular file";
+            } else if (IE_ReadFile(file.c_str(), &IEData, -1, flags) ||
+                       TM_ReadFile(file.c_str(), &IEData, -2)) {
+                IESNA2Sorg(&IEData, &s, flags);
+                IE_Flush(&IEData);
+                store();
+            } else if (ED_ReadFile(file.c_str(), &EDData, 0)) {
+                // One record per lamp set, each converted from a fresh record.
+                for (int set = 0; set < std::max(EDData.nSets, 1); ++set) {
+                    if (set > 0) {
+                        Sorg_Flush(&s);
+                        if (!Sorg_Init(&s)) break;
+                    }
+                    EULUM2Sorg(&EDData, set, &s, flags);
+                    store();
+                }
+                ED_Flush(&EDData);
+            } else {
+                why = readerFault();
+            }
+            result->imported += stored;
+            if (!why.empty()) result->failed.emplace_back(file, why);
+        }
+        ++done;
+        if (progress && !progress(done, result->items)) {
+            result->cancelled = true;
+            break;
+        }
+    }
+    Sorg_Flush(&s);
+    if (status == noErr) status = batch.Commit();
+    if (status != noErr) result->imported = 0;
+    return status;
+}

@@ -1,0 +1,145 @@
+// Text catalogues (see catalogue_text.h).
+#include "photometry/catalogue_text.h"
+
+#include "dialogs/listdb.h"
+#include "persist/textbuffer.h"
+#include "photometry/catalogue.h"
+#include "photometry/catalogue_store.h"
+#include "photometry/sorg.h"
+#include "photometry/sorgtext.h"
+#include "shell/appinfo.h"
+#include "support/savefile.h"
+#include "support/strings.h"
+#include "support/unicode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr const char *kKeyword = "QRVLvers";
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+
+// Writes the text catalogue's content to the open file. noErr or the first failure.
+OSErr writeTextCatalogue(std::FILE *f, const char *catPath, const std::vector<int32_t> &rows, char *buffer) {
+    uint32_t length = 0;
+    buffer[0] = '\0';
+    std::string first = std::string(kKeyword) + '\t' + std::to_string(static_cast<int8_t>(VERSION[3]));
+    OSErr status = static_cast<OSErr>(TEXT_saveToStringOrFile(0, first.data(), buffer, &length, f));
+    SORG s{};
+    if (!Sorg_Init(&s)) return memFullErr;
+    // Each block names the catalogue it comes from, by its file name.
+    char catName[256];
+    Utf8ToMacRomanC(std::filesystem::path(catPath).filename().string(), catName, sizeof catName);
+    // The rows in catalogue order, each once.
+    std::vector<int32_t> order(rows);
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    for (int32_t row : order) {
+        if (row < 1 || Sorg_LoadFile(catPath, catName, row - 1, &s) != noErr) continue;
+        const OSErr r = Sorg_TXTsave(&s, buffer, &length, f);
+        if (status == noErr) status = r;
+    }
+    Sorg_Flush(&s);
+    char none[1] = "";
+    const OSErr r = static_cast<OSErr>(TEXT_saveToStringOrFile(1, none, buffer, &length, f));
+    return status != noErr ? status : r;
+}
+
+OSErr writeSourceList(std::FILE *f) {
+    for (const std::string &name : ListDB_name) {
+        const std::string line = name.substr(0, 255) + '\r';
+        if (std::fwrite(line.data(), 1, line.size(), f) != line.size()) return ioErr;
+    }
+    return noErr;
+}
+
+// The first line of a text catalogue (up to its carriage return or line feed); false when the file
+// ends before one.
+bool readFirstLine(std::FILE *f, std::string *line) {
+    line->clear();
+    for (int c; (c = std::fgetc(f)) != EOF;) {
+        if (c == '\r' || c == '\n') return true;
+        if (line->size() < 256) line->push_back(static_cast<char>(c));
+    }
+    return !line->empty();
+}
+
+// Skips blank lines; false at the end of the file.
+bool moreText(std::FILE *f) {
+    for (int c; (c = std::fgetc(f)) != EOF;) {
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+        std::ungetc(c, f);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+OSErr SorgMgr_CatExportFile(const char *catPath, const std::vector<int32_t> &rows, const char *outPath,
+                            uint32_t type) {
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTextBufferSize]);
+    if (!buffer) return memFullErr;
+    std::string target;
+    OSErr status = SaveFile_Target(outPath ? outPath : "", &target);
+    if (status != noErr) return status;
+    std::string temp;
+    std::FILE *f = SaveFile_Begin(target, &temp, &status);
+    if (!f) return status;
+    if (type == kTextCatalogueType)
+        status = writeTextCatalogue(f, catPath, rows, buffer.get());
+    else if (type == kSourceListType)
+        status = writeSourceList(f);
+    return SaveFile_Commit(f, temp, target, status);
+}
+
+OSErr SorgMgr_CatImport(const char *file, const char *catPath, const char *catName, TextImportResult *result,
+                        SORG *last) {
+    *result = {};
+    std::unique_ptr<std::FILE, FileCloser> f(file && *file ? std::fopen(file, "rb") : nullptr);
+    if (!f) return fnfErr;
+    std::string first;
+    if (!readFirstLine(f.get(), &first) || first.compare(0, std::strlen(kKeyword), kKeyword) != 0)
+        return paramErr;
+    SorgCatBatch batch;
+    OSErr status = batch.Open(catPath);
+    if (status != noErr) return status;
+    postoN = 0;
+    uniqueN = 0;
+    SORG block{};
+    for (OSErr read = noErr; read == noErr && moreText(f.get());) {
+        Sorg_Flush(&block);
+        if (!Sorg_Init(&block)) return memFullErr;
+        bool complete = false;
+        read = Sorg_TXTload(&block, f.get(), &complete);
+        if (read != noErr && read != eofErr) {
+            status = read;
+            break;
+        }
+        // A block cut short and a block whose numbers
+        // no luminaire can have are not stored.
+        if (!complete) {
+            ++result->refused;
+            continue;
+        }
+        CopyTextField(block.CATname, catName ? catName : "", sizeof block.CATname);
+        if (!Sorg_CheckPhotometry(&block) || batch.Add(&block, 1) != noErr) {
+            ++result->refused;
+            continue;
+        }
+        ++result->imported;
+        if (last) Sorg_CopyContents(&block, last);
+    }
+    Sorg_Flush(&block);
+    if (status == noErr) status = batch.Commit();
+    if (status != noErr) result->imported = 0;
+    return status;
+}

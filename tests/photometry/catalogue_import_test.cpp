@@ -1,0 +1,196 @@
+// Photometric files into catalogues: the kind of a file by its name, the single import, the
+// rotation of imported luminaires, and the folder import (one record per lamp set, folders and
+// hidden files passed over, a damaged file listed while the rest is imported, cancelling), also
+// through the headless command.
+#include "photometry/catalogue_import.h"
+
+#include "dialogs/listdb.h"
+#include "persist/endian.h"
+#include "photometry/candedit.h"
+#include "photometry/catalogue_store.h"
+#include "photometry/photfile.h"
+#include "shell/appinfo.h"
+#include "shell/reset.h"
+
+#include "../app/cli_run.h"
+#include "phot_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CatalogueImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EndianCheck_Init();
+        AppInfo_InitVersion();
+        ListDB_Reset();
+        dir = std::make_unique<TestDir>("catimport");
+        folder = dir->path() / "photometry";
+        fs::create_directories(folder / "sub");
+        for (const char *name : {"lm63-2019.ies", "batten.tml", "three-sets.ldt", "bad-truncated.ies"})
+            fs::copy_file(photFixture(name), folder / name);
+        std::ofstream(folder / ".hidden.ies") << "IESNA:LM-63-2002\n";
+        cat = (dir->path() / "cat.srg").string();
+        ASSERT_EQ(SorgCat_Create(cat.c_str()), noErr);
+    }
+    void TearDown() override {
+        dir.reset();
+        Photometry_Reset();
+        ResetProgramState();
+    }
+    std::vector<std::string> names() {
+        EXPECT_EQ(SorgCat_BuildList(cat.c_str(), nullptr), noErr);
+        return ListDB_name;
+    }
+
+    std::unique_ptr<TestDir> dir;
+    fs::path folder;
+    std::string cat;
+};
+
+TEST_F(CatalogueImportTest, KindOfFileByNameThenByType) {
+    const struct {
+        const char *name;
+        uint32_t type;
+        uint32_t kind;
+    } cases[] = {
+        {"a.IES", 0, kLoadIES},          {"a.tml", 0, kLoadTM14},         {"a.Ldt", 0, kLoadLDT},
+        {"a.eld", 0, kLoadLDT},          {"a.elx", 0, kLoadLDT},          {"a.pict", 0, kLoadPICT},
+        {"a.pic", 0, kLoadPICT},         {"a.PCT", 0, kLoadPICT},         {"a.dxf", 0, kLoadDXF},
+        {"a.txt", 0, kLoadUnknown},      {"a.ies", kLoadSORG, kLoadSORG}, {"a.dxf", kLoadPICT, kLoadPICT},
+        {"a.srg", kLoadSORG, kLoadSORG},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SorgMgr_ImportKind(c.name, c.type), c.kind) << c.name;
+}
+
+TEST_F(CatalogueImportTest, SingleImportReadsByNameOrByTryingEachReader) {
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    std::strcpy(s.PICname, "pics/old.jpg");
+    const fs::path upper = dir->path() / "LUM.IES";
+    fs::copy_file(photFixture("lm63-2019.ies"), upper);
+    EXPECT_EQ(SorgMgr_ImportFile(upper.c_str(), 0, &s), kLoadIES);
+    EXPECT_STREQ(s.PICname, "");
+
+    // EULUMDAT data under a name that tells nothing: found after the IES and TM14 readers failed.
+    const fs::path anon = dir->path() / "lamp.data";
+    fs::copy_file(photFixture("isym1.ldt"), anon);
+    EXPECT_EQ(SorgMgr_ImportFile(anon.c_str(), 0, &s), kLoadLDT);
+
+    // A catalogue and a damaged file import nothing and leave the record as it was.
+    SORG before{};
+    ASSERT_EQ(Sorg_Init(&before), 1);
+    Sorg_CopyContents(&s, &before);
+    std::string why;
+    EXPECT_EQ(SorgMgr_ImportFile(cat.c_str(), kLoadSORG, &s, &why), 0u);
+    EXPECT_EQ(SorgMgr_ImportFile((folder / "bad-truncated.ies").c_str(), 0, &s, &why), 0u);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(std::memcmp(&s, &before, kSorgStoredSize), 0);
+    EXPECT_EQ(std::memcmp(Sorg_Row(&s, 3), Sorg_Row(&before, 3), kCandRowBytes), 0);
+    Sorg_Flush(&before);
+    Sorg_Flush(&s);
+}
+
+TEST_F(CatalogueImportTest, RotationTurnsByWholeTenDegreeSteps) {
+    const struct {
+        float angle;
+        int steps; // > 0 steps back (operation 0), < 0 steps forward (operation 1)
+    } cases[] = {{0.0f, 0}, {30.0f, 3}, {25.0f, 3}, {-180.0f, -18}, {180.0f, 18}, {-5.0f, -1}, {400.0f, 18}};
+    for (const auto &c : cases) {
+        SORG turned{}, want{};
+        ASSERT_EQ(Sorg_Init(&turned), 1);
+        ASSERT_EQ(Sorg_Init(&want), 1);
+        for (int p = 0; p < kCandPlanes; ++p)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&turned, p)[g] = Sorg_Row(&want, p)[g] = static_cast<float>(p * 1000 + g);
+        CycleSorgRotation(&turned, c.angle);
+        for (int k = 0; k < std::abs(c.steps); ++k)
+            ASSERT_EQ(SorgMgr_MenuMod(&want, c.steps > 0 ? kEditTurnStepBack : kEditTurnStepForward), noErr);
+        for (int p = 0; p < kCandPlanes; ++p)
+            EXPECT_EQ(std::memcmp(Sorg_Row(&turned, p), Sorg_Row(&want, p), kCandRowBytes), 0)
+                << c.angle << " plane " << p;
+        Sorg_Flush(&turned);
+        Sorg_Flush(&want);
+    }
+}
+
+TEST_F(CatalogueImportTest, FolderImportStoresTheRestAndListsTheDamagedFile) {
+    ImportDirResult result;
+    std::vector<int32_t> progress;
+    ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result,
+                                [&](int32_t done, int32_t total) {
+                                    progress.push_back(done);
+                                    EXPECT_EQ(total, 6);
+                                    return true;
+                                }),
+              noErr);
+    EXPECT_EQ(result.items, 6); // four files, the hidden file and the subfolder
+    EXPECT_EQ(progress, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(result.imported, 5); // one IES, one TM14 and a EULUMDAT file of three lamp sets
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(fs::path(result.failed[0].first).filename(), "bad-truncated.ies");
+    EXPECT_FALSE(result.failed[0].second.empty());
+    EXPECT_EQ(names().size(), 5u);
+    SORG r{};
+    ASSERT_EQ(Sorg_Init(&r), 1);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(Sorg_LoadFile(cat.c_str(), "x", i, &r), noErr);
+        EXPECT_NE(r.model[0], '\0');
+        EXPECT_STREQ(r.CATname, "x");
+    }
+    Sorg_Flush(&r);
+}
+
+TEST_F(CatalogueImportTest, CancelKeepsWhatWasConverted) {
+    ImportDirResult result;
+    ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result,
+                                [](int32_t done, int32_t) { return done < 3; }),
+              noErr);
+    EXPECT_TRUE(result.cancelled);
+    // In name order: .hidden.ies (passed over), bad-truncated.ies (listed), batten.tml (stored),
+    // then the cancel.
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(names().size(), 1u);
+}
+
+TEST_F(CatalogueImportTest, NoCatalogueOrNoFolderChangesNothing) {
+    ImportDirResult result;
+    const std::string none = (dir->path() / "none.srg").string();
+    EXPECT_EQ(SorgMgr_ImportDir(folder.c_str(), none.c_str(), "none.srg", 15, 0.0f, &result), 1);
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_EQ(SorgMgr_ImportDir((dir->path() / "missing").c_str(), cat.c_str(), "cat.srg", 15, 0.0f, &result),
+              fnfErr);
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(CatalogueImportTest, HeadlessCommandImportsAFolder) {
+    const std::string out = (dir->path() / "new.srg").string();
+    const CliRun run = RunCommandLine(quoted(QRV_CLI_PATH) + " catalogue import " + quoted(folder.string()) +
+                                      " --out " + quoted(out) + " 2>/dev/null");
+    EXPECT_EQ(run.status, 1); // one file could not be read
+    EXPECT_EQ(CliValue(run, "imported"), "5");
+    EXPECT_EQ(CliValue(run, "failed"), "1");
+    EXPECT_NE(CliValue(run, "skipped").find("bad-truncated.ies"), std::string::npos);
+    EXPECT_EQ(fs::file_size(out), kCatalogueHeaderSize + 5 * kCatalogueRecordSize);
+
+    fs::remove(folder / "bad-truncated.ies");
+    const CliRun again = RunCommandLine(quoted(QRV_CLI_PATH) + " catalogue import " +
+                                        quoted(folder.string()) + " --out " + quoted(out) + " 2>/dev/null");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(fs::file_size(out), kCatalogueHeaderSize + 10 * kCatalogueRecordSize);
+    const CliRun usage = RunCommandLine(quoted(QRV_CLI_PATH) + " catalogue import 2>/dev/null");
+    EXPECT_EQ(usage.status, 2);
+}
+
+} // namespace
