@@ -45,9 +45,10 @@ const CliCommand kCommands[] = {
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
      "\"key = value\" lines of PARAMS and saves the project; a road with --sweep is first swept\n"
      "over its ranges, each combination calculated, and the records exported to EXPORT"},
-    {"tunnel", cliTunnel, "DEF",
+    {"tunnel", cliTunnel, "DEF [--save FILE]",
      "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
-     "distance, veiling and threshold luminances, zones, sections and the required curve"},
+     "distance, veiling and threshold luminances, zones, sections and the required curve; with\n"
+     "--save the tunnel model is built and saved as a project"},
 };
 
 const CliCommand *commandNamed(const char *name) {

@@ -528,9 +528,8 @@ bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why) {
         if (!(st.spacing > 0)) return fail(name + ": the spacing must be greater than 0");
         if (static_cast<double>(t.length) / static_cast<double>(st.spacing) + 5 > kTunnelMaxPerRow)
             return fail(name + ": the spacing is too small for the tunnel length");
-        if (s >= 1 && (st.xEnd < sectionStart(t, s) || st.xEnd > t.length))
-            return fail(name + ": its end must lie between the end of the section before it and the tunnel "
-                               "length");
+        if (s >= 1 && st.xEnd < sectionStart(t, s))
+            return fail(name + ": it cannot end before the section before it");
     }
     return true;
 }

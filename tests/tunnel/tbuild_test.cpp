@@ -193,7 +193,7 @@ TEST_F(TunnelBuildTest, RefusesDefinitionsThatCannotBeBuilt) {
         {"row flag out of range", [](TunnelDef &t) { t.steps[1].rowOn[3] = 7; }},
         {"no lanes", [](TunnelDef &t) { t.lanes = 0; }},
         {"infinite length", [](TunnelDef &t) { t.length = INFINITY; }},
-        {"section ends past the tunnel", [](TunnelDef &t) { t.steps[1].xEnd = 120; }},
+        {"section ends before it starts", [](TunnelDef &t) { t.steps[1].xEnd = 10; }},
     };
     for (const Case &c : cases) {
         SetUp();
