@@ -45,10 +45,11 @@ const CliCommand kCommands[] = {
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
      "\"key = value\" lines of PARAMS and saves the project; a road with --sweep is first swept\n"
      "over its ranges, each combination calculated, and the records exported to EXPORT"},
-    {"tunnel", cliTunnel, "DEF [--save FILE]",
+    {"tunnel", cliTunnel, "DEF [--optimise S] [--save FILE]",
      "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
      "distance, veiling and threshold luminances, zones, sections and the required curve; with\n"
-     "--save the tunnel model is built and saved as a project"},
+     "--optimise S the spacing of section S is optimised first; with --save the tunnel model is\n"
+     "built and saved as a project"},
 };
 
 const CliCommand *commandNamed(const char *name) {

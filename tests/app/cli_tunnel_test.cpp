@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -27,7 +29,7 @@ protected:
         std::ofstream(path, std::ios::binary)
             << "speed = 80\nlatitude = 45\ntransition_end = 2\ninterior = 4\nsections = 2\n"
                "threshold_sections = 1\ntransition_exponent = 1\n"
-               "length = 100\nheight = 6\nwhite_wall_height = 0\npermanent_layout = 0\nlanes = 2\nlane_width "
+               "height = 6\nwhite_wall_height = 0\npermanent_layout = 0\nlanes = 2\nlane_width "
                "= 3,5\n"
                "walk_left = 1\nwalk_right = 1\nq0 = 0.07\nmaintenance = 0.8\n"
                "row_3 = 2 5\nrow_5 = -2 5\n"
@@ -43,8 +45,8 @@ protected:
 };
 
 TEST_F(CliTunnelTest, PermanentLightingModelIsBuiltAndSaved) {
-    const CliRun r =
-        run(quoted(def("permanent_only = 1\ntunnel_type = 1\n")) + " --save " + quoted(out("t.qrv")));
+    const CliRun r = run(quoted(def("permanent_only = 1\ntunnel_type = 1\nlength = 100\n")) + " --save " +
+                         quoted(out("t.qrv")));
     ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
     // Walls, ceiling, road and measurement plane; two rows of 15 (k = 5 each side, two more
     // spacings beyond each portal); one observer per lane.
@@ -60,13 +62,46 @@ TEST_F(CliTunnelTest, PermanentLightingModelIsBuiltAndSaved) {
 }
 
 TEST_F(CliTunnelTest, SectionsWithoutLuminaireAreNamed) {
-    const CliRun r = run(
-        quoted(def("tunnel_type = 1\nsection_1_spacing = 5\nsection_2_spacing = 5\nsection_2_rows = 3\n")) +
-        " --save " + quoted(out("t.qrv")));
+    const CliRun r = run(quoted(def("tunnel_type = 1\nlength = 100\nsection_1_spacing = 5\nsection_2_spacing "
+                                    "= 5\nsection_2_rows = 3\n")) +
+                         " --save " + quoted(out("t.qrv")));
     ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
     EXPECT_EQ(CliValue(r, "markers"), "2");
     EXPECT_EQ(CliValue(r, "luminaires"), "22");
     EXPECT_NE(CliValue(r, "skipped").find("section 1"), std::string::npos);
+}
+
+TEST_F(CliTunnelTest, OptimisedSpacingMeetsTheInteriorLuminanceAndIsBuilt) {
+    const CliRun r =
+        run(quoted(def("tunnel_type = 1\nlength = 200\n")) + " --optimise 0 --save " + quoted(out("t.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    // Accepted within +1 % of the 4 cd/m2 required, the spacing rounded down to 10 cm.
+    const double l = std::stod(CliValue(r, "lcalc_cd_m2"));
+    EXPECT_GE(l, 4.0);
+    EXPECT_LE(l, 4.04 + 0.005);
+    const double sp = std::stod(CliValue(r, "spacing_m"));
+    EXPECT_NEAR(sp * 10, std::round(sp * 10), 1e-6);
+    EXPECT_NE(sp, 10.0);
+    ASSERT_EQ(DoOpen(out("t.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_FLOAT_EQ(TDEF.steps[0].spacing, static_cast<float>(sp));
+}
+
+TEST_F(CliTunnelTest, ImpossibleTargetIsReportedAsAFailure) {
+    // The maintenance factor leaves a ten-thousandth of the light: no spacing reaches 4 cd/m2.
+    std::string text;
+    {
+        std::ifstream in(def("tunnel_type = 1\nlength = 200\n"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    text.replace(text.find("maintenance = 0.8"), 17, "maintenance = 0.0001");
+    std::ofstream((dir_.path() / "tunnel.txt").string(), std::ios::binary) << text;
+    const CliRun r =
+        run(quoted((dir_.path() / "tunnel.txt").string()) + " --optimise 0 --save " + quoted(out("t.qrv")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(CliValue(r, "error").find("section 0: target not met"), std::string::npos)
+        << CliValue(r, "error");
+    EXPECT_EQ(CliValue(r, "iterations"), "20");
+    EXPECT_FALSE(std::filesystem::exists(out("t.qrv")));
 }
 
 TEST_F(CliTunnelTest, UnbuildableTunnelsAreRefused) {
