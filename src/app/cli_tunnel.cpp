@@ -1,17 +1,130 @@
-// quorvel-cli tunnel DEF: reads a tunnel definition file over the default tunnel, runs the tunnel
-// luminance calculation and prints "key: value" lines: the file, the stopping distance and the
-// luminances, the zones, the sections and the required luminance curve.
+// quorvel-cli tunnel DEF [--optimise S] [--save OUT.qrv]: reads a tunnel definition file over the default
+// tunnel, runs the tunnel luminance calculation and prints "key: value" lines: the file, the stopping
+// distance and the luminances, the zones, the sections and the required luminance curve. With
+// --optimise S the spacing of section S is optimised for its required luminance first. With
+// --save the tunnel model is built from the definition (the sections' luminaires read from the
+// files the definition names; a section whose luminaire cannot be read is left unlit and named)
+// on an empty project and saved as a project file, and the elements built are counted.
 #include "app/cli.h"
 
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/maincam.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
+#include "persist/projectfile.h"
+#include "shell/document.h"
+#include "tunnel/tbuild.h"
 #include "tunnel/tdef.h"
 #include "tunnel/tdeffile.h"
+#include "tunnel/toptim.h"
+#include "support/strings.h"
+#include "wizards/wizardmodel.h"
+#include "wizards/wizardparams.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Builds TDEF into an empty model and saves it to saveTo. false after printing the error.
+bool buildAndSave(const std::vector<std::string> &files, const std::string &saveTo) {
+    Wizard_ClearModel();
+    std::string why;
+    std::vector<std::string> skipped;
+    const auto load = [&](int32_t s, SORG *into) {
+        const std::string &file = files[static_cast<std::size_t>(s)];
+        std::string e = "no section_" + std::to_string(s) + "_luminaire";
+        if (!file.empty() && Wizard_LoadLuminaire(file, TDEF.steps[s].row, into, &e)) return true;
+        skipped.push_back("section " + std::to_string(s) + ": " + e);
+        return false;
+    };
+    const int16_t built = Tunnel_Build(load, &why);
+    if (built != kTunnelBuilt) {
+        std::printf("error: %s\n",
+                    built == kTunnelRefused ? why.c_str() : "there is not enough memory for the model");
+        return false;
+    }
+    OpnFileRef = saveTo;
+    if (Save() != 0) {
+        const std::string &e = ProjectFile_LastError();
+        std::printf("error: %s\n", e.empty() ? "the project could not be saved" : e.c_str());
+        return false;
+    }
+    std::printf("saved: %s\nobjects: %d\nfaces: %d\nholes: %d\nmarkers: %d\nluminaires: %d\ncameras: %d\n",
+                saveTo.c_str(), NObjt, NFace, NHole, NPlin, NSorg, NCamr);
+    for (const std::string &s : skipped)
+        std::printf("skipped: %s\n", s.c_str());
+    return true;
+}
+
+const char *statusName(TunnelOptimStatus s) {
+    switch (s) {
+    case TunnelOptimStatus::kAccepted:
+        return "accepted";
+    case TunnelOptimStatus::kNoRoad:
+        return "no road figures";
+    case TunnelOptimStatus::kCancelled:
+        return "cancelled";
+    case TunnelOptimStatus::kExhausted:
+        return "target not met in 20 trials";
+    case TunnelOptimStatus::kReturned:
+        return "back at the starting spacing without meeting the target";
+    case TunnelOptimStatus::kRefused:
+        return "the section has no rows, spacing or required luminance";
+    case TunnelOptimStatus::kNoMemory:
+        return "not enough memory";
+    }
+    return "";
+}
+
+// Optimises the spacing of section s with its luminaire file. false after printing the error.
+bool optimise(const std::vector<std::string> &files, int s) {
+    const std::string &file = files[static_cast<std::size_t>(s)];
+    std::string e = "no section_" + std::to_string(s) + "_luminaire";
+    if (file.empty() || !Wizard_LoadLuminaire(file, TDEF.steps[s].row, &tunnel::tSorg, &e)) {
+        std::printf("error: section %d: %s\n", s, e.c_str());
+        return false;
+    }
+    const TunnelOptimResult r = Tunnel_RinfOptimize(static_cast<int16_t>(s));
+    const TunnelStep &st = TDEF.steps[s];
+    std::printf("optimised_section: %d\niterations: %d\n", s, r.iterations);
+    if (r.status != TunnelOptimStatus::kAccepted) {
+        std::printf("error: section %d: %s\n", s, statusName(r.status));
+        return false;
+    }
+    std::printf("spacing_m: %s\nlcalc_cd_m2: %s\nuo: %s\nul: %s\n", FormatFixed(st.spacing, 2).c_str(),
+                FormatFixed(st.lCalc, 2).c_str(), FormatFixed(st.uo, 3).c_str(),
+                FormatFixed(st.ul, 3).c_str());
+    return true;
+}
+
+} // namespace
 
 int cliTunnel(const CliArgs &args) {
-    std::string def;
-    for (const std::string &a : args) {
+    std::string def, saveTo;
+    int section = -1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--save" && i + 1 < args.size()) {
+            saveTo = args[++i];
+            continue;
+        }
+        if (a == "--optimise" && i + 1 < args.size()) {
+            const std::string &n = args[++i];
+            section = n.size() <= 2 && !n.empty() && std::isdigit(static_cast<unsigned char>(n[0])) &&
+                              (n.size() == 1 || std::isdigit(static_cast<unsigned char>(n[1])))
+                          ? std::stoi(n)
+                          : kTunnelSteps;
+            if (section >= kTunnelSteps) {
+                std::fprintf(stderr, "quorvel-cli tunnel: --optimise needs a section number 0 to 20\n");
+                return 2;
+            }
+            continue;
+        }
         if (!a.empty() && a[0] == '-') return cliUnknownOption("tunnel", a);
         if (!def.empty()) return cliCommandUsage("tunnel", stderr);
         def = a;
@@ -21,11 +134,14 @@ int cliTunnel(const CliArgs &args) {
     WizardParams p;
     std::string error;
     TunnelDef t = TDEF;
-    if (!WizardParams_Read(def, &p, &error) || !TunnelDef_ReadParams(p, &t, &error)) {
+    std::vector<std::string> files;
+    if (!WizardParams_Read(def, &p, &error) || !TunnelDef_ReadParams(p, &t, &error, &files)) {
         std::printf("error: %s\n", error.c_str());
         return 1;
     }
     TDEF = t;
     std::fputs(TunnelDef_Summary(t).c_str(), stdout);
+    if (section >= 0 && !optimise(files, section)) return 1;
+    if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
     return 0;
 }

@@ -4,7 +4,9 @@
 #include "support/strings.h"
 #include "tunnel/tcalc.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -49,7 +51,112 @@ constexpr TunnelKey kKeys[] = {
     TKEY_F32("transition_exponent", transitionExponent, 1, 100, false),
     TKEY_F32("first_step_exponent", firstStepExponent, -100, 100, false),
     TKEY_I16("permanent_only", permanentOnly, 0, 1),
+    // The tunnel and its lighting, as the model builder reads them.
+    TKEY_I16("tunnel_type", tunnelType, 0, 1),
+    TKEY_I16("standard", standard, 0, 3),
+    TKEY_I16("pavement", pavement, 0, kPavements - 1),
+    TKEY_F32("q0", q0, 0, 1, true),
+    TKEY_F32("length", length, 0, 1e5, true),
+    TKEY_F32("width", width, 0, 1e3, true),
+    TKEY_F32("height", height, 0, 1e3, true),
+    TKEY_F32("white_wall_height", whiteWallHeight, 0, 1e3, false),
+    TKEY_F32("walk_left", walkLeft, 0, 1e3, false),
+    TKEY_F32("walk_right", walkRight, 0, 1e3, false),
+    TKEY_I16("lanes", lanes, 1, 100),
+    TKEY_F32("lane_width", laneWidth, 0, 1e2, true),
+    TKEY_F32("emergency_left", emergencyLeft, 0, 1e2, false),
+    TKEY_F32("emergency_right", emergencyRight, 0, 1e2, false),
+    TKEY_F32("min_spacing", minSpacing, 0, 1e3, false),
+    TKEY_F32("maintenance", maintenance, 0, 1, true),
+    TKEY_I16("permanent_layout", permanentLayout, 0, 1),
+    TKEY_F32("reinforcement_offset", reinfOffsetX, -1e3, 1e3, false),
 };
+
+// Keys of one section, "section_S_<name>", offsets within the section; rows and luminaire are
+// read apart.
+constexpr TunnelKey kStepKeys[] = {
+    {"spacing", Field::F32, offsetof(TunnelStep, spacing), 0, 1e3, true},
+    {"azimuth", Field::F32, offsetof(TunnelStep, azimuth), -180, 180, false},
+    {"tilt", Field::F32, offsetof(TunnelStep, tilt), -90, 90, false},
+    {"luminaire_row", Field::I16, offsetof(TunnelStep, row), 1, 32767, false},
+};
+// Writes v at `at` as the field's type.
+void store(unsigned char *at, Field field, double v) {
+    if (field == Field::I16) {
+        const auto i = static_cast<int16_t>(v);
+        std::memcpy(at, &i, sizeof i);
+    } else {
+        const auto f = static_cast<float>(v);
+        std::memcpy(at, &f, sizeof f);
+    }
+}
+
+constexpr const char *kSectionKey = "section_"; // section_S_spacing ...
+constexpr const char *kRowKey = "row_";         // row_0 .. row_8: "Y Z"
+
+// The section and the rest of a "section_S_rest" key; -1 when it is none.
+int sectionKeyOf(const std::string &key, std::string *rest) {
+    for (int s = 0; s < kTunnelSteps; ++s) {
+        const std::string head = kSectionKey + std::to_string(s) + "_";
+        if (key.compare(0, head.size(), head) == 0) {
+            *rest = key.substr(head.size());
+            return s;
+        }
+    }
+    return -1;
+}
+
+int rowKeyOf(const std::string &key) {
+    for (int j = 0; j < 9; ++j)
+        if (key == kRowKey + std::to_string(j)) return j;
+    return -1;
+}
+
+// The blank-separated numbers of a value, each checked as the key's single value would be.
+bool readNumbers(const WizardParams &p, const std::string &key, const std::string &value, double lo,
+                 double hi, bool whole, std::vector<double> *out, std::string *error) {
+    std::istringstream in(value);
+    std::string word;
+    while (in >> word) {
+        WizardParams one{p.file, {{key, word}}, {}};
+        if (const auto line = p.lines.find(key); line != p.lines.end()) one.lines[key] = line->second;
+        double v = 0;
+        if (!WizardParams_Number(one, key, lo, hi, false, whole, &v, error)) return false;
+        out->push_back(v);
+    }
+    return true;
+}
+
+// A key of section s: the rows it uses ("section_S_rows = 3 5"), its luminaire file or one of the
+// numbers of kStepKeys.
+bool readStepKey(const WizardParams &p, const std::string &key, const std::string &value, int s,
+                 const std::string &rest, TunnelDef *t, std::vector<std::string> *files, std::string *error) {
+    TunnelStep &st = t->steps[s];
+    if (rest == "rows") {
+        std::vector<double> rows;
+        if (!readNumbers(p, key, value, 0, 8, true, &rows, error)) return false;
+        std::fill(std::begin(st.rowOn), std::end(st.rowOn), int16_t{0});
+        for (double r : rows)
+            st.rowOn[static_cast<int>(r)] = 1;
+        st.rowsUsed = static_cast<int16_t>(std::count(std::begin(st.rowOn), std::end(st.rowOn), 1));
+        return true;
+    }
+    if (rest == "luminaire") {
+        std::filesystem::path path(value);
+        if (path.is_relative()) path = std::filesystem::path(p.file).parent_path() / path;
+        if (files) (*files)[static_cast<std::size_t>(s)] = path.string();
+        return true;
+    }
+    for (const TunnelKey &k : kStepKeys) {
+        if (rest != k.name) continue;
+        double v = 0;
+        if (!WizardParams_Number(p, key, k.lo, k.hi, k.loOpen, k.field == Field::I16, &v, error))
+            return false;
+        store(reinterpret_cast<unsigned char *>(&st) + k.offset, k.field, v);
+        return true;
+    }
+    return WizardParams_Fail(p, key, "is not a key of a tunnel definition", error);
+}
 
 #undef TKEY_I16
 #undef TKEY_F32
@@ -95,10 +202,26 @@ std::string fixed(double v, int decimals = 2) {
 
 } // namespace
 
-bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *error) {
+bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *error,
+                          std::vector<std::string> *luminaires) {
     TunnelDef t = *def;
+    std::vector<std::string> files(kTunnelSteps);
     auto *bytes = reinterpret_cast<unsigned char *>(&t);
     for (const auto &[key, value] : p.values) {
+        std::string rest;
+        if (const int s = sectionKeyOf(key, &rest); s >= 0) {
+            if (!readStepKey(p, key, value, s, rest, &t, &files, error)) return false;
+            continue;
+        }
+        if (const int j = rowKeyOf(key); j >= 0) {
+            std::vector<double> yz;
+            if (!readNumbers(p, key, value, -1e3, 1e3, false, &yz, error)) return false;
+            if (yz.size() != 2)
+                return WizardParams_Fail(p, key, "needs the lateral position and the height", error);
+            t.rows[j].y = static_cast<float>(yz[0]);
+            t.rows[j].z = static_cast<float>(yz[1]);
+            continue;
+        }
         if (const int s = sectorOf(key); s >= 0) {
             if (!readSector(p, key, value, t.adrian[s], error)) return false;
             continue;
@@ -108,13 +231,7 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
         double v = 0;
         if (!WizardParams_Number(p, key, k->lo, k->hi, k->loOpen, k->field == Field::I16, &v, error))
             return false;
-        if (k->field == Field::I16) {
-            const auto i = static_cast<int16_t>(v);
-            std::memcpy(bytes + k->offset, &i, sizeof i);
-        } else {
-            const auto f = static_cast<float>(v);
-            std::memcpy(bytes + k->offset, &f, sizeof f);
-        }
+        store(bytes + k->offset, k->field, v);
     }
     if (t.thresholdSteps > t.stepCount - 1)
         return WizardParams_Fail(p, "threshold_sections", "must be below the number of sections", error);
@@ -124,6 +241,7 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
         return false;
     }
     *def = t;
+    if (luminaires) *luminaires = files;
     return true;
 }
 

@@ -8,11 +8,15 @@
 #include "wizards/wizardparams.h"
 
 #include <string>
+#include <vector>
 
 // Applies the parameters to *t and runs the luminance calculation on it. A value out of its range,
 // a section count out of range, or a definition the calculation refuses (a transition end at or
 // above 0.407 Lth, a speed of 0) gives false with the reason and leaves *t unchanged.
-bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *t, std::string *error);
+// The luminaire files of the sections ("section_S_luminaire", relative to the file's folder) go
+// into *luminaires (kTunnelSteps entries, empty where none is given) when it is given.
+bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *t, std::string *error,
+                          std::vector<std::string> *luminaires = nullptr);
 
 // The definition's figures, zones, sections and required luminance curve as "key: value" lines.
 std::string TunnelDef_Summary(const TunnelDef &t);

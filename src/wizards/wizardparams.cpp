@@ -535,3 +535,7 @@ bool Wizard_BuildFromParams(WizardKind kind, const WizardParams &params, WizardR
     }
     return false;
 }
+
+bool Wizard_LoadLuminaire(const std::string &path, int32_t row, SORG *s, std::string *error) {
+    return loadLuminaire(path, row, s, error);
+}

@@ -30,6 +30,11 @@ bool WizardParams_Number(const WizardParams &p, const std::string &key, double l
 bool WizardParams_Fail(const WizardParams &p, const std::string &key, const std::string &what,
                        std::string *error);
 
+struct SORG;
+// Loads the luminaire of a photometric file (IES, TM14, EULUMDAT) or of row `row` (from 1) of a
+// binary catalogue into s, initialised when it has no candela table. false with the reason.
+bool Wizard_LoadLuminaire(const std::string &path, int32_t row, SORG *s, std::string *error);
+
 // The wizards a parameter file can drive.
 enum class WizardKind { Room, Road, Area, CIE };
 std::optional<WizardKind> WizardKindNamed(const std::string &name);

@@ -72,7 +72,9 @@ TEST(TunnelDefFile, RefusesWhatWouldMakeTheCalculationMeaningless) {
         {"sector_2 = 0 1 2 3 4 5 6 7 0\n", "\"7\" is not a sector kind"},
         {"sector_2 = 0 1 2\n", "needs 9 ring codes"},
         {"sector_12 = - - - - - - - - -\n", "is not a key of a tunnel definition"},
-        {"length = 500\n", "is not a key of a tunnel definition"},
+        {"section_0_colour = 5\n", "is not a key of a tunnel definition"},
+        {"row_1 = 2\n", "row_1 needs the lateral position and the height"},
+        {"section_1_rows = 3 9\n", "section_1_rows must be from 0 to 8"},
         {"transition_exponent = 0\n", "transition_exponent must be from 1"},
     };
     for (const Case &c : cases) {

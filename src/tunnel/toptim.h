@@ -1,0 +1,53 @@
+// The reinforcement optimisation: finds, for one lighting section of TDEF, the spacing of its
+// luminaires that gives the section's required road luminance within +1 %. Each trial lights a
+// one-face test road one spacing long with seven luminaires per row used, computes the direct
+// light and reads the road face's mean luminance and uniformities; the spacing moves by a step
+// that reverses and halves whenever the target is overshot, for at most 20 trials.
+//
+// The trials run on a copy: the user's project is put back when the search ends, so the model
+// itself never changes. Only an accepted spacing changes TDEF (the section's previous values are
+// handed back for the caller to restore), and a search that comes back to its starting spacing
+// without meeting the target is reported as a failure.
+#pragma once
+
+#include "tunnel/tdef.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+inline constexpr int32_t kTunnelOptimMaxIterations = 20;
+
+enum class TunnelOptimStatus {
+    kAccepted,  // the section's spacing, luminance and uniformities were stored
+    kNoRoad,    // the test face gave no road figures
+    kCancelled, // the user stopped the search
+    kExhausted, // 20 trials without meeting the target
+    kReturned,  // a trial came back within 1 cm of the starting spacing without meeting the target
+    kRefused,   // the section cannot be optimised (no rows, no spacing, no required luminance...)
+    kNoMemory,  // the test model could not be built
+};
+
+struct TunnelOptimHooks {
+    // Computes the test model just built and gives the road face's mean luminance (cd/m2) and
+    // uniformities (percent); non-zero when the face gives no road figures. The default runs the
+    // direct-light calculation and the road evaluation.
+    std::function<int32_t(float *Lm, float *Uo, float *Ul)> evaluate;
+    // Shows trial `iteration` at spacing (cm) with its progress text; true stops the search.
+    std::function<bool(int32_t iteration, float spacing, const char *text)> poll;
+};
+
+struct TunnelOptimResult {
+    TunnelOptimStatus status = TunnelOptimStatus::kRefused;
+    int32_t iterations = 0;
+    float spacing = 0;   // the last trial spacing, cm
+    TunnelStep before{}; // the section as it was before the search
+};
+
+// Optimises section s (0 the permanent lighting, 1..stepCount a reinforcement section) with the
+// luminaire tunnel::tSorg holds.
+TunnelOptimResult Tunnel_RinfOptimize(int16_t section, const TunnelOptimHooks &hooks = {});
+
+// The progress text of a trial: the spacing in metres ("%3.2fm " below 1 m, else "%3.0fm ")
+// followed by one '|' per row used.
+std::string Tunnel_OptimProgressText(float spacingCm, int32_t rows);

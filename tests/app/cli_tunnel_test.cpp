@@ -1,0 +1,123 @@
+// quorvel-cli tunnel DEF --save FILE as scripts use it: the tunnel model built from a definition
+// file with its sections' luminaires, saved and opened again; a tunnel that cannot be built is
+// refused with the reason and nothing is saved.
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "cli_run.h"
+#include "persist/projectfile.h"
+#include "tunnel/tdef.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class CliTunnelTest : public ModelTest {
+protected:
+    CliRun run(const std::string &args) {
+        const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
+                                    quoted(QRV_CLI_PATH) + " tunnel " + args + " 2>/dev/null";
+        return RunCommandLine(command);
+    }
+    std::string def(const std::string &extra) {
+        const std::string path = (dir_.path() / "tunnel.txt").string();
+        std::ofstream(path, std::ios::binary)
+            << "speed = 80\nlatitude = 45\ntransition_end = 2\ninterior = 4\nsections = 2\n"
+               "threshold_sections = 1\ntransition_exponent = 1\n"
+               "height = 6\nwhite_wall_height = 0\npermanent_layout = 0\nlanes = 2\nlane_width "
+               "= 3,5\n"
+               "walk_left = 1\nwalk_right = 1\nq0 = 0.07\nmaintenance = 0.8\n"
+               "row_3 = 2 5\nrow_5 = -2 5\n"
+               "section_0_spacing = 10\nsection_0_rows = 3 5\nsection_0_luminaire = "
+            << QRV_TEST_DATA_DIR << "/photometry/lm63-1995-quadrant.ies\n"
+            << extra;
+        return path;
+    }
+    std::string out(const char *name) const { return (dir_.path() / name).string(); }
+
+    TestDir appDir_{"cli_tunnel_app"};
+    TestDir dir_{"cli_tunnel"};
+};
+
+TEST_F(CliTunnelTest, PermanentLightingModelIsBuiltAndSaved) {
+    const CliRun r = run(quoted(def("permanent_only = 1\ntunnel_type = 1\nlength = 100\n")) + " --save " +
+                         quoted(out("t.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    // Walls, ceiling, road and measurement plane; two rows of 15 (k = 5 each side, two more
+    // spacings beyond each portal); one observer per lane.
+    EXPECT_EQ(CliValue(r, "faces"), "5");
+    EXPECT_EQ(CliValue(r, "holes"), "4");
+    EXPECT_EQ(CliValue(r, "markers"), "0");
+    EXPECT_EQ(CliValue(r, "luminaires"), "30");
+    EXPECT_EQ(CliValue(r, "cameras"), "2");
+    ASSERT_EQ(DoOpen(out("t.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NSorg, 30);
+    EXPECT_FLOAT_EQ(TDEF.length, 100);
+    EXPECT_EQ(TDEF.steps[0].rowsUsed, 2);
+}
+
+TEST_F(CliTunnelTest, SectionsWithoutLuminaireAreNamed) {
+    const CliRun r = run(quoted(def("tunnel_type = 1\nlength = 100\nsection_1_spacing = 5\nsection_2_spacing "
+                                    "= 5\nsection_2_rows = 3\n")) +
+                         " --save " + quoted(out("t.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(CliValue(r, "markers"), "2");
+    EXPECT_EQ(CliValue(r, "luminaires"), "22");
+    EXPECT_NE(CliValue(r, "skipped").find("section 1"), std::string::npos);
+}
+
+TEST_F(CliTunnelTest, OptimisedSpacingMeetsTheInteriorLuminanceAndIsBuilt) {
+    const CliRun r =
+        run(quoted(def("tunnel_type = 1\nlength = 200\n")) + " --optimise 0 --save " + quoted(out("t.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    // Accepted within +1 % of the 4 cd/m2 required, the spacing rounded down to 10 cm.
+    const double l = std::stod(CliValue(r, "lcalc_cd_m2"));
+    EXPECT_GE(l, 4.0);
+    EXPECT_LE(l, 4.04 + 0.005);
+    const double sp = std::stod(CliValue(r, "spacing_m"));
+    EXPECT_NEAR(sp * 10, std::round(sp * 10), 1e-6);
+    EXPECT_NE(sp, 10.0);
+    ASSERT_EQ(DoOpen(out("t.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_FLOAT_EQ(TDEF.steps[0].spacing, static_cast<float>(sp));
+}
+
+TEST_F(CliTunnelTest, ImpossibleTargetIsReportedAsAFailure) {
+    // The maintenance factor leaves a ten-thousandth of the light: no spacing reaches 4 cd/m2.
+    std::string text;
+    {
+        std::ifstream in(def("tunnel_type = 1\nlength = 200\n"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    text.replace(text.find("maintenance = 0.8"), 17, "maintenance = 0.0001");
+    std::ofstream((dir_.path() / "tunnel.txt").string(), std::ios::binary) << text;
+    const CliRun r =
+        run(quoted((dir_.path() / "tunnel.txt").string()) + " --optimise 0 --save " + quoted(out("t.qrv")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(CliValue(r, "error").find("section 0: target not met"), std::string::npos)
+        << CliValue(r, "error");
+    EXPECT_EQ(CliValue(r, "iterations"), "20");
+    EXPECT_FALSE(std::filesystem::exists(out("t.qrv")));
+}
+
+TEST_F(CliTunnelTest, UnbuildableTunnelsAreRefused) {
+    const struct {
+        const char *extra, *says;
+    } cases[] = {
+        {"permanent_only = 1\ntunnel_type = 0\nwidth = 8\n", "narrower than the tunnel width"},
+        {"tunnel_type = 1\nsection_1_spacing = 0\n", "section_1_spacing must be above 0"},
+        {"tunnel_type = 1\nrow_2 = 1\n", "row_2 needs"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = run(quoted(def(c.extra)) + " --save " + quoted(out("bad.qrv")));
+        EXPECT_EQ(r.status, 1) << c.extra;
+        EXPECT_NE(CliValue(r, "error").find(c.says), std::string::npos) << CliValue(r, "error");
+        EXPECT_FALSE(std::filesystem::exists(out("bad.qrv"))) << c.extra;
+    }
+}
+
+} // namespace
