@@ -19,6 +19,7 @@
 #include "exchange/importdispatch.h"
 #include "fGraf3D/3d.h"
 #include "glview/glparams.h"
+#include "glview/glwindow.h"
 #include "input/gridres.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -329,6 +330,16 @@ const CommandCase kCommands[] = {
      [] {
          IndexSorg();
          Export();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VRND"),
+     [] {
+         OPGL_start();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VRNR"),
+     [] {
+         OPGL_settings();
          return kCommandNotHandled;
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
