@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins
-    libgl-dev libglu1-mesa-dev
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui

@@ -332,6 +332,17 @@ bool mainWindowExists() {
     return !state().window.isNull();
 }
 
+void setMainWindowVisible(bool visible) {
+    MainWindowState &s = state();
+    if (s.window.isNull()) return;
+    s.window->setVisible(visible);
+    if (visible) s.window->activateWindow();
+}
+
+bool mainWindowVisible() {
+    return !state().window.isNull() && state().window->isVisible();
+}
+
 void destroyMainWindow() {
     MainWindowState &s = state();
     QWidget *w = s.window.data();

@@ -25,6 +25,9 @@ class Canvas;
 void showMainWindow(const std::string &title);
 // True while the main window exists.
 bool mainWindowExists();
+// Hides the main window or shows it again as it was (while another window stands in for it).
+void setMainWindowVisible(bool visible);
+bool mainWindowVisible();
 // Closes and destroys the main window (the queue is emptied).
 void destroyMainWindow();
 // Sets the title (UTF-8).

@@ -26,6 +26,7 @@
 #include "exchange/importdispatch.h"
 #include "fGraf3D/3d.h"
 #include "glview/glparams.h"
+#include "glview/glwindow.h"
 #include "input/gridres.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -346,6 +347,16 @@ const CommandCase kCommands[] = {
      [] {
          IndexSorg();
          Export();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VRND"),
+     [] {
+         OPGL_start();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VRNR"),
+     [] {
+         OPGL_settings();
          return kCommandNotHandled;
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},

@@ -26,6 +26,7 @@
 #include "exchange/dxfsettings.h"
 #include "fGraf3D/3d.h"
 #include "glview/glparams.h"
+#include "glview/glwindow.h"
 #include "input/gridres.h"
 #include "input/inputsettings.h"
 #include "input/pointinput.h"
@@ -104,6 +105,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Undo_Reset, kProgram),
     QRV_RESET(Shell_GlobalsReset, kProgram),
     QRV_RESET(GLParams_Reset, kProgram),
+    QRV_RESET(GLView_Reset, kProgram),
     QRV_RESET(Site_Reset, kProgram),
     QRV_RESET(ServFiles_Reset, kProgram),
     QRV_RESET(NavStandin_Reset, kProgram),

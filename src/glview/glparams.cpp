@@ -1,4 +1,4 @@
-// Stand-in OpenGL display settings.
+// The OpenGL viewer's display settings and their start-up values.
 #include "glview/glparams.h"
 
 uint8_t myGLparam[4] = {1, 0, 0, 0};

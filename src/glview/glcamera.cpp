@@ -1,0 +1,291 @@
+// The camera, trackball and animation of the OpenGL view.
+#include "glview/glcamera.h"
+
+#include "fGraf3D/3d.h"
+#include "glview/gldraw.h"
+#include "glview/glwindow.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <chrono>
+#include <cmath>
+
+float EYEPOS_RATIO = 130.0f;
+float WSCALE_RATIO = 150000.0f;
+
+float gTrackBallRotation[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+GLWindowInfo *gTrackingWindowInfo = nullptr;
+uint8_t gTrackball = 0, gDolly = 0, gPan = 0;
+int32_t gDollyPanStartPoint[2] = {0, 0};
+
+namespace {
+
+constexpr double kDegToRad = 0.0174532925;
+
+// Current context of the record, or false (the matrices are then left alone).
+bool makeCurrent(const GLWindowInfo *record) {
+    return record != nullptr && record->context != nullptr && platform::makeGLViewCurrent(record->context);
+}
+
+// ---- quaternions of the trackball ----
+
+struct Quat {
+    double w, x, y, z;
+};
+
+Quat quatOf(const float r[4]) {
+    const double len = std::sqrt(double(r[1]) * r[1] + double(r[2]) * r[2] + double(r[3]) * r[3]);
+    if (!(len > 0.0) || !std::isfinite(r[0])) return Quat{1, 0, 0, 0};
+    const double half = r[0] * kDegToRad / 2.0;
+    const double s = std::sin(half) / len;
+    return Quat{std::cos(half), r[1] * s, r[2] * s, r[3] * s};
+}
+
+Quat mul(const Quat &a, const Quat &b) {
+    return Quat{a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+}
+
+void angleAxisOf(Quat q, float r[4]) {
+    const double n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    if (!(n > 0.0)) {
+        r[0] = r[1] = r[2] = r[3] = 0.0f;
+        return;
+    }
+    q = Quat{q.w / n, q.x / n, q.y / n, q.z / n};
+    const double s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+    if (s < 1e-12) {
+        r[0] = 0.0f;
+        r[1] = 1.0f;
+        r[2] = r[3] = 0.0f;
+        return;
+    }
+    r[0] = static_cast<float>(2.0 * std::atan2(s, q.w) / kDegToRad);
+    r[1] = static_cast<float>(q.x / s);
+    r[2] = static_cast<float>(q.y / s);
+    r[3] = static_cast<float>(q.z / s);
+}
+
+// The trackball's start: sphere centre and radius, and the start point on the sphere.
+double gBallCentre[2] = {0.0, 0.0};
+double gBallRadius = 1.0;
+double gBallStart[3] = {0.0, 0.0, 1.0};
+long gBallStartXY[2] = {0, 0};
+
+// A window point on the sphere, or beyond its rim on the hyperbolic sheet that joins it smoothly.
+void onBall(long x, long y, double v[3]) {
+    const double px = (double(x) - gBallCentre[0]) / gBallRadius;
+    const double py = (gBallCentre[1] - double(y)) / gBallRadius;
+    const double d2 = px * px + py * py;
+    const double pz = d2 <= 0.5 ? std::sqrt(1.0 - d2) : 0.5 / std::sqrt(d2);
+    const double n = std::sqrt(d2 + pz * pz);
+    v[0] = px / n;
+    v[1] = py / n;
+    v[2] = pz / n;
+}
+
+int64_t nowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void glResetCamera(GLCamera *camera) {
+    camera->rotPoint[0] = camera->rotPoint[1] = camera->rotPoint[2] = 0.0;
+    camera->aperture = APERTURE;
+    camera->viewPos[0] = thePort3D.eyeIN.x / EYEPOS_RATIO;
+    camera->viewPos[1] = thePort3D.eyeIN.y / EYEPOS_RATIO;
+    camera->viewPos[2] = -thePort3D.eyeIN.z / EYEPOS_RATIO;
+    camera->viewDir[0] = camera->viewDir[1] = 0.0;
+    camera->viewDir[2] = -camera->viewPos[2];
+    camera->viewUp[0] = 0.0;
+    camera->viewUp[1] = 1.0;
+    camera->viewUp[2] = 0.0;
+}
+
+void glProjectionFrustum(const GLWindowInfo &record, double f[6]) {
+    const GLCamera &c = record.camera;
+    const double nearD = std::max(-c.viewPos[2] - record.nearClip, 0.00001);
+    const double farD = std::max(record.farClip - c.viewPos[2], 1.0);
+    const double h = std::tan(c.aperture * kDegToRad / 2.0) * nearD;
+    const double aspect = c.viewHeight > 0 ? double(c.viewWidth) / c.viewHeight : 1.0;
+    if (aspect >= 1.0) {
+        f[0] = -aspect * h;
+        f[1] = aspect * h;
+        f[2] = -h;
+        f[3] = h;
+    } else {
+        f[0] = -h;
+        f[1] = h;
+        f[2] = -h / aspect;
+        f[3] = h / aspect;
+    }
+    f[4] = nearD;
+    f[5] = farD;
+}
+
+void glUpdateProjection(GLWindowInfo *record) {
+    if (!makeCurrent(record)) return;
+    double f[6];
+    glProjectionFrustum(*record, f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(f[0], f[1], f[2], f[3], f[4], f[5]);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void glUpdateModelView(GLWindowInfo *record) {
+    if (record == nullptr) return;
+    if (makeCurrent(record)) {
+        const GLCamera &c = record->camera;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(c.viewPos[0], c.viewPos[1], c.viewPos[2], c.viewPos[0] + c.viewDir[0],
+                  c.viewPos[1] + c.viewDir[1], c.viewPos[2] + c.viewDir[2], c.viewUp[0], c.viewUp[1],
+                  c.viewUp[2]);
+        if (gTrackingWindowInfo == record && gTrackBallRotation[0] != 0.0f)
+            glRotatef(gTrackBallRotation[0], gTrackBallRotation[1], gTrackBallRotation[2],
+                      gTrackBallRotation[3]);
+        glRotatef(record->worldRotation[0], record->worldRotation[1], record->worldRotation[2],
+                  record->worldRotation[3]);
+        glRotatef(record->objectRotation[0], record->objectRotation[1], record->objectRotation[2],
+                  record->objectRotation[3]);
+        glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+        glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+        const Sys3D &s = thePort3D.sys;
+        const GLfloat m[16] = {s.XX, s.XY, s.XZ, 0.0f, s.YX, s.YY, s.YZ, 0.0f,
+                               s.ZX, s.ZY, s.ZZ, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        glMultMatrixf(m);
+    }
+    record->rotation[0] = record->rotation[1] = record->rotation[2] = 0.0f;
+}
+
+int32_t glResize(platform::GLViewRef window) {
+    GLWindowInfo *record = GLRecordOf(window);
+    if (record == nullptr || record->context == nullptr) return -50;
+    if (!platform::makeGLViewCurrent(window)) return 0;
+    const Rect b = platform::glViewPortBounds(window);
+    const int32_t width = b.right - b.left;
+    const int32_t height = b.bottom - b.top;
+    glViewport(0, 0, width, height);
+    if (width != record->camera.viewWidth || height != record->camera.viewHeight) {
+        record->camera.viewWidth = width;
+        record->camera.viewHeight = height;
+        glUpdateProjection(record);
+    }
+    return 1;
+}
+
+void glUpdateRotation(double dt, float rotation[3], float velocity[3], float acceleration[3],
+                      float objectRotation[4]) {
+    for (int i = 0; i < 3; ++i) {
+        velocity[i] += static_cast<float>(30.0 * acceleration[i] * dt);
+        if (velocity[i] > 2.0f) {
+            acceleration[i] = -acceleration[i];
+            velocity[i] = 2.0f;
+        } else if (velocity[i] < -2.0f) {
+            acceleration[i] = -acceleration[i];
+            velocity[i] = -2.0f;
+        }
+        rotation[i] += static_cast<float>(30.0 * velocity[i] * dt);
+        while (rotation[i] > 360.0f)
+            rotation[i] -= 360.0f;
+        while (rotation[i] < -360.0f)
+            rotation[i] += 360.0f;
+    }
+    const float rx[4] = {rotation[0], 1.0f, 0.0f, 0.0f};
+    const float ry[4] = {rotation[1], 0.0f, 1.0f, 0.0f};
+    const float rz[4] = {rotation[2], 0.0f, 0.0f, 1.0f};
+    addToRotationTrackball(rx, objectRotation);
+    addToRotationTrackball(ry, objectRotation);
+    addToRotationTrackball(rz, objectRotation);
+}
+
+void timerWindowCB(platform::GLViewRef window) {
+    GLWindowInfo *record = GLRecordOf(window);
+    if (record == nullptr) return;
+    const int64_t now = nowMicros();
+    const double dt = double(now - record->lastTime) / 1e6;
+    record->lastTime = now;
+    if (dt > 10.0) return;
+    if (gTrackball != 0 && gTrackingWindowInfo == record) {
+        handleWindowUpdate(window);
+        return;
+    }
+    glUpdateRotation(dt, record->rotation, record->velocity, record->acceleration, record->objectRotation);
+    glUpdateModelView(record);
+    handleWindowUpdate(window);
+}
+
+void glMouseDolly(float x, float y, GLWindowInfo *record) {
+    GLCamera &c = record->camera;
+    const float d =
+        (static_cast<float>(gDollyPanStartPoint[1]) - y) * static_cast<float>(-c.viewPos[2]) / 300.0f;
+    c.viewPos[2] += d;
+    if (c.viewPos[2] == 0.0) c.viewPos[2] = 0.0001;
+    glUpdateProjection(record);
+    glUpdateModelView(record);
+    gDollyPanStartPoint[0] = static_cast<int32_t>(x);
+    gDollyPanStartPoint[1] = static_cast<int32_t>(y);
+}
+
+void glMousePan(float x, float y, GLWindowInfo *record) {
+    GLCamera &c = record->camera;
+    const float k = -900.0f / static_cast<float>(c.viewPos[2]);
+    const float dx = (static_cast<float>(gDollyPanStartPoint[0]) - x) / k;
+    const float dy = (static_cast<float>(gDollyPanStartPoint[1]) - y) / k;
+    c.viewPos[0] -= dx;
+    c.viewPos[1] -= dy;
+    glUpdateModelView(record);
+    gDollyPanStartPoint[0] = static_cast<int32_t>(x);
+    gDollyPanStartPoint[1] = static_cast<int32_t>(y);
+}
+
+void startTrackball(long x, long y, long left, long top, long width, long height) {
+    gBallRadius = std::max(1.0, 0.5 * double(std::min(width, height)));
+    gBallCentre[0] = double(left) + 0.5 * double(width);
+    gBallCentre[1] = double(top) + 0.5 * double(height);
+    gBallStartXY[0] = x;
+    gBallStartXY[1] = y;
+    onBall(x, y, gBallStart);
+}
+
+void rollToTrackball(long x, long y, float rotation[4]) {
+    if (std::labs(x - gBallStartXY[0]) < 1 && std::labs(y - gBallStartXY[1]) < 1) return;
+    double e[3];
+    onBall(x, y, e);
+    const double *s = gBallStart;
+    // In window terms y grows downwards, but the ball's y was turned upwards in onBall.
+    const double ax = s[1] * e[2] - s[2] * e[1];
+    const double ay = s[2] * e[0] - s[0] * e[2];
+    const double az = s[0] * e[1] - s[1] * e[0];
+    const double len = std::sqrt(ax * ax + ay * ay + az * az);
+    if (!(len > 1e-12)) return;
+    const double dot = std::clamp(s[0] * e[0] + s[1] * e[1] + s[2] * e[2], -1.0, 1.0);
+    rotation[0] = static_cast<float>(std::acos(dot) / kDegToRad);
+    rotation[1] = static_cast<float>(ax / len);
+    rotation[2] = static_cast<float>(ay / len);
+    rotation[3] = static_cast<float>(az / len);
+}
+
+void addToRotationTrackball(const float delta[4], float rotation[4]) {
+    if (delta[0] == 0.0f) return;
+    angleAxisOf(mul(quatOf(delta), quatOf(rotation)), rotation);
+}
+
+void glTrackballStart(float x, float y, GLWindowInfo *record) {
+    startTrackball(static_cast<long>(x), static_cast<long>(y), 0, 0, record->camera.viewWidth,
+                   record->camera.viewHeight);
+    gTrackball = 1;
+    gTrackingWindowInfo = record;
+}
+
+void glTrackballEnd(GLWindowInfo *record) {
+    gTrackball = 0;
+    if (gTrackBallRotation[0] != 0.0f) addToRotationTrackball(gTrackBallRotation, record->worldRotation);
+    gTrackBallRotation[0] = gTrackBallRotation[1] = gTrackBallRotation[2] = gTrackBallRotation[3] = 0.0f;
+    glUpdateModelView(record);
+}

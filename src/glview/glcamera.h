@@ -1,0 +1,70 @@
+// The OpenGL view's camera: its reset from the main 3D port, the projection and model-view
+// matrices, resizing, dolly and pan, the virtual trackball that turns mouse drags into
+// angle-and-axis rotations, and the animation that keeps the model turning.
+#pragma once
+
+#include <cstdint>
+
+struct GLWindowInfo;
+namespace platform {
+struct GLViewRecord;
+}
+
+struct GLCamera {
+    double viewPos[3];  // eye position, view units
+    double viewDir[3];  // viewing direction; the look-at centre is viewPos + viewDir
+    double viewUp[3];   // up direction
+    double rotPoint[3]; // rotation point (the origin)
+    double aperture;    // field of view, degrees
+    int32_t viewWidth;  // viewport, pixels
+    int32_t viewHeight;
+};
+
+// Port eye units per view unit for the camera position, and port zoom per view unit per
+// centimetre.
+extern float EYEPOS_RATIO;
+extern float WSCALE_RATIO;
+
+// Drag state of the one view: the live trackball rotation (degrees, axis), the record dragged, the
+// kind of drag and the pointer at the previous dolly or pan step.
+extern float gTrackBallRotation[4];
+extern GLWindowInfo *gTrackingWindowInfo;
+extern uint8_t gTrackball, gDolly, gPan;
+extern int32_t gDollyPanStartPoint[2];
+
+// The camera from thePort3D: eye from eyeIN, looking at the plane z = 0, up y, aperture APERTURE.
+void glResetCamera(GLCamera *camera);
+
+// The perspective frustum of the record's camera and clip distances: left, right, bottom, top,
+// near, far (the aperture is the vertical field of a wide window, the horizontal one of a tall one).
+void glProjectionFrustum(const GLWindowInfo &record, double frustum[6]);
+// Rebuild the record's projection and model-view matrices (nothing drawn; without context only the
+// animation increments are cleared).
+void glUpdateProjection(GLWindowInfo *record);
+void glUpdateModelView(GLWindowInfo *record);
+// Follows the window's size: -50 without record or context, else 1.
+int32_t glResize(platform::GLViewRecord *window);
+
+// One animation step of dt seconds: velocities accelerate (turning back at +-2), the increments
+// are composed into objectRotation about x, then y, then z.
+void glUpdateRotation(double dt, float rotation[3], float velocity[3], float acceleration[3],
+                      float objectRotation[4]);
+// One animation tick of the window.
+void timerWindowCB(platform::GLViewRecord *window);
+
+// One drag step to the pointer (x, y), window coordinates.
+void glMouseDolly(float x, float y, GLWindowInfo *record);
+void glMousePan(float x, float y, GLWindowInfo *record);
+
+// The virtual trackball: a sphere centred in the rectangle with a radius of half its smaller side.
+void startTrackball(long x, long y, long left, long top, long width, long height);
+// The rotation (degrees, unit axis) that carries the start point to (x, y); unchanged while the
+// pointer has hardly moved.
+void rollToTrackball(long x, long y, float rotation[4]);
+// Composes the angle-axis rotation delta into rotation (delta applied after rotation).
+void addToRotationTrackball(const float delta[4], float rotation[4]);
+
+// Trackball drags of the record: start, one step, end (folding the live rotation into
+// worldRotation).
+void glTrackballStart(float x, float y, GLWindowInfo *record);
+void glTrackballEnd(GLWindowInfo *record);

@@ -1,0 +1,173 @@
+// The OpenGL view's bitmap font and its two overlays: the info line with a fading message, and
+// the colour scale of the false-colour spectrum.
+#include "glview/gldraw.h"
+
+#include "glview/glparams.h"
+#include "glview/glwindow.h"
+#include "platform/fonts.h"
+#include "results/cellcolour.h"
+#include "results/modemap.h"
+#include "shell/globals.h"
+#include "support/colour.h"
+#include "support/paths.h"
+#include "support/unicode.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+float msgPresistance = 10.0f;
+
+namespace {
+
+void reportGLError(const char *where) {
+    const GLenum e = glGetError();
+    if (e != GL_NO_ERROR)
+        std::fprintf(stderr, "OpenGL error 0x%04x after %s\n", static_cast<unsigned>(e), where);
+}
+
+// printf-style text with '.' as the decimal point whatever the locale.
+std::string formatted(const char *format, double a, double b = 0.0) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, a, b);
+    return buf;
+}
+
+// The overlays' pixel frame: window pixels, origin top left, y downwards.
+struct OverlayFrame {
+    GLboolean depth = GL_FALSE;
+    int32_t matrixMode = GL_MODELVIEW;
+    explicit OverlayFrame(const GLWindowInfo &record) {
+        depth = glIsEnabled(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_NORMALIZE);
+        glDisable(GL_COLOR_MATERIAL);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_FOG);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const double w = std::max(1, record.camera.viewWidth), h = std::max(1, record.camera.viewHeight);
+        matrixMode = glPushIdentityMatrices();
+        glScaled(2.0 / w, -2.0 / h, 1.0);
+        glTranslated(-w / 2.0, -h / 2.0, 0.0);
+    }
+    ~OverlayFrame() {
+        glPopBothMatrices(matrixMode);
+        if (depth) glEnable(GL_DEPTH_TEST);
+        reportGLError("an overlay");
+    }
+};
+
+// Width in pixels of a Mac OS Roman text in the overlay font.
+int32_t overlayTextWidth(const std::string &macRoman) {
+    platform::FontSpec face;
+    face.font = platform::kGenevaFont;
+    face.size = 9;
+    face.style = platform::kBold;
+    return platform::textWidth(face, MacRomanToUtf8(macRoman).c_str());
+}
+
+} // namespace
+
+uint32_t glBuildFont(const platform::FontSpec &face) {
+    std::vector<char32_t> characters(256);
+    for (int c = 0; c < 256; ++c)
+        characters[static_cast<std::size_t>(c)] =
+            c < 32 ? char32_t(c) : MacRomanToUnicode(static_cast<unsigned char>(c));
+    std::vector<platform::GlyphBitmap> glyphs;
+    const GLuint first = glGenLists(256);
+    if (first == 0) return 0;
+    if (!platform::renderGlyphBitmaps(face, characters, &glyphs) || glyphs.size() != 256) {
+        std::fprintf(stderr, "the viewer's font could not be drawn\n");
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glDeleteLists(first, 256);
+        return 0;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (GLuint c = 0; c < 256; ++c) {
+        const platform::GlyphBitmap &g = glyphs[c];
+        glNewList(first + c, GL_COMPILE);
+        glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0.0f,
+                 g.bits.empty() ? nullptr : g.bits.data());
+        glEndList();
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    reportGLError("the font");
+    return first;
+}
+
+void glDeleteFont(uint32_t first) {
+    if (first != 0) glDeleteLists(first, 256);
+}
+
+void glDrawCString(const char *text, uint32_t first) {
+    if (first == 0) return;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p != 0; ++p)
+        glCallList(first + *p);
+}
+
+std::string glInfoText(const GLWindowInfo &record) {
+    const uint32_t t = glACTIVE_COMMAND;
+    auto is = [t](const char(&code)[5]) { return t == FourCharCode(code); };
+    if (is("glam")) return formatted("0amb %f", myGLdiffLight);
+    if (is("glsp")) return formatted("1spt %f", myGLdirLight);
+    if (is("glco")) return formatted("2cof %f", 89.0f * myGLptLight + 0.0000001f);
+    if (is("glat")) return formatted("3att %f", 0.9999f * myGLspotLight + 0.0000001f);
+    if (is("glde")) return formatted("4dcy %f", 127.0f * myGLdecayLight);
+    if (is("glfd")) return formatted("fog density %f", myGLfogDensity);
+    if (is("glfs")) return formatted("fog start %f", myGLfogStart);
+    if (is("glcn")) return formatted("near clip %f", record.nearClip);
+    if (is("glcf")) return formatted("far clip %f", record.farClip);
+    if (is("glap")) return formatted("aperture %f", record.worldScale);
+    if (is("glzo")) return formatted("zoom %f", record.camera.aperture);
+    if (is("glsa")) return formatted("saturation %f", Saturation);
+    if (is("gltr")) return formatted("treshold %f", Treshold);
+    return std::string();
+}
+
+void glDrawInfo(GLWindowInfo *record) {
+    OverlayFrame frame(*record);
+    float ink = 0.0f;
+    if (BWdrawing < 1) {
+        const CGDC b = PaletteColourf(BckgColor);
+        ink = CGDCLuminance(b.r, b.g, b.b) > 0.5f ? 0.0f : 1.0f;
+    }
+    glColor4f(ink, ink, ink, 1.0f);
+    glRasterPos2d(10.0, 12.0);
+    glDrawCString(glInfoText(*record).c_str(), record->fontList);
+    if (record->message[0] != 0) {
+        const float age = getElapsedTime() - record->messageTime;
+        glColor4f(1.0f, 1.0f, 1.0f, 0.1f * (msgPresistance - age));
+        glRasterPos2d(10.0, 24.0);
+        glDrawCString(record->message, record->fontList);
+        if (age > msgPresistance) record->message[0] = 0;
+    }
+}
+
+std::vector<GLScaleLabel> glColorScaleLabels(int32_t (*columnWidth)(const std::string &)) {
+    const int32_t n = spectreMap == 22 ? 5 : 6;
+    const int32_t k = spectreMap == 22 ? 4 : 3;
+    const float step = (Saturation - Treshold) / static_cast<float>(n);
+    const std::string last = formatted("%.0f-%.0f |", Treshold + (n - 1) * step + 1.0f, Treshold + n * step);
+    const int32_t c = columnWidth(last) + 1;
+    std::vector<GLScaleLabel> labels;
+    labels.push_back({"\xB2" + formatted("%.0f |", Treshold), 200 + c, spectreMap});
+    for (int32_t i = 1; i <= n; ++i)
+        labels.push_back({formatted("%.0f-%.0f |", Treshold + (i - 1) * step + 1.0f, Treshold + i * step),
+                          200 + (i + 1) * c, spectreMap + i * k});
+    labels.push_back({formatted(">%.0f lux", Saturation), 200 + (n + 2) * c, spectreMap + 21});
+    return labels;
+}
+
+void glDrawColorScale(GLWindowInfo *record) {
+    OverlayFrame frame(*record);
+    for (const GLScaleLabel &l : glColorScaleLabels(overlayTextWidth)) {
+        const RGBColor &c =
+            spectreC[static_cast<std::size_t>(std::clamp(l.colourEntry, 0, int32_t(spectreC.size()) - 1))];
+        glColor4f(c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f, 1.0f);
+        glRasterPos2d(l.x, 12.0);
+        glDrawCString(l.text.c_str(), record->fontList);
+    }
+}

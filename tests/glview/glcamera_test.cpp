@@ -1,0 +1,199 @@
+// The OpenGL view's camera maths, wheel, overlay texts and row flip: no drawing context needed.
+#include "glview/glcamera.h"
+#include "glview/gldraw.h"
+#include "glview/glparams.h"
+#include "glview/glwindow.h"
+#include "results/modemap.h"
+#include "support/paths.h"
+
+#include "../elementi/model_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+class GLCameraTest : public ModelTest {
+protected:
+    GLWindowInfo record;
+};
+
+// The rotation matrix of an angle-axis rotation (degrees).
+void matrixOf(const float r[4], double m[3][3]) {
+    const double len = std::sqrt(double(r[1]) * r[1] + double(r[2]) * r[2] + double(r[3]) * r[3]);
+    const double x = r[1] / len, y = r[2] / len, z = r[3] / len;
+    const double a = r[0] * 3.14159265358979 / 180.0, c = std::cos(a), s = std::sin(a), t = 1 - c;
+    const double v[3][3] = {{t * x * x + c, t * x * y - s * z, t * x * z + s * y},
+                            {t * x * y + s * z, t * y * y + c, t * y * z - s * x},
+                            {t * x * z - s * y, t * y * z + s * x, t * z * z + c}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = v[i][j];
+}
+
+TEST_F(GLCameraTest, TheTrackballKeepsAnOrthonormalFrameOverAThousandSteps) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<long> pos(0, 799);
+    float world[4] = {0, 0, 0, 0};
+    for (int step = 0; step < 1000; ++step) {
+        startTrackball(pos(rng), pos(rng), 0, 0, 800, 600);
+        float live[4] = {0, 0, 0, 0};
+        rollToTrackball(pos(rng), pos(rng), live);
+        addToRotationTrackball(live, world);
+    }
+    const double axis =
+        std::sqrt(double(world[1]) * world[1] + double(world[2]) * world[2] + double(world[3]) * world[3]);
+    EXPECT_NEAR(axis, 1.0, 1e-5);
+    double m[3][3];
+    matrixOf(world, m);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double dot = 0;
+            for (int k = 0; k < 3; ++k)
+                dot += m[k][i] * m[k][j];
+            EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-5) << i << "," << j;
+        }
+}
+
+TEST_F(GLCameraTest, TrackballDragsComposeAndAClickWithoutMotionChangesNothing) {
+    record.camera.viewWidth = 400;
+    record.camera.viewHeight = 400;
+    // A click without motion: nothing composed.
+    glTrackballStart(200, 200, &record);
+    rollToTrackball(200, 200, gTrackBallRotation);
+    glTrackballEnd(&record);
+    EXPECT_EQ(record.worldRotation[0], 0.0f);
+    EXPECT_EQ(gTrackball, 0);
+    // A drag to the right turns about the vertical axis.
+    glTrackballStart(200, 200, &record);
+    rollToTrackball(260, 200, gTrackBallRotation);
+    EXPECT_GT(gTrackBallRotation[0], 5.0f);
+    EXPECT_NEAR(std::fabs(gTrackBallRotation[2]), 1.0f, 1e-5f);
+    glTrackballEnd(&record);
+    EXPECT_GT(record.worldRotation[0], 5.0f);
+    EXPECT_EQ(gTrackBallRotation[0], 0.0f);
+}
+
+TEST_F(GLCameraTest, WheelStepsChangeTheTargetWithinItsLimits) {
+    record.camera.aperture = 40.0;
+    glWheelTarget(&record, FourCharCode("glzo"), 1);
+    EXPECT_NEAR(record.camera.aperture, 39.8, 1e-6);
+    glWheelTarget(&record, FourCharCode("glzo"), 100000);
+    EXPECT_NEAR(record.camera.aperture, 0.1, 1e-9);
+    glWheelTarget(&record, FourCharCode("glzo"), -10000000);
+    EXPECT_NEAR(record.camera.aperture, 179.9, 1e-9);
+
+    myGLdiffLight = 0.99f;
+    glWheelTarget(&record, FourCharCode("glam"), 10);
+    EXPECT_EQ(myGLdiffLight, 1.0f);
+    glWheelTarget(&record, FourCharCode("glam"), -1000);
+    EXPECT_EQ(myGLdiffLight, 0.0f);
+
+    record.extent = 4.0f;
+    record.nearClip = 1.0f;
+    myGLparam[3] = 1;
+    glWheelTarget(&record, FourCharCode("glcn"), -1000);
+    EXPECT_FLOAT_EQ(record.nearClip, 3.9f);
+    EXPECT_EQ(myGLparam[3], 0) << "the results mesh goes off";
+
+    Saturation = 100.0f;
+    Treshold = 10.0f;
+    glWheelTarget(&record, FourCharCode("gltr"), 5000);
+    EXPECT_FLOAT_EQ(Treshold, 99.9f);
+    glWheelTarget(&record, FourCharCode("glsa"), -5000);
+    EXPECT_FLOAT_EQ(Saturation, 100.0f) << "Saturation falls below Treshold and comes back above it";
+}
+
+TEST_F(GLCameraTest, PortScaleZoomAndProjection) {
+    EXPECT_NEAR(glPortScale(12.0f), 0.01, 1e-12);
+    EXPECT_NEAR(glPortScale(100000.0f), 100.0, 1e-9);
+
+    record.camera.aperture = 40.0;
+    record.camera.viewPos[2] = -10.0;
+    record.nearClip = 1.0f;
+    record.farClip = 3.0f;
+    double f[6];
+    for (const auto &[w, h] : {std::pair{800, 400}, std::pair{400, 800}}) {
+        record.camera.viewWidth = w;
+        record.camera.viewHeight = h;
+        glProjectionFrustum(record, f);
+        EXPECT_DOUBLE_EQ(f[4], 9.0);
+        EXPECT_DOUBLE_EQ(f[5], 13.0);
+        // The aperture spans the smaller side.
+        const double half = std::tan(20.0 * 0.0174532925) * 9.0;
+        EXPECT_NEAR(std::min(f[1], f[3]), half, 1e-9);
+    }
+}
+
+TEST_F(GLCameraTest, DollyPanAndAnimationSteps) {
+    record.camera.viewPos[2] = -3.0;
+    gDollyPanStartPoint[0] = 0;
+    gDollyPanStartPoint[1] = 100;
+    glMouseDolly(0.0f, 0.0f, &record); // d = 100 x 3 / 300 = 1
+    EXPECT_NEAR(record.camera.viewPos[2], -2.0, 1e-6);
+    record.camera.viewPos[2] = -3.0;
+    gDollyPanStartPoint[1] = 400;
+    glMouseDolly(0.0f, 100.0f, &record); // exactly to depth 0
+    EXPECT_EQ(record.camera.viewPos[2], 0.0001);
+
+    // A velocity reaching 2 turns back.
+    float rotation[3] = {0, 0, 0}, velocity[3] = {1.99f, 0, 0}, acceleration[3] = {0.1f, 0, 0},
+          object[4] = {0, 0, 0, 0};
+    glUpdateRotation(1.0, rotation, velocity, acceleration, object);
+    EXPECT_EQ(velocity[0], 2.0f);
+    EXPECT_LT(acceleration[0], 0.0f);
+    EXPECT_NE(object[0], 0.0f);
+}
+
+TEST_F(GLCameraTest, AFlatModelKeepsADepthExtent) {
+    // All points at height 0: the extent comes from the whole bounding box.
+    const float e = glSceneExtent(Point3D{-2, -1, 0}, Point3D{2, 1, 0});
+    EXPECT_NEAR(e, 4.0f * std::sqrt(5.0f), 1e-5f);
+    EXPECT_GT(e * 0.5f - 0.001f, 1.0f) << "the far clip of a flat model lies beyond the model";
+    EXPECT_EQ(glSceneExtent(Point3D{1, 1, 1}, Point3D{0, 0, 0}), 1.0f) << "no points";
+}
+
+TEST_F(GLCameraTest, ColourScaleLabelsAndInfoText) {
+    Treshold = 0.0f;
+    Saturation = 600.0f;
+    spectreMap = 0;
+    auto width = [](const std::string &s) { return static_cast<int32_t>(6 * s.size()); };
+    auto labels = glColorScaleLabels(+width);
+    ASSERT_EQ(labels.size(), 8u);
+    EXPECT_EQ(labels[0].text, "\xB2"
+                              "0 |");
+    EXPECT_EQ(labels[1].text, "1-100 |");
+    EXPECT_EQ(labels[6].text, "501-600 |");
+    EXPECT_EQ(labels[7].text, ">600 lux");
+    const int32_t c = width("501-600 |") + 1;
+    EXPECT_EQ(labels[0].x, 200 + c);
+    EXPECT_EQ(labels[7].x, 200 + 8 * c);
+    EXPECT_EQ(labels[7].colourEntry, 21);
+    spectreMap = 22;
+    labels = glColorScaleLabels(+width);
+    ASSERT_EQ(labels.size(), 7u);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(labels[std::size_t(i)].colourEntry, 22 + 4 * i);
+
+    record.camera.aperture = 39.8;
+    glACTIVE_COMMAND = FourCharCode("glzo");
+    EXPECT_EQ(glInfoText(record), "zoom 39.800000");
+    record.worldScale = 0.5f;
+    glACTIVE_COMMAND = FourCharCode("glap");
+    EXPECT_EQ(glInfoText(record), "aperture 0.500000");
+}
+
+TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
+    const std::size_t w = 300, h = 201, rowBytes = 4 * w;
+    std::vector<uint8_t> buffer(rowBytes * h);
+    for (std::size_t r = 0; r < h; ++r)
+        std::fill_n(buffer.begin() + std::ptrdiff_t(r * rowBytes), rowBytes, static_cast<uint8_t>(r));
+    InvertGLImage(buffer.data(), buffer.size(), rowBytes);
+    EXPECT_EQ(buffer[0], 200);
+    EXPECT_EQ(buffer[200 * rowBytes], 0);
+    EXPECT_EQ(buffer[100 * rowBytes + 5], 100);
+}
+
+} // namespace

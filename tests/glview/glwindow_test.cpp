@@ -1,0 +1,154 @@
+// The OpenGL view on a real context (a display is needed; without one the tests skip): frames,
+// captures, the two sides of a face, the axes, and the nested loop with its restoration.
+#include "glview/gldraw.h"
+#include "glview/glparams.h"
+#include "glview/glwindow.h"
+#include "platform/glview.h"
+#include "results/cellcolour.h"
+#include "support/paths.h"
+
+#include "../elementi/model_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kUp = 20, kDown = 40, kBackground = 0;
+
+class GLWindowTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        std::string why;
+        if (!platform::glViewsAvailable(&why)) GTEST_SKIP() << "no OpenGL display: " << why;
+        LookAtPlaneZ0(1000.0f);
+        Grid = 1;
+        myGLparam[1] = 2; // without lighting: the palette colours as they are
+        BckgColor = kBackground;
+        FACE f{};
+        f.vertices[0] = 4;
+        const Point3D corners[4] = {{-300, -300, 0}, {300, -300, 0}, {300, 300, 0}, {-300, 300, 0}};
+        for (int k = 0; k < 4; ++k)
+            f.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(corners[k]));
+        f.colUP = kUp;
+        f.colDN = kDown;
+        f.vis = 1;
+        ASSERT_EQ(AddFace2List(&f), kFaceAdded);
+        for (int32_t i = 1; i <= NPunt; ++i)
+            PtON[std::size_t(i)] = 2;
+    }
+    void TearDown() override {
+        OPGL_disposeWindow();
+        ModelTest::TearDown();
+    }
+
+    static platform::ImagePixels Frame() {
+        handleWindowUpdate(GLActiveWindow());
+        platform::ImagePixels picture;
+        EXPECT_EQ(CompositeGLBufferIntoWindow(&picture), 0);
+        return picture;
+    }
+    static bool Near(const RGBColor &c, const CGDC &e, int tol = 14) {
+        return std::abs(c.red / 257 - int(e.r * 255)) <= tol &&
+               std::abs(c.green / 257 - int(e.g * 255)) <= tol &&
+               std::abs(c.blue / 257 - int(e.b * 255)) <= tol;
+    }
+    static bool Has(const platform::ImagePixels &p, const CGDC &e) {
+        for (const RGBColor &c : p.pixels)
+            if (Near(c, e, 40)) return true;
+        return false;
+    }
+};
+
+TEST_F(GLWindowTest, FramesShowBothSidesTheAxesAndTheBackgroundTopLeft) {
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    platform::GLViewRef w = GLActiveWindow();
+    GLWindowInfo *record = GLRecordOf(w);
+    ASSERT_NE(record, nullptr);
+    platform::resizeGLView(w, 400, 300);
+    EXPECT_GT(record->extent, 1.0f) << "a flat model keeps a depth extent";
+
+    platform::ImagePixels a = Frame();
+    const Rect port = platform::glViewPortBounds(w);
+    ASSERT_EQ(a.width, port.right - port.left);
+    ASSERT_EQ(a.height, port.bottom - port.top);
+    EXPECT_TRUE(Near(a.at(0, 0), PaletteColourf(kBackground))) << "top-left pixel is the background";
+    // A probe off both diagonals of the face, near the middle of the window.
+    const int px = a.width / 2 + a.width / 10, py = a.height / 2 + a.height / 40;
+    const RGBColor sideA = a.at(px, py);
+    EXPECT_TRUE(Has(a, CGDC{1, 0, 0})) << "the x axis in red";
+    EXPECT_TRUE(Has(a, CGDC{0, 1, 0})) << "the y axis in green";
+
+    // Turned half round, the other side shows.
+    record->worldRotation[0] = 180.0f;
+    record->worldRotation[2] = 1.0f;
+    glUpdateModelView(record);
+    platform::ImagePixels b = Frame();
+    const RGBColor sideB = b.at(px, py);
+    const CGDC up = PaletteColourf(kUp), down = PaletteColourf(kDown);
+    EXPECT_TRUE((Near(sideA, up) && Near(sideB, down)) || (Near(sideA, down) && Near(sideB, up)))
+        << sideA.red << " " << sideA.green << " " << sideA.blue << " / " << sideB.red << " " << sideB.green
+        << " " << sideB.blue;
+
+    // A capture written as PNG reads back with the same top-left pixel.
+    const std::string path = ::testing::TempDir() + "glframe.png";
+    ASSERT_TRUE(glWriteFrame(b, path));
+    platform::ImagePixels back;
+    ASSERT_TRUE(platform::readImage(path, back));
+    EXPECT_EQ(back.width, b.width);
+    EXPECT_TRUE(Near(back.at(0, 0), PaletteColourf(kBackground)));
+}
+
+TEST_F(GLWindowTest, RenderingFromThePortAndDisplayChanges) {
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    platform::GLViewRef w = GLActiveWindow();
+    GLWindowInfo *record = GLRecordOf(w);
+    ASSERT_NE(record, nullptr);
+    View |= kViewOutlined;
+    myGLparam[1] = 1;
+    EXPECT_EQ(OPGL_update(), 1);
+    EXPECT_EQ(myGLparam[1], 0) << "outlined patches switch blending on";
+    EXPECT_EQ(record->camera.aperture, 40.0);
+    EXPECT_NEAR(record->camera.viewPos[2], 1000.0 / -32717.0, 1e-9);
+
+    handleWindowDMEvent(w, 1);
+    EXPECT_EQ(record->message[0], 0) << "only a change of the configuration counts";
+    handleWindowDMEvent(w, 2);
+    EXPECT_EQ(std::string(record->message).rfind("Event: Display Change at ", 0), 0u) << record->message;
+    EXPECT_LE(record->messageTime, getElapsedTime());
+}
+
+TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
+    int ticks = 0;
+    platform::TimerRef timer = nullptr;
+    timer = platform::installTimer(50, 20, [&] {
+        platform::GLViewRef w = GLActiveWindow();
+        if (w == nullptr) return;
+        platform::GLViewEvent e;
+        e.kind = platform::GLViewEventKind::Command;
+        if (++ticks == 1) {
+            e.command = FourCharCode("glin");
+            platform::sendGLViewEvent(w, e);
+            e.kind = platform::GLViewEventKind::Wheel;
+            e.wheelDelta = 1;
+            platform::sendGLViewEvent(w, e);
+        } else {
+            EXPECT_TRUE(platform::glMenuChecked(w, FourCharCode("glin")));
+            platform::GLViewEvent close;
+            close.kind = platform::GLViewEventKind::Close;
+            platform::sendGLViewEvent(w, close);
+        }
+    });
+    OPGL_start();
+    platform::removeTimer(timer);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(View & kViewOpenGL, 0);
+    EXPECT_EQ(GLActiveWindow(), nullptr);
+    EXPECT_EQ(INFOON, 1) << "the info switch is carried to the next opening";
+    EXPECT_FLOAT_EQ(APERTURE, 39.8f) << "and so is the aperture";
+}
+
+} // namespace
