@@ -30,13 +30,17 @@
 #include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "shell/alerts.h"
+#include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/navdialogs.h"
+#include "shell/quit.h"
 #include "support/keys.h"
 #include "support/paths.h"
 #include "support/prefs.h"
+#include "support/recentitems.h"
 #include "support/unicode.h"
 #include "view/grid.h"
 #include "view/view.h"
@@ -242,16 +246,10 @@ int32_t deleteSelection() {
     return kViewChanged;
 }
 
-// Quit with a question about unsaved changes: OK saves first (a failed save keeps the program
-// running), "Don't Save" quits, Cancel keeps the program running.
+// Quit: with unsaved changes the question comes first; Cancel, or a save that did not complete,
+// keeps the program running.
 int32_t quit() {
-    if (Changed != 0) {
-        const int answer = CautionAlertKey3("SaveChangesQuit", "Cancel", "DontSave");
-        if (answer == 2) return kHandled;
-        if (answer == 1 && Save() != noErr) return kHandled;
-    }
-    platform::quitEventLoop();
-    return kCommandNotHandled;
+    return DoEnd() == noErr ? kCommandNotHandled : kHandled;
 }
 
 using CommandFn = int32_t (*)();
@@ -266,7 +264,33 @@ const CommandCase kCommands[] = {
     {FourCharCode("redo"), redo},
     {FourCharCode("save"),
      [] {
-         Save();
+         Document_SaveCommand();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("svas"),
+     [] {
+         NavSaveAs();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("new "),
+     [] {
+         New(1);
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("open"),
+     [] {
+         Document_OpenCommand();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("RecC"),
+     [] {
+         RecentItems_Clear(kRecentDocs);
+         RecentItems_PopulateMenu(FourCharCode("RecD"), kRecentDocs, FourCharCode("RecD"));
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("rvrt"),
+     [] {
+         Document_Revert();
          return kCommandNotHandled;
      }},
     {FourCharCode("quit"), quit},
@@ -441,8 +465,6 @@ void ActiveCommandClear() {
 }
 
 int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
-    (void)menu;
-    (void)item;
     ActiveCommandClear(); // no transient overlay survives into a new command
     const auto id = static_cast<int32_t>(command);
     if (command >= 1 && command <= 99) return modelFile(id);
@@ -451,6 +473,10 @@ int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
     if (command >= 300 && command <= 399) return savedView(id - kSavedViewBase);
     if (command >= 400 && command <= 655) return paletteColour(id - kPaletteColourBase);
     if (const CommandCase *c = findCase(command); c != nullptr) return c->run();
+    if (command == FourCharCode("RecD") && menu != 0 && menu == platform::submenuOfCommand(command)) {
+        Document_OpenRecent(menu, item);
+        return kCommandNotHandled;
+    }
     // A code of the menu bar whose subsystem is not built yet says so; any other ID changes nothing.
     if ((!platform::hasMenuCommand(command) && !isPaletteCommand(command)) || isSubmenuParent(command))
         return kCommandNotHandled;

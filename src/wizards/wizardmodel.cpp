@@ -14,11 +14,8 @@
 #include "persist/elemio.h"
 #include "persist/undo.h"
 #include "persist/projectfile.h"
-#include "platform/localized.h"
-#include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/reset.h"
-#include "support/unicode.h"
 
 void Wizard_ClearModel() {
     ReleaseModelResources();
@@ -35,13 +32,5 @@ void Wizard_FinishModel() {
 }
 
 int32_t Wizard_NewProject() {
-    if (Changed != 0) {
-        const int answer = CautionAlertKey3("SaveChangesWizard", "Cancel", "DontSave");
-        if (answer == 2) return 0;
-        if (answer == 1 && Save() != noErr) return 0;
-    }
-    Wizard_ClearModel();
-    OpnFileRef.clear();
-    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
-    return 1;
+    return New(1);
 }
