@@ -13,7 +13,6 @@ inline constexpr OSErr eofErr = -39;      // end of file reached
 inline constexpr OSErr fnfErr = -43;      // file not found
 inline constexpr OSErr paramErr = -50;    // bad argument
 inline constexpr OSErr memFullErr = -108; // out of memory
-inline constexpr OSErr userCanceledErr = -128; // the user cancelled
 
 // A pixel position: vertical first, as the records store it.
 struct Point {

@@ -20,16 +20,6 @@ int show(platform::AlertKind kind, const char *key, const std::string &detail, c
     return platform::showAlert(kind, platform::localizedString(key), detail, platform::localizedString("OK"),
                                cancelKey ? platform::localizedString(cancelKey) : std::string());
 }
-// The key's text with "^0", "^1" ... replaced by the params in order.
-std::string withParams(const char *key, const std::vector<std::string> &params) {
-    std::string text = platform::localizedString(key);
-    for (std::size_t k = 0; k < params.size(); ++k) {
-        const std::string mark = "^" + std::to_string(k);
-        if (const auto at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), params[k]);
-    }
-    return text;
-}
 } // namespace
 
 void StopAlertKey(const char *key) {
@@ -54,7 +44,11 @@ void NoteAlertKeyParam(const char *key, const std::string &param) {
 
 void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params) {
     note(key);
-    const std::string text = withParams(key, params);
+    std::string text = platform::localizedString(key);
+    for (std::size_t k = 0; k < params.size(); ++k) {
+        const std::string mark = "^" + std::to_string(k);
+        if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), params[k]);
+    }
     platform::showAlert(platform::AlertKind::Note, text, std::string(), platform::localizedString("OK"), std::string());
 }
 
@@ -71,15 +65,6 @@ int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKe
     note(key);
     if (cautionAnswer != 0) return cautionAnswer;
     return platform::showAlert3(platform::AlertKind::Caution, platform::localizedString(key),
-                                platform::localizedString("OK"), platform::localizedString(cancelKey),
-                                platform::localizedString(otherKey));
-}
-
-int CautionAlertKey3Param(const char *key, const std::string &param, const char *cancelKey,
-                          const char *otherKey) {
-    note(key);
-    if (cautionAnswer != 0) return cautionAnswer;
-    return platform::showAlert3(platform::AlertKind::Caution, withParams(key, {param}),
                                 platform::localizedString("OK"), platform::localizedString(cancelKey),
                                 platform::localizedString(otherKey));
 }

@@ -26,9 +26,6 @@ void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params)
 int CautionAlertKey(const char *key, const char *cancelKey);
 // The same with a third button titled with the localized text of otherKey; 3 for it.
 int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey);
-// The same with "^0" in the key's text replaced by param (UTF-8).
-int CautionAlertKey3Param(const char *key, const std::string &param, const char *cancelKey,
-                          const char *otherKey);
 // The system beep.
 void SysBeep();
 

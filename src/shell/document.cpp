@@ -86,9 +86,9 @@ int32_t Document_Open(const std::string &path) {
     return 1;
 }
 
-bool Document_AskBeforeOpening(const std::string &path) {
+bool Document_AskBeforeOpening() {
     if (Changed == 0) return true;
-    const int answer = CautionAlertKey3Param("NavSaveBeforeOpen", fileName(path), "No", "Cancel");
+    const int answer = CautionAlertKey3("NavSaveBeforeOpen", "No", "Cancel");
     if (answer == 3) return false;
     if (answer == 1) return NavSaveAs() == 0;
     return true;
@@ -104,7 +104,7 @@ int32_t DoOpenDoc(const std::string &path) {
         StopAlertKeyDetail("Message16", path);
         return 0;
     }
-    if (!Document_AskBeforeOpening(path)) return 0;
+    if (!Document_AskBeforeOpening()) return 0;
     return Document_Open(path);
 }
 
@@ -130,7 +130,7 @@ void Document_SetUpRecent(const std::string &storePath) {
 int32_t Document_OpenRecent(int32_t menu, int32_t item) {
     std::string path;
     if (RecentItems_GetMenuItemFile(menu, item, &path) != noErr) return 0;
-    if (!Document_AskBeforeOpening(path)) return 0;
+    if (!Document_AskBeforeOpening()) return 0;
     return Document_Open(path);
 }
 

@@ -68,10 +68,10 @@ int32_t New(int16_t showTitle);
 int32_t Document_Open(const std::string &path);
 
 // Before another project replaces a changed document (a file named by the desktop, dropped on the
-// window): the question with the file's name and the buttons OK (save first), "No" (do not save)
-// and "Cancel". true to go on: not changed, "No", or saved; false for Cancel or a save that was
-// cancelled or failed.
-bool Document_AskBeforeOpening(const std::string &path);
+// window, chosen in the recent projects): the question with the buttons OK (save first), "No" (do
+// not save) and "Cancel". true to go on: not changed, "No", or saved; false for Cancel or a save
+// that was cancelled or failed.
+bool Document_AskBeforeOpening();
 
 // A project given by the desktop (on the command line, or to the running program): with unsaved
 // changes the question above, then Document_Open. A luminaire catalogue (".srg") is not a

@@ -19,7 +19,7 @@ int32_t DragReceive(const std::string &path) {
     }
     if (ProjectFileKind(path) != 0) {
         // The question comes first; Cancel, or a save that was cancelled or failed, opens nothing.
-        if (!Document_AskBeforeOpening(path)) return 0;
+        if (!Document_AskBeforeOpening()) return 0;
         return Document_Open(path);
     }
     if (ImportKindOfFile(path) == kKindPICT) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The status of an operation the user cancelled.
+inline constexpr OSErr userCanceledErr = -128;
+
 // The locate dialog for a service data file of kind (ServFileKind, persist/servfiles.h), with the
 // kind's prompt, starting in startFolder (UTF-8 POSIX path). 1 and the chosen file's UTF-8 POSIX
 // path in *file; 0 when the user cancelled.

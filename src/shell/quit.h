@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "shell/navdialogs.h"
 
 // Ends the run. With unsaved changes the question of NavRevert (2) comes first: Cancel, or a
 // save that was cancelled or failed, keeps the program running and returns userCanceledErr with

@@ -6,6 +6,7 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "calc/resultgrids.h"
+#include "elementi/objects.h"
 #include "exchange/importdispatch.h"
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
@@ -191,6 +192,19 @@ TEST_F(DocumentTest, ExportNamesFollowTheProjectAndThePopUp) {
     EXPECT_EQ(NavTest_LastProposedName(), platform::localizedString("NewProject") + ".jpg");
     EXPECT_EQ(Nav_FamilyFormats(4, false).size(), 7u);
     EXPECT_EQ(Nav_FamilyFormats(4, true).back().code, FourCharCode("IES "));
+}
+
+// The IES item of the 3D view's export: results and from 1 to 36 measuring objects.
+TEST_F(DocumentTest, PhotometryNeedsResultsAndAtMost36MeasuringObjects) {
+    EXPECT_EQ(PhotometryCalculated(), 0);
+    MakeObjt(1, 0, kObjtMeasuring);
+    EXPECT_EQ(PhotometryCalculated(), 0) << "no results";
+    NReflex = 1;
+    EXPECT_EQ(PhotometryCalculated(), 1);
+    for (int k = 0; k < 36; ++k)
+        MakeObjt(1, 0, kObjtMeasuring);
+    EXPECT_EQ(PhotometryCalculated(), 0) << "37 measuring objects";
+    NReflex = 0;
 }
 
 // Opening a project makes its model the undo snapshot: undo and redo never bring the model of the
