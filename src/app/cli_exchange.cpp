@@ -93,28 +93,11 @@ const char *const kImportUsage =
     "usage: quorvel-cli import PROJECT|- FILE [--save OUT] [--scale S] [--edges N] "
     "[--one-object]\n";
 
-// The kind of an imported file by its name's ending, else by its first bytes.
+// The kind of an imported file by its name's ending, else by its first bytes; a DXF text when
+// neither tells.
 uint32_t kindOf(const std::string &path) {
-    auto endsWith = [&](const char *suffix) {
-        const std::size_t n = std::strlen(suffix);
-        if (path.size() < n) return false;
-        for (std::size_t k = 0; k < n; ++k)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - n + k])) != suffix[k])
-                return false;
-        return true;
-    };
-    if (endsWith(".dxf")) return kKindDXF;
-    if (endsWith(".pdf")) return kKindPDF;
-    if (endsWith(".pict") || endsWith(".pct")) return kKindPICT;
-    if (endsWith(".qrv")) return kKindPRJT;
-    if (endsWith(".txt")) return kKindTEXT;
-    char head[5] = {};
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        const std::size_t n = std::fread(head, 1, 4, f);
-        std::fclose(f);
-        if (n == 4 && std::strcmp(head, "%PDF") == 0) return kKindPDF;
-    }
-    return kKindDXF;
+    const uint32_t kind = ImportKindOfFile(path);
+    return kind != 0 ? kind : kKindDXF;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // quitting, and writes the window positions back to the preferences.
 #include "persist/undo.h"
 #include "platform/alertbox.h"
+#include "platform/appfolder.h"
 #include "platform/application.h"
 #include "shell/commands.h"
+#include "shell/document.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -19,6 +21,8 @@ int main(int argc, char **argv) {
     InstallAppCommandHandler();
     const std::string project = argc > 1 ? argv[1] : "";
     std::string why;
+    // The recent projects are kept beside the preferences.
+    Document_SetUpRecent(platform::applicationFolder() + "/recent-documents.txt");
     Startup_Desktop(Undo_DefaultFolder(), project, &why);
     if (!why.empty())
         platform::showAlert(platform::AlertKind::Stop, "The project could not be opened: " + project, why,

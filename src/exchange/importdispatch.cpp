@@ -15,6 +15,7 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
+#include "persist/projectopen.h"
 #include "persist/textproject.h"
 #include "persist/undo.h"
 #include "platform/alertbox.h"
@@ -26,6 +27,9 @@
 #include "shell/progdlg.h"
 #include "view/view.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -77,6 +81,36 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
 uint32_t ImportKindOf(uint32_t code) {
     for (uint32_t kind : {kKindDXF, kKindPICT, kKindPDF, kKindTEXT, kKindPRJT})
         if (code == kind || code == reversed(kind)) return kind;
+    return 0;
+}
+
+uint32_t ImportKindOfFile(const std::string &path) {
+    auto endsWith = [&](const char *suffix) {
+        const std::size_t n = std::strlen(suffix);
+        if (path.size() < n) return false;
+        for (std::size_t k = 0; k < n; ++k)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - n + k])) != suffix[k])
+                return false;
+        return true;
+    };
+    const uint32_t project = ProjectFileKind(path);
+    if (endsWith(".qrv") || endsWith(".txt"))
+        return project != 0 ? project : (endsWith(".qrv") ? kKindPRJT : kKindTEXT);
+    if (endsWith(".dxf")) return kKindDXF;
+    if (endsWith(".pdf")) return kKindPDF;
+    if (endsWith(".pict") || endsWith(".pct")) return kKindPICT;
+    if (project != 0) return project;
+    char head[64] = {};
+    std::size_t n = 0;
+    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+        n = std::fread(head, 1, sizeof head - 1, f);
+        std::fclose(f);
+    }
+    const std::string start(head, n);
+    if (start.rfind("%PDF", 0) == 0) return kKindPDF;
+    const std::size_t zero = start.find_first_not_of(" \t\r\n");
+    if (zero != std::string::npos && start[zero] == '0' && start.find("SECTION", zero) != std::string::npos)
+        return kKindDXF;
     return 0;
 }
 

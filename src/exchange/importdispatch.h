@@ -21,6 +21,12 @@ inline constexpr uint32_t kKindPRJT = FourCharCode("PRJT");
 // A kind code in either byte order ('DXF ' or ' FXD') as the host writes it; 0 for none of the five.
 uint32_t ImportKindOf(uint32_t code);
 
+// The kind of the file at path: by its name's ending (".dxf", ".pdf", ".pict", ".pct", ".qrv",
+// ".txt", any case), a project's kind taken from its content (a ".txt" file holding a binary
+// project is one); without a known ending by its first bytes (a project, a plain-text project,
+// "%PDF", a DXF text's first "0" and "SECTION"). 0 when neither tells.
+uint32_t ImportKindOfFile(const std::string &path);
+
 // Results of ImportFile besides the importers' own failures.
 inline constexpr int32_t kImportDone = 0;
 inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: nothing changed

@@ -3,32 +3,29 @@
 
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
+#include "support/paths.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Whether the file begins as a plain-text project does (an editor's byte-order mark allowed).
-bool LooksLikeTextProject(const std::string &path) {
+uint32_t ProjectFileKind(const std::string &path) {
     std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char head[11] = {};
+    if (!f) return 0;
+    unsigned char head[kProjectHeaderSize] = {};
     const std::size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    const char *p = head;
+    if (n == kProjectHeaderSize && head[0] == kProjectMark) return FourCharCode("PRJT");
+    const unsigned char *p = head;
     std::size_t left = n;
     if (left >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
         p += 3;
         left -= 3;
     }
-    return left >= 8 && std::memcmp(p, "QRVLvers", 8) == 0;
+    return left >= 8 && std::memcmp(p, "QRVLvers", 8) == 0 ? FourCharCode("TEXT") : 0;
 }
 
-} // namespace
-
 int OpenProjectFile(const std::string &path, std::string *error) {
-    if (LooksLikeTextProject(path)) {
+    if (ProjectFileKind(path) == FourCharCode("TEXT")) {
         if (TEXT_Import(path) == 1) return 1;
         *error = TEXT_LastError();
     } else {

@@ -3,7 +3,13 @@
 // headless commands, which take either form.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// The project kind of the file at path from its first bytes: 'PRJT' a binary project (the
+// project mark and a whole header), 'TEXT' a plain-text project (its first line begins with
+// "QRVLvers", an editor's byte-order mark allowed), 0 neither or unreadable.
+uint32_t ProjectFileKind(const std::string &path);
 
 // Opens the project at path (a UTF-8 POSIX path) into the document. 1 when it was opened; 0 with
 // the reader's message in *error (the open document unchanged, as the readers promise).

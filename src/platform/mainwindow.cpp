@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include <QPen>
 #include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
@@ -165,6 +169,13 @@ void paintView(QWidget *view) {
     p.drawImage(0, 0, s.pixels);
 }
 
+// The local file of the first item of a drag; empty when it carries none.
+std::string firstDroppedFile(const QMimeData *data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return std::string();
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
+}
+
 class MainWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -191,6 +202,25 @@ public:
                 return true;
             }
             if (event->type() == QEvent::MouseButtonDblClick) return true; // the pump tells doubles
+            // Files dragged onto the view: the drag is taken when its first item is a local file;
+            // the drop hands the first file to the shell (further items are left).
+            if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+                auto *d = static_cast<QDropEvent *>(event);
+                if (!firstDroppedFile(d->mimeData()).empty()) d->acceptProposedAction();
+                return true;
+            }
+            if (event->type() == QEvent::Drop) {
+                auto *d = static_cast<QDropEvent *>(event);
+                const std::string path = firstDroppedFile(d->mimeData());
+                if (path.empty()) return true;
+                d->acceptProposedAction();
+                MainEvent e;
+                e.kind = MainEventKind::Drop;
+                e.path = path;
+                e.when = eventClock();
+                postMainEvent(e);
+                return true;
+            }
         }
         if (watched == s.window) {
             if (event->type() == QEvent::KeyPress) {
@@ -268,6 +298,7 @@ void build() {
     s.view->setObjectName("view_1");
     s.view->setAttribute(Qt::WA_OpaquePaintEvent);
     s.view->setCursor(Qt::ArrowCursor);
+    s.view->setAcceptDrops(true);
     s.hbar = new QScrollBar(Qt::Horizontal, content);
     s.vbar = new QScrollBar(Qt::Vertical, content);
     s.slider = new QSlider(Qt::Horizontal, content);
@@ -284,6 +315,14 @@ void build() {
                      [](int v) { postControl(MainControl::VerticalBar, v); });
     QObject::connect(s.slider.data(), &QSlider::valueChanged, s.watcher,
                      [](int v) { postControl(MainControl::SectionSlider, v); });
+    // The end of the desktop session asks the program to end as the quit command would.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()); app != nullptr)
+        QObject::connect(app, &QGuiApplication::commitDataRequest, s.watcher, [](QSessionManager &) {
+            MainEvent e;
+            e.kind = MainEventKind::Quit;
+            e.when = eventClock();
+            postMainEvent(e);
+        });
 }
 
 template <class Control> Control *controlOf(MainControl which) {

@@ -133,6 +133,8 @@ enum class MainEventKind {
     Control,   // a scroll bar or the slider moved (control, value)
     Close,     // the close box
     Menu,      // a menu choice (menu: ID in the high 16 bits, item in the low 16 bits)
+    Drop,      // a file dropped on the view (path: the first dropped file)
+    Quit,      // the desktop asks the program to end (the session ends)
 };
 // Modifier bits of an event, the bits of the keyboard state (platform/keyboard.h).
 struct MainEvent {
@@ -145,6 +147,7 @@ struct MainEvent {
     int32_t value = 0;             // Control: the new value
     int32_t width = 0, height = 0; // Resized: the new content size
     int32_t menu = 0;              // Menu: the choice
+    std::string path;              // Drop: the file (UTF-8 POSIX path)
 };
 
 // Appends an event to the queue (the widgets, the menus and the injector feed it).

@@ -39,15 +39,20 @@
 #include "results/glaredlg.h"
 #include "results/probe.h"
 #include "shell/alerts.h"
+#include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/navdialogs.h"
+#include "shell/quit.h"
 #include "support/keys.h"
 #include "support/paths.h"
 #include "support/prefs.h"
+#include "support/recentitems.h"
 #include "support/unicode.h"
 #include "view/grid.h"
+#include "view/navigation.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
 #include "wizards/areadlg.h"
@@ -253,16 +258,21 @@ int32_t deleteSelection() {
     return kViewChanged;
 }
 
-// Quit with a question about unsaved changes: OK saves first (a failed save keeps the program
-// running), "Don't Save" quits, Cancel keeps the program running.
+// Quit: with unsaved changes the question comes first; Cancel, or a save that did not complete,
+// keeps the program running.
 int32_t quit() {
-    if (Changed != 0) {
-        const int answer = CautionAlertKey3("SaveChangesQuit", "Cancel", "DontSave");
-        if (answer == 2) return kHandled;
-        if (answer == 1 && Save() != noErr) return kHandled;
-    }
-    platform::quitEventLoop();
-    return kCommandNotHandled;
+    return DoEnd() == noErr ? kCommandNotHandled : kHandled;
+}
+
+// The drawing scale a fixed-scale command spells with its four digits ('0010' .. '1000'); 0 for
+// any other command.
+float fixedScale(uint32_t command) {
+    for (const char *code : {"0010", "0015", "0020", "0025", "0030", "0040", "0050", "0075", "0100", "0150",
+                             "0200", "0250", "0300", "0400", "0500", "0750", "1000"})
+        if (command == FourCharCodeOf(code))
+            return static_cast<float>((code[0] - '0') * 1000 + (code[1] - '0') * 100 + (code[2] - '0') * 10 +
+                                      (code[3] - '0'));
+    return 0;
 }
 
 using CommandFn = int32_t (*)();
@@ -283,7 +293,47 @@ const CommandCase kCommands[] = {
     {FourCharCode("redo"), redo},
     {FourCharCode("save"),
      [] {
-         Save();
+         Document_SaveCommand();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("svas"),
+     [] {
+         NavSaveAs();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("new "),
+     [] {
+         New(1);
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("open"),
+     [] {
+         Document_OpenCommand();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("RecC"),
+     [] {
+         RecentItems_Clear(kRecentDocs);
+         RecentItems_PopulateMenu(FourCharCode("RecD"), kRecentDocs, FourCharCode("RecD"));
+         return kCommandNotHandled;
+     }},
+    // View navigation: the menu's zoom commands and the space palette's buttons, one step each.
+    {FourCharCode("VZIN"), [] { return DoZoom(1 + DeltaZoom); }},
+    {FourCharCode("VZOU"), [] { return DoZoom(1 - DeltaZoom); }},
+    {FourCharCode("fzin"), [] { return DoZoom(1 + DeltaZoom); }},
+    {FourCharCode("fzou"), [] { return DoZoom(1 - DeltaZoom); }},
+    {FourCharCode("fcen"), DoCenter},
+    {FourCharCode("fein"), [] { return DoEye(Delta_Eye); }},
+    {FourCharCode("feou"), [] { return DoEye(-Delta_Eye); }},
+    {FourCharCode("fxrr"), [] { return DoRot(1, Delta_Rot); }},
+    {FourCharCode("fxrl"), [] { return DoRot(1, -Delta_Rot); }},
+    {FourCharCode("fyrr"), [] { return DoRot(2, Delta_Rot); }},
+    {FourCharCode("fyrl"), [] { return DoRot(2, -Delta_Rot); }},
+    {FourCharCode("fzrl"), [] { return DoRot(3, Delta_Rot); }},
+    {FourCharCode("fzrr"), [] { return DoRot(3, -Delta_Rot); }},
+    {FourCharCode("rvrt"),
+     [] {
+         Document_Revert();
          return kCommandNotHandled;
      }},
     {FourCharCode("quit"), quit},
@@ -488,7 +538,7 @@ bool CommandGuardHolds(uint32_t command) {
 
 bool CommandAvailable(uint32_t command) {
     if (command >= 1 && command < kPaletteColourBase + kPaletteColourCount) return true;
-    return findCase(command) != nullptr;
+    return findCase(command) != nullptr || fixedScale(command) > 0;
 }
 
 void CommandNotAvailable(uint32_t command) {
@@ -505,8 +555,6 @@ void ActiveCommandClear() {
 }
 
 int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
-    (void)menu;
-    (void)item;
     ActiveCommandClear(); // no transient overlay survives into a new command
     const auto id = static_cast<int32_t>(command);
     if (command >= 1 && command <= 99) return modelFile(id);
@@ -515,6 +563,11 @@ int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
     if (command >= 300 && command <= 399) return savedView(id - kSavedViewBase);
     if (command >= 400 && command <= 655) return paletteColour(id - kPaletteColourBase);
     if (const CommandCase *c = findCase(command); c != nullptr) return c->run();
+    if (const float scale = fixedScale(command); scale > 0) return DoFixedZoom(scale);
+    if (command == FourCharCode("RecD") && menu != 0 && menu == platform::submenuOfCommand(command)) {
+        Document_OpenRecent(menu, item);
+        return kCommandNotHandled;
+    }
     // A code of the menu bar whose subsystem is not built yet says so; any other ID changes nothing.
     if ((!platform::hasMenuCommand(command) && !isPaletteCommand(command)) || isSubmenuParent(command))
         return kCommandNotHandled;

@@ -47,3 +47,51 @@ const char *WindTitle();
 
 // A document tied to no file.
 void Document_Reset();
+
+// ---- New, open and revert ----
+
+// A new project: with unsaved changes the user is asked to save them first (NavRevert 1); 0 when
+// the user stays with the changed project (nothing changed). Otherwise the results, the elements
+// and the selections go (templates, layers, saved views, site, road, area and tunnel definitions
+// and the settings stay), the document is unchanged and tied to no file, and 1 is returned. With
+// showTitle the window is titled "NewProject", the world coordinate system is taken, the view
+// drawn and the menus set; without it (the optimisation runs that rebuild the model) the caller
+// does that.
+int32_t New(int16_t showTitle);
+
+// Opens the project at path, a binary or plain-text project told apart by its content. A binary
+// project becomes the document's file; a plain-text one is imported into a document tied to no
+// file (saving it asks for a name, so the text file is never overwritten by a binary project).
+// The undo snapshot is the opened model, so undo cannot bring the previous document back into
+// it. 1 when opened; 0 after the readers' alert (the document unchanged), or "Message16" for a
+// file that is no project.
+int32_t Document_Open(const std::string &path);
+
+// Before another project replaces a changed document (a file named by the desktop, dropped on the
+// window, chosen in the recent projects): the question with the buttons OK (save first), "No" (do
+// not save) and "Cancel". true to go on: not changed, "No", or saved; false for Cancel or a save
+// that was cancelled or failed.
+bool Document_AskBeforeOpening();
+
+// A project given by the desktop (on the command line, or to the running program): with unsaved
+// changes the question above, then Document_Open. A luminaire catalogue (".srg") is not a
+// project: the catalogue manager is not available yet and it is refused with a note. 1 when a
+// project was opened, 0 otherwise.
+int32_t DoOpenDoc(const std::string &path);
+
+// The File menu: open a project (the open dialog, then Document_Open); revert a changed document
+// to its saved file after the question (NavRevert 0). 1 when done.
+int32_t Document_OpenCommand();
+int32_t Document_Revert();
+// The key of the recent projects' list and the most items its submenu shows.
+inline constexpr const char *kRecentDocs = "Recent Docs";
+inline constexpr int16_t kRecentDocsMax = 10;
+// The recent projects' submenu at start-up: the list read from the store file at storePath (empty:
+// kept in memory only), the maximum set, the items filled.
+void Document_SetUpRecent(const std::string &storePath);
+// Opens the project of item of the recent projects' submenu menu, after the question about unsaved
+// changes (Document_AskBeforeOpening). 1 when opened.
+int32_t Document_OpenRecent(int32_t menu, int32_t item);
+
+// Save: into the document's file, or through the save dialog when it has none. 0 when saved.
+int32_t Document_SaveCommand();

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/mainwindow.h"
 #include "shell/alerts.h"
+#include "shell/drop.h"
 #include "shell/mainwindow.h"
 #include "shell/quit.h"
 #include "support/keys.h"
@@ -169,8 +170,12 @@ int32_t MouseCommand(const platform::MainEvent &event) {
         DrawView(View, 1);
         return kEventViewChanged;
     case MainEventKind::Close:
+    case MainEventKind::Quit:
         DoEnd();
         return kEventWindow;
+    case MainEventKind::Drop:
+        DragReceive(event.path);
+        return kEventViewChanged;
     default:
         return kEventNothing;
     }

@@ -1,6 +1,6 @@
-// Test hooks of the stand-in file dialogs (navdialogs_standin.cpp). Without a window the dialogs
-// answer as if the user cancelled; tests queue the answers a user would give and read which
-// dialogs were asked for. Only tests include this header.
+// Test hooks of the file dialogs (navdialogs.cpp). Without a person to answer, the choosers answer
+// as if the user cancelled; tests queue the answers a user would give, each dialog taking the next
+// answer of its own queue, and read which dialogs were asked for. Only tests include this header.
 #pragma once
 
 #include "shell/navdialogs.h"
@@ -8,16 +8,24 @@
 #include <string>
 #include <vector>
 
-// Queues the answer of the next Nav_getServFile or NavStdGetFolder; an empty path cancels.
-// An empty queue cancels.
-void NavStandin_QueueFile(const std::string &path);
-void NavStandin_QueueFolder(const std::string &path);
-// Queues the answer of the next NavImport (the file and its kind) or NavExport (the file and the
-// format); an empty path cancels.
-void NavStandin_QueueImport(const std::string &path, uint32_t kind);
-void NavStandin_QueueExport(const std::string &path, uint32_t format);
-// What was asked since the reset, in order: "file:<kind>:<start folder>", "folder:<prompt key>", "import"
-// and "export".
-const std::vector<std::string> &NavStandin_Asked();
+// Queues the answer of the next Nav_getServFile, NavStdGetFolder, NavImport, NavOpen or NavSaveAs
+// (the chosen file or folder); an empty path cancels. An empty queue leaves the dialog to the
+// platform's chooser.
+void NavTest_QueueFile(const std::string &path);
+void NavTest_QueueFolder(const std::string &path);
+void NavTest_QueueImport(const std::string &path);
+void NavTest_QueueOpen(const std::string &path);
+void NavTest_QueueSaveAs(const std::string &path);
+// Queues the answer of the next chooser of the catalogues, luminaires, pictures and tables, by its
+// function's name ("Nav_SMopen", "Nav_CIEtableSave" ...); recorded as asked as
+// "<name>:<start folder>" for the open choosers and "<name>" for the save choosers.
+void NavTest_Queue(const char *chooser, const std::string &path);
+// Queues the answer of the next NavExport: the file and the format picked in the pop-up.
+void NavTest_QueueExport(const std::string &path, uint32_t format);
+// What was asked since the reset, in order: "file:<kind>:<start folder>", "folder:<prompt key>",
+// "import", "export", "open" and "saveas".
+const std::vector<std::string> &NavTest_Asked();
+// The name the last save dialog proposed.
+const std::string &NavTest_LastProposedName();
 // Empties the queues and the record (test fixtures).
-void NavStandin_Reset();
+void NavTest_Reset();

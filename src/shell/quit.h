@@ -1,6 +1,12 @@
-// Quitting: the end of a run asked for by the user (the main window's close box, the quit
-// command). The undo file is deleted and the main loop stops (RUNNING, shell/startup.h).
+// Quitting: the end of a run asked for by the user (the quit command, the main window's close
+// box, the desktop's request to end the session). With unsaved changes the user is asked to save
+// them first; then the undo file is deleted and the main loop stops (RUNNING, shell/startup.h).
 #pragma once
 
-// Ends the run: asks nothing of the user yet, deletes the undo file and clears RUNNING.
-void DoEnd();
+#include "platform/qdtypes.h"
+#include "shell/navdialogs.h"
+
+// Ends the run. With unsaved changes the question of NavRevert (2) comes first: Cancel, or a
+// save that was cancelled or failed, keeps the program running and returns userCanceledErr with
+// nothing else done. Otherwise the undo file is deleted, RUNNING cleared and noErr returned.
+OSErr DoEnd();

@@ -1,5 +1,4 @@
-// Test hooks of the stand-in recent-items lists (recentitems_standin.cpp), which are kept in
-// memory. Only tests include this header.
+// Test hooks of the recent-items lists (recentitems.cpp). Only tests include this header.
 #pragma once
 
 #include "support/recentitems.h"
@@ -9,5 +8,5 @@
 
 // The list under key, newest first.
 std::vector<std::string> RecentItems_List(const char *key);
-// An empty list for every key.
-void RecentItems_StandinReset();
+// Empty lists kept in memory only, no maximum for any menu.
+void RecentItems_Reset();

@@ -14,11 +14,8 @@
 #include "persist/elemio.h"
 #include "persist/undo.h"
 #include "persist/projectfile.h"
-#include "platform/localized.h"
-#include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/reset.h"
-#include "support/unicode.h"
 
 void Wizard_ClearModel() {
     ReleaseModelResources();
@@ -43,9 +40,5 @@ int32_t Wizard_AskToSaveChanges() {
 }
 
 int32_t Wizard_NewProject() {
-    if (Wizard_AskToSaveChanges() == 0) return 0;
-    Wizard_ClearModel();
-    OpnFileRef.clear();
-    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
-    return 1;
+    return New(1);
 }

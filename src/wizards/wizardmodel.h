@@ -16,8 +16,9 @@ void Wizard_FinishModel();
 // whether to save them first. 0 when the user cancelled or the save failed (change nothing), else 1.
 int32_t Wizard_AskToSaveChanges();
 
-// A new empty project for a wizard that replaces the current one: when the document has unsaved
-// changes the user is asked whether to save them first (a failed save or Cancel: 0, nothing
-// cleared); then the model is emptied, the document tied to no file and the window titled as a
-// new project. 1 when the project was cleared.
+// A new empty project for a wizard that replaces the current one: the new-project command's New (1)
+// (shell/document.h). With unsaved changes the user is asked whether to save them first (Cancel,
+// or a save that was cancelled or failed: 0, nothing cleared); then the model is emptied, the
+// document tied to no file and the window titled as a new project. 1 when the project was
+// cleared.
 int32_t Wizard_NewProject();

@@ -488,7 +488,7 @@ TEST_F(SiteTest, PlacesFileNotAvailable) {
     EXPECT_EQ(std::memcmp(&Sun, &sunBefore, sizeof(SunRecord)), 0);
     EXPECT_EQ(std::memcmp(&Place, &placeBefore, sizeof(PlaceRecord)), 0);
     EXPECT_EQ(AlertCount(), 0);
-    EXPECT_EQ(NavStandin_Asked().size(), 1u);
+    EXPECT_EQ(NavTest_Asked().size(), 1u);
 }
 
 // The shipped places file: every record reads for every month; there are at least 150 cities with

@@ -41,12 +41,12 @@ protected:
         ModelTest::SetUp();
         platform::inject::reset();
         platform::setLanguage(platform::Language::English);
-        NavStandin_Reset();
+        NavTest_Reset();
     }
     void TearDown() override {
         platform::inject::reset();
         platform::resetLocalizedStrings();
-        NavStandin_Reset();
+        NavTest_Reset();
         platform::processEvents();
         ModelTest::TearDown();
     }
@@ -98,7 +98,7 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     const std::filesystem::path file = dir.path() / "plan.dxf";
     std::ofstream(file)
         << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
-    NavStandin_QueueImport(file.string(), FourCharCode(" FXD")); // the kind with its bytes reversed
+    NavTest_QueueImport(file.string());
     platform::inject::type(kDxfIo, kConv, "100");                // the drawing in metres: 1 unit is 100 cm
     platform::inject::command(kDxfIo, platform::kCommandOK);
     AcceptTheArcTool();
@@ -130,7 +130,7 @@ TEST_F(ExchangeCommandsTest, CancellingTheEdgeCountAbandonsTheImport) {
 TEST_F(ExchangeCommandsTest, ImportOfADrawingWithoutEntitiesSaysSo) {
     const std::filesystem::path file = dir.path() / "empty.dxf";
     std::ofstream(file) << "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n";
-    NavStandin_QueueImport(file.string(), FourCharCode("DXF "));
+    NavTest_QueueImport(file.string());
     platform::inject::command(kDxfIo, platform::kCommandOK);
     AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
@@ -141,11 +141,11 @@ TEST_F(ExchangeCommandsTest, ImportOfADrawingWithoutEntitiesSaysSo) {
 TEST_F(ExchangeCommandsTest, ExportCommandWritesTheModelOrNothingOnCancel) {
     MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
     const std::filesystem::path file = dir.path() / "out.dxf";
-    NavStandin_QueueExport(file.string(), kFormatDXF);
+    NavTest_QueueExport(file.string(), kFormatDXF);
     platform::inject::command(kDxfIo, platform::kCommandCancel);
     EXPECT_EQ(Export(), 1);
     EXPECT_FALSE(std::filesystem::exists(file)); // a cancelled dialog leaves no empty file
-    NavStandin_QueueExport(file.string(), kFormatDXF);
+    NavTest_QueueExport(file.string(), kFormatDXF);
     platform::inject::type(kDxfIo, kConv, "1");
     platform::inject::command(kDxfIo, platform::kCommandOK);
     EXPECT_EQ(Export(), 1);
@@ -158,22 +158,22 @@ TEST_F(ExchangeCommandsTest, ExportCommandWritesTheModelOrNothingOnCancel) {
 TEST_F(ExchangeCommandsTest, MenuCommandsReachImportAndExport) {
     MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
     const std::filesystem::path file = dir.path() / "menu.dxf";
-    NavStandin_QueueExport(file.string(), kFormatDXF);
+    NavTest_QueueExport(file.string(), kFormatDXF);
     platform::inject::command(kDxfIo, platform::fourCharCode("expl"));
     AppCommandHandler(FourCharCode("EXPO"), 0, 0);
     ASSERT_TRUE(std::filesystem::exists(file));
     ResetAllModelState();
-    NavStandin_QueueImport(file.string(), FourCharCode("DXF "));
+    NavTest_QueueImport(file.string());
     platform::inject::command(kDxfIo, platform::kCommandOK);
     AcceptTheArcTool();
     AppCommandHandler(FourCharCode("IMPR"), 0, 0);
     EXPECT_EQ(NLin_, 1);
-    EXPECT_EQ(NavStandin_Asked(), std::vector<std::string>{"import"}); // the reset forgot the export
+    EXPECT_EQ(NavTest_Asked(), std::vector<std::string>{"import"}); // the reset forgot the export
 }
 
 TEST_F(ExchangeCommandsTest, ExportFailureIsReported) {
     MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
-    NavStandin_QueueExport((dir.path() / "no" / "such" / "out.dxf").string(), kFormatDXF);
+    NavTest_QueueExport((dir.path() / "no" / "such" / "out.dxf").string(), kFormatDXF);
     platform::inject::command(kDxfIo, platform::kCommandOK);
     EXPECT_EQ(Export(), 1);
     EXPECT_STREQ(LastAlertKey(), "ExportFailed");

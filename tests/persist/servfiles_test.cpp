@@ -98,7 +98,7 @@ TEST_F(ServFilesTest, UserFileFirstThenShippedCopyNeverWritten) {
     EXPECT_EQ(NCity, 2);
     EXPECT_EQ(readFile("data/places.txt"), mine);
     EXPECT_EQ(fs::last_write_time(dir_ / "data" / "places.txt"), before);
-    EXPECT_TRUE(NavStandin_Asked().empty());
+    EXPECT_TRUE(NavTest_Asked().empty());
 
     // The shipped copy refuses paths that leave its root.
     EXPECT_FALSE(platform::readShippedFile("../QRVLpref.txt", shipped));
@@ -133,36 +133,36 @@ TEST_F(ServFilesTest, LocatingAMissingFile) {
     OSErr status = noErr;
     EXPECT_EQ(openAndRead(kServProducts, &status), "<closed>");
     EXPECT_EQ(status, kServFileCancelled);
-    ASSERT_EQ(NavStandin_Asked().size(), 1u);
-    EXPECT_EQ(NavStandin_Asked()[0], "file:2:" + dir_.string() + "/");
+    ASSERT_EQ(NavTest_Asked().size(), 1u);
+    EXPECT_EQ(NavTest_Asked()[0], "file:2:" + dir_.string() + "/");
     EXPECT_EQ(pref("F_produ"), "data/my-products.txt");
 
     // Chosen inside the application folder: opened and remembered by its relative path.
     writeFile("lists/my products.txt", "P1");
-    NavStandin_QueueFile((dir_ / "lists" / ".." / "lists" / "my products.txt").string());
+    NavTest_QueueFile((dir_ / "lists" / ".." / "lists" / "my products.txt").string());
     EXPECT_EQ(openAndRead(kServProducts, &status), "P1");
     EXPECT_EQ(status, noErr);
     EXPECT_EQ(pref("F_produ"), "lists/my products.txt");
     EXPECT_EQ(openAndRead(kServProducts), "P1"); // found without asking
-    EXPECT_EQ(NavStandin_Asked().size(), 2u);
+    EXPECT_EQ(NavTest_Asked().size(), 2u);
 
     // Chosen elsewhere: opened this time, not remembered (its bare name could be another file).
     TestDir other("other");
     { std::ofstream(other.path() / "products.txt", std::ios::binary) << "P2"; }
     setPref("F_produ", "data/my-products.txt");
-    NavStandin_QueueFile((other.path() / "products.txt").string());
+    NavTest_QueueFile((other.path() / "products.txt").string());
     EXPECT_EQ(openAndRead(kServProducts), "P2");
     EXPECT_EQ(pref("F_produ"), "data/my-products.txt");
 
     // A chosen file that cannot be opened (a folder).
-    NavStandin_QueueFile(other.path().string());
+    NavTest_QueueFile(other.path().string());
     EXPECT_EQ(openAndRead(kServProducts, &status), "<closed>");
     EXPECT_EQ(status, ioErr);
 
     // A report template is looked for starting in the report folder.
     setPref("F_rtfdr", "Templates/");
     EXPECT_EQ(openAndRead(kServReportTemplate + 1, &status), "<closed>");
-    EXPECT_EQ(NavStandin_Asked().back(), "file:21:" + dir_.string() + "/Templates/");
+    EXPECT_EQ(NavTest_Asked().back(), "file:21:" + dir_.string() + "/Templates/");
 }
 
 TEST_F(ServFilesTest, PlacesIndex) {
@@ -232,7 +232,7 @@ TEST_F(ServFilesTest, PlacesIndexFollowsTheFileOpened) {
     fs::remove(dir_ / "data" / "places.txt");
     setPref("F_place", "data/missing.txt");
     writeFile("elsewhere/cities.txt", records(4));
-    NavStandin_QueueFile((dir_ / "elsewhere" / "cities.txt").string());
+    NavTest_QueueFile((dir_ / "elsewhere" / "cities.txt").string());
     indexPlaces();
     EXPECT_EQ(NCity, 4);
     EXPECT_EQ(pref("F_place"), "elsewhere/cities.txt");
@@ -251,26 +251,26 @@ TEST_F(ServFilesTest, AssignDIR) {
 
     // The application folder itself, then a folder outside it: asked again each time with
     // "Message41"; then a folder inside it is stored with its case and a final '/'.
-    NavStandin_QueueFolder(app + "/");
-    NavStandin_QueueFolder(fs::temp_directory_path().string());
-    NavStandin_QueueFolder(app + "/Lum/");
+    NavTest_QueueFolder(app + "/");
+    NavTest_QueueFolder(fs::temp_directory_path().string());
+    NavTest_QueueFolder(app + "/Lum/");
     EXPECT_EQ(AssignDIR(kDirSorg), 1);
     EXPECT_STREQ(SorgDirC, "Lum/");
     EXPECT_EQ(pref("F_sgdir"), "Lum/");
     const std::vector<std::string> asked = {"folder:Message36", "folder:Message36", "folder:Message41",
                                             "folder:Message41"};
-    EXPECT_EQ(NavStandin_Asked(), asked);
+    EXPECT_EQ(NavTest_Asked(), asked);
 
     // Pictures and 3D models are relative to the luminaire folder.
-    NavStandin_QueueFolder(app + "/Lum/Pictures");
+    NavTest_QueueFolder(app + "/Lum/Pictures");
     EXPECT_EQ(AssignDIR(kDirSorgPictures), 1);
     EXPECT_STREQ(PICT_SorgLibC, "Pictures/");
     EXPECT_EQ(pref("F_sgpic"), "Pictures/");
-    NavStandin_QueueFolder(app + "/Models"); // not below the luminaire folder
-    NavStandin_QueueFolder("");              // and then cancelled
+    NavTest_QueueFolder(app + "/Models"); // not below the luminaire folder
+    NavTest_QueueFolder("");              // and then cancelled
     EXPECT_EQ(AssignDIR(kDirSorg3D), 0);
-    EXPECT_EQ(NavStandin_Asked().back(), "folder:Message41");
-    NavStandin_QueueFolder(app + "/Lum/Models");
+    EXPECT_EQ(NavTest_Asked().back(), "folder:Message41");
+    NavTest_QueueFolder(app + "/Lum/Models");
     EXPECT_EQ(AssignDIR(kDirSorg3D), 1);
     EXPECT_STREQ(QD3D_SorgLibC, "Models/");
     EXPECT_EQ(AssignDIR(7), 0);

@@ -98,7 +98,7 @@ TEST_F(ExportDlgTest, TheMenuCommandOpensTheDialogAndWritesTheReport) {
     MakeSquareFace(0, 0, 400);
     OpnFileRef = (dir_ / "Office.qrv").string();
     // Export in the report format to Office.rtf: the options dialog, then the report.
-    NavStandin_QueueExport((dir_ / "Office.rtf").string(), kFormatRTF);
+    NavTest_QueueExport((dir_ / "Office.rtf").string(), kFormatRTF);
     platform::inject::command(kWindow, platform::kCommandOK);
     AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
     const std::string report = readFile("Office.rtf");
@@ -106,7 +106,7 @@ TEST_F(ExportDlgTest, TheMenuCommandOpensTheDialogAndWritesTheReport) {
     EXPECT_NE(report.find("(X, Y, Z): 4.00 x 4.00 x 0.00 m"), std::string::npos);
     // Cancelled: nothing is written.
     std::filesystem::remove(dir_ / "Office.rtf");
-    NavStandin_QueueExport((dir_ / "Office.rtf").string(), kFormatRTF);
+    NavTest_QueueExport((dir_ / "Office.rtf").string(), kFormatRTF);
     platform::inject::command(kWindow, platform::kCommandCancel);
     AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Office.rtf"));

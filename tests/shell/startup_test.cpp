@@ -423,7 +423,7 @@ TEST_F(DesktopTest, ThePalettesFloatBesideTheWindowAndTheirButtonsReachTheDispat
     for (const char *button : {"FloatWinElem", "FloatWinSpace"}) {
         Alerts_Reset();
         platform::inject::press(button, button[8] == 'E' ? platform::controlID("ffac", 81)
-                                                         : platform::controlID("fzin", 54));
+                                                         : platform::controlID("fzwn", 52));
         drain();
         EXPECT_STREQ(LastAlertKey(), "CmdNotYet") << button;
     }

@@ -1,0 +1,140 @@
+// The document's file and the life-cycle operations on it: new, open, revert, merge and save.
+#include "shell/document.h"
+
+#include "calc/resultgrids.h"
+#include "input/selection.h"
+#include "input/ucs.h"
+#include "persist/projectfile.h"
+#include "persist/projectopen.h"
+#include "persist/textproject.h"
+#include "persist/undo.h"
+#include "platform/localized.h"
+#include "platform/menubar.h"
+#include "shell/alerts.h"
+#include "shell/menus.h"
+#include "shell/navdialogs.h"
+#include "support/paths.h"
+#include "support/recentitems.h"
+#include "support/unicode.h"
+#include "view/view.h"
+#include "wizards/wizardmodel.h"
+
+#include <filesystem>
+
+std::string OpnFileRef;
+
+void Document_Reset() {
+    OpnFileRef.clear();
+}
+
+namespace {
+
+std::string fileName(const std::string &path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void titleNew() {
+    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
+}
+
+} // namespace
+
+int32_t New(int16_t showTitle) {
+    if (Changed != 0 && NavRevert(1) == 0) return 0;
+    // The results go without a question about them: the user has just agreed to a new project.
+    if (FaceMaskDim >= 0 && !FaceMask.empty()) {
+        NReflex = 0;
+        FaceMask[0] = 1;
+    }
+    EraseVectors();
+    Wizard_ClearModel();
+    for (int32_t kind = 1; kind <= 8; ++kind)
+        ResizeActiveH(kind, 0);
+    ResizeActiveH(9, 0);
+    View = 0;
+    FaceMaskDim = -1;
+    NReflex = 0;
+    OpnFileRef.clear();
+    if (showTitle != 0) {
+        titleNew();
+        DoUCS(0);
+        DrawView(View, 1);
+        SetMenus();
+    }
+    return 1;
+}
+
+int32_t Document_Open(const std::string &path) {
+    const uint32_t kind = ProjectFileKind(path);
+    if (kind == 0) {
+        StopAlertKeyDetail("Message16", path);
+        return 0;
+    }
+    if (kind == FourCharCode("TEXT")) {
+        if (TEXT_Import(path) != 1) return 0;
+        OpnFileRef.clear();
+        SetWindTitle(Utf8ToMacRoman(fileName(path)).c_str());
+    } else if (DoOpen(path) != 1) {
+        return 0;
+    }
+    // The snapshot of the opened model: undo and redo now swap it with itself, never with the model
+    // of the document that was open before.
+    SaveUndoFile();
+    EnableCommand(FourCharCode("undo"), false);
+    EnableCommand(FourCharCode("redo"), false);
+    DrawView(View, 1);
+    return 1;
+}
+
+bool Document_AskBeforeOpening() {
+    if (Changed == 0) return true;
+    const int answer = CautionAlertKey3("NavSaveBeforeOpen", "No", "Cancel");
+    if (answer == 3) return false;
+    if (answer == 1) return NavSaveAs() == 0;
+    return true;
+}
+
+int32_t DoOpenDoc(const std::string &path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    if (ext == ".srg" || ext == ".SRG") {
+        NoteAlertKeyParam("CmdNotYet", fileName(path));
+        return 0;
+    }
+    if (ProjectFileKind(path) == 0) {
+        StopAlertKeyDetail("Message16", path);
+        return 0;
+    }
+    if (!Document_AskBeforeOpening()) return 0;
+    return Document_Open(path);
+}
+
+int32_t Document_OpenCommand() {
+    std::string path;
+    if (NavOpen(&path) == 0) return 0;
+    return Document_Open(path);
+}
+
+int32_t Document_Revert() {
+    if (Changed == 0 || OpnFileRef.empty() || !std::filesystem::exists(OpnFileRef)) return 0;
+    if (NavRevert(0) == 0) return 0;
+    return Document_Open(OpnFileRef);
+}
+
+void Document_SetUpRecent(const std::string &storePath) {
+    RecentItems_SetStore(storePath);
+    if (const int32_t menu = platform::submenuOfCommand(FourCharCode("RecD")); menu != 0)
+        RecentItems_SetMaxItems(menu, kRecentDocsMax);
+    RecentItems_PopulateMenu(FourCharCode("RecD"), kRecentDocs, FourCharCode("RecD"));
+}
+
+int32_t Document_OpenRecent(int32_t menu, int32_t item) {
+    std::string path;
+    if (RecentItems_GetMenuItemFile(menu, item, &path) != noErr) return 0;
+    if (!Document_AskBeforeOpening()) return 0;
+    return Document_Open(path);
+}
+
+int32_t Document_SaveCommand() {
+    if (OpnFileRef.empty()) return NavSaveAs();
+    return Save();
+}
