@@ -24,6 +24,8 @@
 #include "glview/glparams.h"
 #include "input/gridres.h"
 #include "input/inputsettings.h"
+#include "input/cursor3d.h"
+#include "input/drawer.h"
 #include "input/pointinput.h"
 // Stand-ins keep the reset of their preset answers beside those answers, in their test-hook headers.
 #include "input/pointinput_testhooks.h"
@@ -86,6 +88,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Symbols_Reset, kProgram),
     QRV_RESET(MainWindow_Reset, kProgram),
     QRV_RESET(InputSettings_Reset, kProgram),
+    QRV_RESET(Cursor3D_Reset, kProgram),
+    QRV_RESET(Drawer_Reset, kProgram),
     QRV_RESET(DialogSettings_Reset, kProgram),
     QRV_RESET(ResetGraf3D, kProgram),
     QRV_RESET(ResultGrids_Reset, kDocument),

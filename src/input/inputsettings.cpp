@@ -1,21 +1,21 @@
-// Stand-in input settings with their start-up values.
+// The input settings that projects store, with their start-up values.
 #include "input/inputsettings.h"
 
 #include <cstring>
 
 int32_t snapON = 0;
-float snap[2] = {1.0f, 100.0f};
+float snap[2] = {2.0f, 100.0f};
 int32_t AutoSnap = 1;
-int32_t grupON = 0;
+int32_t grupON = 1;
 uint8_t MZone[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 void InputSettings_Reset() {
     snapON = 0;
-    snap[0] = 1.0f;
+    snap[0] = 2.0f;
     snap[1] = 100.0f;
     AutoSnap = 1;
-    grupON = 0;
+    grupON = 1;
     std::memset(MZone, 0xFF, sizeof MZone);
 }
