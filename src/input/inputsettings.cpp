@@ -4,18 +4,18 @@
 #include <cstring>
 
 int32_t snapON = 0;
-float snap[2] = {2.0f, 100.0f};
+float snap[2] = {1.0f, 100.0f};
 int32_t AutoSnap = 1;
-int32_t grupON = 1;
+int32_t grupON = 0;
 uint8_t MZone[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 void InputSettings_Reset() {
     snapON = 0;
-    snap[0] = 2.0f;
+    snap[0] = 1.0f;
     snap[1] = 100.0f;
     AutoSnap = 1;
-    grupON = 1;
+    grupON = 0;
     std::memset(MZone, 0xFF, sizeof MZone);
 }

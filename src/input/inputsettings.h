@@ -10,5 +10,5 @@ extern int32_t AutoSnap;  // snap to points
 extern int32_t grupON;    // group mode
 extern uint8_t MZone[32]; // zone visibility mask, 256 bits, the form of MLyer
 
-// Snap step 0 of 2 cm on a 100 cm grid, snap to points, group mode on, every zone visible.
+// Snap step 0 of 1 cm on a 100 cm grid, snap to points, no group mode, every zone visible.
 void InputSettings_Reset();
