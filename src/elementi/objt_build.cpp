@@ -8,6 +8,7 @@
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
+#include "input/hittest.h"
 #include "input/pointinput.h"
 #include "input/regions.h"
 #include "input/visibility.h"

@@ -1,5 +1,4 @@
-// Interactive point input through the 3D cursor: the two-click move input, the three-point input,
-// and the highlight of selected elements.
+// Interactive point input through the 3D cursor: the two-click move input and the three-point input.
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -14,6 +13,3 @@ int32_t DoMove(int32_t *from, int32_t *to, Point3D *vector, int32_t cursor);
 // Asks the user for three points in world coordinates (cm). 0 when the user cancelled; otherwise
 // positive with pts filled.
 int32_t Get3Points(Point3D *pts, int32_t cursorMode);
-
-// Inverts the highlight of selected element (kind, number); (0, 0) the whole selection.
-void SelectRgn(int32_t kind, int32_t number);

@@ -1,4 +1,4 @@
-// Stand-in point input: preset answers of the move and three-point inputs, no highlight.
+// Stand-in point input: preset answers of the move and three-point inputs.
 #include "input/pointinput.h"
 #include "input/pointinput_testhooks.h"
 
@@ -26,8 +26,6 @@ int32_t Get3Points(Point3D *pts, int32_t /*cursorMode*/) {
     havePending = false;
     return 1;
 }
-
-void SelectRgn(int32_t /*kind*/, int32_t /*number*/) {}
 
 void PointInput_SetMove(const Point3D &vector) {
     answer = vector;

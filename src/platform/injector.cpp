@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 
 #include <deque>
+#include <optional>
+#include <vector>
 
 namespace platform::inject {
 
@@ -25,8 +27,14 @@ struct Step {
     int32_t value = 0;
     std::string text;
     uint32_t code = 0;
-    MainEvent event{}; // Main
+    MainEvent event{};       // Main
+    std::vector<Point> drag{}; // Main: where a held button moves the mouse after the press
+    bool moveOnly = false;   // Main: the mouse moves, no event
 };
+
+// The mouse as the steps left it.
+std::optional<Point> mouseAt;
+std::deque<Point> mouseDrag;
 
 std::deque<Step> queue;
 int starvedCount = 0;
@@ -151,6 +159,24 @@ void clickInView(int16_t h, int16_t v, uint32_t modifiers) {
     pushMain(e);
 }
 
+void dragInView(int16_t h0, int16_t v0, int16_t h1, int16_t v1, uint32_t modifiers) {
+    MainEvent e;
+    e.kind = MainEventKind::MouseDown;
+    e.where = Point{v0, h0};
+    e.modifiers = modifiers;
+    Step s{Action::Main, kMainWindowName, ControlID{}, 0, {}, 0};
+    s.event = e;
+    s.drag = {Point{v1, h1}};
+    push(std::move(s));
+}
+
+void moveMouse(int16_t h, int16_t v) {
+    Step s{Action::Main, kMainWindowName, ControlID{}, 0, {}, 0};
+    s.event.where = Point{v, h};
+    s.moveOnly = true;
+    push(std::move(s));
+}
+
 void key(int32_t character, uint32_t modifiers) {
     MainEvent e;
     e.kind = MainEventKind::KeyDown;
@@ -190,6 +216,8 @@ int starved() {
 void reset() {
     queue.clear();
     starvedCount = 0;
+    mouseAt.reset();
+    mouseDrag.clear();
     platform::detail::releaseHeldKeys();
 }
 
@@ -199,8 +227,14 @@ void applyDue() {
     while (!queue.empty()) {
         if (queue.front().action == Action::Main) {
             if (!mainWindowExists()) return;
-            MainEvent e = queue.front().event;
+            const Step step = queue.front();
             queue.pop_front();
+            if (step.moveOnly || step.event.kind == MainEventKind::MouseDown) {
+                mouseAt = step.event.where;
+                mouseDrag.assign(step.drag.begin(), step.drag.end());
+            }
+            if (step.moveOnly) continue;
+            MainEvent e = step.event;
             e.when = eventClock();
             postMainEvent(e);
             continue;
@@ -216,6 +250,24 @@ void applyDue() {
 namespace detail {
 void noteStarved() {
     ++starvedCount;
+}
+
+bool injectedMouse(Point *where) {
+    if (!mouseAt) return false;
+    *where = *mouseAt;
+    return true;
+}
+
+bool injectedButtonDown(Point *where) {
+    if (!mouseAt) return false;
+    if (!mouseDrag.empty()) {
+        mouseAt = mouseDrag.front();
+        mouseDrag.pop_front();
+        *where = *mouseAt;
+        return true;
+    }
+    *where = *mouseAt;
+    return false;
 }
 } // namespace detail
 

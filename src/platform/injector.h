@@ -32,6 +32,11 @@ void escape(const char *window);
 // steps queued together fall within the double-click time):
 // a click at a point of the view (view coordinates) with the modifier keys held,
 void clickInView(int16_t h, int16_t v, uint32_t modifiers = 0);
+// a press at (h0, v0) dragged to (h1, v1) and released there (from the press on, the mouse is where
+// the steps put it: the press's point, then the drag's end while the button is polled),
+void dragInView(int16_t h0, int16_t v0, int16_t h1, int16_t v1, uint32_t modifiers = 0);
+// the mouse moved to a point of the view without a click,
+void moveMouse(int16_t h, int16_t v);
 // a key typed in the window (its character as the event pump knows it: Return 13, Esc 27 ...),
 void key(int32_t character, uint32_t modifiers = 0);
 // a resize of the content by the user, or its close box.
@@ -57,6 +62,10 @@ void applyDue();
 namespace detail {
 // Counts a modal loop ended for want of steps (the window layer calls this).
 void noteStarved();
+// The mouse as the steps put it: its place and the places a held button passes through (polls of
+// the button take them one by one, then report it released). False while the real mouse counts.
+bool injectedMouse(Point *where);
+bool injectedButtonDown(Point *where);
 } // namespace detail
 
 } // namespace platform::inject

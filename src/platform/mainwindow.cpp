@@ -645,9 +645,19 @@ void focusField(WindowRef w, ControlID c) {
 bool mainViewMouse(Point *mouse) {
     QWidget *v = state().view;
     if (v == nullptr) return false;
+    if (inject::detail::injectedMouse(mouse)) return true;
     const QPoint p = v->mapFromGlobal(QCursor::pos());
     *mouse = Point{clamp16(p.y()), clamp16(p.x())};
     return true;
+}
+
+bool mainViewButtonDown(Point *mouse) {
+    QWidget *v = state().view;
+    if (v == nullptr) return false;
+    Point injected;
+    if (inject::detail::injectedMouse(&injected)) return inject::detail::injectedButtonDown(mouse);
+    mainViewMouse(mouse);
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
 }
 
 void setMainViewCursor(int32_t cursor) {

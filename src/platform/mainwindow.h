@@ -84,6 +84,9 @@ bool grabMainView(Canvas &canvas);
 
 // The mouse position in view coordinates; false without window.
 bool mainViewMouse(Point *mouse);
+// True while the mouse button is held, with the mouse position in view coordinates (tools that
+// follow a drag poll it).
+bool mainViewButtonDown(Point *mouse);
 // The cursor over the view: 0 the arrow, a negative number the watch, 13 the cursor over a point,
 // any other number a tool's cross-hair.
 void setMainViewCursor(int32_t cursor);

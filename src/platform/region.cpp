@@ -199,6 +199,7 @@ struct Slot {
 std::deque<Slot> theSlots;
 std::deque<uint32_t> theFreeSlots; // oldest freed first
 std::size_t theLive = 0;
+uint64_t theChanges = 0; // bumped by every change of a region or of the handles
 
 Slot *lookup(uint32_t handle) {
     const uint32_t index = handle & kIndexMask;
@@ -222,6 +223,7 @@ uint32_t regionNew(const Region &r) {
     Slot &s = theSlots[slot];
     s.region = r;
     ++theLive;
+    ++theChanges;
     return (s.generation << kIndexBits) | (slot + 1);
 }
 
@@ -238,6 +240,7 @@ bool regionSet(uint32_t handle, const Region &r) {
     Slot *s = lookup(handle);
     if (!s) return false;
     *s->region = r;
+    ++theChanges;
     return true;
 }
 
@@ -248,13 +251,19 @@ void regionDispose(uint32_t handle) {
     s->generation = (s->generation + 1) & kGenerationMask;
     theFreeSlots.push_back((handle & kIndexMask) - 1);
     --theLive;
+    ++theChanges;
 }
 
 std::size_t regionCount() {
     return theLive;
 }
 
+uint64_t regionChanges() {
+    return theChanges;
+}
+
 void resetRegions() {
+    ++theChanges;
     // Generations carry on so that handles issued before the reset stay dead.
     for (std::size_t k = 0; k < theSlots.size(); ++k) {
         Slot &s = theSlots[k];

@@ -79,6 +79,9 @@ bool regionSet(uint32_t handle, const Region &r);
 void regionDispose(uint32_t handle);
 // Number of live handles (for leak checks in tests).
 std::size_t regionCount();
+// A counter that grows with every region made, set, disposed or reset: caches built from the
+// regions (the hit-test index) are valid while it stays the same.
+uint64_t regionChanges();
 // Disposes every region (new or opened project, test fixtures).
 void resetRegions();
 

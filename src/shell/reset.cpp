@@ -29,6 +29,8 @@
 #include "glview/glwindow.h"
 #include "input/gridres.h"
 #include "input/inputsettings.h"
+#include "input/cursor3d.h"
+#include "input/drawer.h"
 #include "input/pointinput.h"
 // Stand-ins keep the reset of their preset answers beside those answers, in their test-hook headers.
 #include "input/pointinput_testhooks.h"
@@ -94,6 +96,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Symbols_Reset, kProgram),
     QRV_RESET(MainWindow_Reset, kProgram),
     QRV_RESET(InputSettings_Reset, kProgram),
+    QRV_RESET(Cursor3D_Reset, kProgram),
+    QRV_RESET(Drawer_Reset, kProgram),
     QRV_RESET(DialogSettings_Reset, kProgram),
     QRV_RESET(ResetGraf3D, kProgram),
     QRV_RESET(ResultGrids_Reset, kDocument),

@@ -10,7 +10,7 @@
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
-#include "input/pointinput.h"
+#include "input/hittest.h"
 #include "input/regions.h"
 #include "input/selection.h"
 #include "input/ucs.h"

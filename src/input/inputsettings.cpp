@@ -1,4 +1,4 @@
-// Stand-in input settings with their start-up values.
+// The input settings that projects store, with their start-up values.
 #include "input/inputsettings.h"
 
 #include <cstring>
