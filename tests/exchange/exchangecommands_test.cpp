@@ -117,7 +117,7 @@ TEST_F(ExchangeCommandsTest, CancellingTheEdgeCountAbandonsTheImport) {
     const std::filesystem::path file = dir.path() / "plan.dxf";
     std::ofstream(file)
         << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
-    NavStandin_QueueImport(file.string(), FourCharCode("DXF "));
+    NavTest_QueueImport(file.string());
     platform::inject::command(kDxfIo, platform::kCommandOK);
     platform::inject::type(kPolygon, platform::controlID("edge", 16), "12");
     platform::inject::command(kPolygon, platform::kCommandCancel);

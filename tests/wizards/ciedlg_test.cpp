@@ -161,8 +161,8 @@ TEST_F(CIEDlgTest, CancelKeepsTheProject) {
 
 TEST_F(CIEDlgTest, TheTableGoesToTheFileChosen) {
     const std::string path = (catalogue->folder() / "table.txt").string();
-    NavStandin_QueueExport(path, platform::fourCharCode("TEXT"));
-    NavStandin_QueueExport("", 0); // the second time the user cancels: a beep
+    NavTest_QueueExport(path, platform::fourCharCode("TEXT"));
+    NavTest_QueueExport("", 0); // the second time the user cancels: a beep
     platform::inject::press(kWindow, controlID("tabl", 1));
     platform::inject::press(kWindow, controlID("tabl", 1));
     platform::inject::command(kWindow, platform::kCommandCancel);

@@ -195,7 +195,7 @@ TEST_F(SweepListTest, PowerPerKilometreOfEachLayout) {
 TEST_F(SweepListTest, TheListIsExportedToTheFileChosen) {
     TestDir dir("sweeplist");
     const std::string path = (dir.path() / "sweep.txt").string();
-    NavStandin_QueueExport(path, fourCharCode("TEXT"));
+    NavTest_QueueExport(path, fourCharCode("TEXT"));
     platform::inject::press(kList, controlID("expo", 1));
     platform::inject::closeBox(kList);
     EXPECT_EQ(RoadOptim_Dialog(hooks), 0);
