@@ -14,6 +14,7 @@
 #include "persist/elemio.h"
 #include "persist/undo.h"
 #include "persist/projectfile.h"
+#include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/reset.h"
 
