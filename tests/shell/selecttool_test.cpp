@@ -86,12 +86,14 @@ TEST_F(SelectToolTest, AClickSelectsAndADoubleClickOpensTheEditPathOfTheOneSelec
     EXPECT_EQ(SelectElem(), kEventCancel);
     EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{b});
 
-    // A second click at the same place within the double-click time.
+    // A second click at the same place within the double-click time opens the face's dialog,
+    // which the user cancels.
     platform::inject::clickInView(c.h, c.v);
+    platform::inject::command("face", platform::kCommandCancel);
     const int alerts = AlertCount();
     EXPECT_EQ(SelectElem(), 0);
-    EXPECT_EQ(AlertCount(), alerts + 1);
-    EXPECT_STREQ(LastAlertKey(), "CmdNotYet") << "the face's property command was asked for";
+    EXPECT_EQ(platform::inject::pending(), 0) << "the face dialog was not opened";
+    EXPECT_EQ(AlertCount(), alerts);
 }
 
 TEST_F(SelectToolTest, ADragSelectsTheFacesWhollyInsideTheBand) {
