@@ -53,10 +53,6 @@ bool MakeModel() {
 
 // The view open on the model at 1280 x 800, or false with the reason in *why.
 bool OpenView(std::string *why) {
-    static int argc = 1;
-    static char name[] = "glview_bench";
-    static char *argv[] = {name, nullptr};
-    if (!platform::applicationStarted()) platform::startApplication(argc, argv, platform::AppKind::Gui);
     if (!platform::glViewsAvailable(why)) return false;
     if (!MakeModel()) {
         *why = "the model could not be built";
@@ -90,3 +86,14 @@ void BM_GLFrame(benchmark::State &state) {
 BENCHMARK(BM_GLFrame)->ArgNames({"scene_pass"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+// The view's window needs the desktop application object, which must end before the program's
+// static objects do.
+int main(int argc, char **argv) {
+    platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
