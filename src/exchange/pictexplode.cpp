@@ -12,9 +12,12 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "platform/alertbox.h"
+#include "photometry/digitise.h"
 #include "platform/palette.h"
+#include "support/textfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -210,4 +213,36 @@ void DeleteOverlappedLines() {
         }
     }
     ResizeActiveH(kKindLine, 0);
+}
+
+namespace {
+// The collected text as a length-prefixed string: slot 0 unused, characters at 1..255, bytes past
+// the length zero.
+std::array<char, 257> myTextChars{};
+int myTextLength = 0;
+} // namespace
+
+int32_t MyTextNChar = 0;
+
+void MyText_Start() {
+    myTextChars.fill('\0');
+    myTextLength = 0;
+    MyTextNChar = 0;
+}
+
+void MyText(const std::string &text) {
+    if (text.size() == 1) {
+        ++MyTextNChar;
+        if (MyTextNChar >= 1 && MyTextNChar <= 255) {
+            myTextChars[static_cast<std::size_t>(MyTextNChar)] = text[0];
+            myTextLength = std::min(myTextLength + 1, 255);
+        }
+    } else {
+        myTextChars.fill('\0');
+        myTextLength = static_cast<int>(std::min<std::size_t>(text.size(), 255));
+        std::copy_n(text.data(), myTextLength, myTextChars.data() + 1);
+    }
+    const std::string collected(myTextChars.data() + 1, static_cast<std::size_t>(myTextLength));
+    const float value = ChgVirgola(collected.c_str());
+    photoScale = std::isfinite(value) ? value : 0.0f;
 }

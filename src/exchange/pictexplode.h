@@ -8,6 +8,7 @@
 #include "platform/qdtypes.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Model centimetres per picture point.
@@ -32,3 +33,13 @@ PictExplodeSummary ExplodePICT(const std::vector<uint8_t> &picture);
 
 // Deletes every line whose ends lie within 2 cm of the ends of a polyline segment (either way).
 void DeleteOverlappedLines();
+
+// The text a drawn photometric diagram writes, read while its picture plays: single characters
+// (a text drawn a letter at a time) collect one after the other, MyTextNChar counting them; a
+// longer text replaces what was collected. At most 255 characters. After each text photoScale
+// becomes the number the collected text forms (a decimal comma read as a point; 0 without a
+// number or for a number too large for a float).
+extern int32_t MyTextNChar;
+void MyText(const std::string &text);
+// Empties the collected text and sets MyTextNChar to 0 (before a picture plays).
+void MyText_Start();

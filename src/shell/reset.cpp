@@ -23,6 +23,7 @@
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/tables.h"
+#include "exchange/pictexplode.h"
 #include "exchange/dxfsettings.h"
 #include "fGraf3D/3d.h"
 #include "glview/glparams.h"
@@ -38,6 +39,7 @@
 #include "persist/endian.h"
 #include "persist/servfiles.h"
 #include "persist/undo.h"
+#include "photometry/digitise.h"
 #include "photometry/photfile.h"
 #include "report/projtexts.h"
 #include "report/reportsettings.h"
@@ -115,6 +117,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(NavTest_Reset, kProgram),
     QRV_RESET(PointInput_StandinReset, kProgram),
     QRV_RESET(Arcs_Reset, kProgram),
+    QRV_RESET(Digitise_Reset, kProgram),
+    QRV_RESET(MyText_Start, kProgram),
     QRV_RESET(ModeMap_Reset, kProgram),
     QRV_RESET(CalcStartValues_Reset, kProgram),
     QRV_RESET(DxfSettings_Reset, kProgram),

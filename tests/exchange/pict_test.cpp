@@ -7,6 +7,7 @@
 #include "../support/test_tempdir.h"
 
 #include "exchange/pictexplode.h"
+#include "photometry/digitise.h"
 
 #include <fstream>
 
@@ -219,6 +220,29 @@ TEST_F(PictExplodeTest, PictFilesDropTheirHeader) {
     EXPECT_EQ(read, pic);
     std::ofstream(dir.path() / "short.pict") << "tiny";
     EXPECT_FALSE(OpenPICTFile((dir.path() / "short.pict").string(), &read));
+}
+
+TEST(PictTest, TextsOfADrawnDiagramSetTheScale) {
+    const struct {
+        std::vector<std::string> texts;
+        float scale;
+        int32_t singles;
+    } cases[] = {
+        {{"1", "2", "0"}, 120.0f, 3},           // a text drawn a letter at a time
+        {{"35,5"}, 35.5f, 0},                   // a whole text, decimal comma
+        {{"12", "7"}, 72.0f, 1},                // a single letter takes its place by the count of letters
+        {{"abc"}, 0.0f, 0},                     // no number
+        {{"1e60"}, 0.0f, 0},                    // too large for a float: no scale, not infinity
+        {{std::string(300, '9'), "1"}, 0.0f, 1} // at most 255 characters: 255 nines are too large
+    };
+    for (const auto &c : cases) {
+        MyText_Start();
+        for (const std::string &t : c.texts)
+            MyText(t);
+        EXPECT_FLOAT_EQ(photoScale, c.scale) << c.texts.front().substr(0, 8);
+        EXPECT_EQ(MyTextNChar, c.singles);
+    }
+    Digitise_Reset();
 }
 
 } // namespace
