@@ -1,6 +1,10 @@
 // The PICT reader (see pict.h).
 #include "exchange/pict.h"
 
+#include "platform/mainwindow.h"
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -277,4 +281,24 @@ bool OpenPICTFile(const std::string &path, std::vector<uint8_t> *picture) {
     Rect frame;
     return static_cast<std::size_t>(in.gcount()) == picture->size() &&
            PictFrame(picture->data(), picture->size(), &frame);
+}
+
+bool GetBitmapPICT(const Rect &frame, platform::ImagePixels *out) {
+    platform::ImagePixels shot;
+    int32_t viewLeft = 0, viewTop = 0;
+    if (!platform::grabMainWindow(&shot, &viewLeft, &viewTop)) return false;
+    // The frame in the grabbed window's pixels, from the view's corner on, inside the window.
+    const int left = viewLeft + std::max<int>(frame.left, 0);
+    const int top = viewTop + std::max<int>(frame.top, 0);
+    const int right = std::min<int>(viewLeft + frame.right, shot.width);
+    const int bottom = std::min<int>(viewTop + frame.bottom, shot.height);
+    if (right <= left || bottom <= top) return false;
+    out->width = right - left;
+    out->height = bottom - top;
+    out->pixels.clear();
+    out->pixels.reserve(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height));
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h)
+            out->pixels.push_back(shot.at(h, v));
+    return true;
 }

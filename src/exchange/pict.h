@@ -8,6 +8,7 @@
 // opcode whose length it does not know (pixel maps, QuickTime data): what was played before stays.
 #pragma once
 
+#include "platform/image.h"
 #include "platform/qdtypes.h"
 
 #include <cstddef>
@@ -54,3 +55,8 @@ bool PictPlay(const uint8_t *data, std::size_t size, PictReceiver &r, std::strin
 // The picture of a PICT file (its 512-byte header dropped); false when it cannot be read or holds
 // no picture frame.
 bool OpenPICTFile(const std::string &path, std::vector<uint8_t> *picture);
+
+// A bitmap copy of the main window's view as the display shows it, within frame (view
+// coordinates from the view's top-left corner; callers pass the view port's vRect), clipped to the
+// window. False without a window or when nothing of the frame lies in it.
+bool GetBitmapPICT(const Rect &frame, platform::ImagePixels *out);

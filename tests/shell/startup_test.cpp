@@ -7,6 +7,7 @@
 #include "../support/test_tempdir.h"
 
 #include "calc/resultgrids.h"
+#include "exchange/pict.h"
 #include "input/selection.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
@@ -305,6 +306,29 @@ TEST_F(DesktopTest, TheWindowOnTheDisplayShowsTheModelAndTheMenuTitles) {
         described.push_back(platform::menuTitle(platform::menuBarMenu(n)));
     ASSERT_FALSE(described.empty());
     EXPECT_EQ(platform::mainMenuTitles(), described);
+}
+
+// The bitmap copy of the view: the pixels of the frame asked for, as the display shows them.
+TEST_F(DesktopTest, ABitmapCopyOfTheViewHoldsItsPixels) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    platform::setMainViewPainter([](platform::Canvas &canvas) {
+        canvas.foreColor(RGBColor{0xFFFF, 0, 0});
+        canvas.paintRect(canvas.portRect());
+        canvas.foreColor(RGBColor{0, 0, 0xFFFF});
+        canvas.paintRect(Rect{0, 0, 5, 5}); // top, left, bottom, right
+    });
+    platform::invalidateMainView();
+    drain();
+    platform::ImagePixels copy;
+    if (!GetBitmapPICT(Rect{0, 0, 10, 20}, &copy)) GTEST_SKIP() << "no window can be shown here";
+    ASSERT_EQ(copy.width, 20);
+    ASSERT_EQ(copy.height, 10);
+    EXPECT_EQ(copy.at(0, 0).blue, 0xFFFF);
+    EXPECT_EQ(copy.at(0, 0).red, 0);
+    EXPECT_EQ(copy.at(19, 9).red, 0xFFFF);
+    EXPECT_EQ(copy.at(19, 9).blue, 0);
+    EXPECT_FALSE(GetBitmapPICT(Rect{-20, -20, -10, -10}, &copy)) << "a frame outside the view";
 }
 
 // A repaint that the window system asks for by itself shows the pixels painted last; a changed
