@@ -411,11 +411,8 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
     {FourCharCode("MKIL"), deleteSelection},
-    {FourCharCode("MSOR"),
-     [] {
-         SorgDlg();
-         return kCommandNotHandled;
-     }},
+    {FourCharCode("MSOR"), elementDialog<SorgDlg>},
+    {FourCharCode("isrg"), elementDialog<SorgDlg>},
     {FourCharCode("NRRM"),
      [] {
          RoomDlg();

@@ -348,6 +348,12 @@ TEST_F(SorgDlgTest, ThePropertiesCommandOpensTheDialog) {
     EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_FLOAT_EQ(Sorg[a].Ewatt, 31);
     EXPECT_EQ(UndoSnapshotCount(), 1);
+    // The elements palette's luminaire button (and a double click on a luminaire) opens it too.
+    platform::inject::type(kWindow, kWatts, "32");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("isrg"), 0, 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_FLOAT_EQ(Sorg[a].Ewatt, 32);
 }
 
 TEST_F(SorgDlgTest, TheLampSetChoiceGivesTheChosenSet) {
