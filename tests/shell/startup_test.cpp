@@ -286,6 +286,31 @@ TEST_F(DesktopTest, AxisLockKeys) {
     EXPECT_EQ(box(11) + box(12) + box(13), 0);
 }
 
+// A click on a lock box toggles that lock and leaves the held values as they were.
+TEST_F(DesktopTest, AxisLockBoxes) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ToggleDrawer();
+    drain();
+    XYZfix[1] = 42.0f;
+    platform::setControlText(WinDrawer, platform::controlID("drwr", 2), "7");
+    platform::inject::press("Drawer", platform::controlID("drwr", 12));
+    drain();
+    EXPECT_EQ(XYZLock, 2);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 12)), 1);
+    EXPECT_FLOAT_EQ(XYZfix[1], 42.0f);
+    platform::inject::press("Drawer", platform::controlID("drwr", 13));
+    platform::inject::press("Drawer", platform::controlID("drwr", 12));
+    drain();
+    EXPECT_EQ(XYZLock, 4);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 12)), 0);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 13)), 1);
+    platform::inject::key(27);
+    EXPECT_EQ(nextCode(), kEventCancel);
+    EXPECT_EQ(XYZLock, 0);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 13)), 0);
+}
+
 // At least one of the three result modes stays on.
 TEST_F(DesktopTest, TheLastResultModeCannotBeUnchecked) {
     std::string why;
