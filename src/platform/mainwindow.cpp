@@ -642,6 +642,12 @@ void focusField(WindowRef w, ControlID c) {
     field->selectAll();
 }
 
+void dropFieldFocus(WindowRef w) {
+    if (w == nullptr || w->widget.isNull()) return;
+    if (QWidget *focused = w->widget->focusWidget(); focused != nullptr) focused->clearFocus();
+    if (QWidget *v = state().view; v != nullptr) v->setFocus(Qt::OtherFocusReason);
+}
+
 bool mainViewMouse(Point *mouse) {
     QWidget *v = state().view;
     if (v == nullptr) return false;

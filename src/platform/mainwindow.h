@@ -124,6 +124,8 @@ using FieldKeyFilter = std::function<bool(int32_t character)>;
 void setFieldKeyFilter(WindowRef w, ControlID c, FieldKeyFilter filter);
 // Gives a text field the keyboard focus with its whole text selected.
 void focusField(WindowRef w, ControlID c);
+// Takes the keyboard focus from the window's fields and gives it to the main view.
+void dropFieldFocus(WindowRef w);
 
 // ---- the event queue ----
 

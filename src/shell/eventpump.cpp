@@ -4,6 +4,7 @@
 #include "calc/resultgrids.h"
 #include "elementi/objects.h"
 #include "elementi/worldpoints.h"
+#include "input/drawer.h"
 #include "input/inputsettings.h"
 #include "input/selection.h"
 #include "platform/keyboard.h"
@@ -77,6 +78,16 @@ void swapObjectSides() {
     }
 }
 
+// X, Y and Z toggle their axis lock and hold the axis at the value the drawer shows for it.
+void lockAxisAtDrawerValue(int32_t character) {
+    const int32_t axis = (character | 0x20) - 'x'; // 0 X, 1 Y, 2 Z
+    XYZ_Lock(int32_t{1} << axis);
+    Point3D typed{};
+    XYZ_Get(&typed);
+    const float values[3] = {typed.x, typed.y, typed.z};
+    XYZfix[axis] = values[axis];
+}
+
 } // namespace
 
 void TrackCursor(int32_t cursorNumber, Point mouse) {
@@ -109,6 +120,8 @@ int32_t KeyCommand(int32_t character) {
     case 13:
         return kEventFinish;
     case 27:
+        platform::dropFieldFocus(WinDrawer);
+        XYZ_Lock(0);
         return kEventCancel;
     case 28:
     case 29:
@@ -125,6 +138,18 @@ int32_t KeyCommand(int32_t character) {
     case '<':
         swapObjectSides();
         SysBeep();
+        return kEventNothing;
+    case 'N':
+    case 'n':
+        XYZ_Lock(0);
+        return kEventNothing;
+    case 'X':
+    case 'x':
+    case 'Y':
+    case 'y':
+    case 'Z':
+    case 'z':
+        lockAxisAtDrawerValue(character);
         return kEventNothing;
     default:
         return kEventNothing;

@@ -11,6 +11,7 @@
 #include "platform/mainwindow.h"
 #include "platform/windows.h"
 #include "glview/glparams.h"
+#include "input/drawer.h"
 #include "input/inputsettings.h"
 #include "results/modemap.h"
 #include "shell/commands.h"
@@ -154,6 +155,14 @@ void drawerModeCommand(uint32_t command) {
     }
     if (command == fourCharCode("mapf")) ModeMap[0] ^= kModeFalseColour;
     if (command == fourCharCode("mapg")) ModeMap[1] ^= kModeLogLevels;
+}
+
+// The drawer's axis-lock boxes toggle their lock; the held values stay as they are.
+void drawerLockCommand(uint32_t command) {
+    using platform::fourCharCode;
+    if (command == fourCharCode("lckx")) XYZ_Lock(1);
+    if (command == fourCharCode("lcky")) XYZ_Lock(2);
+    if (command == fourCharCode("lckz")) XYZ_Lock(4);
 }
 
 } // namespace
@@ -315,6 +324,7 @@ int32_t SetUpWindows() {
                                         [](int32_t c) { return uEditTextValidatorFunction(c) != 0; });
         platform::setWindowHandler(WinDrawer, [](platform::WindowRef, const platform::WindowEvent &e) {
             if (e.kind == platform::WindowEventKind::Command) {
+                drawerLockCommand(e.command);
                 drawerModeCommand(e.command);
                 if ((View & kViewResult) && e.command >> 8 == (platform::fourCharCode("map ") >> 8))
                     DrawView(View, 1);

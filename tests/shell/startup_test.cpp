@@ -8,6 +8,7 @@
 
 #include "calc/resultgrids.h"
 #include "exchange/pict.h"
+#include "input/drawer.h"
 #include "input/selection.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
@@ -20,6 +21,7 @@
 #include "shell/mainwindow.h"
 #include "results/modemap.h"
 #include "support/prefs.h"
+#include "support/units.h"
 #include "view/view.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,74 @@ TEST_F(DesktopTest, KeysInTheDrawersFields) {
     EXPECT_EQ(platform::controlText(WinDrawer, x), "12.5");
     platform::inject::keyInField("Drawer", platform::controlID("drwr", 2), 27);
     EXPECT_EQ(nextCode(), kEventCancel);
+}
+
+// X, Y and Z toggle their lock and hold the axis at the drawer's value; N and Esc in the main window
+// clear every lock; the boxes show the locks. Esc in a drawer field leaves the locks alone.
+TEST_F(DesktopTest, AxisLockKeys) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_EQ(unit2cm, 1.0f);
+    ToggleDrawer();
+    drain();
+    const auto box = [](int32_t n) {
+        return platform::controlValue(WinDrawer, platform::controlID("drwr", n));
+    };
+    platform::setControlText(WinDrawer, platform::controlID("drwr", 1), "150");
+    platform::setControlText(WinDrawer, platform::controlID("drwr", 2), "-20,5");
+    platform::setControlText(WinDrawer, platform::controlID("drwr", 3), "300");
+    struct Step {
+        int32_t character;
+        int32_t locks; // XYZLock after the key
+    };
+    const Step steps[] = {{'x', 1}, {'Y', 3}, {'X', 2}, {'z', 6}, {'n', 0}, {'Z', 4}, {'y', 6}, {'N', 0}};
+    for (const Step &s : steps) {
+        platform::inject::key(s.character);
+        platform::inject::key(13); // Return: the pump has taken the key before it
+        EXPECT_EQ(nextCode(), kEventFinish) << char(s.character);
+        EXPECT_EQ(XYZLock, s.locks) << char(s.character);
+        EXPECT_EQ(box(11), (s.locks & 1) ? 1 : 0) << char(s.character);
+        EXPECT_EQ(box(12), (s.locks & 2) ? 1 : 0) << char(s.character);
+        EXPECT_EQ(box(13), (s.locks & 4) ? 1 : 0) << char(s.character);
+    }
+    EXPECT_FLOAT_EQ(XYZfix[0], 150.0f);
+    EXPECT_FLOAT_EQ(XYZfix[1], -20.5f);
+    EXPECT_FLOAT_EQ(XYZfix[2], 300.0f);
+
+    EXPECT_EQ(KeyCommand('x'), kEventNothing);
+    EXPECT_EQ(KeyCommand('z'), kEventNothing);
+    platform::inject::keyInField("Drawer", platform::controlID("drwr", 2), 27);
+    EXPECT_EQ(nextCode(), kEventCancel);
+    EXPECT_EQ(XYZLock, 5) << "Esc in a drawer field";
+    platform::inject::key(27);
+    EXPECT_EQ(nextCode(), kEventCancel);
+    EXPECT_EQ(XYZLock, 0);
+    EXPECT_EQ(box(11) + box(12) + box(13), 0);
+}
+
+// A click on a lock box toggles that lock and leaves the held values as they were.
+TEST_F(DesktopTest, AxisLockBoxes) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ToggleDrawer();
+    drain();
+    XYZfix[1] = 42.0f;
+    platform::setControlText(WinDrawer, platform::controlID("drwr", 2), "7");
+    platform::inject::press("Drawer", platform::controlID("drwr", 12));
+    drain();
+    EXPECT_EQ(XYZLock, 2);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 12)), 1);
+    EXPECT_FLOAT_EQ(XYZfix[1], 42.0f);
+    platform::inject::press("Drawer", platform::controlID("drwr", 13));
+    platform::inject::press("Drawer", platform::controlID("drwr", 12));
+    drain();
+    EXPECT_EQ(XYZLock, 4);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 12)), 0);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 13)), 1);
+    platform::inject::key(27);
+    EXPECT_EQ(nextCode(), kEventCancel);
+    EXPECT_EQ(XYZLock, 0);
+    EXPECT_EQ(platform::controlValue(WinDrawer, platform::controlID("drwr", 13)), 0);
 }
 
 // At least one of the three result modes stays on.
