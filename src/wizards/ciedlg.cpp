@@ -131,7 +131,7 @@ int32_t colourCommand(WindowRef w, int slot, ControlID popup, ControlID swatch) 
 // 'tabl': the utilisation-factor table of type A into a file the user chooses.
 void writeTable() {
     std::string path;
-    if (NavExport(&path) != 1 || CIE_TableWrite(path, tSor[0], &CIE_pcal[0]) != noErr) SysBeep();
+    if (Nav_CIEtableSave(&path) != 1 || CIE_TableWrite(path, tSor[0], &CIE_pcal[0]) != noErr) SysBeep();
 }
 
 // OK: the room checked whole before the room globals change; a refused field keeps the dialog

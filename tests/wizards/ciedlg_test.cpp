@@ -161,8 +161,8 @@ TEST_F(CIEDlgTest, CancelKeepsTheProject) {
 
 TEST_F(CIEDlgTest, TheTableGoesToTheFileChosen) {
     const std::string path = (catalogue->folder() / "table.txt").string();
-    NavTest_QueueExport(path, platform::fourCharCode("TEXT"));
-    NavTest_QueueExport("", 0); // the second time the user cancels: a beep
+    NavTest_Queue("Nav_CIEtableSave", path);
+    NavTest_Queue("Nav_CIEtableSave", ""); // the second time the user cancels: a beep
     platform::inject::press(kWindow, controlID("tabl", 1));
     platform::inject::press(kWindow, controlID("tabl", 1));
     platform::inject::command(kWindow, platform::kCommandCancel);
@@ -172,6 +172,8 @@ TEST_F(CIEDlgTest, TheTableGoesToTheFileChosen) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 15);
     EXPECT_EQ(text.rfind("Luminaire:DOWN ONE\r", 0), 0u);
     EXPECT_EQ(BeepCount(), 1);
+    EXPECT_EQ(NavTest_Asked(), (std::vector<std::string>{"Nav_CIEtableSave", "Nav_CIEtableSave"}));
+    EXPECT_EQ(NavTest_LastProposedName(), "table.txt");
 }
 
 } // namespace
