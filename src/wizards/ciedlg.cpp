@@ -38,6 +38,8 @@ const ControlID kCount = controlID("nsor", 6);
 const ControlID kPower = controlID("wsor", 6);
 const ControlID kCatName = controlID("catn", 7);
 const ControlID kList = controlID("list", 8);
+const ControlID kPolar = controlID("cied", 41);
+const ControlID kPicture = controlID("cied", 42);
 const ControlID kLength = controlID("leng", 9);
 const ControlID kWidth = controlID("widt", 10);
 const ControlID kHeight = controlID("htot", 11);
@@ -99,6 +101,8 @@ void listNotify(WindowRef w, ControlID, int32_t item, platform::ListMessage m) {
         SorgToSorg(&tSor[0], &tSor[1], kSorgAll);
         RoomSor[1] = RoomSor[0];
     }
+    platform::invalidateControl(w, kPolar);
+    platform::invalidateControl(w, kPicture);
     CIE_dlg_Update(w);
 }
 
@@ -284,6 +288,8 @@ int32_t CIE_dlg(const char *catalogue) {
     };
     dialog.views = {
         {kFloorSwatch, swatch(kFloor)}, {kWallSwatch, swatch(kWalls)}, {kCeilingSwatch, swatch(kCeiling)}};
+    for (auto &view : DlgLuminairePreviews(&tSor[0], kPolar, kPicture))
+        dialog.views.push_back(std::move(view));
     dialog.focus = kLength;
     dialog.list = true;
     const int32_t exit = DlgRun(dialog);

@@ -29,6 +29,8 @@ using platform::ControlID;
 constexpr const char *kWindow = "CIE";
 const ControlID kCount = controlID("nsor", 6);
 const ControlID kList = controlID("list", 8);
+const ControlID kPolar = controlID("cied", 41);
+const ControlID kPicture = controlID("cied", 42);
 const ControlID kHeight = controlID("htot", 11);
 const ControlID kWall = controlID("hwal", 12);
 const ControlID kMount = controlID("hsor", 13);
@@ -148,6 +150,21 @@ TEST_F(CIEDlgTest, RefusedValuesKeepTheDialogOpenAndChangeNothing) {
         EXPECT_FLOAT_EQ(RoomDim.z, 300) << c.typed;
         EXPECT_EQ(RoomShape, 0) << c.typed;
     }
+}
+
+TEST_F(CIEDlgTest, ThePreviewsShowTypeA) {
+    PreviewLook polar, picture;
+    platform::inject::selectItem(kWindow, kList, 2);
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        polar.take(w, kPolar);
+        picture.take(w, kPicture);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    ASSERT_TRUE(polar.isView);
+    EXPECT_EQ(polar.drawn, polar.polarOfRow("room.srg", 2));
+    EXPECT_NE(polar.drawn, polar.polarOfRow("room.srg", 0));
+    EXPECT_TRUE(picture.isView);
 }
 
 TEST_F(CIEDlgTest, CancelKeepsTheProject) {
