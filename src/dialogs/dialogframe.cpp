@@ -6,6 +6,7 @@
 #include "dialogs/listdb.h"
 #include "input/selection.h"
 #include "input/visibility.h"
+#include "photometry/sorgpreview.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -77,6 +78,17 @@ void DialogFrame_Reset() {
 }
 
 // ---- running a dialog ----
+
+std::vector<std::pair<platform::ControlID, platform::DrawHandler>>
+DlgLuminairePreviews(const SORG *s, platform::ControlID polar, platform::ControlID picture) {
+    return {{polar,
+             [s](platform::Canvas &c, const Rect &b) {
+                 Sorg_PhotometryDraw(s, c, b.left, b.top, b.right - b.left, b.bottom - b.top);
+             }},
+            {picture, [s](platform::Canvas &c, const Rect &b) {
+                 Sorg_PictDraw(s, c, b.left, b.top, b.right - b.left, b.bottom - b.top);
+             }}};
+}
 
 int32_t DlgRun(const DialogSpec &dialog) {
     dlg_Exit = 2; // a dialog that cannot be made ends as cancelled

@@ -97,6 +97,12 @@ struct DialogSpec {
     bool list = false;
 };
 
+// The two luminaire previews of a dialog: the polar candela diagram of *s in view polar and its
+// picture in view picture, each drawn into the view's bounds; s is read at every drawing, so a
+// dialog invalidates the views when the luminaire changes.
+std::vector<std::pair<platform::ControlID, platform::DrawHandler>>
+DlgLuminairePreviews(const SORG *s, platform::ControlID polar, platform::ControlID picture);
+
 // Runs a dialog: dlg_Exit = 2; creates the window (a window or view that cannot be made ends the
 // dialog as cancelled, silently); installs the handler and the drawing views; places the window
 // at its remembered rectangle, or at the alert position when never placed; fills it; shows it

@@ -13,7 +13,6 @@
 #include "input/visibility.h"
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
-#include "photometry/sorgpreview.h"
 #include "platform/canvas.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
@@ -392,15 +391,9 @@ int32_t SorgDlg() {
         {kGroupSwatch,
          [](platform::Canvas &c, const Rect &b) { DlgDrawColourSwatch(c, b, tSorg.Bc1, false); }},
         {kLampSwatch, drawLampColour},
-        {kPolar,
-         [](platform::Canvas &c, const Rect &b) {
-             Sorg_PhotometryDraw(&tSorg, c, b.left, b.top, b.right - b.left, b.bottom - b.top);
-         }},
-        {kPicture,
-         [](platform::Canvas &c, const Rect &b) {
-             Sorg_PictDraw(&tSorg, c, b.left, b.top, b.right - b.left, b.bottom - b.top);
-         }},
     };
+    for (auto &view : DlgLuminairePreviews(&tSorg, kPolar, kPicture))
+        dialog.views.push_back(std::move(view));
     const int32_t exitCode = DlgRun(dialog);
 
     // Visibility is refreshed after a rebuild, and after a template edit while the active layer

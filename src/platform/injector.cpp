@@ -9,13 +9,14 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::inject {
 
 namespace {
 
-enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape, Main, KeyInField };
+enum class Action { Type, Choose, Press, Command, SelectItem, CloseBox, Escape, Main, KeyInField, Look };
 
 // The name main-window steps carry.
 constexpr const char *kMainWindowName = "MainWindow";
@@ -27,9 +28,10 @@ struct Step {
     int32_t value = 0;
     std::string text;
     uint32_t code = 0;
-    MainEvent event{};       // Main
-    std::vector<Point> drag{}; // Main: where a held button moves the mouse after the press
-    bool moveOnly = false;   // Main: the mouse moves, no event
+    MainEvent event{};                     // Main
+    std::vector<Point> drag{};             // Main: where a held button moves the mouse after the press
+    bool moveOnly = false;                 // Main: the mouse moves, no event
+    std::function<void(WindowRef)> look{}; // Look
 };
 
 // The mouse as the steps left it.
@@ -108,6 +110,9 @@ void apply(const Step &s, WindowRef w) {
     case Action::KeyInField:
         sendKey(w, s.control, s.value);
         break;
+    case Action::Look:
+        if (s.look) s.look(w);
+        break;
     }
 }
 
@@ -145,6 +150,12 @@ void closeBox(const char *window) {
 
 void escape(const char *window) {
     push(Step{Action::Escape, window, ControlID{}, 0, {}, 0});
+}
+
+void look(const char *window, std::function<void(WindowRef)> look) {
+    Step s{Action::Look, window, ControlID{}, 0, {}, 0};
+    s.look = std::move(look);
+    push(std::move(s));
 }
 
 void keyInField(const char *window, ControlID c, int32_t character) {

@@ -9,6 +9,7 @@
 #include "platform/windows.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform::inject {
@@ -27,6 +28,9 @@ void selectItem(const char *window, ControlID c, int32_t item, bool doubleClick 
 void closeBox(const char *window);
 // Presses Esc in the window.
 void escape(const char *window);
+// Hands the open window to look, as a person looks at it between two steps (a test reads what a
+// view draws or what a control shows at that point of the dialog).
+void look(const char *window, std::function<void(WindowRef)> look);
 
 // The main window (applied once it exists; each event is stamped with the time it is applied, so
 // steps queued together fall within the double-click time):

@@ -47,6 +47,8 @@ const ControlID kAgent = controlID("agnt", 27);
 const ControlID kCustomer = controlID("cust", 31);
 const ControlID kReference = controlID("refr", 45);
 const ControlID kList = controlID("list", 8);
+const ControlID kPolar = controlID("area", 41);
+const ControlID kPicture = controlID("area", 42);
 const ControlID kCatName = controlID("catn", 7);
 
 // What a field of no estimate shows.
@@ -86,6 +88,8 @@ void listNotify(WindowRef w, ControlID, int32_t item, platform::ListMessage) {
     }
     ListDB_active = ADEF.sorgN = item;
     setPref("A_sorgn", std::to_string(ADEF.sorgN));
+    platform::invalidateControl(w, kPolar);
+    platform::invalidateControl(w, kPicture);
     AREAdlg_Update(w);
 }
 
@@ -229,6 +233,8 @@ int32_t AREAdlg(const char *catalogue) {
     dialog.fill = fill;
     dialog.views = {
         {kSwatch, [](platform::Canvas &cv, const Rect &b) { DlgDrawColourSwatch(cv, b, ADEF.color, true); }}};
+    for (auto &view : DlgLuminairePreviews(&tSor[0], kPolar, kPicture))
+        dialog.views.push_back(std::move(view));
     dialog.focus = kLength;
     dialog.list = true;
     const int32_t exit = DlgRun(dialog);

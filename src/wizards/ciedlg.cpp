@@ -38,6 +38,8 @@ const ControlID kCount = controlID("nsor", 6);
 const ControlID kPower = controlID("wsor", 6);
 const ControlID kCatName = controlID("catn", 7);
 const ControlID kList = controlID("list", 8);
+const ControlID kPolar = controlID("cied", 41);
+const ControlID kPicture = controlID("cied", 42);
 const ControlID kLength = controlID("leng", 9);
 const ControlID kWidth = controlID("widt", 10);
 const ControlID kHeight = controlID("htot", 11);
@@ -99,6 +101,8 @@ void listNotify(WindowRef w, ControlID, int32_t item, platform::ListMessage m) {
         SorgToSorg(&tSor[0], &tSor[1], kSorgAll);
         RoomSor[1] = RoomSor[0];
     }
+    platform::invalidateControl(w, kPolar);
+    platform::invalidateControl(w, kPicture);
     CIE_dlg_Update(w);
 }
 
@@ -131,7 +135,7 @@ int32_t colourCommand(WindowRef w, int slot, ControlID popup, ControlID swatch) 
 // 'tabl': the utilisation-factor table of type A into a file the user chooses.
 void writeTable() {
     std::string path;
-    if (NavExport(&path) != 1 || CIE_TableWrite(path, tSor[0], &CIE_pcal[0]) != noErr) SysBeep();
+    if (Nav_CIEtableSave(&path) != 1 || CIE_TableWrite(path, tSor[0], &CIE_pcal[0]) != noErr) SysBeep();
 }
 
 // OK: the room checked whole before the room globals change; a refused field keeps the dialog
@@ -284,6 +288,8 @@ int32_t CIE_dlg(const char *catalogue) {
     };
     dialog.views = {
         {kFloorSwatch, swatch(kFloor)}, {kWallSwatch, swatch(kWalls)}, {kCeilingSwatch, swatch(kCeiling)}};
+    for (auto &view : DlgLuminairePreviews(&tSor[0], kPolar, kPicture))
+        dialog.views.push_back(std::move(view));
     dialog.focus = kLength;
     dialog.list = true;
     const int32_t exit = DlgRun(dialog);

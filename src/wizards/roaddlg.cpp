@@ -54,6 +54,8 @@ const ControlID kCustomer = controlID("cust", 23);
 const ControlID kReference = controlID("refr", 24);
 const ControlID kQ0 = controlID("qoet", 25);
 const ControlID kList = controlID("list", 13);
+const ControlID kPolar = controlID("road", 17);
+const ControlID kPicture = controlID("road", 18);
 
 constexpr uint32_t kCommandSweep = platform::fourCharCode("optm");
 // Exit code of the dialog when the sweep is to run.
@@ -161,6 +163,8 @@ void showList(WindowRef w) {
                 }
                 ListDB_active = item;
                 RDEF.catRow = item - 1;
+                platform::invalidateControl(win, kPolar);
+                platform::invalidateControl(win, kPicture);
             }
             if (m == platform::ListMessage::DoubleClick && item <= static_cast<int32_t>(sizeof chosen)) {
                 chosen[item - 1] = chosen[item - 1] != 0 ? 0 : 1;
@@ -345,6 +349,7 @@ int32_t RoadDlg() {
     dialog.windowName = "ROAD";
     dialog.handler = RoadDlg_EventHandle;
     dialog.fill = RoadDlg_Fill;
+    dialog.views = DlgLuminairePreviews(&tSorg, kPolar, kPicture);
     dialog.focus = kLaneWidth;
     dialog.list = true;
     const int32_t exit = DlgRun(dialog);

@@ -92,7 +92,7 @@ void setFilter(WindowRef w, bool on) {
 
 void exportList() {
     std::string path;
-    if (NavExport(&path) != 1) return;
+    if (Nav_RoadOptimExpo(&path) != noErr) return;
     if (RoadOptim_Export(path, records(), roptCamr) != noErr) SysBeep();
 }
 

@@ -30,6 +30,8 @@ const ControlID kGrid = controlID("grid", 37);
 const ControlID kRows = controlID("nrow", 15);
 const ControlID kCount = controlID("nsor", 6);
 const ControlID kList = controlID("list", 8);
+const ControlID kPolar = controlID("area", 41);
+const ControlID kPicture = controlID("area", 42);
 
 class AreaDlgTest : public ModelTest {
 protected:
@@ -127,6 +129,21 @@ TEST_F(AreaDlgTest, TheLuminaireChosenInTheListIsPlaced) {
         EXPECT_FALSE(PtWd[static_cast<std::size_t>(i)].z == 0 &&
                      std::fabs(PtWd[static_cast<std::size_t>(i)].x) == 2000)
             << i;
+}
+
+TEST_F(AreaDlgTest, ThePreviewsShowTheLuminaireChosen) {
+    PreviewLook polar, picture;
+    platform::inject::selectItem(kWindow, kList, 2);
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        polar.take(w, kPolar);
+        picture.take(w, kPicture);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    ASSERT_TRUE(polar.isView);
+    EXPECT_EQ(polar.drawn, polar.polarOfRow("area.srg", 2));
+    EXPECT_NE(polar.drawn, polar.polarOfRow("area.srg", 0));
+    EXPECT_TRUE(picture.isView); // the luminaire has no picture: nothing drawn
 }
 
 TEST_F(AreaDlgTest, RefusedValuesKeepTheDialogOpenOnTheirField) {

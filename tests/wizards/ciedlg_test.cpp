@@ -29,6 +29,8 @@ using platform::ControlID;
 constexpr const char *kWindow = "CIE";
 const ControlID kCount = controlID("nsor", 6);
 const ControlID kList = controlID("list", 8);
+const ControlID kPolar = controlID("cied", 41);
+const ControlID kPicture = controlID("cied", 42);
 const ControlID kHeight = controlID("htot", 11);
 const ControlID kWall = controlID("hwal", 12);
 const ControlID kMount = controlID("hsor", 13);
@@ -150,6 +152,21 @@ TEST_F(CIEDlgTest, RefusedValuesKeepTheDialogOpenAndChangeNothing) {
     }
 }
 
+TEST_F(CIEDlgTest, ThePreviewsShowTypeA) {
+    PreviewLook polar, picture;
+    platform::inject::selectItem(kWindow, kList, 2);
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        polar.take(w, kPolar);
+        picture.take(w, kPicture);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    ASSERT_TRUE(polar.isView);
+    EXPECT_EQ(polar.drawn, polar.polarOfRow("room.srg", 2));
+    EXPECT_NE(polar.drawn, polar.polarOfRow("room.srg", 0));
+    EXPECT_TRUE(picture.isView);
+}
+
 TEST_F(CIEDlgTest, CancelKeepsTheProject) {
     ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
     platform::inject::type(kWindow, kHeight, "900");
@@ -161,8 +178,8 @@ TEST_F(CIEDlgTest, CancelKeepsTheProject) {
 
 TEST_F(CIEDlgTest, TheTableGoesToTheFileChosen) {
     const std::string path = (catalogue->folder() / "table.txt").string();
-    NavTest_QueueExport(path, platform::fourCharCode("TEXT"));
-    NavTest_QueueExport("", 0); // the second time the user cancels: a beep
+    NavTest_Queue("Nav_CIEtableSave", path);
+    NavTest_Queue("Nav_CIEtableSave", ""); // the second time the user cancels: a beep
     platform::inject::press(kWindow, controlID("tabl", 1));
     platform::inject::press(kWindow, controlID("tabl", 1));
     platform::inject::command(kWindow, platform::kCommandCancel);
@@ -172,6 +189,8 @@ TEST_F(CIEDlgTest, TheTableGoesToTheFileChosen) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 15);
     EXPECT_EQ(text.rfind("Luminaire:DOWN ONE\r", 0), 0u);
     EXPECT_EQ(BeepCount(), 1);
+    EXPECT_EQ(NavTest_Asked(), (std::vector<std::string>{"Nav_CIEtableSave", "Nav_CIEtableSave"}));
+    EXPECT_EQ(NavTest_LastProposedName(), "table.txt");
 }
 
 } // namespace

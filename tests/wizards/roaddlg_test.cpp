@@ -197,4 +197,28 @@ TEST_F(RoadDlgTest, DoubleClicksChooseTheLuminairesOfTheSweep) {
     EXPECT_STREQ(Sorg[1].model, "POLE TWO");
 }
 
+TEST_F(RoadDlgTest, ThePreviewsFollowTheLuminaireClicked) {
+    WizardCatalogue catalogue("road.srg", {"POLE ONE", "POLE TWO"});
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+    std::strcpy(Sorg[0].CATname, "road.srg");
+    const ControlID list = controlID("list", 13);
+    const ControlID polarView = controlID("road", 17);
+    const ControlID pictureView = controlID("road", 18);
+    // At opening the template luminaire (its table all zero), after the click row 2.
+    PreviewLook before, after, picture;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) { before.take(w, polarView); });
+    platform::inject::selectItem(kWindow, list, 2);
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        after.take(w, polarView);
+        picture.take(w, pictureView);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(RoadDlg(), 2);
+    ASSERT_TRUE(after.isView);
+    EXPECT_NE(before.drawn, after.drawn);
+    EXPECT_EQ(after.drawn, after.polarOfRow("road.srg", 2));
+    EXPECT_TRUE(picture.isView);
+}
+
 } // namespace

@@ -195,7 +195,7 @@ TEST_F(SweepListTest, PowerPerKilometreOfEachLayout) {
 TEST_F(SweepListTest, TheListIsExportedToTheFileChosen) {
     TestDir dir("sweeplist");
     const std::string path = (dir.path() / "sweep.txt").string();
-    NavTest_QueueExport(path, fourCharCode("TEXT"));
+    NavTest_Queue("Nav_RoadOptimExpo", path);
     platform::inject::press(kList, controlID("expo", 1));
     platform::inject::closeBox(kList);
     EXPECT_EQ(RoadOptim_Dialog(hooks), 0);
@@ -204,6 +204,7 @@ TEST_F(SweepListTest, TheListIsExportedToTheFileChosen) {
     EXPECT_EQ(text.rfind("n.\tcat.\tSource\tkW/km", 0), 0u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 3);
     EXPECT_NE(text.find("\r1\t0\tROAD LUMINAIRE\t5.10\t30.00\t10.00"), std::string::npos);
+    EXPECT_EQ(NavTest_Asked(), std::vector<std::string>{"Nav_RoadOptimExpo"});
 }
 
 TEST_F(SweepListTest, TheRoadDialogsButtonRunsTheSweep) {

@@ -6,6 +6,9 @@
 #include "shell/appinfo.h"
 #include "photometry/catalogue.h"
 #include "photometry/sorg.h"
+#include "photometry/sorgpreview.h"
+#include "platform/canvas.h"
+#include "platform/windows.h"
 #include "support/prefs.h"
 
 #include "../support/test_tempdir.h"
@@ -70,4 +73,34 @@ private:
     std::unique_ptr<TestDir> dir_;
     char savedMain_[sizeof MainDirC]{}, savedSorg_[sizeof SorgDirC]{};
     bool ok_ = false;
+};
+
+// What a drawing view of an open dialog draws into its bounds (empty when it is no drawing view),
+// and the polar diagram of catalogue row `row` (1-based; 0 a luminaire without photometry) drawn
+// into the same bounds, so that a test can tell which luminaire the view shows.
+struct PreviewLook {
+    std::string drawn;
+    Rect bounds{0, 0, 0, 0};
+    bool isView = false;
+    void take(platform::WindowRef w, platform::ControlID c) {
+        bounds = platform::controlBounds(w, c);
+        platform::DisplayList list(Rect{0, 0, static_cast<int16_t>(bounds.bottom - bounds.top),
+                                        static_cast<int16_t>(bounds.right - bounds.left)});
+        isView = platform::drawControlInto(w, c, list);
+        drawn = list.dump();
+    }
+    std::string polarOfRow(const char *catalogue, int32_t row) const {
+        SORG r{};
+        if (Sorg_Init(&r) != 1) return {};
+        if (row > 0 && Sorg_Load(catalogue, row - 1, &r) != noErr) {
+            Sorg_Flush(&r);
+            return {};
+        }
+        const double w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+        platform::DisplayList list(Rect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)});
+        if (row == 0) Sorg_Flush(&r); // no candela table: the background only
+        Sorg_PhotometryDraw(&r, list, 0, 0, w, h);
+        Sorg_Flush(&r);
+        return list.dump();
+    }
 };
