@@ -41,11 +41,10 @@ Rect box(int left, int top, int right, int bottom) {
 void draw(RasterCanvas &c, int32_t type) {
     switch (type) {
     case kObjtTable:
-        poly(c, {{8, 3}, {8, 21}, {21, 8}, {3, 8}}); // top in perspective
-        line(c, 4, 9, 4, 20);
-        line(c, 20, 9, 20, 20);
-        line(c, 9, 9, 9, 16);
-        line(c, 15, 9, 15, 16);
+        poly(c, {{3, 9}, {9, 4}, {21, 4}, {15, 9}, {3, 9}}); // the top in perspective
+        line(c, 3, 9, 3, 20);                                // the legs
+        line(c, 15, 9, 15, 20);
+        line(c, 21, 4, 21, 15);
         break;
     case kObjtChair:
         line(c, 7, 3, 7, 20);    // back and rear leg

@@ -60,6 +60,7 @@ const ControlID kQ0 = controlID("qoet", 25);
 const ControlID kList = controlID("list", 13);
 const ControlID kPolar = controlID("road", 17);
 const ControlID kPicture = controlID("road", 18);
+const ControlID kLayoutView = controlID("road", 19);
 
 // The q0 table entry a typed q0 is kept in.
 constexpr int kTypedQoEntry = 2;
@@ -300,6 +301,93 @@ bool prepareLuminaire() {
 
 } // namespace
 
+void RoadDlg_DrawHVRoad(platform::Canvas &c, const Rect &bounds) {
+    const double w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    if (w < 20 || h < 20) return;
+    const bool median = RDEF.layout == 4;
+    // Across the view: a side band, the carriageway (two with the median between them), a side
+    // band; the road runs from left to right.
+    const int lanes = std::clamp(RDEF.laneN, 1, 6);
+    const double band = h * 0.18, road = h - 2 * band;
+    const double top = bounds.top + band, bottom = top + road, middle = top + road / 2;
+    const double medianHalf = median ? road * 0.08 : 0;
+    c.save();
+    c.setFillColor(platform::FColor{0.80f, 0.88f, 0.76f, 1}); // verges
+    c.beginPath();
+    c.addRect(bounds.left, bounds.top, w, h);
+    c.fillPath();
+    c.setFillColor(platform::FColor{0.45f, 0.45f, 0.47f, 1}); // carriageway
+    c.beginPath();
+    c.addRect(bounds.left, top, w, road);
+    c.fillPath();
+    if (median) {
+        c.setFillColor(platform::FColor{0.80f, 0.88f, 0.76f, 1});
+        c.beginPath();
+        c.addRect(bounds.left, middle - medianHalf, w, 2 * medianHalf);
+        c.fillPath();
+    }
+    // Lane lines, dashed, within each carriageway.
+    c.setStrokeColor(platform::FColor{1, 1, 1, 1});
+    c.setLineWidth(1);
+    c.setLineDash({6, 5});
+    const auto laneLines = [&](double from, double to) {
+        for (int k = 1; k < lanes; ++k) {
+            const double y = from + (to - from) * k / lanes;
+            c.beginPath();
+            c.pathMoveTo(bounds.left, y);
+            c.pathLineTo(bounds.right, y);
+            c.strokePath();
+        }
+    };
+    if (median) {
+        laneLines(top, middle - medianHalf);
+        laneLines(middle + medianHalf, bottom);
+    } else {
+        laneLines(top, bottom);
+    }
+    c.setLineDash({});
+    // A pole at (x, pole) with its arm reaching towards the carriageway by `arm`, the luminaire at
+    // the arm's end.
+    const double spacing = w / 3, arm = road * 0.12, lamp = std::max(3.0, h * 0.05);
+    c.setStrokeColor(platform::FColor{0.1f, 0.1f, 0.1f, 1});
+    c.foreColor(RGBColor{0xFFFF, 0xD999, 0x3333});
+    const auto luminaire = [&](double x, double pole, double reach) {
+        c.setLineWidth(1.5);
+        c.beginPath();
+        c.pathMoveTo(x, pole);
+        c.pathLineTo(x, pole + reach);
+        c.strokePath();
+        const Rect r{static_cast<int16_t>(pole + reach - lamp / 2), static_cast<int16_t>(x - lamp / 2),
+                     static_cast<int16_t>(pole + reach + lamp / 2), static_cast<int16_t>(x + lamp / 2)};
+        c.paintOval(r);
+    };
+    const double upper = top - band * 0.3, lower = bottom + band * 0.3;
+    for (int k = 0; k < 3; ++k) {
+        const double x = bounds.left + spacing * (k + 0.5);
+        switch (RDEF.layout) {
+        case 1:
+            luminaire(x, lower, -arm);
+            break;
+        case 2: // staggered: the sides alternate, half a spacing apart
+            luminaire(x, upper, arm);
+            luminaire(x + spacing / 2 < bounds.right ? x + spacing / 2 : x - spacing / 2, lower, -arm);
+            break;
+        case 3:
+            luminaire(x, upper, arm);
+            luminaire(x, lower, -arm);
+            break;
+        case 4: // both arms of a pole on the median
+            luminaire(x, middle, -medianHalf - arm);
+            luminaire(x, middle, medianHalf + arm);
+            break;
+        default:
+            luminaire(x, upper, arm);
+            break;
+        }
+    }
+    c.restore();
+}
+
 void RoadDlg_Fill(WindowRef w) {
     showPopup(w, kLayout, RDEF.layout + 1);
     showPopup(w, kStandard, RDEF.standard + 1);
@@ -326,6 +414,7 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     const uint32_t c = e.command;
     if (c == platform::fourCharCode("disp")) {
         RDEF.layout = popupItem(w, kLayout) - 1;
+        platform::invalidateControl(w, kLayoutView);
         return noErr;
     }
     if (c == platform::fourCharCode("user")) {
@@ -363,6 +452,7 @@ int32_t RoadDlg() {
     dialog.handler = RoadDlg_EventHandle;
     dialog.fill = RoadDlg_Fill;
     dialog.views = DlgLuminairePreviews(&tSorg, kPolar, kPicture);
+    dialog.views.emplace_back(kLayoutView, RoadDlg_DrawHVRoad);
     dialog.focus = kLaneWidth;
     dialog.list = true;
     const int32_t exit = DlgRun(dialog);

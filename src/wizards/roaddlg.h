@@ -8,6 +8,7 @@
 // one picked is built (one undo step back to the empty project).
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/windows.h"
 
 #include <cstdint>
@@ -18,6 +19,11 @@ int32_t RoadDlg();
 
 // The dialog's event handler (commands and the close box).
 int32_t RoadDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &e);
+
+// The plan of the luminaire layout RDEF.layout into bounds (the view 'road' 19): the carriageway
+// with its lanes, the side bands and the luminaires on their arms: one row on either side,
+// staggered, opposite pairs or a row on the central median.
+void RoadDlg_DrawHVRoad(platform::Canvas &c, const Rect &bounds);
 
 // Fills the controls of an open "ROAD" window from RDEF, the q0 and the project texts.
 void RoadDlg_Fill(platform::WindowRef w);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,37 @@ TEST_F(RoadDlgTest, TheRowsSelectedAreTheLuminairesOfTheSweep) {
     });
     platform::inject::command(kWindow, platform::kCommandCancel);
     EXPECT_EQ(RoadDlg(), 2);
+}
+
+// The plan of each layout: one row of luminaires on either side, or two rows (staggered, opposite
+// or on the median), each layout drawn its own way; the dialog shows the one chosen.
+TEST_F(RoadDlgTest, TheLayoutViewDrawsTheLayoutChosen) {
+    const int lamps[] = {3, 3, 6, 6, 6};
+    std::vector<std::string> drawn;
+    for (int layout = 0; layout < 5; ++layout) {
+        RDEF.layout = layout;
+        platform::DisplayList list(Rect{0, 0, 120, 180});
+        RoadDlg_DrawHVRoad(list, Rect{0, 0, 120, 180});
+        const auto n = std::count_if(list.ops().begin(), list.ops().end(), [](const platform::DrawOp &op) {
+            return op.kind == platform::OpKind::PaintOval;
+        });
+        EXPECT_EQ(n, lamps[layout]) << layout;
+        for (const std::string &other : drawn)
+            EXPECT_NE(list.dump(), other) << layout;
+        drawn.push_back(list.dump());
+    }
+    RDEF.layout = 0;
+    std::string shown;
+    platform::inject::choose(kWindow, controlID("disp", 11), 4); // opposite pairs
+    platform::inject::look(kWindow, [&shown](platform::WindowRef w) {
+        platform::DisplayList list(Rect{0, 0, 120, 180});
+        EXPECT_TRUE(platform::drawControlInto(w, controlID("road", 19), list));
+        shown = list.dump();
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(RoadDlg(), 2);
+    EXPECT_EQ(RDEF.layout, 3);
+    EXPECT_FALSE(shown.empty());
 }
 
 TEST_F(RoadDlgTest, AnotherCatalogueIsListed) {
