@@ -1,4 +1,4 @@
-// Lists of several selected items and the width limits of list columns.
+// Lists of several selected items, items shown inactive, and the width limits of list columns.
 #include "platform/listselection.h"
 
 #include "platform/windows_internal.h"
@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QVariant>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 
@@ -38,7 +40,51 @@ std::unordered_map<int32_t, int> rowsOfItems(WindowRef w, ControlID c, int rows)
     return rowOf;
 }
 
+// Paints the items its owner calls inactive as a disabled item is painted. It asks through the
+// window's filter, which outlives the window record a little (the record is then null).
+class ActiveDelegate : public QStyledItemDelegate {
+public:
+    ActiveDelegate(WindowFilter *filter, ControlID c, ListItemActiveCallback active, QObject *parent)
+        : QStyledItemDelegate(parent), filter_(filter), control_(c), active_(std::move(active)) {}
+    bool active(int row) const {
+        return filter_->record == nullptr || !active_ ||
+               active_(listItemAtRow(filter_->record, control_, row + 1));
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (active(index.row())) return;
+        option->state &= ~QStyle::State_Enabled;
+        option->palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+
+private:
+    WindowFilter *filter_;
+    ControlID control_;
+    ListItemActiveCallback active_;
+};
+
 } // namespace
+
+void setListItemActive(WindowRef w, ControlID c, ListItemActiveCallback active) {
+    QAbstractItemView *view = listView(w, c);
+    if (view == nullptr) return;
+    QAbstractItemDelegate *old = view->itemDelegate();
+    view->setItemDelegate(new ActiveDelegate(w->filter, c, std::move(active), view));
+    if (old != nullptr && old->parent() == view) old->deleteLater();
+    view->viewport()->update();
+}
+
+bool listItemActive(WindowRef w, ControlID c, int32_t item) {
+    QAbstractItemView *view = listView(w, c);
+    if (view == nullptr) return false;
+    const auto *delegate = dynamic_cast<const ActiveDelegate *>(view->itemDelegate());
+    if (delegate == nullptr) return true;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        if (listItemAtRow(w, c, row + 1) == item) return delegate->active(row);
+    return false;
+}
 
 void setListMultipleSelection(WindowRef w, ControlID c, bool multiple) {
     if (QAbstractItemView *view = listView(w, c))

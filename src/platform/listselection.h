@@ -1,5 +1,5 @@
-// Lists of the windows (platform/windows.h) with several selected items, and the width limits of
-// their columns.
+// Lists of the windows (platform/windows.h) with several selected items, items shown inactive, and
+// the width limits of their columns.
 #pragma once
 
 #include "platform/windows.h"
@@ -21,6 +21,12 @@ void selectListItems(WindowRef w, ControlID c, const std::vector<int32_t> &items
 // the selection of the person changes, once it has changed. Set it again after setListData.
 using ListSelectionCallback = std::function<void(WindowRef, int32_t current)>;
 void setListSelectionChanged(WindowRef w, ControlID c, ListSelectionCallback changed);
+// Shows the items for which active answers false greyed out (inactive); they can still be
+// selected. Stays with the list when its data is set up again.
+using ListItemActiveCallback = std::function<bool(int32_t item)>;
+void setListItemActive(WindowRef w, ControlID c, ListItemActiveCallback active);
+// Whether the list shows the item active.
+bool listItemActive(WindowRef w, ControlID c, int32_t item);
 // Keeps the width of a column (from 0) between minimum and maximum pixels: fitted to its contents
 // within them now, and held within them when the person drags its divider.
 void setListColumnWidthLimits(WindowRef w, ControlID c, int32_t column, int32_t minimum, int32_t maximum);

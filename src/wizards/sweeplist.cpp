@@ -142,8 +142,7 @@ int32_t showList(std::vector<RoadOptimRecord> &list, int32_t nCamr) {
 std::string RoadOptim_CellText(const RoadOptimRecord &r, uint32_t p) {
     switch (p) {
     case fourCharCode("nume"):
-        // Rows the filter leaves out: the number in brackets (the list cannot grey a row out).
-        return r.shown != 0 || dlg_Dupl == 0 ? std::to_string(r.index) : "(" + std::to_string(r.index) + ")";
+        return std::to_string(r.index);
     case fourCharCode("ncat"):
         return std::to_string(r.row + 1);
     case fourCharCode("sorg"):
@@ -203,6 +202,11 @@ void RoadOptim_InitDBControl(WindowRef w) {
     for (std::size_t k = 0; k < shown.size(); ++k)
         if (const ColumnWidths *c = widthsOf(shown[k]))
             platform::setListColumnWidthLimits(w, kList, static_cast<int32_t>(k), c->minimum, c->maximum);
+    // Rows the filter leaves out are shown inactive.
+    platform::setListItemActive(w, kList, [](int32_t item) {
+        const RoadOptimRecord *r = recordOf(item);
+        return r == nullptr || r->shown != 0 || dlg_Dupl == 0;
+    });
     platform::setListCompare(w, kList, [](int32_t a, int32_t b, uint32_t property) {
         const RoadOptimRecord *ra = recordOf(a), *rb = recordOf(b);
         return ra != nullptr && rb != nullptr &&

@@ -168,7 +168,8 @@ TEST_F(SweepListTest, CellsSortingAndFilter) {
     platform::setControlText(w, controlID("efti", 7), "20");
     platform::userChoose(w, controlID("filt", 2), 1);
     EXPECT_EQ(records[1].shown, 0);
-    EXPECT_EQ(platform::listCellText(w, kRows, 2, 0), "(2)");
+    EXPECT_FALSE(platform::listItemActive(w, kRows, 2));
+    EXPECT_TRUE(platform::listItemActive(w, kRows, 3));
     EXPECT_TRUE(platform::controlEnabled(w, controlID("kill", 9)));
     EXPECT_FALSE(platform::controlEnabled(w, controlID("efti", 7)));
     platform::sendWindowEvent(w, {platform::WindowEventKind::Command, fourCharCode("kill"), {}});
@@ -177,6 +178,7 @@ TEST_F(SweepListTest, CellsSortingAndFilter) {
     EXPECT_FLOAT_EQ(records[1].dist, 50);
     EXPECT_EQ(platform::listItemCount(w, kRows), 2);
     EXPECT_FALSE(platform::controlEnabled(w, controlID("kill", 9)));
+    EXPECT_TRUE(platform::listItemActive(w, kRows, 2)); // the filter off: every row active
     platform::disposeWindow(w);
     roptDB = nullptr;
 }
