@@ -4,12 +4,14 @@
 #include "calc/resultgrids.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/facedlg.h"
+#include "dialogs/objecticons.h"
 #include "elementi/objt_build.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/undo.h"
+#include "platform/popupicons.h"
 #include "results/cellvalues.h"
 #include "shell/alerts.h"
 #include "shell/menus.h"
@@ -199,6 +201,7 @@ void setUse(WindowRef w, int32_t use) {
 }
 
 void fill(WindowRef w) {
+    platform::setPopupIcons(w, kType, ObjtDlg_TypeIcons(platform::controlMaximum(w, kType)));
     if (tObjt.type > 32766) {
         platform::setControlEnabled(w, kType, false);
     } else {

@@ -11,14 +11,19 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "input/visibility.h"
+#include "persist/servfiles.h"
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
 #include "platform/canvas.h"
+#include "platform/colorpicker.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/layers.h"
 #include "shell/menus.h"
+#include "shell/appinfo.h"
+#include "shell/navdialogs.h"
 #include "support/colour.h"
+#include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/units.h"
@@ -27,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 Point3D symbeamP[3] = {};
@@ -179,6 +185,63 @@ void loadEntry(WindowRef w, int32_t item) {
     Sorg_Flush(&scratch);
 }
 
+// The catalogue list: its names, the active entry selected; a double click loads the entry.
+void showList(WindowRef w) {
+    ListDB_InitControl(w, kList, {platform::fourCharCode("item"), platform::fourCharCode("name")},
+                       SorgCat_DataCallback,
+                       [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
+                           if (m == platform::ListMessage::DoubleClick) loadEntry(win, item);
+                       });
+}
+
+// 'ccat': another catalogue for the list; the working copy's photometry stays as it is.
+void changeCatalogue(WindowRef w) {
+    std::string relative;
+    const LibraryChoice choice = SorgDlg_ChooseCatalogue(&relative);
+    if (choice == LibraryChoice::Ignored) return;
+    if (choice == LibraryChoice::Outside) {
+        SysBeep();
+        return;
+    }
+    CopyTextField(tSorg.CATname, relative.c_str(), sizeof tSorg.CATname);
+    if (SorgCat_CFstrBuild(&tSorg) != noErr) {
+        SysBeep();
+        return;
+    }
+    if (ListDB_items < ListDB_active) ListDB_active = 1;
+    showList(w);
+    DlgSetText(w, kCatalogue, tSorg.CATname);
+    SorgDlg_RememberCatalogue(tSorg.CATname);
+    redrawPreviews(w);
+}
+
+// 'md3d': the body model, by its name relative to the body-model folder (none when the file lies
+// outside it).
+void chooseBodyModel(WindowRef w) {
+    std::string file;
+    if (Nav_getSORGmodel(&file) != 1) return;
+    tSorg.f3Dname[0] = '\0';
+    std::string relative;
+    if (SorgDlg_RelativeToLibrary(file, kDirSorg3D, &relative) == LibraryChoice::Chosen)
+        CopyTextField(tSorg.f3Dname, relative.c_str(), sizeof tSorg.f3Dname);
+    char text[sizeof tSorg.f3Dname + 1] = {};
+    CopyTextField(text, tSorg.f3Dname, sizeof tSorg.f3Dname);
+    DlgSetText(w, kBodyModel, text);
+}
+
+// 'lbcl': a lamp colour of the user's choice, which no colour temperature describes.
+void pickLampColour(WindowRef w) {
+    const RGBColor current{tSorg.Lred, tSorg.Lgreen, tSorg.Lblue};
+    RGBColor picked{};
+    if (!platform::pickColour("", current, &picked)) return;
+    tSorg.Ltcol = 0;
+    tSorg.Lred = picked.red;
+    tSorg.Lgreen = picked.green;
+    tSorg.Lblue = picked.blue;
+    platform::setControlText(w, kKelvin, "-");
+    platform::invalidateControl(w, kLampSwatch);
+}
+
 void fill(WindowRef w) {
     const SORG &s = Sorg[edited];
     if (SorgCat_CFstrBuild(&tSorg) == noErr) {
@@ -193,11 +256,7 @@ void fill(WindowRef w) {
     platform::setControlValue(w, kOn, tSorg.on != 0 ? 1 : 0);
     platform::setControlText(w, kInfo, placementSummary(s));
     DlgFillLayerPopup(w, kLayer, tSorg.layer);
-    ListDB_InitControl(w, kList, {platform::fourCharCode("item"), platform::fourCharCode("name")},
-                       SorgCat_DataCallback,
-                       [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
-                           if (m == platform::ListMessage::DoubleClick) loadEntry(win, item);
-                       });
+    showList(w);
     platform::setControlValue(w, kSymX, (tSorg.sym & kSymMirrorY) != 0 ? 1 : 0);
     platform::setControlValue(w, kSymY, (tSorg.sym & kSymMirrorX) != 0 ? 1 : 0);
     for (int k = 0; k < 3; ++k) {
@@ -360,6 +419,18 @@ int32_t SorgDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         }
         return noErr;
     }
+    if (c == platform::fourCharCode("lbcl")) {
+        pickLampColour(w);
+        return noErr;
+    }
+    if (c == platform::fourCharCode("ccat")) {
+        changeCatalogue(w);
+        return noErr;
+    }
+    if (c == platform::fourCharCode("md3d")) {
+        chooseBodyModel(w);
+        return noErr;
+    }
     if (c == platform::kCommandOK) {
         accept(w, 1);
         return noErr;
@@ -428,6 +499,46 @@ int32_t SorgDlg() {
     }
     if ((exitCode == 1 && redraw) || exitCode == 3) DrawView(View, 1);
     return 1;
+}
+
+// ---- library files ----
+
+LibraryChoice SorgDlg_RelativeToLibrary(const std::string &path, int32_t kind, std::string *relative) {
+    const std::string file = std::filesystem::path(path).lexically_normal().string();
+    for (bool asked = false;; asked = true) {
+        std::string folder = std::string(MainDirC) + SorgDirC;
+        if (kind == kDirSorg3D) folder += QD3D_SorgLibC;
+        char rel[kPathSize] = "";
+        if (folder.size() < kPathSize && PathAfterMainDirC(folder.c_str(), file.c_str(), rel) == 1 &&
+            rel[0] != '\0') {
+            *relative = rel;
+            return LibraryChoice::Chosen;
+        }
+        if (asked || AssignDIR(kind) != 1) return LibraryChoice::Outside;
+    }
+}
+
+LibraryChoice SorgDlg_ChooseCatalogue(std::string *relative) {
+    std::string file;
+    if (Nav_SMopen(&file) != 1) return LibraryChoice::Ignored;
+    int32_t recordSize = 0;
+    if (CheckSorgCatalogResFork(file.c_str(), &recordSize) <= 0) return LibraryChoice::Ignored;
+    return SorgDlg_RelativeToLibrary(file, kDirSorg, relative);
+}
+
+namespace {
+// A preference holding a library path: with '/' for ':' as the file system names it.
+void setPathPref(const char *key, const char *path) {
+    char value[kPrefValueSize] = "";
+    CopyTextField(value, path, sizeof value);
+    CPath_ColumnToSlash(value);
+    (void)SetPrefString(key, value); // without a preferences file nothing is kept
+}
+} // namespace
+
+void SorgDlg_RememberCatalogue(const char *catName) {
+    setPathPref("F_sgdir", SorgDirC);
+    setPathPref("F_sgnam", catName);
 }
 
 // ---- the lamp-set choice ----

@@ -461,8 +461,10 @@ void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns,
         tree->setUniformRowHeights(true);
     }
     if (auto *table = qobject_cast<QTableView *>(view)) table->verticalHeader()->hide();
-    if (!notify) return;
     WindowFilter *filter = w->filter;
+    // The view outlives its models: a list set up again reports a double click once.
+    QObject::disconnect(view, &QAbstractItemView::doubleClicked, filter, nullptr);
+    if (!notify) return;
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, filter,
                      [filter, c, notify, view](const QModelIndex &current) {
                          if (filter->record == nullptr || selectingByProgram) return;

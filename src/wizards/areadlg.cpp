@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
+#include "elementi/sources.h"
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
 #include "results/cellvalues.h"
@@ -93,6 +94,26 @@ void listNotify(WindowRef w, ControlID, int32_t item, platform::ListMessage) {
     AREAdlg_Update(w);
 }
 
+void showList(WindowRef w) {
+    ListDB_InitControl(w, kList, {platform::fourCharCode("name")}, SorgCat_DataCallback, listNotify);
+}
+
+// 'ccat': the area's luminaires from another catalogue, its first row chosen. Nothing changes
+// unless the catalogue's first row and its list can both be read.
+void changeCatalogue(WindowRef w) {
+    std::string relative;
+    if (!WizardDlg_ChooseCatalogueFirst(&relative, &tSor[0])) return;
+    CopyTextField(ADEF.catName, relative.c_str(), sizeof ADEF.catName);
+    ADEF.sorgN = ListDB_active = 1;
+    setPref("A_sorhg", ADEF.catName);
+    setPref("A_sorgn", std::to_string(ADEF.sorgN));
+    showList(w);
+    DlgSetText(w, kCatName, ADEF.catName);
+    platform::invalidateControl(w, kPolar);
+    platform::invalidateControl(w, kPicture);
+    AREAdlg_Update(w);
+}
+
 void fill(WindowRef w) {
     DlgSetLength(w, kLength, ADEF.dimX, 0);
     DlgSetLength(w, kWidth, ADEF.dimY, 0);
@@ -104,7 +125,7 @@ void fill(WindowRef w) {
     platform::setControlValue(w, kSurface, createSurface != 0 ? 1 : 0);
     DlgFillColourPopup(w, kGround, ADEF.color);
     DlgSetText(w, kCatName, ADEF.catName);
-    ListDB_InitControl(w, kList, {platform::fourCharCode("name")}, SorgCat_DataCallback, listNotify);
+    showList(w);
     open = true;
     AREAdlg_Update(w);
 }
@@ -203,6 +224,10 @@ int32_t AREAdlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         setPref("A_color", std::to_string(ADEF.color));
         platform::invalidateControl(w, kSwatch);
         AREAdlg_Update(w);
+        return noErr;
+    }
+    if (c == platform::fourCharCode("ccat")) {
+        changeCatalogue(w);
         return noErr;
     }
     if (c == platform::kCommandOK) {

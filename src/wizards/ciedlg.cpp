@@ -3,9 +3,11 @@
 
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
+#include "dialogs/sorgdlg.h"
 #include "elementi/sources.h"
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
+#include "platform/listselection.h"
 #include "platform/localized.h"
 #include "results/cellvalues.h"
 #include "shell/alerts.h"
@@ -22,6 +24,7 @@
 #include "wizards/wizarddlg.h"
 #include "wizards/wizardmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -79,11 +82,13 @@ std::string fluxClassText(const PhotometricSummary &p) {
     return platform::localizedString("CIEtype" + std::to_string(p.cieClass + 1));
 }
 
-// A new type A picked in the list: the previous type A becomes type B. A double click makes both
-// types that luminaire.
-void listNotify(WindowRef w, ControlID, int32_t item, platform::ListMessage m) {
-    if (item < 1) return;
-    if (item != RoomSor[0]) {
+// The selection changed: the row clicked, when it is selected now, becomes type A and the previous
+// type A type B; when one row alone is selected both types are that luminaire. A row taken out of
+// the selection (a Ctrl click) changes no type unless one row is left.
+void selectionChanged(WindowRef w, int32_t item) {
+    const std::vector<int32_t> selected = platform::listSelectedItems(w, kList);
+    const bool isSelected = std::find(selected.begin(), selected.end(), item) != selected.end();
+    if (item >= 1 && isSelected && item != RoomSor[0]) {
         SORG previous{};
         const bool kept = Sorg_Init(&previous) == 1;
         if (kept) SorgToSorg(&tSor[0], &previous, kSorgAll);
@@ -97,10 +102,37 @@ void listNotify(WindowRef w, ControlID, int32_t item, platform::ListMessage m) {
         RoomSor[1] = RoomSor[0];
         RoomSor[0] = ListDB_active = item;
     }
-    if (m == platform::ListMessage::DoubleClick) {
+    if (selected.size() == 1 && selected[0] == RoomSor[1] && RoomSor[1] != RoomSor[0]) {
+        // Type A taken out of the selection: type B is left alone.
+        SorgToSorg(&tSor[1], &tSor[0], kSorgAll);
+        RoomSor[0] = ListDB_active = RoomSor[1];
+    } else if (selected.size() == 1) {
         SorgToSorg(&tSor[0], &tSor[1], kSorgAll);
         RoomSor[1] = RoomSor[0];
     }
+    platform::invalidateControl(w, kPolar);
+    platform::invalidateControl(w, kPicture);
+    CIE_dlg_Update(w);
+}
+
+// The list with several rows selectable, types A and B selected.
+void showList(WindowRef w) {
+    ListDB_InitControl(w, kList, {platform::fourCharCode("name")}, SorgCat_DataCallback, nullptr);
+    platform::setListMultipleSelection(w, kList, true);
+    platform::setListSelectionChanged(w, kList, selectionChanged);
+    platform::selectListItems(w, kList, {RoomSor[0], RoomSor[1]});
+}
+
+// 'ccat': both types become the first luminaire of another catalogue. Nothing changes unless that
+// luminaire and the catalogue's list can both be read.
+void changeCatalogue(WindowRef w) {
+    std::string relative;
+    if (!WizardDlg_ChooseCatalogueFirst(&relative, &tSor[0])) return;
+    SorgToSorg(&tSor[0], &tSor[1], kSorgAll);
+    catalogueName = relative;
+    RoomSor[0] = RoomSor[1] = ListDB_active = 1;
+    SorgDlg_RememberCatalogue(catalogueName.c_str());
+    showList(w);
     platform::invalidateControl(w, kPolar);
     platform::invalidateControl(w, kPicture);
     CIE_dlg_Update(w);
@@ -120,7 +152,7 @@ void fill(WindowRef w) {
     DlgFillColourPopup(w, kFloorPopup, static_cast<int32_t>(RoomCWF[kFloor]));
     DlgFillColourPopup(w, kWallPopup, static_cast<int32_t>(RoomCWF[kWalls]));
     DlgFillColourPopup(w, kCeilingPopup, static_cast<int32_t>(RoomCWF[kCeiling]));
-    ListDB_InitControl(w, kList, {platform::fourCharCode("name")}, SorgCat_DataCallback, listNotify);
+    showList(w);
     open = true;
     CIE_dlg_Update(w);
 }
@@ -247,6 +279,10 @@ int32_t CIE_dlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     if (c == platform::fourCharCode("cflp")) return colourCommand(w, kFloor, kFloorPopup, kFloorSwatch);
     if (c == platform::fourCharCode("cwlp")) return colourCommand(w, kWalls, kWallPopup, kWallSwatch);
     if (c == platform::fourCharCode("cclp")) return colourCommand(w, kCeiling, kCeilingPopup, kCeilingSwatch);
+    if (c == platform::fourCharCode("ccat")) {
+        changeCatalogue(w);
+        return noErr;
+    }
     if (c == platform::fourCharCode("tabl")) {
         writeTable();
         return noErr;

@@ -5,9 +5,11 @@
 #include "calc/roadglare.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
+#include "dialogs/sorgdlg.h"
 #include "elementi/sources.h"
 #include "persist/undo.h"
 #include "photometry/catalogue.h"
+#include "platform/listselection.h"
 #include "shell/alerts.h"
 #include "support/prefs.h"
 #include "support/strings.h"
@@ -27,7 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,10 +60,8 @@ const ControlID kQ0 = controlID("qoet", 25);
 const ControlID kList = controlID("list", 13);
 const ControlID kPolar = controlID("road", 17);
 const ControlID kPicture = controlID("road", 18);
+const ControlID kLayoutView = controlID("road", 19);
 
-constexpr uint32_t kCommandSweep = platform::fourCharCode("optm");
-// Exit code of the dialog when the sweep is to run.
-constexpr int32_t kExitSweep = 3;
 // The q0 table entry a typed q0 is kept in.
 constexpr int kTypedQoEntry = 2;
 // Driver ages the glare age factor is defined for (as the preference accepts them).
@@ -126,54 +128,59 @@ void storeTriple(const char *minKey, const char *maxKey, const char *stepKey, co
     setPref(stepKey, prefNumber(t.step));
 }
 
-// The sweep's luminaire choice while the dialog is open: flag k - 1 set for catalogue row k.
+// The sweep's luminaire choice at opening: flag k - 1 set for catalogue row k.
 uint8_t chosen[sizeof dlg_listSel];
 
-bool isChosen(int32_t item) {
-    return item >= 1 && item <= static_cast<int32_t>(sizeof chosen) && chosen[item - 1] != 0;
-}
-
-// Marks the luminaires the sweep is to try (the list cannot keep several rows selected).
-constexpr const char *kChosenMark = "\xE2\x9C\x93 "; // a check mark
-
-void showList(WindowRef w) {
+// The catalogue's luminaires, several selectable: the ones selected at OK are swept; the one
+// clicked last is previewed and is the row the road is built with.
+void showList(WindowRef w, const uint8_t *flags) {
     if (ListDB_items < 1) return;
     platform::setListData(
         w, kList, {platform::fourCharCode("item"), platform::fourCharCode("name")}, ListDB_items,
         [](int32_t item, uint32_t property, std::string *out) -> int32_t {
             if (item < 1 || item > ListDB_items) return kListPropertyNotFound;
             if (property == platform::fourCharCode("item"))
-                *out = (isChosen(item) ? kChosenMark : "") + std::to_string(item);
+                *out = std::to_string(item);
             else if (property == platform::fourCharCode("name"))
                 *out = MacRomanToUtf8(ListDB_Text(item));
             else
                 return kListPropertyNotFound;
             return 0;
         },
-        [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
-            if (item < 1 || item > ListDB_items) return;
-            if (item != ListDB_active) {
-                // The luminaire clicked is previewed and built by OK.
-                // The name is copied first: the load rewrites the record's catalogue name.
-                char catalogue[sizeof tSorg.CATname];
-                CopyTextField(catalogue, tSorg.CATname, sizeof catalogue);
-                if (Sorg_Load(catalogue, item - 1, &tSorg) != noErr) {
-                    SysBeep();
-                    return;
-                }
-                ListDB_active = item;
-                RDEF.catRow = item - 1;
-                platform::invalidateControl(win, kPolar);
-                platform::invalidateControl(win, kPicture);
+        [](WindowRef win, ControlID, int32_t item, platform::ListMessage) {
+            if (item < 1 || item > ListDB_items || item == ListDB_active) return;
+            // The name is copied first: the load rewrites the record's catalogue name.
+            char catalogue[sizeof tSorg.CATname];
+            CopyTextField(catalogue, tSorg.CATname, sizeof catalogue);
+            if (Sorg_Load(catalogue, item - 1, &tSorg) != noErr) {
+                SysBeep();
+                return;
             }
-            if (m == platform::ListMessage::DoubleClick && item <= static_cast<int32_t>(sizeof chosen)) {
-                chosen[item - 1] = chosen[item - 1] != 0 ? 0 : 1;
-                // The cells are asked again when the list is drawn; setting its data up again
-                // would connect the double click once more.
-                platform::invalidateControl(win, kList);
-            }
+            ListDB_active = item;
+            RDEF.catRow = item - 1;
+            platform::invalidateControl(win, kPolar);
+            platform::invalidateControl(win, kPicture);
         });
-    platform::selectListItem(w, kList, ListDB_active);
+    platform::setListMultipleSelection(w, kList, true);
+    std::vector<int32_t> items;
+    const int32_t flagged = std::min<int32_t>(ListDB_items, static_cast<int32_t>(sizeof chosen));
+    for (int32_t k = 1; flags != nullptr && k <= flagged; ++k)
+        if (flags[k - 1] != 0) items.push_back(k);
+    platform::selectListItems(w, kList, items);
+}
+
+// 'ccat': the list shows another catalogue, none of its luminaires selected; the luminaire
+// previewed stays until a row is clicked.
+void changeCatalogue(WindowRef w) {
+    std::string relative;
+    if (!WizardDlg_ChooseCatalogue(&relative, true)) return;
+    CopyTextField(tSorg.CATname, relative.c_str(), sizeof tSorg.CATname);
+    if (SorgCat_CFstrBuild(&tSorg) != noErr) return;
+    if (ListDB_active > ListDB_items) ListDB_active = 1;
+    showList(w, nullptr);
+    DlgSetText(w, kCatName, tSorg.CATname);
+    SorgDlg_RememberCatalogue(tSorg.CATname);
+    CopyTextField(RDEF.catName, tSorg.CATname, sizeof RDEF.catName);
 }
 
 // What OK reads, checked whole before anything is stored.
@@ -181,6 +188,8 @@ struct Accepted {
     RoadDef def;
     std::string lanesText;
     Triple dist, height, shelf, tilt;
+    int32_t listed = 0;                // the rows of the list, at most the flags kept
+    uint8_t flags[sizeof dlg_listSel]; // flag k - 1 set when row k is selected
     char agent[kProjectTextSize], customer[kProjectTextSize], reference[kProjectTextSize];
 };
 
@@ -225,6 +234,11 @@ bool readFields(WindowRef w, Accepted *a) {
     d.tiltMin = d.tilt = a->tilt.min, d.tiltMax = a->tilt.max, d.tiltStep = a->tilt.step;
     const char *why = nullptr;
     if (!Road_CheckDefinition(d, &why)) return refuse(kLaneWidth);
+    // The rows beyond the flags kept cannot be swept: only the first ones stay selected.
+    a->listed = std::min<int32_t>(platform::listItemCount(w, kList), static_cast<int32_t>(sizeof a->flags));
+    std::fill(std::begin(a->flags), std::end(a->flags), uint8_t{0});
+    for (const int32_t item : platform::listSelectedItems(w, kList))
+        if (item >= 1 && item <= a->listed) a->flags[item - 1] = 1;
     return true;
 }
 
@@ -252,23 +266,20 @@ void store(const Accepted &a) {
     setPref("R_type_", std::to_string(RDEF.type));
     setPref("R_glare", std::to_string(RDEF.glare));
     setPref("R_drage", std::to_string(RDEF.driverAge));
-    if (ListDB_items > 0) {
-        const int32_t n = std::min<int32_t>(ListDB_items, static_cast<int32_t>(sizeof dlg_listSel));
-        std::memcpy(dlg_listSel, chosen, sizeof dlg_listSel);
-        std::fill(dlg_listSel + n, dlg_listSel + sizeof dlg_listSel, uint8_t{0});
-        dlg_listSelN = static_cast<int16_t>(n);
+    if (a.listed > 0) {
+        std::memcpy(dlg_listSel, a.flags, sizeof dlg_listSel);
+        dlg_listSelN = static_cast<int16_t>(a.listed);
     }
 }
 
-// OK and the sweep button: every field checked first, then the project cleared (the user may keep
-// it at the question about unsaved changes: the dialog stays open and nothing is stored), then
-// the values stored.
-void accept(WindowRef w, int32_t exitCode) {
+// OK: every field checked first, then the project cleared (the user may keep it at the question
+// about unsaved changes: the dialog stays open and nothing is stored), then the values stored.
+void accept(WindowRef w) {
     Accepted a{};
     if (!readFields(w, &a)) return;
     if (Wizard_NewProject() == 0) return;
     store(a);
-    DlgQuit(w, exitCode);
+    DlgQuit(w, 1);
 }
 
 // The working luminaire: the template's, or row 0 of the current catalogue when the template
@@ -290,6 +301,93 @@ bool prepareLuminaire() {
 
 } // namespace
 
+void RoadDlg_DrawHVRoad(platform::Canvas &c, const Rect &bounds) {
+    const double w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    if (w < 20 || h < 20) return;
+    const bool median = RDEF.layout == 4;
+    // Across the view: a side band, the carriageway (two with the median between them), a side
+    // band; the road runs from left to right.
+    const int lanes = std::clamp(RDEF.laneN, 1, 6);
+    const double band = h * 0.18, road = h - 2 * band;
+    const double top = bounds.top + band, bottom = top + road, middle = top + road / 2;
+    const double medianHalf = median ? road * 0.08 : 0;
+    c.save();
+    c.setFillColor(platform::FColor{0.80f, 0.88f, 0.76f, 1}); // verges
+    c.beginPath();
+    c.addRect(bounds.left, bounds.top, w, h);
+    c.fillPath();
+    c.setFillColor(platform::FColor{0.45f, 0.45f, 0.47f, 1}); // carriageway
+    c.beginPath();
+    c.addRect(bounds.left, top, w, road);
+    c.fillPath();
+    if (median) {
+        c.setFillColor(platform::FColor{0.80f, 0.88f, 0.76f, 1});
+        c.beginPath();
+        c.addRect(bounds.left, middle - medianHalf, w, 2 * medianHalf);
+        c.fillPath();
+    }
+    // Lane lines, dashed, within each carriageway.
+    c.setStrokeColor(platform::FColor{1, 1, 1, 1});
+    c.setLineWidth(1);
+    c.setLineDash({6, 5});
+    const auto laneLines = [&](double from, double to) {
+        for (int k = 1; k < lanes; ++k) {
+            const double y = from + (to - from) * k / lanes;
+            c.beginPath();
+            c.pathMoveTo(bounds.left, y);
+            c.pathLineTo(bounds.right, y);
+            c.strokePath();
+        }
+    };
+    if (median) {
+        laneLines(top, middle - medianHalf);
+        laneLines(middle + medianHalf, bottom);
+    } else {
+        laneLines(top, bottom);
+    }
+    c.setLineDash({});
+    // A pole at (x, pole) with its arm reaching towards the carriageway by `arm`, the luminaire at
+    // the arm's end.
+    const double spacing = w / 3, arm = road * 0.12, lamp = std::max(3.0, h * 0.05);
+    c.setStrokeColor(platform::FColor{0.1f, 0.1f, 0.1f, 1});
+    c.foreColor(RGBColor{0xFFFF, 0xD999, 0x3333});
+    const auto luminaire = [&](double x, double pole, double reach) {
+        c.setLineWidth(1.5);
+        c.beginPath();
+        c.pathMoveTo(x, pole);
+        c.pathLineTo(x, pole + reach);
+        c.strokePath();
+        const Rect r{static_cast<int16_t>(pole + reach - lamp / 2), static_cast<int16_t>(x - lamp / 2),
+                     static_cast<int16_t>(pole + reach + lamp / 2), static_cast<int16_t>(x + lamp / 2)};
+        c.paintOval(r);
+    };
+    const double upper = top - band * 0.3, lower = bottom + band * 0.3;
+    for (int k = 0; k < 3; ++k) {
+        const double x = bounds.left + spacing * (k + 0.5);
+        switch (RDEF.layout) {
+        case 1:
+            luminaire(x, lower, -arm);
+            break;
+        case 2: // staggered: the sides alternate, half a spacing apart
+            luminaire(x, upper, arm);
+            luminaire(x + spacing / 2 < bounds.right ? x + spacing / 2 : x - spacing / 2, lower, -arm);
+            break;
+        case 3:
+            luminaire(x, upper, arm);
+            luminaire(x, lower, -arm);
+            break;
+        case 4: // both arms of a pole on the median
+            luminaire(x, middle, -medianHalf - arm);
+            luminaire(x, middle, medianHalf + arm);
+            break;
+        default:
+            luminaire(x, upper, arm);
+            break;
+        }
+    }
+    c.restore();
+}
+
 void RoadDlg_Fill(WindowRef w) {
     showPopup(w, kLayout, RDEF.layout + 1);
     showPopup(w, kStandard, RDEF.standard + 1);
@@ -308,7 +406,7 @@ void RoadDlg_Fill(WindowRef w) {
     WizardDlg_ShowTexts(w, kAgent, kCustomer, kReference);
     DlgSetFloat(w, kQ0, RDEF.qo, 2);
     DlgSetText(w, kCatName, RDEF.catName);
-    showList(w);
+    showList(w, chosen);
 }
 
 int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
@@ -316,6 +414,7 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     const uint32_t c = e.command;
     if (c == platform::fourCharCode("disp")) {
         RDEF.layout = popupItem(w, kLayout) - 1;
+        platform::invalidateControl(w, kLayoutView);
         return noErr;
     }
     if (c == platform::fourCharCode("user")) {
@@ -324,12 +423,12 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         DlgSetFloat(w, kQ0, RDEF.qo, 3);
         return noErr;
     }
-    if (c == kCommandSweep) {
-        accept(w, kExitSweep);
+    if (c == platform::fourCharCode("ccat")) {
+        changeCatalogue(w);
         return noErr;
     }
     if (c == platform::kCommandOK) {
-        accept(w, 1);
+        accept(w);
         return noErr;
     }
     return platform::eventNotHandledErr;
@@ -343,30 +442,21 @@ int32_t RoadDlg() {
     if (!prepareLuminaire()) return 0;
     // The luminaires of the working luminaire's catalogue, the first previewed.
     ListDB_Free();
-    if (tSorg.CATname[0] != 0 && SorgCat_CFstrBuild(&tSorg) == noErr) ListDB_active = 1;
+    if (tSorg.CATname[0] != 0 && SorgCat_CFstrBuild(&tSorg) == noErr) {
+        ListDB_active = 1;
+        CopyTextField(RDEF.catName, tSorg.CATname, sizeof RDEF.catName);
+    }
     (void)RoadOptim_Choice(chosen);
     DialogSpec dialog;
     dialog.windowName = "ROAD";
     dialog.handler = RoadDlg_EventHandle;
     dialog.fill = RoadDlg_Fill;
     dialog.views = DlgLuminairePreviews(&tSorg, kPolar, kPicture);
+    dialog.views.emplace_back(kLayoutView, RoadDlg_DrawHVRoad);
     dialog.focus = kLaneWidth;
     dialog.list = true;
     const int32_t exit = DlgRun(dialog);
-    if (exit == kExitSweep) {
-        RoadDlg_RunSweep();
-        Sorg_Flush(&tSorg);
-        return 1;
-    }
-    if (exit != 1) {
-        Sorg_Flush(&tSorg);
-        return 2;
-    }
-    SaveUndoFile();
-    Road_PrepareFaceTemplate(RDEF);
-    if (Road_BuildModel(&RDEF) != kRoadBuilt) SysBeep();
+    if (exit == 1) RoadDlg_RunSweep();
     Sorg_Flush(&tSorg);
-    Wizard_FinishModel();
-    DrawView(View, 1);
-    return 1;
+    return exit == 1 ? 1 : 2;
 }

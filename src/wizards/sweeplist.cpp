@@ -4,6 +4,7 @@
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
 #include "elementi/maincam.h"
+#include "platform/listselection.h"
 #include "platform/locale.h"
 #include "platform/localized.h"
 #include "results/road.h"
@@ -42,6 +43,29 @@ constexpr uint32_t kFixedColumns[] = {fourCharCode("nume"), fourCharCode("ncat")
                                       fourCharCode("watt"), fourCharCode("delt"), fourCharCode("heig"),
                                       fourCharCode("shlf"), fourCharCode("tilt"), fourCharCode("illu"),
                                       fourCharCode("lumi"), fourCharCode("uori"), fourCharCode("ulon")};
+
+// The narrowest and widest a column may be, in pixels, by its property (the observer columns by
+// their first two characters).
+struct ColumnWidths {
+    uint32_t property;
+    int32_t minimum, maximum;
+};
+constexpr ColumnWidths kColumnWidths[] = {
+    {fourCharCode("nume"), 20, 100}, {fourCharCode("ncat"), 20, 100}, {fourCharCode("sorg"), 50, 500},
+    {fourCharCode("watt"), 30, 100}, {fourCharCode("delt"), 20, 100}, {fourCharCode("heig"), 20, 100},
+    {fourCharCode("shlf"), 20, 100}, {fourCharCode("tilt"), 20, 100}, {fourCharCode("illu"), 40, 100},
+    {fourCharCode("lumi"), 20, 150}, {fourCharCode("uori"), 20, 100}, {fourCharCode("ulon"), 20, 100},
+    {fourCharCode("lm__"), 60, 130}, {fourCharCode("uo__"), 25, 100}, {fourCharCode("ul__"), 25, 100},
+    {fourCharCode("ti__"), 25, 100}};
+
+const ColumnWidths *widthsOf(uint32_t property) {
+    // An observer's column ("lm_1") is looked up as its kind ("lm__").
+    const bool observer = (property & 0xff00u) == static_cast<uint32_t>('_') << 8;
+    const uint32_t kind = observer ? (property & 0xffff0000u) | (property & 0xff00u) | '_' : property;
+    for (const ColumnWidths &c : kColumnWidths)
+        if (c.property == kind) return &c;
+    return nullptr;
+}
 
 // The item picked when the list closed with OK (1-based), 0 for none.
 int32_t picked = 0;
@@ -118,8 +142,7 @@ int32_t showList(std::vector<RoadOptimRecord> &list, int32_t nCamr) {
 std::string RoadOptim_CellText(const RoadOptimRecord &r, uint32_t p) {
     switch (p) {
     case fourCharCode("nume"):
-        // Rows the filter leaves out: the number in brackets (the list cannot grey a row out).
-        return r.shown != 0 || dlg_Dupl == 0 ? std::to_string(r.index) : "(" + std::to_string(r.index) + ")";
+        return std::to_string(r.index);
     case fourCharCode("ncat"):
         return std::to_string(r.row + 1);
     case fourCharCode("sorg"):
@@ -175,6 +198,15 @@ void RoadOptim_InitDBControl(WindowRef w) {
         [](WindowRef, ControlID, int32_t item, platform::ListMessage) {
             if (recordOf(item) != nullptr) ListDB_active = item;
         });
+    const std::vector<uint32_t> shown = columns();
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        if (const ColumnWidths *c = widthsOf(shown[k]))
+            platform::setListColumnWidthLimits(w, kList, static_cast<int32_t>(k), c->minimum, c->maximum);
+    // Rows the filter leaves out are shown inactive.
+    platform::setListItemActive(w, kList, [](int32_t item) {
+        const RoadOptimRecord *r = recordOf(item);
+        return r == nullptr || r->shown != 0 || dlg_Dupl == 0;
+    });
     platform::setListCompare(w, kList, [](int32_t a, int32_t b, uint32_t property) {
         const RoadOptimRecord *ra = recordOf(a), *rb = recordOf(b);
         return ra != nullptr && rb != nullptr &&

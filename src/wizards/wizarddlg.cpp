@@ -2,9 +2,29 @@
 #include "wizards/wizarddlg.h"
 
 #include "dialogs/dialogframe.h"
+#include "dialogs/sorgdlg.h"
+#include "elementi/sources.h"
+#include "photometry/catalogue.h"
 #include "shell/alerts.h"
 #include "wizards/lattice.h"
 #include "wizards/projecttexts.h"
+
+bool WizardDlg_ChooseCatalogue(std::string *relative, bool beepOutside) {
+    const LibraryChoice choice = SorgDlg_ChooseCatalogue(relative);
+    if (choice == LibraryChoice::Outside && beepOutside) SysBeep();
+    return choice == LibraryChoice::Chosen;
+}
+
+bool WizardDlg_ChooseCatalogueFirst(std::string *relative, SORG *first) {
+    if (!WizardDlg_ChooseCatalogue(relative, false)) return false;
+    SORG read{};
+    if (Sorg_Init(&read) != 1) return false;
+    const bool ok = Sorg_Load(relative->c_str(), 0, &read) == noErr &&
+                    SorgCat_BuildList(SorgCat_Path(relative->c_str()).c_str(), "") == noErr;
+    if (ok) SorgToSorg(&read, first, kSorgAll);
+    Sorg_Flush(&read);
+    return ok;
+}
 
 void WizardDlg_ShowTexts(platform::WindowRef w, platform::ControlID agent, platform::ControlID customer,
                          platform::ControlID reference) {

@@ -1,10 +1,23 @@
-// What the wizard dialogs share: the three project-text fields (designer, customer, reference)
-// shown and read back, and the refusal of a lattice with more rows than luminaires.
+// What the wizard dialogs share: the choice of another luminaire catalogue, the three project-text
+// fields (designer, customer, reference) shown and read back, and the refusal of a lattice with
+// more rows than luminaires.
 #pragma once
 
+#include "photometry/sorg.h"
 #include "platform/windows.h"
 
 #include <cstdint>
+#include <string>
+
+// 'ccat' of the wizards: asks for another luminaire catalogue and gives its name relative to the
+// luminaire folder in *relative (Mac OS Roman). false when there is none to take: cancelled, not a
+// catalogue, or (with a beep when beepOutside) outside the luminaire folder even after the
+// question about that folder.
+bool WizardDlg_ChooseCatalogue(std::string *relative, bool beepOutside);
+// The same, for the wizards that take the catalogue's first luminaire at once: true only when that
+// luminaire (copied into *first, an initialised record) and the list of the catalogue's names
+// (ListDB_name) could both be read; otherwise neither changes.
+bool WizardDlg_ChooseCatalogueFirst(std::string *relative, SORG *first);
 
 // The project texts into the three fields, and the fields back into the project texts.
 void WizardDlg_ShowTexts(platform::WindowRef w, platform::ControlID agent, platform::ControlID customer,

@@ -2,16 +2,20 @@
 // the fields typed and the record written with each type's limits (the vault from its span and
 // rise, the grid steps, the radii), the transmittance clamp, the vault refused without radii,
 // the rebuild of a real object under its number and the failed rebuild leaving the object as it
-// was, the transmittance kept when it is not retyped, OK without a change, and Cancel.
+// was, the transmittance kept when it is not retyped, OK without a change, Cancel, and the pictures
+// of the types on the type pop-up.
 #include "dialogs/objectdlg.h"
 
 #include "elemdlg_fixture.h"
 
+#include "dialogs/objecticons.h"
+#include "platform/popupicons.h"
 #include "elementi/objt_build.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -217,6 +221,37 @@ TEST_F(ObjtDlgTest, OkWithoutAChangeAndCancelChangeNothing) {
     EXPECT_EQ(dlg_Exit, 2);
     EXPECT_EQ(DocumentBytes(), before);
     EXPECT_EQ(Changed, 0);
+}
+
+// Every type of the pop-up has its own picture: drawn, and no two alike.
+TEST_F(ObjtDlgTest, EveryTypeOfThePopupShowsItsPicture) {
+    Box();
+    int32_t items = 0;
+    platform::inject::look(kWindow, [&items](platform::WindowRef w) {
+        items = platform::controlMaximum(w, kType);
+        for (int32_t item = 1; item <= items; ++item)
+            EXPECT_TRUE(platform::popupItemHasIcon(w, kType, item)) << "type " << item;
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ObjtDlg();
+    EXPECT_EQ(platform::inject::pending(), 0);
+    ASSERT_EQ(items, kObjtDome);
+    const std::vector<platform::ImagePixels> icons = ObjtDlg_TypeIcons(items);
+    const auto inked = [](const platform::ImagePixels &icon) {
+        int n = 0;
+        for (const RGBColor &c : icon.pixels)
+            n += c.red != 0xFFFF ? 1 : 0;
+        return n;
+    };
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i].width, kObjtIconSize);
+        EXPECT_GT(inked(icons[i]), 20) << "type " << i + 1;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(std::memcmp(icons[i].pixels.data(), icons[j].pixels.data(),
+                                  icons[i].pixels.size() * sizeof(RGBColor)),
+                      0)
+                << "types " << j + 1 << " and " << i + 1;
+    }
 }
 
 TEST_F(ObjtDlgTest, TheFieldSetOfAType) {

@@ -9,10 +9,12 @@
 #include "elementi/miniruns.h"
 #include "persist/projectfile.h"
 #include "platform/canvas.h"
+#include "platform/colorpicker.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "shell/commands.h"
 #include "shell/appinfo.h"
+#include "shell/navdialogs_testhooks.h"
 #include "support/colour.h"
 #include "support/prefs.h"
 #include "support/units.h"
@@ -354,6 +356,167 @@ TEST_F(SorgDlgTest, ThePropertiesCommandOpensTheDialog) {
     AppCommandHandler(platform::fourCharCode("isrg"), 0, 0);
     EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_FLOAT_EQ(Sorg[a].Ewatt, 32);
+}
+
+// The catalogue, body-model and lamp-colour choosers, answered as a user would.
+class SorgDlgChoosersTest : public SorgDlgTest {
+protected:
+    void SetUp() override {
+        SorgDlgTest::SetUp();
+        NavTest_Reset();
+        platform::ColourPickerTest_Reset();
+        Alerts_Reset();
+        app = dir.path() / "app";
+        fs::create_directories(app / "Lum" / "more");
+        fs::create_directories(app / "Lum" / "3D");
+        fs::copy_file(app / "Lum" / "luminaires.srg", app / "Lum" / "more" / "second.srg");
+        std::ofstream(app / "Lum" / "3D" / "body.dxf") << "0\nEOF\n";
+        std::ofstream(app / "Lum" / "notes.srg") << "not a catalogue";
+        std::strcpy(QD3D_SorgLibC, "3D/");
+        a = PlaceDown(0, 0);
+        Select(a);
+    }
+    void TearDown() override {
+        NavTest_Reset();
+        platform::ColourPickerTest_Reset();
+        QD3D_SorgLibC[0] = '\0';
+        SorgDlgTest::TearDown();
+    }
+    static std::string Pref(const char *key) {
+        char value[kPrefValueSize] = "";
+        (void)GetPrefString(key, value);
+        return value;
+    }
+    // Runs the dialog with the steps given, then looks at it before OK.
+    void Run(const std::function<void()> &steps, const std::function<void(platform::WindowRef)> &look) {
+        steps();
+        platform::inject::look(kWindow, look);
+        platform::inject::command(kWindow, platform::kCommandOK);
+        ASSERT_EQ(SorgDlg(), 1);
+        EXPECT_EQ(platform::inject::pending(), 0);
+    }
+    fs::path app;
+    int32_t a = 0;
+};
+
+TEST_F(SorgDlgChoosersTest, AnotherCatalogueFillsTheListAndIsRemembered) {
+    const SORG before = Sorg[a];
+    NavTest_Queue("Nav_SMopen", (app / "Lum" / "more" / "second.srg").string());
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("ccat")); },
+        [](platform::WindowRef w) {
+            EXPECT_EQ(platform::controlText(w, controlID("catn", 17)), "more/second.srg");
+            EXPECT_EQ(platform::listItemCount(w, kList), ListDB_items);
+            EXPECT_GT(ListDB_items, 1);
+        });
+    EXPECT_EQ(Pref("F_sgnam"), "more/second.srg");
+    EXPECT_EQ(Pref("F_sgdir"), "Lum/");
+    EXPECT_EQ(BeepCount(), 0);
+    // The photometry of the luminaire is not touched by the list's catalogue.
+    EXPECT_FLOAT_EQ(Sorg[a].lumen, before.lumen);
+    EXPECT_STREQ(Sorg[a].model, before.model);
+    // A double click in the new list still loads one entry, once.
+    platform::inject::selectItem(kWindow, kList, 2, true);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_STREQ(Sorg[a].model, kBatten);
+}
+
+TEST_F(SorgDlgChoosersTest, ACatalogueChoiceThatCannotBeTakenChangesNothing) {
+    struct Case {
+        const char *what;
+        std::string file;
+        const char *folderAnswer; // the luminaire folder the user gives when asked, "" cancels
+        int beeps;
+    };
+    const fs::path outside = dir.path() / "elsewhere.srg";
+    fs::copy_file(app / "Lum" / "luminaires.srg", outside);
+    const Case cases[] = {
+        {"cancelled", "", nullptr, 0},
+        {"not a catalogue", (app / "Lum" / "notes.srg").string(), nullptr, 0},
+        {"outside, folder question cancelled", outside.string(), "", 1},
+        {"outside, still outside the folder chosen", outside.string(), "Lum/more", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Alerts_Reset();
+        (void)SetPrefString("F_sgnam", "luminaires.srg");
+        NavTest_Queue("Nav_SMopen", c.file);
+        if (c.folderAnswer != nullptr)
+            NavTest_QueueFolder(*c.folderAnswer != '\0' ? (app / "Lum" / c.folderAnswer).string() : "");
+        Run([] { platform::inject::command(kWindow, platform::fourCharCode("ccat")); },
+            [](platform::WindowRef w) {
+                EXPECT_EQ(platform::controlText(w, controlID("catn", 17)), "luminaires.srg");
+            });
+        EXPECT_EQ(Pref("F_sgnam"), "luminaires.srg");
+        EXPECT_EQ(BeepCount(), c.beeps);
+        std::strcpy(SorgDirC, "Lum/");
+    }
+}
+
+TEST_F(SorgDlgChoosersTest, ACatalogueOutsideIsTakenOnceItsFolderIsGiven) {
+    // Beside the luminaire folder, which the user then moves there.
+    fs::create_directories(app / "Lib");
+    fs::copy_file(app / "Lum" / "luminaires.srg", app / "Lib" / "third.srg");
+    NavTest_Queue("Nav_SMopen", (app / "Lib" / "third.srg").string());
+    NavTest_QueueFolder((app / "Lib").string());
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("ccat")); },
+        [](platform::WindowRef w) {
+            EXPECT_EQ(platform::controlText(w, controlID("catn", 17)), "third.srg");
+        });
+    EXPECT_STREQ(SorgDirC, "Lib/");
+    EXPECT_EQ(Pref("F_sgdir"), "Lib/");
+    EXPECT_EQ(Pref("F_sgnam"), "third.srg");
+    EXPECT_EQ(BeepCount(), 0);
+}
+
+TEST_F(SorgDlgChoosersTest, TheBodyModelIsNamedInsideItsFolder) {
+    NavTest_Queue("Nav_getSORGmodel", (app / "Lum" / "3D" / "body.dxf").string());
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("md3d")); },
+        [](platform::WindowRef w) {
+            EXPECT_EQ(platform::controlText(w, controlID("md3d", 72)), "body.dxf");
+        });
+    EXPECT_STREQ(Sorg[a].f3Dname, "body.dxf");
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+
+    // A model outside the folder, the folder question cancelled: no model.
+    std::ofstream(dir.path() / "loose.dxf") << "0\nEOF\n";
+    NavTest_Queue("Nav_getSORGmodel", (dir.path() / "loose.dxf").string());
+    NavTest_QueueFolder("");
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("md3d")); },
+        [](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, controlID("md3d", 72)), ""); });
+    EXPECT_STREQ(Sorg[a].f3Dname, "");
+
+    // Cancelled: the model stays.
+    std::strcpy(Sorg[a].f3Dname, "body.dxf");
+    NavTest_Queue("Nav_getSORGmodel", "");
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("md3d")); },
+        [](platform::WindowRef) {});
+    EXPECT_STREQ(Sorg[a].f3Dname, "body.dxf");
+}
+
+TEST_F(SorgDlgChoosersTest, APickedLampColourReplacesTheColourTemperature) {
+    Sorg[a].Ltcol = 4000;
+    Sorg[a].Lred = 100;
+    Sorg[a].Lgreen = 200;
+    Sorg[a].Lblue = 300;
+    WithResults();
+    platform::ColourPickerTest_Queue(true, RGBColor{0xFFFF, 0x8000, 0});
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("lbcl")); },
+        [](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, kKelvin), "-"); });
+    const RGBColor shown = platform::ColourPickerTest_LastShown();
+    EXPECT_EQ(shown.red, 100);
+    EXPECT_EQ(shown.blue, 300);
+    EXPECT_EQ(Sorg[a].Ltcol, 0);
+    EXPECT_EQ(Sorg[a].Lred, 0xFFFF);
+    EXPECT_EQ(Sorg[a].Lgreen, 0x8000);
+    EXPECT_EQ(Sorg[a].Lblue, 0);
+    EXPECT_EQ(Prompts(), 1); // the lamp colour is part of the light
+
+    // Cancelled: nothing changes.
+    platform::ColourPickerTest_Queue(false, RGBColor{});
+    Run([] { platform::inject::command(kWindow, platform::fourCharCode("lbcl")); },
+        [](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, kKelvin), "-"); });
+    EXPECT_EQ(Sorg[a].Lred, 0xFFFF);
 }
 
 TEST_F(SorgDlgTest, TheLampSetChoiceGivesTheChosenSet) {

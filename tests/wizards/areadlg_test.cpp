@@ -6,6 +6,8 @@
 #include "../elementi/model_fixture.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/navdialogs_testhooks.h"
 #include "wizards/adef.h"
 #include "wizards/area.h"
 #include "wizards/roadgrid.h"
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -129,6 +132,45 @@ TEST_F(AreaDlgTest, TheLuminaireChosenInTheListIsPlaced) {
         EXPECT_FALSE(PtWd[static_cast<std::size_t>(i)].z == 0 &&
                      std::fabs(PtWd[static_cast<std::size_t>(i)].x) == 2000)
             << i;
+}
+
+TEST_F(AreaDlgTest, AnotherCatalogueListsItsLuminairesFromTheFirst) {
+    namespace fs = std::filesystem;
+    fs::create_directories(catalogue->folder() / "lib" / "sub");
+    fs::copy_file(catalogue->folder() / "lib" / "area.srg",
+                  catalogue->folder() / "lib" / "sub" / "other.srg");
+    fs::copy_file(catalogue->folder() / "lib" / "area.srg", catalogue->folder() / "outside.srg");
+    NavTest_Reset();
+    Alerts_Reset();
+    // A catalogue outside the luminaire folder, the folder question cancelled: nothing changes,
+    // silently. Then one inside it.
+    NavTest_Queue("Nav_SMopen", (catalogue->folder() / "outside.srg").string());
+    NavTest_QueueFolder("");
+    NavTest_Queue("Nav_SMopen", (catalogue->folder() / "lib" / "sub" / "other.srg").string());
+    createSurface = 0;
+    platform::inject::selectItem(kWindow, kList, 2);
+    platform::inject::press(kWindow, controlID("ccat", 1));
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("catn", 7)), "area.srg");
+        EXPECT_EQ(ADEF.sorgN, 2);
+    });
+    platform::inject::press(kWindow, controlID("ccat", 1));
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("catn", 7)), "sub/other.srg");
+        EXPECT_EQ(platform::listItemCount(w, kList), 2);
+        EXPECT_EQ(platform::listSelectedItem(w, kList), 1);
+    });
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_STREQ(ADEF.catName, "sub/other.srg");
+    EXPECT_EQ(ADEF.sorgN, 1);
+    ASSERT_EQ(NSorg, 1);
+    EXPECT_STREQ(Sorg[1].model, "FLOOD ONE");
+    EXPECT_EQ(BeepCount(), 0);
+    NavTest_Reset();
 }
 
 TEST_F(AreaDlgTest, ThePreviewsShowTheLuminaireChosen) {

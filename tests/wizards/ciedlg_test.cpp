@@ -7,8 +7,11 @@
 
 #include "../elementi/model_fixture.h"
 #include "platform/injector.h"
+#include "platform/listselection.h"
 #include "platform/localized.h"
 #include "results/cellvalues.h"
+#include "shell/alerts.h"
+#include "shell/navdialogs_testhooks.h"
 #include "support/prefs.h"
 #include "wizards/cie.h"
 #include "wizards/roadgrid.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -99,7 +103,8 @@ TEST_F(CIEDlgTest, TheDefaultsBuildTheRoomWithTheEstimatedLattice) {
 }
 
 TEST_F(CIEDlgTest, ASecondTypeTakesItsOwnAimingColour) {
-    platform::inject::selectItem(kWindow, kList, 2); // type A row 2, type B the previous row 1
+    // Row 2 added to the selection: type A row 2, type B the previous row 1.
+    platform::inject::look(kWindow, [](platform::WindowRef w) { platform::userToggleListItem(w, kList, 2); });
     platform::inject::type(kWindow, kCount, "10");
     platform::inject::type(kWindow, kRows, "3");
     platform::inject::command(kWindow, platform::kCommandOK);
@@ -110,6 +115,60 @@ TEST_F(CIEDlgTest, ASecondTypeTakesItsOwnAimingColour) {
     std::vector<int32_t> colours = aimingColours();
     EXPECT_EQ(std::count(colours.begin(), colours.end(), kCIETypeBColour), 6);
     EXPECT_EQ(std::count(colours.begin(), colours.end(), redPalCol), 6);
+}
+
+// One row selected makes both types that luminaire; a row added to the selection becomes type A
+// and the previous type A type B; taking type A out leaves type B alone.
+TEST_F(CIEDlgTest, TheSelectionChoosesTheTwoTypes) {
+    struct Step {
+        const char *what;
+        int32_t item;
+        bool add; // a Ctrl click
+        std::vector<int32_t> selected;
+        int32_t typeA, typeB;
+    };
+    const Step steps[] = {
+        {"at opening", 0, false, {1}, 1, 1},          {"row 2 clicked", 2, false, {2}, 2, 2},
+        {"row 1 added", 1, true, {1, 2}, 1, 2},       {"row 1 taken out", 1, true, {2}, 2, 2},
+        {"row 1 added again", 1, true, {1, 2}, 1, 2}, {"row 2 taken out", 2, true, {1}, 1, 1},
+    };
+    for (const Step &s : steps)
+        platform::inject::look(kWindow, [&s](platform::WindowRef w) {
+            SCOPED_TRACE(s.what);
+            if (s.item > 0 && s.add) platform::userToggleListItem(w, kList, s.item);
+            if (s.item > 0 && !s.add) platform::userSelectListItem(w, kList, s.item, false);
+            EXPECT_EQ(platform::listSelectedItems(w, kList), s.selected);
+            EXPECT_EQ(RoomSor[0], s.typeA);
+            EXPECT_EQ(RoomSor[1], s.typeB);
+            EXPECT_STREQ(tSor[0].model, s.typeA == 1 ? "DOWN ONE" : "DOWN TWO");
+            EXPECT_STREQ(tSor[1].model, s.typeB == 1 ? "DOWN ONE" : "DOWN TWO");
+        });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_EQ(platform::inject::pending(), 0);
+}
+
+TEST_F(CIEDlgTest, AnotherCatalogueMakesBothTypesItsFirstLuminaire) {
+    namespace fs = std::filesystem;
+    fs::copy_file(catalogue->folder() / "lib" / "room.srg", catalogue->folder() / "lib" / "more.srg");
+    NavTest_Queue("Nav_SMopen", (catalogue->folder() / "lib" / "notes.txt").string()); // no catalogue
+    NavTest_Queue("Nav_SMopen", (catalogue->folder() / "lib" / "more.srg").string());
+    platform::inject::look(kWindow, [](platform::WindowRef w) { platform::userToggleListItem(w, kList, 2); });
+    platform::inject::press(kWindow, controlID("ccat", 1));
+    platform::inject::look(kWindow, [](platform::WindowRef) { EXPECT_EQ(RoomSor[0], 2); });
+    platform::inject::press(kWindow, controlID("ccat", 1));
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("catn", 7)), "more.srg");
+        EXPECT_EQ(platform::listSelectedItems(w, kList), std::vector<int32_t>{1});
+        EXPECT_EQ(RoomSor[0], 1);
+        EXPECT_EQ(RoomSor[1], 1);
+        EXPECT_STREQ(tSor[1].model, "DOWN ONE");
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_EQ(BeepCount(), 0);
+    NavTest_Reset();
 }
 
 TEST_F(CIEDlgTest, HeightsAreCorrectedInTheOpenWindow) {

@@ -1,13 +1,16 @@
-// The road wizard's dialog: the definition shown at opening, OK building the road at the sweep
-// minima in one undo step, every refused field keeping the dialog open on that field with the
-// project, the road definition and the q0 table untouched, Cancel keeping the project, and the
-// catalogue list choosing the luminaires of the sweep.
+// The road wizard's dialog: the definition shown at opening, OK storing the definition and running
+// the sweep (one combination built at once in one undo step), every refused field keeping the
+// dialog open on that field with the project, the road definition and the q0 table untouched,
+// Cancel keeping the project, the rows selected in the catalogue list choosing the luminaires of
+// the sweep, and another catalogue listed.
 #include "wizards/roaddlg.h"
 
 #include "../elementi/model_fixture.h"
 #include "calc/calcsettings.h"
 #include "platform/injector.h"
+#include "platform/listselection.h"
 #include "platform/localized.h"
+#include "shell/navdialogs_testhooks.h"
 #include "shell/alerts.h"
 #include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
@@ -16,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -55,6 +61,12 @@ protected:
         RDEF.heightMin = RDEF.height = 1000;
         RDEF.tiltMax = 15, RDEF.tiltStep = 5;
     }
+    // A preferences file beside the catalogue: the catalogue the dialog lists is remembered there
+    // for the sweep, which reads its rows from it.
+    static void WithPreferences(const WizardCatalogue &c) {
+        std::ofstream(c.folder() / kPrefFileName) << "";
+        ASSERT_EQ(SetPrefFolder(c.folder().string()), noErr);
+    }
     void TearDown() override {
         platform::inject::reset();
         platform::resetLocalizedStrings();
@@ -78,7 +90,8 @@ TEST_F(RoadDlgTest, TheDefinitionIsShownAtOpening) {
     platform::disposeWindow(w);
 }
 
-TEST_F(RoadDlgTest, OKBuildsTheRoadAtTheSweepMinimaInOneUndoStep) {
+TEST_F(RoadDlgTest, OKStoresTheDefinitionAndRunsTheSweep) {
+    // No catalogue: the sweep runs and finds no luminaire to build with.
     platform::inject::type(kWindow, kSpacing, "1500/3500/500");
     platform::inject::type(kWindow, kOverhang, "0/100/25");
     platform::inject::type(kWindow, kQ0, "0,08");
@@ -88,12 +101,28 @@ TEST_F(RoadDlgTest, OKBuildsTheRoadAtTheSweepMinimaInOneUndoStep) {
     EXPECT_FLOAT_EQ(RDEF.distMin, 1500);
     EXPECT_FLOAT_EQ(RDEF.distMax, 3500);
     EXPECT_FLOAT_EQ(RDEF.distStep, 500);
-    EXPECT_FLOAT_EQ(RDEF.dist, 1500);
     EXPECT_FLOAT_EQ(RDEF.shelfMax, 100);
     EXPECT_FLOAT_EQ(RDEF.qo, 0.08f);
     EXPECT_FLOAT_EQ(Qo[2], 0.08f);
+    EXPECT_STREQ(LastAlertKey(), "RoadOptimNothing");
+    EXPECT_EQ(NSorg, 0);
+}
+
+TEST_F(RoadDlgTest, OKWithOneCombinationBuildsTheRoadInOneUndoStep) {
+    WizardCatalogue catalogue("road.srg", {"POLE ONE", "POLE TWO"});
+    ASSERT_TRUE(catalogue.ok());
+    WithPreferences(catalogue);
+    ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+    std::strcpy(Sorg[0].CATname, "road.srg");
+    platform::inject::type(kWindow, kSpacing, "1500");
+    platform::inject::type(kWindow, kTilt, "0");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(RoadDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_FLOAT_EQ(RDEF.dist, 1500);
     EXPECT_GE(NFace, 1);
-    EXPECT_GE(NSorg, 1);
+    ASSERT_GE(NSorg, 1);
+    EXPECT_STREQ(Sorg[1].model, "POLE ONE");
     EXPECT_EQ(Changed, 1);
     EXPECT_EQ(UndoSnapshotCount(), 1);
 }
@@ -144,7 +173,7 @@ TEST_F(RoadDlgTest, ARefusedValueCanBeMendedInTheOpenDialog) {
     EXPECT_FLOAT_EQ(RDEF.tiltMin, 0);
     EXPECT_FLOAT_EQ(RDEF.tiltMax, 10);
     EXPECT_FLOAT_EQ(RDEF.tiltStep, 2);
-    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_STREQ(LastAlertKey(), "RoadOptimNothing"); // accepted: the sweep ran, with no catalogue
 }
 
 TEST_F(RoadDlgTest, CancelKeepsTheProject) {
@@ -174,27 +203,108 @@ TEST_F(RoadDlgTest, ChoosingTheSurfaceShowsItsQ0) {
     platform::disposeWindow(w);
 }
 
-TEST_F(RoadDlgTest, DoubleClicksChooseTheLuminairesOfTheSweep) {
+TEST_F(RoadDlgTest, TheRowsSelectedAreTheLuminairesOfTheSweep) {
     WizardCatalogue catalogue("road.srg", {"POLE ONE", "POLE TWO", "POLE THREE"});
     ASSERT_TRUE(catalogue.ok());
+    WithPreferences(catalogue);
     ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
     std::strcpy(Sorg[0].CATname, "road.srg");
-    // Without a choice the first row is chosen; rows 2 and 3 are added, row 1 taken away again,
-    // and row 2 clicked last is the luminaire OK builds with.
+    // Without a choice the first row is selected; rows 3 and 2 are added and row 1 taken out: the
+    // two luminaires are swept, each at the one spacing, and listed.
     const ControlID list = controlID("list", 13);
-    platform::inject::selectItem(kWindow, list, 3, true);
-    platform::inject::selectItem(kWindow, list, 1, true);
-    platform::inject::selectItem(kWindow, list, 2, true);
+    platform::inject::look(kWindow, [list](platform::WindowRef w) {
+        EXPECT_EQ(platform::listSelectedItems(w, list), std::vector<int32_t>{1});
+        platform::userToggleListItem(w, list, 3);
+        platform::userToggleListItem(w, list, 1);
+        platform::userToggleListItem(w, list, 2);
+        EXPECT_EQ(platform::listSelectedItems(w, list), (std::vector<int32_t>{2, 3}));
+    });
+    platform::inject::type(kWindow, kTilt, "0");
     platform::inject::command(kWindow, platform::kCommandOK);
+    int listed = 0;
+    platform::inject::look("road_optim", [&listed](platform::WindowRef w) {
+        listed = platform::listItemCount(w, controlID("list", 13));
+    });
+    platform::inject::closeBox("road_optim");
     EXPECT_EQ(RoadDlg(), 1);
-    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_EQ(listed, 2);
     EXPECT_EQ(dlg_listSelN, 3);
     EXPECT_EQ(dlg_listSel[0], 0);
     EXPECT_EQ(dlg_listSel[1], 1);
     EXPECT_EQ(dlg_listSel[2], 1);
-    EXPECT_EQ(RDEF.catRow, 1);
-    ASSERT_GE(NSorg, 1);
-    EXPECT_STREQ(Sorg[1].model, "POLE TWO");
+    EXPECT_EQ(NSorg, 0); // the list closed: the project stays empty
+    // The next opening selects them again.
+    platform::inject::look(kWindow, [list](platform::WindowRef w) {
+        EXPECT_EQ(platform::listSelectedItems(w, list), (std::vector<int32_t>{2, 3}));
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(RoadDlg(), 2);
+}
+
+// The plan of each layout: one row of luminaires on either side, or two rows (staggered, opposite
+// or on the median), each layout drawn its own way; the dialog shows the one chosen.
+TEST_F(RoadDlgTest, TheLayoutViewDrawsTheLayoutChosen) {
+    const int lamps[] = {3, 3, 6, 6, 6};
+    std::vector<std::string> drawn;
+    for (int layout = 0; layout < 5; ++layout) {
+        RDEF.layout = layout;
+        platform::DisplayList list(Rect{0, 0, 120, 180});
+        RoadDlg_DrawHVRoad(list, Rect{0, 0, 120, 180});
+        const auto n = std::count_if(list.ops().begin(), list.ops().end(), [](const platform::DrawOp &op) {
+            return op.kind == platform::OpKind::PaintOval;
+        });
+        EXPECT_EQ(n, lamps[layout]) << layout;
+        for (const std::string &other : drawn)
+            EXPECT_NE(list.dump(), other) << layout;
+        drawn.push_back(list.dump());
+    }
+    RDEF.layout = 0;
+    std::string shown;
+    platform::inject::choose(kWindow, controlID("disp", 11), 4); // opposite pairs
+    platform::inject::look(kWindow, [&shown](platform::WindowRef w) {
+        platform::DisplayList list(Rect{0, 0, 120, 180});
+        EXPECT_TRUE(platform::drawControlInto(w, controlID("road", 19), list));
+        shown = list.dump();
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(RoadDlg(), 2);
+    EXPECT_EQ(RDEF.layout, 3);
+    EXPECT_FALSE(shown.empty());
+}
+
+TEST_F(RoadDlgTest, AnotherCatalogueIsListed) {
+    WizardCatalogue catalogue("road.srg", {"POLE ONE"});
+    ASSERT_TRUE(catalogue.ok());
+    namespace fs = std::filesystem;
+    fs::create_directories(catalogue.folder() / "lib" / "b");
+    fs::copy_file(catalogue.folder() / "lib" / "road.srg", catalogue.folder() / "lib" / "b" / "two.srg");
+    fs::copy_file(catalogue.folder() / "lib" / "road.srg", catalogue.folder() / "far.srg");
+    ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+    std::strcpy(Sorg[0].CATname, "road.srg");
+    NavTest_Reset();
+    Alerts_Reset();
+    // Outside the luminaire folder and no folder given: a beep, nothing changes.
+    NavTest_Queue("Nav_SMopen", (catalogue.folder() / "far.srg").string());
+    NavTest_QueueFolder("");
+    NavTest_Queue("Nav_SMopen", (catalogue.folder() / "lib" / "b" / "two.srg").string());
+    const ControlID list = controlID("list", 13);
+    platform::inject::press(kWindow, controlID("ccat", 1));
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("catn", 14)), "road.srg");
+        EXPECT_EQ(BeepCount(), 1);
+    });
+    platform::inject::press(kWindow, controlID("ccat", 1));
+    platform::inject::look(kWindow, [list](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("catn", 14)), "b/two.srg");
+        EXPECT_EQ(platform::listItemCount(w, list), 1);
+        EXPECT_TRUE(platform::listSelectedItems(w, list).empty());
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(RoadDlg(), 2);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_STREQ(RDEF.catName, "b/two.srg");
+    NavTest_Reset();
 }
 
 TEST_F(RoadDlgTest, ThePreviewsFollowTheLuminaireClicked) {

@@ -1,12 +1,13 @@
 // The road optimisation as the user runs it: the progress window and the result list through the
 // test injector (three combinations listed and the one picked built in one undo step, Esc during
 // the sweep keeping every record computed, closing the list keeping the project), the cells,
-// sorting and filter of the list, the export of the list, and the road dialog's button starting
-// the sweep.
+// sorting and filter of the list, the limits of its column widths, the export of the list, and the
+// road dialog's OK starting the sweep.
 #include "wizards/sweeplist.h"
 
 #include "../elementi/model_fixture.h"
 #include "platform/injector.h"
+#include "platform/listselection.h"
 #include "platform/localized.h"
 #include "shell/navdialogs_testhooks.h"
 #include "wizards/rdef.h"
@@ -167,7 +168,8 @@ TEST_F(SweepListTest, CellsSortingAndFilter) {
     platform::setControlText(w, controlID("efti", 7), "20");
     platform::userChoose(w, controlID("filt", 2), 1);
     EXPECT_EQ(records[1].shown, 0);
-    EXPECT_EQ(platform::listCellText(w, kRows, 2, 0), "(2)");
+    EXPECT_FALSE(platform::listItemActive(w, kRows, 2));
+    EXPECT_TRUE(platform::listItemActive(w, kRows, 3));
     EXPECT_TRUE(platform::controlEnabled(w, controlID("kill", 9)));
     EXPECT_FALSE(platform::controlEnabled(w, controlID("efti", 7)));
     platform::sendWindowEvent(w, {platform::WindowEventKind::Command, fourCharCode("kill"), {}});
@@ -176,6 +178,35 @@ TEST_F(SweepListTest, CellsSortingAndFilter) {
     EXPECT_FLOAT_EQ(records[1].dist, 50);
     EXPECT_EQ(platform::listItemCount(w, kRows), 2);
     EXPECT_FALSE(platform::controlEnabled(w, controlID("kill", 9)));
+    EXPECT_TRUE(platform::listItemActive(w, kRows, 2)); // the filter off: every row active
+    platform::disposeWindow(w);
+    roptDB = nullptr;
+}
+
+// Every column keeps its width between its limits, however long or short its texts.
+TEST_F(SweepListTest, ColumnWidthsStayWithinTheirLimits) {
+    uint8_t sel[1] = {1};
+    RoadDef d = RDEF;
+    std::vector<RoadOptimRecord> records = RoadOptim_Sweep(&d, sel, 1, hooks).records;
+    ASSERT_EQ(records.size(), 3u);
+    records[0].name = std::string(300, 'W'); // far wider than the luminaire column may be
+    roptDB = &records;
+    roptCamr = 1;
+    platform::WindowRef w = platform::createWindow(kList);
+    ASSERT_NE(w, nullptr);
+    RoadOptim_InitDBControl(w);
+    const struct {
+        int column;
+        int minimum, maximum;
+    } limits[] = {{0, 20, 100},  {1, 20, 100},  {2, 50, 500},  {3, 30, 100}, {4, 20, 100},  {5, 20, 100},
+                  {6, 20, 100},  {7, 20, 100},  {8, 40, 100},  {9, 20, 150}, {10, 20, 100}, {11, 20, 100},
+                  {12, 60, 130}, {13, 25, 100}, {14, 25, 100}, {15, 25, 100}};
+    for (const auto &l : limits) {
+        const int32_t width = platform::listColumnWidth(w, kRows, l.column);
+        EXPECT_GE(width, l.minimum) << "column " << l.column;
+        EXPECT_LE(width, l.maximum) << "column " << l.column;
+    }
+    EXPECT_EQ(platform::listColumnWidth(w, kRows, 2), 500);
     platform::disposeWindow(w);
     roptDB = nullptr;
 }
@@ -207,11 +238,11 @@ TEST_F(SweepListTest, TheListIsExportedToTheFileChosen) {
     EXPECT_EQ(NavTest_Asked(), std::vector<std::string>{"Nav_RoadOptimExpo"});
 }
 
-TEST_F(SweepListTest, TheRoadDialogsButtonRunsTheSweep) {
+TEST_F(SweepListTest, TheRoadDialogsOKRunsTheSweep) {
     // No catalogue to build from: the sweep runs and says that no road could be built.
     RDEF.driverAge = 23;
     RDEF.type = 1;
-    platform::inject::press("ROAD", controlID("optm", 26));
+    platform::inject::command("ROAD", platform::kCommandOK);
     EXPECT_EQ(RoadDlg(), 1);
     EXPECT_STREQ(LastAlertKey(), "RoadOptimNothing");
     EXPECT_EQ(NSorg, 0);
