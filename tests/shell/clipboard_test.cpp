@@ -11,6 +11,8 @@
 #include "platform/clipboard.h"
 #include "platform/localized.h"
 #include "shell/commands.h"
+#include "shell/menus.h"
+#include "support/paths.h"
 #include "shell/pasteprops.h"
 
 #include <gtest/gtest.h>
@@ -504,6 +506,37 @@ TEST_F(ClipboardTest, TheViewPortIsCopiedAndADamagedOneRefused) {
     EXPECT_FALSE(ClipboardPastePort());
     EXPECT_EQ(std::memcmp(&thePort3D, &kept, sizeof kept), 0);
     EXPECT_STREQ(LastAlertKey(), "ClipRefused");
+}
+
+// ---- the commands ----
+
+TEST_F(ClipboardTest, TheEditCommandsCopyPasteAndEnableTheirMenuItems) {
+    const Made m = MakeAll();
+    Select(1, {m.face});
+    SetMenus();
+    EXPECT_EQ(AppCommandHandler(FourCharCodeOf("COPT"), 0, 0), kCommandNotHandled);
+    EXPECT_EQ(ClipboardKind(), 1);
+    EXPECT_TRUE(CommandEnabled(FourCharCodeOf("PSTE"))) << "something to paste";
+    EXPECT_FALSE(CommandEnabled(FourCharCodeOf("VPST"))) << "no view on the clipboard";
+    ClearSelection();
+    Select(6, {m.line});
+    TickOnly({kPasteLyer});
+    EXPECT_EQ(AppCommandHandler(FourCharCodeOf("PSTE"), 0, 0), kCommandNotHandled);
+    EXPECT_EQ(Lin_[m.line].layer, 1);
+
+    LookAtPlaneZ0(700);
+    const Port3D copied = thePort3D;
+    EXPECT_EQ(AppCommandHandler(FourCharCodeOf("VCPY"), 0, 0), kCommandNotHandled);
+    EXPECT_TRUE(CommandEnabled(FourCharCodeOf("VPST")));
+    LookAtPlaneZ0(300);
+    EXPECT_EQ(AppCommandHandler(FourCharCodeOf("VPST"), 0, 0), kCommandNotHandled);
+    EXPECT_FLOAT_EQ(thePort3D.eyeIN.z, copied.eyeIN.z);
+    EXPECT_FLOAT_EQ(thePort3D.zoom, copied.zoom);
+
+    ClearSelection();
+    EXPECT_EQ(AppCommandHandler(FourCharCodeOf("COPF"), 0, 0), kCommandNotHandled);
+    std::string pdf;
+    EXPECT_TRUE(platform::clipboardFlavourData(platform::kMimePdf, 1 << 24, &pdf)) << "the 3D view as a PDF";
 }
 
 } // namespace
