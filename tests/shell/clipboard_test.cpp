@@ -332,13 +332,7 @@ TEST_F(ClipboardTest, APasteIsUndoneByteForByte) {
     EXPECT_EQ(Paste(), 1);
     EXPECT_NE(Model(), before);
     ASSERT_NE(UndoRedo(), 0);
-    const std::vector<uint8_t> after = Model();
-    EXPECT_EQ(after.size(), before.size());
-    for (std::size_t k = 0; k < std::min(after.size(), before.size()); ++k)
-        if (after[k] != before[k]) {
-            ADD_FAILURE() << "first difference at " << k;
-            break;
-        }
+    EXPECT_EQ(Model(), before);
     Undo_Quit();
 }
 
