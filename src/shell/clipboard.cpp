@@ -471,6 +471,10 @@ std::string ElementFlavourBytes(int32_t kind, int32_t index) {
     }
 }
 
+std::string ElementFlavourOfRecord(int32_t kind, const std::string &record) {
+    return flavourBytes(kind, record.data(), record.size());
+}
+
 bool ReadElementFlavour(int32_t kind, const std::string &bytes, ClipElement *out, std::string *why) {
     const std::size_t size = ClipRecordSize(kind);
     if (size == 0) {

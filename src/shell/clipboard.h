@@ -68,6 +68,9 @@ struct ClipElement {
 // The flavour bytes of element index of kind (a face, hole, luminaire, object, line or polyline
 // that exists); empty otherwise.
 std::string ElementFlavourBytes(int32_t kind, int32_t index);
+// The flavour of kind holding record bytes as they are (the header made for them): how any bytes
+// become a flavour whose values the reader then checks.
+std::string ElementFlavourOfRecord(int32_t kind, const std::string &record);
 // Reads and checks the flavour bytes of kind into *out (whose luminaire gets a candela table of its
 // own: release it with ClipElement_Release). False with the reason in *why, nothing kept, when the
 // bytes are not a whole, undamaged flavour of this program or hold values that cannot be pasted.
