@@ -9,14 +9,17 @@
 
 #include "input/visibility.h"
 #include "platform/clipboard.h"
+#include "platform/image.h"
 #include "shell/clipboard.h"
 #include "shell/clipboardpict.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -120,6 +123,24 @@ TEST_F(PdfCopyTest, TheCopyCommandPutsThePdfFlavour) {
     std::string pdf;
     ASSERT_TRUE(platform::clipboardFlavourData(platform::kMimePdf, 1 << 24, &pdf));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+}
+
+TEST_F(PdfCopyTest, TheCopyAsPicturePutsTheDrawnPartAsAnImage) {
+    ModelView();
+    std::unique_ptr<platform::DisplayList> picture;
+    ASSERT_EQ(Copy(&picture, kCopyPicture), 0);
+    ASSERT_NE(picture, nullptr) << "the recorded picture goes to the caller";
+    std::string png;
+    ASSERT_TRUE(platform::clipboardFlavourData(platform::kMimePng, 1 << 24, &png));
+    const fs::path file = dir.path() / "copy.png";
+    { std::ofstream(file, std::ios::binary) << png; }
+    platform::ImagePixels image;
+    ASSERT_TRUE(platform::readImage(file.string(), image));
+    // The drawn part with its margin: within the view, larger than nothing.
+    const Rect drawn = picture->bounds();
+    EXPECT_EQ(image.width, std::min(drawn.right + 2, 500) - std::max(drawn.left - 2, 0));
+    EXPECT_EQ(image.height, std::min(drawn.bottom + 2, 300) - std::max(drawn.top - 2, 0));
+    EXPECT_FALSE(platform::clipboardFlavourData(platform::kMimePdf, 1 << 24, &png)) << "a picture only";
 }
 
 TEST_F(PdfCopyTest, NoPageLeavesTheClipboardAsItWas) {
