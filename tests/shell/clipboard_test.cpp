@@ -446,6 +446,25 @@ TEST_F(ClipboardTest, WithNothingTickedThePasteStillTakesASnapshot) {
     EXPECT_EQ(AlertCount(), 0) << "nothing ticked: no question about results";
 }
 
+TEST_F(ClipboardTest, RefusingToDiscardTheResultsPastesNothing) {
+    const Made m = MakeAll();
+    Select(1, {m.face});
+    ASSERT_EQ(Copy(nullptr, kCopyText), 0);
+    ClearSelection();
+    Select(6, {m.line});
+    TickOnly({kPasteCol0});
+    ConfirmON = 1;
+    NReflex = 1; // results to lose
+    Alerts_SetCautionAnswer(2);
+    const std::vector<uint8_t> before = Model();
+    const int snapshots = UndoSnapshotCount();
+    EXPECT_EQ(Paste(), 1);
+    EXPECT_STREQ(LastAlertKey(), "Error2");
+    EXPECT_EQ(Model(), before);
+    EXPECT_EQ(UndoSnapshotCount(), snapshots);
+    EXPECT_EQ(NReflex, 1) << "the results stay";
+}
+
 TEST_F(ClipboardTest, TheStartTicksAreTheLowerColourTypeStateAndMaintenance) {
     PasteForm_Reset();
     for (int f = 0; f < kPasteFlags; ++f)
