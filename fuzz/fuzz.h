@@ -32,3 +32,4 @@ int Fuzz_TextProject(const uint8_t *data, std::size_t size);  // plain-text proj
 int Fuzz_DxfImport(const uint8_t *data, std::size_t size);    // DXF drawings imported
 int Fuzz_PdfImport(const uint8_t *data, std::size_t size);    // PDF pages and content streams
 int Fuzz_Pict(const uint8_t *data, std::size_t size);         // QuickDraw pictures
+int Fuzz_Clipboard(const uint8_t *data, std::size_t size);    // element flavours on the clipboard

@@ -27,6 +27,7 @@
 #include "fGraf3D/3d.h"
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
+#include "input/drawer.h"
 #include "input/gridres.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -39,13 +40,17 @@
 #include "results/glaredlg.h"
 #include "results/probe.h"
 #include "shell/alerts.h"
+#include "shell/clipboard.h"
+#include "shell/clipboardpict.h"
 #include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
+#include "shell/pasteprops.h"
 #include "shell/quit.h"
+#include "shell/selfilter.h"
 #include "support/keys.h"
 #include "support/paths.h"
 #include "support/prefs.h"
@@ -234,6 +239,24 @@ int32_t redo() {
     return kCommandNotHandled;
 }
 
+// The copy commands: the axis locks released, then the copy of the given kind.
+template <int32_t Kind> int32_t copyCommand() {
+    XYZ_Lock(0);
+    Copy(nullptr, Kind);
+    return kCommandNotHandled;
+}
+
+// 'VPST': the copied view port with its near plane, section slider, redraw and window size.
+int32_t pastePort() {
+    if (!ClipboardPastePort()) return kCommandNotHandled;
+    ClipNear = thePort3D.near;
+    placeSectionSlider();
+    redraw();
+    const Rect &r = thePort3D.vRect;
+    GrowMainWindow(r.bottom - r.top + 15, r.right - r.left + 15 + LeftEdge);
+    return kCommandNotHandled;
+}
+
 // Deletes the selection: each list from its last entry to its first, holes before faces (a face
 // takes its holes with it), groups last with all their members.
 int32_t deleteSelection() {
@@ -410,6 +433,37 @@ const CommandCase kCommands[] = {
          return kCommandNotHandled;
      }},
     {FourCharCode("MSEL"), [] { return kSelectionChanged; }},
+    {FourCharCode("MSES"),
+     [] {
+         FilterSelection();
+         return kSelectionChanged;
+     }},
+    // The clipboard: copies of the selection or the view, paste of properties, the view settings.
+    {FourCharCode("COPT"), copyCommand<kCopyText>},
+    {FourCharCode("COPP"), copyCommand<kCopyPicture>},
+    {FourCharCode("COPF"), copyCommand<kCopyPdf>},
+    {FourCharCode("COPB"),
+     [] {
+         CopyViewBitmap();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("PSTE"),
+     [] {
+         Paste();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("PSTF"),
+     [] {
+         PasteFormat();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VCPY"),
+     [] {
+         ClipboardCopyPort();
+         SetMenus();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VPST"), pastePort},
     {FourCharCode("MKIL"), deleteSelection},
     {FourCharCode("MSOR"), elementDialog<SorgDlg>},
     {FourCharCode("isrg"), elementDialog<SorgDlg>},

@@ -16,6 +16,7 @@
 #include "input/ucs.h"
 #include "platform/menubar.h"
 #include "results/modemap.h"
+#include "shell/clipboard.h"
 #include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -333,8 +334,7 @@ bool CommandChecked(uint32_t command) {
 // ---- SetMenus ----
 
 int32_t SetMenus() {
-    // The element clipboard is not built yet: nothing on it is usable for paste.
-    const int32_t clipboardKind = 0;
+    const int32_t clipboardKind = ClipboardKind();
     const bool resultView = (View & 8) != 0;
     const bool traced = bpath != nullptr;
 

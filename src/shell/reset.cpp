@@ -55,6 +55,8 @@
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
 #include "shell/navdialogs_testhooks.h"
+#include "shell/pasteprops.h"
+#include "shell/selfilter.h"
 #include "shell/progdlg.h"
 #include "support/keys.h"
 #include "support/prefs.h"
@@ -148,6 +150,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(CIE_dlg_Reset, kProgram),
     QRV_RESET(RoadOptim_Reset, kProgram),
     QRV_RESET(SorgDlg_Reset, kProgram),
+    QRV_RESET(PasteForm_Reset, kProgram),
+    QRV_RESET(FilterSelection_Reset, kProgram),
     QRV_RESET(RecentItems_Reset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),

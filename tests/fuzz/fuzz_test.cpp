@@ -10,6 +10,7 @@
 #include "photometry/photfile.h"
 #include "photometry/photalert.h"
 #include "photometry/sorg.h"
+#include "shell/clipboard.h"
 #include "support/prefs.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,20 @@ TEST_F(FuzzProjectReplay, ProjectFile) {
     }
     ResetAllModelState();
     run(Fuzz_ProjectFile, pool, 200);
+}
+
+// The seeds are the records of the rich document's first element of each kind, the first byte
+// naming the kind as the entry point reads it.
+TEST_F(FuzzProjectReplay, Clipboard) {
+    BuildRichDocument();
+    std::vector<std::string> pool;
+    const int32_t kinds[] = {1, 2, 3, 4, 6, 7};
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        const std::string flavour = ElementFlavourBytes(kinds[k], 1);
+        if (flavour.size() > kClipHeaderSize)
+            pool.push_back(std::string(1, static_cast<char>(k)) + flavour.substr(kClipHeaderSize));
+    }
+    run(Fuzz_Clipboard, pool, 300);
 }
 
 // The seed is the room scene; the entry point checks that a refused file leaves the document as
