@@ -12,6 +12,8 @@
 #include "calc/resultgrids.h"
 #include "calc/shoot.h"
 #include "calc/site.h"
+#include "catalogue/candlist.h"
+#include "catalogue/lampdb.h"
 #include "calc/sitedlg.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogsettings.h"
@@ -148,6 +150,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(CIE_dlg_Reset, kProgram),
     QRV_RESET(RoadOptim_Reset, kProgram),
     QRV_RESET(SorgDlg_Reset, kProgram),
+    QRV_RESET(LampDB_Reset, kProgram),
+    QRV_RESET(CandDB_Reset, kProgram),
     QRV_RESET(RecentItems_Reset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
