@@ -12,6 +12,8 @@
 #include "calc/resultgrids.h"
 #include "calc/shoot.h"
 #include "calc/site.h"
+#include "catalogue/candlist.h"
+#include "catalogue/lampdb.h"
 #include "calc/sitedlg.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/dialogsettings.h"
@@ -152,6 +154,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(SorgDlg_Reset, kProgram),
     QRV_RESET(PasteForm_Reset, kProgram),
     QRV_RESET(FilterSelection_Reset, kProgram),
+    QRV_RESET(LampDB_Reset, kProgram),
+    QRV_RESET(CandDB_Reset, kProgram),
     QRV_RESET(RecentItems_Reset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
