@@ -8,6 +8,7 @@
 #include "elemdlg_fixture.h"
 #include "input/visibility.h"
 #include "platform/menubar.h"
+#include "shell/commands.h"
 #include "support/keys.h"
 #include "support/paths.h"
 
@@ -226,4 +227,17 @@ TEST_F(LayerDlgTest, DoubleClickAndRenameChangeNeitherVisibilityNorDocument) {
     ASSERT_NE(menu, 0);
     EXPECT_EQ(platform::menuItemText(menu, 2), "Pareti \u00e8");
 }
+
+TEST_F(LayerDlgTest, OpensFromItsMenuCommand) {
+    Layers(3, 0);
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::listItemCount(w, kList), 3);
+        EXPECT_FALSE(platform::controlEnabled(w, kKill)) << "nothing selected yet";
+    });
+    platform::inject::closeBox(kWindow);
+    AppCommandHandler(FourCharCode("LDLG"), 0, 0);
+    EXPECT_EQ(dlg_Exit, 2);
+    EXPECT_EQ(Changed, 0);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "input/inputsettings.h"
 #include "settingsdlg_fixture.h"
+#include "shell/commands.h"
 #include "shell/globals.h"
 #include "shell/startdefaults.h"
 #include "shell/viewprefs.h"
@@ -275,4 +276,13 @@ TEST_F(PrefDlgTest, ADamagedOrMissingPreferencesFileGivesTheDefaults) {
     EXPECT_FLOAT_EQ(DeltaZoom, 0.3f);
     EXPECT_FALSE(std::filesystem::exists(dir_->path() / kPrefFileName));
 }
+
+TEST_F(PrefDlgTest, OpensFromItsMenuCommand) {
+    platform::inject::look(
+        kWindow, [](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, kTextSize), "9"); });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    AppCommandHandler(FourCharCode("OPRF"), 0, 0);
+    EXPECT_EQ(dlg_Exit, 2);
+}
+
 } // namespace

@@ -144,4 +144,14 @@ TEST_F(ViewDlgTest, NoViewBeyond255) {
     ViewDlg();
     EXPECT_EQ(NView, 255);
 }
+
+TEST_F(ViewDlgTest, OpensFromItsMenuCommand) {
+    platform::inject::look(kWindow,
+                           [](platform::WindowRef w) { EXPECT_EQ(platform::listItemCount(w, kList), 6); });
+    platform::inject::closeBox(kWindow);
+    AppCommandHandler(FourCharCode("VSST"), 0, 0);
+    EXPECT_EQ(NView, 6);
+    EXPECT_EQ(Changed, 0);
+}
+
 } // namespace
