@@ -2,6 +2,7 @@
 #include "dialogs/layerdlg.h"
 
 #include "calc/calcsettings.h"
+#include "calc/resultgrids.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
 #include "dialogs/settingsdlg.h"
@@ -179,8 +180,25 @@ void moveLayer(WindowRef w, int32_t step) {
     reloadList(w, {j + 1});
 }
 
+// True when a face, luminaire or object lies on the layer: deleting it makes results stale.
+bool holdsLitElements(int32_t layer) {
+    for (int32_t i = 1; i <= NFace; ++i)
+        if (Face[i].layer == layer) return true;
+    for (int32_t i = 1; i <= NSorg; ++i)
+        if (Sorg[i].layer == layer) return true;
+    for (int32_t i = 1; i <= NObjt; ++i)
+        if (Objt[i].layer == layer) return true;
+    return false;
+}
+
 void deleteLayers(WindowRef w) {
     const std::vector<int32_t> selected = platform::listSelectedItems(w, kList);
+    // Results computed with elements that go are discarded with the user's consent; "No" keeps
+    // every layer.
+    const bool stale = std::any_of(selected.begin(), selected.end(), [](int32_t item) {
+        return item - 1 != ALyer && item >= 1 && item <= NLyer && holdsLitElements(item - 1);
+    });
+    if (stale && EraseVectors() != 1) return;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         if (*it - 1 != ALyer && *it >= 1 && *it <= NLyer && NLyer > 1) LayerDlg_Delete(*it - 1);
     DeletePts();

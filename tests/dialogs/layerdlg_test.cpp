@@ -114,6 +114,41 @@ TEST_F(LayerDlgTest, DeletingSeveralLayersNeverTheActiveOne) {
     EXPECT_EQ(FaceLayersByMarker(6), (std::vector<int32_t>{0, 1, 2, -1, -1, 3}));
 }
 
+TEST_F(LayerDlgTest, DeletingLitElementsAsksToDiscardTheResults) {
+    Layers(4, 0);
+    MakeSquareFace(0, 0, 50, 2);
+    MakeLine(Pt(0, 0, 10), Pt(10, 0, 10), 3);
+    NReflex = 2; // results exist
+    ConfirmON = 1;
+    Alerts_SetCautionAnswer(2); // "No": the results and the layer stay
+    platform::inject::selectItem(kWindow, kList, 3);
+    platform::inject::press(kWindow, kKill);
+    platform::inject::closeBox(kWindow);
+    LayerDlg();
+    EXPECT_EQ(NLyer, 4);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(NReflex, 2);
+    EXPECT_STREQ(LastAlertKey(), "Error2");
+    // A layer with only a line goes without the question; the results stay.
+    Alerts_Reset();
+    platform::inject::selectItem(kWindow, kList, 4);
+    platform::inject::press(kWindow, kKill);
+    platform::inject::closeBox(kWindow);
+    LayerDlg();
+    EXPECT_EQ(NLyer, 3);
+    EXPECT_EQ(NReflex, 2);
+    EXPECT_EQ(AlertCount(), 0);
+    // "OK": the results go with the face's layer.
+    Alerts_SetCautionAnswer(1);
+    platform::inject::selectItem(kWindow, kList, 3);
+    platform::inject::press(kWindow, kKill);
+    platform::inject::closeBox(kWindow);
+    LayerDlg();
+    EXPECT_EQ(NLyer, 2);
+    EXPECT_EQ(NFace, 0);
+    EXPECT_EQ(NReflex, 0);
+}
+
 TEST_F(LayerDlgTest, NewLayersAreNumberedFromOne) {
     Layers(6, 0);
     const int32_t snapshots = UndoSnapshotCount();
