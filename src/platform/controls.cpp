@@ -115,6 +115,26 @@ public:
         });
         Q_EMIT layoutChanged();
     }
+    // Cells a person may edit: flags offer them, and a finished edit reaches edited.
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.isValid() && editable_ &&
+            editable_(itemAt(index.row()), columns_[static_cast<std::size_t>(index.column())]))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+        if (role != Qt::EditRole || !index.isValid() || !edited_ || !(flags(index) & Qt::ItemIsEditable))
+            return false;
+        edited_(itemAt(index.row()), columns_[static_cast<std::size_t>(index.column())],
+                value.toString().toStdString());
+        Q_EMIT dataChanged(index, index);
+        return true;
+    }
+    void setEditing(ListEditableCallback editable, ListEditedCallback edited) {
+        editable_ = std::move(editable);
+        edited_ = std::move(edited);
+    }
     void setCompare(ListCompareCallback compare) { compare_ = std::move(compare); }
     bool sortable() const { return static_cast<bool>(compare_); }
     // The item shown in row (from 0), and the row of an item (from 1); -1 when none.
@@ -132,6 +152,8 @@ private:
     ListDataCallback data_;
     std::vector<int32_t> order_; // the item of each row
     ListCompareCallback compare_;
+    ListEditableCallback editable_;
+    ListEditedCallback edited_;
 };
 
 ListModel *listModelOf(QAbstractItemView *view) {
@@ -533,6 +555,16 @@ void sortList(WindowRef w, ControlID c, int32_t column, bool ascending) {
         model->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+void setListEditing(WindowRef w, ControlID c, ListEditableCallback editable, ListEditedCallback edited) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    ListModel *model = listModelOf(view);
+    if (model == nullptr) return;
+    model->setEditing(std::move(editable), std::move(edited));
+    // A double click stays the list's own (it chooses); a click on a selected row or the edit key
+    // starts an edit.
+    view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
 int32_t listItemAtRow(WindowRef w, ControlID c, int32_t row) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
     if (view == nullptr || view->model() == nullptr || row < 1 || row > view->model()->rowCount()) return 0;
@@ -566,6 +598,29 @@ void userChoose(WindowRef w, ControlID c, int32_t value) {
     } else {
         setControlValue(w, c, value);
     }
+}
+
+void userSelectListItems(WindowRef w, ControlID c, const std::vector<int32_t> &items) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr || view->selectionModel() == nullptr) return;
+    QItemSelection selection;
+    for (const int32_t item : items) {
+        const int row = rowOfItem(view, item);
+        if (item < 1 || row < 0 || row >= view->model()->rowCount()) continue;
+        const QModelIndex index = view->model()->index(row, 0);
+        selection.select(index, index);
+    }
+    view->selectionModel()->select(selection,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool userEditListCell(WindowRef w, ControlID c, int32_t item, int32_t column, const std::string &utf8) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr) return false;
+    const int row = rowOfItem(view, item);
+    if (row < 0 || row >= view->model()->rowCount()) return false;
+    return view->model()->setData(view->model()->index(row, column), QString::fromStdString(utf8),
+                                  Qt::EditRole);
 }
 
 void userSelectListItem(WindowRef w, ControlID c, int32_t item, bool doubleClick) {

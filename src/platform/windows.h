@@ -220,6 +220,11 @@ void setListCompare(WindowRef w, ControlID c, ListCompareCallback compare);
 void sortList(WindowRef w, ControlID c, int32_t column, bool ascending);
 // The item shown in a row (from 1, top to bottom); 0 when there is no such row.
 int32_t listItemAtRow(WindowRef w, ControlID c, int32_t row);
+// Lists whose cells a person may edit: editable tells which (item, property) may be, edited gets
+// the new text of a finished edit (a double click is left to the list's notification).
+using ListEditableCallback = std::function<bool(int32_t item, uint32_t property)>;
+using ListEditedCallback = std::function<void(int32_t item, uint32_t property, const std::string &utf8)>;
+void setListEditing(WindowRef w, ControlID c, ListEditableCallback editable, ListEditedCallback edited);
 
 // ---- what a person does (the test injector acts through these) ----
 
@@ -232,6 +237,10 @@ void userType(WindowRef w, ControlID c, const std::string &utf8);
 void userChoose(WindowRef w, ControlID c, int32_t value);
 // Selects or double-clicks a list item.
 void userSelectListItem(WindowRef w, ControlID c, int32_t item, bool doubleClick);
+// Selects several items at once (Shift or Ctrl clicks).
+void userSelectListItems(WindowRef w, ControlID c, const std::vector<int32_t> &items);
+// Edits a cell of an editable list and confirms the edit; false when the cell is not editable.
+bool userEditListCell(WindowRef w, ControlID c, int32_t item, int32_t column, const std::string &utf8);
 // The close box.
 void userClose(WindowRef w);
 

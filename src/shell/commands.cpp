@@ -8,11 +8,15 @@
 #include "calc/sitedlg.h"
 #include "dialogs/cameradlg.h"
 #include "dialogs/facedlg.h"
+#include "dialogs/griddlg.h"
 #include "dialogs/holedlg.h"
+#include "dialogs/layerdlg.h"
 #include "dialogs/linedlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/polydlg.h"
+#include "dialogs/prefsdlg.h"
 #include "dialogs/sorgdlg.h"
+#include "dialogs/viewsdlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -21,6 +25,7 @@
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "exchange/exportdispatch.h"
 #include "exchange/importdispatch.h"
@@ -30,6 +35,7 @@
 #include "input/drawer.h"
 #include "input/gridres.h"
 #include "input/selection.h"
+#include "input/ucs.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
@@ -281,6 +287,17 @@ int32_t deleteSelection() {
     return kViewChanged;
 }
 
+// Project clean-up: unreferenced points go, faces whose points left their plane are offered for
+// repair, the mini-faces' owners are renumbered, and the view is shown again from its picture.
+int32_t cleanUpProject() {
+    DeletePts();
+    CheckElementsUCS();
+    AdjustMiniIndex();
+    UpdateMainWindow();
+    (void)AskMemory();
+    return kCommandNotHandled;
+}
+
 // Quit: with unsaved changes the question comes first; Cancel, or a save that did not complete,
 // keeps the program running.
 int32_t quit() {
@@ -411,6 +428,58 @@ const CommandCase kCommands[] = {
          redraw();
          return kCommandNotHandled;
      }},
+    // The result patches in the 3D view, the plan drawing, and the settings dialogs.
+    {FourCharCode("VFAC"),
+     [] {
+         constexpr int32_t both = kViewPaintedResults | kViewOutlined;
+         View = (View & both) == both ? View & ~both : View | both;
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VHSR"),
+     [] {
+         View ^= kViewPaintedResults;
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VHLN"),
+     [] {
+         View ^= kViewOutlined;
+         redraw();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VPSR"),
+     [] {
+         IndexSorg(); // the plan numbers the luminaire models
+         DrawView(View ^ kViewPlan, 1);
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("VSST"),
+     [] {
+         ViewDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("LDLG"),
+     [] {
+         LayerDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("OSGR"),
+     [] {
+         GridDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("OSCD"),
+     [] {
+         GScaleDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("OPRF"),
+     [] {
+         PrefDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("OCPR"), cleanUpProject},
     {FourCharCode("IMPR"),
      [] {
          Import();

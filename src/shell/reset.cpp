@@ -21,6 +21,7 @@
 #include "dialogs/linedlg.h"
 #include "dialogs/objectdlg.h"
 #include "dialogs/polydlg.h"
+#include "dialogs/settingsdlg.h"
 #include "dialogs/sorgdlg.h"
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
@@ -129,6 +130,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Spkr_Reset, kProgram),
     QRV_RESET(ViewSettings_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
+    QRV_RESET(SettingsDlgs_Reset, kProgram),
     QRV_RESET(GlareDlg_Reset, kProgram),
     QRV_RESET(CalLightDlg_Reset, kProgram),
     QRV_RESET(IResultDlg_Reset, kProgram),

@@ -111,30 +111,44 @@ OSErr GetPrefString(const char *key, char *value, std::size_t size) {
 }
 
 OSErr SetPrefString(const char *key, const char *value) {
-    if (key == nullptr || key[0] == '\0' || value == nullptr) return paramErr;
-    if (hasLineEnd(key) || std::strchr(key, kTab) != nullptr || hasLineEnd(value)) return paramErr;
+    if (key == nullptr || value == nullptr) return paramErr;
+    return SetPrefStrings({{key, value}});
+}
+
+OSErr SetPrefStrings(const std::vector<std::pair<std::string, std::string>> &settings) {
+    for (const auto &[key, value] : settings)
+        if (key.empty() || key.find('\0') != std::string::npos || hasLineEnd(key) ||
+            key.find(kTab) != std::string::npos || hasLineEnd(value))
+            return paramErr;
     std::string old;
     const OSErr status = readPrefFile(old);
     if (status != noErr) return status;
 
-    const std::string setting = std::string(key) + kTab + value;
     std::vector<std::string_view> lines = splitLines(old);
     // The file ends with exactly one empty line however many it had, so rewrites are stable.
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
+    std::vector<bool> found(settings.size(), false);
     std::string rewritten;
-    rewritten.reserve(old.size() + setting.size() + 2);
-    bool found = false;
+    rewritten.reserve(old.size() + 64 * settings.size() + 2);
     for (const std::string_view line : lines) {
-        if (lineHasKey(line, key)) {
-            rewritten += setting;
-            found = true;
-        } else {
-            rewritten += line;
+        bool replaced = false;
+        for (std::size_t k = 0; k < settings.size() && !replaced; ++k) {
+            if (!lineHasKey(line, settings[k].first)) continue;
+            rewritten += settings[k].first + kTab + settings[k].second;
+            found[k] = true;
+            replaced = true;
         }
+        if (!replaced) rewritten += line;
         rewritten += kCR;
     }
-    if (!found) rewritten += setting + kCR;
+    for (std::size_t k = 0; k < settings.size(); ++k)
+        if (!found[k]) {
+            rewritten += settings[k].first + kTab + settings[k].second + kCR;
+            found[k] = true; // a key given twice is added once
+            for (std::size_t j = k + 1; j < settings.size(); ++j)
+                if (lineHasKey(settings[j].first, settings[k].first)) found[j] = true;
+        }
     rewritten += kCR;
 
     const fs::path pref = PosixPathFromPathC(Prf_FNameC);

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline constexpr const char *kPrefFileName = "QRVLpref.txt";
 inline constexpr const char *kPrefBackupName = "oldQRVLPref.txt";
@@ -44,3 +46,6 @@ OSErr GetPrefString(const char *key, char *value, std::size_t size);
 // (in the key) a TAB; ioErr when the backup or the new file cannot be written (the preferences
 // file is then unchanged).
 OSErr SetPrefString(const char *key, const char *value);
+// Sets several keys in one rewrite of the file, as SetPrefString sets one: either every key is
+// written or (on any error, a refused key or value included) the file is left as it was.
+OSErr SetPrefStrings(const std::vector<std::pair<std::string, std::string>> &settings);

@@ -171,6 +171,17 @@ TEST_F(PrefsTest, MissingKeyIsAdded) {
     EXPECT_EQ(prefs(), "B_new__\t\r\r");
 }
 
+TEST_F(PrefsTest, SeveralKeysInOneRewrite) {
+    writePrefs("A_one__\t1\rB_two__\t2\r\r");
+    EXPECT_EQ(SetPrefStrings({{"B_two__", "20"}, {"C_new__", "3"}, {"A_one__", "10"}}), noErr);
+    EXPECT_EQ(prefs(), "A_one__\t10\rB_two__\t20\rC_new__\t3\r\r");
+    EXPECT_EQ(read(kPrefBackupName), "A_one__\t1\rB_two__\t2\r\r"); // one backup: the file before all
+    // One refused value refuses the whole set: nothing is written.
+    const std::string before = prefs();
+    EXPECT_EQ(SetPrefStrings({{"A_one__", "5"}, {"B_two__", "5\r6"}}), paramErr);
+    EXPECT_EQ(prefs(), before);
+}
+
 TEST_F(PrefsTest, MissingFileChangesNothing) {
     EXPECT_EQ(get("G_unLen"), "default");
     EXPECT_EQ(status_, fnfErr);
