@@ -14,7 +14,7 @@
 #include "input/ucs.h"
 #include "persist/undo.h"
 #include "shell/alerts.h"
-#include "shell/eventpump.h"
+#include "platform/mainwindow.h"
 
 #include <cstdlib>
 
@@ -187,11 +187,11 @@ int32_t ArrayPolarDlg() {
     const float angle = kSeriesDegree * dlg_Astp;
     // The rise is along the model's vertical whatever the frame.
     const Point3D rise{0, 0, dlg_Estp};
-    MainEvent(-1);
+    platform::setMainViewCursor(-1); // the watch
     for (int32_t pass = 1; pass < dlg_Ndup; ++pass)
         if (!polarPass(angle, rise)) break;
     World = saved;
-    MainEvent(0);
+    platform::setMainViewCursor(0);
     return kDone;
 }
 
@@ -210,7 +210,7 @@ int32_t ArrayRectDlg() {
     if (DlgRun(spec) != 1) return 0;
 
     SaveUndoFile();
-    MainEvent(-1);
+    platform::setMainViewCursor(-1); // the watch
     const Point3D origin{World.OX, World.OY, World.OZ};
     for (int32_t r = 0; r < dlg_Nrow; ++r)
         for (int32_t c = 0; c < dlg_Ncol; ++c) {
@@ -220,7 +220,7 @@ int32_t ArrayRectDlg() {
             PtToGlobal(&g, &local, &World);
             gridCell(Point3D{g.x - origin.x, g.y - origin.y, g.z - origin.z});
         }
-    MainEvent(0);
+    platform::setMainViewCursor(0);
     return kDone;
 }
 

@@ -15,7 +15,7 @@
 #include "input/pointinput.h"
 #include "input/selection.h"
 #include "input/ucs.h"
-#include "shell/eventpump.h"
+#include "platform/mainwindow.h"
 
 #include <cmath>
 
@@ -45,7 +45,7 @@ struct WorldKept {
     Sys3D saved = World;
     ~WorldKept() {
         World = saved;
-        MainEvent(0);
+        platform::setMainViewCursor(0);
     }
 };
 
@@ -234,7 +234,7 @@ int32_t RotateDlg() {
         }
     }
     if (dlg_Rot == 0) return 0;
-    MainEvent(-1);
+    platform::setMainViewCursor(-1); // the watch
     return rotateSelection(frame) ? kDone : 0;
 }
 
@@ -279,7 +279,7 @@ int32_t ScaleDlg() {
     World.OY = base.y;
     World.OZ = base.z;
     UcsAllign(&World);
-    MainEvent(-1);
+    platform::setMainViewCursor(-1); // the watch
     scaleSelection();
     return kDone;
 }
@@ -306,7 +306,7 @@ int32_t MirrorDlg() {
     int32_t built = 0;
     if (DlgThreePointFrame(15, &frame, pts, &built) != 3 || built == 0) return 0;
     World = frame;
-    MainEvent(-1);
+    platform::setMainViewCursor(-1); // the watch
     // The first failing transform ends the work; what was mirrored stays.
     (void)mirrorSelection();
     return kDone;

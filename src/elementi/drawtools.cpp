@@ -75,7 +75,6 @@ float pickOffsetDistance(const Sys3D &frame) {
     DrawView(View & ~(kViewPaintedResults | kViewOutlined), 1);
     SetMenus();
     platform::clearMainEvents();
-    MainEvent(0);
     const int32_t code = Tool_TrackPoint(kCursorOffset, "Help21", nullptr, kPickInsideOnly, nullptr);
     DrawCommandMessage(0, "");
     if (code == kEventCancel) return 0;
@@ -228,7 +227,7 @@ int32_t NewCamr() {
     SetViewUCS(&ViewUCS);
     Point3D p;
     const int32_t code = Tool_TrackPoint(kCursorCamera, "Help22", nullptr, kPickInsideOnly, &p);
-    MainEvent(0);
+    platform::setMainViewCursor(0);
     DrawCommandMessage(0, "");
     if (code == kEventCancel) return kEventCancel;
     // The snapshot before the camera is added, as for lines: undo takes the camera away.

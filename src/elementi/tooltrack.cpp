@@ -7,7 +7,9 @@
 #include "input/hittest.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "platform/injector.h"
 #include "platform/mainwindow.h"
+#include "platform/windows.h"
 #include "shell/eventpump.h"
 #include "shell/startup.h"
 #include "view/view.h"
@@ -76,7 +78,7 @@ void Tool_PrepareView() {
     PrepareView();
     SelectRgn(0, 0);
     platform::clearMainEvents();
-    MainEvent(0);
+    platform::setMainViewCursor(0);
 }
 
 void Tool_XorSegment(const Point3D &a, const Point3D &b) {
@@ -100,6 +102,12 @@ int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *an
             break;
         }
         code = MainEvent(cursor);
+        if (code == kEventNothing && !platform::interactive() && platform::inject::pending() == 0) {
+            // Nobody at the keyboard and no scripted step left: the tool ends as on Esc.
+            platform::inject::detail::noteStarved();
+            code = kEventCancel;
+            break;
+        }
         Point mouse{0, 0};
         Point3D cursorPoint;
         if (code == kEventViewChanged || code == kEventRepainted) {

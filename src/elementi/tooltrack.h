@@ -30,7 +30,8 @@ void Tool_PrepareView();
 // the prompt and the line are redrawn and `redrawn` (when given) draws what the tool shows. A click
 // goes through the point snap (a click it withdraws is no point). Returns the code that ended the
 // wait: -1 a click, -2 a double click (with kPickDouble), -3 Return, -6 Esc; -6 also when there is
-// no main window or the program stops. *point gets the drawer's point in world coordinates (z
+// no main window, the program stops, or nobody can answer (no person at a real display and no
+// scripted step left, counted as a starved loop). *point gets the drawer's point in world coordinates (z
 // included) and the number of an equal existing point is returned in *existing (0 none) when given.
 int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *anchor, uint32_t flags,
                         Point3D *point, int32_t *existing = nullptr,

@@ -55,8 +55,8 @@ protected:
     }
 };
 
-// Every dialog's Cancel and close box: nothing changes, World included.
-TEST_F(TransformDlgTest, CancelAndTheCloseBoxLeaveTheProjectAsItWas) {
+// Every dialog's Cancel, close box and Esc: nothing changes, World included.
+TEST_F(TransformDlgTest, CancelTheCloseBoxAndEscLeaveTheProjectAsItWas) {
     struct Case {
         const char *window;
         int32_t (*dialog)();
@@ -73,16 +73,18 @@ TEST_F(TransformDlgTest, CancelAndTheCloseBoxLeaveTheProjectAsItWas) {
     const Point3D extr = Extr;
     const std::vector<uint8_t> before = DocumentBytes();
     for (const Case &c : cases) {
-        for (const bool closeBox : {false, true}) {
-            SCOPED_TRACE(std::string(c.window) + (closeBox ? " close box" : " Cancel"));
+        for (const char *way : {"Cancel", "close box", "Esc"}) {
+            SCOPED_TRACE(std::string(c.window) + " " + way);
             // Numbers typed first, then thrown away.
             if (std::strcmp(c.window, "rotate") == 0) inject::type(c.window, controlID("rota", 5), "45");
             if (std::strcmp(c.window, "divide") == 0) inject::type(c.window, controlID("part", 4), "5");
             if (std::strcmp(c.window, "extrude") == 0) inject::type(c.window, controlID("extZ", 5), "7");
-            if (closeBox)
-                inject::closeBox(c.window);
-            else
+            if (std::strcmp(way, "Cancel") == 0)
                 inject::command(c.window, platform::kCommandCancel);
+            else if (std::strcmp(way, "Esc") == 0)
+                inject::escape(c.window);
+            else
+                inject::closeBox(c.window);
             c.dialog();
             EXPECT_EQ(inject::pending(), 0);
             EXPECT_EQ(DocumentBytes(), before);
@@ -227,6 +229,21 @@ TEST_F(TransformDlgTest, PolarArrayOfFourByNinetyDegrees) {
     ExpectNear(P(Face[3].vertices[1]), {0, 100, 100});
     ExpectNear(P(Face[4].vertices[1]), {-100, 0, 200});
     EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{f});
+    EXPECT_TRUE(SameSys(World, ucs));
+}
+
+TEST_F(TransformDlgTest, APolarPickEndedByEscTurnsAboutTheUcs) {
+    const int32_t l = SelectedLine();
+    TurnedUcs(); // origin (50, 20, 0)
+    const Sys3D ucs = World;
+    // No points preset: the pick is cancelled.
+    inject::type("arrayPolar", controlID("ndup", 4), "2");
+    inject::type("arrayPolar", controlID("astp", 6), "180");
+    inject::press("arrayPolar", controlID("3pts", 0));
+    EXPECT_EQ(ArrayPolarDlg(), -4);
+    ASSERT_EQ(NLin_, 2);
+    ExpectNear(End(2, 0), {100, 0, 0});
+    ExpectNear(End(l, 0), {0, 40, 0});
     EXPECT_TRUE(SameSys(World, ucs));
 }
 
