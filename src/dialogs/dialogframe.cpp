@@ -32,7 +32,7 @@ int32_t dlg_Exit = 2;
 int32_t dlg_Num = 0;
 float dlg_Rot = 0;
 int32_t dlg_Dupl = 0;
-int32_t dlg_Lock = 0;
+int32_t dlg_Lock = 1;
 Point3D dlg_p3dA = {0, 0, 0};
 int32_t dlg_Nrow = 0;
 int32_t dlg_LocalRot = 0;
@@ -70,7 +70,7 @@ void DialogFrame_Reset() {
     dlg_Num = 0;
     dlg_Rot = 0;
     dlg_Dupl = 0;
-    dlg_Lock = 0;
+    dlg_Lock = 1; // uniform scaling until the scale dialog is told otherwise
     dlg_p3dA = Point3D{0, 0, 0};
     dlg_Nrow = 0;
     dlg_LocalRot = 0;

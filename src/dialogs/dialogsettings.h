@@ -11,12 +11,9 @@
 // dialog (dialogs/sorgdlg.h), which also resets them.
 extern Point3D symbeamP[3];
 
-// Distance of the offset dialog, cm.
+// Distance of the offset dialog, cm (dialogs/offsetdlg.h).
 extern float OffsetValue;
 
 // Extrusion vector: in the axes of the current user coordinate system for faces, lines and
-// polylines, in the coordinates of the hole's face for holes; cm.
+// polylines, in the coordinates of the hole's face for holes; cm (dialogs/extrudedlg.h).
 extern Point3D Extr;
-
-// Offset distance 0, extrusion (0, 0, 100).
-void DialogSettings_Reset();

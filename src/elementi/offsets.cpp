@@ -126,9 +126,17 @@ int32_t mitreCorner(const Segment &s, const Segment &t, Point3D *out) {
 } // namespace
 
 int32_t LineOffsetFrame(int32_t i, Sys3D *frame) {
-    if (i < 1 || i > NLin_ || !ValidPtIndex(Lin_[i].n0) || !ValidPtIndex(Lin_[i].n1) ||
-        !segmentFrame(PtWd[static_cast<std::size_t>(Lin_[i].n0)], PtWd[static_cast<std::size_t>(Lin_[i].n1)],
-                      frame)) {
+    if (i < 1 || i > NLin_ || !ValidPtIndex(Lin_[i].n0) || !ValidPtIndex(Lin_[i].n1)) {
+        SysBeep();
+        return 0;
+    }
+    const Point3D &a = PtWd[static_cast<std::size_t>(Lin_[i].n0)];
+    const Point3D &b = PtWd[static_cast<std::size_t>(Lin_[i].n1)];
+    // The third point is the world origin, unless the line starts or ends there.
+    const Point3D origin{0, 0, 0};
+    Point3D c = origin;
+    if (EqualPt3D(&origin, &a) || EqualPt3D(&origin, &b)) c = Point3D{a.y, b.x, 0};
+    if (SetLocUCS(frame, &a, &b, &c) == 0) {
         SysBeep();
         return 0;
     }

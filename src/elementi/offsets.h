@@ -3,20 +3,22 @@
 // user coordinate system (World, following no element), so that the offset tool can take the
 // distance as the y coordinate of a point picked in it; that system stays in force afterwards.
 //
-// The frame of a line is the plane through the line that holds the direction of the current
-// user coordinate system's Z axis (for a line along that axis: its Y axis); origin the first end,
-// X along the line, Y to its left seen from the plane's Z. A polyline's frame is the plane of its
-// vertices 1, 2 and 3 (origin vertex 1, X towards vertex 2, vertex 3 on the positive Y side); a
-// polyline of two vertices takes the frame of its segment as a line. A positive distance offsets
-// towards the positive Y side of the frame.
+// The frame of a line is the plane through the line and the world origin (through the point
+// (a.y, b.x, 0) when the line starts or ends at the origin): origin the first end a, X towards the
+// second end b, the third point on the positive Y side, so that a positive distance offsets
+// towards the world origin. A line whose frame points are collinear (a line through the origin)
+// cannot be offset. A polyline's frame is the plane of its vertices 1, 2 and 3 (origin vertex 1,
+// X towards vertex 2, vertex 3 on the positive Y side); a polyline of two vertices takes the frame
+// of its segment in the plane that holds the current user coordinate system's Z axis. A positive
+// distance offsets towards the positive Y side of the frame.
 #pragma once
 
 #include "fGraf3D/3d.h"
 
 #include <cstdint>
 
-// The offset frame of line i: 1; 0 with the system beep when the line has no length (or is not
-// a line of the table).
+// The offset frame of line i: 1; 0 with the system beep when the line and the third point are
+// collinear (a line through the world origin, a line without length) or i is not a line.
 int32_t LineOffsetFrame(int32_t i, Sys3D *frame);
 // The offset frame of polyline i: 1; 0 with the system beep when its first three vertices are
 // collinear, 0 without a message when a later vertex lies more than 1 cm off that plane.

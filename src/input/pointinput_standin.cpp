@@ -24,7 +24,7 @@ int32_t Get3Points(Point3D *pts, int32_t /*cursorMode*/) {
     for (int k = 0; k < 3; ++k)
         pts[k] = pending[k];
     havePending = false;
-    return 1;
+    return 3; // three points given
 }
 
 void PointInput_SetMove(const Point3D &vector) {

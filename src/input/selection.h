@@ -4,6 +4,7 @@
 // place. The element deletions rewrite the number of the element that moves into a freed slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,14 @@ int32_t IsActive(int32_t kind, int32_t index);
 
 // The count of list kind (0 for a kind outside 1..9).
 int32_t ActiveCount(int32_t kind);
+
+// Entry k (1..count) of the list of kind 1..9, read and written by the commands that walk a list.
+inline int32_t ActiveEntry(int32_t kind, int32_t k) {
+    return (*ActiveListOf(kind))[static_cast<std::size_t>(k)];
+}
+inline void SetActiveEntry(int32_t kind, int32_t k, int32_t value) {
+    (*ActiveListOf(kind))[static_cast<std::size_t>(k)] = value;
+}
 
 // Sum of the nine counts: the number of selected elements.
 int32_t TotalSelected();

@@ -40,6 +40,8 @@ std::deque<Point> mouseDrag;
 
 std::deque<Step> queue;
 int starvedCount = 0;
+// Clicks posted to the main window and not read yet, oldest first.
+std::deque<Step> unreadPresses;
 
 void push(Step step) {
     queue.push_back(std::move(step));
@@ -229,6 +231,7 @@ void reset() {
     starvedCount = 0;
     mouseAt.reset();
     mouseDrag.clear();
+    unreadPresses.clear();
     platform::detail::releaseHeldKeys();
 }
 
@@ -240,9 +243,13 @@ void applyDue() {
             if (!mainWindowExists()) return;
             const Step step = queue.front();
             queue.pop_front();
-            if (step.moveOnly || step.event.kind == MainEventKind::MouseDown) {
+            if (step.moveOnly) {
                 mouseAt = step.event.where;
                 mouseDrag.assign(step.drag.begin(), step.drag.end());
+            } else if (step.event.kind == MainEventKind::MouseDown) {
+                // The mouse goes to a click's place when the click is read, so that a tool that
+                // follows the mouse between clicks sees each queued click at its own place.
+                unreadPresses.push_back(step);
             }
             if (step.moveOnly) continue;
             MainEvent e = step.event;
@@ -261,6 +268,23 @@ void applyDue() {
 namespace detail {
 void noteStarved() {
     ++starvedCount;
+}
+
+void mainEventTaken(const MainEvent &event) {
+    if (event.kind != MainEventKind::MouseDown || unreadPresses.empty()) return;
+    const Step step = unreadPresses.front();
+    unreadPresses.pop_front();
+    mouseAt = step.event.where;
+    mouseDrag.assign(step.drag.begin(), step.drag.end());
+}
+
+void mainEventsCleared() {
+    while (!unreadPresses.empty()) {
+        // A click thrown away still moved the mouse.
+        mouseAt = unreadPresses.front().event.where;
+        mouseDrag.clear();
+        unreadPresses.pop_front();
+    }
 }
 
 bool injectedMouse(Point *where) {

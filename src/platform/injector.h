@@ -69,6 +69,10 @@ void noteStarved();
 // The mouse as the steps put it: its place and the places a held button passes through (polls of
 // the button take them one by one, then report it released). False while the real mouse counts.
 bool injectedMouse(Point *where);
+// The main window read an event (the mouse goes to a scripted click's place), or dropped every
+// unread one.
+void mainEventTaken(const MainEvent &event);
+void mainEventsCleared();
 bool injectedButtonDown(Point *where);
 } // namespace detail
 

@@ -686,6 +686,7 @@ bool takeMainEvent(MainEvent *event, bool wait) {
         if (queue().empty()) return false;
         *event = queue().front();
         queue().pop_front();
+        inject::detail::mainEventTaken(*event);
         return true;
     };
     const bool app = QCoreApplication::instance() != nullptr;
@@ -704,6 +705,7 @@ bool takeMainEvent(MainEvent *event, bool wait) {
 
 void clearMainEvents() {
     queue().clear();
+    inject::detail::mainEventsCleared();
 }
 
 uint32_t eventClock() {

@@ -12,11 +12,14 @@
 #include "dialogs/holedlg.h"
 #include "dialogs/layerdlg.h"
 #include "dialogs/linedlg.h"
+#include "dialogs/extrudedlg.h"
 #include "dialogs/objectdlg.h"
+#include "dialogs/offsetdlg.h"
 #include "dialogs/polydlg.h"
 #include "dialogs/prefsdlg.h"
 #include "dialogs/sorgdlg.h"
 #include "dialogs/viewsdlg.h"
+#include "elementi/drawtools.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -53,6 +56,7 @@
 #include "shell/layers.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/modifycmds.h"
 #include "shell/navdialogs.h"
 #include "shell/pasteprops.h"
 #include "shell/quit.h"
@@ -266,6 +270,7 @@ int32_t pastePort() {
 // Deletes the selection: each list from its last entry to its first, holes before faces (a face
 // takes its holes with it), groups last with all their members.
 int32_t deleteSelection() {
+    XYZ_Lock(0);
     if (CommandGuardHolds(FourCharCode("MKIL")) && EraseVectors() == 2) return kHandled;
     SaveUndoFile();
     const std::pair<int32_t, void (*)(int32_t)> kinds[] = {{2, KillHole}, {1, KillFace}, {3, KillSorg},
@@ -534,6 +539,31 @@ const CommandCase kCommands[] = {
      }},
     {FourCharCode("VPST"), pastePort},
     {FourCharCode("MKIL"), deleteSelection},
+    // Creation tools and the selection commands of the Elements and Modify menus.
+    {FourCharCode("ELIN"), [] { return NewLine(), kCommandNotHandled; }},
+    {FourCharCode("EPLN"), [] { return NewPlin(), kCommandNotHandled; }},
+    {FourCharCode("EPOL"), [] { return NewArc_(), kCommandNotHandled; }},
+    {FourCharCode("ECAM"), [] { return NewCamr(), kCommandNotHandled; }},
+    {FourCharCode("ESRC"), [] { return NewSorg(), kCommandNotHandled; }},
+    {FourCharCode("EOBJ"), [] { return NewObjt(), kCommandNotHandled; }},
+    {FourCharCode("MDVD"), elementDialog<DivideDlg>},
+    {FourCharCode("iwll"), elementDialog<ExtrDlg>},
+    {FourCharCode("MMOV"), Cmd_Move},
+    {FourCharCode("MDPL"), Cmd_Duplicate},
+    {FourCharCode("MROT"), Cmd_Rotate},
+    {FourCharCode("MMIR"), Cmd_Mirror},
+    {FourCharCode("MSCA"), Cmd_Scale},
+    {FourCharCode("MMPL"), Cmd_ArrayPolar},
+    {FourCharCode("MMRT"), Cmd_ArrayRect},
+    {FourCharCode("MOFF"), Cmd_Offset},
+    {FourCharCode("MXTR"), Cmd_Extrude},
+    {FourCharCode("MXPL"), Cmd_Explode},
+    {FourCharCode("MJON"), Cmd_Join},
+    {FourCharCode("MTRM"), Cmd_Trim},
+    {FourCharCode("MRSH"), Cmd_Reshape},
+    {FourCharCode("MGRP"), Cmd_Group},
+    {FourCharCode("MUNG"), Cmd_Ungroup},
+    {FourCharCode("MDFL"), Cmd_MakeDefault},
     {FourCharCode("MSOR"), elementDialog<SorgDlg>},
     {FourCharCode("isrg"), elementDialog<SorgDlg>},
     {FourCharCode("NRRM"),

@@ -16,7 +16,10 @@
 #include "catalogue/lampdb.h"
 #include "calc/sitedlg.h"
 #include "dialogs/dialogframe.h"
-#include "dialogs/dialogsettings.h"
+#include "dialogs/arraydlg.h"
+#include "dialogs/extrudedlg.h"
+#include "dialogs/offsetdlg.h"
+#include "dialogs/transformdlg.h"
 #include "dialogs/listdb.h"
 #include "dialogs/linedlg.h"
 #include "dialogs/objectdlg.h"
@@ -105,7 +108,10 @@ constexpr StateReset kResets[] = {
     QRV_RESET(InputSettings_Reset, kProgram),
     QRV_RESET(Cursor3D_Reset, kProgram),
     QRV_RESET(Drawer_Reset, kProgram),
-    QRV_RESET(DialogSettings_Reset, kProgram),
+    QRV_RESET(ExtrDlg_Reset, kProgram),
+    QRV_RESET(OffsetDlg_Reset, kProgram),
+    QRV_RESET(TransformDlg_Reset, kProgram),
+    QRV_RESET(ArrayDlg_Reset, kProgram),
     QRV_RESET(ResetGraf3D, kProgram),
     QRV_RESET(ResultGrids_Reset, kDocument),
     QRV_RESET(SurfaceView_Reset, kDocument),

@@ -1,5 +1,5 @@
-// Parallel offsets: the line's frame through the line itself (whatever the position of the world
-// origin), mitred polyline corners, closed outlines, the error and refusal cases, and the user
+// Parallel offsets: the line's frame through the line and the world origin (the side of a positive
+// distance is the origin's side), mitred polyline corners, closed outlines, the error and refusal cases, and the user
 // coordinate system left behind.
 #include "model_state.h"
 
@@ -45,23 +45,18 @@ TEST_F(OffsetTest, LinesOffsetToTheLeftInTheirOwnPlane) {
         Point3D a2, b2;
     };
     const Case cases[] = {
+        // From the origin the third point is (a.y, b.x, 0) = (0, 100, 0).
         {"along x from the origin", {0, 0, 0}, {100, 0, 0}, 50, {0, 50, 0}, {100, 50, 0}},
-        // The side no longer depends on where the world origin lies.
-        {"along x away from the origin", {100, 100, 0}, {200, 100, 0}, 50, {100, 150, 0}, {200, 150, 0}},
-        {"through the origin", {-100, 0, 0}, {100, 0, 0}, 50, {-100, 50, 0}, {100, 50, 0}},
-        {"negative distance", {100, 100, 0}, {200, 100, 0}, -50, {100, 50, 0}, {200, 50, 0}},
+        // A positive distance goes towards the world origin.
+        {"along x away from the origin", {100, 100, 0}, {200, 100, 0}, 50, {100, 50, 0}, {200, 50, 0}},
+        {"negative distance", {100, 100, 0}, {200, 100, 0}, -50, {100, 150, 0}, {200, 150, 0}},
         {"sloping line: in the vertical plane through it",
          {0, 0, 0},
          {100, 0, 100},
          10,
          {0, 10, 0},
          {100, 10, 100}},
-        {"vertical line: in the plane holding the user Y axis",
-         {0, 0, 0},
-         {0, 0, 100},
-         10,
-         {10, 0, 0},
-         {10, 0, 100}},
+        {"vertical line: in the plane through the origin", {100, 0, 0}, {100, 0, 100}, 10, {90, 0, 0}, {90, 0, 100}},
     };
     for (const Case &c : cases) {
         ResetAllModelState();
@@ -81,7 +76,7 @@ TEST_F(OffsetTest, LinesOffsetToTheLeftInTheirOwnPlane) {
     }
 }
 
-TEST_F(OffsetTest, TheSideFollowsTheUserCoordinateSystemNotTheWorldOrigin) {
+TEST_F(OffsetTest, TheFrameDoesNotDependOnTheUserCoordinateSystem) {
     // The same line offset from two user systems that differ only by their origin.
     for (const Point3D origin : {Point3D{0, 0, 0}, Point3D{500, -300, 40}}) {
         ResetAllModelState();
@@ -89,14 +84,13 @@ TEST_F(OffsetTest, TheSideFollowsTheUserCoordinateSystemNotTheWorldOrigin) {
         UcsAllign(&World);
         const int32_t l = MakeLine(Pt(100, 100, 0), Pt(200, 100, 0));
         ASSERT_EQ(OffsetLineBy(l, 20), 1);
-        EXPECT_TRUE(PointNear(PtWd[std::size_t(Lin_[2].n0)], {100, 120, 0}, 0.01f)) << origin;
+        EXPECT_TRUE(PointNear(PtWd[std::size_t(Lin_[2].n0)], {100, 80, 0}, 0.01f)) << origin;
     }
 }
 
 TEST_F(OffsetTest, LineRefusals) {
     const int32_t p = Pt(10, 10, 0);
     const int32_t zero = MakeLine(p, p);
-    const int32_t l = MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
     const Sys3D world = World;
     ModelState before = CaptureModel();
     EXPECT_EQ(OffsetLineBy(zero, 10), 0);
@@ -104,6 +98,20 @@ TEST_F(OffsetTest, LineRefusals) {
     EXPECT_EQ(0, std::memcmp(&World, &world, sizeof world)) << "and the user system stays";
     EXPECT_EQ(OffsetLineBy(NLin_ + 1, 10), 0);
     EXPECT_TRUE(CaptureModel() == before);
+    // A line through the world origin lies in one line with its third point: no frame, a beep.
+    for (const auto &[a, b] : {std::pair{Point3D{-100, 0, 0}, Point3D{100, 0, 0}},
+                               std::pair{Point3D{0, 0, 0}, Point3D{0, 0, 100}}}) {
+        ResetAllModelState();
+        const int32_t through = MakeLine(Pt(a.x, a.y, a.z), Pt(b.x, b.y, b.z));
+        const ModelState was = CaptureModel();
+        const int beeps = BeepCount();
+        EXPECT_EQ(OffsetLineBy(through, 10), 0) << a;
+        EXPECT_EQ(BeepCount(), beeps + 1) << a;
+        EXPECT_TRUE(CaptureModel() == was) << a;
+    }
+    ResetAllModelState();
+    const int32_t l = MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
+    before = CaptureModel();
 
     for (const float d : {0.0f, NAN, INFINITY}) {
         EXPECT_EQ(OffsetLineBy(l, d), 0) << d;

@@ -1,0 +1,389 @@
+// The rotate, scale, mirror, array, offset, divide and extrude dialogs offscreen through the test
+// injector, as a user works them: OK applies the operation to the selection, Cancel (or the close
+// box) leaves the project byte for byte as it was, wrong numbers are refused with the dialog left
+// open, and the user coordinate system is the same after every way out.
+#include "dialogs/arraydlg.h"
+#include "dialogs/extrudedlg.h"
+#include "dialogs/offsetdlg.h"
+#include "dialogs/transformdlg.h"
+
+#include "desktop_fixture.h"
+#include "dialogs/dialogframe.h"
+#include "input/pointinput_testhooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+namespace inject = platform::inject;
+
+bool SameSys(const Sys3D &a, const Sys3D &b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class TransformDlgTest : public ElemDlgTest {
+protected:
+    void SetUp() override {
+        ElemDlgTest::SetUp();
+        PointInput_StandinReset();
+    }
+    void TearDown() override {
+        PointInput_StandinReset();
+        ElemDlgTest::TearDown();
+    }
+    // A line (100, 0, 0)-(200, 0, 0), selected.
+    int32_t SelectedLine() {
+        const int32_t l = MakeLine(Pt(100, 0, 0), Pt(200, 0, 0));
+        Select(kKindLine, {l});
+        return l;
+    }
+    static Point3D End(int32_t l, int k) { return P(k == 0 ? Lin_[l].n0 : Lin_[l].n1); }
+    static void ExpectNear(const Point3D &got, const Point3D &want) {
+        EXPECT_NEAR(got.x, want.x, 0.01f);
+        EXPECT_NEAR(got.y, want.y, 0.01f);
+        EXPECT_NEAR(got.z, want.z, 0.01f);
+    }
+    // A user coordinate system that is not the world frame, to show it comes back unchanged.
+    static void TurnedUcs() {
+        World = Sys3D{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 50, 20, 0};
+        UcsAllign(&World);
+    }
+};
+
+// Every dialog's Cancel, close box and Esc: nothing changes, World included.
+TEST_F(TransformDlgTest, CancelTheCloseBoxAndEscLeaveTheProjectAsItWas) {
+    struct Case {
+        const char *window;
+        int32_t (*dialog)();
+    };
+    const Case cases[] = {{"rotate", RotateDlg},         {"scale", ScaleDlg},         {"mirror", MirrorDlg},
+                          {"arrayPolar", ArrayPolarDlg}, {"arrayRect", ArrayRectDlg}, {"offset", OffsetDlg},
+                          {"divide", DivideDlg},         {"extrude", ExtrDlg}};
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    const int32_t l = SelectedLine();
+    Select(kKindFace, {f});
+    EXPECT_EQ(Selected(kKindLine), std::vector<int32_t>{l});
+    TurnedUcs();
+    const Sys3D ucs = World;
+    const Point3D extr = Extr;
+    const std::vector<uint8_t> before = DocumentBytes();
+    for (const Case &c : cases) {
+        for (const char *way : {"Cancel", "close box", "Esc"}) {
+            SCOPED_TRACE(std::string(c.window) + " " + way);
+            // Numbers typed first, then thrown away.
+            if (std::strcmp(c.window, "rotate") == 0) inject::type(c.window, controlID("rota", 5), "45");
+            if (std::strcmp(c.window, "divide") == 0) inject::type(c.window, controlID("part", 4), "5");
+            if (std::strcmp(c.window, "extrude") == 0) inject::type(c.window, controlID("extZ", 5), "7");
+            if (std::strcmp(way, "Cancel") == 0)
+                inject::command(c.window, platform::kCommandCancel);
+            else if (std::strcmp(way, "Esc") == 0)
+                inject::escape(c.window);
+            else
+                inject::closeBox(c.window);
+            c.dialog();
+            EXPECT_EQ(inject::pending(), 0);
+            EXPECT_EQ(DocumentBytes(), before);
+            EXPECT_TRUE(SameSys(World, ucs));
+            EXPECT_EQ(Extr.z, extr.z);
+            EXPECT_EQ(Changed, 0);
+        }
+    }
+    EXPECT_EQ(UndoSnapshotCount(), 0);
+}
+
+TEST_F(TransformDlgTest, RotateTurnsTheSelectionAboutTheUcsAndGivesWorldBack) {
+    const int32_t l = SelectedLine();
+    TurnedUcs(); // origin (50, 20, 0)
+    const Sys3D ucs = World;
+    inject::type("rotate", controlID("rota", 5), "90");
+    inject::command("rotate", platform::kCommandOK);
+    EXPECT_EQ(RotateDlg(), -4);
+    // About the Z axis through (50, 20, 0): (100, 0) -> (70, 70), (200, 0) -> (70, 170).
+    ExpectNear(End(l, 0), {70, 70, 0});
+    ExpectNear(End(l, 1), {70, 170, 0});
+    EXPECT_TRUE(SameSys(World, ucs));
+    EXPECT_NEAR(dlg_Rot, 1.5707963f, 1e-6f);
+}
+
+TEST_F(TransformDlgTest, RotateByThreePointsTakesTheAngleFromThePointsWhenNoneIsTyped) {
+    const int32_t l = SelectedLine();
+    const Sys3D ucs = World;
+    // p0 the centre (100, 0, 0), p0 -> p1 along x, p2 at 90 degrees.
+    const Point3D pts[3] = {{100, 0, 0}, {200, 0, 0}, {100, 50, 0}};
+    PointInput_SetNext3Points(pts);
+    inject::type("rotate", controlID("rota", 5), "0");
+    inject::press("rotate", controlID("3pts", 0));
+    EXPECT_EQ(RotateDlg(), -4);
+    ExpectNear(End(l, 0), {100, 0, 0});
+    ExpectNear(End(l, 1), {100, 100, 0});
+    EXPECT_TRUE(SameSys(World, ucs));
+
+    // Three collinear points: nothing turns, World as it was.
+    const Point3D line[3] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+    PointInput_SetNext3Points(line);
+    inject::type("rotate", controlID("rota", 5), "30");
+    inject::press("rotate", controlID("3pts", 0));
+    EXPECT_EQ(RotateDlg(), 0);
+    ExpectNear(End(l, 1), {100, 100, 0});
+    EXPECT_TRUE(SameSys(World, ucs));
+}
+
+TEST_F(TransformDlgTest, TheLocalAxisBoxesExcludeEachOther) {
+    SelectedLine();
+    inject::choose("rotate", controlID("locX", 7), 1);
+    inject::choose("rotate", controlID("locZ", 9), 1);
+    inject::look("rotate", [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlValue(w, controlID("locX", 7)), 0);
+        EXPECT_EQ(platform::controlValue(w, controlID("locZ", 9)), 1);
+    });
+    inject::command("rotate", platform::kCommandCancel);
+    RotateDlg();
+    EXPECT_EQ(dlg_LocalRot, 3);
+}
+
+TEST_F(TransformDlgTest, ACollinearMirrorIsANoOp) {
+    const int32_t l = SelectedLine();
+    TurnedUcs();
+    const Sys3D ucs = World;
+    const std::vector<uint8_t> before = DocumentBytes();
+    const Point3D line[3] = {{0, 0, 0}, {10, 10, 0}, {20, 20, 0}};
+    PointInput_SetNext3Points(line);
+    inject::command("mirror", platform::kCommandOK);
+    EXPECT_EQ(MirrorDlg(), 0);
+    EXPECT_EQ(DocumentBytes(), before);
+    EXPECT_TRUE(SameSys(World, ucs));
+
+    // Points in the ground plane along x: the mirror plane stands upright through the x axis, y
+    // changes sign, and a copy stays with 'dupl'.
+    const Point3D plane[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    Lin_[l].n1 = Pt(200, 30, 0);
+    PointInput_SetNext3Points(plane);
+    inject::choose("mirror", controlID("dupl", 3), 1);
+    inject::command("mirror", platform::kCommandOK);
+    EXPECT_EQ(MirrorDlg(), -4);
+    ASSERT_EQ(NLin_, 2);
+    ExpectNear(End(l, 1), {200, -30, 0});
+    ExpectNear(End(2, 1), {200, 30, 0});
+    EXPECT_TRUE(SameSys(World, ucs));
+}
+
+TEST_F(TransformDlgTest, ScaleFactorsAndTheLockBox) {
+    // The first time: 100 in every field, Y and Z inactive.
+    inject::look("scale", [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("scaX", 3)), "100.000");
+        EXPECT_EQ(platform::controlText(w, controlID("scaZ", 5)), "100.000");
+        EXPECT_FALSE(platform::controlEnabled(w, controlID("scaY", 4)));
+    });
+    inject::command("scale", platform::kCommandCancel);
+    EXPECT_EQ(ScaleDlg(), 0);
+
+    struct Case {
+        int32_t lock;
+        const char *x, *y, *z;
+        Point3D want;
+    };
+    const Case cases[] = {
+        {1, "200", "", "", {2, 2, 2}},
+        {0, "50", "25,5", "300", {0.5f, 0.255f, 3}},
+        {0, "100", "-50", "100", {1, 1, 1}}, // a factor below 0: no change at all
+        {0, "abc", "100", "100", {1, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x);
+        dlg_Lock = 1 - c.lock; // the box is clicked over to c.lock
+        inject::type("scale", controlID("scaX", 3), c.x);
+        inject::choose("scale", controlID("lock", 12), c.lock);
+        if (c.lock == 0) {
+            inject::type("scale", controlID("scaY", 4), c.y);
+            inject::type("scale", controlID("scaZ", 5), c.z);
+        }
+        inject::command("scale", platform::kCommandOK);
+        // No main view here: the base point pick ends at once.
+        EXPECT_EQ(ScaleDlg(), -4);
+        EXPECT_EQ(dlg_Lock, c.lock);
+        EXPECT_NEAR(dlg_p3dA.x, c.want.x, 1e-5f);
+        EXPECT_NEAR(dlg_p3dA.y, c.want.y, 1e-5f);
+        EXPECT_NEAR(dlg_p3dA.z, c.want.z, 1e-5f);
+    }
+}
+
+TEST_F(TransformDlgTest, PolarArrayOfFourByNinetyDegrees) {
+    const int32_t f = MakeSquareFace(100, 0, 50); // (100, 0) .. (150, 50)
+    Select(kKindFace, {f});
+    const Sys3D ucs = World;
+    inject::type("arrayPolar", controlID("ndup", 4), "4");
+    inject::type("arrayPolar", controlID("astp", 6), "90");
+    inject::type("arrayPolar", controlID("estp", 5), "100");
+    inject::command("arrayPolar", platform::kCommandOK);
+    EXPECT_EQ(ArrayPolarDlg(), -4);
+    ASSERT_EQ(NFace, 4);
+    // The instances stay at 0, 90 and 180 degrees; the selection ends on the 270-degree one, each
+    // 100 cm higher than the one before.
+    ExpectNear(P(Face[f].vertices[1]), {0, -100, 300});
+    ExpectNear(P(Face[2].vertices[1]), {100, 0, 0});
+    ExpectNear(P(Face[3].vertices[1]), {0, 100, 100});
+    ExpectNear(P(Face[4].vertices[1]), {-100, 0, 200});
+    EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{f});
+    EXPECT_TRUE(SameSys(World, ucs));
+}
+
+TEST_F(TransformDlgTest, APolarPickEndedByEscTurnsAboutTheUcs) {
+    const int32_t l = SelectedLine();
+    TurnedUcs(); // origin (50, 20, 0)
+    const Sys3D ucs = World;
+    // No points preset: the pick is cancelled.
+    inject::type("arrayPolar", controlID("ndup", 4), "2");
+    inject::type("arrayPolar", controlID("astp", 6), "180");
+    inject::press("arrayPolar", controlID("3pts", 0));
+    EXPECT_EQ(ArrayPolarDlg(), -4);
+    ASSERT_EQ(NLin_, 2);
+    ExpectNear(End(2, 0), {100, 0, 0});
+    ExpectNear(End(l, 0), {0, 40, 0});
+    EXPECT_TRUE(SameSys(World, ucs));
+}
+
+TEST_F(TransformDlgTest, RectangularArrayOfThreeRowsByTwoColumns) {
+    const int32_t l = SelectedLine();
+    inject::type("arrayRect", controlID("nrow", 3), "3");
+    inject::type("arrayRect", controlID("ncol", 4), "2");
+    inject::type("arrayRect", controlID("drow", 5), "200");
+    inject::type("arrayRect", controlID("dcol", 6), "100");
+    inject::command("arrayRect", platform::kCommandOK);
+    EXPECT_EQ(ArrayRectDlg(), -4);
+    ASSERT_EQ(NLin_, 6);
+    std::vector<std::pair<float, float>> starts;
+    for (int32_t i = 2; i <= NLin_; ++i)
+        starts.emplace_back(End(i, 0).x, End(i, 0).y);
+    const std::vector<std::pair<float, float>> want = {
+        {200, 0}, {100, 200}, {200, 200}, {100, 400}, {200, 400}};
+    EXPECT_EQ(starts, want);
+    EXPECT_EQ(Selected(kKindLine), std::vector<int32_t>{l});
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+// Wrong numbers: the beep (or a message for a count too large to make) and the dialog stays open
+// until the user cancels; nothing is made.
+TEST_F(TransformDlgTest, WrongNumbersAreRefusedWithTheDialogLeftOpen) {
+    SelectedLine();
+    struct Case {
+        const char *window;
+        int32_t (*dialog)();
+        std::vector<std::pair<ControlID, const char *>> typed;
+        bool message;
+    };
+    const Case cases[] = {
+        {"arrayPolar", ArrayPolarDlg, {{controlID("ndup", 4), "0"}, {controlID("astp", 6), "90"}}, false},
+        {"arrayPolar", ArrayPolarDlg, {{controlID("ndup", 4), "3"}, {controlID("astp", 6), "0"}}, false},
+        {"arrayPolar",
+         ArrayPolarDlg,
+         {{controlID("ndup", 4), "1000000000"}, {controlID("astp", 6), "1"}},
+         true},
+        {"arrayRect",
+         ArrayRectDlg,
+         {{controlID("nrow", 3), "2"}, {controlID("ncol", 4), "2"}, {controlID("drow", 5), "-1"}},
+         false},
+        {"arrayRect", ArrayRectDlg, {{controlID("nrow", 3), "-2"}, {controlID("ncol", 4), "2"}}, false},
+        {"arrayRect", ArrayRectDlg, {{controlID("nrow", 3), "40000"}, {controlID("ncol", 4), "40000"}}, true},
+        {"arrayRect", ArrayRectDlg, {{controlID("nrow", 3), "200"}, {controlID("ncol", 4), "200"}}, true},
+        {"divide", DivideDlg, {{controlID("part", 4), "99999999999"}}, true},
+    };
+    const std::vector<uint8_t> before = DocumentBytes();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.typed.front().second);
+        const int beeps = BeepCount(), alerts = AlertCount();
+        for (const auto &[field, text] : c.typed)
+            inject::type(c.window, field, text);
+        inject::command(c.window, platform::kCommandOK);
+        // Still open: the Cancel that follows is taken by the same dialog.
+        inject::command(c.window, platform::kCommandCancel);
+        EXPECT_EQ(c.dialog(), 0);
+        EXPECT_EQ(inject::pending(), 0);
+        if (c.message)
+            EXPECT_EQ(AlertCount(), alerts + 1);
+        else
+            EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_EQ(DocumentBytes(), before);
+    }
+    // A refused entry is what the fields show next time.
+    EXPECT_EQ(dlg_Nrow, 200);
+}
+
+TEST_F(TransformDlgTest, DivideThreeHundredIntoThree) {
+    const int32_t a = Pt(0, 0, 0), b = Pt(300, 0, 0);
+    const int32_t l = MakeLine(a, b, 2, kLineTypeCable);
+    Lin_[l].col = 7;
+    Select(kKindLine, {l});
+    inject::type("divide", controlID("part", 4), "3");
+    inject::command("divide", platform::kCommandOK);
+    EXPECT_EQ(DivideDlg(), 1);
+    ASSERT_EQ(NLin_, 3);
+    ExpectNear(End(2, 0), {0, 0, 0});
+    ExpectNear(End(2, 1), {100, 0, 0});
+    ExpectNear(End(3, 0), {100, 0, 0});
+    ExpectNear(End(3, 1), {200, 0, 0});
+    ExpectNear(End(l, 0), {200, 0, 0});
+    ExpectNear(End(l, 1), {300, 0, 0});
+    EXPECT_EQ(Lin_[2].n1, Lin_[3].n0); // the division points are shared
+    for (int32_t i = 2; i <= 3; ++i) {
+        EXPECT_EQ(Lin_[i].layer, 2);
+        EXPECT_EQ(Lin_[i].type, kLineTypeCable);
+        EXPECT_EQ(Lin_[i].col, 7);
+    }
+    EXPECT_EQ(Changed, 1);
+
+    // One part: no line changes.
+    const std::vector<uint8_t> was = DocumentBytes();
+    inject::type("divide", controlID("part", 4), "1");
+    inject::command("divide", platform::kCommandOK);
+    EXPECT_EQ(DivideDlg(), 1);
+    EXPECT_EQ(NLin_, 3);
+}
+
+TEST_F(TransformDlgTest, ExtrudeStoresTheTypedVector) {
+    inject::look("extrude", [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("extZ", 5)), "100.0");
+    });
+    inject::type("extrude", controlID("extX", 3), "0");
+    inject::type("extrude", controlID("extY", 4), "2,5");
+    inject::type("extrude", controlID("extZ", 5), "300");
+    inject::command("extrude", platform::kCommandOK);
+    EXPECT_EQ(ExtrDlg(), 0);
+    EXPECT_FLOAT_EQ(Extr.x, 0);
+    EXPECT_FLOAT_EQ(Extr.y, 2.5f);
+    EXPECT_FLOAT_EQ(Extr.z, 300);
+    EXPECT_EQ(Changed, 0);
+}
+
+TEST_F(TransformDlgTest, OffsetChangesTheFirstFaceOnlyAndEmptiesTheSelection) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    const int32_t g = MakeSquareFace(500, 0, 100);
+    const int32_t h = MakeHole(f, {Pt(40, 40, 0), Pt(60, 40, 0), Pt(60, 60, 0), Pt(40, 60, 0)});
+    Select(kKindFace, {f, g});
+    Select(kKindHole, {h});
+    const Point3D gCorner = P(Face[g].vertices[1]);
+    inject::look("offset", [](platform::WindowRef w) {
+        EXPECT_FALSE(platform::controlEnabled(w, controlID("dupl", 3))) << "a hole is selected";
+    });
+    inject::type("offset", controlID("dist", 4), "25");
+    inject::command("offset", platform::kCommandOK);
+    EXPECT_EQ(OffsetDlg(), 0);
+    EXPECT_FLOAT_EQ(OffsetValue, 25);
+    ExpectNear(P(Face[f].vertices[1]), {-25, -25, 0});
+    ExpectNear(P(Face[g].vertices[1]), gCorner);
+    EXPECT_TRUE(Selected(kKindFace).empty());
+    EXPECT_TRUE(Selected(kKindHole).empty());
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    // Next time the dialog offers the distance.
+    inject::look("offset", [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, controlID("dist", 4)), "25.0");
+    });
+    inject::command("offset", platform::kCommandCancel);
+    OffsetDlg();
+}
+
+} // namespace
