@@ -4,6 +4,7 @@
 #include "calc/resultgrids.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
+#include "input/drawer.h"
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "photometry/sorgpreview.h"
@@ -132,6 +133,7 @@ int32_t DlgRun(const DialogSpec &dialog) {
         }
         platform::disposeWindow(w);
         if (dialog.list) dialogWindow = nullptr;
+        Drawer_Focus(); // the keys go back to the coordinate drawer
     }
     // The list a list dialog built is its own; it goes with the dialog.
     if (dialog.list) ListDB_Free();

@@ -7,6 +7,7 @@
 #include "input/cursor3d.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "platform/focus.h"
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
 #include "platform/windows.h"
@@ -18,6 +19,7 @@
 #include "support/units.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 int32_t XYZLock = 0;
@@ -70,7 +72,10 @@ void XYZ_SetField(int32_t n, const std::string &text) {
 Point3D *XYZ_Get(Point3D *p, Point3D *also) {
     if (WinDrawer != nullptr && !platform::dockOpen(WinDrawer)) {
         platform::setDockOpen(WinDrawer, true);
-        if (!platform::dockOpen(WinDrawer)) SysBeep();
+        if (!platform::dockOpen(WinDrawer))
+            SysBeep();
+        else
+            Drawer_Focus();
     }
     const float scale = GScale != 0.0f ? GScale : 1.0f;
     float c[3] = {0, 0, 0};
@@ -119,6 +124,21 @@ void DrawCommandMessage(int32_t line, const char *text) {
     c.noClip();
     c.frameRect(band);
     c.penMode(mode);
+}
+
+void DrawCommandMessageCF(int32_t line, const std::string &text) {
+    constexpr std::size_t kMaxBytes = 255;
+    std::size_t n = std::min(text.size(), kMaxBytes);
+    // Never cut inside a character: back up over continuation bytes when the text was cut.
+    if (n < text.size())
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+    DrawCommandMessage(line, text.substr(0, n).c_str());
+}
+
+void Drawer_Focus() {
+    if (WinDrawer == nullptr || !platform::dockOpen(WinDrawer)) return;
+    platform::makeFocusWindow(WinDrawer);
 }
 
 void DrawCommandMessageKey(int32_t line, const char *key) {

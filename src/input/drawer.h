@@ -28,10 +28,17 @@ void XYZ_SetField(int32_t field, const std::string &text);
 // Draws prompt line `line` (0 the bottom one, each further line 12 pixels higher) with the text,
 // or with the text of "Help1" when the text is empty.
 void DrawCommandMessage(int32_t line, const char *text);
+// The same for a text held as a platform string (UTF-8): at most 255 bytes of it are drawn, cut
+// before a character that would not fit whole.
+void DrawCommandMessageCF(int32_t line, const std::string &text);
 // The same for a localized key ("Help2" ...).
 void DrawCommandMessageKey(int32_t line, const char *key);
 // The band of prompt line `line` in view coordinates.
 Rect CommandMessageRect(int32_t line);
+
+// Makes the drawer the window that takes the keys (its field that had the keyboard last, or its
+// first field); nothing when there is no drawer or it is closed. Dialogs call it when they close.
+void Drawer_Focus();
 
 // No locks (start-up, tests).
 void Drawer_Reset();

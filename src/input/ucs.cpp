@@ -11,6 +11,7 @@
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
 #include "input/selection.h"
+#include "support/numeric.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -96,6 +97,49 @@ void DoUCS(int32_t flag) {
         World = Objt[ucsN].ucs;
     }
     SetViewUCS(&ViewUCS);
+}
+
+int32_t UcsFollowedKind() {
+    if (ucsT == kKindFace && ucsN >= 1 && ucsN <= NFace) return kKindFace;
+    if (ucsT == kKindObjt && ucsN >= 1 && ucsN <= NObjt) return kKindObjt;
+    return 0;
+}
+
+void TurnUCS(Sys3D *sys, int32_t axis, float degrees) {
+    // Far points keep the rebuilt axes accurate in single precision.
+    constexpr double kFar = 10000.0, kNear = 1000.0;
+    const double a = std::isfinite(degrees) ? gra2rad(degrees) : 0.0;
+    const double c = std::cos(a), s = std::sin(a);
+    Point3D onX, inXY;
+    switch (axis) {
+    case 0:
+        onX = Point3D{float(kNear), 0, 0};
+        inXY = Point3D{0, float(kFar * c), float(-kFar * s)};
+        break;
+    case 1:
+        onX = Point3D{float(kFar * c), 0, float(kFar * s)};
+        inXY = Point3D{0, float(kNear), 0};
+        break;
+    default:
+        onX = Point3D{float(kFar * c), float(-kFar * s), 0};
+        inXY = Point3D{float(kFar * s), float(kFar * c), 0};
+        break;
+    }
+    const Point3D origin{sys->OX, sys->OY, sys->OZ};
+    Point3D p1, p2;
+    PtToGlobal(&p1, &onX, sys);
+    PtToGlobal(&p2, &inXY, sys);
+    SetLocUCS(sys, &origin, &p1, &p2);
+}
+
+void FlipUCS(Sys3D *sys, int32_t axis) {
+    if (axis == 0) {
+        sys->YX = -sys->YX, sys->YY = -sys->YY, sys->YZ = -sys->YZ;
+    } else {
+        sys->XX = -sys->XX, sys->XY = -sys->XY, sys->XZ = -sys->XZ;
+    }
+    sys->ZX = -sys->ZX, sys->ZY = -sys->ZY, sys->ZZ = -sys->ZZ;
+    UcsAllign(sys);
 }
 
 int32_t GetFaceLimits(FACE *f) {

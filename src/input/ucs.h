@@ -32,6 +32,29 @@ int32_t SetViewUCS(Sys3D *sys);
 // selection), then the view UCS is rebuilt. flag 0: the world frame.
 void DoUCS(int32_t flag);
 
+// The kind of element whose frame the UCS follows: kKindFace or kKindObjt when ucsT says so and
+// ucsN names an existing face or object, else 0 (a luminaire's frame, a free frame, the world
+// frame, or the flying UCS, which follows no element).
+int32_t UcsFollowedKind();
+
+// The result of the commands that changed the UCS.
+inline constexpr int32_t kUcsChanged = 6;
+
+// The UCS follows the face under the mouse: the last face (scanning from the last to the first,
+// whatever their visibility) whose screen polygon holds the mouse and which is not already the
+// flying UCS's face becomes ucsF, World takes its frame, ucsN becomes -1 (ucsT is kept), the view
+// UCS is rebuilt and the view redrawn. kUcsChanged, or 0 when no such face lies under the mouse.
+int32_t DoUCSFly();
+
+// Turns the frame by `degrees` about its own axis 0 X, 1 Y or 2 Z, keeping its origin and that
+// axis: the frame is rebuilt (SetLocUCS) from its origin and points on the new X axis and in the
+// new XY plane (10000 cm out; the unchanged axis 1000 cm out), so its axes stay unit length and
+// its plane constant is recomputed. A degree value that is not finite turns by 0.
+void TurnUCS(Sys3D *sys, int32_t axis, float degrees);
+// Half turn of the frame about its own axis 0 X (Y and Z negated) or 1 Y (X and Z negated); the
+// plane constant is recomputed.
+void FlipUCS(Sys3D *sys, int32_t axis);
+
 // Sets the face's limit rectangle to the extent of its vertices in its plane coordinates in grid
 // steps, widened by one step on every side. 1; 0 when a vertex lies beyond the 16-bit range of
 // the plane coordinates or the grid steps are unusable (0).
@@ -51,9 +74,14 @@ void Ucs_Reset();
 // ---- Planarity check of the faces ----
 
 // Distance from its face's plane beyond which a point counts as stray, cm.
-inline constexpr float kStrayPointTolerance = 1.0f;
+inline constexpr float kStrayPointTolerance = 2.0f;
 
-// Checks every face's points against the face's plane before a calculation; when some lie off it
-// the user is asked (caution alert "Error19" with a "No" button). 2 when some face has stray
-// points and the user answered "No"; otherwise 1.
+// Checks every face's points against the face's plane before a calculation, faces from the last
+// to the first, each face's points from the last to the first (the face's plane constant is first
+// recomputed from its origin and Z axis). At each stray point the user is asked ("Error19", the
+// face number and vertex position "f/k", "Error20"; OK or "No"): OK replaces the face's vertex by
+// the point's projection onto the face's plane (an equal existing point, or a new point; the old
+// point stays for the elements that share it) and the check goes on. 2 when the user answered
+// "No" (faces repaired so far stay repaired); otherwise 1, also when the point store cannot grow
+// (the check then stops where it was).
 int32_t CheckElementsUCS();

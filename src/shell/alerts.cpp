@@ -53,12 +53,15 @@ void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params)
 }
 
 int CautionAlertKey(const char *key, const char *cancelKey) {
+    return CautionAlertKeyDetail(key, std::string(), cancelKey);
+}
+
+int CautionAlertKeyDetail(const char *key, const std::string &detail, const char *cancelKey) {
     if (cautionAnswer != 0) {
         note(key);
         return cautionAnswer == 1 ? 1 : 2;
     }
-    return show(platform::AlertKind::Caution, key, std::string(), cancelKey ? cancelKey : "Cancel") == 2 ? 2
-                                                                                                         : 1;
+    return show(platform::AlertKind::Caution, key, detail, cancelKey ? cancelKey : "Cancel") == 2 ? 2 : 1;
 }
 
 int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey) {

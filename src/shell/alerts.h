@@ -24,6 +24,8 @@ void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params)
 // Shows a caution alert with the localized text of key, the default OK button and a cancel button
 // titled with the localized text of cancelKey ("No", "Cancel"); 1 for OK, 2 for the cancel button.
 int CautionAlertKey(const char *key, const char *cancelKey);
+// The same with a detail under the key's text.
+int CautionAlertKeyDetail(const char *key, const std::string &detail, const char *cancelKey);
 // The same with a third button titled with the localized text of otherKey; 3 for it.
 int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey);
 // The system beep.

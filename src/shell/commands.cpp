@@ -20,6 +20,7 @@
 #include "dialogs/sorgdlg.h"
 #include "dialogs/viewsdlg.h"
 #include "elementi/drawtools.h"
+#include "dialogs/ucsdlg.h"
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/holes.h"
@@ -39,6 +40,7 @@
 #include "input/gridres.h"
 #include "input/selection.h"
 #include "input/ucs.h"
+#include "input/ucscommands.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
@@ -270,7 +272,7 @@ int32_t pastePort() {
 // Deletes the selection: each list from its last entry to its first, holes before faces (a face
 // takes its holes with it), groups last with all their members.
 int32_t deleteSelection() {
-    XYZ_Lock(0);
+    XYZ_Lock(0); // an edit releases the axis locks first
     if (CommandGuardHolds(FourCharCode("MKIL")) && EraseVectors() == 2) return kHandled;
     SaveUndoFile();
     const std::pair<int32_t, void (*)(int32_t)> kinds[] = {{2, KillHole}, {1, KillFace}, {3, KillSorg},
@@ -325,6 +327,15 @@ using CommandFn = int32_t (*)();
 // An element dialog opened by a command.
 template <int32_t (*Dialog)()> int32_t elementDialog() {
     Dialog();
+    return kCommandNotHandled;
+}
+
+// A quarter turn of the UCS about axis 0 X, 1 Y, 2 Z; a face or object selected first asks to
+// discard the results.
+template <int32_t Axis> int32_t ucsQuarterTurn() {
+    static constexpr const char *kCodes[] = {"CR_X", "CR_Y", "CR_Z"};
+    if (CommandGuardHolds(FourCharCodeOf(kCodes[Axis])) && EraseVectors() == 2) return kHandled;
+    UcsQuarterTurn(Axis);
     return kCommandNotHandled;
 }
 
@@ -417,6 +428,39 @@ const CommandCase kCommands[] = {
     {FourCharCode("OCTY"),
      [] {
          CityDlg();
+         return kCommandNotHandled;
+     }},
+    // The user coordinate system.
+    {FourCharCode("CGLB"),
+     [] {
+         DoUCS(0);
+         redraw();
+         return kUcsChanged;
+     }},
+    {FourCharCode("CLOC"),
+     [] {
+         DoUCS(1);
+         redraw();
+         return kUcsChanged;
+     }},
+    {FourCharCode("CFLY"), DoUCSFly},
+    {FourCharCode("CMOD"),
+     [] {
+         UcsDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("C3PT"),
+     [] {
+         if (CommandGuardHolds(FourCharCode("C3PT")) && EraseVectors() == 2) return kHandled;
+         UcsDlg_Move();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("CR_X"), ucsQuarterTurn<0>},
+    {FourCharCode("CR_Y"), ucsQuarterTurn<1>},
+    {FourCharCode("CR_Z"), ucsQuarterTurn<2>},
+    {FourCharCode("CORI"),
+     [] {
+         MoveModelOrigin();
          return kCommandNotHandled;
      }},
     {FourCharCode("OGRD"), DoSnap2Grid},

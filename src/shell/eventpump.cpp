@@ -7,6 +7,7 @@
 #include "input/drawer.h"
 #include "input/inputsettings.h"
 #include "input/selection.h"
+#include "input/ucs.h"
 #include "platform/keyboard.h"
 #include "platform/mainwindow.h"
 #include "shell/alerts.h"
@@ -142,6 +143,10 @@ int32_t KeyCommand(int32_t character) {
     case 'N':
     case 'n':
         XYZ_Lock(0);
+        return kEventNothing;
+    case 'U':
+    case 'u':
+        DoUCSFly();
         return kEventNothing;
     case 'X':
     case 'x':

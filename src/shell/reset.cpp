@@ -26,6 +26,7 @@
 #include "dialogs/polydlg.h"
 #include "dialogs/settingsdlg.h"
 #include "dialogs/sorgdlg.h"
+#include "dialogs/ucsdlg.h"
 #include "elementi/arcs.h"
 #include "elementi/sorgmodel.h"
 #include "elementi/tables.h"
@@ -137,6 +138,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(ViewSettings_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
     QRV_RESET(SettingsDlgs_Reset, kProgram),
+    QRV_RESET(UcsDlg_Reset, kProgram),
     QRV_RESET(GlareDlg_Reset, kProgram),
     QRV_RESET(CalLightDlg_Reset, kProgram),
     QRV_RESET(IResultDlg_Reset, kProgram),

@@ -46,6 +46,28 @@ TEST_F(CalcLightTest, ClosedBoxTendsToTheInterreflectionInvariant) {
     EXPECT_NEAR(scene::MeanOverSurfaces(), invariant, invariant * 0.005);
 }
 
+// A floor corner lifted 5 cm off the floor's plane: OK moves it back onto the plane and the
+// calculation goes on; "No" declines the calculation.
+TEST_F(CalcLightTest, AStrayPointIsRepairedBeforeTheCalculationOrDeclined) {
+    for (const int answer : {2, 1}) {
+        SetUp(); // a fresh model for each answer
+        const int32_t floor = scene::Rect({-200, -200, 0}, {400, 0, 0}, {0, 400, 0}, 50, 50, 255);
+        scene::Luminaire({0, 0, 300}, 1000.0f, 1000.0f);
+        SetWorldPoint(Face[floor].vertices[3], Point3D{200, 200, 5});
+        Alerts_SetCautionAnswer(answer);
+        const CalcRunResult r = Calculate(0);
+        EXPECT_STREQ(LastAlertKey(), "Error19");
+        if (answer == 2) {
+            EXPECT_EQ(r.status, CalcRunStatus::kDeclined);
+            EXPECT_FLOAT_EQ(PtWd[Face[floor].vertices[3]].z, 5.0f);
+            continue;
+        }
+        ASSERT_EQ(r.status, CalcRunStatus::kDone);
+        EXPECT_NEAR(PtWd[Face[floor].vertices[3]].z, 0.0f, 0.01f);
+        EXPECT_GT(IlluminanceUp(scene::CellNear(floor, {0, 0, 0})), 0.0);
+    }
+}
+
 } // namespace
 
 namespace {
