@@ -323,6 +323,8 @@ const CommandCase kCommands[] = {
     {FourCharCode("fzin"), [] { return DoZoom(1 + DeltaZoom); }},
     {FourCharCode("fzou"), [] { return DoZoom(1 - DeltaZoom); }},
     {FourCharCode("fcen"), DoCenter},
+    {FourCharCode("VZWN"), DoZoomWindow},
+    {FourCharCode("fzwn"), DoZoomWindow},
     {FourCharCode("fein"), [] { return DoEye(Delta_Eye); }},
     {FourCharCode("feou"), [] { return DoEye(-Delta_Eye); }},
     {FourCharCode("fxrr"), [] { return DoRot(1, Delta_Rot); }},
