@@ -45,6 +45,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
+#include "shell/print.h"
 #include "shell/quit.h"
 #include "support/keys.h"
 #include "support/paths.h"
@@ -325,6 +326,8 @@ const CommandCase kCommands[] = {
     {FourCharCode("fcen"), DoCenter},
     {FourCharCode("VZWN"), DoZoomWindow},
     {FourCharCode("fzwn"), DoZoomWindow},
+    {FourCharCode("VZWN"), DoZoomWindow},
+    {FourCharCode("fzwn"), DoZoomWindow},
     {FourCharCode("fein"), [] { return DoEye(Delta_Eye); }},
     {FourCharCode("feou"), [] { return DoEye(-Delta_Eye); }},
     {FourCharCode("fxrr"), [] { return DoRot(1, Delta_Rot); }},
@@ -333,6 +336,16 @@ const CommandCase kCommands[] = {
     {FourCharCode("fyrl"), [] { return DoRot(2, -Delta_Rot); }},
     {FourCharCode("fzrl"), [] { return DoRot(3, Delta_Rot); }},
     {FourCharCode("fzrr"), [] { return DoRot(3, -Delta_Rot); }},
+    {FourCharCode("page"),
+     [] {
+         DoPageSetup();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("prnt"),
+     [] {
+         PrintStuff();
+         return kCommandNotHandled;
+     }},
     {FourCharCode("rvrt"),
      [] {
          Document_Revert();

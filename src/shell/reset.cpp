@@ -55,6 +55,7 @@
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
 #include "shell/navdialogs_testhooks.h"
+#include "shell/print.h"
 #include "shell/progdlg.h"
 #include "support/keys.h"
 #include "support/prefs.h"
@@ -124,6 +125,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(DxfSettings_Reset, kProgram),
     QRV_RESET(Spkr_Reset, kProgram),
     QRV_RESET(ViewSettings_Reset, kProgram),
+    QRV_RESET(Print_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
     QRV_RESET(GlareDlg_Reset, kProgram),
     QRV_RESET(CalLightDlg_Reset, kProgram),
