@@ -38,7 +38,9 @@
 #include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "results/probe.h"
+#include "shell/about.h"
 #include "shell/alerts.h"
+#include "shell/appinfo.h"
 #include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -47,6 +49,7 @@
 #include "shell/navdialogs.h"
 #include "shell/print.h"
 #include "shell/quit.h"
+#include "shell/update.h"
 #include "support/keys.h"
 #include "support/paths.h"
 #include "support/prefs.h"
@@ -326,8 +329,6 @@ const CommandCase kCommands[] = {
     {FourCharCode("fcen"), DoCenter},
     {FourCharCode("VZWN"), DoZoomWindow},
     {FourCharCode("fzwn"), DoZoomWindow},
-    {FourCharCode("VZWN"), DoZoomWindow},
-    {FourCharCode("fzwn"), DoZoomWindow},
     {FourCharCode("fein"), [] { return DoEye(Delta_Eye); }},
     {FourCharCode("feou"), [] { return DoEye(-Delta_Eye); }},
     {FourCharCode("fxrr"), [] { return DoRot(1, Delta_Rot); }},
@@ -344,6 +345,23 @@ const CommandCase kCommands[] = {
     {FourCharCode("prnt"),
      [] {
          PrintStuff();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("abou"),
+     [] {
+         AboutDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("help"),
+     [] {
+         ShowHelpBook();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("updt"),
+     [] {
+         char address[kPrefValueSize] = "";
+         (void)GetPrefString("G_vechk", address);
+         URLcheck(address, VERSION);
          return kCommandNotHandled;
      }},
     {FourCharCode("rvrt"),

@@ -57,6 +57,7 @@
 #include "shell/navdialogs_testhooks.h"
 #include "shell/print.h"
 #include "shell/progdlg.h"
+#include "shell/update.h"
 #include "support/keys.h"
 #include "support/prefs.h"
 #include "support/recentitems.h"
@@ -126,6 +127,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Spkr_Reset, kProgram),
     QRV_RESET(ViewSettings_Reset, kProgram),
     QRV_RESET(Print_Reset, kProgram),
+    QRV_RESET(Update_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
     QRV_RESET(GlareDlg_Reset, kProgram),
     QRV_RESET(CalLightDlg_Reset, kProgram),
