@@ -16,7 +16,7 @@
 // (view/viewsettings.h), with their start-up values until the preferences are read.
 float DeltaScrl = 20.0f;
 float Delta_Rot = 15.0f;
-float DeltaZoom = 0.2f;
+float DeltaZoom = 1.25f;
 float Delta_Eye = 100.0f;
 float DeltaTime = 0.0f;
 int32_t AutoRegen = 1;
@@ -25,7 +25,7 @@ float scale4copy = 1.0f;
 void ViewSettings_Reset() {
     DeltaScrl = 20.0f;
     Delta_Rot = 15.0f;
-    DeltaZoom = 0.2f;
+    DeltaZoom = 1.25f;
     Delta_Eye = 100.0f;
     DeltaTime = 0.0f;
     AutoRegen = 1;

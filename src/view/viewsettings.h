@@ -13,6 +13,6 @@ extern int32_t AutoRegen; // full redraw after each navigation step
 extern float scale4copy;  // enlargement of copied pictures
 
 // Defined with the other 3D-view settings that start-up reads (shell/viewprefs.cpp).
-// Scroll 20 pixels, rotate 15 degrees, zoom steps of 0.2, eye step 100, no pause, full redraw,
+// Scroll 20 pixels, rotate 15 degrees, zoom step 1.25, eye step 100, no pause, full redraw,
 // copies 1:1.
 void ViewSettings_Reset();
