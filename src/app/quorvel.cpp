@@ -1,22 +1,27 @@
 // Quorvel desktop program: starts the engine, the main window and its menu bar with the command
 // handler, offers to recover the model of an interrupted run from its undo file, opens the project
-// named on the command line (`quorvel FILE.qrv` or a plain-text project), runs the main loop until
-// quitting, and writes the window positions back to the preferences.
+// named on the command line (`quorvel FILE.qrv` or a plain-text project) or else shows the start
+// wizard, runs the main loop until quitting, and writes the window positions back to the
+// preferences.
 #include "persist/undo.h"
 #include "platform/alertbox.h"
 #include "platform/appfolder.h"
 #include "platform/application.h"
 #include "shell/commands.h"
 #include "shell/document.h"
+#include "shell/about.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/quit.h"
 #include "shell/startup.h"
+#include "shell/startwiz.h"
 
 #include <string>
 
 int main(int argc, char **argv) {
     platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
     Startup_Engine();
+    RegisterMyHelpBook();
     SetUpMenus();
     InstallAppCommandHandler();
     const std::string project = argc > 1 ? argv[1] : "";
@@ -28,6 +33,8 @@ int main(int argc, char **argv) {
         platform::showAlert(platform::AlertKind::Stop, "The project could not be opened: " + project, why,
                             "OK", "");
     SetMenus();
+    // Without a project the start wizard greets the user, unless told not to; it may quit.
+    if (project.empty() && StartWizardIfWanted() == 2) DoEnd();
     MainLoop();
     Startup_WriteBack();
     CloseWindows();

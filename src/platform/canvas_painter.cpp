@@ -2,6 +2,7 @@
 // QPainter renderer: the pixel model without anti-aliasing and without the path transform, the
 // path model with the transform and (on the raster back end) anti-aliasing.
 #include "platform/canvas.h"
+#include "platform/canvas_qt.h"
 
 #include "platform/canvas_ops.h"
 #include "platform/polygonruns.h"
@@ -953,6 +954,29 @@ bool PdfCanvas::finish(std::string *bytes) {
 void PdfCanvas::render(const DrawOp &op) {
     if (d_->finished || !d_->renderer) return;
     d_->renderer->render(*this, op);
+}
+
+} // namespace platform
+
+// ---- a painter begun elsewhere (printing) ----
+
+namespace platform {
+
+namespace {
+class PainterCanvas : public Canvas {
+public:
+    PainterCanvas(QPainter &painter, const Rect &page) : renderer_(painter, true) { setPortRect(page); }
+
+protected:
+    void render(const DrawOp &op) override { renderer_.render(*this, op); }
+
+private:
+    PainterRenderer renderer_;
+};
+} // namespace
+
+std::unique_ptr<Canvas> makePainterCanvas(QPainter &painter, const Rect &page) {
+    return std::make_unique<PainterCanvas>(painter, page);
 }
 
 } // namespace platform

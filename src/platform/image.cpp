@@ -16,6 +16,17 @@ bool imageDrawable(const ImagePixels *image) {
                static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
 }
 
+ImagePixels cropPixels(const ImagePixels &image, int left, int top, int right, int bottom) {
+    ImagePixels out;
+    out.width = right - left;
+    out.height = bottom - top;
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h)
+            out.pixels.push_back(image.at(h, v));
+    return out;
+}
+
 bool readImage(const std::string &path, ImagePixels &out) {
     out = ImagePixels{};
     QImageReader reader(QString::fromStdString(path));

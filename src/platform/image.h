@@ -19,6 +19,9 @@ struct ImagePixels {
 
 // True when the picture has pixels and exactly width * height of them.
 bool imageDrawable(const ImagePixels *image);
+// The pixels of the rectangle left <= h < right, top <= v < bottom of the picture (the caller
+// keeps it inside the picture).
+ImagePixels cropPixels(const ImagePixels &image, int left, int top, int right, int bottom);
 
 // Reads a picture file; false (and `out` emptied) when the file is missing, damaged or of an
 // unknown kind, or larger than 32767 pixels on a side.

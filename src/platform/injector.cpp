@@ -198,6 +198,20 @@ void key(int32_t character, uint32_t modifiers) {
     pushMain(e);
 }
 
+void pressControl(MainControl control, int32_t part, int32_t repeats, int32_t value) {
+    MainEvent e;
+    e.kind = MainEventKind::Control;
+    e.control = control;
+    e.part = part;
+    e.value = value;
+    const bool step = part >= 20 && part <= 23;
+    for (int32_t k = 0; k <= (step ? repeats : 0); ++k)
+        pushMain(e);
+    if (!step) return;
+    e.part = 0;
+    pushMain(e);
+}
+
 void resizeMainWindow(int32_t width, int32_t height) {
     MainEvent e;
     e.kind = MainEventKind::Resized;

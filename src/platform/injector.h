@@ -43,6 +43,10 @@ void dragInView(int16_t h0, int16_t v0, int16_t h1, int16_t v1, uint32_t modifie
 void moveMouse(int16_t h, int16_t v);
 // a key typed in the window (its character as the event pump knows it: Return 13, Esc 27 ...),
 void key(int32_t character, uint32_t modifiers = 0);
+// a press on a part of a scroll bar or the slider: an arrow or a page area (parts 20 to 23), which
+// the platform repeats `repeats` more times before the button comes up, or the thumb dragged to
+// value (part 129),
+void pressControl(MainControl control, int32_t part, int32_t repeats = 0, int32_t value = 0);
 // a resize of the content by the user, or its close box.
 void resizeMainWindow(int32_t width, int32_t height);
 void closeMainWindow();

@@ -257,15 +257,65 @@ public:
     }
 };
 
-void postControl(MainControl which, int value) {
+void postControl(MainControl which, int value, int32_t part = 129) {
     if (state().settingControls) return;
     MainEvent e;
     e.kind = MainEventKind::Control;
     e.control = which;
     e.value = value;
+    e.part = part;
     e.when = eventClock();
     postMainEvent(e);
 }
+
+// A control's own repeated steps while the mouse holds an arrow or a page area: each is handed
+// to the shell as its part (the shell moves the control by its own step), and the release ends
+// the sequence. Keys and the wheel move the value as usual (part 129).
+class ControlStepper : public QObject {
+public:
+    ControlStepper(QAbstractSlider *control, MainControl which)
+        : QObject(control), control_(control), which_(which) {
+        control->setTracking(false); // a thumb drag reports its value once, when released
+        control->installEventFilter(this);
+        QObject::connect(control, &QAbstractSlider::actionTriggered, this,
+                         [this](int action) { step(action); });
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonRelease && stepping_) {
+            stepping_ = false;
+            postControl(which_, control_->value(), 0);
+        }
+        return false;
+    }
+
+private:
+    void step(int action) {
+        int32_t part = 0;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            part = 20;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            part = 21;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            part = 22;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            part = 23;
+            break;
+        default:
+            return;
+        }
+        if (state().settingControls || (QGuiApplication::mouseButtons() & Qt::LeftButton) == 0) return;
+        control_->setSliderPosition(control_->value()); // the shell takes the step
+        stepping_ = true;
+        postControl(which_, control_->value(), part);
+    }
+    QAbstractSlider *control_;
+    MainControl which_;
+    bool stepping_ = false;
+};
 
 QMainWindow *loadWindow() {
     QUiLoader loader;
@@ -315,6 +365,9 @@ void build() {
                      [](int v) { postControl(MainControl::VerticalBar, v); });
     QObject::connect(s.slider.data(), &QSlider::valueChanged, s.watcher,
                      [](int v) { postControl(MainControl::SectionSlider, v); });
+    new ControlStepper(s.hbar.data(), MainControl::HorizontalBar);
+    new ControlStepper(s.vbar.data(), MainControl::VerticalBar);
+    new ControlStepper(s.slider.data(), MainControl::SectionSlider);
     // The end of the desktop session asks the program to end as the quit command would.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()); app != nullptr)
         QObject::connect(app, &QGuiApplication::commitDataRequest, s.watcher, [](QSessionManager &) {
@@ -706,6 +759,10 @@ bool takeMainEvent(MainEvent *event, bool wait) {
 void clearMainEvents() {
     queue().clear();
     inject::detail::mainEventsCleared();
+}
+
+bool mainEventQueued() {
+    return !queue().empty();
 }
 
 uint32_t eventClock() {

@@ -150,6 +150,11 @@ struct MainEvent {
     int32_t character = 0;  // KeyDown: the character (Return 13, Enter 3, Esc 27, arrows 28..31)
     MainControl control = MainControl::HorizontalBar;
     int32_t value = 0;             // Control: the new value
+    // Control: the part pressed: 20 up or left arrow, 21 down or right arrow, 22 and 23 the page
+    // areas before and after the thumb, one event per step while held (the control keeps its
+    // value: the shell moves it), then 0 when the button comes up; 129 the thumb or any other
+    // change of the value (value).
+    int32_t part = 129;
     int32_t width = 0, height = 0; // Resized: the new content size
     int32_t menu = 0;              // Menu: the choice
     std::string path;              // Drop: the file (UTF-8 POSIX path)
@@ -163,6 +168,8 @@ void postMainEvent(const MainEvent &event);
 bool takeMainEvent(MainEvent *event, bool wait);
 // Drops every queued event.
 void clearMainEvents();
+// True when an event waits in the queue.
+bool mainEventQueued();
 // Milliseconds since the start of the program, the clock of the events.
 uint32_t eventClock();
 // The platform's double-click time, milliseconds.

@@ -50,9 +50,11 @@
 #include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "results/probe.h"
+#include "shell/about.h"
 #include "shell/alerts.h"
 #include "shell/clipboard.h"
 #include "shell/clipboardpict.h"
+#include "shell/appinfo.h"
 #include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -61,8 +63,10 @@
 #include "shell/modifycmds.h"
 #include "shell/navdialogs.h"
 #include "shell/pasteprops.h"
+#include "shell/print.h"
 #include "shell/quit.h"
 #include "shell/selfilter.h"
+#include "shell/update.h"
 #include "support/keys.h"
 #include "support/paths.h"
 #include "support/prefs.h"
@@ -379,6 +383,8 @@ const CommandCase kCommands[] = {
     {FourCharCode("fzin"), [] { return DoZoom(1 + DeltaZoom); }},
     {FourCharCode("fzou"), [] { return DoZoom(1 - DeltaZoom); }},
     {FourCharCode("fcen"), DoCenter},
+    {FourCharCode("VZWN"), DoZoomWindow},
+    {FourCharCode("fzwn"), DoZoomWindow},
     {FourCharCode("fein"), [] { return DoEye(Delta_Eye); }},
     {FourCharCode("feou"), [] { return DoEye(-Delta_Eye); }},
     {FourCharCode("fxrr"), [] { return DoRot(1, Delta_Rot); }},
@@ -387,6 +393,33 @@ const CommandCase kCommands[] = {
     {FourCharCode("fyrl"), [] { return DoRot(2, -Delta_Rot); }},
     {FourCharCode("fzrl"), [] { return DoRot(3, Delta_Rot); }},
     {FourCharCode("fzrr"), [] { return DoRot(3, -Delta_Rot); }},
+    {FourCharCode("page"),
+     [] {
+         DoPageSetup();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("prnt"),
+     [] {
+         PrintStuff();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("abou"),
+     [] {
+         AboutDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("help"),
+     [] {
+         ShowHelpBook();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("updt"),
+     [] {
+         char address[kPrefValueSize] = "";
+         (void)GetPrefString("G_vechk", address);
+         URLcheck(address, VERSION);
+         return kCommandNotHandled;
+     }},
     {FourCharCode("rvrt"),
      [] {
          Document_Revert();

@@ -15,6 +15,7 @@
 #include "shell/mainwindow.h"
 #include "shell/quit.h"
 #include "support/keys.h"
+#include "view/navigation.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
 
@@ -44,19 +45,6 @@ constexpr float kArrowScrollSteps = 10.0f;
 bool insideView(Point p) {
     const Rect &r = thePort3D.vRect;
     return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
-}
-
-// The view follows a scroll bar: its value is the pan of the view port.
-void scrollTo(ScrollControl &bar, int32_t value, bool horizontal) {
-    bar.value = std::clamp(value, bar.minimum, bar.maximum);
-    if (View & kViewResult) return;
-    float &pan = horizontal ? thePort3D.eyeIN.x : thePort3D.eyeIN.y;
-    pan = static_cast<float>(bar.value);
-    Set3DSpace(&thePort3D);
-}
-
-void redrawAfterScroll() {
-    if (AutoRegen && !(View & kViewResult)) DrawView(View, 1);
 }
 
 // "<": for every selected object, exchange the up and down sides of its mini-faces in the three
@@ -129,11 +117,10 @@ int32_t KeyCommand(int32_t character) {
     case 30:
     case 31: {
         const bool horizontal = character == 28 || character == 29;
-        const int32_t sign = (character == 28 || character == 30) ? -1 : 1;
-        ScrollControl &bar = horizontal ? Hscr : Vscr;
-        scrollTo(bar, bar.value + sign * static_cast<int32_t>(kArrowScrollSteps * DeltaScrl), horizontal);
-        redrawAfterScroll();
-        DrawControls();
+        const float sign = (character == 28 || character == 30) ? -1.0f : 1.0f;
+        UpdateMyControls(horizontal ? Hscr : Vscr,
+                         static_cast<int32_t>(sign * kArrowScrollSteps * DeltaScrl));
+        if (AutoRegen && !(View & kViewResult)) DrawView(View, 1);
         return kEventViewChanged;
     }
     case '<':
@@ -188,16 +175,12 @@ int32_t MouseCommand(const platform::MainEvent &event) {
     case MainEventKind::Control:
         switch (event.control) {
         case platform::MainControl::HorizontalBar:
-            scrollTo(Hscr, event.value, true);
-            break;
+            return DoScroll(Hscr, event.part, event.value);
         case platform::MainControl::VerticalBar:
-            scrollTo(Vscr, event.value, false);
-            break;
+            return DoScroll(Vscr, event.part, event.value);
         case platform::MainControl::SectionSlider:
-            Sscr.value = std::clamp(event.value, Sscr.minimum, Sscr.maximum);
-            break;
+            return DoScroll(Sscr, event.part, event.value);
         }
-        DrawView(View, 1);
         return kEventViewChanged;
     case MainEventKind::Close:
     case MainEventKind::Quit:

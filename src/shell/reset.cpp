@@ -64,7 +64,9 @@
 #include "shell/navdialogs_testhooks.h"
 #include "shell/pasteprops.h"
 #include "shell/selfilter.h"
+#include "shell/print.h"
 #include "shell/progdlg.h"
+#include "shell/update.h"
 #include "support/keys.h"
 #include "support/prefs.h"
 #include "support/recentitems.h"
@@ -136,6 +138,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(DxfSettings_Reset, kProgram),
     QRV_RESET(Spkr_Reset, kProgram),
     QRV_RESET(ViewSettings_Reset, kProgram),
+    QRV_RESET(Print_Reset, kProgram),
+    QRV_RESET(Update_Reset, kProgram),
     QRV_RESET(DialogFrame_Reset, kProgram),
     QRV_RESET(SettingsDlgs_Reset, kProgram),
     QRV_RESET(UcsDlg_Reset, kProgram),

@@ -53,7 +53,7 @@ std::vector<PrefKey> buildTable() {
         PREF_PATH("F_sgpic", PICT_SorgLibC, "pictures/"),
         PREF_PATH("F_sg3dm", QD3D_SorgLibC, "models/"),
         PREF_I32("G_unLen", unitActive, "0", 0, 1),
-        PREF_TEXT("G_urlst", URLsite, ""),
+        PREF_TEXT("G_urlst", URLsite, "https://www.quorvel.org/"),
         // Currency factors.
         PREF_STEP("E_exprt", CurrencyConversion[0], "1", 0, kBig),
         PREF_STEP("E_italy", CurrencyConversion[1], "1", 0, kBig),

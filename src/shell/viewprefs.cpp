@@ -12,6 +12,26 @@
 
 #include <cstring>
 
+// The navigation steps, the redraw after navigation and the enlargement of copied pictures
+// (view/viewsettings.h), with their start-up values until the preferences are read.
+float DeltaScrl = 20.0f;
+float Delta_Rot = 15.0f;
+float DeltaZoom = 1.25f;
+float Delta_Eye = 100.0f;
+float DeltaTime = 0.0f;
+int32_t AutoRegen = 1;
+float scale4copy = 1.0f;
+
+void ViewSettings_Reset() {
+    DeltaScrl = 20.0f;
+    Delta_Rot = 15.0f;
+    DeltaZoom = 1.25f;
+    Delta_Eye = 100.0f;
+    DeltaTime = 0.0f;
+    AutoRegen = 1;
+    scale4copy = 1.0f;
+}
+
 namespace {
 
 // What the keys of the ports go through before they reach the ports.

@@ -388,14 +388,8 @@ void UpdateOffscreen() {
     const int bottom = std::min<int>(view.bottom, raster->height());
     if (right <= left || bottom <= top) return;
 
-    const platform::ImagePixels all = raster->pixels();
-    auto image = std::make_shared<platform::ImagePixels>();
-    image->width = right - left;
-    image->height = bottom - top;
-    image->pixels.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
-    for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h)
-            image->pixels.push_back(all.at(h, v));
+    auto image = std::make_shared<platform::ImagePixels>(
+        platform::cropPixels(raster->pixels(), left, top, right, bottom));
 
     auto picture = std::make_unique<platform::DisplayList>(view);
     picture->clipRect(view);

@@ -513,14 +513,16 @@ TEST_F(DesktopTest, ThePalettesFloatBesideTheWindowAndTheirButtonsReachTheDispat
     EXPECT_EQ(Grid, grid != 0 ? 0 : 1);
     EXPECT_EQ(PaletteToggle(75), Grid != 0 ? 1 : 2);
 
-    // Buttons whose tools are not built yet say so.
-    for (const char *button : {"FloatWinElem", "FloatWinSpace"}) {
-        Alerts_Reset();
-        platform::inject::press(button, button[8] == 'E' ? platform::controlID("ffac", 81)
-                                                         : platform::controlID("fzwn", 52));
-        drain();
-        EXPECT_STREQ(LastAlertKey(), "CmdNotYet") << button;
-    }
+    // Buttons whose tools are not built yet say so; the zoom to a band is built and, with nobody
+    // to draw the band, ends at once.
+    Alerts_Reset();
+    platform::inject::press("FloatWinElem", platform::controlID("ffac", 81));
+    drain();
+    EXPECT_STREQ(LastAlertKey(), "CmdNotYet");
+    Alerts_Reset();
+    platform::inject::press("FloatWinSpace", platform::controlID("fzwn", 52));
+    drain();
+    EXPECT_STREQ(LastAlertKey(), "");
 
     Startup_WriteBack();
     const Rect now = platform::windowBounds(WinS);

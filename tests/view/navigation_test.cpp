@@ -7,6 +7,9 @@
 #include "shell/alerts.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
+#include "platform/canvas.h"
+#include "platform/mousehold.h"
+#include "shell/mainwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,26 @@ protected:
         LookAtPlaneZ0(1000);
         AutoRegen = 0;
         View = 0;
+        DeltaScrl = 20;
+        Hscr = ScrollControl{0, -32000, 32000, Rect{}, true};
+        Vscr = Hscr;
+        Sscr = ScrollControl{1000, 0, 1000, Rect{}, true};
+    }
+    void TearDown() override {
+        platform::inject::holdButton(0);
+        ModelTest::TearDown();
+    }
+
+    // True when the 3D view's cached picture is a preview: the model drawn in cyan lines.
+    static bool PreviewShown() {
+        if (!WPic0) return false;
+        bool cyan = false;
+        for (const platform::DrawOp &op : WPic0->ops()) {
+            if (op.kind == platform::OpKind::ForeColor)
+                cyan = op.i[0] == 0 && op.i[1] == 0xFFFF && op.i[2] == 0xFFFF;
+            if (op.kind == platform::OpKind::LineTo && cyan) return true;
+        }
+        return false;
     }
 };
 
@@ -86,6 +109,79 @@ TEST_F(NavigationTest, CentringRemovesThePan) {
     EXPECT_EQ(DoCenter(), -4);
     EXPECT_EQ(thePort3D.eyeIN.x, 0);
     EXPECT_EQ(thePort3D.eyeIN.y, 0);
+}
+
+TEST_F(NavigationTest, AHeldButtonPreviewsEveryStepAndRedrawsOnceWhenReleased) {
+    AutoRegen = 1;
+    MakeSquareFace(-100, -100, 200);
+    DrawView(View, 1);
+    ASSERT_FALSE(PreviewShown());
+    const float zoom = thePort3D.zoom;
+    // The platform repeats the held button's command; each repeat finds the button still down.
+    platform::inject::holdButton(2);
+    EXPECT_EQ(DoZoom(1.5f), -4);
+    EXPECT_EQ(DoZoom(1.5f), -4);
+    EXPECT_TRUE(PreviewShown());
+    // The last step finds it released: the full drawing replaces the preview.
+    EXPECT_EQ(DoZoom(1.5f), -4);
+    EXPECT_FALSE(PreviewShown());
+    EXPECT_NEAR(thePort3D.zoom, zoom * 1.5f * 1.5f * 1.5f, 1e-2f);
+
+    // Without AutoRegen the preview stays until the next redraw.
+    AutoRegen = 0;
+    DoEye(10);
+    EXPECT_TRUE(PreviewShown());
+}
+
+TEST_F(NavigationTest, ScrollStepsPanTheViewInsideTheBarsRange) {
+    // The pan moves against the step while the eye is in front, with it behind.
+    DoScroll(Hscr, kPartDownArrow, 0);
+    EXPECT_FLOAT_EQ(thePort3D.eyeIN.x, -20);
+    EXPECT_EQ(Hscr.value, 20);
+    DoScroll(Vscr, kPartPageUp, 0);
+    EXPECT_FLOAT_EQ(thePort3D.eyeIN.y, 200);
+    thePort3D.eyeIN.z = -1000;
+    DoScroll(Hscr, kPartUpArrow, 0);
+    EXPECT_FLOAT_EQ(thePort3D.eyeIN.x, -40);
+
+    // At the bar's maximum a step back moves the view and a step further does nothing.
+    thePort3D.eyeIN = Point3D{0, 0, 1000};
+    Hscr.value = Hscr.maximum;
+    UpdateMyControls(Hscr, 1);
+    EXPECT_FLOAT_EQ(thePort3D.eyeIN.x, 0);
+    EXPECT_EQ(Hscr.value, Hscr.maximum);
+    UpdateMyControls(Hscr, -1);
+    EXPECT_FLOAT_EQ(thePort3D.eyeIN.x, 1);
+    EXPECT_EQ(Hscr.value, Hscr.maximum - 1);
+}
+
+TEST_F(NavigationTest, TheSlidersEndsPutTheSectionAtTheNearestAndFarthestDepth) {
+    SezMin = -50;
+    SezMax = 150;
+    EXPECT_EQ(DoScroll(Sscr, kPartThumb, 0), -4);
+    EXPECT_FLOAT_EQ(ClipNear, SezMax);
+    EXPECT_FLOAT_EQ(thePort3D.near, SezMax);
+    DoScroll(Sscr, kPartThumb, 1000);
+    EXPECT_FLOAT_EQ(ClipNear, SezMin);
+    DoScroll(Sscr, kPartThumb, 250);
+    EXPECT_FLOAT_EQ(ClipNear, 100);
+    EXPECT_EQ(Sscr.value, 250);
+}
+
+TEST_F(NavigationTest, TheEndOfAScrollRedrawsOnlyOutsideTheResultView) {
+    AutoRegen = 1;
+    MakeSquareFace(-100, -100, 200);
+    DoScroll(Hscr, kPartDownArrow, 0);
+    EXPECT_TRUE(PreviewShown());
+    DoScroll(Hscr, kPartReleased, 0);
+    EXPECT_FALSE(PreviewShown());
+
+    DrawView(kViewResult, 1);
+    const platform::DisplayList *result = WPic2.get();
+    DoScroll(Hscr, kPartDownArrow, 0);
+    DoScroll(Hscr, kPartReleased, 0);
+    DoScroll(Hscr, kPartThumb, 300);
+    EXPECT_EQ(WPic2.get(), result);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// Printing on QPrinter, kept for the whole run of the program.
+#include "platform/print.h"
+
+#include "platform/canvas_qt.h"
+#include "platform/windows.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTime>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// One canvas pixel is one point.
+constexpr int kPointsPerInch = 72;
+// The pages the print dialog offers.
+constexpr int kLastPage = 999;
+
+struct PrintState {
+    std::unique_ptr<QPrinter> printer; // the page format and print settings
+    std::string pdfPath;               // tests: jobs go to this PDF file
+    bool acceptSetup = true, acceptPrint = true;
+    int setups = 0, prints = 0;
+};
+
+PrintState &state() {
+    static PrintState s;
+    return s;
+}
+
+QPrinter &printer() {
+    PrintState &s = state();
+    if (!s.printer) {
+        s.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!s.pdfPath.empty()) {
+            s.printer->setOutputFormat(QPrinter::PdfFormat);
+            s.printer->setOutputFileName(QString::fromStdString(s.pdfPath));
+        }
+    }
+    return *s.printer;
+}
+
+} // namespace
+
+bool pageFormatExists() {
+    return state().printer != nullptr;
+}
+
+bool runPageSetup() {
+    PrintState &s = state();
+    QPrinter &p = printer();
+    ++s.setups;
+    if (!s.pdfPath.empty()) return s.acceptSetup;
+    if (!interactive()) return false; // nobody could answer the dialog
+    QPageSetupDialog dialog(&p);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool runPrintDialog(const std::string &jobName, int *first, int *last) {
+    PrintState &s = state();
+    QPrinter &p = printer();
+    p.setDocName(QString::fromStdString(jobName));
+    p.setFromTo(1, kLastPage);
+    ++s.prints;
+    bool accepted = s.acceptPrint;
+    if (s.pdfPath.empty() && !interactive()) {
+        accepted = false; // nobody could answer the dialog
+    } else if (s.pdfPath.empty()) {
+        QPrintDialog dialog(&p);
+        dialog.setMinMax(1, kLastPage);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted) return false;
+    *first = p.fromPage() > 0 ? p.fromPage() : 1;
+    *last = p.toPage() > 0 ? p.toPage() : kLastPage;
+    return true;
+}
+
+bool printPage(const std::string &jobName, const std::function<void(Canvas &, const Rect &)> &draw) {
+    QPrinter &p = printer();
+    p.setDocName(QString::fromStdString(jobName));
+    // One page whatever range was chosen.
+    p.setPrintRange(QPrinter::AllPages);
+    p.setFromTo(0, 0);
+    p.setResolution(kPointsPerInch);
+    QPainter painter;
+    if (!painter.begin(&p)) return false;
+    const QRectF area = p.pageRect(QPrinter::DevicePixel);
+    const Rect page{0, 0, static_cast<int16_t>(std::min(area.height(), 32767.0)),
+                    static_cast<int16_t>(std::min(area.width(), 32767.0))};
+    {
+        std::unique_ptr<Canvas> canvas = makePainterCanvas(painter, page);
+        draw(*canvas, page);
+    }
+    return painter.end();
+}
+
+std::string shortDateText() {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+std::string shortTimeText() {
+    return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
+}
+
+namespace inject {
+
+void printToPdf(const std::string &path, bool acceptSetup, bool acceptPrint) {
+    PrintState &s = state();
+    s.printer.reset();
+    s.pdfPath = path;
+    s.acceptSetup = acceptSetup;
+    s.acceptPrint = acceptPrint;
+    s.setups = s.prints = 0;
+}
+
+int pageSetupsRun() {
+    return state().setups;
+}
+
+int printDialogsRun() {
+    return state().prints;
+}
+
+} // namespace inject
+
+} // namespace platform
