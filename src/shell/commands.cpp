@@ -625,6 +625,7 @@ const CommandCase kCommands[] = {
     {FourCharCode("EOBJ"), [] { return NewObjt(), kCommandNotHandled; }},
     {FourCharCode("MDVD"), elementDialog<DivideDlg>},
     {FourCharCode("iwll"), elementDialog<ExtrDlg>},
+    {FourCharCode("OSES"), elementDialog<ExtrDlg>},
     {FourCharCode("MMOV"), Cmd_Move},
     {FourCharCode("MDPL"), Cmd_Duplicate},
     {FourCharCode("MROT"), Cmd_Rotate},
