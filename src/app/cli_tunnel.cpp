@@ -4,7 +4,8 @@
 // --optimise S the spacing of section S is optimised for its required luminance first. With
 // --save the tunnel model is built from the definition (the sections' luminaires read from the
 // files the definition names; a section whose luminaire cannot be read is left unlit and named)
-// on an empty project and saved as a project file, and the elements built are counted.
+// on an empty project and saved as a project file, and the elements built are counted. With
+// --report the tunnel report is written as plain text (UTF-8).
 #include "app/cli.h"
 
 #include "elementi/faces.h"
@@ -14,11 +15,15 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "persist/projectfile.h"
+#include "platform/localized.h"
+#include "report/reportsettings.h"
 #include "shell/document.h"
+#include "support/savefile.h"
 #include "tunnel/tbuild.h"
 #include "tunnel/tdef.h"
 #include "tunnel/tdeffile.h"
 #include "tunnel/toptim.h"
+#include "tunnel/tunnelreport.h"
 #include "support/strings.h"
 #include "wizards/wizardmodel.h"
 #include "wizards/wizardparams.h"
@@ -102,15 +107,52 @@ bool optimise(const std::vector<std::string> &files, int s) {
     return true;
 }
 
+// Writes the plain tunnel report to path. The sections' luminaires are those of the definition's
+// files: for the report's letters a file stands where a catalogue would (the definition itself is
+// left as it was). false after printing the error.
+bool writeReport(const std::vector<std::string> &files, const std::string &path) {
+    const TunnelDef kept = TDEF;
+    for (int s = 0; s < kTunnelSteps; ++s) {
+        const std::string &file = files[static_cast<std::size_t>(s)];
+        if (!file.empty())
+            CopyTextField(TDEF.steps[s].catalogue, file.c_str(), sizeof TDEF.steps[s].catalogue);
+    }
+    const auto load = [&](int32_t s, SORG *into) {
+        const std::string &file = files[static_cast<std::size_t>(s)];
+        std::string e;
+        return !file.empty() && Wizard_LoadLuminaire(file, TDEF.steps[s].row, into, &e);
+    };
+    // The title in the language of the labels.
+    expLanguage = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
+    std::string text;
+    const int32_t status = Tunnel_CopyUtf8(&text, load);
+    TDEF = kept;
+    if (status != 0) {
+        std::printf("error: there is not enough memory for the report\n");
+        return false;
+    }
+    const OSErr saved = SaveFile_WriteBytes(path, text.data(), text.size());
+    if (saved != noErr) {
+        std::printf("error: %s: %s\n", path.c_str(), SaveFile_CauseEnglish(saved).c_str());
+        return false;
+    }
+    std::printf("report: %s\n", path.c_str());
+    return true;
+}
+
 } // namespace
 
 int cliTunnel(const CliArgs &args) {
-    std::string def, saveTo;
+    std::string def, saveTo, reportTo;
     int section = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--save" && i + 1 < args.size()) {
             saveTo = args[++i];
+            continue;
+        }
+        if (a == "--report" && i + 1 < args.size()) {
+            reportTo = args[++i];
             continue;
         }
         if (a == "--optimise" && i + 1 < args.size()) {
@@ -142,6 +184,7 @@ int cliTunnel(const CliArgs &args) {
     TDEF = t;
     std::fputs(TunnelDef_Summary(t).c_str(), stdout);
     if (section >= 0 && !optimise(files, section)) return 1;
+    if (!reportTo.empty() && !writeReport(files, reportTo)) return 1;
     if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
     return 0;
 }

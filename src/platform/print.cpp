@@ -28,6 +28,7 @@ struct PrintState {
     std::string pdfPath;               // tests: jobs go to this PDF file
     bool acceptSetup = true, acceptPrint = true;
     int setups = 0, prints = 0;
+    int rangeFirst = 0, rangeLast = 0; // tests: the pages the print dialog answers with (0: all)
 };
 
 PrintState &state() {
@@ -76,6 +77,9 @@ bool runPrintDialog(const std::string &jobName, int *first, int *last) {
         QPrintDialog dialog(&p);
         dialog.setMinMax(1, kLastPage);
         accepted = dialog.exec() == QDialog::Accepted;
+    } else if (s.rangeFirst > 0) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(s.rangeFirst, s.rangeLast);
     }
     if (!accepted) return false;
     *first = p.fromPage() > 0 ? p.fromPage() : 1;
@@ -102,6 +106,27 @@ bool printPage(const std::string &jobName, const std::function<void(Canvas &, co
     return painter.end();
 }
 
+bool printPages(const std::string &jobName, int pageCount,
+                const std::function<bool(Canvas &, const Rect &, int k)> &draw) {
+    QPrinter &p = printer();
+    p.setDocName(QString::fromStdString(jobName));
+    // The caller chose the pages from the print dialog's range already.
+    p.setPrintRange(QPrinter::AllPages);
+    p.setFromTo(0, 0);
+    p.setResolution(kPointsPerInch);
+    QPainter painter;
+    if (!painter.begin(&p)) return false;
+    const QRectF area = p.pageRect(QPrinter::DevicePixel);
+    const Rect page{0, 0, static_cast<int16_t>(std::min(area.height(), 32767.0)),
+                    static_cast<int16_t>(std::min(area.width(), 32767.0))};
+    for (int k = 0; k < pageCount; ++k) {
+        if (k > 0 && !p.newPage()) break;
+        std::unique_ptr<Canvas> canvas = makePainterCanvas(painter, page);
+        if (!draw(*canvas, page, k)) break;
+    }
+    return painter.end();
+}
+
 std::string shortDateText() {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
@@ -119,6 +144,12 @@ void printToPdf(const std::string &path, bool acceptSetup, bool acceptPrint) {
     s.acceptSetup = acceptSetup;
     s.acceptPrint = acceptPrint;
     s.setups = s.prints = 0;
+    s.rangeFirst = s.rangeLast = 0;
+}
+
+void printRange(int first, int last) {
+    state().rangeFirst = first;
+    state().rangeLast = last;
 }
 
 int pageSetupsRun() {

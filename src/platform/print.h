@@ -27,6 +27,11 @@ bool runPrintDialog(const std::string &jobName, int *first, int *last);
 // Prints one page: draw gets a canvas on the page and the page's printable rectangle. False when
 // the printer (or the PDF file) could not be started or finished.
 bool printPage(const std::string &jobName, const std::function<void(Canvas &, const Rect &)> &draw);
+// Prints a document of several pages: draw is called for k = 0, 1 ... pageCount - 1, each on a new
+// page, and stops the document early by returning false (the pages drawn are kept). False when
+// the printer (or the PDF file) could not be started or finished.
+bool printPages(const std::string &jobName, int pageCount,
+                const std::function<bool(Canvas &, const Rect &, int k)> &draw);
 
 // The current date (short style, no time) and time (short style, no date) in the user's locale,
 // UTF-8.
@@ -38,6 +43,8 @@ namespace inject {
 // themselves (accepted or cancelled); the page format is forgotten. An empty path goes back to
 // the printer and the real dialogs.
 void printToPdf(const std::string &path, bool acceptSetup = true, bool acceptPrint = true);
+// The pages the print dialog answers with (1 and 999, the whole range, until set).
+void printRange(int first, int last);
 // The page set-up and print dialogs run (or answered) since printToPdf.
 int pageSetupsRun();
 int printDialogsRun();

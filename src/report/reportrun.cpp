@@ -192,6 +192,7 @@ ReportBuilt BuildProjectReport(const ReportOptions &options, const std::string &
     if (FilterExpo[kExpoSorg] && NSorg > 0) WriteSorgSection(run);
     if (FilterExpo[kExpoRoadTables]) RTFroadExport(run.f, run.rtf ? 1 : 0);
     if (FilterExpo[kExpoQuality]) WriteQualitySection(run);
+    if (FilterExpo[kExpoTunnel]) WriteTunnelSection(run);
     WriteBill(run);
 
     FSWriteNOSTYLE(run.f, run.rtf);

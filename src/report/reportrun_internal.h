@@ -49,6 +49,8 @@ void WriteSiteSection(ReportRun &run);
 void WriteElementSections(ReportRun &run);
 void WriteSorgSection(ReportRun &run);
 void WriteQualitySection(ReportRun &run);
+// The tunnel report of the tunnel definition, in the report's form.
+void WriteTunnelSection(ReportRun &run);
 void WriteBill(ReportRun &run);
 // The luminaire and cable tables of the bill.
 void WriteCableBill(ReportRun &run);

@@ -121,3 +121,28 @@ TEST_F(CliTunnelTest, UnbuildableTunnelsAreRefused) {
 }
 
 } // namespace
+
+TEST_F(CliTunnelTest, ReportIsWrittenAsUtf8Text) {
+    const std::string report = out("report.txt");
+    const CliRun r = RunCommandLine(
+        "LC_ALL=C.UTF-8 QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " + quoted(QRV_CLI_PATH) +
+        " tunnel " +
+        quoted(def("tunnel_type = 1\nlength = 100\nsection_2_luminaire = " + std::string(QRV_TEST_DATA_DIR) +
+                   "/photometry/lm63-1995-quadrant.ies\n")) +
+        " --report " + quoted(report) + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(CliValue(r, "report"), report);
+    std::ifstream in(report, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.rfind("Tunnel lighting\nGEOMETRY\n", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("\nLatitude [°]\t45.00\n"), std::string::npos);
+    // Sections 0 and 2 share the luminaire file and row: one letter, one installed line.
+    EXPECT_NE(text.find("\nInstalled luminaires type A\t"), std::string::npos);
+    EXPECT_EQ(text.find("\nInstalled luminaires type B"), std::string::npos);
+    EXPECT_NE(text.find("\nPerman.\t0.00\tA\t4, 6\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nReinf. 1\t"), std::string::npos);
+    EXPECT_NE(text.find("\nReinf. 2\t"), std::string::npos);
+    // Section 1 has no luminaire file: its letter is its own, with no installed line.
+    EXPECT_NE(text.find("\tB\t"), std::string::npos);
+}
