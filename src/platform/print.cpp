@@ -87,25 +87,6 @@ bool runPrintDialog(const std::string &jobName, int *first, int *last) {
     return true;
 }
 
-bool printPage(const std::string &jobName, const std::function<void(Canvas &, const Rect &)> &draw) {
-    QPrinter &p = printer();
-    p.setDocName(QString::fromStdString(jobName));
-    // One page whatever range was chosen.
-    p.setPrintRange(QPrinter::AllPages);
-    p.setFromTo(0, 0);
-    p.setResolution(kPointsPerInch);
-    QPainter painter;
-    if (!painter.begin(&p)) return false;
-    const QRectF area = p.pageRect(QPrinter::DevicePixel);
-    const Rect page{0, 0, static_cast<int16_t>(std::min(area.height(), 32767.0)),
-                    static_cast<int16_t>(std::min(area.width(), 32767.0))};
-    {
-        std::unique_ptr<Canvas> canvas = makePainterCanvas(painter, page);
-        draw(*canvas, page);
-    }
-    return painter.end();
-}
-
 bool printPages(const std::string &jobName, int pageCount,
                 const std::function<bool(Canvas &, const Rect &, int k)> &draw) {
     QPrinter &p = printer();
@@ -125,6 +106,14 @@ bool printPages(const std::string &jobName, int pageCount,
         if (!draw(*canvas, page, k)) break;
     }
     return painter.end();
+}
+
+bool printPage(const std::string &jobName, const std::function<void(Canvas &, const Rect &)> &draw) {
+    // One page whatever range was chosen.
+    return printPages(jobName, 1, [&](Canvas &canvas, const Rect &page, int) {
+        draw(canvas, page);
+        return true;
+    });
 }
 
 std::string shortDateText() {
