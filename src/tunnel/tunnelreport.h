@@ -95,5 +95,6 @@ std::string TunnelReport_TF0(float v);
 double TunnelReport_Reflectance(const CGDC &c);
 // The rows-used column of a section: "1, 3, 4" (row numbers from 1), empty when none.
 std::string TunnelReport_RowsUsed(const TunnelStep &s);
-// The model name of the luminaire of section s (8-bit text), empty when it cannot be loaded.
+// Loads the luminaire of section s into an initialised record (by load, or the section's catalogue
+// row from the catalogue folder); false when it cannot be loaded.
 bool TunnelReport_LoadSorg(int s, const TunnelSorgLoader &load, SORG *into);
