@@ -4,7 +4,9 @@
 // --optimise S the spacing of section S is optimised for its required luminance first. With
 // --save the tunnel model is built from the definition (the sections' luminaires read from the
 // files the definition names; a section whose luminaire cannot be read is left unlit and named)
-// on an empty project and saved as a project file, and the elements built are counted.
+// on an empty project and saved as a project file, and the elements built are counted. With
+// --diagram the printed luminance page (the luminance diagram with its zones, limit and project
+// curves) is drawn into a PNG picture or a PDF page, by the file's extension.
 #include "app/cli.h"
 
 #include "elementi/faces.h"
@@ -19,6 +21,8 @@
 #include "tunnel/tdef.h"
 #include "tunnel/tdeffile.h"
 #include "tunnel/toptim.h"
+#include "tunnel/tunnelplot.h"
+#include "platform/canvas.h"
 #include "support/strings.h"
 #include "wizards/wizardmodel.h"
 #include "wizards/wizardparams.h"
@@ -102,15 +106,54 @@ bool optimise(const std::vector<std::string> &files, int s) {
     return true;
 }
 
+// The printed luminance page, landscape A4 in points, with the print job's margin.
+constexpr double kDiagramPageWidth = 842, kDiagramPageHeight = 595;
+constexpr float kDiagramPageMargin = 10;
+
+bool endsWith(const std::string &s, const char *tail) {
+    const std::string t(tail);
+    if (s.size() < t.size()) return false;
+    std::string end = s.substr(s.size() - t.size());
+    for (char &ch : end)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return end == t;
+}
+
+// Draws the luminance page of TDEF into a PNG or PDF file. false after printing the error.
+bool writeDiagram(const std::string &path) {
+    const auto w = static_cast<float>(kDiagramPageWidth), h = static_cast<float>(kDiagramPageHeight);
+    bool written = false;
+    if (endsWith(path, ".pdf")) {
+        platform::PdfCanvas page(path, kDiagramPageWidth, kDiagramPageHeight, "Tunnel luminances");
+        Tunnel_PageLumi(page, 0, 0, w, h, kDiagramPageMargin);
+        written = page.finish();
+    } else {
+        platform::RasterCanvas picture(static_cast<int>(kDiagramPageWidth),
+                                       static_cast<int>(kDiagramPageHeight));
+        Tunnel_PageLumi(picture, 0, 0, w, h, kDiagramPageMargin);
+        written = picture.savePng(path);
+    }
+    if (!written) {
+        std::printf("error: %s could not be written\n", path.c_str());
+        return false;
+    }
+    std::printf("diagram: %s\n", path.c_str());
+    return true;
+}
+
 } // namespace
 
 int cliTunnel(const CliArgs &args) {
-    std::string def, saveTo;
+    std::string def, saveTo, diagram;
     int section = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--save" && i + 1 < args.size()) {
             saveTo = args[++i];
+            continue;
+        }
+        if (a == "--diagram" && i + 1 < args.size()) {
+            diagram = args[++i];
             continue;
         }
         if (a == "--optimise" && i + 1 < args.size()) {
@@ -143,5 +186,6 @@ int cliTunnel(const CliArgs &args) {
     std::fputs(TunnelDef_Summary(t).c_str(), stdout);
     if (section >= 0 && !optimise(files, section)) return 1;
     if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
+    if (!diagram.empty() && !writeDiagram(diagram)) return 1;
     return 0;
 }
