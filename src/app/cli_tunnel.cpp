@@ -29,6 +29,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,20 +111,14 @@ bool optimise(const std::vector<std::string> &files, int s) {
 constexpr double kDiagramPageWidth = 842, kDiagramPageHeight = 595;
 constexpr float kDiagramPageMargin = 10;
 
-bool endsWith(const std::string &s, const char *tail) {
-    const std::string t(tail);
-    if (s.size() < t.size()) return false;
-    std::string end = s.substr(s.size() - t.size());
-    for (char &ch : end)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return end == t;
-}
-
 // Draws the luminance page of TDEF into a PNG or PDF file. false after printing the error.
 bool writeDiagram(const std::string &path) {
     const auto w = static_cast<float>(kDiagramPageWidth), h = static_cast<float>(kDiagramPageHeight);
     bool written = false;
-    if (endsWith(path, ".pdf")) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char &ch : extension)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (extension == ".pdf") {
         platform::PdfCanvas page(path, kDiagramPageWidth, kDiagramPageHeight, "Tunnel luminances");
         Tunnel_PageLumi(page, 0, 0, w, h, kDiagramPageMargin);
         written = page.finish();
