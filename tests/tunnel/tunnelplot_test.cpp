@@ -311,6 +311,40 @@ TEST_F(TunnelPlotTest, PermanentLightingOnlyDrawsTheInteriorLevelAlone) {
     Logarithmic(false);
 }
 
+TEST_F(TunnelPlotTest, DefinitionsThatCannotBeDrawnLeaveOutWhatHasNoScale) {
+    thePort3D.vRect = Rect{0, 0, 400, 600};
+    const struct {
+        const char *what;
+        void (*set)();
+        bool levels; // the level axis still has a scale
+    } cases[] = {
+        {"Lth 0", [] { TDEF.lth = 0; }, false},
+        {"no distance", [] { TDEF.stoppingDistance = TDEF.transitionLength = 0; }, false},
+        {"speed 0", [] { TDEF.speed = 0; }, true},
+        {"sections beyond the table", [] { TDEF.stepCount = 99; }, true},
+        {"logarithmic top under 1", [] { TDEF.lth = 0.5f, Logarithmic(true); }, true},
+        {"interior 0 on a logarithmic axis", [] { TDEF.lin = 0, Logarithmic(true); }, true},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        c.set();
+        platform::DisplayList list(thePort3D.vRect);
+        Tunnel_PlotResults(list, 1);
+        Tunnel_PageLumi(list, 0, 0, 595, 842, 10);
+        const Picture p = Read(list);
+        for (const Stroke &s : p.strokes)
+            for (const PlotPoint &q : s.points)
+                EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << c.what;
+        EXPECT_EQ(!InColour(p, {1, 0, 0, 1}).empty(), c.levels) << c.what;
+        Logarithmic(false);
+    }
+    // A scale of 0 draws the approach diagram at scale 1 rather than with infinite lines.
+    TDEF.pictureScale = 0;
+    platform::DisplayList list;
+    Tunnel_DrawAdr(list, 0, 0, 400, 300);
+    EXPECT_NE(list.dump().find("lineWidth 0.0042"), std::string::npos) << list.dump().substr(0, 400);
+}
+
 TEST_F(TunnelPlotTest, ResultViewOverlayDumpShowsZonesAndCurvesInsideTheView) {
     thePort3D.vRect = Rect{0, 0, 400, 600};
     for (int32_t limit : {1, 0}) {
