@@ -345,6 +345,27 @@ TEST_F(TunnelPlotTest, DefinitionsThatCannotBeDrawnLeaveOutWhatHasNoScale) {
     EXPECT_NE(list.dump().find("lineWidth 0.0042"), std::string::npos) << list.dump().substr(0, 400);
 }
 
+TEST_F(TunnelPlotTest, CrossSectionIsTheVaultOrTheRectangleInsideItsFrame) {
+    for (int16_t type : {0, 1}) {
+        TDEF.tunnelType = type;
+        platform::DisplayList list;
+        EXPECT_EQ(Tunnel_DrawGeo(list), 0);
+        const Picture p = Read(list);
+        // The outline is the first black stroke: walls and ceiling (four corners and the road
+        // line) or the vault's half ellipse (49 points and the road line).
+        const std::vector<Stroke> black = InColour(p, {0, 0, 0, 1});
+        ASSERT_FALSE(black.empty());
+        EXPECT_EQ(black[0].points.size(), type == 0 ? 51u : 6u) << type;
+        for (const Stroke &s : p.strokes)
+            for (const PlotPoint &q : s.points) {
+                EXPECT_GE(q.x, 0);
+                EXPECT_LE(q.x, kTunnelGeoWidth);
+                EXPECT_GE(q.y, 0);
+                EXPECT_LE(q.y, kTunnelGeoHeight);
+            }
+    }
+}
+
 TEST_F(TunnelPlotTest, ResultViewOverlayDumpShowsZonesAndCurvesInsideTheView) {
     thePort3D.vRect = Rect{0, 0, 400, 600};
     for (int32_t limit : {1, 0}) {
