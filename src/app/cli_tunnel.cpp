@@ -5,7 +5,9 @@
 // --save the tunnel model is built from the definition (the sections' luminaires read from the
 // files the definition names; a section whose luminaire cannot be read is left unlit and named)
 // on an empty project and saved as a project file, and the elements built are counted. With
-// --report the tunnel report is written as plain text (UTF-8).
+// --report the tunnel report is written as plain text (UTF-8). With
+// --diagram the printed luminance page (the luminance diagram with its zones, limit and project
+// curves) is drawn into a PNG picture or a PDF page, by the file's extension.
 #include "app/cli.h"
 
 #include "elementi/faces.h"
@@ -24,12 +26,15 @@
 #include "tunnel/tdeffile.h"
 #include "tunnel/toptim.h"
 #include "tunnel/tunnelreport.h"
+#include "tunnel/tunnelplot.h"
+#include "platform/canvas.h"
 #include "support/strings.h"
 #include "wizards/wizardmodel.h"
 #include "wizards/wizardparams.h"
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,10 +145,39 @@ bool writeReport(const std::vector<std::string> &files, const std::string &path)
     return true;
 }
 
+// The printed luminance page, landscape A4 in points, with the print job's margin.
+constexpr double kDiagramPageWidth = 842, kDiagramPageHeight = 595;
+constexpr float kDiagramPageMargin = 10;
+
+// Draws the luminance page of TDEF into a PNG or PDF file. false after printing the error.
+bool writeDiagram(const std::string &path) {
+    const auto w = static_cast<float>(kDiagramPageWidth), h = static_cast<float>(kDiagramPageHeight);
+    bool written = false;
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char &ch : extension)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (extension == ".pdf") {
+        platform::PdfCanvas page(path, kDiagramPageWidth, kDiagramPageHeight, "Tunnel luminances");
+        Tunnel_PageLumi(page, 0, 0, w, h, kDiagramPageMargin);
+        written = page.finish();
+    } else {
+        platform::RasterCanvas picture(static_cast<int>(kDiagramPageWidth),
+                                       static_cast<int>(kDiagramPageHeight));
+        Tunnel_PageLumi(picture, 0, 0, w, h, kDiagramPageMargin);
+        written = picture.savePng(path);
+    }
+    if (!written) {
+        std::printf("error: %s could not be written\n", path.c_str());
+        return false;
+    }
+    std::printf("diagram: %s\n", path.c_str());
+    return true;
+}
+
 } // namespace
 
 int cliTunnel(const CliArgs &args) {
-    std::string def, saveTo, reportTo;
+    std::string def, saveTo, reportTo, diagram;
     int section = -1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -153,6 +187,10 @@ int cliTunnel(const CliArgs &args) {
         }
         if (a == "--report" && i + 1 < args.size()) {
             reportTo = args[++i];
+            continue;
+        }
+        if (a == "--diagram" && i + 1 < args.size()) {
+            diagram = args[++i];
             continue;
         }
         if (a == "--optimise" && i + 1 < args.size()) {
@@ -186,5 +224,6 @@ int cliTunnel(const CliArgs &args) {
     if (section >= 0 && !optimise(files, section)) return 1;
     if (!reportTo.empty() && !writeReport(files, reportTo)) return 1;
     if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
+    if (!diagram.empty() && !writeDiagram(diagram)) return 1;
     return 0;
 }

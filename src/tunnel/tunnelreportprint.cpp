@@ -6,6 +6,7 @@
 #include "platform/print.h"
 #include "support/strings.h"
 #include "support/unicode.h"
+#include "tunnel/tunnelplot.h"
 #include "tunnel/tunnelreport.h"
 
 #include <algorithm>
@@ -23,23 +24,11 @@ constexpr double kLine = 1.5 * kTextSize;
 // Pages of the report; the last page the print dialog may give.
 constexpr int kReportPages = 5;
 
-// A text style: face bits, size and the baseline's rise, points.
-struct Style {
-    uint8_t face;
-    double size;
-    double rise;
-};
-constexpr Style styleN{0, kTextSize, 0};
-constexpr Style styleU{platform::kUnderline, kTextSize, 0};
-constexpr Style styleB{platform::kBold, kTextSize, 0};
-constexpr Style styleI{platform::kItalic, kTextSize, 0};
-constexpr Style styleBI{platform::kBold | platform::kItalic, kTextSize, 0};
-// Superscript: raised by 0.4 of the size, at 0.7 of it (whole points).
-constexpr Style styleE{0, static_cast<int>(0.7 * kTextSize), 0.4 * kTextSize};
+// The text styles are the printed tunnel pages' shared ones (tunnelplot.h), so that a print job
+// that sets them styles every page alike.
+using Style = TunnelTextStyle;
 
-platform::FontSpec faceOf(const Style &s) {
-    return platform::FontSpec{platform::kArialFont, static_cast<int16_t>(s.size), s.face};
-}
+platform::FontSpec faceOf(const Style &s) { return s.face; }
 
 struct TabStop {
     double pos;
@@ -117,7 +106,7 @@ public:
 private:
     void show(double x, double y, const std::string &text, const Style &s) {
         if (text.empty()) return;
-        c_.setPathFont(platform::kArialFont, s.size, s.face);
+        c_.setPathFont(s.face.font, s.face.size, s.face.style);
         c_.showText(x, h_ - (y + s.rise), text.c_str());
     }
 
@@ -166,12 +155,16 @@ PageFunction pageFunction(int k) {
     switch (k) {
     case 1:
         return Tunnel_PageGeom;
+    case 2:
+        return Tunnel_PageAdrn;
     case 3:
         return Tunnel_PageParm;
+    case 4:
+        return Tunnel_PageLumi;
     case 5:
         return Tunnel_PageSorg;
     default:
-        return nullptr; // the diagram pages
+        return nullptr;
     }
 }
 
@@ -197,6 +190,12 @@ int16_t Tunnel_PageGeom(platform::Canvas &context, float /*x*/, float /*y*/, flo
         {t.whiteWallHeight, cx - 232, y0 + 150},
         {t.height, cx + 232, y0 + (t.tunnelType == 1 ? 200 : 250)},
     };
+    // The cross-section, drawn with y upwards from its lower left corner (cx - half its width, y0).
+    context.save();
+    context.translate(cx - 0.5 * kTunnelGeoWidth, H - y0);
+    context.scale(1, -1);
+    Tunnel_DrawGeo(context);
+    context.restore();
     for (const auto &d : dims)
         page.dimension(d.x, d.y, d.value);
     const auto stops = leftRight(250);

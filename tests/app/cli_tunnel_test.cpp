@@ -1,6 +1,7 @@
 // quorvel-cli tunnel DEF --save FILE as scripts use it: the tunnel model built from a definition
 // file with its sections' luminaires, saved and opened again; a tunnel that cannot be built is
-// refused with the reason and nothing is saved.
+// refused with the reason and nothing is saved. --diagram draws the luminance page as a picture or
+// a PDF page.
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "cli_run.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +120,32 @@ TEST_F(CliTunnelTest, UnbuildableTunnelsAreRefused) {
         EXPECT_NE(CliValue(r, "error").find(c.says), std::string::npos) << CliValue(r, "error");
         EXPECT_FALSE(std::filesystem::exists(out("bad.qrv"))) << c.extra;
     }
+}
+
+TEST_F(CliTunnelTest, DiagramIsDrawnAsPictureOrPdfPage) {
+    const CliRun png = run(quoted(def("")) + " --diagram " + quoted(out("d.png")));
+    ASSERT_EQ(png.status, 0);
+    EXPECT_EQ(CliValue(png, "diagram"), out("d.png"));
+    std::ifstream in(out("d.png"), std::ios::binary);
+    std::string magic(8, '\0');
+    in.read(magic.data(), 8);
+    EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+
+    const CliRun pdf = run(quoted(def("")) + " --diagram " + quoted(out("d.pdf")));
+    ASSERT_EQ(pdf.status, 0);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+        const std::string txt = out("d.txt");
+        ASSERT_EQ(std::system(("pdftotext -raw " + quoted(out("d.pdf")) + " " + quoted(txt)).c_str()), 0);
+        std::ifstream t(txt);
+        const std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("cd/m2"), std::string::npos) << text;
+        EXPECT_NE(text.find("10 20 30"), std::string::npos) << text;
+    }
+
+    // A folder that does not exist: the error, and status 1.
+    const CliRun bad = run(quoted(def("")) + " --diagram " + quoted(out("none/d.png")));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(CliValue(bad, "error").find("could not be written"), std::string::npos);
 }
 
 } // namespace

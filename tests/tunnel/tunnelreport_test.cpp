@@ -375,9 +375,8 @@ TEST_F(TunnelPrintTest, PrintsTheChosenPagesUpToTheLast) {
         int pages;
         std::vector<const char *> shown, absent;
     } cases[] = {
-        // The diagram pages 2 and 4 are not drawn here: 1, 3 and 5 remain.
-        {1, 9, 3, {"GEOMETRY", "PARAMETERS", "LAYOUT"}, {}},
-        {2, 4, 1, {"PARAMETERS"}, {"GEOMETRY", "LAYOUT"}},
+        {1, 9, 5, {"GEOMETRY", "ENTRANCE", "PARAMETERS", "LUMINANCES", "LAYOUT"}, {}},
+        {2, 4, 3, {"ENTRANCE", "PARAMETERS", "LUMINANCES"}, {"GEOMETRY", "LAYOUT"}},
         {5, 5, 1, {"LAYOUT", "Section"}, {"PARAMETERS"}},
     };
     for (const auto &c : cases) {
