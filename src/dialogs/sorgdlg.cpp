@@ -508,6 +508,7 @@ LibraryChoice SorgDlg_RelativeToLibrary(const std::string &path, int32_t kind, s
     for (bool asked = false;; asked = true) {
         std::string folder = std::string(MainDirC) + SorgDirC;
         if (kind == kDirSorg3D) folder += QD3D_SorgLibC;
+        if (kind == kDirSorgPictures) folder += PICT_SorgLibC;
         char rel[kPathSize] = "";
         if (folder.size() < kPathSize && PathAfterMainDirC(folder.c_str(), file.c_str(), rel) == 1 &&
             rel[0] != '\0') {
