@@ -79,7 +79,6 @@ const ControlID kLampPane = controlID("sgmr", 25);
 const ControlID kLegendPane = controlID("sgmr", 56);
 const ControlID kDiagramPane = controlID("sgmr", 6);
 
-constexpr int32_t kLampSpectra = 11;
 constexpr int32_t kKelvinLowest = 1000;
 constexpr int32_t kKelvinHighest = 9300;
 // The spectrum codes 1 .. 10: lamp type and colour temperature.
@@ -468,14 +467,6 @@ void fieldToSelection(WindowRef w, uint32_t command) {
 
 // ---- opening ----
 
-std::vector<std::string> spectrumNames() {
-    const char *lang = platform::currentLanguage() == platform::Language::Italian ? "L1" : "L0";
-    std::vector<std::string> items;
-    for (int32_t k = 1; k <= kLampSpectra; ++k)
-        items.push_back(platform::localizedString(std::string("Spettro") + lang + "N" + std::to_string(k)));
-    return items;
-}
-
 void fill(WindowRef w) {
     sorgmgrWind = w;
     platform::setControlValue(w, kCatMenu, 1);
@@ -486,7 +477,7 @@ void fill(WindowRef w) {
     platform::setPopupItemEnabled(w, kFluxChoice, kFluxSeparator, false);
     for (int32_t item : kFotoSeparators)
         platform::setPopupItemEnabled(w, kFoto, item, false);
-    platform::setPopupItems(w, kSpectrum, spectrumNames());
+    platform::setPopupItems(w, kSpectrum, SorgDlg_SpectrumNames());
     if (SorgCat_CFstrBuild(&smSorg) == noErr) {
         char catalogue[kPrefValueSize] = "";
         (void)GetPrefString("F_sgnam", catalogue, sizeof catalogue);

@@ -46,5 +46,8 @@ LibraryChoice SorgDlg_ChooseCatalogue(std::string *relative);
 // the preferences "F_sgdir" and "F_sgnam", with '/' for ':', so the next list shows it.
 void SorgDlg_RememberCatalogue(const char *catName);
 
+// The texts of the lamp spectrum pop-ups, codes 1 to 11, in the interface's language.
+std::vector<std::string> SorgDlg_SpectrumNames();
+
 // Back to the start of the program: no mirror-copy offsets, the dialogs never placed.
 void SorgDlg_Reset();

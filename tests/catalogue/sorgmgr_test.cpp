@@ -9,6 +9,7 @@
 #include "catalogue/photoviews.h"
 #include "photometry/catalogue.h"
 #include "photometry/catalogue_store.h"
+#include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/keyboard.h"
 #include "platform/listselection.h"
@@ -422,6 +423,71 @@ TEST(PhotoViews, CurveChoices) {
         EXPECT_EQ(last, c.last) << c.choice;
         EXPECT_EQ(step, c.step) << c.choice;
     }
+}
+
+// The strokes of a diagram: per stroked path its colour and its points.
+struct Stroke {
+    platform::FColor colour;
+    std::vector<std::pair<float, float>> points;
+};
+std::vector<Stroke> Strokes(const platform::DisplayList &list) {
+    std::vector<Stroke> strokes;
+    Stroke current;
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::StrokeColor) current.colour = {op.f[0], op.f[1], op.f[2], op.f[3]};
+        if (op.kind == platform::OpKind::BeginPath) current.points.clear();
+        if (op.kind == platform::OpKind::PathMoveTo || op.kind == platform::OpKind::PathLineTo)
+            current.points.emplace_back(op.f[0], op.f[1]);
+        if (op.kind == platform::OpKind::StrokePath) strokes.push_back(current);
+    }
+    return strokes;
+}
+
+TEST(PhotoViews, TheCurvesOfAPlanePairShareTheirColourAndSide) {
+    ResetProgramState();
+    ASSERT_EQ(Sorg_Init(&smSorg), 1);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&smSorg, c)[g] = 100.0f;
+    const CGRect r{0, 0, 200, 240};
+    // Curve choice 7: C60 on the left, C240 on the right, both in colour row 6.
+    int16_t first = 0, last = 0, step = 0;
+    SorgMgr_CurveRange(7, &first, &last, &step);
+    for (const int32_t mode : {kPhotoViewPolar, kPhotoViewCartesian}) {
+        SCOPED_TRACE(mode);
+        PhotoViewMode = mode;
+        platform::DisplayList list;
+        SorgMgr_DrawPhotometry(list, r, 100, first, last, step);
+        const std::vector<Stroke> strokes = Strokes(list);
+        ASSERT_EQ(strokes.size(), 2u);
+        for (const Stroke &s : strokes) {
+            EXPECT_FLOAT_EQ(s.colour.r, PrintCol[6].r);
+            EXPECT_FLOAT_EQ(s.colour.b, PrintCol[6].b);
+            ASSERT_EQ(s.points.size(), static_cast<std::size_t>(kCandGammas));
+        }
+        // The first stroke is C240 (drawn from the last plane down).
+        if (mode == kPhotoViewPolar) {
+            // C240 on the right of the centre, C60 on the left; full scale reaches the outer
+            // radius R = 240 / 2 - 20 below the centre at gamma 0.
+            EXPECT_GT(strokes[0].points[90].first, 100.0f);
+            EXPECT_LT(strokes[1].points[90].first, 100.0f);
+            EXPECT_NEAR(strokes[0].points[0].second, 120.0f + 100.0f, 1e-3);
+        } else {
+            // C60 runs to the right, C240 to the left, gamma 180 meeting the outer grid lines;
+            // full scale reaches the top edge.
+            EXPECT_NEAR(strokes[0].points[180].first, 0.0f, 1e-3);
+            EXPECT_NEAR(strokes[1].points[180].first, 200.0f, 1e-3);
+            EXPECT_NEAR(strokes[0].points[0].second, -1.0f, 1e-3);
+        }
+    }
+    // The table mode draws nothing.
+    PhotoViewMode = kPhotoViewTable;
+    platform::DisplayList none;
+    SorgMgr_DrawPhotometryGrid(none, r, 100);
+    SorgMgr_DrawPhotometry(none, r, 100, first, last, step);
+    EXPECT_EQ(Strokes(none).size(), 0u);
+    Sorg_Flush(&smSorg);
+    ResetProgramState();
 }
 
 } // namespace
