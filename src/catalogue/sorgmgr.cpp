@@ -34,8 +34,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -59,7 +57,6 @@ const ControlID kCurves = controlID("show", 10);
 const ControlID kViewMode = controlID("view", 49);
 const ControlID kFoto = controlID("foto", 45);
 const ControlID kCandela = controlID("cand", 28);
-const ControlID kLamps = controlID("lamp", 20);
 const ControlID kFluxChoice = controlID("flup", 54);
 const ControlID kSpectrum = controlID("spet", 23);
 const ControlID kKelvin = controlID("kelv", 16);
@@ -116,82 +113,13 @@ void forgetPicture() {
     smSorg.PICname[0] = '\0';
 }
 
-// ---- the candela and lamp lists ----
-
-// The candela list's columns: the angle, then the planes C0 .. C350 (a property reads as the
-// decimal number ten times the column).
-uint32_t candProperty(int32_t column) {
-    char code[5] = {};
-    std::snprintf(code, sizeof code, "%4d", static_cast<int>(column * 10));
-    return fourCharCode({code[0], code[1], code[2], code[3], '\0'});
-}
-int32_t candColumn(uint32_t property) {
-    char code[5] = {static_cast<char>(property >> 24), static_cast<char>(property >> 16),
-                    static_cast<char>(property >> 8), static_cast<char>(property), '\0'};
-    return std::atoi(code) / 10;
-}
-
-void candInit(WindowRef w) {
-    std::vector<uint32_t> columns{candProperty(kCandPlanes)};
-    for (int32_t p = 0; p < kCandPlanes; ++p)
-        columns.push_back(candProperty(p));
-    platform::setListData(w, kCandela, columns, CandDB_items, [](int32_t item, uint32_t property, std::string *out) {
-        const int32_t column = candColumn(property);
-        if (item < 1 || item > CandDB_items || column < 0 || column >= kCandListColumns) return 1;
-        *out = CandDB_name[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(column)];
-        return 0;
-    });
-    platform::setListEditing(
-        w, kCandela, [](int32_t, uint32_t property) { return candColumn(property) < kCandPlanes; },
-        [w](int32_t item, uint32_t property, const std::string &text) {
-            (void)Cand_CellEdited(item - 1, candColumn(property), Utf8ToMacRoman(text).c_str());
-            platform::invalidateControl(w, kCandela);
-            platform::invalidateControl(w, kDiagramPane);
-        });
-}
-
 // The candela list from smSorg (a beep when it cannot be built).
 void candRebuild(WindowRef w) {
     if (Cand_CFstrBuild(smSorg) != 0) {
         SysBeep();
         return;
     }
-    candInit(w);
-}
-
-uint32_t lampProperty(int32_t column) {
-    return fourCharCode("L000") + static_cast<uint32_t>(column);
-}
-
-void lampInit(WindowRef w) {
-    std::vector<uint32_t> columns;
-    for (int32_t k = 0; k < LampDB_columns; ++k)
-        columns.push_back(lampProperty(k));
-    platform::setListData(
-        w, kLamps, columns, std::max(LampDB_items - 1, 0),
-        [](int32_t item, uint32_t property, std::string *out) {
-            const uint32_t column = property - lampProperty(0);
-            if (item < 1 || item >= LampDB_items || column >= static_cast<uint32_t>(LampDB_columns)) return 1;
-            *out = MacRomanToUtf8(LampDB_name[static_cast<std::size_t>(item)][column]);
-            return 0;
-        },
-        [](WindowRef win, ControlID, int32_t item, platform::ListMessage message) {
-            if (message != platform::ListMessage::DoubleClick) return;
-            if (Lamp_ChooseLamp(item, &smSorg) != noErr) {
-                SysBeep();
-                return;
-            }
-            SorgMgr_UpdateFields();
-            SorgMgr_UpdateColors(1);
-            platform::invalidateControl(win, kLampPane);
-        });
-}
-
-// Reveals the first lamp of a spectrum code's type, without selecting it.
-void scrollLampToSpectrum(WindowRef w, int32_t code) {
-    if (code < 1 || code > 10 || Lamp_FindType(kSpectrumType[code]) == 0) return;
-    platform::selectListItem(w, kLamps, LampDB_active);
-    platform::selectListItem(w, kLamps, 0);
+    Cand_InitDBControl(w);
 }
 
 // ---- fields ----
@@ -394,7 +322,7 @@ void chooseSpectrum(WindowRef w) {
     if (smSorg.Lspet >= 1 && smSorg.Lspet <= 10) {
         smSorg.Ltcol = kSpectrumKelvin[smSorg.Lspet];
         setLampColourFromKelvin(&smSorg);
-        scrollLampToSpectrum(w, smSorg.Lspet);
+        ScrolLamp2Spet(kSpectrumType[smSorg.Lspet]);
     }
     refreshLamp(w);
     if (optionHeld())
@@ -494,7 +422,7 @@ void fill(WindowRef w) {
     if (Lamp_CFstrBuild() != 0)
         SysBeep();
     else
-        lampInit(w);
+        (void)Lamp_InitDBControl(w);
     SorgMgr_UpdateFields();
     SorgMgr_UpdateColors(1);
 }
