@@ -6,8 +6,11 @@
 #include "shell/alerts.h"
 #include "support/strings.h"
 #include "support/textfile.h"
+#include "support/unicode.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 std::vector<std::array<std::string, kCandListColumns>> CandDB_name;
@@ -147,4 +150,43 @@ void CandDB_Reset() {
     CandDB_items = 0;
     SMnElasAng = 15;
     SorgMgr_Cand_ElasticAngleDlgR = kRectNeverPlaced;
+}
+
+// ---- the list in the catalogue manager ----
+
+namespace {
+
+// The candela list's columns: the angle, then the planes C0 .. C350 (a property reads as the
+// decimal number ten times the column).
+uint32_t candProperty(int32_t column) {
+    char code[5] = {};
+    std::snprintf(code, sizeof code, "%4d", static_cast<int>(column * 10));
+    return platform::fourCharCode({code[0], code[1], code[2], code[3], '\0'});
+}
+int32_t candColumn(uint32_t property) {
+    char code[5] = {static_cast<char>(property >> 24), static_cast<char>(property >> 16),
+                    static_cast<char>(property >> 8), static_cast<char>(property), '\0'};
+    return std::atoi(code) / 10;
+}
+
+} // namespace
+
+void Cand_InitDBControl(platform::WindowRef w) {
+    const platform::ControlID list = platform::controlID("cand", 28);
+    std::vector<uint32_t> columns{candProperty(kCandPlanes)};
+    for (int32_t p = 0; p < kCandPlanes; ++p)
+        columns.push_back(candProperty(p));
+    platform::setListData(w, list, columns, CandDB_items, [](int32_t item, uint32_t property, std::string *out) {
+        const int32_t column = candColumn(property);
+        if (item < 1 || item > CandDB_items || column < 0 || column >= kCandListColumns) return 1;
+        *out = CandDB_name[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(column)];
+        return 0;
+    });
+    platform::setListEditing(
+        w, list, [](int32_t, uint32_t property) { return candColumn(property) < kCandPlanes; },
+        [w, list](int32_t item, uint32_t property, const std::string &text) {
+            (void)Cand_CellEdited(item - 1, candColumn(property), Utf8ToMacRoman(text).c_str());
+            platform::invalidateControl(w, list);
+            platform::invalidateControl(w, platform::controlID("sgmr", 6));
+        });
 }

@@ -52,5 +52,9 @@ int32_t Cand_ElasticAngleDlg_EventHandle(platform::WindowRef w, const platform::
 // a refused text); paramErr for a cell outside the table.
 int32_t Cand_CellEdited(int32_t gamma, int32_t plane, const char *text);
 
+// Makes the catalogue manager's candela list 'cand' 28 show the table's texts (181 rows; the angle
+// column, then C0 .. C350), its plane cells editable through Cand_CellEdited.
+void Cand_InitDBControl(platform::WindowRef w);
+
 // Back to the start of the run: no table, width 15, the dialog never placed.
 void CandDB_Reset();

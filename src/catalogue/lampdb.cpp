@@ -1,9 +1,15 @@
-// The lamp database: reading the tab-separated lamp file into the table, and choosing a lamp.
+// The lamp database: reading the tab-separated lamp file into the table, choosing a lamp, and the
+// catalogue manager's lamp list.
 #include "catalogue/lampdb.h"
 
+#include "catalogue/photoviews.h"
+#include "catalogue/sorgmgr.h"
 #include "persist/servfiles.h"
+#include "photometry/catalogue_store.h"
+#include "shell/alerts.h"
 #include "support/colour.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 #include "support/units.h"
 
 #include <algorithm>
@@ -320,4 +326,53 @@ void LampDB_Reset() {
     LampDB_active = 1;
     kcol_LBS = 0;
     kcolWatt = kcolLumn = kcolKelv = kcolPlug = kcolLeng = kcolType = -1;
+}
+
+// ---- the list in the catalogue manager ----
+
+namespace {
+
+const platform::ControlID kLampList = platform::controlID("lamp", 20);
+
+uint32_t lampProperty(int32_t column) {
+    return platform::fourCharCode("L000") + static_cast<uint32_t>(column);
+}
+
+} // namespace
+
+OSErr Lamp_InitDBControl(platform::WindowRef w) {
+    std::vector<uint32_t> columns;
+    for (int32_t k = 0; k < LampDB_columns; ++k)
+        columns.push_back(lampProperty(k));
+    platform::setListData(
+        w, kLampList, columns, std::max(LampDB_items - 1, 0),
+        [](int32_t item, uint32_t property, std::string *out) {
+            const uint32_t column = property - lampProperty(0);
+            if (item < 1 || item >= LampDB_items || column >= static_cast<uint32_t>(LampDB_columns)) return 1;
+            *out = MacRomanToUtf8(LampDB_name[static_cast<std::size_t>(item)][column]);
+            return 0;
+        },
+        [](platform::WindowRef win, platform::ControlID, int32_t item, platform::ListMessage message) {
+            Lamp_ItemNotification(win, item, message);
+        });
+    if (LampDB_active > LampDB_items) LampDB_active = 0;
+    return noErr;
+}
+
+void Lamp_ItemNotification(platform::WindowRef w, int32_t row, platform::ListMessage message) {
+    if (message != platform::ListMessage::DoubleClick) return;
+    if (Lamp_ChooseLamp(row, &smSorg) != noErr) {
+        SysBeep();
+        return;
+    }
+    SorgMgr_UpdateFields();
+    SorgMgr_UpdateColors(1);
+    platform::invalidateControl(w, platform::controlID("sgmr", 25));
+}
+
+void ScrolLamp2Spet(const char *type) {
+    if (sorgmgrWind == nullptr || type == nullptr || Lamp_FindType(type) == 0) return;
+    // Revealed without staying selected.
+    platform::selectListItem(sorgmgrWind, kLampList, LampDB_active);
+    platform::selectListItem(sorgmgrWind, kLampList, 0);
 }

@@ -1,6 +1,7 @@
 // The lamp database of the catalogue manager: a tab-separated text file of lamps (service file 9,
 // preference "F_bulbs") read into a table of texts, and the choice of one lamp, which copies its
-// designation, power, flux, colour temperature, socket, length and family into a luminaire.
+// designation, power, flux, colour temperature, socket, length and family into a luminaire; and
+// the manager window's list of the lamps.
 //
 // The file: line 1 names the columns, every further line is one lamp with a cell per column,
 // cells separated by TABs. A line ends with CR, LF or the pair CR LF; a last line without a line
@@ -14,6 +15,7 @@
 
 #include "photometry/sorg.h"
 #include "platform/qdtypes.h"
+#include "platform/windows.h"
 #include "support/readerror.h"
 
 #include <cstdint>
@@ -63,6 +65,16 @@ OSErr Lamp_ChooseLamp(int32_t row, SORG *s);
 // The first table row whose "Type" column equals code (without regard to case), which becomes
 // LampDB_active; 0 when no row matches (LampDB_active unchanged).
 int32_t Lamp_FindType(const char *code);
+
+// The catalogue manager's lamp list 'lamp' 20: one row per lamp, one column per database column.
+// noErr.
+OSErr Lamp_InitDBControl(platform::WindowRef w);
+// The lamp list's notification: a double click on a lamp chooses it for the working luminaire
+// (Lamp_ChooseLamp on smSorg, a beep when refused) and refreshes the window's fields.
+void Lamp_ItemNotification(platform::WindowRef w, int32_t row, platform::ListMessage message);
+// Reveals in the open manager's lamp list, without selecting it, the first lamp of the type code
+// ("NAHP" ...), which becomes LampDB_active; nothing when no lamp has that type.
+void ScrolLamp2Spet(const char *type);
 
 // Back to the start of the run: no table, the column indexes as before any reading.
 void LampDB_Reset();

@@ -130,14 +130,6 @@ std::string placementSummary(const SORG &s) {
            FormatFixed(tilt, 0) + "d";
 }
 
-std::vector<std::string> spectrumNames() {
-    const char *lang = platform::currentLanguage() == platform::Language::Italian ? "L1" : "L0";
-    std::vector<std::string> items;
-    for (int32_t k = 1; k <= kLampSpectra; ++k)
-        items.push_back(platform::localizedString(std::string("Spettro") + lang + "N" + std::to_string(k)));
-    return items;
-}
-
 // The fields that follow a record: the model, the lamp data, the sizes, the grid and the shades.
 void fillFromRecord(WindowRef w, const SORG &s) {
     char text[sizeof s.f3Dname + 1] = {};
@@ -266,7 +258,7 @@ void fill(WindowRef w) {
     }
     DlgFillColourPopup(w, kBodyColour, tSorg.Bc0);
     DlgFillColourPopup(w, kGroupColour, tSorg.Bc1);
-    platform::setPopupItems(w, kSpectrum, spectrumNames());
+    platform::setPopupItems(w, kSpectrum, SorgDlg_SpectrumNames());
     fillFromRecord(w, tSorg);
 }
 
@@ -501,6 +493,14 @@ int32_t SorgDlg() {
     return 1;
 }
 
+std::vector<std::string> SorgDlg_SpectrumNames() {
+    const char *lang = platform::currentLanguage() == platform::Language::Italian ? "L1" : "L0";
+    std::vector<std::string> items;
+    for (int32_t k = 1; k <= kLampSpectra; ++k)
+        items.push_back(platform::localizedString(std::string("Spettro") + lang + "N" + std::to_string(k)));
+    return items;
+}
+
 // ---- library files ----
 
 LibraryChoice SorgDlg_RelativeToLibrary(const std::string &path, int32_t kind, std::string *relative) {
@@ -508,6 +508,7 @@ LibraryChoice SorgDlg_RelativeToLibrary(const std::string &path, int32_t kind, s
     for (bool asked = false;; asked = true) {
         std::string folder = std::string(MainDirC) + SorgDirC;
         if (kind == kDirSorg3D) folder += QD3D_SorgLibC;
+        if (kind == kDirSorgPictures) folder += PICT_SorgLibC;
         char rel[kPathSize] = "";
         if (folder.size() < kPathSize && PathAfterMainDirC(folder.c_str(), file.c_str(), rel) == 1 &&
             rel[0] != '\0') {

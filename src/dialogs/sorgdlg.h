@@ -34,9 +34,9 @@ enum class LibraryChoice {
     Outside, // the file lies outside the library folder, even after the folder was asked for
 };
 // The name of the file at path (UTF-8) relative to the library folder of kind (kDirSorg, the
-// luminaire folder; kDirSorg3D, the body-model folder), in *relative (Mac OS Roman). When the
-// file lies outside the folder the user is asked for the folder (AssignDIR) and the file is tried
-// once more against the folder chosen.
+// luminaire folder; kDirSorg3D, the body-model folder; kDirSorgPictures, the picture folder), in
+// *relative (Mac OS Roman). When the file lies outside the folder the user is asked for the
+// folder (AssignDIR) and the file is tried once more against the folder chosen.
 LibraryChoice SorgDlg_RelativeToLibrary(const std::string &path, int32_t kind, std::string *relative);
 // Asks for another luminaire catalogue (Nav_SMopen): only a binary catalogue of a version this
 // program reads is taken, by its name relative to the luminaire folder. The luminaire dialog and
@@ -45,6 +45,9 @@ LibraryChoice SorgDlg_ChooseCatalogue(std::string *relative);
 // Remembers the luminaire folder (SorgDirC) and the catalogue chosen (relative to that folder) as
 // the preferences "F_sgdir" and "F_sgnam", with '/' for ':', so the next list shows it.
 void SorgDlg_RememberCatalogue(const char *catName);
+
+// The texts of the lamp spectrum pop-ups, codes 1 to 11, in the interface's language.
+std::vector<std::string> SorgDlg_SpectrumNames();
 
 // Back to the start of the program: no mirror-copy offsets, the dialogs never placed.
 void SorgDlg_Reset();

@@ -6,6 +6,7 @@
 #include "calc/pollution.h"
 #include "calc/resultgrids.h"
 #include "calc/sitedlg.h"
+#include "catalogue/sorgmgr.h"
 #include "dialogs/cameradlg.h"
 #include "dialogs/facedlg.h"
 #include "dialogs/griddlg.h"
@@ -676,6 +677,11 @@ const CommandCase kCommands[] = {
          char catalogue[kPrefValueSize] = "";
          (void)GetPrefString("F_sgnam", catalogue);
          AREAdlg(catalogue);
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("OSRC"),
+     [] {
+         SorgMgr();
          return kCommandNotHandled;
      }},
     {FourCharCode("ICIE"),

@@ -2,10 +2,14 @@
 #include "shell/document.h"
 
 #include "calc/resultgrids.h"
+#include "catalogue/sorgmgr.h"
+#include "dialogs/sorgdlg.h"
+#include "elementi/sources.h"
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "persist/projectfile.h"
 #include "persist/projectopen.h"
+#include "persist/servfiles.h"
 #include "persist/textproject.h"
 #include "persist/undo.h"
 #include "platform/localized.h"
@@ -15,6 +19,7 @@
 #include "shell/navdialogs.h"
 #include "support/paths.h"
 #include "support/recentitems.h"
+#include "support/strings.h"
 #include "support/unicode.h"
 #include "view/view.h"
 #include "wizards/wizardmodel.h"
@@ -97,7 +102,12 @@ bool Document_AskBeforeOpening() {
 int32_t DoOpenDoc(const std::string &path) {
     const std::string ext = std::filesystem::path(path).extension().string();
     if (ext == ".srg" || ext == ".SRG") {
-        NoteAlertKeyParam("CmdNotYet", fileName(path));
+        // A catalogue inside the luminaire folder becomes the current one and the manager shows it.
+        std::string relative;
+        if (SorgDlg_RelativeToLibrary(path, kDirSorg, &relative) != LibraryChoice::Chosen) return 0;
+        SorgDlg_RememberCatalogue(relative.c_str());
+        CopyTextField(Sorg[0].CATname, relative.c_str(), sizeof Sorg[0].CATname);
+        SorgMgr();
         return 0;
     }
     if (ProjectFileKind(path) == 0) {

@@ -75,8 +75,8 @@ bool Document_AskBeforeOpening();
 
 // A project given by the desktop (on the command line, or to the running program): with unsaved
 // changes the question above, then Document_Open. A luminaire catalogue (".srg") is not a
-// project: the catalogue manager is not available yet and it is refused with a note. 1 when a
-// project was opened, 0 otherwise.
+// project: when it lies inside the luminaire folder it becomes the current catalogue and the
+// catalogue manager opens on it. 1 when a project was opened, 0 otherwise.
 int32_t DoOpenDoc(const std::string &path);
 
 // The File menu: open a project (the open dialog, then Document_Open); revert a changed document

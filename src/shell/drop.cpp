@@ -1,6 +1,7 @@
 // Files dropped on the main window's view.
 #include "shell/drop.h"
 
+#include "catalogue/sorgmgr.h"
 #include "exchange/importdispatch.h"
 #include "persist/projectopen.h"
 #include "shell/alerts.h"
@@ -14,8 +15,9 @@ int32_t DragReceive(const std::string &path) {
     for (char &c : extension)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (extension == ".srg") {
-        NoteAlertKeyParam("CmdNotYet", name);
-        return 0;
+        // The catalogue manager opens on the current catalogue.
+        SorgMgr();
+        return 1;
     }
     if (ProjectFileKind(path) != 0) {
         // The question comes first; Cancel, or a save that was cancelled or failed, opens nothing.

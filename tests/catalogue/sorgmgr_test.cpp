@@ -1,0 +1,493 @@
+// The luminaire catalogue manager through the test injector, offscreen: opening it from the menu,
+// browsing a catalogue, storing and deleting luminaires (the catalogue rewritten whole, nothing
+// left beside it), the template it leaves behind, merging with numbered names, the in-place
+// maintenance commands, and the edits of several selected rows.
+#include "catalogue/sorgmgr.h"
+
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+#include "catalogue/photoviews.h"
+#include "photometry/catalogue.h"
+#include "photometry/catalogue_store.h"
+#include "platform/canvas.h"
+#include "platform/injector.h"
+#include "platform/keyboard.h"
+#include "platform/listselection.h"
+#include "platform/localized.h"
+#include "shell/appinfo.h"
+#include "shell/commands.h"
+#include "shell/navdialogs_testhooks.h"
+#include "support/colour.h"
+#include "support/paths.h"
+#include "support/prefs.h"
+#include "support/units.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::controlID;
+using platform::ControlID;
+
+constexpr const char *kWindow = "sorgmgr";
+const ControlID kList = controlID("list", 5);
+const ControlID kModel = controlID("modl", 26);
+const ControlID kLumens = controlID("lumn", 15);
+
+class SorgMgrTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        platform::inject::reset();
+        NavTest_Reset();
+        platform::setLanguage(platform::Language::English);
+        app = dir.path() / "app";
+        fs::create_directories(app / "Lum" / "pict");
+        std::ofstream(app / kPrefFileName) << "";
+        ASSERT_EQ(SetPrefFolder(app.string()), noErr);
+        std::strcpy(SorgDirC, "Lum/");
+        std::strcpy(PICT_SorgLibC, "pict/");
+        ASSERT_EQ(SetPrefString("F_sgnam", "cat.srg"), noErr);
+        Make(Catalogue(), {"Alpha", "Beta", "Gamma"});
+        std::strcpy(FileIllum, Catalogue().c_str());
+        ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+        std::strcpy(Sorg[0].model, "Template");
+        Sorg[0].on = 0;
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        NavTest_Reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        Sorg_Flush(&smSorg);
+        SorgDirC[0] = PICT_SorgLibC[0] = '\0';
+        ModelTest::TearDown();
+    }
+
+    std::string Catalogue() const { return (app / "Lum" / "cat.srg").string(); }
+
+    // A catalogue of luminaires with those names, in the order given; luminaire k has 1000 + k
+    // lamp lumens.
+    static void Make(const std::string &path, const std::vector<std::string> &names) {
+        SORG s{};
+        ASSERT_EQ(Sorg_Init(&s), 1);
+        std::vector<CatalogueRecord> records;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            std::memset(s.model, 0, sizeof s.model);
+            std::strcpy(s.model, names[k].c_str());
+            s.lumen = 1000.0f + static_cast<float>(k);
+            CatalogueRecord r(kCatalogueRecordSize);
+            std::memcpy(r.data(), &s, kSorgStoredSize);
+            for (int c = 0; c < kCandPlanes; ++c)
+                for (int g = 0; g < kCandGammas; ++g) {
+                    const float v = 300.0f - static_cast<float>(g);
+                    std::memcpy(r.data() + kSorgStoredSize + c * kCandRowBytes + g * sizeof(float), &v,
+                                sizeof v);
+                }
+            records.push_back(r);
+        }
+        ASSERT_EQ(SorgCat_WriteAll(path.c_str(), records), noErr);
+        Sorg_Flush(&s);
+    }
+    // The stored fields of every record of the catalogue at path.
+    static std::vector<SORG> Records(const std::string &path) {
+        std::vector<CatalogueRecord> raw;
+        EXPECT_EQ(SorgCat_ReadAll(path.c_str(), &raw), noErr);
+        std::vector<SORG> out;
+        for (const CatalogueRecord &r : raw) {
+            SORG s{};
+            std::memcpy(&s, r.data(), kSorgStoredSize);
+            out.push_back(s);
+        }
+        return out;
+    }
+    static std::vector<std::string> Names(const std::string &path) {
+        std::vector<std::string> names;
+        for (const SORG &s : Records(path))
+            names.emplace_back(s.model);
+        return names;
+    }
+    // The files beside the catalogue: only the catalogue, no temporary file left.
+    std::vector<std::string> FolderFiles() const {
+        std::vector<std::string> files;
+        for (const auto &e : fs::directory_iterator(app / "Lum"))
+            if (e.is_regular_file()) files.push_back(e.path().filename().string());
+        return files;
+    }
+    static void Run() {
+        ASSERT_EQ(AppCommandHandler(FourCharCode("OSRC"), 0, 0), kCommandNotHandled);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        EXPECT_EQ(platform::inject::starved(), 0);
+    }
+    // Selects rows of the catalogue list as Ctrl clicks would, the last one clicked last.
+    static void SelectRows(const std::vector<int32_t> &rows) {
+        platform::inject::look(kWindow, [rows](platform::WindowRef w) {
+            platform::userSelectListItem(w, kList, rows.front(), false);
+            for (std::size_t k = 1; k < rows.size(); ++k)
+                platform::userToggleListItem(w, kList, rows[k]);
+        });
+    }
+
+    TestDir dir{"sorgmgr"};
+    fs::path app;
+};
+
+TEST_F(SorgMgrTest, TheMenuOpensTheCatalogueAndTheChosenLuminaireBecomesTheTemplate) {
+    for (const uint32_t closing : {platform::kCommandOK, platform::kCommandCancel}) {
+        SCOPED_TRACE(platform::fourCharText(closing));
+        std::strcpy(Sorg[0].model, "Template");
+        Sorg[0].on = 0;
+        std::vector<std::string> shown;
+        platform::inject::look(kWindow, [&shown](platform::WindowRef w) {
+            for (int32_t item = 1; item <= platform::listItemCount(w, kList); ++item)
+                shown.push_back(platform::listCellText(w, kList, item, 1));
+        });
+        platform::inject::selectItem(kWindow, kList, 2);
+        std::string model;
+        platform::inject::look(kWindow, [&model](platform::WindowRef w) { model = platform::controlText(w, kModel); });
+        platform::inject::command(kWindow, closing);
+        Run();
+        EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+        EXPECT_EQ(model, "Beta");
+        EXPECT_STREQ(Sorg[0].model, "Beta");
+        EXPECT_FLOAT_EQ(Sorg[0].lumen, 1001.0f);
+        EXPECT_EQ(Sorg[0].on, 1);
+        EXPECT_EQ(Sorg_Row(&smSorg, 0), nullptr); // the working record is released
+    }
+}
+
+TEST_F(SorgMgrTest, StoringRewritesTheCatalogueInNameOrder) {
+    platform::inject::type(kWindow, kModel, "Beta2");
+    platform::inject::type(kWindow, kLumens, "2500");
+    platform::inject::type(kWindow, controlID("ingx", 7), "-3");
+    platform::inject::type(kWindow, controlID("util", 50), "150");
+    platform::inject::press(kWindow, controlID("ssav", 1));
+    std::vector<std::string> listed;
+    platform::inject::look(kWindow, [&listed](platform::WindowRef w) {
+        for (int32_t item = 1; item <= platform::listItemCount(w, kList); ++item)
+            listed.push_back(platform::listCellText(w, kList, item, 1));
+    });
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    EXPECT_EQ(Names(Catalogue()), (std::vector<std::string>{"Alpha", "Beta", "Beta2", "Gamma"}));
+    EXPECT_EQ(listed, Names(Catalogue()));
+    const SORG stored = Records(Catalogue())[2];
+    EXPECT_FLOAT_EQ(stored.lumen, 2500.0f);
+    EXPECT_FLOAT_EQ(stored.BsizeX, 1.0f); // a width of 0 or less becomes 1 cm
+    EXPECT_FLOAT_EQ(stored.manut, 1.0f);
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"cat.srg"}));
+}
+
+TEST_F(SorgMgrTest, AnEmptyNameStoresNothing) {
+    const auto before = Names(Catalogue());
+    Alerts_Reset();
+    platform::inject::type(kWindow, kModel, "");
+    platform::inject::press(kWindow, controlID("ssav", 1));
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Run();
+    EXPECT_EQ(Names(Catalogue()), before);
+    EXPECT_GE(BeepCount(), 1);
+}
+
+TEST_F(SorgMgrTest, DeletingRemovesTheSelectedRowsAfterTheQuestion) {
+    for (const int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        Alerts_SetCautionAnswer(answer);
+        SelectRows({1, 3});
+        platform::inject::press(kWindow, controlID("skil", 1));
+        platform::inject::command(kWindow, platform::kCommandOK);
+        Run();
+    }
+    EXPECT_EQ(Names(Catalogue()), (std::vector<std::string>{"Beta"}));
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"cat.srg"}));
+    Alerts_SetCautionAnswer(0);
+}
+
+TEST_F(SorgMgrTest, MergingGivesCollidingNamesNumberedSuffixes) {
+    const std::string other = (app / "Lum" / "other.srg").string();
+    Make(other, {"Lamp", "Lamp", "Zeta"});
+    Make(Catalogue(), {"Lamp"});
+    ASSERT_EQ(Sorg_Init(&smSorg), 1);
+    EXPECT_EQ(SorgMgr_CatMerge(other.c_str()), 1);
+    EXPECT_EQ(Names(Catalogue()), (std::vector<std::string>{"Lamp", "Lamp_01", "Lamp_02", "Zeta"}));
+    // The merged luminaires name the catalogue they now belong to.
+    const auto records = Records(Catalogue());
+    for (std::size_t k = 1; k < records.size(); ++k)
+        EXPECT_STREQ(records[k].CATname, "cat.srg") << k;
+}
+
+TEST_F(SorgMgrTest, AMergeOfTheOtherByteOrderIsRefused) {
+    const std::string other = (app / "Lum" / "other.srg").string();
+    Make(other, {"Zeta"});
+    {
+        std::fstream f(other, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2);
+        f.put(static_cast<char>(ByteOrderCurrent == kByteOrderLittle ? kByteOrderBig : kByteOrderLittle));
+    }
+    ASSERT_EQ(Sorg_Init(&smSorg), 1);
+    Alerts_Reset();
+    EXPECT_EQ(SorgMgr_CatMerge(other.c_str()), 1);
+    EXPECT_STREQ(LastAlertKey(), "Error16");
+    EXPECT_EQ(Names(Catalogue()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+}
+
+TEST_F(SorgMgrTest, PictureExtensionsAndPlainNames) {
+    const std::string longName(60, 'p');
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {{"", ""}, {"lamp", "lamp.jpg"}, {"lamp.pct", "lamp.pct"}, {longName, longName}};
+    std::vector<CatalogueRecord> raw;
+    ASSERT_EQ(SorgCat_ReadAll(FileIllum, &raw), noErr);
+    raw.push_back(raw.back());
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+        SORG s{};
+        std::memcpy(&s, raw[k].data(), kSorgStoredSize);
+        std::memset(s.PICname, 0, sizeof s.PICname);
+        std::strcpy(s.PICname, cases[k].before.c_str());
+        if (k == 0) std::strcpy(s.model, "Alpha 30\xA1");
+        std::memcpy(raw[k].data(), &s, kSorgStoredSize);
+    }
+    ASSERT_EQ(SorgCat_WriteAll(FileIllum, raw), noErr);
+    SorgMgr_CatAddExtensionJPG();
+    const auto records = Records(FileIllum);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        EXPECT_EQ(std::string(records[k].PICname), cases[k].after) << k;
+    SorgMgr_CatTraslate2ASCII();
+    EXPECT_STREQ(Records(FileIllum)[0].model, "Alpha 30deg");
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"cat.srg"}));
+}
+
+TEST_F(SorgMgrTest, FieldWritesOfSeveralRows) {
+    struct Case {
+        const char *what;
+        int32_t op;
+        const char *text;
+        int32_t integer;
+        float real, x;
+        std::function<void(const SORG &)> check;
+    };
+    RGBColor warm{};
+    CT2RGB(3000, &warm);
+    const Case cases[] = {
+        {"colour temperature", 2, "", 3000, 0, 0,
+         [&](const SORG &s) {
+             EXPECT_EQ(s.Ltcol, 3000);
+             EXPECT_EQ(s.Lred, warm.red);
+             EXPECT_EQ(s.Lblue, warm.blue);
+         }},
+        {"lamp flux", 3, "", 0, 1234, 0, [](const SORG &s) { EXPECT_FLOAT_EQ(s.lumen, 1234); }},
+        {"lamp model", 5, "T5 28W", 0, 0, 0, [](const SORG &s) { EXPECT_STREQ(s.Lmodel, "T5 28W"); }},
+        {"shade height", 12, "", 0, 0, 7,
+         [](const SORG &s) {
+             for (float v : {s.Sleft[1], s.Stop[1], s.Srigh[1], s.Sbot[1]})
+                 EXPECT_FLOAT_EQ(v, 7);
+         }},
+        {"grid", 13, "", 0, 0, 4,
+         [](const SORG &s) {
+             EXPECT_FLOAT_EQ(s.Sgrid[0], 4);
+             EXPECT_FLOAT_EQ(s.Sgrid[1], 4);
+         }},
+        {"picture", 1, "sub/pic.jpg", 0, 0, 0, [](const SORG &s) { EXPECT_STREQ(s.PICname, "sub/pic.jpg"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(Catalogue(), {"Alpha", "Beta", "Gamma"});
+        const SORG untouched = Records(Catalogue())[1];
+        ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {1, 3}, c.op, c.text, c.integer, c.real, c.x, 0, 0), noErr);
+        const auto records = Records(Catalogue());
+        c.check(records[0]);
+        c.check(records[2]);
+        EXPECT_EQ(std::memcmp(&records[1], &untouched, kSorgStoredSize), 0);
+    }
+    // Names that would leave their folder and impossible numbers change nothing.
+    const auto before = Records(Catalogue());
+    EXPECT_EQ(MultipleSelection_SaveRows(FileIllum, {1}, 1, "../../etc/x.jpg", 0, 0, 0, 0, 0), paramErr);
+    EXPECT_EQ(MultipleSelection_SaveRows(FileIllum, {1}, 11, "/abs/model.dxf", 0, 0, 0, 0, 0), paramErr);
+    EXPECT_EQ(MultipleSelection_SaveRows(FileIllum, {1}, 3, "", 0, std::nanf(""), 0, 0, 0), paramErr);
+    EXPECT_EQ(std::memcmp(Records(Catalogue()).data(), before.data(), before.size() * sizeof(SORG)), 0);
+}
+
+TEST_F(SorgMgrTest, AFieldCommittedWithOptionGoesIntoEverySelectedRow) {
+    SelectRows({1, 2});
+    platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(platform::kHeldOption); });
+    platform::inject::type(kWindow, kLumens, "1750");
+    platform::inject::command(kWindow, platform::fourCharCode("lumn"));
+    platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(0); });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Run();
+    const auto records = Records(Catalogue());
+    EXPECT_FLOAT_EQ(records[0].lumen, 1750);
+    EXPECT_FLOAT_EQ(records[1].lumen, 1750);
+    EXPECT_FLOAT_EQ(records[2].lumen, 1002);
+}
+
+TEST_F(SorgMgrTest, SwappingTwiceGivesTheSizesBack) {
+    ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {2}, 8, "", 0, 0, 10, 20, 30), noErr);
+    for (int k = 0; k < 2; ++k) {
+        platform::inject::selectItem(kWindow, kList, 2);
+        platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(platform::kHeldOption); });
+        platform::inject::command(kWindow, platform::fourCharCode("dmsw"));
+        platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(0); });
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        Run();
+        const SORG s = Records(Catalogue())[1];
+        EXPECT_FLOAT_EQ(s.BsizeX, k == 0 ? 20 : 10);
+        EXPECT_FLOAT_EQ(s.BsizeY, k == 0 ? 10 : 20);
+    }
+}
+
+TEST_F(SorgMgrTest, CancellingThePictureAndModelChoosersChangesNothing) {
+    ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {1, 2, 3}, 1, "old.jpg", 0, 0, 0, 0, 0), noErr);
+    ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {1, 2, 3}, 11, "old.dxf", 0, 0, 0, 0, 0), noErr);
+    std::strcpy(Sorg[0].PICname, "old.jpg");
+    std::strcpy(Sorg[0].f3Dname, "old.dxf");
+    NavTest_Queue("Nav_SMpict", "");
+    NavTest_Queue("Nav_getSORGmodel", "");
+    SelectRows({1, 2, 3});
+    platform::inject::press(kWindow, controlID("picb", 1));
+    platform::inject::press(kWindow, controlID("modb", 1));
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Run();
+    for (const SORG &s : Records(Catalogue())) {
+        EXPECT_STREQ(s.PICname, "old.jpg");
+        EXPECT_STREQ(s.f3Dname, "old.dxf");
+    }
+    EXPECT_STREQ(Sorg[0].f3Dname, "old.dxf");
+}
+
+TEST_F(SorgMgrTest, AChosenPictureInsideItsFolderGoesIntoTheSelectedRows) {
+    const fs::path picture = app / "Lum" / "pict" / "lamp.jpg";
+    std::ofstream(picture) << std::string(600, 'x');
+    NavTest_Queue("Nav_SMpict", picture.string());
+    SelectRows({2, 3});
+    platform::inject::press(kWindow, controlID("picb", 1));
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    const auto records = Records(Catalogue());
+    EXPECT_STREQ(records[0].PICname, "");
+    EXPECT_STREQ(records[1].PICname, "lamp.jpg");
+    EXPECT_STREQ(records[2].PICname, "lamp.jpg");
+    EXPECT_STREQ(Sorg[0].PICname, "lamp.jpg");
+}
+
+TEST(PhotoViews, FiguresOfTheFields) {
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    struct Beam {
+        float atZero, dropAt;
+        const char *text;
+    };
+    for (const Beam &b : {Beam{100, 31, "60,60"}, Beam{0, 10, "N.D."}, Beam{100, 1, "N.D."}, Beam{100, 200, "N.D."}}) {
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                Sorg_Row(&s, c)[g] = g == 0 ? b.atZero : (g >= b.dropAt ? 10.0f : b.atZero);
+        EXPECT_EQ(SorgMgr_BeamText(s), b.text) << b.atZero << " " << b.dropAt;
+    }
+    PhotometricSummary p{};
+    p.efficiency = 72.5;
+    p.pctLumFlux[kCum0to60] = 55;
+    EXPECT_DOUBLE_EQ(SorgMgr_FluxFigure(p, 1), 72.5);
+    EXPECT_DOUBLE_EQ(SorgMgr_FluxFigure(p, 5), 55);
+    EXPECT_DOUBLE_EQ(SorgMgr_FluxFigure(p, 2), 0);
+    // The scale: typed (decimal comma), or the table's largest value, at least 0.1.
+    EXPECT_FLOAT_EQ(SorgMgr_ScaleOf("250,5", s), 250.5f);
+    EXPECT_FLOAT_EQ(SorgMgr_ScaleOf("", s), 100.0f);
+    EXPECT_FLOAT_EQ(SorgMgr_ScaleOf("-3", s), 100.0f);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&s, c)[g] = 0;
+    EXPECT_FLOAT_EQ(SorgMgr_ScaleOf("0", s), 0.1f);
+    Sorg_Flush(&s);
+}
+
+TEST(PhotoViews, CurveChoices) {
+    struct Case {
+        int32_t choice;
+        int16_t first, last, step;
+    };
+    for (const Case &c : {Case{7, 6, 24, 18}, Case{1, 0, 18, 18}, Case{18, 17, 35, 18}, Case{20, 0, 35, 1},
+                          Case{21, 0, 27, 9}, Case{19, 0, 27, 1}, Case{-4, -1, 17, 18}}) {
+        int16_t first = 0, last = 0, step = 0;
+        SorgMgr_CurveRange(c.choice, &first, &last, &step);
+        EXPECT_EQ(first, c.first) << c.choice;
+        EXPECT_EQ(last, c.last) << c.choice;
+        EXPECT_EQ(step, c.step) << c.choice;
+    }
+}
+
+// The strokes of a diagram: per stroked path its colour and its points.
+struct Stroke {
+    platform::FColor colour;
+    std::vector<std::pair<float, float>> points;
+};
+std::vector<Stroke> Strokes(const platform::DisplayList &list) {
+    std::vector<Stroke> strokes;
+    Stroke current;
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::StrokeColor) current.colour = {op.f[0], op.f[1], op.f[2], op.f[3]};
+        if (op.kind == platform::OpKind::BeginPath) current.points.clear();
+        if (op.kind == platform::OpKind::PathMoveTo || op.kind == platform::OpKind::PathLineTo)
+            current.points.emplace_back(op.f[0], op.f[1]);
+        if (op.kind == platform::OpKind::StrokePath) strokes.push_back(current);
+    }
+    return strokes;
+}
+
+TEST(PhotoViews, TheCurvesOfAPlanePairShareTheirColourAndSide) {
+    ResetProgramState();
+    ASSERT_EQ(Sorg_Init(&smSorg), 1);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            Sorg_Row(&smSorg, c)[g] = 100.0f;
+    const CGRect r{0, 0, 200, 240};
+    // Curve choice 7: C60 on the left, C240 on the right, both in colour row 6.
+    int16_t first = 0, last = 0, step = 0;
+    SorgMgr_CurveRange(7, &first, &last, &step);
+    for (const int32_t mode : {kPhotoViewPolar, kPhotoViewCartesian}) {
+        SCOPED_TRACE(mode);
+        PhotoViewMode = mode;
+        platform::DisplayList list;
+        SorgMgr_DrawPhotometry(list, r, 100, first, last, step);
+        const std::vector<Stroke> strokes = Strokes(list);
+        ASSERT_EQ(strokes.size(), 2u);
+        for (const Stroke &s : strokes) {
+            EXPECT_FLOAT_EQ(s.colour.r, PrintCol[6].r);
+            EXPECT_FLOAT_EQ(s.colour.b, PrintCol[6].b);
+            ASSERT_EQ(s.points.size(), static_cast<std::size_t>(kCandGammas));
+        }
+        // The first stroke is C240 (drawn from the last plane down).
+        if (mode == kPhotoViewPolar) {
+            // C240 on the right of the centre, C60 on the left; full scale reaches the outer
+            // radius R = 240 / 2 - 20 below the centre at gamma 0.
+            EXPECT_GT(strokes[0].points[90].first, 100.0f);
+            EXPECT_LT(strokes[1].points[90].first, 100.0f);
+            EXPECT_NEAR(strokes[0].points[0].second, 120.0f + 100.0f, 1e-3);
+        } else {
+            // C60 runs to the right, C240 to the left, gamma 180 meeting the outer grid lines;
+            // full scale reaches the top edge.
+            EXPECT_NEAR(strokes[0].points[180].first, 0.0f, 1e-3);
+            EXPECT_NEAR(strokes[1].points[180].first, 200.0f, 1e-3);
+            EXPECT_NEAR(strokes[0].points[0].second, -1.0f, 1e-3);
+        }
+    }
+    // The table mode draws nothing.
+    PhotoViewMode = kPhotoViewTable;
+    platform::DisplayList none;
+    SorgMgr_DrawPhotometryGrid(none, r, 100);
+    SorgMgr_DrawPhotometry(none, r, 100, first, last, step);
+    EXPECT_EQ(Strokes(none).size(), 0u);
+    Sorg_Flush(&smSorg);
+    ResetProgramState();
+}
+
+} // namespace
