@@ -117,6 +117,19 @@ void afterFace() {
     if (NFace == 1) SetMenus();
 }
 
+// The end of a face or wall cycle: the face appended and drawn, or (no grid extent) its points
+// taken back and the view redrawn. false when memory ran out: the tool ends.
+bool finishDrawnFace(FACE *work, int32_t vis, PointReserve &reserve) {
+    const Made made = appendDrawnFace(work, vis, true);
+    if (made != Made::Face) reserve.Rollback();
+    if (made == Made::NoMemory) return false;
+    if (made == Made::NoExtent)
+        DrawView(View, 1);
+    else
+        afterFace();
+    return true;
+}
+
 // Draws the further vertices of an outline on the UCS plane after those already in the list.
 // accept (when given) says whether a click at a mouse point counts. Ends on a double click (with
 // at least three vertices), a click on the first vertex (closing, with more than three), or at
@@ -202,17 +215,7 @@ int32_t NewFace() {
             reserve.Rollback();
             return kEventCancel;
         }
-        const Made made = appendDrawnFace(&work, 1, true);
-        if (made == Made::NoMemory) {
-            reserve.Rollback();
-            return kEventCancel;
-        }
-        if (made == Made::NoExtent) {
-            reserve.Rollback();
-            DrawView(View, 1);
-            continue;
-        }
-        afterFace();
+        if (!finishDrawnFace(&work, 1, reserve)) return kEventCancel;
     }
     DrawCommandMessage(0, "");
     return kEventCancel;
@@ -269,17 +272,7 @@ int32_t NewWall() {
         work.vertices[0] = 4;
         for (int k = 0; k < 4; ++k)
             work.vertices[k + 1] = static_cast<uint16_t>(v[k]);
-        const Made made = appendDrawnFace(&work, 0, true);
-        if (made == Made::NoMemory) {
-            reserve.Rollback();
-            return kEventCancel;
-        }
-        if (made == Made::NoExtent) {
-            reserve.Rollback();
-            DrawView(View, 1);
-            continue;
-        }
-        afterFace();
+        if (!finishDrawnFace(&work, 0, reserve)) return kEventCancel;
     }
     DrawCommandMessage(0, "");
     return kEventCancel;
