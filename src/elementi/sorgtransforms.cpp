@@ -133,7 +133,11 @@ int32_t RebuildSorg(int32_t i, const SORG &record) {
 }
 
 int32_t ReaimSorg(int32_t i, const Point3D &aim) {
-    if (i < 1 || i > NSorg || !FinitePt3D(aim)) return 0;
+    return RepointSorg(i, 1, aim);
+}
+
+int32_t RepointSorg(int32_t i, int32_t which, const Point3D &p) {
+    if (i < 1 || i > NSorg || which < 0 || which > 2 || !FinitePt3D(p)) return 0;
     const SORG &s = Sorg[i];
     const int32_t nums[3] = {s.Bn0, s.Bn1, s.Bn2};
     Point3D q[3];
@@ -141,7 +145,7 @@ int32_t ReaimSorg(int32_t i, const Point3D &aim) {
         if (nums[k] < 1 || nums[k] > NPunt) return 0;
         q[k] = PtWd[static_cast<std::size_t>(nums[k])];
     }
-    q[1] = aim;
+    q[which] = p;
     if (BuildSorg(Sorg[i], q) != 1) return 0;
     selectionToLast(i);
     replaceByLast(i);

@@ -138,6 +138,9 @@ int32_t RebuildSorg(int32_t i, const SORG &record);
 // Aims placement i at the world point aim: it is rebuilt with aim as its aiming point, so its
 // aiming frame and body follow. 1, or 0 with nothing changed (as the transforms above).
 int32_t ReaimSorg(int32_t i, const Point3D &aim);
+// Rebuilds placement i with its placing point `which` (0 position, 1 aiming point, 2 orientation
+// point) at the world point p. 1, or 0 with nothing changed (as the transforms above).
+int32_t RepointSorg(int32_t i, int32_t which, const Point3D &p);
 
 // ---- Drawing (sorgdraw.cpp) ----
 

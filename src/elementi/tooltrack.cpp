@@ -87,14 +87,30 @@ void Tool_XorSegment(const Point3D &a, const Point3D &b) {
     xorLine(pa, pb);
 }
 
+bool Tool_ScreenPoint(const Point3D &world, Point *out) {
+    return screenPoint(world, out);
+}
+
 Point Tool_LastMouse() {
     return lastMouse;
 }
 
 int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *anchor, uint32_t flags,
                         Point3D *point, int32_t *existing, const std::function<void()> &redrawn) {
+    ToolTrack t;
+    t.anchors[0] = anchor;
+    t.relative = anchor;
+    t.flags = flags;
+    t.redrawn = redrawn;
+    return Tool_Track(cursor, promptKey, t, point, existing);
+}
+
+int32_t Tool_Track(int32_t cursor, const char *promptKey, const ToolTrack &t, Point3D *point,
+                   int32_t *existing) {
+    const uint32_t flags = t.flags;
+    const std::function<void()> &redrawn = t.redrawn;
     DrawCommandMessageKey(0, promptKey);
-    Band band{anchor};
+    Band bands[2] = {Band{t.anchors[0]}, Band{t.anchors[1]}};
     int32_t code = 0;
     for (;;) {
         if (!platform::mainWindowExists() || RUNNING == 0) {
@@ -112,7 +128,8 @@ int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *an
         Point3D cursorPoint;
         if (code == kEventViewChanged || code == kEventRepainted) {
             // The redraw erased the line and the prompt.
-            band.shown = false;
+            for (Band &band : bands)
+                band.shown = false;
             SetViewUCS(&ViewUCS);
             DrawCommandMessageKey(0, promptKey);
             if (redrawn) redrawn();
@@ -120,21 +137,25 @@ int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *an
         }
         Mouse3D(&cursorPoint, &mouse);
         lastMouse = mouse;
-        band.follow(mouse);
+        for (Band &band : bands)
+            band.follow(mouse);
+        if (t.relative != nullptr) XYZ_DrawOthers(t.relative);
         if (code == kEventClick || code == kEventDoubleClick) {
             if ((flags & kPickInsideOnly) != 0 && !insideView(LastClickPoint())) continue;
             lastMouse = LastClickPoint();
             Point m = lastMouse;
-            ClickNearPoint(&m, &code);
+            if ((flags & kPickNoSnap) == 0) ClickNearPoint(&m, &code);
             if (code == 0) continue; // the snap withdrew the click
         }
+        if (code == kEventFinish && (flags & kPickNoFinish) != 0) continue;
         if (code == kEventClick || code == kEventFinish) break;
         if (code == kEventDoubleClick && (flags & kPickDouble) != 0) break;
         if (code == kEventCancel && (flags & kPickNoCancel) == 0) break;
     }
-    band.erase();
+    for (Band &band : bands)
+        band.erase();
     Point3D p;
-    const int32_t found = ExistPt3D(&p, 1);
+    const int32_t found = ExistPt3D(&p, (flags & kPickOnPlane) != 0 ? 0 : 1);
     if (point != nullptr) *point = p;
     if (existing != nullptr) *existing = found;
     return code;

@@ -14,6 +14,9 @@
 inline constexpr uint32_t kPickDouble = 1;     // a double click takes the point too
 inline constexpr uint32_t kPickNoCancel = 2;   // Esc does not end the wait
 inline constexpr uint32_t kPickInsideOnly = 4; // a click outside the view rectangle is ignored
+inline constexpr uint32_t kPickOnPlane = 8;    // the point lies on the UCS plane (the drawer's z is 0)
+inline constexpr uint32_t kPickNoSnap = 16;    // a click is taken where it is, without the point snap
+inline constexpr uint32_t kPickNoFinish = 32;  // Return does not end the wait
 // The base point of the scale dialog: a click or Return, Esc ignored.
 inline constexpr uint32_t Tool_ScalePickFlags = kPickNoCancel | kPickInsideOnly;
 
@@ -37,9 +40,25 @@ int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *an
                         Point3D *point, int32_t *existing = nullptr,
                         const std::function<void()> &redrawn = nullptr);
 
+// What Tool_Track shows while it waits: rubber lines from up to two world points to the cursor,
+// the drawer's relative fields from a base point, the flags above, and what the tool draws again
+// after a view change.
+struct ToolTrack {
+    const Point3D *anchors[2] = {nullptr, nullptr};
+    const Point3D *relative = nullptr;
+    uint32_t flags = 0;
+    std::function<void()> redrawn;
+};
+// Tool_TrackPoint with the options of t.
+int32_t Tool_Track(int32_t cursor, const char *promptKey, const ToolTrack &t, Point3D *point,
+                   int32_t *existing = nullptr);
+
 // Draws the XOR rubber line between two world points on the current canvas (clipped to the view),
 // as the tools do; drawing it again erases it.
 void Tool_XorSegment(const Point3D &a, const Point3D &b);
+
+// The pixel of a world point in the current view; false when it lies outside the view volume.
+bool Tool_ScreenPoint(const Point3D &world, Point *out);
 
 // The point of the last event in the view (the pick position of a click).
 Point Tool_LastMouse();

@@ -29,6 +29,7 @@
 #include "elementi/lines.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/shapetools.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
@@ -624,6 +625,23 @@ const CommandCase kCommands[] = {
     {FourCharCode("ECAM"), [] { return NewCamr(), kCommandNotHandled; }},
     {FourCharCode("ESRC"), [] { return NewSorg(), kCommandNotHandled; }},
     {FourCharCode("EOBJ"), [] { return NewObjt(), kCommandNotHandled; }},
+    // The face, wall, free-face and hole tools, and the elements palette's creation buttons, which
+    // start the same tools as the Elements menu; the stretch of the Modify menu.
+    {FourCharCode("ESUR"), [] { return NewFace(), kCommandNotHandled; }},
+    {FourCharCode("ESUF"), [] { return NewFaceFree(), kCommandNotHandled; }},
+    {FourCharCode("EWAL"), [] { return NewWall(), kCommandNotHandled; }},
+    {FourCharCode("EHOL"), [] { return NewHole(), kCommandNotHandled; }},
+    {FourCharCode("ffac"), [] { return NewFace(), kCommandNotHandled; }},
+    {FourCharCode("ffaf"), [] { return NewFaceFree(), kCommandNotHandled; }},
+    {FourCharCode("fwll"), [] { return NewWall(), kCommandNotHandled; }},
+    {FourCharCode("fhol"), [] { return NewHole(), kCommandNotHandled; }},
+    {FourCharCode("fsrg"), [] { return NewSorg(), kCommandNotHandled; }},
+    {FourCharCode("fobj"), [] { return NewObjt(), kCommandNotHandled; }},
+    {FourCharCode("flin"), [] { return NewLine(), kCommandNotHandled; }},
+    {FourCharCode("fpln"), [] { return NewPlin(), kCommandNotHandled; }},
+    {FourCharCode("farc"), [] { return NewArc_(), kCommandNotHandled; }},
+    {FourCharCode("fcam"), [] { return NewCamr(), kCommandNotHandled; }},
+    {FourCharCode("MSCH"), Cmd_Stretch},
     {FourCharCode("MDVD"), elementDialog<DivideDlg>},
     {FourCharCode("iwll"), elementDialog<ExtrDlg>},
     {FourCharCode("OSES"), elementDialog<ExtrDlg>},

@@ -15,6 +15,7 @@
 #include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/shapetools.h"
 #include "elementi/sources.h"
 #include "elementi/tooltrack.h"
 #include "elementi/vertexedit.h"
@@ -285,16 +286,30 @@ int32_t Cmd_Trim() {
 }
 
 int32_t Cmd_Reshape() {
-    // The first kind selected of faces, holes, luminaires, lines and polylines decides. The tools
-    // of faces, holes, luminaires and polylines are not available yet and say so.
-    if (n(kKindFace) + n(kKindHole) + n(kKindSorg) > 0 || (n(kKindLine) == 0 && n(kKindPlin) > 0)) {
-        CommandNotAvailable(platform::fourCharCode("MRSH"));
+    // The first kind selected of faces, holes, luminaires, lines and polylines decides; the
+    // results go (with the user's consent) unless a line or polyline is selected.
+    if (n(kKindFace) + n(kKindHole) + n(kKindSorg) + n(kKindLine) + n(kKindPlin) == 0)
         return kCommandNotHandled;
-    }
-    if (n(kKindLine) == 0) return kCommandNotHandled;
     if (!beginEdit(platform::fourCharCode("MRSH"))) return kRefused;
-    (void)ReshapeLine(actL[1]);
+    if (n(kKindFace) > 0)
+        (void)ReshapeFace(actF[1]);
+    else if (n(kKindHole) > 0)
+        (void)ReshapeHole(actH[1]);
+    else if (n(kKindSorg) > 0)
+        (void)ReshapeSorg(actS[1]);
+    else if (n(kKindLine) > 0)
+        (void)ReshapeLine(actL[1]);
+    else
+        (void)ReshapePlin(actP[1]);
     FileToSave(1);
+    return kCommandNotHandled;
+}
+
+int32_t Cmd_Stretch() {
+    // The first selected polyline is the outline; the stretch writes its own undo snapshot.
+    if (n(kKindPlin) == 0) return kCommandNotHandled;
+    if (guardRefused(platform::fourCharCode("MSCH"))) return kRefused;
+    (void)StretchRgn(Plin[actP[1]].vertices);
     return kCommandNotHandled;
 }
 

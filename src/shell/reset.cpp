@@ -42,8 +42,6 @@
 #include "input/cursor3d.h"
 #include "input/drawer.h"
 #include "input/pointinput.h"
-// Stand-ins keep the reset of their preset answers beside those answers, in their test-hook headers.
-#include "input/pointinput_testhooks.h"
 #include "input/ucs.h"
 #include "persist/endian.h"
 #include "persist/servfiles.h"
@@ -131,7 +129,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(Site_Reset, kProgram),
     QRV_RESET(ServFiles_Reset, kProgram),
     QRV_RESET(NavTest_Reset, kProgram),
-    QRV_RESET(PointInput_StandinReset, kProgram),
+    QRV_RESET(PointInput_Reset, kProgram),
     QRV_RESET(Arcs_Reset, kProgram),
     QRV_RESET(Digitise_Reset, kProgram),
     QRV_RESET(MyText_Start, kProgram),

@@ -9,7 +9,7 @@
 
 #include "desktop_fixture.h"
 #include "dialogs/dialogframe.h"
-#include "input/pointinput_testhooks.h"
+#include "input/pointinput.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ class TransformDlgTest : public ElemDlgTest {
 protected:
     void SetUp() override {
         ElemDlgTest::SetUp();
-        PointInput_StandinReset();
+        PointInput_Reset();
     }
     void TearDown() override {
-        PointInput_StandinReset();
+        PointInput_Reset();
         ElemDlgTest::TearDown();
     }
     // A line (100, 0, 0)-(200, 0, 0), selected.
@@ -115,7 +115,7 @@ TEST_F(TransformDlgTest, RotateByThreePointsTakesTheAngleFromThePointsWhenNoneIs
     const Sys3D ucs = World;
     // p0 the centre (100, 0, 0), p0 -> p1 along x, p2 at 90 degrees.
     const Point3D pts[3] = {{100, 0, 0}, {200, 0, 0}, {100, 50, 0}};
-    PointInput_SetNext3Points(pts);
+    PointInput_AnswerNext3Points(pts);
     inject::type("rotate", controlID("rota", 5), "0");
     inject::press("rotate", controlID("3pts", 0));
     EXPECT_EQ(RotateDlg(), -4);
@@ -125,7 +125,7 @@ TEST_F(TransformDlgTest, RotateByThreePointsTakesTheAngleFromThePointsWhenNoneIs
 
     // Three collinear points: nothing turns, World as it was.
     const Point3D line[3] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
-    PointInput_SetNext3Points(line);
+    PointInput_AnswerNext3Points(line);
     inject::type("rotate", controlID("rota", 5), "30");
     inject::press("rotate", controlID("3pts", 0));
     EXPECT_EQ(RotateDlg(), 0);
@@ -152,7 +152,7 @@ TEST_F(TransformDlgTest, ACollinearMirrorIsANoOp) {
     const Sys3D ucs = World;
     const std::vector<uint8_t> before = DocumentBytes();
     const Point3D line[3] = {{0, 0, 0}, {10, 10, 0}, {20, 20, 0}};
-    PointInput_SetNext3Points(line);
+    PointInput_AnswerNext3Points(line);
     inject::command("mirror", platform::kCommandOK);
     EXPECT_EQ(MirrorDlg(), 0);
     EXPECT_EQ(DocumentBytes(), before);
@@ -162,7 +162,7 @@ TEST_F(TransformDlgTest, ACollinearMirrorIsANoOp) {
     // changes sign, and a copy stays with 'dupl'.
     const Point3D plane[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
     Lin_[l].n1 = Pt(200, 30, 0);
-    PointInput_SetNext3Points(plane);
+    PointInput_AnswerNext3Points(plane);
     inject::choose("mirror", controlID("dupl", 3), 1);
     inject::command("mirror", platform::kCommandOK);
     EXPECT_EQ(MirrorDlg(), -4);

@@ -7,7 +7,7 @@
 #include "../dialogs/desktop_fixture.h"
 #include "elementi/arcs.h"
 #include "input/inputsettings.h"
-#include "input/pointinput_testhooks.h"
+#include "input/pointinput.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ protected:
         // The cursor snaps to 50 cm so that a click lands on the point it aims at.
         snapON = 0;
         snap[0] = 50;
-        PointInput_StandinReset();
+        PointInput_Reset();
     }
     void TearDown() override {
-        PointInput_StandinReset();
+        PointInput_Reset();
         DesktopTest::TearDown();
     }
     static void ExpectAt(int32_t point, const Point3D &want) {
@@ -104,7 +104,7 @@ TEST_F(DrawToolsTest, AnArcByThreePoints) {
     Plin[0].rx = Plin[0].ry = Plin[0].ang = 0;
     PolygonEdgeNum = 4;
     const Point3D pts[3] = {{0, 0, 0}, {100, 0, 0}, {0, 50, 0}};
-    PointInput_SetNext3Points(pts);
+    PointInput_AnswerNext3Points(pts);
     EXPECT_EQ(NewArc_(), 0);
     ASSERT_EQ(NPlin, 1);
     EXPECT_EQ(Plin[1].vertices[0], 7);

@@ -1,9 +1,9 @@
 // Hole operations: appending to a face with the colour of its use code, moving and copying within
-// the face (through the stand-in move input), the offset of the outline, the reveal as a
+// the face (through the scripted move answers), the offset of the outline, the reveal as a
 // free-form object, and the refusals that leave the model unchanged.
 #include "model_fixture.h"
 
-#include "input/pointinput_testhooks.h"
+#include "input/pointinput.h"
 #include "platform/canvas.h"
 
 #include <cmath>
@@ -112,7 +112,7 @@ TEST_F(HolesTest, AppendRefusals) {
 TEST_F(HolesTest, MoveWithinTheFace) {
     const int32_t f = FaceWithSquareHole();
     Select(kKindHole, {1});
-    PointInput_SetMove(Point3D{300, 50, 0});
+    PointInput_AnswerMoves(Point3D{300, 50, 0});
     ASSERT_EQ(MoveHole(1), kFaceOpDone);
     ExpectPositions(Hole[1].vertices, {{400, 150, 0}, {500, 150, 0}, {500, 250, 0}, {400, 250, 0}});
     EXPECT_EQ(Hole[1].ownN, f);
@@ -133,37 +133,37 @@ TEST_F(HolesTest, MoveAndCopyRefusalsLeaveTheHole) {
     } cases[] = {
         {"one vertex 1 cm outside",
          [] {
-             PointInput_SetMove(Point3D{801, 0, 0});
+             PointInput_AnswerMoves(Point3D{801, 0, 0});
          },
          [] { return MoveHole(1); }, 1},
         {"copy with one vertex outside",
          [] {
-             PointInput_SetMove(Point3D{0, -101, 0});
+             PointInput_AnswerMoves(Point3D{0, -101, 0});
          },
          [] { return DuplicateHole(1); }, 1},
-        {"move cancelled", [] { PointInput_SetCancel(); }, [] { return MoveHole(1); }, 0},
+        {"move cancelled", [] { PointInput_CancelMoves(); }, [] { return MoveHole(1); }, 0},
         {"results kept by the user",
          [] {
              NReflex = 1;
              Alerts_SetCautionAnswer(2);
-             PointInput_SetMove(Point3D{10, 0, 0});
+             PointInput_AnswerMoves(Point3D{10, 0, 0});
          },
          [] { return MoveHole(1); }, 0},
         {"copy: no room for points",
          [] {
-             PointInput_SetMove(Point3D{10, 0, 0});
+             PointInput_AnswerMoves(Point3D{10, 0, 0});
              Mem_SetLargestBlock(32);
          },
          [] { return DuplicateHole(1); }, 0},
         {"copy: the table cannot grow",
          [] {
-             PointInput_SetMove(Point3D{10, 0, 0});
+             PointInput_AnswerMoves(Point3D{10, 0, 0});
              Mem_FailResizesAfter(1);
          },
          [] { return DuplicateHole(1); }, 0},
         {"no such hole",
          [] {
-             PointInput_SetMove(Point3D{10, 0, 0});
+             PointInput_AnswerMoves(Point3D{10, 0, 0});
          },
          [] { return MoveHole(2); }, 0},
     };
@@ -189,7 +189,7 @@ TEST_F(HolesTest, DuplicateAppendsToTheSameFaceAndSelectsTheCopy) {
     const int32_t f = FaceWithSquareHole();
     Select(kKindHole, {1});
     const HOLE before = Hole[1];
-    PointInput_SetMove(Point3D{0, 500, 0});
+    PointInput_AnswerMoves(Point3D{0, 500, 0});
     ASSERT_EQ(DuplicateHole(1), 1);
     ASSERT_EQ(NHole, 2);
     EXPECT_EQ(std::memcmp(&Hole[1], &before, sizeof(HOLE)), 0);

@@ -5,7 +5,7 @@
 
 #include "../support/test_tempdir.h"
 #include "calc/resultgrids.h"
-#include "input/pointinput_testhooks.h"
+#include "input/pointinput.h"
 #include "support/prefs.h"
 
 #include <fstream>
@@ -78,7 +78,7 @@ TEST_F(ObjtLifecycleTest, TheTemplateComesFromThePreferences) {
 TEST_F(ObjtLifecycleTest, NewObjtBuildsTheTemplateAtThreePoints) {
     Objt[0] = ObjtRecord(kObjtBed, 200, 90, 80);
     const Point3D pts[3] = {{10, 20, 0}, {60, 20, 0}, {10, 90, 0}};
-    PointInput_SetNext3Points(pts);
+    PointInput_AnswerNext3Points(pts);
     Pt(5, 5, 5); // an unreferenced point is collected afterwards
     EXPECT_EQ(NewObjt(), 0);
     ASSERT_EQ(NObjt, 1);
@@ -94,12 +94,12 @@ TEST_F(ObjtLifecycleTest, NewObjtBuildsTheTemplateAtThreePoints) {
     EXPECT_EQ(NewObjt(), 0);
     NReflex = 1;
     Alerts_SetCautionAnswer(2);
-    PointInput_SetNext3Points(pts);
+    PointInput_AnswerNext3Points(pts);
     EXPECT_EQ(NewObjt(), 0);
     Alerts_SetCautionAnswer(1);
     NReflex = 0;
     const Point3D line[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
-    PointInput_SetNext3Points(line);
+    PointInput_AnswerNext3Points(line);
     EXPECT_EQ(NewObjt(), 0);
     EXPECT_EQ(NObjt, 1);
     EXPECT_EQ(UndoSnapshotCount(), 2) << "the snapshot precedes the refused build only";

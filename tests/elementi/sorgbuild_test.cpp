@@ -191,7 +191,7 @@ TEST_F(BuildSorgTest, EachPlacementOwnsACopyOfTheCandelaValues) {
 
 TEST_F(BuildSorgTest, NewSorgPlacesTheTemplateAtTheGivenPoints) {
     const Point3D pts[3] = {{0, 0, 300}, {0, 0, 0}, {100, 0, 300}};
-    PointInput_SetNext3Points(pts);
+    PointInput_AnswerNext3Points(pts);
     EXPECT_EQ(NewSorg(), 0);
     ASSERT_EQ(NSorg, 1);
     EXPECT_EQ(UndoSnapshotCount(), 1);
@@ -206,7 +206,7 @@ TEST_F(BuildSorgTest, NewSorgPlacesTheTemplateAtTheGivenPoints) {
     NReflex = 1;
     ConfirmON = 1;
     Alerts_SetCautionAnswer(2);
-    PointInput_SetNext3Points(pts);
+    PointInput_AnswerNext3Points(pts);
     EXPECT_EQ(NewSorg(), 0);
     EXPECT_EQ(NSorg, 1);
 }

@@ -5,7 +5,7 @@
 
 #include "../dialogs/elemdlg_fixture.h"
 #include "dialogs/dialogsettings.h"
-#include "input/pointinput_testhooks.h"
+#include "input/pointinput.h"
 #include "shell/commands.h"
 #include "support/paths.h"
 
@@ -21,10 +21,10 @@ class ModifyCmdsTest : public ElemDlgTest {
 protected:
     void SetUp() override {
         ElemDlgTest::SetUp();
-        PointInput_StandinReset();
+        PointInput_Reset();
     }
     void TearDown() override {
-        PointInput_StandinReset();
+        PointInput_Reset();
         ElemDlgTest::TearDown();
     }
     static int32_t Run(const char *code) { return AppCommandHandler(C(code), 0, 0); }
@@ -65,7 +65,7 @@ TEST_F(ModifyCmdsTest, ExtrudeStopsAtTheFirstElementThatCannotBeExtrudedAndSaysW
 
 TEST_F(ModifyCmdsTest, DuplicateLeavesTheCopiesSelectedAndIgnoresCameras) {
     const int32_t c = SelectThreeKinds().camera;
-    PointInput_SetMove(Point3D{0, 0, 50});
+    PointInput_AnswerMoves(Point3D{0, 0, 50});
     EXPECT_EQ(Run("MDPL"), kCommandNotHandled);
     ASSERT_EQ(NFace, 2);
     ASSERT_EQ(NLin_, 2);
@@ -76,14 +76,14 @@ TEST_F(ModifyCmdsTest, DuplicateLeavesTheCopiesSelectedAndIgnoresCameras) {
     EXPECT_EQ(Selected(kKindCamr), std::vector<int32_t>{c});
 
     // A cancelled move input: nothing more.
-    PointInput_SetCancel();
+    PointInput_CancelMoves();
     EXPECT_EQ(Run("MDPL"), 0);
     EXPECT_EQ(NFace, 2);
 }
 
 TEST_F(ModifyCmdsTest, MoveAppliesOneVectorToEveryKind) {
     const Three t = SelectThreeKinds();
-    PointInput_SetMove(Point3D{10, 20, 30});
+    PointInput_AnswerMoves(Point3D{10, 20, 30});
     EXPECT_EQ(Run("MMOV"), kCommandNotHandled);
     EXPECT_FLOAT_EQ(P(Face[t.face].vertices[1]).x, 10);
     EXPECT_FLOAT_EQ(P(Lin_[t.line].n0).y, 520);

@@ -513,12 +513,12 @@ TEST_F(DesktopTest, ThePalettesFloatBesideTheWindowAndTheirButtonsReachTheDispat
     EXPECT_EQ(Grid, grid != 0 ? 0 : 1);
     EXPECT_EQ(PaletteToggle(75), Grid != 0 ? 1 : 2);
 
-    // Buttons whose tools are not built yet say so; the zoom to a band is built and, with nobody
-    // to draw the band, ends at once.
+    // The face tool and the zoom to a band, with nobody to draw, end at once without a note.
     Alerts_Reset();
     platform::inject::press("FloatWinElem", platform::controlID("ffac", 81));
     drain();
-    EXPECT_STREQ(LastAlertKey(), "CmdNotYet");
+    EXPECT_STREQ(LastAlertKey(), "");
+    EXPECT_EQ(NFace, 0);
     Alerts_Reset();
     platform::inject::press("FloatWinSpace", platform::controlID("fzwn", 52));
     drain();

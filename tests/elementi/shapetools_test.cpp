@@ -1,0 +1,233 @@
+// The face, hole, luminaire and polyline tools in the main view, driven by scripted clicks and keys
+// offscreen: a face drawn by clicks equals the face made from the same points by the table, a
+// wall raised by the extrusion vector, a hole cut into a face and reshaped, a luminaire's aiming
+// point dragged, a polyline's vertex dragged, and the commands that start them.
+#include "elementi/shapetools.h"
+
+#include "../dialogs/desktop_fixture.h"
+#include "dialogs/dialogsettings.h"
+#include "input/drawer.h"
+#include "input/inputsettings.h"
+#include "input/pointinput.h"
+#include "shell/commands.h"
+#include "shell/alerts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+namespace inject = platform::inject;
+constexpr int32_t kEsc = 27;
+
+class ShapeToolsTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        // The cursor snaps to 50 cm so that a click lands on the point it aims at.
+        snapON = 0;
+        snap[0] = 50;
+        // The drawer opens at the first typed point and narrows the view: open it now, so that the
+        // clicks below are aimed at the view the tools see.
+        Point3D typed;
+        XYZ_Get(&typed);
+        platform::processEvents();
+        platform::clearMainEvents();
+        LookDown();
+        Face[0].grid0 = 50;
+        Face[0].grid1 = 100;
+    }
+    static void ExpectNear(const Point3D &got, const Point3D &want) {
+        EXPECT_NEAR(got.x, want.x, 0.01f);
+        EXPECT_NEAR(got.y, want.y, 0.01f);
+        EXPECT_NEAR(got.z, want.z, 0.01f);
+    }
+    static void ExpectSameAxis(float ax, float ay, float az, float bx, float by, float bz) {
+        EXPECT_NEAR(ax, bx, 1e-4f);
+        EXPECT_NEAR(ay, by, 1e-4f);
+        EXPECT_NEAR(az, bz, 1e-4f);
+    }
+};
+
+TEST_F(ShapeToolsTest, AFaceDrawnByClicksEqualsTheFaceOfTheTable) {
+    const Point3D corners[] = {{0, 0, 0}, {300, 0, 0}, {300, 200, 0}, {0, 200, 0}};
+    for (const Point3D &p : corners)
+        ClickAt(p);
+    ClickAt(corners[0]); // closes the outline on its first vertex
+    inject::key(kEsc);
+    EXPECT_EQ(NewFace(), -6);
+    EXPECT_EQ(inject::pending(), 0);
+    ASSERT_EQ(NFace, 1);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+    EXPECT_EQ(Changed, 1);
+    ExpectPositions(Face[1].vertices, {corners[0], corners[1], corners[2], corners[3]});
+    EXPECT_EQ(Face[1].vis, 1);
+    ExpectNear({Face[1].ucs.OX, Face[1].ucs.OY, Face[1].ucs.OZ}, {150, 100, 0}); // the centroid
+
+    const int32_t t = MakeFace({Pt(0, 0, 0), Pt(300, 0, 0), Pt(300, 200, 0), Pt(0, 200, 0)});
+    ASSERT_EQ(t, 2);
+    for (int k = 1; k <= 4; ++k)
+        ExpectNear(P(Face[1].vertices[k]), P(Face[t].vertices[k]));
+    const Sys3D &a = Face[1].ucs, &b = Face[t].ucs;
+    ExpectSameAxis(a.ZX, a.ZY, a.ZZ, b.ZX, b.ZY, b.ZZ);
+    ExpectSameAxis(a.XX, a.XY, a.XZ, b.XX, b.XY, b.XZ);
+}
+
+// A double click after two vertices is ignored; after three it ends the face without its point.
+TEST_F(ShapeToolsTest, ADoubleClickEndsAFaceOnlyAfterThreeVertices) {
+    ClickAt({0, 0, 0});
+    ClickAt({200, 0, 0});
+    ClickAt({200, 0, 0}); // a double click on the second vertex: ignored
+    ClickAt({200, 200, 0});
+    ClickAt({200, 200, 0}); // ends the face
+    inject::key(kEsc);
+    EXPECT_EQ(NewFace(), -6);
+    ASSERT_EQ(NFace, 1);
+    ExpectPositions(Face[1].vertices, {{0, 0, 0}, {200, 0, 0}, {200, 200, 0}});
+
+    // Esc halfway leaves no face and no stray point.
+    const int32_t points = NPunt;
+    ClickAt({0, 300, 0});
+    ClickAt({100, 300, 0});
+    inject::key(kEsc);
+    EXPECT_EQ(NewFace(), -6);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(NPunt, points);
+}
+
+TEST_F(ShapeToolsTest, AWallRaisedByTheExtrusionVector) {
+    const Point3D kept = Extr;
+    Extr = Point3D{0, 0, 300};
+    ClickAt({0, 0, 0});
+    ClickAt({500, 0, 0});
+    inject::key(kEsc);
+    EXPECT_EQ(NewWall(), -6);
+    ASSERT_EQ(NFace, 1);
+    ExpectPositions(Face[1].vertices, {{0, 0, 300}, {500, 0, 300}, {500, 0, 0}, {0, 0, 0}});
+    ExpectNear({Face[1].ucs.OX, Face[1].ucs.OY, Face[1].ucs.OZ}, {250, 0, 0});
+    ExpectSameAxis(Face[1].ucs.ZX, Face[1].ucs.ZY, Face[1].ucs.ZZ, 0, 1, 0);
+    Extr = kept;
+}
+
+TEST_F(ShapeToolsTest, AHoleCutIntoAFaceAndReshaped) {
+    const int32_t f = MakeSquareFace(0, 0, 400);
+    MaskLayerZone();
+    DrawView(View, 1);
+    Select(kKindFace, {f});
+    // A click outside the face is ignored; the outline closes on its first vertex.
+    ClickAt({450, 100, 0});
+    const Point3D corners[] = {{100, 100, 0}, {300, 100, 0}, {300, 300, 0}, {100, 300, 0}};
+    for (const Point3D &p : corners)
+        ClickAt(p);
+    ClickAt(corners[0]);
+    EXPECT_EQ(NewHole(), -6);
+    EXPECT_EQ(inject::pending(), 0);
+    ASSERT_EQ(NHole, 1);
+    EXPECT_EQ(Hole[1].ownN, f);
+    EXPECT_EQ(Face[f].holes[0], 1);
+    ExpectPositions(Hole[1].vertices, {corners[0], corners[1], corners[2], corners[3]});
+    EXPECT_EQ(ucsN, f) << "the face is the user coordinate system";
+
+    // Its third corner dragged out to (350, 350), then Esc.
+    ResizeActiveH(kKindFace, 0);
+    Select(kKindHole, {1});
+    ClickAt(corners[2]);
+    ClickAt({350, 350, 0});
+    inject::key(kEsc);
+    EXPECT_EQ(ReshapeHole(1), -6);
+    EXPECT_EQ(inject::pending(), 0);
+    ExpectPositions(Hole[1].vertices, {corners[0], corners[1], {350, 350, 0}, corners[3]});
+
+    // With no face selected the tool only beeps.
+    ResizeActiveH(kKindHole, 0);
+    const int beeps = BeepCount();
+    EXPECT_EQ(NewHole(), -6);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(NHole, 1);
+}
+
+TEST_F(ShapeToolsTest, AFaceReshapedByDraggingAVertex) {
+    const int32_t f = MakeSquareFace(0, 0, 200);
+    Face[f].grid0 = 50;
+    Face[f].grid1 = 100;
+    MaskLayerZone();
+    DrawView(View, 1);
+    Select(kKindFace, {f});
+    ClickAt({200, 200, 0});
+    ClickAt({250, 300, 0});
+    inject::key(kEsc);
+    EXPECT_EQ(ReshapeFace(f), -6);
+    ExpectPositions(Face[f].vertices, {{0, 0, 0}, {200, 0, 0}, {250, 300, 0}, {0, 200, 0}});
+    EXPECT_EQ(Changed, 1);
+}
+
+TEST_F(ShapeToolsTest, ALuminaireReshapedByDraggingItsAimingPoint) {
+    if (Sorg[0].CAND == 0) {
+        ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+    }
+    Sorg[0].BsizeX = 60;
+    Sorg[0].BsizeY = 30;
+    Sorg[0].BsizeZ = 10;
+    const Point3D pts[3] = {{200, 200, 300}, {0, 0, 0}, {300, 200, 300}};
+    ASSERT_EQ(BuildSorg(Sorg[0], pts), 1);
+    MaskLayerZone();
+    DrawView(View, 1);
+    Select(kKindSorg, {1});
+    ClickAt({0, 0, 0});
+    ClickAt({100, -100, 0});
+    EXPECT_EQ(ReshapeSorg(1), 1);
+    ASSERT_EQ(NSorg, 1);
+    EXPECT_EQ(Selected(kKindSorg), std::vector<int32_t>{1});
+    ExpectNear(P(Sorg[1].Bn0), pts[0]);
+    ExpectNear(P(Sorg[1].Bn1), {100, -100, 0});
+    EXPECT_EQ(Changed, 1);
+
+    inject::key(kEsc);
+    EXPECT_EQ(ReshapeSorg(1), 0);
+    ExpectNear(P(Sorg[1].Bn1), {100, -100, 0});
+}
+
+TEST_F(ShapeToolsTest, APolylineReshapedLosesItsArc) {
+    const int32_t p = MakePlin({Pt(0, 0, 0), Pt(200, 0, 0), Pt(200, 200, 0)});
+    Plin[p].rx = Plin[p].ry = 100;
+    MaskLayerZone();
+    DrawView(View, 1);
+    Select(kKindPlin, {p});
+    // The middle vertex dragged, then a new vertex on the first segment.
+    ClickAt({200, 0, 0});
+    ClickAt({300, 0, 0});
+    ClickAt({100, 0, 0});
+    ClickAt({100, -100, 0});
+    inject::key(kEsc);
+    EXPECT_EQ(ReshapePlin(p), -6);
+    ExpectPositions(Plin[p].vertices, {{0, 0, 0}, {100, -100, 0}, {300, 0, 0}, {200, 200, 0}});
+    EXPECT_EQ(Plin[p].rx, 0);
+    EXPECT_EQ(Plin[p].ry, 0);
+}
+
+TEST_F(ShapeToolsTest, TheMenuAndPaletteStartTheTools) {
+    // A triangle whose centroid (100, 50) lies on the snap grid of its own plane.
+    ClickAt({0, 0, 0});
+    ClickAt({150, 0, 0});
+    ClickAt({150, 150, 0});
+    ClickAt({150, 150, 0});
+    inject::key(kEsc);
+    Alerts_Reset();
+    AppCommandHandler(platform::fourCharCode("ffac"), 0, 0);
+    ASSERT_EQ(NFace, 1);
+    EXPECT_STREQ(LastAlertKey(), "");
+
+    // Reshape of the face from the Modify menu: a vertex dragged (its first click is no second
+    // click of the double click above).
+    EventPump_Reset();
+    Select(kKindFace, {1});
+    ClickAt({150, 150, 0});
+    ClickAt({200, 200, 0});
+    inject::key(kEsc);
+    AppCommandHandler(platform::fourCharCode("MRSH"), 0, 0);
+    ExpectPositions(Face[1].vertices, {{0, 0, 0}, {150, 0, 0}, {200, 200, 0}});
+    EXPECT_STREQ(LastAlertKey(), "");
+}
+
+} // namespace
