@@ -7,6 +7,23 @@
 //
 // No include guard: the file is included once per lane width. It includes nothing itself.
 
+// SegmentProvenClear on lanes: the segment's longest axis and its first changing one, and whether
+// a proof's margin (mu, c1, c2) holds for it.
+template <class L> struct SegmentBound {
+    using V = typename L::V;
+    V len, lk;
+    QRV_LANES_TARGET SegmentBound(V ex, V ey, V ez) {
+        const V zero = L::set(0.0f);
+        const V ax = L::abs(ex), ay = L::abs(ey), az = L::abs(ez);
+        len = L::max(ax, L::max(ay, az));
+        lk = L::select(L::eq(ex, zero), L::select(L::eq(ey, zero), az, ay), ax);
+    }
+    QRV_LANES_TARGET typename L::M proven(V mu, V c1, V c2) const {
+        const V rhs = L::add(L::mul(c1, L::add(len, lk)), L::mul(c2, L::mul(len, lk)));
+        return L::both(L::gt(lk, L::set(0.0f)), L::ge(L::mul(mu, lk), rhs));
+    }
+};
+
 // The kernel over one run. kSide: 1 or -1 when every point lies on that side of the emitter's
 // plane, 0 when each lane finds its own. kNear and kProof: whether a lane must look for a
 // subdivided pair and for an unproven segment.
@@ -79,11 +96,8 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
         M slowPair = L::none();
         if constexpr (kNear) slowPair = L::lt(dist, nearSize);
         if constexpr (kProof) {
-            const V ax = L::abs(ex), ay = L::abs(ey), az = L::abs(ez);
-            const V len = L::max(ax, L::max(ay, az));
-            const V lk = L::select(L::eq(ex, zero), L::select(L::eq(ey, zero), az, ay), ax);
-            const V rhs = L::add(L::mul(c1, L::add(len, lk)), L::mul(c2, L::mul(len, lk)));
-            M proven = L::both(L::gt(lk, zero), L::ge(L::mul(mu, lk), rhs));
+            const SegmentBound<L> bound(ex, ey, ez);
+            M proven = bound.proven(mu, c1, c2);
             if (!proof.clear) proven = L::none();
             slowPair = L::either(slowPair, L::butNot(L::gt(E, zero), proven));
         }
@@ -173,13 +187,8 @@ QRV_LANES_TARGET int32_t pairRow(const PairTile &a, int32_t i, const PairTile &b
         if constexpr (kCheck) {
             M slowPair = c.near ? L::lt(d2, near2) : L::none();
             if (c.prove) {
-                const V ax = L::abs(ex), ay = L::abs(ey), az = L::abs(ez);
-                const V len = L::max(ax, L::max(ay, az));
-                const V lk = L::select(L::eq(ex, zero), L::select(L::eq(ey, zero), az, ay), ax);
-                const V sum = L::add(len, lk), prod = L::mul(len, lk);
-                const M provenA = L::ge(L::mul(muA, lk), L::add(L::mul(c1A, sum), L::mul(c2A, prod)));
-                const M provenB = L::ge(L::mul(muB, lk), L::add(L::mul(c1B, sum), L::mul(c2B, prod)));
-                const M proven = L::both(L::gt(lk, zero), L::both(provenA, provenB));
+                const SegmentBound<L> bound(ex, ey, ez);
+                const M proven = L::both(bound.proven(muA, c1A, c2A), bound.proven(muB, c1B, c2B));
                 slowPair = L::either(slowPair, L::butNot(L::active(left), proven));
             }
             slowPair = L::both(slowPair, L::active(left));
