@@ -3,10 +3,12 @@
 // 1 to 8 threads; an office 6 x 4 x 2.8 m (reflectances 0.7 / 0.5 / 0.2, four downlights, a work
 // plane at 0.85 m in 0.25 m cells) with the direct component and seven passes on one thread; the
 // time of one reflection pass of the box against its number of cells, from about 1,400 to
-// 100,000; and one pass of the box of about 10,000 cells on each lane width of the batch of pairs.
+// 100,000; one pass of the box of about 10,000 cells on each lane width of the batch of pairs; and
+// the error a clustered transfer would bring on the box (arithmetic of its own, see below).
 // Counters: the mean illuminance's error against the invariant, the emitter-receiver pairs per
-// second, the share of pairs that took the batch of pairs, and the processor time of every thread
-// per iteration (cpu_s: on a loaded machine a steadier measure than the elapsed time).
+// second, the share of pairs that took the batch of pairs (and of those, shot both ways), and the
+// processor time of every thread per iteration (cpu_s: on a loaded machine a steadier measure
+// than the elapsed time).
 #include "../tests/calc/scene_build.h"
 
 #include "calc/calcclose.h"
@@ -19,8 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -149,6 +154,7 @@ void CountPairs(benchmark::State &state) {
     state.counters["cells"] = static_cast<double>(Cells());
     state.counters["pairs"] = pairs;
     state.counters["kernel_share"] = pairs > 0 ? double(counts.kernelPairs) / pairs : 0.0;
+    state.counters["two_way_share"] = pairs > 0 ? double(counts.twoWayPairs) / pairs : 0.0;
     state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -188,5 +194,171 @@ void BM_PassLanes(benchmark::State &state) {
     ResetModel();
 }
 BENCHMARK(BM_PassLanes)->Arg(16)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// How much a clustered transfer would lose: one pass of the closed box 6 x 4 x 3 m (reflectance
+// 0.5, 10,000 lm isotropic at 3, 2, 2.5 m) in cells of 10 cm (about 10,800), the first reflected
+// light of every cell sent to every other cell of another face, exactly, against the same pass
+// where the cells of each block of k x k cells of a face shoot as one (their power at the
+// block's power-weighted centre) to every cell farther from that centre than alpha times the
+// block's diagonal. Self-contained arithmetic in double: it measures the idea, not the program.
+// Counters: the largest and the mean error of a cell's arrival (percent of the exact value), the
+// error of the mean arrival, and the pair evaluations as a share of the exact pass's.
+struct ClusterCell {
+    double x, y, z;    // centre
+    double nx, ny, nz; // normal into the room
+    double power;      // re-emitted flux / pi (the transfer's E_UP)
+    int face; // face x 1,000,000 + row x 1,000 + column
+};
+
+std::vector<ClusterCell> ClusterBoxCells(double step) {
+    constexpr double kW = 600.0, kD = 400.0, kH = 300.0, kFlux = 10000.0, kRho = 0.5;
+    constexpr double kPiD = 3.14159265358979323846;
+    const double lx = 300.0, ly = 200.0, lz = 250.0, intensity = kFlux / (4.0 * kPiD);
+    std::vector<ClusterCell> cells;
+    // Each face: origin, two edge directions and lengths, inward normal.
+    struct Side {
+        double o[3], u[3], v[3], lu, lv, n[3];
+    };
+    const Side sides[6] = {
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, kW, kD, {0, 0, 1}},   {{0, 0, kH}, {1, 0, 0}, {0, 1, 0}, kW, kD, {0, 0, -1}},
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, kW, kH, {0, 1, 0}},   {{0, kD, 0}, {1, 0, 0}, {0, 0, 1}, kW, kH, {0, -1, 0}},
+        {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, kD, kH, {1, 0, 0}},   {{kW, 0, 0}, {0, 1, 0}, {0, 0, 1}, kD, kH, {-1, 0, 0}},
+    };
+    for (int f = 0; f < 6; ++f) {
+        const Side &s = sides[f];
+        const int nu = static_cast<int>(s.lu / step + 0.5), nv = static_cast<int>(s.lv / step + 0.5);
+        const double su = s.lu / nu, sv = s.lv / nv;
+        for (int j = 0; j < nv; ++j) {
+            for (int i = 0; i < nu; ++i) {
+                ClusterCell c{};
+                c.x = s.o[0] + (i + 0.5) * su * s.u[0] + (j + 0.5) * sv * s.v[0];
+                c.y = s.o[1] + (i + 0.5) * su * s.u[1] + (j + 0.5) * sv * s.v[1];
+                c.z = s.o[2] + (i + 0.5) * su * s.u[2] + (j + 0.5) * sv * s.v[2];
+                c.nx = s.n[0];
+                c.ny = s.n[1];
+                c.nz = s.n[2];
+                const double dx = lx - c.x, dy = ly - c.y, dz = lz - c.z, d2 = dx * dx + dy * dy + dz * dz;
+                const double cosine = (dx * c.nx + dy * c.ny + dz * c.nz) / std::sqrt(d2);
+                c.power = kRho * intensity * cosine / d2 * su * sv / kPiD;
+                c.face = f * 1000000 + j * 1000 + i; // face, row, column
+                cells.push_back(c);
+            }
+        }
+    }
+    return cells;
+}
+
+double ClusterTerm(const ClusterCell &from, double power, const ClusterCell &to) {
+    const double dx = from.x - to.x, dy = from.y - to.y, dz = from.z - to.z;
+    const double d2 = std::max(dx * dx + dy * dy + dz * dz, 1.0);
+    const double cs = std::fabs(dx * from.nx + dy * from.ny + dz * from.nz);
+    const double cr = std::fabs(dx * to.nx + dy * to.ny + dz * to.nz);
+    return power * cs * cr / (d2 * d2);
+}
+
+void BM_ClusteredTransfer(benchmark::State &state) {
+    const int k = static_cast<int>(state.range(0));
+    const double alpha = static_cast<double>(state.range(1));
+    const std::vector<ClusterCell> cells = ClusterBoxCells(10.0);
+    const std::size_t n = cells.size();
+    const auto faceOf = [](const ClusterCell &c) { return c.face / 1000000; };
+    // The blocks: k x k cells of one face, their power-weighted centre and total power.
+    std::vector<ClusterCell> blocks;
+    std::vector<std::vector<std::size_t>> members;
+    std::vector<double> diag;
+    {
+        std::vector<std::pair<int64_t, std::size_t>> keyed;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int f = faceOf(cells[i]), row = (cells[i].face / 1000) % 1000, col = cells[i].face % 1000;
+            keyed.emplace_back((int64_t(f) * 1000 + row / k) * 1000 + col / k, i);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t a = 0; a < keyed.size();) {
+            std::size_t b = a;
+            ClusterCell c = cells[keyed[a].second];
+            double p = 0, x = 0, y = 0, z = 0;
+            double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+            std::vector<std::size_t> m;
+            for (; b < keyed.size() && keyed[b].first == keyed[a].first; ++b) {
+                const ClusterCell &e = cells[keyed[b].second];
+                p += e.power;
+                x += e.power * e.x;
+                y += e.power * e.y;
+                z += e.power * e.z;
+                const double q[3] = {e.x, e.y, e.z};
+                for (int w = 0; w < 3; ++w) {
+                    lo[w] = std::min(lo[w], q[w]);
+                    hi[w] = std::max(hi[w], q[w]);
+                }
+                m.push_back(keyed[b].second);
+            }
+            c.power = p;
+            c.x = x / p;
+            c.y = y / p;
+            c.z = z / p;
+            blocks.push_back(c);
+            members.push_back(m);
+            diag.push_back(std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                     (hi[2] - lo[2]) * (hi[2] - lo[2])) +
+                           10.0);
+            a = b;
+        }
+    }
+    std::vector<double> exact(n, 0.0), approx(n, 0.0);
+    double evaluations = 0.0;
+    for (auto _ : state) {
+        for (std::size_t j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (std::size_t i = 0; i < n; ++i)
+                if (faceOf(cells[i]) != faceOf(cells[j])) s += ClusterTerm(cells[i], cells[i].power, cells[j]);
+            exact[j] = s;
+        }
+        evaluations = 0.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (std::size_t b = 0; b < blocks.size(); ++b) {
+                if (faceOf(blocks[b]) == faceOf(cells[j])) continue;
+                const double dx = blocks[b].x - cells[j].x, dy = blocks[b].y - cells[j].y,
+                             dz = blocks[b].z - cells[j].z;
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) > alpha * diag[b]) {
+                    s += ClusterTerm(blocks[b], blocks[b].power, cells[j]);
+                    evaluations += 1.0;
+                } else {
+                    for (const std::size_t i : members[b])
+                        s += ClusterTerm(cells[i], cells[i].power, cells[j]);
+                    evaluations += double(members[b].size());
+                }
+            }
+            approx[j] = s;
+        }
+    }
+    double worst = 0.0, sum = 0.0, sumExact = 0.0, sumApprox = 0.0, exactPairs = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double e = std::fabs(approx[j] - exact[j]) / exact[j];
+        worst = std::max(worst, e);
+        sum += e;
+        sumExact += exact[j];
+        sumApprox += approx[j];
+    }
+    for (int f = 0; f < 6; ++f) {
+        double here = 0.0;
+        for (const ClusterCell &c : cells)
+            here += faceOf(c) == f ? 1.0 : 0.0;
+        exactPairs += here * (double(n) - here);
+    }
+    state.counters["cells"] = double(n);
+    state.counters["worst_pct"] = 100.0 * worst;
+    state.counters["mean_pct"] = 100.0 * sum / double(n);
+    state.counters["mean_arrival_pct"] = 100.0 * (sumApprox - sumExact) / sumExact;
+    state.counters["pair_share"] = evaluations / exactPairs;
+}
+BENCHMARK(BM_ClusteredTransfer)
+    ->ArgsProduct({{4, 8, 16}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -80,6 +81,7 @@ struct RecvTile {
     int32_t elemBegin = 0, elemEnd = 0; // elements [begin, end)
     int32_t slotBegin = 0, slotEnd = 0; // their receiving points
     BOX3D box{};                        // the points' bounds
+    bool pairs = false;                 // cells of one ordinary face: shot both ways with other such tiles
 };
 
 // Channels of the ordinary arrivals of a batch: up side r, g, b, then down side r, g, b.
@@ -91,6 +93,9 @@ struct Receivers {
     std::vector<float> x, y, z; // the receiving points
     std::vector<int32_t> cell;  // their up-side grid indices
     std::array<std::vector<float>, kAccChannels> acc;
+    // The light each point sends when its tile is shot both ways, in the channels of acc (0 for a
+    // point that does not emit).
+    std::array<std::vector<float>, kAccChannels> emit;
 
     // A slot that is no receiving point (the padding between tiles).
     static constexpr int32_t kNoCell = -1;
@@ -161,6 +166,7 @@ void addFace(Receivers &R, int32_t f, int32_t ordinaryColumns) {
             RecvTile t;
             t.elemBegin = element;
             t.elemEnd = element + 1;
+            t.pairs = cls == RecvClass::kOrdinary;
             t.slotBegin = static_cast<int32_t>(R.x.size());
             for (int32_t r = r0; r < r0 + tileRows && r <= face.rows; ++r) {
                 for (int32_t k = k0; k < k0 + tileColumns && k <= face.columns; ++k) {
@@ -266,6 +272,8 @@ void buildReceivers(Receivers &R, int32_t workers) {
     const std::size_t n = R.x.size();
     for (std::vector<float> &a : R.acc)
         a.assign(n, 0.0f);
+    for (std::vector<float> &a : R.emit)
+        a.assign(n, 0.0f);
 }
 
 // The ordinary arrivals start from Lux2 and go back into it when the batch ends.
@@ -314,11 +322,28 @@ struct Batch {
     bool direct = false; // the direct component: calculation grids keep their direct terms apart
     bool kernel = false;
     int64_t totalPairs = 0;
-    std::atomic<int32_t> nextTile{0};
+    // Emitters whose cells lie in tiles shot both ways: those tiles' pair tasks carry them.
+    std::vector<uint8_t> paired;
+    std::vector<int32_t> unpaired;                 // the others, in list order
+    std::vector<int32_t> slotEmitter;               // the paired emitter at a slot, or -1
+    std::vector<std::vector<int32_t>> tileEmitters; // each tile's paired emitters in list order
+    // The tasks: a pair of tiles shot both ways, or one tile with the emitters its pairs do not
+    // carry (b = -1). Each tile runs its tasks in a fixed order (tileTasks), so every receiving
+    // point adds its contributions in the same order whatever the number of threads; a task
+    // starts when it is next for each of its tiles, so no two threads write one tile.
+    struct Task {
+        int32_t a = 0, b = -1;
+    };
+    std::vector<Task> tasks;
+    std::vector<std::vector<int32_t>> tileTasks;
+    std::vector<int32_t> cursor;
+    std::vector<uint8_t> queued;
+    std::deque<int32_t> ready; // guarded by mutex, as cursor, queued and tasksLeft
+    int32_t tasksLeft = 0;
     std::atomic<bool> stop{false};
     std::atomic<bool> pause{false};
     std::atomic<int64_t> pairsDone{0};
-    std::atomic<int64_t> kernelPairs{0}, plainPairs{0}, unproven{0};
+    std::atomic<int64_t> kernelPairs{0}, plainPairs{0}, unproven{0}, twoWay{0};
     std::mutex mutex;
     std::condition_variable cv;
     int32_t running = 0;
@@ -333,6 +358,43 @@ struct Batch {
         }
         return !stop.load(std::memory_order_relaxed);
     }
+
+    bool isReady(int32_t k) const {
+        const Task &t = tasks[static_cast<std::size_t>(k)];
+        const auto next = [&](int32_t tile) {
+            const auto u = static_cast<std::size_t>(tile);
+            const std::vector<int32_t> &list = tileTasks[u];
+            return static_cast<std::size_t>(cursor[u]) < list.size() &&
+                   list[static_cast<std::size_t>(cursor[u])] == k;
+        };
+        return next(t.a) && (t.b < 0 || next(t.b));
+    }
+
+    // Call with the mutex held.
+    void queueIfReady(int32_t k) {
+        if (queued[static_cast<std::size_t>(k)] == 0 && isReady(k)) {
+            queued[static_cast<std::size_t>(k)] = 1;
+            ready.push_back(k);
+        }
+    }
+
+    // Task k is done: its tiles move on to their next tasks.
+    void complete(int32_t k) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const Task t = tasks[static_cast<std::size_t>(k)];
+            for (const int32_t tile : {t.a, t.b})
+                if (tile >= 0) ++cursor[static_cast<std::size_t>(tile)];
+            for (const int32_t tile : {t.a, t.b}) {
+                if (tile < 0) continue;
+                const auto u = static_cast<std::size_t>(tile);
+                if (static_cast<std::size_t>(cursor[u]) < tileTasks[u].size())
+                    queueIfReady(tileTasks[u][static_cast<std::size_t>(cursor[u])]);
+            }
+            --tasksLeft;
+        }
+        cv.notify_all();
+    }
 };
 
 // One worker's shot state, occlusion state and scratch.
@@ -341,21 +403,19 @@ public:
     explicit Worker(Batch &b) : b_(b), slow_(kTileRows * kTileColumns) {}
 
     void run() {
-        const std::size_t ne = b_.emitters.size();
         for (;;) {
-            const int32_t t = b_.nextTile.fetch_add(1);
-            if (t >= static_cast<int32_t>(b_.R.tiles.size())) break;
-            const RecvTile &tile = b_.R.tiles[static_cast<std::size_t>(t)];
-            qrv::CheckContextScope tileContext([t] { return "receiver tile " + std::to_string(t); });
-            const int64_t points = tile.slotEnd - tile.slotBegin;
-            for (std::size_t e = 0; e < ne; ++e) {
-                if (e % kCheckEvery == 0) {
-                    if (e > 0) b_.pairsDone.fetch_add(points * static_cast<int64_t>(kCheckEvery));
-                    if (!b_.checkpoint()) return finish();
-                }
-                shootTile(tile, e);
+            int32_t k = 0;
+            {
+                std::unique_lock<std::mutex> lock(b_.mutex);
+                b_.cv.wait(lock, [&] { return !b_.ready.empty() || b_.tasksLeft == 0 || b_.stop.load(); });
+                if (b_.ready.empty() || b_.stop.load()) break;
+                k = b_.ready.front();
+                b_.ready.pop_front();
             }
-            b_.pairsDone.fetch_add(points * static_cast<int64_t>((ne - 1) % kCheckEvery + 1));
+            if (!b_.checkpoint()) break;
+            const Batch::Task t = b_.tasks[static_cast<std::size_t>(k)];
+            if (!(t.b < 0 ? shootRest(t.a) : shootPair(t.a, t.b))) break;
+            b_.complete(k);
         }
         finish();
     }
@@ -365,6 +425,102 @@ private:
         b_.kernelPairs.fetch_add(kernelPairs_);
         b_.plainPairs.fetch_add(plainPairs_);
         b_.unproven.fetch_add(unproven_);
+        b_.twoWay.fetch_add(twoWay_);
+    }
+
+    // Tile t's emitters that no pair task carries, in list order. False when the batch stops.
+    bool shootRest(int32_t t) {
+        const RecvTile &tile = b_.R.tiles[static_cast<std::size_t>(t)];
+        qrv::CheckContextScope tileContext([t] { return "receiver tile " + std::to_string(t); });
+        const int64_t points = tile.slotEnd - tile.slotBegin;
+        std::size_t pending = 0;
+        const std::size_t ne = tile.pairs ? b_.unpaired.size() : b_.emitters.size();
+        for (std::size_t n = 0; n < ne; ++n) {
+            const std::size_t e = tile.pairs ? static_cast<std::size_t>(b_.unpaired[n]) : n;
+            if (pending == kCheckEvery) {
+                b_.pairsDone.fetch_add(points * static_cast<int64_t>(pending));
+                pending = 0;
+                if (!b_.checkpoint()) return false;
+            }
+            ++pending;
+            shootTile(tile, e);
+        }
+        b_.pairsDone.fetch_add(points * static_cast<int64_t>(pending));
+        return true;
+    }
+
+    // The plane and near-field size of the face of a tile shot both ways, as its cells emit.
+    static KernelEmitter facePlane(const RecvElement &el) {
+        KernelEmitter k{};
+        k.zx = el.frame.ZX;
+        k.zy = el.frame.ZY;
+        k.zz = el.frame.ZZ;
+        k.zd = el.frame.ZD;
+        k.nearSize = el.diag;
+        k.nearField = Calc_controllaDimensioni != 0 && el.diag != FLT_MAX;
+        return k;
+    }
+
+    // Tiles ta and tb shot both ways: each pair's geometric term once on lanes where the facts
+    // allow, else every paired emitter of each tile over the other one way. Always true.
+    bool shootPair(int32_t ta, int32_t tb) {
+        const RecvTile &A = b_.R.tiles[static_cast<std::size_t>(ta)];
+        const RecvTile &B = b_.R.tiles[static_cast<std::size_t>(tb)];
+        qrv::CheckContextScope tileContext(
+            [ta, tb] { return "receiver tiles " + std::to_string(ta) + " and " + std::to_string(tb); });
+        const std::vector<int32_t> &emA = b_.tileEmitters[static_cast<std::size_t>(ta)];
+        const std::vector<int32_t> &emB = b_.tileEmitters[static_cast<std::size_t>(tb)];
+        const int32_t nA = A.slotEnd - A.slotBegin, nB = B.slotEnd - B.slotBegin;
+        const int64_t work = int64_t(nA) * int64_t(emB.size()) + int64_t(nB) * int64_t(emA.size());
+        b_.pairsDone.fetch_add(work);
+        const RecvElement &elA = b_.R.elems[static_cast<std::size_t>(A.elemBegin)];
+        const RecvElement &elB = b_.R.elems[static_cast<std::size_t>(B.elemBegin)];
+        const bool occlusion = !NoShadows;
+        PairFacts facts;
+        // Both ways pays while most points emit; with few emitters one way costs less.
+        if (5 * work >= 3 * int64_t(nA) * nB) {
+            const ShaftProof ab = occlusion ? ProveShaftClear(A.box, B.box, elA.elen, elB.elen) : ShaftProof{};
+            const ShaftProof ba = occlusion ? ProveShaftClear(B.box, A.box, elB.elen, elA.elen) : ShaftProof{};
+            facts = PairFactsFor(facePlane(elA), A.box, facePlane(elB), B.box, occlusion, ab, ba);
+        }
+        if (!facts.lanes) {
+            for (const int32_t e : emB)
+                shootTile(A, static_cast<std::size_t>(e));
+            for (const int32_t e : emA)
+                shootTile(B, static_cast<std::size_t>(e));
+            return true;
+        }
+        const auto tileSide = [&](const RecvTile &T, const RecvElement &el, int side) {
+            const int ch = side < 0 ? 3 : 0;
+            const auto f = static_cast<std::size_t>(T.slotBegin);
+            return PairTile{&b_.R.x[f],           &b_.R.y[f],           &b_.R.z[f],           T.slotEnd - T.slotBegin,
+                            el.frame.ZX,          el.frame.ZY,          el.frame.ZZ,          &b_.R.emit[ch][f],
+                            &b_.R.emit[ch + 1][f], &b_.R.emit[ch + 2][f], &b_.R.acc[ch][f],     &b_.R.acc[ch + 1][f],
+                            &b_.R.acc[ch + 2][f]};
+        };
+        const PairTile pa = tileSide(A, elA, facts.sideA), pb = tileSide(B, elB, facts.sideB);
+        const int64_t plainBefore = plainPairs_;
+        for (int32_t i = 0; i < nA; ++i) {
+            const int32_t ns = ShootPairRow(pa, i, pb, facts.checks, slow_.data());
+            for (int32_t k = 0; k < ns; ++k) {
+                const int32_t j = slow_[static_cast<std::size_t>(k)];
+                onePair(A.slotBegin + i, elB, B.slotBegin + j, facts.checks.ab);
+                onePair(B.slotBegin + j, elA, A.slotBegin + i, facts.checks.ba);
+            }
+        }
+        kernelPairs_ += work - (plainPairs_ - plainBefore);
+        twoWay_ += work - (plainPairs_ - plainBefore);
+        return true;
+    }
+
+    // The plain path of the paired emitter at slot from (if any) to receiving point slot to of el.
+    void onePair(int32_t from, const RecvElement &el, int32_t to, const ShaftProof &proof) {
+        const int32_t e = b_.slotEmitter[static_cast<std::size_t>(from)];
+        if (e < 0) return;
+        const ShotEmitter &em = b_.emitters[static_cast<std::size_t>(e)];
+        const int32_t side = Pt3DinHalfSpace(&em.state.PTST, &el.frame.ZX, 1.0f);
+        prepare(em, el);
+        plainPoint(em, el, to, CheckUser(side, el.use), side < 0, NoShadows ? nullptr : &proof);
     }
 
     void shootTile(const RecvTile &tile, std::size_t e) {
@@ -542,7 +698,7 @@ private:
     int32_t factsGroup_ = -1;
     const RecvTile *factsTile_ = nullptr;
     std::vector<int32_t> slow_;
-    int64_t kernelPairs_ = 0, plainPairs_ = 0, unproven_ = 0;
+    int64_t kernelPairs_ = 0, plainPairs_ = 0, unproven_ = 0, twoWay_ = 0;
 };
 
 // Threads that live as long as the program and run the workers of every batch: starting and
@@ -636,6 +792,116 @@ KernelEmitter kernelEmitter(const ShotEmitter &em) {
     return k;
 }
 
+// The emission of a side for a point shot both ways: the colour scaled by E over its luminance,
+// or 0 for a side that gives nothing.
+float emission(float e, float colour, float lum) {
+    if (!(e > 0.0f) || !(lum > 0.0f)) return 0.0f;
+    return static_cast<float>(double(e) * double(colour) / double(lum));
+}
+
+// Marks the emitters whose cells are receiving points of tiles shot both ways and fills their
+// emission; then the tasks: the pairs of such tiles (of different faces, one of them emitting) in
+// rounds where each tile meets one other (the circle method, so that many pairs can run at once),
+// then each tile's own task; and the tasks that can start.
+void planTasks(Batch &b) {
+    Receivers &R = b.R;
+    const std::size_t nTiles = R.tiles.size();
+    b.paired.assign(b.emitters.size(), 0);
+    b.slotEmitter.assign(R.x.size(), -1);
+    b.tileEmitters.assign(nTiles, {});
+    b.tileTasks.assign(nTiles, {});
+    std::vector<int32_t> pairTiles;
+    for (std::size_t t = 0; t < nTiles; ++t)
+        if (R.tiles[t].pairs) pairTiles.push_back(static_cast<int32_t>(t));
+    if (b.kernel && FaceMaskDim > 0) {
+        std::vector<int32_t> slotOfCell(static_cast<std::size_t>(FaceMaskDim) + 1, -1);
+        std::vector<int32_t> slotTile(R.x.size(), -1);
+        for (const int32_t t : pairTiles) {
+            const RecvTile &tile = R.tiles[static_cast<std::size_t>(t)];
+            for (int32_t i = tile.slotBegin; i < tile.slotEnd; ++i) {
+                const int32_t c = R.cell[static_cast<std::size_t>(i)];
+                if (c < 1 || c > FaceMaskDim) continue;
+                slotOfCell[static_cast<std::size_t>(c)] = i;
+                slotTile[static_cast<std::size_t>(i)] = t;
+            }
+        }
+        for (std::size_t e = 0; e < b.emitters.size(); ++e) {
+            const ShotEmitter &em = b.emitters[e];
+            if (em.kind != kEmitFaceCell || em.index < 1 || em.index > FaceMaskDim) continue;
+            const int32_t i = slotOfCell[static_cast<std::size_t>(em.index)];
+            if (i < 0) continue;
+            const auto u = static_cast<std::size_t>(i);
+            const int32_t t = slotTile[u];
+            const RecvElement &el = R.elems[static_cast<std::size_t>(R.tiles[static_cast<std::size_t>(t)].elemBegin)];
+            // The emitter must be the receiving point itself, once.
+            if (b.slotEmitter[u] >= 0 || el.face != em.state.ELST || R.x[u] != em.state.PTST.x ||
+                R.y[u] != em.state.PTST.y || R.z[u] != em.state.PTST.z)
+                continue;
+            const KernelEmitter &k = b.kernelEmitters[e];
+            R.emit[0][u] = emission(k.eUp, k.up.r, k.lumUp);
+            R.emit[1][u] = emission(k.eUp, k.up.g, k.lumUp);
+            R.emit[2][u] = emission(k.eUp, k.up.b, k.lumUp);
+            R.emit[3][u] = emission(k.eDn, k.dn.r, k.lumDn);
+            R.emit[4][u] = emission(k.eDn, k.dn.g, k.lumDn);
+            R.emit[5][u] = emission(k.eDn, k.dn.b, k.lumDn);
+            b.paired[e] = 1;
+            b.slotEmitter[u] = static_cast<int32_t>(e);
+            b.tileEmitters[static_cast<std::size_t>(t)].push_back(static_cast<int32_t>(e));
+        }
+    }
+    b.tasks.clear();
+    b.totalPairs = 0;
+    const auto points = [&](int32_t t) {
+        const RecvTile &tile = R.tiles[static_cast<std::size_t>(t)];
+        return int64_t(tile.slotEnd - tile.slotBegin);
+    };
+    const auto faceOf = [&](int32_t t) {
+        return R.elems[static_cast<std::size_t>(R.tiles[static_cast<std::size_t>(t)].elemBegin)].face;
+    };
+    const auto addTask = [&](int32_t a, int32_t bt) {
+        const auto k = static_cast<int32_t>(b.tasks.size());
+        b.tasks.push_back(Batch::Task{a, bt});
+        b.tileTasks[static_cast<std::size_t>(a)].push_back(k);
+        if (bt >= 0) b.tileTasks[static_cast<std::size_t>(bt)].push_back(k);
+    };
+    // Tiles not shot both ways first: their one task starts at once.
+    const int64_t ne = static_cast<int64_t>(b.emitters.size());
+    b.unpaired.clear();
+    for (std::size_t e = 0; e < b.emitters.size(); ++e)
+        if (b.paired[e] == 0) b.unpaired.push_back(static_cast<int32_t>(e));
+    for (std::size_t t = 0; t < nTiles; ++t) {
+        if (R.tiles[t].pairs) continue;
+        addTask(static_cast<int32_t>(t), -1);
+        b.totalPairs += points(static_cast<int32_t>(t)) * ne;
+    }
+    const auto m = static_cast<int32_t>(pairTiles.size());
+    const int32_t slots = m + (m % 2);
+    for (int32_t round = 0; round + 1 < slots; ++round) {
+        for (int32_t k = 0; k < slots / 2; ++k) {
+            const int32_t i = k == 0 ? slots - 1 : (round + k) % (slots - 1);
+            const int32_t j = (round - k + slots - 1) % (slots - 1);
+            if (i >= m || j >= m) continue;
+            const int32_t ta = pairTiles[static_cast<std::size_t>(std::min(i, j))];
+            const int32_t tb = pairTiles[static_cast<std::size_t>(std::max(i, j))];
+            const std::size_t ea = b.tileEmitters[static_cast<std::size_t>(ta)].size();
+            const std::size_t eb = b.tileEmitters[static_cast<std::size_t>(tb)].size();
+            if (faceOf(ta) == faceOf(tb) || ea + eb == 0) continue;
+            addTask(ta, tb);
+            b.totalPairs += points(ta) * int64_t(eb) + points(tb) * int64_t(ea);
+        }
+    }
+    for (const int32_t t : pairTiles) {
+        addTask(t, -1);
+        b.totalPairs += points(t) * static_cast<int64_t>(b.unpaired.size());
+    }
+    b.cursor.assign(nTiles, 0);
+    b.queued.assign(b.tasks.size(), 0);
+    b.ready.clear();
+    b.tasksLeft = static_cast<int32_t>(b.tasks.size());
+    for (std::size_t k = 0; k < b.tasks.size(); ++k)
+        b.queueIfReady(static_cast<int32_t>(k));
+}
+
 // Runs the batch on the workers while the main thread reports and polls. kCalcGoOn when complete,
 // else the user's stop choice.
 int32_t runBatch(Batch &b, const ShotStage &stage) {
@@ -686,7 +952,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         monitor.Report(stage.base + stage.span, stage.stage);
         monitor.StageDone();
     }
-    lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(), b.unproven.load()};
+    lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(), b.unproven.load(), b.twoWay.load()};
     return choice;
 }
 
@@ -778,10 +1044,7 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
         }
         b.group.push_back(static_cast<int32_t>(b.groupBox.size()) - 1);
     }
-    int64_t points = 0;
-    for (const RecvTile &t : R.tiles)
-        points += t.slotEnd - t.slotBegin;
-    b.totalPairs = static_cast<int64_t>(emitters.size()) * points;
+    planTasks(b);
     loadArrivals(R);
     const int32_t choice = runBatch(b, stage);
     storeArrivals(R);

@@ -7,17 +7,23 @@
 // object, or, while faces or objects are selected, exactly the selected ones (each once).
 //
 // How the work is spread. CycleRawBatch shoots a list of emitters. The receiving points are cut
-// into tiles (blocks of cells of one face, runs of mini-faces of one object); worker threads take
-// whole tiles and give each tile the emitters in list order, so every receiving point adds its
-// contributions in the same order whatever the number of threads, and no two threads ever write
-// the same grid entry: results are identical to the last bit for every thread count. The main
-// thread meanwhile reports progress and polls the user (CalcEvent); on a stop the workers pause
-// while the user chooses, and the calculation is closed by CalcExit. The worker threads are
-// started once and wait between batches.
+// into tiles (blocks of cells of one face, runs of mini-faces of one object). In a reflection
+// pass every cell of a room shoots to every other, so two tiles of cells of ordinary faces are
+// shot both ways at once: each pair's geometric term is computed once and carries the light
+// either way (a pair task). Every tile also has its own task for the emitters no pair task
+// carries (luminaires, daylight, mini-faces, emitters of faces that are not received on). Each
+// tile runs its tasks in a fixed order and a task starts only when it is next for each of its
+// tiles, so no two threads ever write the same grid entry and every receiving point adds its
+// contributions in the same order whatever the number of threads: results are identical to the
+// last bit for every thread count. The pair tasks come in rounds in which each tile meets one
+// other, so that many run at once. The main thread meanwhile reports progress and polls the user
+// (CalcEvent); on a stop the workers pause while the user chooses, and the calculation is closed
+// by CalcExit. The worker threads are started once and wait between batches.
 //
 // What makes it fast. Pairs of a re-emitting cell and an ordinary surface cell far enough apart
-// not to be subdivided are computed on vector lanes (shotkernel.cpp) with exactly the arithmetic
-// of the plain transfer; their occlusion test is skipped where ProveShaftClear (occlusion.h)
+// not to be subdivided are computed on vector lanes (shotkernel.cpp): one way with exactly the
+// arithmetic of the plain transfer, both ways with the same terms in another order (the two
+// differ by rounding only); their occlusion test is skipped where ProveShaftClear (occlusion.h)
 // shows the segment free. Every other pair takes the plain path: DistAndTrace, the near-field
 // test, CalcRadiosity with its occlusion test. Ordinary surfaces collect the arrivals of a batch
 // in their own arrays, started from Lux2 and written back when the batch ends.
@@ -86,11 +92,12 @@ int32_t CalcThreadCount();
 // pairs, no proof of free segments), the reference of the fast path.
 void Shoot_SetPlain(bool plain);
 // Pairs of the last batch that took the kernel, the plain path, and a full occlusion test (tests
-// and benchmarks).
+// and benchmarks); an emitter-receiver pair counts once for each way the light goes.
 struct ShootCounts {
     int64_t kernelPairs = 0;
     int64_t plainPairs = 0;
     int64_t occlusionTests = 0;
+    int64_t twoWayPairs = 0; // of kernelPairs, those of tiles shot both ways
 };
 ShootCounts Shoot_LastCounts();
 // Test hook: the widest lanes the batch of pairs may use (16, 8 or 1); 0, the default, lets it use

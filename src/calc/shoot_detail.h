@@ -46,3 +46,45 @@ RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BO
 int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box,
                     const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
                     int32_t *nSlow);
+
+// One of two tiles of face cells shot both ways (ShootPairTiles): its points, its face's normal,
+// and per point the light it sends towards the other tile (the emitting side's colour scaled by
+// E_UP or E_DN over its luminance; 0 for a point that does not emit) and the arrays that collect
+// what it receives on the side facing the other tile.
+struct PairTile {
+    const float *x, *y, *z;
+    int32_t n;
+    float nx, ny, nz;
+    const float *fr, *fg, *fb;
+    float *r, *g, *b;
+};
+
+// The per-pair tests of two tiles shot both ways: near (a pair whose squared distance is below
+// near2 is subdivided by the plain path) and prove (a pair must be proven free by both proofs,
+// ab from a's points to b's and ba back).
+struct PairChecks {
+    bool near = false;
+    float near2 = 0.0f;
+    bool prove = false;
+    ShaftProof ab, ba;
+};
+
+// What lets two tiles of cells be shot both ways on lanes: every point of each lies on one side of
+// the other's plane (sideA: where b's points lie for a's plane, sideB likewise, 1 or -1) and,
+// with occlusion on, both shafts may be proven free; with the tests the pairs still need.
+struct PairFacts {
+    int sideA = 0, sideB = 0;
+    bool lanes = false;
+    PairChecks checks;
+};
+// a and b: the two faces' planes and near-field sizes (KernelEmitter's plane, nearSize and
+// nearField), with their points' boxes; ab and ba: the proofs from a's box to b's and back.
+PairFacts PairFactsFor(const KernelEmitter &a, const BOX3D &boxA, const KernelEmitter &b, const BOX3D &boxB,
+                       bool occlusion, const ShaftProof &ab, const ShaftProof &ba);
+
+// Point i of a against every point of b, both ways, each pair's geometric term computed once, on
+// the widest lanes allowed: b's arrays take a's light, a's arrays b's. A pair the checks leave to
+// the plain path adds nothing; its index in b goes to slow[] (room for b.n); returns their count.
+// The result does not depend on the number of threads; it differs from the one-way batch by the
+// rounding of a different order of the operations.
+int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks, int32_t *slow);

@@ -53,6 +53,7 @@ struct ScalarLanes {
     static M either(M a, M b) { return a || b; }
     static M butNot(M a, M b) { return a && !b; }
     static uint32_t bits(M m) { return m ? 1u : 0u; }
+    static float sum(V v) { return v; }
 };
 
 #define QRV_LANES_TARGET
@@ -101,6 +102,13 @@ struct Avx2Lanes {
     QRV_AVX2 static M either(M a, M b) { return _mm256_or_ps(a, b); }
     QRV_AVX2 static M butNot(M a, M b) { return _mm256_andnot_ps(b, a); }
     QRV_AVX2 static uint32_t bits(M m) { return static_cast<uint32_t>(_mm256_movemask_ps(m)); }
+    // The lanes' sum: halves, then pairs, then the last two.
+    QRV_AVX2 static float sum(V v) {
+        __m128 s = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+        s = _mm_add_ps(s, _mm_movehl_ps(s, s));
+        s = _mm_add_ss(s, _mm_shuffle_ps(s, s, 1));
+        return _mm_cvtss_f32(s);
+    }
 };
 
 #define QRV_LANES_TARGET QRV_AVX2
@@ -149,6 +157,17 @@ struct Avx512Lanes {
     QRV_AVX512 static M either(M a, M b) { return static_cast<M>(a | b); }
     QRV_AVX512 static M butNot(M a, M b) { return static_cast<M>(a & ~b); }
     QRV_AVX512 static uint32_t bits(M m) { return m; }
+    // The lanes' sum: halves (taken with a mask of every lane), then as AVX2 does.
+    QRV_AVX512 static float sum(V v) {
+        const __m512d d = _mm512_castps_pd(v);
+        const __m256 lo = _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(0xFF, d, 0));
+        const __m256 hi = _mm256_castpd_ps(_mm512_maskz_extractf64x4_pd(0xFF, d, 1));
+        const __m256 h = _mm256_add_ps(lo, hi);
+        __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
+        s = _mm_add_ps(s, _mm_movehl_ps(s, s));
+        s = _mm_add_ss(s, _mm_shuffle_ps(s, s, 1));
+        return _mm_cvtss_f32(s);
+    }
 };
 
 #define QRV_LANES_TARGET QRV_AVX512
@@ -223,7 +242,59 @@ bool allProven(const BOX3D &e, const BOX3D &b, const ShaftProof &p) {
     return double(p.mu) >= need * (1.0 + 1e-4);
 }
 
+// No point of box a is nearer to a point of box b than either face's near-field size (when the
+// near field is checked).
+bool boxesApart(const KernelEmitter &a, const BOX3D &ba, const KernelEmitter &b, const BOX3D &bb) {
+    double size = 0.0;
+    if (a.nearField) size = greater(size, a.nearSize);
+    if (b.nearField) size = greater(size, b.nearSize);
+    if (size == 0.0) return true;
+    const auto gap = [](double lo1, double hi1, double lo2, double hi2) {
+        return greater(0.0, greater(double(lo2) - hi1, double(lo1) - hi2));
+    };
+    const double dx = gap(ba.min.x, ba.max.x, bb.min.x, bb.max.x);
+    const double dy = gap(ba.min.y, ba.max.y, bb.min.y, bb.max.y);
+    const double dz = gap(ba.min.z, ba.max.z, bb.min.z, bb.max.z);
+    const double need = size * (1.0 + kSlack * kUnitRoundoff) + 1e-3;
+    return dx * dx + dy * dy + dz * dz >= need * need;
+}
+
 } // namespace
+
+PairFacts PairFactsFor(const KernelEmitter &a, const BOX3D &boxA, const KernelEmitter &b, const BOX3D &boxB,
+                       bool occlusion, const ShaftProof &ab, const ShaftProof &ba) {
+    PairFacts f;
+    f.sideA = uniformSide(a, boxB);
+    f.sideB = uniformSide(b, boxA);
+    f.lanes = f.sideA != 0 && f.sideB != 0 && (!occlusion || (ab.clear && ba.clear));
+    if (!f.lanes) return f;
+    double size = 0.0;
+    if (a.nearField) size = greater(size, a.nearSize);
+    if (b.nearField) size = greater(size, b.nearSize);
+    // A pair nearer than the near-field size on either side goes to the plain path, which decides
+    // for itself; the bound is widened past the rounding of the squared distance.
+    f.checks.near = !boxesApart(a, boxA, b, boxB);
+    f.checks.near2 = static_cast<float>(size * size * (1.0 + 1e-5));
+    f.checks.prove = occlusion && !(allProven(boxA, boxB, ab) && allProven(boxB, boxA, ba));
+    f.checks.ab = ab;
+    f.checks.ba = ba;
+    return f;
+}
+
+int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks, int32_t *slow) {
+    const bool check = checks.near || checks.prove;
+#ifdef QRV_KERNEL_X86
+    const int32_t lanes = ShootKernelLanes();
+    if (lanes >= 16)
+        return check ? avx512::pairRow<Avx512Lanes, true>(a, i, b, checks, slow)
+                     : avx512::pairRow<Avx512Lanes, false>(a, i, b, checks, slow);
+    if (lanes >= 8)
+        return check ? avx2::pairRow<Avx2Lanes, true>(a, i, b, checks, slow)
+                     : avx2::pairRow<Avx2Lanes, false>(a, i, b, checks, slow);
+#endif
+    return check ? scalar::pairRow<ScalarLanes, true>(a, i, b, checks, slow)
+                 : scalar::pairRow<ScalarLanes, false>(a, i, b, checks, slow);
+}
 
 int32_t ShootKernelLanes() {
     static const int32_t widest = widestLanes();

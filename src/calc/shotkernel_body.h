@@ -7,6 +7,23 @@
 //
 // No include guard: the file is included once per lane width. It includes nothing itself.
 
+// SegmentProvenClear on lanes: the segment's longest axis and its first changing one, and whether
+// a proof's margin (mu, c1, c2) holds for it.
+template <class L> struct SegmentBound {
+    using V = typename L::V;
+    V len, lk;
+    QRV_LANES_TARGET SegmentBound(V ex, V ey, V ez) {
+        const V zero = L::set(0.0f);
+        const V ax = L::abs(ex), ay = L::abs(ey), az = L::abs(ez);
+        len = L::max(ax, L::max(ay, az));
+        lk = L::select(L::eq(ex, zero), L::select(L::eq(ey, zero), az, ay), ax);
+    }
+    QRV_LANES_TARGET typename L::M proven(V mu, V c1, V c2) const {
+        const V rhs = L::add(L::mul(c1, L::add(len, lk)), L::mul(c2, L::mul(len, lk)));
+        return L::both(L::gt(lk, L::set(0.0f)), L::ge(L::mul(mu, lk), rhs));
+    }
+};
+
 // The kernel over one run. kSide: 1 or -1 when every point lies on that side of the emitter's
 // plane, 0 when each lane finds its own. kNear and kProof: whether a lane must look for a
 // subdivided pair and for an unproven segment.
@@ -79,11 +96,8 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
         M slowPair = L::none();
         if constexpr (kNear) slowPair = L::lt(dist, nearSize);
         if constexpr (kProof) {
-            const V ax = L::abs(ex), ay = L::abs(ey), az = L::abs(ez);
-            const V len = L::max(ax, L::max(ay, az));
-            const V lk = L::select(L::eq(ex, zero), L::select(L::eq(ey, zero), az, ay), ax);
-            const V rhs = L::add(L::mul(c1, L::add(len, lk)), L::mul(c2, L::mul(len, lk)));
-            M proven = L::both(L::gt(lk, zero), L::ge(L::mul(mu, lk), rhs));
+            const SegmentBound<L> bound(ex, ey, ez);
+            M proven = bound.proven(mu, c1, c2);
             if (!proof.clear) proven = L::none();
             slowPair = L::either(slowPair, L::butNot(L::gt(E, zero), proven));
         }
@@ -134,4 +148,68 @@ QRV_LANES_TARGET int32_t kernelLanes(int side, bool near, bool prove, const Kern
     if (side > 0) return kernelSide<L, 1>(near, prove, e, rv, proof, slow);
     if (side < 0) return kernelSide<L, -1>(near, prove, e, rv, proof, slow);
     return kernelSide<L, 0>(near, prove, e, rv, proof, slow);
+}
+
+// Point i of tile a against every point of tile b, shot both ways: each pair's geometric term, the
+// product of the two cosines over the squared distance (never below 1 cm), is computed once and
+// carries a's light to b and b's light to a. b's arrivals are added lane by lane; a's collect in
+// lanes and are summed in a fixed order, then added once. With kCheck, a pair nearer than the
+// near-field size or not proven free both ways is left to the plain path: its index goes to
+// slow[] and it adds nothing here.
+template <class L, bool kCheck>
+QRV_LANES_TARGET int32_t pairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &c,
+                                 int32_t *slow) {
+    using V = typename L::V;
+    using M = typename L::M;
+    int32_t ns = 0;
+    const V one = L::set(1.0f), zero = L::set(0.0f);
+    const V anx = L::set(a.nx), any = L::set(a.ny), anz = L::set(a.nz);
+    const V bnx = L::set(b.nx), bny = L::set(b.ny), bnz = L::set(b.nz);
+    const V px = L::set(a.x[i]), py = L::set(a.y[i]), pz = L::set(a.z[i]);
+    const V fr = L::set(a.fr[i]), fg = L::set(a.fg[i]), fb = L::set(a.fb[i]);
+    const V near2 = L::set(c.near2);
+    const V muA = L::set(c.ab.mu), c1A = L::set(c.ab.c1), c2A = L::set(c.ab.c2);
+    const V muB = L::set(c.ba.mu), c1B = L::set(c.ba.c1), c2B = L::set(c.ba.c2);
+    V sr = zero, sg = zero, sb = zero;
+    for (int32_t j = 0; j < b.n; j += L::kWidth) {
+        const int32_t left = b.n - j;
+        const V ex = L::sub(px, L::load(b.x + j, left)), ey = L::sub(py, L::load(b.y + j, left)),
+                ez = L::sub(pz, L::load(b.z + j, left));
+        V d2 = L::add(L::mul(ex, ex), L::mul(ey, ey));
+        d2 = L::add(d2, L::mul(ez, ez));
+        d2 = L::select(L::ge(d2, one), d2, one);
+        const V inv2 = L::div(one, d2);
+        V ca = L::add(L::mul(ex, anx), L::mul(ey, any));
+        ca = L::abs(L::add(ca, L::mul(ez, anz)));
+        V cb = L::add(L::mul(ex, bnx), L::mul(ey, bny));
+        cb = L::abs(L::add(cb, L::mul(ez, bnz)));
+        V g = L::mul(L::mul(ca, cb), L::mul(inv2, inv2));
+        if constexpr (kCheck) {
+            M slowPair = c.near ? L::lt(d2, near2) : L::none();
+            if (c.prove) {
+                const SegmentBound<L> bound(ex, ey, ez);
+                const M proven = L::both(bound.proven(muA, c1A, c2A), bound.proven(muB, c1B, c2B));
+                slowPair = L::either(slowPair, L::butNot(L::active(left), proven));
+            }
+            slowPair = L::both(slowPair, L::active(left));
+            g = L::select(slowPair, zero, g);
+            uint32_t bits = L::bits(slowPair);
+            while (bits != 0) {
+                slow[ns++] = j + __builtin_ctz(bits);
+                bits &= bits - 1;
+            }
+        }
+        // a to b.
+        L::store(b.r + j, L::add(L::load(b.r + j, left), L::mul(g, fr)), left);
+        L::store(b.g + j, L::add(L::load(b.g + j, left), L::mul(g, fg)), left);
+        L::store(b.b + j, L::add(L::load(b.b + j, left), L::mul(g, fb)), left);
+        // b to a: lanes past the end load factors of 0.
+        sr = L::add(sr, L::mul(g, L::load(b.fr + j, left)));
+        sg = L::add(sg, L::mul(g, L::load(b.fg + j, left)));
+        sb = L::add(sb, L::mul(g, L::load(b.fb + j, left)));
+    }
+    a.r[i] += L::sum(sr);
+    a.g[i] += L::sum(sg);
+    a.b[i] += L::sum(sb);
+    return ns;
 }

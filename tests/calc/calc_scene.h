@@ -83,6 +83,25 @@ protected:
     static bool SameBits(const std::vector<float> &a, const std::vector<float> &b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
     }
+    // The largest difference of two copies of the grids relative to the reference entry, or to a
+    // millionth of the largest reference entry where that is more (entries that cancel to nearly
+    // nothing); infinity when the sizes differ, an entry is not finite, or the reference is all
+    // zero where the other is not.
+    static double WorstRelative(const std::vector<float> &a, const std::vector<float> &ref) {
+        if (a.size() != ref.size()) return INFINITY;
+        double top = 0.0;
+        for (const float v : ref)
+            top = std::fmax(top, std::fabs(double(v)));
+        double worst = 0.0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!std::isfinite(a[i]) || !std::isfinite(ref[i])) return INFINITY;
+            const double scale = std::fmax(std::fabs(double(ref[i])), 1e-6 * top);
+            const double off = std::fabs(double(a[i]) - double(ref[i]));
+            if (scale == 0.0 && off > 0.0) return INFINITY;
+            if (scale > 0.0) worst = std::fmax(worst, off / scale);
+        }
+        return worst;
+    }
 
     ScriptedMonitor monitor;
 };

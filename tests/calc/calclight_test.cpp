@@ -117,17 +117,25 @@ protected:
     }
 };
 
-TEST_F(MixedSceneTest, ResultsAreIdenticalOnEveryPathAndThreadCount) {
+// The fast path against the plain one: within a few roundings (tiles of cells shot both ways add
+// the same terms in another order); every thread count gives the same bits.
+constexpr double kFastVsPlain = 1e-5;
+
+TEST_F(MixedSceneTest, ResultsAreIdenticalOnEveryThreadCountAndMatchThePlainPath) {
     Shoot_SetPlain(true);
     ASSERT_EQ(Calculate(2, 1).status, CalcRunStatus::kDone);
     const std::vector<float> plain = GridBits();
     const ShootCounts plainCounts = Shoot_LastCounts();
     EXPECT_EQ(plainCounts.kernelPairs, 0);
     Shoot_SetPlain(false);
+    std::vector<float> first;
     for (const int32_t threads : {1, 3, 8}) {
         ASSERT_EQ(EraseVectors(), 1);
         ASSERT_EQ(Calculate(2, threads).status, CalcRunStatus::kDone);
-        EXPECT_TRUE(SameBits(GridBits(), plain)) << threads << " threads";
+        const std::vector<float> fast = GridBits();
+        if (first.empty()) first = fast;
+        EXPECT_TRUE(SameBits(fast, first)) << threads << " threads";
+        EXPECT_LT(WorstRelative(fast, plain), kFastVsPlain) << threads << " threads";
         const ShootCounts c = Shoot_LastCounts();
         EXPECT_GT(c.kernelPairs, 0);
         EXPECT_LT(c.occlusionTests, plainCounts.occlusionTests);
@@ -140,9 +148,10 @@ namespace {
 
 // The closed box with each switch of the pair loop and on every lane width of the batch of pairs
 // (AVX-512, AVX2 and one at a time, as far as this processor goes): against the plain transfer
-// with its full occlusion test, bit for bit.
+// with its full occlusion test, within a few roundings, and the same bits on one thread and on
+// four. Cells of 25 to 30 cm cut each face into several tiles.
 TEST_F(CalcLightTest, TheBatchOfPairsMatchesThePlainTransferOnEveryWidth) {
-    scene::Box(600, 400, 300, 50, 40, 50, 157);
+    scene::Box(600, 400, 300, 30, 25, 30, 157);
     Face[1].colUP = 172;
     scene::Luminaire({120, 80, 250}, 10000.0f);
     struct Switches {
@@ -159,11 +168,20 @@ TEST_F(CalcLightTest, TheBatchOfPairsMatchesThePlainTransferOnEveryWidth) {
         Shoot_SetPlain(false);
         for (const int32_t width : {16, 8, 1}) {
             Shoot_LimitLanes(width);
-            ASSERT_EQ(EraseVectors(), 1);
-            ASSERT_EQ(Calculate(2, 2).status, CalcRunStatus::kDone);
-            EXPECT_TRUE(SameBits(GridBits(), plain)) << "near field " << s.nearField << ", no shadows "
-                                                     << s.noShadows << ", " << width << " lanes";
-            EXPECT_GT(Shoot_LastCounts().kernelPairs, Shoot_LastCounts().plainPairs);
+            std::vector<float> one;
+            for (const int32_t threads : {1, 4}) {
+                ASSERT_EQ(EraseVectors(), 1);
+                ASSERT_EQ(Calculate(2, threads).status, CalcRunStatus::kDone);
+                const std::vector<float> fast = GridBits();
+                if (one.empty()) one = fast;
+                const std::string what = "near field " + std::to_string(s.nearField) + ", no shadows " +
+                                         std::to_string(s.noShadows) + ", " + std::to_string(width) +
+                                         " lanes, " + std::to_string(threads) + " threads";
+                EXPECT_LT(WorstRelative(fast, plain), kFastVsPlain) << what;
+                EXPECT_TRUE(SameBits(fast, one)) << what;
+                const ShootCounts c = Shoot_LastCounts();
+                EXPECT_GT(c.twoWayPairs, c.plainPairs) << what;
+            }
         }
         Shoot_LimitLanes(0);
     }
