@@ -198,8 +198,6 @@ double klmDivisor(const SORG &s) {
 // The strings key of why luminaire 1 cannot be the source of the simulation, or null when it can.
 const char *sourceFault() {
     const SORG &lamp = Sorg[1];
-    if (!Sorg_CheckPhotometry(&lamp) || !(lamp.manut > 0.0f) || klmDivisor(lamp) <= 0.0)
-        return "OpticBadLamp";
     const Sys3D &f = lamp.Bucs;
     const Point3D origin{f.OX, f.OY, f.OZ}, x{f.XX, f.XY, f.XZ}, y{f.YX, f.YY, f.YZ}, z{f.ZX, f.ZY, f.ZZ};
     for (const Point3D &p : {origin, x, y, z})
@@ -209,6 +207,7 @@ const char *sourceFault() {
         const double len = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z);
         if (len < 0.5 || len > 2.0) return "OpticBadFrame";
     }
+    if (!Sorg_CheckPhotometry(&lamp) || !(lamp.manut > 0.0f) || klmDivisor(lamp) <= 0.0) return "OpticBadLamp";
     return nullptr;
 }
 
@@ -325,7 +324,8 @@ bool PhotoCalc_Cell(const Point3D &v, int32_t *ci, int32_t *gi, float *exitC, fl
     *exitC = static_cast<float>(c);
     *exitGamma = static_cast<float>(gamma);
     *gi = std::clamp(static_cast<int32_t>(gamma + 0.5), 0, kRayGammas - 1);
-    *ci = static_cast<int32_t>((c + 0.5) * 0.1) % kRayPlanes;
+    // The nearest C-plane: plane i collects C from 10 i - 5 up to 10 i + 5 degrees.
+    *ci = static_cast<int32_t>(c * 0.1 + 0.5) % kRayPlanes;
     if (*gi == 0 || *gi == kRayGammas - 1) *ci = 0; // the poles: one direction whatever the plane
     return true;
 }
