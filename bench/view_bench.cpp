@@ -208,17 +208,24 @@ void BM_ReplayTo1600x1000Raster(benchmark::State &state) {
 // 1600 x 1000 is replayed, unchanged, into a fresh raster of the view's new size (1400 x 900), as
 // the window's paint does (UpdateMainWindow on a canvas of the view's size), with no redraw of the
 // model.
-void BM_WindowRepaintAfterResize(benchmark::State &state) {
+void windowRepaintAfterResize(benchmark::State &state, double ratio) {
     constexpr int kResizedWidth = 1400, kResizedHeight = 900;
     buildModel(state);
     platform::setCurrentCanvas(nullptr);
     DrawView(0, 1);
     for (auto _ : state) {
-        platform::RasterCanvas view(kResizedWidth, kResizedHeight);
+        platform::RasterCanvas view(kResizedWidth, kResizedHeight, RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, ratio);
         platform::CurrentCanvasScope scope(view);
         UpdateMainWindow();
     }
     setCounters(state);
+}
+void BM_WindowRepaintAfterResize(benchmark::State &state) {
+    windowRepaintAfterResize(state, 1.0);
+}
+// The same on a screen of device pixel ratio 2: the view's raster has 2800 x 1800 pixels.
+void BM_WindowRepaintAfterResizeAtRatio2(benchmark::State &state) {
+    windowRepaintAfterResize(state, 2.0);
 }
 
 // The redraw of a window that is a 1600 x 1000 raster: recording and replay together.
@@ -285,6 +292,7 @@ void BM_DrawElementsNoRecording(benchmark::State &state) {
 VIEW_BENCHMARK(BM_Redraw);
 VIEW_BENCHMARK(BM_ReplayTo1600x1000Raster);
 VIEW_BENCHMARK(BM_WindowRepaintAfterResize);
+VIEW_BENCHMARK(BM_WindowRepaintAfterResizeAtRatio2);
 VIEW_BENCHMARK(BM_RedrawInto1600x1000Raster);
 VIEW_BENCHMARK(BM_PrepareView);
 VIEW_BENCHMARK(BM_MakeRgns);

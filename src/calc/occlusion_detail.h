@@ -1,6 +1,6 @@
 // Inside the occlusion tests: the test of one face, one object and one mini-face against a
 // segment, shared by the table scans and the index so that both decide every element alike.
-// Only the occlusion files include this header.
+// Only the occlusion files (and the optic simulation, for the mini-face outlines) include this header.
 #pragma once
 
 #include "calc/occlusion.h"

@@ -285,15 +285,26 @@ private:
 class RasterCanvas;
 const QImage &rasterImage(const RasterCanvas &canvas);
 
-// Draws into an image of width x height pixels, first filled with `fill`.
+// Device scales a raster canvas accepts (image pixels per canvas pixel); others are held to them.
+inline constexpr double kMinDeviceScale = 1.0;
+inline constexpr double kMaxDeviceScale = 8.0;
+
+// Draws into an image of width x height pixels, first filled with `fill`. With a device scale
+// other than 1 (a screen's device pixel ratio) the image has width x scale by height x scale
+// pixels: drawing stays in the canvas's pixels, each of which covers the block of image pixels
+// under it; shapes, curves and text are drawn at the image's full resolution.
 class RasterCanvas : public Canvas {
 public:
-    RasterCanvas(int width, int height, const RGBColor &fill = RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    RasterCanvas(int width, int height, const RGBColor &fill = RGBColor{0xFFFF, 0xFFFF, 0xFFFF},
+                 double deviceScale = 1.0);
     ~RasterCanvas() override;
 
+    // The canvas in its own pixels, and the image pixels per canvas pixel.
     int width() const;
     int height() const;
-    // The colour of pixel (h, v), 8 bits per channel widened to 16 (0xAB -> 0xABAB); white outside.
+    double deviceScale() const;
+    // The colour of canvas pixel (h, v) (its first image pixel), 8 bits per channel widened to 16
+    // (0xAB -> 0xABAB); white outside.
     RGBColor pixel(int h, int v) const;
     // Writes the picture; false when the file cannot be written. The file is written to a
     // temporary name in the same folder and then renamed.
@@ -302,7 +313,7 @@ public:
     // The picture as the bytes of a PNG file, for a writer that puts them in a file itself; false
     // when it cannot be encoded.
     bool encodePng(std::string *bytes) const;
-    // The pixels of the image as drawn so far.
+    // The pixels of the image as drawn so far (width x scale by height x scale of them).
     ImagePixels pixels() const;
     // Anti-aliasing of the path model (on by default); the pixel model is never anti-aliased.
     void setAntialiasing(bool on);

@@ -279,10 +279,16 @@ public:
     // the image's pixels (an RGB32 image), which is many times faster than filling paths.
     // Called again whenever the painter begins anew: pixels are written through the address
     // taken here, and a reader may have shared the image since (the call detaches it).
-    void setDirectImage(QImage *image) {
+    // The runs are found in the canvas's pixels (logical width x height); with a device scale other
+    // than 1 each logical pixel is written as the block of image pixels it covers.
+    void setDirectImage(QImage *image, int width, int height, double scale) {
         image_ = image;
         bits_ = image->bits();
         bytesPerLine_ = image->bytesPerLine();
+        width_ = width;
+        height_ = height;
+        scale_ = scale;
+        scaled_ = scale != 1.0;
     }
     void setAntialiasing(bool on) { antialias_ = on; }
     void render(const Canvas &c, const DrawOp &op);
@@ -317,7 +323,19 @@ private:
     void writeRun(const PixelWrite &w, int y, int x0, int x1);
     // A line of the 1 x 1 pen: its runs are written as they are found (they never overlap).
     void thinLine(const Canvas &c, int h0, int v0, int h1, int v1);
+    // Writes the logical run [x0, x1) of row y (inside the image) to the image's pixels.
+    void writeDevice(const PixelWrite &w, int y, int x0, int x1);
+    // The image pixel where logical column x (row y) begins; the image's width (height) at most.
+    int deviceX(int x) const {
+        return std::min(static_cast<int>(std::floor(x * scale_)), image_->width());
+    }
+    int deviceY(int y) const {
+        return std::min(static_cast<int>(std::floor(y * scale_)), image_->height());
+    }
     QImage *image_ = nullptr;
+    int width_ = 0, height_ = 0; // the canvas in logical pixels
+    double scale_ = 1.0;         // image pixels per logical pixel
+    bool scaled_ = false;
     uchar *bits_ = nullptr; // the image's pixels and its row length
     qsizetype bytesPerLine_ = 0;
     std::vector<Span> spans_;    // kept between calls: no allocation per call
@@ -474,7 +492,7 @@ bool PainterRenderer::renderSpans(const Canvas &c, const DrawOp &op) {
     const Rect &r = op.rect;
     // Runs are cut to the image, and merged as they pile up, so that a huge pen on a long line
     // (up to 32767 x 32767 pixels) costs time but never unbounded memory.
-    const int width = image_->width(), height = image_->height();
+    const int width = width_, height = height_;
     auto addRun = [&](int left, int top, int right, int bottom) {
         addRectSpans(spans, std::max(left, 0), std::max(top, 0), std::min(right, width),
                      std::min(bottom, height));
@@ -551,7 +569,7 @@ PainterRenderer::PixelWrite PainterRenderer::pixelWrite(const Canvas &c, OpFill 
 bool PainterRenderer::clipRects(const Canvas &c) {
     if (clipStale_) {
         clipStale_ = false;
-        const QRect all(0, 0, image_->width(), image_->height());
+        const QRect all(0, 0, width_, height_);
         clip_.clear();
         clipBounds_ = all;
         if (c.clipping()) {
@@ -567,12 +585,16 @@ bool PainterRenderer::clipRects(const Canvas &c) {
     return !clipBounds_.isEmpty();
 }
 
-void PainterRenderer::writeRun(const PixelWrite &w, int y, int x0, int x1) {
-    auto write = [&](int from, int to) {
-        from = std::max(from, clipBounds_.left());
-        to = std::min(to, clipBounds_.left() + clipBounds_.width());
-        if (to <= from) return;
-        QRgb *row = reinterpret_cast<QRgb *>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_);
+void PainterRenderer::writeDevice(const PixelWrite &w, int y, int from, int to) {
+    int y0 = y, y1 = y + 1;
+    if (scaled_) {
+        from = deviceX(from);
+        to = deviceX(to);
+        y0 = deviceY(y);
+        y1 = deviceY(y + 1);
+    }
+    for (; y0 < y1; ++y0) {
+        QRgb *row = reinterpret_cast<QRgb *>(bits_ + static_cast<qsizetype>(y0) * bytesPerLine_);
         if (w.invert) {
             for (int x = from; x < to; ++x)
                 row[x] ^= 0x00FFFFFFu;
@@ -585,6 +607,14 @@ void PainterRenderer::writeRun(const PixelWrite &w, int y, int x0, int x1) {
         } else {
             std::fill(row + from, row + to, w.colour);
         }
+    }
+}
+
+void PainterRenderer::writeRun(const PixelWrite &w, int y, int x0, int x1) {
+    auto write = [&](int from, int to) {
+        from = std::max(from, clipBounds_.left());
+        to = std::min(to, clipBounds_.left() + clipBounds_.width());
+        if (to > from) writeDevice(w, y, from, to);
     };
     if (y < clipBounds_.top() || y >= clipBounds_.top() + clipBounds_.height()) return;
     if (clip_.empty()) {
@@ -607,7 +637,7 @@ void PainterRenderer::thinLine(const Canvas &c, int h0, int v0, int h1, int v1) 
         std::max(v0, v1) < clipBounds_.top() || std::min(v0, v1) > clipBounds_.bottom())
         return;
     const PixelWrite w = pixelWrite(c, OpFill::Pen);
-    if (!clip_.empty() || w.invert || w.darken) {
+    if (!clip_.empty() || w.invert || w.darken || scaled_) {
         forEachPenRun(h0, v0, h1, v1, 1, 1, [&](int left, int top, int right, int bottom) {
             for (int y = top; y < bottom; ++y)
                 writeRun(w, y, left, right);
@@ -759,6 +789,8 @@ void PainterRenderer::render(const Canvas &c, const DrawOp &op) {
 
 struct RasterCanvas::Impl {
     QImage image;
+    int width = 1, height = 1; // logical pixels
+    double scale = 1.0;        // image pixels per logical pixel
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<PainterRenderer> renderer;
     bool antialias = true;
@@ -776,17 +808,26 @@ struct RasterCanvas::Impl {
         }
         if (!painter->isActive()) {
             painter->begin(&image);
-            renderer->setDirectImage(&image);
+            renderer->setDirectImage(&image, width, height, scale);
         }
         return *painter;
     }
 };
 
-RasterCanvas::RasterCanvas(int width, int height, const RGBColor &fill) : d_(std::make_unique<Impl>()) {
+RasterCanvas::RasterCanvas(int width, int height, const RGBColor &fill, double deviceScale)
+    : d_(std::make_unique<Impl>()) {
     width = std::clamp(width, 1, kMaxImageSide);
     height = std::clamp(height, 1, kMaxImageSide);
     setPortRect(Rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
-    d_->image = QImage(width, height, QImage::Format_RGB32);
+    double scale = std::isfinite(deviceScale) ? std::clamp(deviceScale, kMinDeviceScale, kMaxDeviceScale) : 1.0;
+    // The image's side stays within what 16-bit pixel coordinates address.
+    scale = std::min({scale, double(kMaxImageSide) / width, double(kMaxImageSide) / height});
+    d_->width = width;
+    d_->height = height;
+    d_->scale = scale;
+    d_->image = QImage(std::max(1, int(std::ceil(width * scale - 1e-9))), std::max(1, int(std::ceil(height * scale - 1e-9))),
+                       QImage::Format_RGB32);
+    d_->image.setDevicePixelRatio(scale);
     d_->image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
     d_->image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
     d_->image.fill(toQColor(fill));
@@ -797,10 +838,13 @@ RasterCanvas::~RasterCanvas() {
 }
 
 int RasterCanvas::width() const {
-    return d_->image.width();
+    return d_->width;
 }
 int RasterCanvas::height() const {
-    return d_->image.height();
+    return d_->height;
+}
+double RasterCanvas::deviceScale() const {
+    return d_->scale;
 }
 
 ImagePixels RasterCanvas::pixels() const {
@@ -821,9 +865,11 @@ ImagePixels RasterCanvas::pixels() const {
 
 RGBColor RasterCanvas::pixel(int h, int v) const {
     d_->end();
-    if (h < 0 || v < 0 || h >= d_->image.width() || v >= d_->image.height())
-        return RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
-    const QRgb p = d_->image.pixel(h, v);
+    if (h < 0 || v < 0 || h >= d_->width || v >= d_->height) return RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+    // The first image pixel of the logical pixel.
+    const int x = std::min(int(std::floor(h * d_->scale)), d_->image.width() - 1);
+    const int y = std::min(int(std::floor(v * d_->scale)), d_->image.height() - 1);
+    const QRgb p = d_->image.pixel(x, y);
     auto widen = [](int x) { return static_cast<uint16_t>(x * 0x101); };
     return RGBColor{widen(qRed(p)), widen(qGreen(p)), widen(qBlue(p))};
 }

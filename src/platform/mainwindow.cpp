@@ -138,6 +138,8 @@ struct MainWindowState {
     // The view's pixels as last painted: a repaint that no change of the picture asked for (the
     // window uncovered, moved, a palette dragged over it) shows them again without a replay.
     QImage pixels;
+    QSize pixelsSize;         // the view's size and device pixel ratio the pixels were painted at
+    double pixelsRatio = 0.0;
     uint64_t generation = 1;       // counts the repaints asked for
     uint64_t pixelsGeneration = 0; // the one the pixels show
 };
@@ -152,21 +154,39 @@ std::deque<MainEvent> &queue() {
     return q;
 }
 
-// Paints the view into a raster of its size, unless the pixels painted last are still those of
-// the picture at this size, and shows them.
+// Paints the view into a raster of its size at the screen's device pixel ratio, unless the pixels
+// painted last are still those of the picture at this size and ratio, and shows them.
 void paintView(QWidget *view) {
     MainWindowState &s = state();
     if (view->width() <= 0 || view->height() <= 0) return;
-    if (s.pixelsGeneration != s.generation || s.pixels.size() != view->size()) {
-        RasterCanvas canvas(view->width(), view->height());
+    const double ratio = view->devicePixelRatioF();
+    if (s.pixelsGeneration != s.generation || s.pixelsSize != view->size() || s.pixelsRatio != ratio) {
+        RasterCanvas canvas(view->width(), view->height(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, ratio);
         s.painting = true;
         if (s.painter) s.painter(canvas);
         s.painting = false;
         s.pixels = rasterImage(canvas); // shares the canvas's pixels, which outlive it
         s.pixelsGeneration = s.generation;
+        s.pixelsSize = view->size();
+        s.pixelsRatio = ratio;
     }
     QPainter p(view);
     p.drawImage(0, 0, s.pixels);
+}
+
+// The pixels of an RGB32 image, 8 bits per channel widened to 16.
+void copyPixels(const QImage &shot, ImagePixels *image) {
+    image->width = shot.width();
+    image->height = shot.height();
+    image->pixels.clear();
+    image->pixels.reserve(static_cast<std::size_t>(shot.width()) * static_cast<std::size_t>(shot.height()));
+    for (int v = 0; v < shot.height(); ++v) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(shot.constScanLine(v));
+        for (int h = 0; h < shot.width(); ++h)
+            image->pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
+                                             static_cast<uint16_t>(qGreen(row[h]) * 0x101),
+                                             static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
+    }
 }
 
 // The local file of the first item of a drag; empty when it carries none.
@@ -625,17 +645,17 @@ bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop) {
     const qreal ratio = shot.devicePixelRatio();
     *viewLeft = static_cast<int32_t>(std::lround(corner.x() * ratio));
     *viewTop = static_cast<int32_t>(std::lround(corner.y() * ratio));
-    image->width = shot.width();
-    image->height = shot.height();
-    image->pixels.clear();
-    image->pixels.reserve(static_cast<std::size_t>(shot.width()) * static_cast<std::size_t>(shot.height()));
-    for (int v = 0; v < shot.height(); ++v) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(shot.constScanLine(v));
-        for (int h = 0; h < shot.width(); ++h)
-            image->pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
-                                             static_cast<uint16_t>(qGreen(row[h]) * 0x101),
-                                             static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
-    }
+    copyPixels(shot, image);
+    return true;
+}
+
+bool mainViewPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight) {
+    const MainWindowState &s = state();
+    if (s.view.isNull() || s.pixels.isNull()) return false;
+    const QImage shot = s.pixels.convertToFormat(QImage::Format_RGB32);
+    *viewWidth = s.pixelsSize.width();
+    *viewHeight = s.pixelsSize.height();
+    copyPixels(shot, image);
     return true;
 }
 

@@ -76,6 +76,9 @@ void invalidateMainView();
 // The whole window as the window system shows it (menu bar, view, controls), in the window's
 // device pixels, with the view's top-left corner in it; false without window.
 bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop);
+// The view's pixels as last painted, in device pixels (the view's size times the screen's device
+// pixel ratio), and the view's size in its own pixels; false before the view was painted.
+bool mainViewPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight);
 // The titles of the menu bar's menus, in order (UTF-8); empty without window or menu bar.
 std::vector<std::string> mainMenuTitles();
 // Paints the view now into a canvas of its size, as a repaint would, and returns its pixels

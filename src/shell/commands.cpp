@@ -3,6 +3,7 @@
 #include "shell/commands.h"
 
 #include "calc/callight.h"
+#include "calc/photocalc.h"
 #include "calc/pollution.h"
 #include "calc/resultgrids.h"
 #include "calc/sitedlg.h"
@@ -436,6 +437,22 @@ const CommandCase kCommands[] = {
     {FourCharCode("IPOL"),
      [] {
          CalPollution();
+         return kCommandNotHandled;
+     }},
+    // The optic simulation: trace the rays, rebuild the photometry from them, show the rays.
+    {FourCharCode("IPHA"),
+     [] {
+         PhotoCalc_Start();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IPHS"),
+     [] {
+         PhotoCalc_Fill();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("IPHV"),
+     [] {
+         PhotoCalc_ViewRay();
          return kCommandNotHandled;
      }},
     {FourCharCode("IGLR"),

@@ -1,0 +1,117 @@
+// The main view on a screen with a device pixel ratio: the view paints at the ratio (twice the
+// pixels each way under QT_SCALE_FACTOR=2, which one CTest entry sets), with the model drawn in
+// them, and a one-pixel line of the picture covers the whole block of device pixels under it.
+#include "shell/startup.h"
+
+#include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
+
+#include "persist/undo.h"
+#include "platform/canvas.h"
+#include "platform/injector.h"
+#include "platform/mainwindow.h"
+#include "shell/eventpump.h"
+#include "shell/mainwindow.h"
+#include "support/prefs.h"
+#include "view/view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The ratio the environment asks for (QT_SCALE_FACTOR), 1 when none.
+double askedRatio() {
+    const char *f = std::getenv("QT_SCALE_FACTOR");
+    return f != nullptr && std::string(f) == "2" ? 2.0 : 1.0;
+}
+
+class HiDpiViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAllModelState();
+        EventPump_Reset();
+        platform::inject::reset();
+        dir = std::make_unique<TestDir>("hidpi");
+        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
+        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
+        undoDir = (dir->path() / "undo").string();
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        CloseWindows();
+        Undo_Reset();
+        ResetAllModelState();
+        dir.reset();
+    }
+    static void drain() {
+        platform::MainEvent e;
+        while (platform::takeMainEvent(&e, false)) {
+        }
+    }
+    // Paints the window (a grab makes the view paint) and returns the view's pixels.
+    static bool viewPixels(platform::ImagePixels *pixels, int32_t *w, int32_t *h) {
+        platform::ImagePixels shot;
+        int32_t left = 0, top = 0;
+        if (!platform::grabMainWindow(&shot, &left, &top)) return false;
+        return platform::mainViewPixels(pixels, w, h);
+    }
+    std::unique_ptr<TestDir> dir;
+    std::string undoDir;
+};
+
+TEST_F(HiDpiViewTest, TheViewPaintsAtTheDevicePixelRatioWithTheModelDrawn) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0) << why;
+    drain();
+    platform::ImagePixels pixels;
+    int32_t w = 0, h = 0;
+    if (!viewPixels(&pixels, &w, &h)) GTEST_SKIP() << "no window can be shown here";
+    const double ratio = askedRatio();
+    ASSERT_GT(w, 50);
+    ASSERT_GT(h, 50);
+    EXPECT_EQ(pixels.width, static_cast<int>(w * ratio));
+    EXPECT_EQ(pixels.height, static_cast<int>(h * ratio));
+    // The room's faces differ from the background over much of the view.
+    const RGBColor back = pixels.at(1, 1);
+    int differing = 0;
+    for (int v = 0; v < pixels.height; v += 2)
+        for (int x = 0; x < pixels.width; x += 2) {
+            const RGBColor p = pixels.at(x, v);
+            differing += p.red != back.red || p.green != back.green || p.blue != back.blue;
+        }
+    EXPECT_GT(differing, static_cast<int>(200 * ratio * ratio)) << "the faces of the room are drawn";
+}
+
+TEST_F(HiDpiViewTest, AOnePixelLineCoversTheDevicePixelsUnderIt) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
+    platform::setMainViewPainter([](platform::Canvas &canvas) {
+        canvas.foreColor(RGBColor{0, 0, 0});
+        canvas.moveTo(10, 20);
+        canvas.lineTo(40, 20); // a horizontal line along row 20, columns 10 .. 40
+        canvas.frameRect(Rect{30, 10, 40, 20}); // top, left, bottom, right
+    });
+    platform::invalidateMainView();
+    drain();
+    platform::ImagePixels pixels;
+    int32_t w = 0, h = 0;
+    if (!viewPixels(&pixels, &w, &h)) GTEST_SKIP() << "no window can be shown here";
+    const int r = static_cast<int>(askedRatio());
+    ASSERT_EQ(pixels.width, w * r);
+    auto black = [&](int x, int y) { return pixels.at(x, y).red == 0 && pixels.at(x, y).blue == 0; };
+    for (int dy = 0; dy < r; ++dy)
+        for (int dx = 0; dx < r; ++dx) {
+            EXPECT_TRUE(black(25 * r + dx, 20 * r + dy)) << dx << ", " << dy;
+            EXPECT_TRUE(black(10 * r + dx, 35 * r + dy)) << "the frame's left side " << dx << ", " << dy;
+        }
+    EXPECT_FALSE(black(25 * r, 21 * r)) << "the row under the line";
+    EXPECT_FALSE(black(25 * r, 20 * r - 1)) << "the row over the line";
+    EXPECT_FALSE(black(15 * r, 35 * r)) << "inside the frame";
+}
+
+} // namespace
