@@ -13,9 +13,6 @@ TunnelDef keptDefault = startupTunnel();
 } // namespace
 
 TunnelDef TDEF = startupTunnel();
-float TinRad[10] = {};
-float TinLat[256] = {};
-std::shared_ptr<const platform::ImagePixels> TREF;
 
 const float Tfi[2][kSpeedClasses] = {{0.60f, 0.56f, 0.50f, 0.44f, 0.40f, 0.36f, 0.34f},
                                      {0.45f, 0.43f, 0.35f, 0.30f, 0.25f, 0.21f, 0.17f}};

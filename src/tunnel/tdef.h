@@ -7,12 +7,10 @@
 
 #include "fGraf3D/3d.h"
 #include "persist/endian.h"
-#include "platform/image.h"
 #include "support/colour.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 inline constexpr int kTunnelSteps = 21; // section 0 (interior) and up to 20 reinforcement sections
@@ -180,16 +178,6 @@ extern const float TinLum[kDirections][kSectorKinds];
 extern const float TinVis[kVisibilityClasses];
 // Angles of the diagram's ten circles, degrees.
 extern const float TinTan[10];
-
-// Working state of the tunnel wizard and its diagrams.
-// Radii of the veiling-luminance diagram's ten circles in metres of the diagram (the pane shows
-// pictureScale x 475.66291415 points a metre), as its last drawing computed them; the dialog finds
-// the ring of a click with them.
-extern float TinRad[10];
-// Latitude of the place popup's item k (k >= 2: the city k - 2 of the places file), degrees.
-extern float TinLat[256];
-// The decoded portal picture of pictureRef; null when there is none or it cannot be read.
-extern std::shared_ptr<const platform::ImagePixels> TREF;
 
 // Checks every field of t that is used as an index or a count: stepCount 0..20 (0 only in a
 // record never designed), thresholdSteps 0..stepCount - 1, direction, visibility, lightingSystem,

@@ -5,6 +5,7 @@
 #include "calc/calcsettings.h"
 #include "calc/site.h"
 #include "dialogs/dialogframe.h"
+#include "dialogs/swatchbox.h"
 #include "dialogs/listdb.h"
 #include "elementi/sources.h"
 #include "persist/servfiles.h"
@@ -47,6 +48,8 @@
 int16_t actTab = -1;
 int16_t actRnf = -1;
 platform::WindowRef tunnelWindow = nullptr;
+std::shared_ptr<const platform::ImagePixels> TREF;
+float TinLat[256] = {};
 
 namespace {
 
@@ -402,10 +405,11 @@ void drawLuminances(platform::Canvas &c, const Rect &b) {
     c.translate(b.left, b.bottom);
     c.scale(1, -1);
     c.setPathFont(platform::kSystemFont, kMargin, 0);
-    Tunnel_DrawAxes(0, 0, w, h, c, kMargin, dmax, ymax, 10, 10);
-    Tunnel_DrawZones(0, 0, w, h, c, kMargin, dmax);
-    Tunnel_DrawLimit(0, 0, w, h, c, kMargin, dmax, ymax);
-    Tunnel_DrawProject(0, 0, w, h, c, kMargin, dmax, ymax);
+    const TunnelRect plot{0, 0, w, h};
+    Tunnel_DrawAxes(plot, c, kMargin, dmax, ymax, 10, 10);
+    Tunnel_DrawZones(plot, c, kMargin, dmax);
+    Tunnel_DrawLimit(plot, c, kMargin, dmax, ymax);
+    Tunnel_DrawProject(plot, c, kMargin, dmax, ymax);
     c.restore();
 }
 
@@ -894,30 +898,8 @@ int16_t TunnelDlg_SectorCode(int32_t item) {
 }
 
 void TunnelDlg_DrawSwatch(platform::Canvas &canvas, const Rect &bounds, const CGDC &colour) {
-    const double left = bounds.left, top = bounds.top;
-    const double width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
-    canvas.save();
-    canvas.setFillColor(platform::FColor{colour.r, colour.g, colour.b, 1});
-    canvas.beginPath();
-    canvas.addRect(left, top, width, height);
-    canvas.fillPath();
-    canvas.setStrokeColor(platform::FColor{0, 0, 0, 1});
-    canvas.setLineWidth(1);
-    canvas.beginPath();
-    canvas.addRect(left + 0.5, top + 0.5, width - 1, height - 1);
-    canvas.strokePath();
     const auto r = static_cast<long>(multLum * 100 * CGDCLuminance(colour.r, colour.g, colour.b) + 0.5f);
-    const std::string label = "r=" + std::to_string(r) + "%";
-    const float shade = r < 50 ? 1.0f : 0.0f;
-    constexpr int16_t kMiniSystemFontSize = 9;
-    constexpr double kLabelInset = 5;
-    const platform::FontSpec font{platform::kSystemFont, kMiniSystemFontSize, 0};
-    canvas.setFillColor(platform::FColor{shade, shade, shade, 1});
-    canvas.setPathFont(font.font, font.size, font.style);
-    // 5 points in from the lower left corner.
-    canvas.showText(left + kLabelInset, top + height - kLabelInset - platform::fontMetrics(font).descent,
-                    label.c_str());
-    canvas.restore();
+    DlgDrawSwatchBox(canvas, bounds, colour, "r=" + std::to_string(r) + "%", r, true);
 }
 
 // ---- the catalogue list ----

@@ -27,8 +27,8 @@ class Canvas;
 // keep their values between openings.
 extern int16_t actTab;
 extern int16_t actRnf;
-// The dialog's window while it is open, else nullptr.
-extern platform::WindowRef tunnelWindow;
+// Latitude of the place popup's item k (k >= 2: the city k - 2 of the places file), degrees.
+extern float TinLat[256];
 
 // Runs the dialog; 1, or -108 when the working luminaire record cannot be made.
 int32_t TunnelDlg();

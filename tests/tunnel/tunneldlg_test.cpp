@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "support/textfile.h"
 #include "tunnel/tdef.h"
+#include "tunnel/tunnelplot.h"
 
 #include <gtest/gtest.h>
 
