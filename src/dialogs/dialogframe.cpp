@@ -4,6 +4,7 @@
 #include "calc/resultgrids.h"
 #include "dialogs/dialogsettings.h"
 #include "dialogs/listdb.h"
+#include "dialogs/swatchbox.h"
 #include "input/drawer.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -303,6 +304,19 @@ void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
     const RGBColor &rgb = PaletR[index];
     CGDC colour{};
     RGB2CGDC(&rgb, &colour);
+    // Reflectance in whole percent, truncated.
+    const auto percent = static_cast<long>(CGDCLuminance(colour.r, colour.g, colour.b) * multLum * 100);
+    std::string label = std::to_string(index + 1);
+    if (withReflectance) {
+        label += '-';
+        label += std::to_string(percent);
+        label += '%';
+    }
+    DlgDrawSwatchBox(canvas, bounds, colour, label, percent, false);
+}
+
+void DlgDrawSwatchBox(platform::Canvas &canvas, const Rect &bounds, const CGDC &colour,
+                      const std::string &label, long reflectance, bool atBottom) {
     const double left = bounds.left;
     const double top = bounds.top;
     const double width = bounds.right - bounds.left;
@@ -319,21 +333,15 @@ void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
     canvas.addRect(left + 0.5, top + 0.5, width - 1, height - 1);
     canvas.strokePath();
 
-    // Reflectance in whole percent, truncated.
-    const auto percent = static_cast<long>(CGDCLuminance(colour.r, colour.g, colour.b) * multLum * 100);
-    std::string label = std::to_string(index + 1);
-    if (withReflectance) {
-        label += '-';
-        label += std::to_string(percent);
-        label += '%';
-    }
-    const float shade = percent < 50 ? 1.0f : 0.0f;
+    const float shade = reflectance < 50 ? 1.0f : 0.0f;
     constexpr int16_t kMiniSystemFontSize = 9;
     constexpr double kLabelInset = 5;
     const platform::FontSpec font{platform::kSystemFont, kMiniSystemFontSize, 0};
+    const platform::FontMetrics metrics = platform::fontMetrics(font);
     canvas.setFillColor(platform::FColor{shade, shade, shade, 1});
     canvas.setPathFont(font.font, font.size, font.style);
-    canvas.showText(left + kLabelInset, top + kLabelInset + platform::fontMetrics(font).ascent,
-                    label.c_str());
+    const double baseline =
+        atBottom ? top + height - kLabelInset - metrics.descent : top + kLabelInset + metrics.ascent;
+    canvas.showText(left + kLabelInset, baseline, label.c_str());
     canvas.restore();
 }

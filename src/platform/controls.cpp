@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,11 +21,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -220,12 +223,14 @@ void setControlValue(WindowRef w, ControlID c, int32_t value) {
     } else if (auto *bar = qobject_cast<QProgressBar *>(widget)) {
         bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
     } else if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) {
+        const QSignalBlocker quiet(slider); // the program's own value sends no command
         slider->setValue(value);
     } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
         spin->setValue(value);
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(widget)) {
         spin->setValue(value);
     } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        const QSignalBlocker quiet(tabs);
         tabs->setCurrentIndex(value - 1);
     } else {
         const QList<QRadioButton *> radios = radiosOf(widget);
@@ -449,6 +454,18 @@ bool paintDrawView(WindowRecord *r, QWidget *view) {
     return true;
 }
 
+void setViewMouseHandler(WindowRef w, ControlID c, ViewMouseHandler handler, bool pointingHand) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    if (w->drawViews.count(widget) == 0 && w->mouseViews.count(widget) == 0)
+        widget->installEventFilter(w->filter);
+    w->mouseViews[widget] = std::move(handler);
+    if (pointingHand)
+        widget->setCursor(Qt::PointingHandCursor);
+    else
+        widget->unsetCursor();
+}
+
 void invalidateControl(WindowRef w, ControlID c) {
     if (QWidget *widget = findControl(w, c)) widget->update();
 }
@@ -595,8 +612,24 @@ void userChoose(WindowRef w, ControlID c, int32_t value) {
     } else if (isRadioGroup(widget)) {
         const QList<QRadioButton *> radios = radiosOf(widget);
         if (value >= 1 && value <= radios.size()) radios[value - 1]->click();
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        if (value >= 1 && value <= tabs->count()) tabs->setCurrentIndex(value - 1);
+    } else if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) {
+        slider->setValue(value);
     } else {
         setControlValue(w, c, value);
+    }
+}
+
+void userClickInControl(WindowRef w, ControlID c, Point where) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr || !widget->isEnabled()) return;
+    const QPointF local(where.h, where.v);
+    const QPointF global = widget->mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(type, local, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &e);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/windows_internal.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,8 +20,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUiLoader>
@@ -164,6 +167,21 @@ void connectCommands(WindowRecord *r) {
         QObject::connect(c, &QComboBox::activated, filter,
                          [deliver, code, control] { deliver(code, control); });
     }
+    // A tab control sends its command when another tab is chosen, a slider while it moves.
+    for (QTabWidget *t : r->widget->findChildren<QTabWidget *>()) {
+        const uint32_t code = commandProperty(t);
+        if (code == 0) continue;
+        const ControlID control = parseObjectName(t->objectName());
+        QObject::connect(t, &QTabWidget::currentChanged, filter,
+                         [deliver, code, control] { deliver(code, control); });
+    }
+    for (QAbstractSlider *sl : r->widget->findChildren<QAbstractSlider *>()) {
+        const uint32_t code = commandProperty(sl);
+        if (code == 0) continue;
+        const ControlID control = parseObjectName(sl->objectName());
+        QObject::connect(sl, &QAbstractSlider::valueChanged, filter,
+                         [deliver, code, control] { deliver(code, control); });
+    }
     // A text field with a command sends it when its editing ends (Return or the focus leaving).
     for (QLineEdit *e : r->widget->findChildren<QLineEdit *>()) {
         const uint32_t code = commandProperty(e);
@@ -222,7 +240,32 @@ bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (event->type() == QEvent::Paint) return paintDrawView(r, static_cast<QWidget *>(watched));
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        auto *view = static_cast<QWidget *>(watched);
+        const auto it = r->mouseViews.find(view);
+        if (it == r->mouseViews.end()) return false;
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const ViewMouseHandler handler = it->second; // a copy: the handler may replace it
+        handler(r, parseObjectName(view->objectName()),
+                Point{static_cast<int16_t>(std::clamp(at.y(), -32768, 32767)),
+                      static_cast<int16_t>(std::clamp(at.x(), -32768, 32767))},
+                event->type() == QEvent::MouseButtonPress ? ViewMouse::Down : ViewMouse::Up);
+        return true;
+    }
     return false;
+}
+
+void setWindowShortcut(WindowRef w, const std::string &key, uint32_t command) {
+    if (w == nullptr || w->widget.isNull()) return;
+    auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1("Ctrl+") + QString::fromStdString(key)),
+                                   w->widget.data());
+    shortcut->setContext(Qt::WindowShortcut);
+    WindowFilter *filter = w->filter;
+    QObject::connect(shortcut, &QShortcut::activated, filter, [filter, command] {
+        if (filter->record != nullptr)
+            sendWindowEvent(filter->record, WindowEvent{WindowEventKind::Command, command, ControlID{}});
+    });
 }
 
 // ---- interface files ----

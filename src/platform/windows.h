@@ -15,6 +15,9 @@
 // The close box and the Esc key deliver a close event. Nothing else closes a window that has a
 // handler: the handler decides.
 //
+// A tab control or slider with a command sends it whenever the person changes it (a slider while
+// it is dragged, too); values set by the program send nothing.
+//
 // Control values follow the old control semantics: a check box is 0 or 1, a radio group (a
 // container of radio buttons) and a pop-up count their items from 1, a progress bar, slider or
 // spin box holds its number. Texts are UTF-8 at this boundary.
@@ -188,6 +191,22 @@ void invalidateControl(WindowRef w, ControlID c);
 // Runs the view's handler on the given canvas (tests, pictures of a dialog); false without one.
 bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas);
 
+// Presses and releases of the mouse button in a drawing view, in the view's own coordinates.
+enum class ViewMouse {
+    Down,
+    Up,
+};
+using ViewMouseHandler = std::function<void(WindowRef, ControlID, Point where, ViewMouse)>;
+// Reports the view's clicks to handler; with pointingHand the pointer is a pointing hand while it
+// is over the view (and the arrow elsewhere).
+void setViewMouseHandler(WindowRef w, ControlID c, ViewMouseHandler handler, bool pointingHand);
+
+// ---- keyboard shortcuts ----
+
+// A key pressed anywhere in the window with the Command (Control) key held, given as the key's
+// name ("Down", "Up", "A" ...), sends command to the window's handler.
+void setWindowShortcut(WindowRef w, const std::string &key, uint32_t command);
+
 // ---- lists ----
 
 // What a list tells its owner.
@@ -243,5 +262,7 @@ void userSelectListItems(WindowRef w, ControlID c, const std::vector<int32_t> &i
 bool userEditListCell(WindowRef w, ControlID c, int32_t item, int32_t column, const std::string &utf8);
 // The close box.
 void userClose(WindowRef w);
+// Clicks a drawing view at a point of its own coordinates (press and release).
+void userClickInControl(WindowRef w, ControlID c, Point where);
 
 } // namespace platform

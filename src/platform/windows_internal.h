@@ -29,6 +29,7 @@ struct WindowRecord {
     // Bounds asked for while hidden: applied again once shown, when the frame is known.
     std::optional<Rect> pendingBounds;
     std::map<QWidget *, DrawHandler> drawViews;
+    std::map<QWidget *, ViewMouseHandler> mouseViews;
 };
 
 // Watches the window (close box, Esc) and its drawing views (paint). Outlives the record by a

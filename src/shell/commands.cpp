@@ -75,6 +75,7 @@
 #include "support/prefs.h"
 #include "support/recentitems.h"
 #include "support/unicode.h"
+#include "tunnel/tunneldlg.h"
 #include "view/grid.h"
 #include "view/navigation.h"
 #include "view/view.h"
@@ -688,6 +689,11 @@ const CommandCase kCommands[] = {
     {FourCharCode("NSTR"),
      [] {
          RoadDlg();
+         return kCommandNotHandled;
+     }},
+    {FourCharCode("NTUN"),
+     [] {
+         TunnelDlg();
          return kCommandNotHandled;
      }},
     // The element dialogs, from the menu and the elements palette: with nothing of the kind

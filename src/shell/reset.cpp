@@ -74,6 +74,7 @@
 #include "support/strings.h"
 #include "support/units.h"
 #include "tunnel/tdef.h"
+#include "tunnel/tunneldlg.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
@@ -159,6 +160,7 @@ constexpr StateReset kResets[] = {
     QRV_RESET(ReportSettings_Reset, kProgram),
     QRV_RESET(ProjectTexts_Reset, kProgram),
     QRV_RESET(RoomDlg_Reset, kProgram),
+    QRV_RESET(TunnelDlg_Reset, kProgram),
     QRV_RESET(LineDlg_Reset, kProgram),
     QRV_RESET(PgonDlg_Reset, kProgram),
     QRV_RESET(ObjtDlg_Reset, kProgram),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -141,6 +142,39 @@ TEST_F(WindowsTest, ControlsSendTheirCommands) {
     setControlEnabled(w_, kPick, false);
     userPress(w_, kPick); // a disabled button cannot be pressed
     EXPECT_EQ(received_.size(), 4u);
+}
+
+TEST_F(WindowsTest, TabsSlidersAndViewClicksReachTheHandler) {
+    const ControlID tabs = controlID("tabs", 1), slider = controlID("slid", 1);
+    ASSERT_NE(open(), nullptr);
+    showWindow(w_);
+    setControlValue(w_, tabs, 2); // the program's own values send nothing
+    setControlValue(w_, slider, 30);
+    EXPECT_TRUE(received_.empty());
+    userChoose(w_, tabs, 1);
+    userChoose(w_, slider, 40);
+    ASSERT_EQ(received_.size(), 2u);
+    EXPECT_EQ(received_[0].command, "tabs");
+    EXPECT_EQ(controlValue(w_, tabs), 1);
+    EXPECT_EQ(received_[1].command, "slid");
+    EXPECT_EQ(controlValue(w_, slider), 40);
+
+    std::vector<std::pair<Point, ViewMouse>> clicks;
+    setViewMouseHandler(
+        w_, kSwatch,
+        [&clicks](WindowRef, ControlID c, Point where, ViewMouse kind) {
+            EXPECT_EQ(c.signature, kSwatch.signature);
+            clicks.emplace_back(where, kind);
+        },
+        true);
+    userClickInControl(w_, kSwatch, Point{5, 7});
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].first.v, 5);
+    EXPECT_EQ(clicks[0].first.h, 7);
+    EXPECT_EQ(clicks[0].second, ViewMouse::Down);
+    EXPECT_EQ(clicks[1].second, ViewMouse::Up);
+    userClickInControl(w_, kText, Point{1, 1}); // not a view with a handler
+    EXPECT_EQ(clicks.size(), 2u);
 }
 
 TEST_F(WindowsTest, ModalLoopEndsByOkCancelCloseBoxAndEsc) {

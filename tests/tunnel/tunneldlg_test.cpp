@@ -1,0 +1,402 @@
+// The tunnel wizard's dialog through the test injector: every field shows its value of the tunnel
+// definition and stores what is typed when its tab is left, a value the method cannot work with is
+// refused and keeps the dialog open, OK builds the tunnel model as one undo step (and refuses a
+// tunnel that cannot be built without clearing the project), the sections and the sector diagram
+// follow their controls, and the menu command opens the dialog.
+#include "tunnel/tunneldlg.h"
+
+#include "../elementi/model_fixture.h"
+#include "persist/undo.h"
+#include "platform/injector.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/commands.h"
+#include "support/textfile.h"
+#include "tunnel/tdef.h"
+#include "tunnel/tunnelplot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::controlID;
+using platform::ControlID;
+using platform::WindowRef;
+
+constexpr const char *kWindow = "tunnelDlg";
+const ControlID kTabs = controlID("tunl", 40);
+
+class TunnelDlgTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        TunnelDef_StartupValues(&TDEF);
+        TunnelDef &t = TDEF;
+        t.tunnelType = 1;
+        t.standard = 1;
+        t.pavement = 1;
+        t.visibility = 1;
+        t.lightingSystem = 1;
+        t.latitude = 45;
+        t.qc = 0.2f;
+        t.keepQc = 1;
+        t.q0 = 0.07f;
+        t.uoRequired = 0.4f;
+        t.ulRequired = 0.6f;
+        t.gradient = 0.024f;
+        t.stoppingDistance = 145;
+        t.keepSd = 1;
+        t.speed = 100;
+        t.length = 400;
+        t.width = 12;
+        t.height = 6;
+        t.whiteWallHeight = 2;
+        t.walkLeft = 1;
+        t.walkRight = 1;
+        t.lanes = 2;
+        t.laneWidth = 3.5f;
+        t.emergencyLeft = 0.5f;
+        t.emergencyRight = 0.5f;
+        t.minSpacing = 2;
+        t.rows[3] = Point3D{0, 2, 5};
+        t.rows[5] = Point3D{0, -2, 5};
+        t.maintenance = 0.8f;
+        t.permanentLayout = 1;
+        t.reinfOffsetX = 0.5f;
+        t.stepCount = 4;
+        t.thresholdSteps = 2;
+        t.transitionExponent = 1;
+        t.pictureScale = 1.0f / 40;
+        t.lth = 100;
+        t.lin = 5;
+        t.ltrEnd = 10;
+        t.lseq = 200;
+        t.keepLseq = 1;
+        t.latm = 100;
+        t.keepLatm = 1;
+        for (TunnelStep &s : t.steps) {
+            s.spacing = 10;
+            s.rowOn[3] = 1;
+            s.rowsUsed = 1;
+        }
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        platform::processEvents();
+        ModelTest::TearDown();
+    }
+    static float shown(WindowRef w, ControlID c) { return ChgVirgola(platform::controlText(w, c).c_str()); }
+};
+
+// One field: the tab it is on, what it shows (a number, or a popup's or check box's value), what
+// the user types (or chooses) and what TDEF then holds.
+struct FieldCase {
+    int16_t tab;
+    ControlID control;
+    float shows;
+    const char *typed; // nullptr: a popup or check box, set to `choose`
+    int32_t choose;
+    std::function<float()> stored;
+    float expected;
+};
+
+const std::vector<FieldCase> &fieldCases() {
+    static const std::vector<FieldCase> cases = {
+        // Geometry; the length typed with a decimal comma.
+        {1, controlID("tGeo", 1), 2, nullptr, 1, [] { return float(TDEF.tunnelType); }, 0},
+        {1, controlID("tGeo", 3), 400, "512,5", 0, [] { return TDEF.length; }, 512.5f},
+        {1, controlID("tGeo", 4), 1, "1.25", 0, [] { return TDEF.walkLeft; }, 1.25f},
+        {1, controlID("tGeo", 5), 3.5f, "3.75", 0, [] { return TDEF.laneWidth; }, 3.75f},
+        {1, controlID("tGeo", 6), 2, "3", 0, [] { return float(TDEF.lanes); }, 3},
+        {1, controlID("tGeo", 7), 1, "0.75", 0, [] { return TDEF.walkRight; }, 0.75f},
+        {1, controlID("tGeo", 8), 6, "6.5", 0, [] { return TDEF.height; }, 6.5f},
+        {1, controlID("tGeo", 9), 12, "13", 0, [] { return TDEF.width; }, 13},
+        {1, controlID("tGeo", 10), 2, "2.5", 0, [] { return TDEF.whiteWallHeight; }, 2.5f},
+        {1, controlID("tGeo", 11), 0.5f, "0.25", 0, [] { return TDEF.emergencyLeft; }, 0.25f},
+        {1, controlID("tGeo", 12), 0.5f, "0.75", 0, [] { return TDEF.emergencyRight; }, 0.75f},
+        // Veiling luminance: the zoom is the reciprocal of pictureScale.
+        {2, controlID("tLeq", 7), 40, "50", 0, [] { return TDEF.pictureScale; }, 0.02f},
+        {2, controlID("tLeq", 8), 200, "250", 0, [] { return TDEF.lseq; }, 250},
+        {2, controlID("tLeq", 10), 1, nullptr, 1, [] { return float(TDEF.keepLseq); }, 1},
+        // Parameters; the gradient shown as 2 (%) and read back unchanged becomes 0.02.
+        {3, controlID("tPar", 3), 1, nullptr, 2, [] { return float(TDEF.roadCondition); }, 1},
+        {3, controlID("tPar", 5), 0.07f, "0.08", 0, [] { return TDEF.q0; }, 0.08f},
+        {3, controlID("tPar", 6), 2, "2", 0, [] { return TDEF.gradient; }, 0.02f},
+        {3, controlID("tPar", 7), 100, "90", 0, [] { return TDEF.speed; }, 90},
+        {3, controlID("tPar", 8), 145, "150", 0, [] { return TDEF.stoppingDistance; }, 150},
+        {3, controlID("tPar", 9), 100, "120", 0, [] { return TDEF.latm; }, 120},
+        {3, controlID("tPar", 10), 5, "6", 0, [] { return TDEF.lin; }, 6},
+        {3, controlID("tPar", 11), 10, "12", 0, [] { return TDEF.ltrEnd; }, 12},
+        {3, controlID("tPar", 12), 40, "45", 0, [] { return TDEF.uoRequired; }, 0.45f},
+        {3, controlID("tPar", 13), 60, "70", 0, [] { return TDEF.ulRequired; }, 0.7f},
+        {3, controlID("tPar", 14), 1, nullptr, 2, [] { return float(TDEF.standard); }, 2},
+        {3, controlID("tPar", 15), 2, "3", 0, [] { return TDEF.minSpacing; }, 3},
+        {3, controlID("tPar", 17), 3, nullptr, 2, [] { return float(TDEF.thresholdSteps); }, 1},
+        {3, controlID("tPar", 18), 1, nullptr, 2, [] { return TDEF.transitionExponent; }, 2},
+        {3, controlID("tPar", 20), 2, nullptr, 3, [] { return float(TDEF.visibility); }, 2},
+        {3, controlID("tPar", 22), 45, "46", 0, [] { return TDEF.latitude; }, 46},
+        {3, controlID("tPar", 24), 0.2f, "0.25", 0, [] { return TDEF.qc; }, 0.25f},
+        {3, controlID("tPar", 25), 0, "0.5", 0, [] { return TDEF.firstStepExponent; }, 0.5f},
+        {3, controlID("tPar", 27), 0, nullptr, 0, [] { return float(TDEF.permanentOnly); }, 0},
+        {3, controlID("tPar", 55), 0, nullptr, 1, [] { return float(TDEF.keepQ0); }, 1},
+        {3, controlID("tPar", 57), 1, nullptr, 1, [] { return float(TDEF.keepQc); }, 1},
+        {3, controlID("tPar", 59), 1, nullptr, 1, [] { return float(TDEF.keepLatm); }, 1},
+        // Luminances: Lth typed and kept.
+        {4, controlID("tLum", 4), 0, nullptr, 1, [] { return float(TDEF.keepLth); }, 1},
+        {4, controlID("tLum", 3), -1, "150", 0, [] { return TDEF.lth; }, 150},
+        // Rows and section 0.
+        {5, controlID("tPRf", 1), 0, "1.5", 0, [] { return TDEF.rows[0].y; }, 1.5f},
+        {5, controlID("tPRf", 8), 5, "5.5", 0, [] { return TDEF.rows[3].z; }, 5.5f},
+        {5, controlID("tPRf", 18), 0, "7", 0, [] { return TDEF.rows[8].z; }, 7},
+        {5, controlID("tPRf", 21), 0, nullptr, 1, [] { return float(TDEF.steps[0].rowOn[0]); }, 1},
+        {5, controlID("tPRf", 30), 1, nullptr, 2, [] { return float(TDEF.permanentLayout); }, 2},
+        {5, controlID("tPRf", 39), 6, "4.5", 0, [] { return TDEF.steps[0].lReq; }, 4.5f},
+        {5, controlID("tPRf", 42), 10, "12.5", 0, [] { return TDEF.steps[0].spacing; }, 12.5f},
+        {5, controlID("tPRf", 43), 0, "15", 0, [] { return TDEF.steps[0].azimuth; }, 15},
+        {5, controlID("tPRf", 45), 0, "5", 0, [] { return TDEF.steps[0].tilt; }, 5},
+        {5, controlID("tPRf", 47), 80, "75", 0, [] { return TDEF.maintenance; }, 0.75f},
+    };
+    return cases;
+}
+
+TEST_F(TunnelDlgTest, EveryFieldRoundTripsThroughItsTab) {
+    for (int16_t tab = 1; tab <= 5; ++tab) {
+        if (tab > 1) platform::inject::choose(kWindow, kTabs, tab);
+        platform::inject::look(kWindow, [tab](WindowRef w) {
+            EXPECT_EQ(platform::controlValue(w, kTabs), tab);
+            for (const FieldCase &c : fieldCases()) {
+                if (c.tab != tab || c.shows < 0) continue;
+                const float v =
+                    c.typed != nullptr ? shown(w, c.control) : float(platform::controlValue(w, c.control));
+                EXPECT_NEAR(v, c.shows, 1e-4f) << "tab " << tab << " control " << c.control.id;
+            }
+        });
+        for (const FieldCase &c : fieldCases()) {
+            if (c.tab != tab) continue;
+            if (c.typed != nullptr)
+                platform::inject::type(kWindow, c.control, c.typed);
+            else
+                platform::inject::choose(kWindow, c.control, c.choose);
+        }
+    }
+    platform::inject::choose(kWindow, kTabs, 1); // the sections' tab is stored when left
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(dlg_Exit, 2);
+    // Cancel keeps what the tabs left stored.
+    for (const FieldCase &c : fieldCases())
+        EXPECT_NEAR(c.stored(), c.expected, 1e-5f) << "tab " << c.tab << " control " << c.control.id;
+    EXPECT_EQ(TDEF.steps[0].rowsUsed, 2);
+    EXPECT_EQ(NFace, 0); // Cancel builds nothing
+    // The dialog reopens where it was left.
+    EXPECT_EQ(actTab, 1);
+}
+
+// A value the method cannot work with is refused where it is read: the field's text selected, a
+// beep, the dialog open on its tab, and TDEF unchanged.
+TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
+    struct Refusal {
+        ControlID field;
+        const char *typed;
+        uint32_t leaveBy; // the command that reads the tab
+    };
+    const Refusal cases[] = {
+        {controlID("tPar", 7), "0", platform::kCommandOK},             // a speed of 0
+        {controlID("tPar", 11), "50", platform::kCommandOK},           // at or above 0.407 Lth
+        {controlID("tPar", 11), "50", platform::fourCharCode("tupd")}, // update reads it too
+        {controlID("tPar", 7), "-5", platform::fourCharCode("ottm")},  // and optimise
+        {controlID("tPar", 11), "0", platform::fourCharCode("tabv")},  // leaving the tab
+    };
+    for (const Refusal &r : cases) {
+        SCOPED_TRACE(std::to_string(r.field.id) + " " + r.typed);
+        SetUp();
+        actTab = 3;
+        const TunnelDef before = TDEF;
+        platform::inject::type(kWindow, r.field, r.typed);
+        if (r.leaveBy == platform::fourCharCode("tabv"))
+            platform::inject::choose(kWindow, kTabs, 4);
+        else
+            platform::inject::command(kWindow, r.leaveBy);
+        platform::inject::look(kWindow, [&r](WindowRef w) {
+            EXPECT_EQ(platform::controlValue(w, kTabs), 3);
+            int32_t start = -1, end = -1;
+            platform::textSelection(w, r.field, &start, &end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, static_cast<int32_t>(std::string(r.typed).size()));
+        });
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        EXPECT_EQ(TunnelDlg(), 1);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        EXPECT_EQ(BeepCount(), 1);
+        EXPECT_EQ(dlg_Exit, 2);
+        EXPECT_EQ(actTab, 3);
+        EXPECT_EQ(TDEF.speed, before.speed);
+        EXPECT_EQ(TDEF.ltrEnd, before.ltrEnd);
+        EXPECT_TRUE(std::isfinite(TDEF.transitionLength));
+        EXPECT_EQ(NFace, 0);
+        TearDown();
+    }
+}
+
+TEST_F(TunnelDlgTest, OkBuildsTheTunnelModelAsOneUndoStep) {
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(dlg_Exit, 1);
+    // The rectangular tunnel: walls, ceiling, road and measurement plane.
+    EXPECT_EQ(NFace, 5);
+    EXPECT_GE(NCamr, 1);
+    EXPECT_EQ(Changed, 1);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+TEST_F(TunnelDlgTest, ATunnelThatCannotBeBuiltKeepsTheProject) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    ASSERT_EQ(f, 1);
+    TDEF.steps[2].spacing = 0; // a section without a spacing
+    platform::inject::command(kWindow, platform::kCommandOK);
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(dlg_Exit, 2);
+    EXPECT_STREQ(LastAlertKey(), "TunCannotBuild");
+    EXPECT_EQ(NFace, 1);
+}
+
+TEST_F(TunnelDlgTest, FewerSectionsBringTheThresholdAndTheSectionBack) {
+    actTab = 5;
+    actRnf = 4;
+    platform::inject::choose(kWindow, kTabs, 3);
+    platform::inject::choose(kWindow, controlID("tPar", 16), 2); // N = 2 <= thresholdSteps 2
+    platform::inject::look(kWindow, [](WindowRef w) {
+        EXPECT_EQ(platform::controlValue(w, controlID("tPar", 17)), 2);
+        EXPECT_TRUE(platform::popupItemEnabled(w, controlID("tPar", 17), 2));
+        EXPECT_FALSE(platform::popupItemEnabled(w, controlID("tPar", 17), 3));
+        EXPECT_TRUE(platform::popupItemEnabled(w, controlID("tPRf", 32), 3));
+        EXPECT_FALSE(platform::popupItemEnabled(w, controlID("tPRf", 32), 4));
+        EXPECT_EQ(platform::controlValue(w, controlID("tPRf", 32)), 1);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(TDEF.stepCount, 2);
+    EXPECT_EQ(TDEF.thresholdSteps, 1);
+    EXPECT_EQ(actRnf, 0);
+}
+
+TEST_F(TunnelDlgTest, SectionsKeepTheirOwnValues) {
+    actTab = 5;
+    actRnf = 0;
+    platform::inject::look(kWindow, [](WindowRef w) {
+        EXPECT_FALSE(platform::controlEnabled(w, controlID("tPRf", 60))); // no section before 0
+        EXPECT_FALSE(platform::controlEnabled(w, controlID("tPRf", 44)));
+        EXPECT_TRUE(platform::controlEnabled(w, controlID("tPRf", 30)));
+    });
+    platform::inject::type(kWindow, controlID("tPRf", 42), "7");
+    platform::inject::type(kWindow, controlID("tPRf", 45), "3");
+    platform::inject::choose(kWindow, controlID("tPRf", 32), 2); // section 1
+    platform::inject::look(kWindow, [](WindowRef w) {
+        EXPECT_TRUE(platform::controlEnabled(w, controlID("tPRf", 60)));
+        EXPECT_TRUE(platform::controlEnabled(w, controlID("tPRf", 44)));
+        EXPECT_FALSE(platform::controlEnabled(w, controlID("tPRf", 30)));
+        EXPECT_NEAR(shown(w, controlID("tPRf", 42)), 10, 1e-6f);
+    });
+    platform::inject::press(kWindow, controlID("tPRf", 60)); // copy section 0, its tilt excepted
+    platform::inject::look(kWindow, [](WindowRef w) {
+        EXPECT_NEAR(shown(w, controlID("tPRf", 42)), 7, 1e-6f);
+        EXPECT_NEAR(shown(w, controlID("tPRf", 45)), 0, 1e-6f);
+    });
+    platform::inject::type(kWindow, controlID("tPRf", 44), "1.5");
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_FLOAT_EQ(TDEF.steps[0].spacing, 7);
+    EXPECT_FLOAT_EQ(TDEF.steps[0].tilt, 3);
+    EXPECT_FLOAT_EQ(TDEF.steps[1].spacing, 7);
+    EXPECT_FLOAT_EQ(TDEF.steps[1].tilt, 0);
+    EXPECT_EQ(actRnf, 1);
+    EXPECT_FLOAT_EQ(TDEF.reinfOffsetX, 0.5f); // the section being shown was not left
+}
+
+TEST_F(TunnelDlgTest, ADiagramCellIsFoundByItsRingAndSector) {
+    const float radii[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const float s = 475.66291415f; // points a metre at zoom 1
+    struct Click {
+        float x, y; // metres from the centre, y down
+        bool hit;
+        int sector, ring;
+    };
+    const Click clicks[] = {
+        {1.5f, -0.01f, true, 0, 0}, // just above the right-hand direction
+        {0, -2.5f, true, 3, 1},     // straight up: 90 degrees
+        {-2.5f, 0.01f, true, 6, 1}, // left, just below: 180 degrees and a little more
+        {0, 3.5f, true, 9, 2},      // straight down: 270 degrees
+        {2, 0, true, 0, 0},         // exactly on circle 2 counts for the ring inside it
+        {-0.01f, 1.5f, true, 8, 0}, // just left of straight down: under 270 degrees
+        {0.5f, 0, false, 0, 0},     // inside the innermost circle
+        {10.5f, 0, false, 0, 0},    // outside the outermost
+    };
+    // A pane of no size puts the diagram's centre at its corner, so that the offsets are exact.
+    for (const Click &c : clicks) {
+        int sector = -1, ring = -1;
+        const bool hit = TunnelDlg_AdrianCell(c.x * s, c.y * s, 0, 0, 1, radii, &sector, &ring);
+        EXPECT_EQ(hit, c.hit) << c.x << " " << c.y;
+        if (!c.hit) continue;
+        EXPECT_EQ(sector, c.sector) << c.x << " " << c.y;
+        EXPECT_EQ(ring, c.ring) << c.x << " " << c.y;
+    }
+    EXPECT_EQ(TunnelDlg_SectorCode(1), kAdrianUnassigned);
+    EXPECT_EQ(TunnelDlg_SectorCode(2), kAdrianUnassigned);
+    EXPECT_EQ(TunnelDlg_SectorCode(3), 0);
+    EXPECT_EQ(TunnelDlg_SectorCode(9), 6);
+}
+
+TEST_F(TunnelDlgTest, AClickInTheDiagramAssignsTheSectorAndRecomputesLseq) {
+    actTab = 2;
+    TDEF.keepLseq = 0;
+    const ControlID diagram = controlID("tLeq", 1);
+    platform::inject::choose(kWindow, controlID("tLeq", 11), 3); // the first kind: code 0
+    platform::inject::look(kWindow, [&](WindowRef w) {
+        const Rect b = platform::controlBounds(w, diagram);
+        const float s = TDEF.pictureScale * 475.66291415f;
+        for (int k = 0; k < 10; ++k)
+            TinRad[k] = static_cast<float>(k + 1) * 4 / s; // circles 4 points apart
+        const int16_t cx = static_cast<int16_t>((b.right - b.left) / 2),
+                      cy = static_cast<int16_t>((b.bottom - b.top) / 2);
+        platform::userClickInControl(w, diagram, Point{static_cast<int16_t>(cy - 6), cx}); // up, ring 0
+        EXPECT_NEAR(shown(w, controlID("tLeq", 8)), 0.51 * 8, 0.5); // 0.51 x the sky of direction 0
+    });
+    platform::inject::choose(kWindow, controlID("tLeq", 10), 1); // Lseq kept: clicks do nothing
+    platform::inject::look(kWindow, [&](WindowRef w) {
+        EXPECT_FALSE(platform::controlEnabled(w, controlID("tLeq", 11)));
+        const Rect b = platform::controlBounds(w, diagram);
+        const int16_t cx = static_cast<int16_t>((b.right - b.left) / 2),
+                      cy = static_cast<int16_t>((b.bottom - b.top) / 2);
+        platform::userClickInControl(w, diagram, Point{cy, static_cast<int16_t>(cx + 6)});
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(TDEF.adrian[3][0], 0);
+    EXPECT_EQ(TDEF.adrian[0][0], kAdrianUnassigned);
+    EXPECT_NEAR(TDEF.lseq, 0.51f * 8, 1e-4f);
+}
+
+TEST_F(TunnelDlgTest, TheMenuCommandOpensTheDialog) {
+    bool opened = false;
+    platform::inject::look(
+        kWindow, [&opened](WindowRef w) { opened = platform::windowVisible(w) && w == tunnelWindow; });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    AppCommandHandler(platform::fourCharCode("NTUN"), 0, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(tunnelWindow, nullptr);
+    EXPECT_TRUE(CommandAvailable(platform::fourCharCode("NTUN")));
+}
+
+} // namespace
