@@ -11,17 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-constexpr const char *kEol = "\r\n";
-constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
-constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
-constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
-
 // value right-aligned in width characters, '.' as the decimal point whatever the locale. A value
 // that is not finite (a damaged size or power in the record) is written as 0, so that every number
 // line stays readable.
-void appendFixed(std::string *out, double value, int decimals, std::size_t width) {
+void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t width) {
     if (!std::isfinite(value)) value = 0.0;
     const std::string s = FormatFixed(value + 0.0, decimals); // + 0.0: no "-0.0"
     if (s.size() < width) out->append(width - s.size(), ' ');
@@ -31,7 +24,7 @@ void appendFixed(std::string *out, double value, int decimals, std::size_t width
 // A text field of a luminaire record (64 bytes, perhaps not terminated) as plain ASCII: the Mac
 // characters that have a plain form are replaced, and control characters become blanks so that a
 // name never breaks a line of the file.
-std::string asciiField(const char *field) {
+std::string IES_AsciiField(const char *field) {
     char buf[64];
     std::size_t n = 0;
     while (n + 1 < sizeof buf && field[n] != 0) {
@@ -46,6 +39,13 @@ std::string asciiField(const char *field) {
     return s;
 }
 
+namespace {
+
+constexpr const char *kEol = "\r\n";
+constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
+constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
+constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
+
 // Lines 1 to 12: the keywords, TILT=NONE and the two number lines.
 std::string header(const SORG *s, int nV, int nH) {
     std::string t;
@@ -57,31 +57,31 @@ std::string header(const SORG *s, int nV, int nH) {
     line("[TEST]      Quorvel");
     line("[MANUFAC]   ");
     line("[LUMCAT]    ");
-    line("[LUMINAIRE] " + asciiField(s->model));
+    line("[LUMINAIRE] " + IES_AsciiField(s->model));
     line("[LAMPCAT]   ");
-    line("[LAMP]      " + asciiField(s->Lmodel) + ", " + asciiField(s->Lplug) + ", " +
+    line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " +
          FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0) + "W");
     line("[rem]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
     line("[rem]  ballast factor - future use - input watts");
     line("TILT=NONE");
     // The candela values are per 1000 lamp lumens of all the lamps together, so the multiplier is
     // the flux of all of them in kilolumens.
-    appendFixed(&t, s->Lnum, 0, 6);
+    IES_AppendFixed(&t, s->Lnum, 0, 6);
     t += ' ';
-    appendFixed(&t, s->lumen, 1, 6);
+    IES_AppendFixed(&t, s->lumen, 1, 6);
     t += ' ';
-    appendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
+    IES_AppendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
     t += "    " + std::to_string(nV) + "     " + std::to_string(nH) + "      1      2 ";
     // Width, length and height in metres: the width is the body's y (across the C0 plane), the
     // length its x, as the readers take them back.
-    appendFixed(&t, s->BsizeY * 0.01, 3, 6);
+    IES_AppendFixed(&t, s->BsizeY * 0.01, 3, 6);
     t += ' ';
-    appendFixed(&t, s->BsizeX * 0.01, 3, 6);
+    IES_AppendFixed(&t, s->BsizeX * 0.01, 3, 6);
     t += ' ';
-    appendFixed(&t, s->BsizeZ * 0.01, 3, 6);
+    IES_AppendFixed(&t, s->BsizeZ * 0.01, 3, 6);
     t += kEol;
     t += "   1.0    1.0 ";
-    appendFixed(&t, s->Ewtot, 1, 6);
+    IES_AppendFixed(&t, s->Ewtot, 1, 6);
     t += kEol;
     return t;
 }
@@ -115,8 +115,8 @@ bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
         return false;
     }
     std::string t = header(s, kCandGammas, kCandPlanes);
-    appendBlock(&t, kCandGammas, [&](int i) { appendFixed(&t, i, 0, 6); });
-    appendBlock(&t, kCandPlanes, [&](int i) { appendFixed(&t, 10 * i, 0, 6); });
+    appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
+    appendBlock(&t, kCandPlanes, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
     for (int c = 0; c < kCandPlanes; ++c) {
         const float *row = Sorg_Row(s, c);
         std::size_t lineStart = t.size();
@@ -165,8 +165,8 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
     const double flux = static_cast<double>(source->Lnum) * 0.001 * static_cast<double>(source->lumen);
 
     std::string t = header(source, nV, nH);
-    appendBlock(&t, nV, [&](int i) { appendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
-    appendBlock(&t, nH, [&](int i) { appendFixed(&t, i * 360.0 / nH, 1, 6); });
+    appendBlock(&t, nV, [&](int i) { IES_AppendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
+    appendBlock(&t, nH, [&](int i) { IES_AppendFixed(&t, i * 360.0 / nH, 1, 6); });
     for (int32_t o = 1; o <= NObjt; ++o) {
         const OBJT &ob = Objt[o];
         if (ob.type != kObjtMeasuring) continue;
@@ -184,7 +184,7 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
                 v = static_cast<float>(m * L / flux);
             }
             if (!LuxIndexValid(cell) || !std::isfinite(v)) ok = false;
-            appendFixed(&plane, v, 2, 6);
+            IES_AppendFixed(&plane, v, 2, 6);
         });
         if (!ok) {
             *error = "the results of measuring object " + std::to_string(o) + " are missing or not finite";

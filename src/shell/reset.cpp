@@ -14,6 +14,8 @@
 #include "calc/site.h"
 #include "catalogue/candlist.h"
 #include "catalogue/lampdb.h"
+#include "catalogue/datasheet.h"
+#include "catalogue/diagpict.h"
 #include "calc/sitedlg.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/arraydlg.h"
@@ -170,6 +172,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(FilterSelection_Reset, kProgram),
     QRV_RESET(LampDB_Reset, kProgram),
     QRV_RESET(CandDB_Reset, kProgram),
+    QRV_RESET(DiagPict_Reset, kProgram),
+    QRV_RESET(DataSheet_Reset, kProgram),
     QRV_RESET(RecentItems_Reset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
