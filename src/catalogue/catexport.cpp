@@ -55,40 +55,7 @@ bool CatExport_IESText(const SORG *s, std::string *text, std::string *error) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t;
-    auto line = [&t](const std::string &l) {
-        t += l;
-        t += kEol;
-    };
-    line("IESNA:LM-63-1995");
-    line("[TEST]      Quorvel");
-    line("[MANUFAC]   ");
-    line("[LUMCAT]    ");
-    line("[LUMINAIRE] " + IES_AsciiField(s->model));
-    line("[LAMPCAT]   ");
-    line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + powerText(s->Ewatt) +
-         "W");
-    line("[rem]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
-    line("[rem]  ballast factor - future use - input watts");
-    line("TILT=NONE");
-    // The table is in candela per 1000 lumens of all the lamps together, so the multiplier is the
-    // flux of all of them in kilolumens (the readers divide by lamps x lumens per lamp).
-    IES_AppendFixed(&t, s->Lnum, 0, 6);
-    t += ' ';
-    IES_AppendFixed(&t, s->lumen, 1, 6);
-    t += ' ';
-    IES_AppendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
-    t += "    181     36      1      2 ";
-    // Width across the C0 plane (the body's y), length along it (its x), as the readers take them.
-    IES_AppendFixed(&t, s->BsizeY * 0.01, 3, 6);
-    t += ' ';
-    IES_AppendFixed(&t, s->BsizeX * 0.01, 3, 6);
-    t += ' ';
-    IES_AppendFixed(&t, s->BsizeZ * 0.01, 3, 6);
-    t += kEol;
-    t += "   1.0    1.0 ";
-    IES_AppendFixed(&t, s->Ewtot, 1, 6);
-    t += kEol;
+    std::string t = IES_Header(s, kCandGammas, kCandPlanes, powerText(s->Ewatt));
     angleBlock(&t, kCandGammas, 1);
     angleBlock(&t, kCandPlanes, 10);
     for (int c = 0; c < kCandPlanes; ++c) {

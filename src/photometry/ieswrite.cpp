@@ -39,19 +39,12 @@ std::string IES_AsciiField(const char *field) {
     return s;
 }
 
-namespace {
-
-constexpr const char *kEol = "\r\n";
-constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
-constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
-constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
-
 // Lines 1 to 12: the keywords, TILT=NONE and the two number lines.
-std::string header(const SORG *s, int nV, int nH) {
+std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power) {
     std::string t;
     auto line = [&t](const std::string &text) {
         t += text;
-        t += kEol;
+        t += "\r\n";
     };
     line("IESNA:LM-63-1995");
     line("[TEST]      Quorvel");
@@ -59,8 +52,7 @@ std::string header(const SORG *s, int nV, int nH) {
     line("[LUMCAT]    ");
     line("[LUMINAIRE] " + IES_AsciiField(s->model));
     line("[LAMPCAT]   ");
-    line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " +
-         FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0) + "W");
+    line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W");
     line("[rem]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
     line("[rem]  ballast factor - future use - input watts");
     line("TILT=NONE");
@@ -79,12 +71,19 @@ std::string header(const SORG *s, int nV, int nH) {
     IES_AppendFixed(&t, s->BsizeX * 0.01, 3, 6);
     t += ' ';
     IES_AppendFixed(&t, s->BsizeZ * 0.01, 3, 6);
-    t += kEol;
+    t += "\r\n";
     t += "   1.0    1.0 ";
     IES_AppendFixed(&t, s->Ewtot, 1, 6);
-    t += kEol;
+    t += "\r\n";
     return t;
 }
+
+namespace {
+
+constexpr const char *kEol = "\r\n";
+constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
+constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
+constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
 
 // A block of count values, each formatted by put and followed by a blank, 16 to a line, with a line
 // end after the block's last value too (so a block of a multiple of 16 ends with an empty line).
@@ -95,6 +94,11 @@ template <class Put> void appendBlock(std::string *t, int count, Put put) {
         if ((i + 1) % kPerLine == 0) *t += kEol;
     }
     *t += kEol;
+}
+
+// The lamp power in whole watts.
+std::string wattsText(const SORG *s) {
+    return FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0);
 }
 
 bool lampsPossible(const SORG *s, std::string *error) {
@@ -114,7 +118,7 @@ bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = header(s, kCandGammas, kCandPlanes);
+    std::string t = IES_Header(s, kCandGammas, kCandPlanes, wattsText(s));
     appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
     appendBlock(&t, kCandPlanes, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
     for (int c = 0; c < kCandPlanes; ++c) {
@@ -164,7 +168,7 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
     const double m = nH == kMaxPlanes ? 98.9951 : 10.0;
     const double flux = static_cast<double>(source->Lnum) * 0.001 * static_cast<double>(source->lumen);
 
-    std::string t = header(source, nV, nH);
+    std::string t = IES_Header(source, nV, nH, wattsText(source));
     appendBlock(&t, nV, [&](int i) { IES_AppendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
     appendBlock(&t, nH, [&](int i) { IES_AppendFixed(&t, i * 360.0 / nH, 1, 6); });
     for (int32_t o = 1; o <= NObjt; ++o) {

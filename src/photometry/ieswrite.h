@@ -39,5 +39,9 @@ void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t w
 // A 64-byte text field of a luminaire record as plain ASCII on one line.
 std::string IES_AsciiField(const char *field);
 
+// Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
+// line ending in the power text given and "W"), TILT=NONE and the two number lines.
+std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power);
+
 // Writes text to path through the safe save. noErr, or the status with *error in words.
 OSErr IES_WriteText(const std::string &path, const std::string &text, std::string *error);
