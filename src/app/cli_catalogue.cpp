@@ -4,17 +4,95 @@
 // "catalogue:", "imported:" and "failed:" lines, then one "skipped: FILE: REASON" line per file
 // that could not be read; exit code 1 when any file was skipped or the catalogue could not be
 // written (an existing catalogue is then unchanged).
+//
+// quorvel-cli catalogue export CAT.srg --rows N[,N...] --ies|--pdf|--pict OUT: the export of the
+// catalogue manager for the rows given (from 1), with the options of the picture export at their
+// defaults. Prints one "written: FILE" line per file; exit code 1 when a row cannot be read or a
+// file cannot be written.
 #include "app/cli.h"
+#include "catalogue/catexport.h"
+#include "catalogue/diagpict.h"
+#include "catalogue/multisel.h"
 #include "photometry/catalogue_import.h"
 #include "photometry/catalogue_store.h"
+#include "photometry/sorg.h"
+#include "support/strings.h"
 #include "support/unicode.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+namespace {
+
+int catalogueExport(const CliArgs &args) {
+    std::string cat, out, kind;
+    std::vector<int32_t> rows;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--rows" || arg == "--ies" || arg == "--pdf" || arg == "--pict") {
+            if (i + 1 == args.size()) return cliCommandUsage("catalogue", stderr);
+            const std::string &value = args[++i];
+            if (arg != "--rows") {
+                if (!kind.empty()) return cliCommandUsage("catalogue", stderr);
+                kind = arg, out = value;
+                continue;
+            }
+            std::size_t from = 0;
+            while (from <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                const std::string n = value.substr(from, comma - from);
+                if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stoi(n) < 1)
+                    return cliCommandUsage("catalogue", stderr);
+                rows.push_back(std::stoi(n));
+                from = comma + 1;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return cliUnknownOption("catalogue", arg);
+        } else if (cat.empty()) {
+            cat = arg;
+        } else {
+            return cliCommandUsage("catalogue", stderr);
+        }
+    }
+    if (cat.empty() || out.empty() || rows.empty()) return cliCommandUsage("catalogue", stderr);
+    CopyTextField(FileIllum, cat.c_str(), sizeof FileIllum);
+    if (Sorg_Row(&smSorg, 0) == nullptr && !Sorg_Init(&smSorg)) {
+        std::fprintf(stderr, "quorvel-cli catalogue: not enough memory\n");
+        return 1;
+    }
+    std::string error;
+    std::vector<std::string> written;
+    OSErr status = noErr;
+    if (kind == "--pict") {
+        status = SorgMgr_ExportPICTRows(out, rows, &error, &written);
+    } else {
+        status = SorgMgr_GetSorg(rows.front() - 1);
+        if (status != noErr) {
+            error = cat + ": row " + std::to_string(rows.front()) + " cannot be read";
+        } else {
+            status = kind == "--ies" ? CatExport_WriteIES(out, &smSorg, &error) : CatExport_WritePDF(out, &error);
+            if (status == noErr) written.push_back(out);
+            else error = out + ": " + error;
+        }
+    }
+    for (const std::string &file : written)
+        std::printf("written: %s\n", file.c_str());
+    std::fflush(stdout);
+    if (status != noErr) {
+        std::fprintf(stderr, "quorvel-cli catalogue: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int cliCatalogue(const CliArgs &args) {
     std::string folder, out;
+    if (!args.empty() && args[0] == "export") return catalogueExport(args);
     if (args.empty() || args[0] != "import") return cliCommandUsage("catalogue", stderr);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];

@@ -51,10 +51,13 @@ const CliCommand kCommands[] = {
      "--optimise S the spacing of section S is optimised first; with --report the tunnel report\n"
      "is written as plain text; with --save the tunnel model is built and saved as a project;\n"
      "with --diagram the luminance diagram is drawn as a picture or a PDF page"},
-    {"catalogue", cliCatalogue, "import FOLDER --out CAT.srg",
-     "converts every IES, TM14 and EULUMDAT file of FOLDER into a luminaire of the catalogue\n"
-     "CAT.srg (created when missing; names already present get numbered suffixes) and lists the\n"
-     "files that could not be read"},
+    {"catalogue", cliCatalogue,
+     "import FOLDER --out CAT.srg | export CAT.srg --rows N[,N...] --ies|--pdf|--pict OUT",
+     "import: converts every IES, TM14 and EULUMDAT file of FOLDER into a luminaire of the\n"
+     "catalogue CAT.srg (created when missing; names already present get numbered suffixes) and\n"
+     "lists the files that could not be read; export: writes the luminaire of the first row given\n"
+     "(from 1) as an IES file or a PDF diagram page, or the diagram pictures of every row given\n"
+     "(several rows number the files: OUT002.pct ...; a taken name gets the next free one)"},
 };
 
 const CliCommand *commandNamed(const char *name) {

@@ -2,6 +2,8 @@
 // working luminaire, and the loading of one row into it.
 #include "catalogue/photoviews.h"
 #include "catalogue/sorgmgr.h"
+#include "support/paths.h"
+#include "shell/appinfo.h"
 
 #include "dialogs/dialogframe.h"
 #include "dialogs/sorgdlg.h"
@@ -195,9 +197,11 @@ void SorgMgr_Ask4MD3D() {
 }
 
 int32_t SorgMgr_GetSorg(int32_t row) {
-    char catalogue[kPrefValueSize] = "";
-    (void)GetPrefString("F_sgnam", catalogue, sizeof catalogue);
-    if (Sorg_Load(catalogue, row, &smSorg) != noErr) return 1;
+    // The catalogue the list shows (FileIllum), named relative to the luminaire folder as the
+    // luminaires of a catalogue are.
+    char relative[kPathSize] = "";
+    PathAfterMainDirC((std::string(MainDirC) + SorgDirC).c_str(), FileIllum, relative);
+    if (Sorg_LoadFile(FileIllum, relative, row, &smSorg) != noErr) return 1;
     GetSorgPICT(smSorg.PICname);
     Sorg_CalcData(&smSorg, &pcalc);
     return 0;

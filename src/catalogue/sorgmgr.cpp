@@ -144,26 +144,8 @@ void refreshAll(WindowRef w) {
 
 // ---- the scale command ----
 
-// Asks for a factor (photoScale); 1 when confirmed with a possible factor.
-int32_t askScale() {
-    DialogSpec dialog;
-    dialog.windowName = "SMphotoScale";
-    dialog.fill = [](WindowRef w) { DlgSetFloat(w, controlID("fact", 3), photoScale, 2); };
-    dialog.focus = controlID("fact", 3);
-    dialog.handler = [](WindowRef w, const platform::WindowEvent &e) -> int32_t {
-        if (e.kind != platform::WindowEventKind::Command || e.command != platform::kCommandOK)
-            return platform::eventNotHandledErr;
-        const float factor = DlgGetFloat(w, controlID("fact", 3));
-        if (!(factor > 0) || factor > 1.0e6f) {
-            DlgRefuseField(w, controlID("fact", 3), true);
-            return noErr;
-        }
-        photoScale = factor;
-        DlgQuit(w, 1);
-        return noErr;
-    };
-    return DlgRun(dialog);
-}
+// Asks for the factor (photoScale) in the scale dialog's percent form; 1 when confirmed.
+int32_t askScale() { return SorgMgr_DlgPhotoScale(1) == 0 ? 1 : 0; }
 
 void scaleIntensities(WindowRef w) {
     if (askScale() != 1) return;

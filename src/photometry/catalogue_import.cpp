@@ -3,6 +3,7 @@
 
 #include "photometry/candedit.h"
 #include "photometry/catalogue_store.h"
+#include "photometry/digitise.h"
 #include "photometry/eulumdat.h"
 #include "photometry/ies.h"
 #include "photometry/photalert.h"
@@ -140,7 +141,19 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
         else if (ED_ReadFile(path, &EDData, 1))
             read = fromLdt();
         break;
-    default: // catalogues, pictures and drawings are not photometric files
+    case kLoadPICT:
+    case kLoadDXF:
+        // A drawn diagram fills the candela table alone; the scratch copy keeps the rest.
+        if ((fType2load == kLoadPICT ? SorgMgr_ImportPICT(path, &scratch) : SorgMgr_ImportDXF(path, &scratch)) == 0)
+            read = fType2load;
+        else if (error)
+            *error = std::string("the drawing holds no diagram that could be digitised: ") + path;
+        if (read == 0) {
+            Sorg_Flush(&scratch);
+            return 0;
+        }
+        break;
+    default: // catalogues are not photometric files
         if (error) *error = std::string("not an IES, TM14 or EULUMDAT file: ") + path;
         Sorg_Flush(&scratch);
         return 0;
@@ -149,7 +162,7 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
     if (read != 0 && converted && !possible(&scratch, path, error)) read = 0;
     if (read != 0) {
         if (converted) Sorg_CopyContents(&scratch, s);
-        s->PICname[0] = '\0';
+        if (read != kLoadPICT && read != kLoadDXF) s->PICname[0] = '\0';
     }
     Sorg_Flush(&scratch);
     return read;

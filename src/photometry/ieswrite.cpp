@@ -11,17 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-constexpr const char *kEol = "\r\n";
-constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
-constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
-constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
-
 // value right-aligned in width characters, '.' as the decimal point whatever the locale. A value
 // that is not finite (a damaged size or power in the record) is written as 0, so that every number
 // line stays readable.
-void appendFixed(std::string *out, double value, int decimals, std::size_t width) {
+void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t width) {
     if (!std::isfinite(value)) value = 0.0;
     const std::string s = FormatFixed(value + 0.0, decimals); // + 0.0: no "-0.0"
     if (s.size() < width) out->append(width - s.size(), ' ');
@@ -31,7 +24,7 @@ void appendFixed(std::string *out, double value, int decimals, std::size_t width
 // A text field of a luminaire record (64 bytes, perhaps not terminated) as plain ASCII: the Mac
 // characters that have a plain form are replaced, and control characters become blanks so that a
 // name never breaks a line of the file.
-std::string asciiField(const char *field) {
+std::string IES_AsciiField(const char *field) {
     char buf[64];
     std::size_t n = 0;
     while (n + 1 < sizeof buf && field[n] != 0) {
@@ -47,44 +40,50 @@ std::string asciiField(const char *field) {
 }
 
 // Lines 1 to 12: the keywords, TILT=NONE and the two number lines.
-std::string header(const SORG *s, int nV, int nH) {
+std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power) {
     std::string t;
     auto line = [&t](const std::string &text) {
         t += text;
-        t += kEol;
+        t += "\r\n";
     };
     line("IESNA:LM-63-1995");
     line("[TEST]      Quorvel");
     line("[MANUFAC]   ");
     line("[LUMCAT]    ");
-    line("[LUMINAIRE] " + asciiField(s->model));
+    line("[LUMINAIRE] " + IES_AsciiField(s->model));
     line("[LAMPCAT]   ");
-    line("[LAMP]      " + asciiField(s->Lmodel) + ", " + asciiField(s->Lplug) + ", " +
-         FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0) + "W");
+    line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W");
     line("[rem]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
     line("[rem]  ballast factor - future use - input watts");
     line("TILT=NONE");
     // The candela values are per 1000 lamp lumens of all the lamps together, so the multiplier is
     // the flux of all of them in kilolumens.
-    appendFixed(&t, s->Lnum, 0, 6);
+    IES_AppendFixed(&t, s->Lnum, 0, 6);
     t += ' ';
-    appendFixed(&t, s->lumen, 1, 6);
+    IES_AppendFixed(&t, s->lumen, 1, 6);
     t += ' ';
-    appendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
+    IES_AppendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
     t += "    " + std::to_string(nV) + "     " + std::to_string(nH) + "      1      2 ";
     // Width, length and height in metres: the width is the body's y (across the C0 plane), the
     // length its x, as the readers take them back.
-    appendFixed(&t, s->BsizeY * 0.01, 3, 6);
+    IES_AppendFixed(&t, s->BsizeY * 0.01, 3, 6);
     t += ' ';
-    appendFixed(&t, s->BsizeX * 0.01, 3, 6);
+    IES_AppendFixed(&t, s->BsizeX * 0.01, 3, 6);
     t += ' ';
-    appendFixed(&t, s->BsizeZ * 0.01, 3, 6);
-    t += kEol;
+    IES_AppendFixed(&t, s->BsizeZ * 0.01, 3, 6);
+    t += "\r\n";
     t += "   1.0    1.0 ";
-    appendFixed(&t, s->Ewtot, 1, 6);
-    t += kEol;
+    IES_AppendFixed(&t, s->Ewtot, 1, 6);
+    t += "\r\n";
     return t;
 }
+
+namespace {
+
+constexpr const char *kEol = "\r\n";
+constexpr int kPerLine = 16;           // values per line of the angle and goniometer blocks
+constexpr std::size_t kCandLine = 100; // a luminaire-mode candela line ends once longer than this
+constexpr int kMaxPlanes = 36;         // measuring objects the goniometer mode takes
 
 // A block of count values, each formatted by put and followed by a blank, 16 to a line, with a line
 // end after the block's last value too (so a block of a multiple of 16 ends with an empty line).
@@ -95,6 +94,11 @@ template <class Put> void appendBlock(std::string *t, int count, Put put) {
         if ((i + 1) % kPerLine == 0) *t += kEol;
     }
     *t += kEol;
+}
+
+// The lamp power in whole watts.
+std::string wattsText(const SORG *s) {
+    return FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0);
 }
 
 bool lampsPossible(const SORG *s, std::string *error) {
@@ -114,9 +118,9 @@ bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = header(s, kCandGammas, kCandPlanes);
-    appendBlock(&t, kCandGammas, [&](int i) { appendFixed(&t, i, 0, 6); });
-    appendBlock(&t, kCandPlanes, [&](int i) { appendFixed(&t, 10 * i, 0, 6); });
+    std::string t = IES_Header(s, kCandGammas, kCandPlanes, wattsText(s));
+    appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
+    appendBlock(&t, kCandPlanes, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
     for (int c = 0; c < kCandPlanes; ++c) {
         const float *row = Sorg_Row(s, c);
         std::size_t lineStart = t.size();
@@ -164,9 +168,9 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
     const double m = nH == kMaxPlanes ? 98.9951 : 10.0;
     const double flux = static_cast<double>(source->Lnum) * 0.001 * static_cast<double>(source->lumen);
 
-    std::string t = header(source, nV, nH);
-    appendBlock(&t, nV, [&](int i) { appendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
-    appendBlock(&t, nH, [&](int i) { appendFixed(&t, i * 360.0 / nH, 1, 6); });
+    std::string t = IES_Header(source, nV, nH, wattsText(source));
+    appendBlock(&t, nV, [&](int i) { IES_AppendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
+    appendBlock(&t, nH, [&](int i) { IES_AppendFixed(&t, i * 360.0 / nH, 1, 6); });
     for (int32_t o = 1; o <= NObjt; ++o) {
         const OBJT &ob = Objt[o];
         if (ob.type != kObjtMeasuring) continue;
@@ -184,7 +188,7 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
                 v = static_cast<float>(m * L / flux);
             }
             if (!LuxIndexValid(cell) || !std::isfinite(v)) ok = false;
-            appendFixed(&plane, v, 2, 6);
+            IES_AppendFixed(&plane, v, 2, 6);
         });
         if (!ok) {
             *error = "the results of measuring object " + std::to_string(o) + " are missing or not finite";

@@ -14,6 +14,7 @@
 #include "photometry/sorg.h"
 #include "platform/qdtypes.h"
 
+#include <cstddef>
 #include <string>
 
 // The text of the file in luminaire mode from s and its candela table. False with *error set when
@@ -31,6 +32,16 @@
 // (refused when the project has no luminaire). The file is written through the safe save (a
 // temporary file renamed over path). noErr, or the status of the failure with *error in words.
 OSErr IES_Export(const std::string &path, std::string *error);
+
+// value right-aligned in width characters with decimals decimals, '.' as the decimal point; a
+// value that is not finite is written as 0.
+void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t width);
+// A 64-byte text field of a luminaire record as plain ASCII on one line.
+std::string IES_AsciiField(const char *field);
+
+// Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
+// line ending in the power text given and "W"), TILT=NONE and the two number lines.
+std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power);
 
 // Writes text to path through the safe save. noErr, or the status with *error in words.
 OSErr IES_WriteText(const std::string &path, const std::string &text, std::string *error);

@@ -116,6 +116,70 @@ bool printPage(const std::string &jobName, const std::function<void(Canvas &, co
     });
 }
 
+namespace {
+
+// The job of beginDocument: its painter is begun with the first page.
+struct DocumentJob {
+    std::unique_ptr<QPainter> painter;
+    bool open = false;
+    bool failed = false;
+};
+
+DocumentJob &job() {
+    static DocumentJob j;
+    return j;
+}
+
+} // namespace
+
+bool beginDocument(const std::string &jobName) {
+    QPrinter &p = printer();
+    DocumentJob &j = job();
+    j.painter.reset();
+    j.open = true;
+    j.failed = false;
+    p.setDocName(QString::fromStdString(jobName));
+    p.setPrintRange(QPrinter::AllPages);
+    p.setFromTo(0, 0);
+    p.setResolution(kPointsPerInch);
+    return true;
+}
+
+bool printDocumentPage(const std::function<void(Canvas &, const Rect &)> &draw) {
+    DocumentJob &j = job();
+    if (!j.open || j.failed) return false;
+    QPrinter &p = printer();
+    if (!j.painter) {
+        j.painter = std::make_unique<QPainter>();
+        if (!j.painter->begin(&p)) {
+            j.failed = true;
+            return false;
+        }
+    } else if (!p.newPage()) {
+        j.failed = true;
+        return false;
+    }
+    const QRectF area = p.pageRect(QPrinter::DevicePixel);
+    const Rect page{0, 0, static_cast<int16_t>(std::min(area.height(), 32767.0)),
+                    static_cast<int16_t>(std::min(area.width(), 32767.0))};
+    j.painter->save();
+    {
+        std::unique_ptr<Canvas> canvas = makePainterCanvas(*j.painter, page);
+        draw(*canvas, page);
+    }
+    j.painter->restore();
+    return true;
+}
+
+bool endDocument() {
+    DocumentJob &j = job();
+    bool ok = j.open && !j.failed;
+    if (j.painter && j.painter->isActive()) ok = j.painter->end() && ok;
+    j.painter.reset();
+    j.open = false;
+    return ok;
+}
+
 std::string shortDateText() {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }

@@ -33,6 +33,14 @@ bool printPage(const std::string &jobName, const std::function<void(Canvas &, co
 bool printPages(const std::string &jobName, int pageCount,
                 const std::function<bool(Canvas &, const Rect &, int k)> &draw);
 
+// A job of several pages: begun by beginDocument (nothing reaches the printer before the first
+// page), one page per printDocumentPage (draw gets a canvas on the page and its printable
+// rectangle; false when the page could not be begun, and nothing is drawn), ended by endDocument
+// (false when the job could not be finished). A job with no page prints nothing.
+bool beginDocument(const std::string &jobName);
+bool printDocumentPage(const std::function<void(Canvas &, const Rect &)> &draw);
+bool endDocument();
+
 // The current date (short style, no time) and time (short style, no date) in the user's locale,
 // UTF-8.
 std::string shortDateText();

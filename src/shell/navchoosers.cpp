@@ -75,9 +75,12 @@ int32_t saveChooser(const char *tag, const std::string &proposed, const std::str
     request.message = message;
     request.startFolder = start;
     platform::FileDialogReply reply;
-    if (!Nav_Choose(tag, tag, request, &reply) || file == nullptr) return 0;
+    uint32_t queued = 0;
+    if (!Nav_Choose(tag, tag, request, &reply, &queued) || file == nullptr) return 0;
     const std::vector<NavFormat> formats = Nav_FamilyFormats(family, false);
-    if (reply.format >= 0 && static_cast<std::size_t>(reply.format) < formats.size())
+    if (queued != 0)
+        fType2save = queued; // the format a test chose in the pop-up
+    else if (reply.format >= 0 && static_cast<std::size_t>(reply.format) < formats.size())
         fType2save = formats[static_cast<std::size_t>(reply.format)].code;
     *file = reply.path;
     return 1;

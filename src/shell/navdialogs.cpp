@@ -320,8 +320,8 @@ void NavTest_QueueFolder(const std::string &path) {
 void NavTest_QueueImport(const std::string &path) {
     answers["import"].push_back({path, 0});
 }
-void NavTest_Queue(const char *chooser, const std::string &path) {
-    answers[chooser ? chooser : ""].push_back({path, 0});
+void NavTest_Queue(const char *chooser, const std::string &path, uint32_t format) {
+    answers[chooser ? chooser : ""].push_back({path, format});
 }
 void NavTest_QueueExport(const std::string &path, uint32_t format) {
     answers["export"].push_back({path, format});

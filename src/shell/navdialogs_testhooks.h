@@ -18,8 +18,9 @@ void NavTest_QueueOpen(const std::string &path);
 void NavTest_QueueSaveAs(const std::string &path);
 // Queues the answer of the next chooser of the catalogues, luminaires, pictures and tables, by its
 // function's name ("Nav_SMopen", "Nav_CIEtableSave" ...); recorded as asked as
-// "<name>:<start folder>" for the open choosers and "<name>" for the save choosers.
-void NavTest_Queue(const char *chooser, const std::string &path);
+// "<name>:<start folder>" for the open choosers and "<name>" for the save choosers. A save chooser
+// with a format pop-up takes format (a four-character code, 0 the pop-up's first) as the one picked.
+void NavTest_Queue(const char *chooser, const std::string &path, uint32_t format = 0);
 // Queues the answer of the next NavExport: the file and the format picked in the pop-up.
 void NavTest_QueueExport(const std::string &path, uint32_t format);
 // What was asked since the reset, in order: "file:<kind>:<start folder>", "folder:<prompt key>",

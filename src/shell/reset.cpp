@@ -16,6 +16,8 @@
 #include "catalogue/lampdb.h"
 #include "catalogue/photoviews.h"
 #include "catalogue/sorgmgr.h"
+#include "catalogue/datasheet.h"
+#include "catalogue/diagpict.h"
 #include "calc/sitedlg.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/arraydlg.h"
@@ -174,6 +176,8 @@ constexpr StateReset kResets[] = {
     QRV_RESET(CandDB_Reset, kProgram),
     QRV_RESET(SorgMgr_Reset, kProgram),
     QRV_RESET(PhotoViews_Reset, kProgram),
+    QRV_RESET(DiagPict_Reset, kProgram),
+    QRV_RESET(DataSheet_Reset, kProgram),
     QRV_RESET(RecentItems_Reset, kProgram),
     QRV_RESET(EndianCheck_Init, kProgram),
     QRV_RESET(SorgModel_Reset, kProgram),
