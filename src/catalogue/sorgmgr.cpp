@@ -416,10 +416,13 @@ int32_t SorgMgr_SpectrumKelvin(int32_t code) {
 }
 
 std::vector<int32_t> SorgMgr_SelectedRows() {
-    if (sorgmgrWind == nullptr) return {};
+    // The window by name too: the outputs also run on a manager window opened without SorgMgr.
+    WindowRef w = sorgmgrWind != nullptr ? sorgmgrWind : platform::findWindow("sorgmgr");
+    if (w == nullptr || !platform::controlExists(w, kList)) return {};
+    const int32_t count = platform::listItemCount(w, kList);
     std::vector<int32_t> rows;
-    for (int32_t row : platform::listSelectedItems(sorgmgrWind, kList))
-        if (row >= 1 && row <= ListDB_items) rows.push_back(row);
+    for (int32_t row : platform::listSelectedItems(w, kList))
+        if (row >= 1 && row <= count) rows.push_back(row);
     return rows;
 }
 
