@@ -33,6 +33,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -179,9 +180,62 @@ void importFile(WindowRef w) {
     if (SorgCat_BuildList(FileIllum, model) == noErr) SorgMgr_InitDBControl(w);
 }
 
+// ---- the folder import's options ----
+
+const ControlID kImportNaming[4] = {controlID("comp", 8), controlID("numb", 9), controlID("name", 10),
+                                   controlID("lamp", 11)};
+const ControlID kImportAngle = controlID("angl", 6);
+
+void showImportAngle(WindowRef w) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(ImportDir_rot));
+    DlgSetText(w, kImportAngle, text);
+}
+
+} // namespace
+
+Rect SorgMgr_DlgImportDirR = kRectNeverPlaced;
+
+int32_t SorgMgr_DlgImportDir_EventHandle(WindowRef w, const platform::WindowEvent &event) {
+    if (event.kind != platform::WindowEventKind::Command) return platform::eventNotHandledErr;
+    if (event.command == fourCharCode("left") || event.command == fourCharCode("righ")) {
+        // Ten degrees a step, within -180 .. 180.
+        if (event.command == fourCharCode("left") && ImportDir_rot > -180.0f) ImportDir_rot -= 10.0f;
+        if (event.command == fourCharCode("righ") && ImportDir_rot < 180.0f) ImportDir_rot += 10.0f;
+        showImportAngle(w);
+        return noErr;
+    }
+    if (event.command == platform::kCommandOK) {
+        int32_t flag = 0;
+        for (int bit = 0; bit < 4; ++bit)
+            if (platform::controlValue(w, kImportNaming[bit]) != 0) flag |= 1 << bit;
+        ImportDir_flag = flag;
+        DlgQuit(w, 1);
+        return noErr;
+    }
+    return platform::eventNotHandledErr;
+}
+
+int32_t SorgMgr_DlgImportDir() {
+    if (FileIllum[0] == 0) return 2;
+    DialogSpec dialog;
+    dialog.windowName = "SMimportDir";
+    dialog.remembered = &SorgMgr_DlgImportDirR;
+    dialog.handler = SorgMgr_DlgImportDir_EventHandle;
+    dialog.fill = [](WindowRef w) {
+        for (int bit = 0; bit < 4; ++bit)
+            platform::setControlValue(w, kImportNaming[bit], (ImportDir_flag >> bit) & 1);
+        showImportAngle(w);
+    };
+    return DlgRun(dialog);
+}
+
+namespace {
+
 void importFolder(WindowRef w) {
     std::string folder;
     if (NavStdGetFolder(&folder, "SMMesg1") != 1) return;
+    if (SorgMgr_DlgImportDir() != 1) return;
     char catalogue[kPrefValueSize] = "";
     (void)GetPrefString("F_sgnam", catalogue, sizeof catalogue);
     ImportDirResult result;
@@ -619,6 +673,7 @@ int32_t SorgMgr() {
 
 void SorgMgr_Reset() {
     SorgMgrgR = kRectNeverPlaced;
+    SorgMgr_DlgImportDirR = kRectNeverPlaced;
     sorgmgrWind = nullptr;
     SorgPic.clear();
     pcalc = PhotometricSummary{};

@@ -103,3 +103,10 @@ int32_t SorgMgr_GetSorg(int32_t row);
 
 // Back to the start of the run: window never placed, no picture.
 void SorgMgr_Reset();
+
+// The folder import's options: the naming bits of ImportDir_flag and the rotation ImportDir_rot
+// (steps of 10 degrees within -180 .. 180) in the window "SMimportDir". 1 on OK (the bits stored),
+// 2 when cancelled or when no catalogue is current.
+extern Rect SorgMgr_DlgImportDirR;
+int32_t SorgMgr_DlgImportDir();
+int32_t SorgMgr_DlgImportDir_EventHandle(platform::WindowRef w, const platform::WindowEvent &event);

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "photometry/catalogue_import.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -488,6 +490,42 @@ TEST(PhotoViews, TheCurvesOfAPlanePairShareTheirColourAndSide) {
     EXPECT_EQ(Strokes(none).size(), 0u);
     Sorg_Flush(&smSorg);
     ResetProgramState();
+}
+
+// The folder import's options: the naming boxes give the bits of ImportDir_flag on OK, the arrows
+// turn the rotation in steps of 10 degrees up to 180; Cancel keeps the bits (the rotation moves at
+// once, as the arrows are pressed); without a current catalogue nothing opens.
+TEST_F(SorgMgrTest, TheFolderImportOptionsSetTheNamingBitsAndTheRotation) {
+    constexpr const char *kOptions = "SMimportDir";
+    const ControlID kLamp = controlID("lamp", 11), kMaker = controlID("comp", 8), kAngle = controlID("angl", 6);
+    ImportDir_flag = 15;
+    ImportDir_rot = 170.0f;
+    platform::inject::look(kOptions, [&](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlValue(w, kLamp), 1);
+        EXPECT_EQ(platform::controlText(w, kAngle), "170");
+    });
+    platform::inject::choose(kOptions, kLamp, 0);
+    platform::inject::choose(kOptions, kMaker, 0);
+    platform::inject::command(kOptions, platform::fourCharCode("righ"));
+    platform::inject::command(kOptions, platform::fourCharCode("righ")); // already at 180
+    platform::inject::look(kOptions, [&](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, kAngle), "180"); });
+    platform::inject::command(kOptions, platform::kCommandOK);
+    EXPECT_EQ(SorgMgr_DlgImportDir(), 1);
+    EXPECT_EQ(ImportDir_flag, 2 | 4);
+    EXPECT_FLOAT_EQ(ImportDir_rot, 180.0f);
+
+    platform::inject::choose(kOptions, kLamp, 1);
+    platform::inject::command(kOptions, platform::fourCharCode("left"));
+    platform::inject::command(kOptions, platform::kCommandCancel);
+    EXPECT_EQ(SorgMgr_DlgImportDir(), 2);
+    EXPECT_EQ(ImportDir_flag, 2 | 4);
+    EXPECT_FLOAT_EQ(ImportDir_rot, 170.0f);
+
+    FileIllum[0] = 0;
+    EXPECT_EQ(SorgMgr_DlgImportDir(), 2);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    ImportDir_flag = 15;
+    ImportDir_rot = 0.0f;
 }
 
 } // namespace
