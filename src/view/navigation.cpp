@@ -1,6 +1,7 @@
 // View navigation on the current view port.
 #include "view/navigation.h"
 
+#include "fGraf3D/3dTurn.h"
 #include "fGraf3D/3d.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/regions.h"
@@ -120,30 +121,7 @@ int32_t DoRot(int32_t axis, float degrees) {
         DrawView(View, 1);
         return kRedrawnFlat;
     }
-    const float a = gra2rad(degrees);
-    const float s = 10000.0f * std::sin(a);
-    const float c = 10000.0f * std::cos(a);
-    Point3D p{}, q{};
-    switch (axis) {
-    case 1:
-        p = Point3D{1000, 0, 0};
-        q = Point3D{0, c, -s};
-        break;
-    case 2:
-        p = Point3D{c, 0, s};
-        q = Point3D{0, 1000, 0};
-        break;
-    default:
-        p = Point3D{c, -s, 0};
-        q = Point3D{s, c, 0};
-        break;
-    }
-    Sys3D &sys = thePort3D.sys;
-    const Point3D origin{sys.OX, sys.OY, sys.OZ};
-    Point3D gp{}, gq{};
-    PtToGlobal(&gp, &p, &sys);
-    PtToGlobal(&gq, &q, &sys);
-    SetLocUCS(&sys, &origin, &gp, &gq);
+    TurnSysAboutAxis(&thePort3D.sys, axis, degrees);
     preview();
     if (platform::buttonStillDown()) return kViewChanged;
     PurgeRgns();
