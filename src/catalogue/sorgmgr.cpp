@@ -431,8 +431,24 @@ void fieldToSelection(WindowRef w, uint32_t command) {
 
 // ---- opening ----
 
+// The window's Control shortcuts (Ctrl+S and Ctrl+K are the store and delete buttons' own).
+void addShortcuts(WindowRef w) {
+    static const struct {
+        const char *key;
+        uint32_t command;
+    } kShortcuts[] = {
+        {"Q", platform::kCommandCancel}, {"E", fourCharCode("sexp")},       {"Shift+E", fourCharCode("cexp")},
+        {"O", fourCharCode("copn")},     {"U", fourCharCode("scor")},       {"I", fourCharCode("simp")},
+        {"Shift+I", fourCharCode("cimc")}, {"P", fourCharCode("sprn")},     {"Shift+P", fourCharCode("cprn")},
+        {"N", fourCharCode("cnew")},     {"M", fourCharCode("cmrg")},
+    };
+    for (const auto &s : kShortcuts)
+        platform::setWindowShortcut(w, s.key, s.command);
+}
+
 void fill(WindowRef w) {
     sorgmgrWind = w;
+    addShortcuts(w);
     platform::setControlValue(w, kCatMenu, 1);
     platform::setControlValue(w, kSorMenu, 1);
     platform::setControlValue(w, kCurves, SorgMgr_curvN);
