@@ -134,7 +134,8 @@ bool finishDrawnFace(FACE *work, int32_t vis, PointReserve &reserve) {
 // accept (when given) says whether a click at a mouse point counts. Ends on a double click (with
 // at least three vertices), a click on the first vertex (closing, with more than three), or at
 // the tool's vertex limit: true; false on Esc. The chain drawn stays shown.
-bool drawOutline(uint16_t *list, bool closeOnFirst, const std::function<bool(Point)> &accept = nullptr) {
+bool drawOutline(uint16_t *list, bool closeOnFirst, const std::function<bool(Point)> &accept = nullptr,
+                 const std::function<bool()> &stillValid = nullptr) {
     for (;;) {
         const Point3D anchor = at(list[list[0]]);
         ToolTrack t;
@@ -142,6 +143,8 @@ bool drawOutline(uint16_t *list, bool closeOnFirst, const std::function<bool(Poi
         t.relative = &anchor;
         t.flags = kPickOnPlane | (list[0] >= 3 ? kPickDouble : 0u);
         t.redrawn = [list] { xorChain(list); };
+        t.bandWhere = accept;
+        t.stillValid = stillValid;
         Point3D p;
         int32_t existing = 0;
         const int32_t code = Tool_Track(kCursorFace, "Help17", t, &p, &existing);
@@ -390,11 +393,16 @@ int32_t NewHole() {
         const Point3D mp{static_cast<float>(m.h), static_cast<float>(m.v), 0};
         return _PtInRgnView(&mp, Face[f].vertices) != 0;
     };
+    // The first point waits while a face stays selected and the coordinate system follows an
+    // element; the outline, while the coordinate system is still the face's.
+    const auto stillSelected = [] { return ActiveCount(kKindFace) > 0 && ucsN >= 1; };
+    const auto stillOnFace = [f] { return ucsT == kKindFace && ucsN == f; };
     Point3D p;
     int32_t existing = 0;
     for (;;) {
         ToolTrack first;
         first.flags = kPickOnPlane;
+        first.stillValid = stillSelected;
         const int32_t code = Tool_Track(kCursorOnPlane, "Help16", first, &p, &existing);
         if (code == kEventCancel) {
             DrawCommandMessage(0, "");
@@ -409,7 +417,7 @@ int32_t NewHole() {
     work.vertices[0] = 1;
     work.vertices[1] = static_cast<uint16_t>(pointOf(p, existing));
     if (work.vertices[1] == 0) return kEventCancel;
-    const bool done = drawOutline(work.vertices, true, insideFace);
+    const bool done = drawOutline(work.vertices, true, insideFace, stillOnFace);
     DrawCommandMessage(0, "");
     if (!done) {
         AbortElem(work.vertices);

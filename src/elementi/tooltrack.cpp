@@ -132,13 +132,24 @@ int32_t Tool_Track(int32_t cursor, const char *promptKey, const ToolTrack &t, Po
                 band.shown = false;
             SetViewUCS(&ViewUCS);
             DrawCommandMessageKey(0, promptKey);
+            if (t.stillValid && !t.stillValid()) {
+                code = kEventCancel;
+                break;
+            }
             if (redrawn) redrawn();
             continue;
+        }
+        if (t.stillValid && !t.stillValid()) {
+            code = kEventCancel;
+            break;
         }
         Mouse3D(&cursorPoint, &mouse);
         lastMouse = mouse;
         for (Band &band : bands)
-            band.follow(mouse);
+            if (!t.bandWhere || t.bandWhere(mouse))
+                band.follow(mouse);
+            else
+                band.erase();
         if (t.relative != nullptr) XYZ_DrawOthers(t.relative);
         if (code == kEventClick || code == kEventDoubleClick) {
             if ((flags & kPickInsideOnly) != 0 && !insideView(LastClickPoint())) continue;

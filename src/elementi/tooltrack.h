@@ -48,6 +48,11 @@ struct ToolTrack {
     const Point3D *relative = nullptr;
     uint32_t flags = 0;
     std::function<void()> redrawn;
+    // Where the rubber lines are drawn (everywhere in the view when empty); a mouse elsewhere
+    // erases them.
+    std::function<bool(Point)> bandWhere;
+    // Asked after every event: false ends the tracking as on Esc (the tool's subject went away).
+    std::function<bool()> stillValid;
 };
 // Tool_TrackPoint with the options of t.
 int32_t Tool_Track(int32_t cursor, const char *promptKey, const ToolTrack &t, Point3D *point,

@@ -3,6 +3,7 @@
 // wall raised by the extrusion vector, a hole cut into a face and reshaped, a luminaire's aiming
 // point dragged, a polyline's vertex dragged, and the commands that start them.
 #include "elementi/shapetools.h"
+#include "elementi/tooltrack.h"
 
 #include "../dialogs/desktop_fixture.h"
 #include "dialogs/dialogsettings.h"
@@ -145,6 +146,25 @@ TEST_F(ShapeToolsTest, AHoleCutIntoAFaceAndReshaped) {
     EXPECT_EQ(NewHole(), -6);
     EXPECT_EQ(BeepCount(), beeps + 1);
     EXPECT_EQ(NHole, 1);
+}
+
+// A tool whose subject went away (the hole tool's face no longer selected, or the coordinate
+// system no longer the face's) ends as on Esc at the next event, whatever that event is.
+TEST_F(ShapeToolsTest, TrackingEndsWhenItsSubjectGoesAway) {
+    MaskLayerZone();
+    DrawView(View, 1);
+    ClickAt({100, 100, 0});
+    bool valid = false;
+    ToolTrack t;
+    t.flags = kPickOnPlane;
+    t.stillValid = [&valid] { return valid; };
+    Point3D p;
+    EXPECT_EQ(Tool_Track(kCursorOnPlane, "Help16", t, &p), -6);
+    // Still valid: the same click is taken.
+    valid = true;
+    ClickAt({100, 100, 0});
+    EXPECT_EQ(Tool_Track(kCursorOnPlane, "Help16", t, &p), -1);
+    EXPECT_EQ(inject::pending(), 0);
 }
 
 TEST_F(ShapeToolsTest, AFaceReshapedByDraggingAVertex) {
