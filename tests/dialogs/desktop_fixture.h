@@ -7,7 +7,10 @@
 
 #include "../support/test_tempdir.h"
 #include "fGraf3D/3dClipping.h"
+#include "input/drawer.h"
 #include "input/ucs.h"
+#include "input/inputsettings.h"
+#include "platform/mainwindow.h"
 #include "input/visibility.h"
 #include "persist/undo.h"
 #include "shell/eventpump.h"
@@ -48,6 +51,18 @@ protected:
         MaskLayerZone();
         DrawView(View, 1);
         SetViewUCS(&ViewUCS);
+    }
+    // The cursor snapped to 50 cm, so that a click lands on the point it aims at, and the drawer
+    // open: it opens at the first typed point and narrows the view, so clicks are aimed at the view
+    // the tools see.
+    static void AimClicksAtTheToolsView() {
+        snapON = 0;
+        snap[0] = 50;
+        Point3D typed;
+        XYZ_Get(&typed);
+        platform::processEvents();
+        platform::clearMainEvents();
+        LookDown();
     }
     // The pixel of model point p.
     static Point Screen(const Point3D &p) {

@@ -41,4 +41,10 @@ protected:
             if (static_cast<int32_t>(PaletteReflectance(i) * 100.0f) == percent) return i;
         return -1;
     }
+    // Two points equal within 0.01 cm on each axis.
+    static void ExpectNear(const Point3D &got, const Point3D &want) {
+        EXPECT_NEAR(got.x, want.x, 0.01f);
+        EXPECT_NEAR(got.y, want.y, 0.01f);
+        EXPECT_NEAR(got.z, want.z, 0.01f);
+    }
 };

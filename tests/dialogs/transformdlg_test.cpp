@@ -43,11 +43,6 @@ protected:
         return l;
     }
     static Point3D End(int32_t l, int k) { return P(k == 0 ? Lin_[l].n0 : Lin_[l].n1); }
-    static void ExpectNear(const Point3D &got, const Point3D &want) {
-        EXPECT_NEAR(got.x, want.x, 0.01f);
-        EXPECT_NEAR(got.y, want.y, 0.01f);
-        EXPECT_NEAR(got.z, want.z, 0.01f);
-    }
     // A user coordinate system that is not the world frame, to show it comes back unchanged.
     static void TurnedUcs() {
         World = Sys3D{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 50, 20, 0};

@@ -31,7 +31,8 @@ Axes AxesOf(const Sys3D &s) {
     return Axes{{s.XX, s.XY, s.XZ}, {s.YX, s.YY, s.YZ}, {s.ZX, s.ZY, s.ZZ}};
 }
 
-void ExpectNear(const Point3D &got, const Point3D &want, const char *what) {
+// Two unit vectors (frame axes) equal within 1e-4.
+void ExpectSameVector(const Point3D &got, const Point3D &want, const char *what) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
     EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
     EXPECT_NEAR(got.z, want.z, 1e-4f) << what;
@@ -103,9 +104,9 @@ TEST_F(UcsDlgTest, TurnsAFreeFrameAboutItsOwnAxesInOrder) {
     platform::inject::command(kWindow, platform::kCommandOK);
     EXPECT_EQ(UcsDlg(), -4);
     const Axes now = AxesOf(World);
-    ExpectNear(now.x, old.x, "X kept");
-    ExpectNear(now.y, Neg(old.z), "Y' = -Z");
-    ExpectNear(now.z, old.y, "Z' = Y");
+    ExpectSameVector(now.x, old.x, "X kept");
+    ExpectSameVector(now.y, Neg(old.z), "Y' = -Z");
+    ExpectSameVector(now.z, old.y, "Z' = Y");
     EXPECT_FLOAT_EQ(World.OX, 10);
     EXPECT_FLOAT_EQ(World.OZ, 30);
     EXPECT_EQ(ucsN, -1);
@@ -119,9 +120,9 @@ TEST_F(UcsDlgTest, TurnsAFreeFrameAboutItsOwnAxesInOrder) {
     EXPECT_EQ(UcsDlg(), -4);
     const Axes after = AxesOf(World);
     // From (X, -Z, Y): X 90 gives (X, -Y, -Z), then Z 90 gives X'' = -(-Y) = Y, Y'' = X.
-    ExpectNear(after.x, old.y, "X''");
-    ExpectNear(after.y, old.x, "Y''");
-    ExpectNear(after.z, Neg(old.z), "Z''");
+    ExpectSameVector(after.x, old.y, "X''");
+    ExpectSameVector(after.y, old.x, "Y''");
+    ExpectSameVector(after.z, Neg(old.z), "Z''");
 }
 
 TEST_F(UcsDlgTest, HalfTurnOfAFaceFrameWithOneSnapshot) {
@@ -134,16 +135,16 @@ TEST_F(UcsDlgTest, HalfTurnOfAFaceFrameWithOneSnapshot) {
     EXPECT_EQ(UcsDlg(), -4);
     // 180 about X: (X, -Y, -Z); then 90 about the new Z: X' = -(-Y) = Y, Y' = X.
     const Axes a = AxesOf(Face[f].ucs), o = AxesOf(before);
-    ExpectNear(a.x, o.y, "X");
-    ExpectNear(a.y, o.x, "Y");
-    ExpectNear(a.z, Neg(o.z), "Z turned over");
+    ExpectSameVector(a.x, o.y, "X");
+    ExpectSameVector(a.y, o.x, "Y");
+    ExpectSameVector(a.z, Neg(o.z), "Z turned over");
     EXPECT_FLOAT_EQ(Face[f].ucs.OX, before.OX);
     EXPECT_FLOAT_EQ(Face[f].ucs.ZD, -(a.z.x * before.OX + a.z.y * before.OY + a.z.z * before.OZ));
     EXPECT_EQ(UndoSnapshotCount(), snapshots + 1) << "one snapshot, taken before the first change";
     EXPECT_EQ(Changed, 1);
     EXPECT_EQ(ucsN, f) << "the UCS stays on its face";
     const Axes w = AxesOf(World);
-    ExpectNear(w.x, a.x, "World takes the face's frame");
+    ExpectSameVector(w.x, a.x, "World takes the face's frame");
     // The grid extent in the new frame: u along the old Y (0..300), w along the old X (0..500).
     EXPECT_EQ(Face[f].limL, -100);
     EXPECT_EQ(Face[f].limR, 400);
@@ -158,9 +159,9 @@ TEST_F(UcsDlgTest, QuarterTurnOfAFaceFrame) {
     platform::inject::command(kWindow, platform::kCommandOK);
     EXPECT_EQ(UcsDlg(), -4);
     const Axes a = AxesOf(Face[f].ucs);
-    ExpectNear(a.x, Neg(o.y), "X' = -Y");
-    ExpectNear(a.y, o.x, "Y' = X");
-    ExpectNear(a.z, o.z, "Z kept");
+    ExpectSameVector(a.x, Neg(o.y), "X' = -Y");
+    ExpectSameVector(a.y, o.x, "Y' = X");
+    ExpectSameVector(a.z, o.z, "Z kept");
 }
 
 TEST_F(UcsDlgTest, AnObjectTakesTheWholeAngleAndTurnsItsMiniFaces) {
@@ -178,7 +179,7 @@ TEST_F(UcsDlgTest, AnObjectTakesTheWholeAngleAndTurnsItsMiniFaces) {
     EXPECT_EQ(Objt[o].user & 0xFFFF, 0x2A);
     const float c = std::cos(gra2rad(330)), s = std::sin(gra2rad(330));
     for (int32_t m = Objt[o].mini; m <= Objt[o].mend; ++m)
-        ExpectNear(AxesOf(Mini[m].ucs).x, Point3D{c, -s, 0}, "mini-face X");
+        ExpectSameVector(AxesOf(Mini[m].ucs).x, Point3D{c, -s, 0}, "mini-face X");
     EXPECT_FLOAT_EQ(World.XX, world.XX) << "World is not changed";
     EXPECT_EQ(Changed, 1);
 

@@ -26,23 +26,9 @@ class ShapeToolsTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        // The cursor snaps to 50 cm so that a click lands on the point it aims at.
-        snapON = 0;
-        snap[0] = 50;
-        // The drawer opens at the first typed point and narrows the view: open it now, so that the
-        // clicks below are aimed at the view the tools see.
-        Point3D typed;
-        XYZ_Get(&typed);
-        platform::processEvents();
-        platform::clearMainEvents();
-        LookDown();
+        AimClicksAtTheToolsView();
         Face[0].grid0 = 50;
         Face[0].grid1 = 100;
-    }
-    static void ExpectNear(const Point3D &got, const Point3D &want) {
-        EXPECT_NEAR(got.x, want.x, 0.01f);
-        EXPECT_NEAR(got.y, want.y, 0.01f);
-        EXPECT_NEAR(got.z, want.z, 0.01f);
     }
     static void ExpectSameAxis(float ax, float ay, float az, float bx, float by, float bz) {
         EXPECT_NEAR(ax, bx, 1e-4f);

@@ -23,26 +23,12 @@ class PointInputTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        // The cursor snaps to 50 cm so that a click lands on the point it aims at.
-        snapON = 0;
-        snap[0] = 50;
-        // The drawer opens at the first typed point and narrows the view: open it now, so that the
-        // clicks below are aimed at the view the tools see.
-        Point3D typed;
-        XYZ_Get(&typed);
-        platform::processEvents();
-        platform::clearMainEvents();
-        LookDown();
+        AimClicksAtTheToolsView();
         PointInput_Reset();
     }
     void TearDown() override {
         PointInput_Reset();
         DesktopTest::TearDown();
-    }
-    static void ExpectNear(const Point3D &got, const Point3D &want) {
-        EXPECT_NEAR(got.x, want.x, 0.01f);
-        EXPECT_NEAR(got.y, want.y, 0.01f);
-        EXPECT_NEAR(got.z, want.z, 0.01f);
     }
     // A face made and shown, selected and the user coordinate system.
     static int32_t ShownFace(std::initializer_list<int32_t> pts) {

@@ -1,6 +1,7 @@
 // View navigation in the main window, driven by scripted drags, keys and scroll-bar presses on the
 // offscreen platform: the zoom to a rubber band, its cancel and its empty band, the scroll bars'
 // held arrows, and the preview that the window shows while a bar is held and loses at the release.
+#include "desktop_started.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "fGraf3D/3d.h"
@@ -25,17 +26,11 @@
 
 namespace {
 
-class NavigationUiTest : public ModelTest {
+class NavigationUiTest : public DesktopStartedTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        EventPump_Reset();
-        platform::inject::reset();
-        dir = std::make_unique<TestDir>("navui");
-        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
-        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
-        std::string why;
-        ASSERT_EQ(Startup_Desktop((dir->path() / "undo").string(), "", &why), 0);
+        DesktopStartedTest::SetUp();
+        if (HasFatalFailure()) return;
         MakeSquareFace(-100, -100, 200);
         grupON = 0;
         MaskLayerZone();
@@ -45,13 +40,6 @@ protected:
         thePort3D.zoom = 500;
         Set3DSpace(&thePort3D);
         DrawView(View, 1);
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        CloseWindows();
-        Undo_Reset();
-        ModelTest::TearDown();
-        dir.reset();
     }
 
     // Pixels of the view, as the window paints it now, in the preview's cyan.
@@ -75,7 +63,6 @@ protected:
         return kEventNothing;
     }
 
-    std::unique_ptr<TestDir> dir;
 };
 
 TEST_F(NavigationUiTest, ADraggedBandIsCentredAndFittedIntoTheView) {

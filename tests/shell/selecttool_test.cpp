@@ -1,6 +1,7 @@
 // The select tool in the main window, driven by scripted clicks and drags on the offscreen
 // platform: a click selects, a drag selects by window or (with Command) by crossing, and a double
 // click on the one selected element takes the element-edit command path.
+#include "desktop_started.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "input/hittest.h"
@@ -20,26 +21,8 @@
 
 namespace {
 
-class SelectToolTest : public ModelTest {
+class SelectToolTest : public DesktopStartedTest {
 protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        EventPump_Reset();
-        platform::inject::reset();
-        dir = std::make_unique<TestDir>("select");
-        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
-        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
-        std::string why;
-        ASSERT_EQ(Startup_Desktop((dir->path() / "undo").string(), "", &why), 0);
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        CloseWindows();
-        Undo_Reset();
-        ModelTest::TearDown();
-        dir.reset();
-    }
-
     // Two faces side by side in the plane z = 0, drawn in the view.
     void TwoFaces() {
         a = MakeSquareFace(-300, -100, 200);
@@ -75,7 +58,6 @@ protected:
         return r;
     }
 
-    std::unique_ptr<TestDir> dir;
     int32_t a = 0, b = 0;
 };
 

@@ -1,6 +1,7 @@
 // The coordinate-system commands in the main window, driven by the test injector offscreen: the
 // U key flies the UCS to the face under the mouse, the quarter turns of the dispatcher, the
 // world and element frames, the move of the model origin, and the drawer losing the keys on Esc.
+#include "desktop_started.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "fGraf3D/3dSystems.h"
@@ -24,26 +25,8 @@
 
 namespace {
 
-class UcsCommandsTest : public ModelTest {
+class UcsCommandsTest : public DesktopStartedTest {
 protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        EventPump_Reset();
-        platform::inject::reset();
-        dir = std::make_unique<TestDir>("ucscmd");
-        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
-        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
-        std::string why;
-        ASSERT_EQ(Startup_Desktop((dir->path() / "undo").string(), "", &why), 0);
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        CloseWindows();
-        Undo_Reset();
-        ModelTest::TearDown();
-        dir.reset();
-    }
-
     // Two faces side by side in the plane z = 0, drawn in the view looking along +z: a's frame is
     // the world's, b's X axis runs along world y (its corners listed from (300, -100)).
     void TwoFaces() {
@@ -75,7 +58,6 @@ protected:
         return code;
     }
 
-    std::unique_ptr<TestDir> dir;
     int32_t a = 0, b = 0;
 };
 
