@@ -87,27 +87,6 @@ bool runPrintDialog(const std::string &jobName, int *first, int *last) {
     return true;
 }
 
-bool printPages(const std::string &jobName, int pageCount,
-                const std::function<bool(Canvas &, const Rect &, int k)> &draw) {
-    QPrinter &p = printer();
-    p.setDocName(QString::fromStdString(jobName));
-    // The caller chose the pages from the print dialog's range already.
-    p.setPrintRange(QPrinter::AllPages);
-    p.setFromTo(0, 0);
-    p.setResolution(kPointsPerInch);
-    QPainter painter;
-    if (!painter.begin(&p)) return false;
-    const QRectF area = p.pageRect(QPrinter::DevicePixel);
-    const Rect page{0, 0, static_cast<int16_t>(std::min(area.height(), 32767.0)),
-                    static_cast<int16_t>(std::min(area.width(), 32767.0))};
-    for (int k = 0; k < pageCount; ++k) {
-        if (k > 0 && !p.newPage()) break;
-        std::unique_ptr<Canvas> canvas = makePainterCanvas(painter, page);
-        if (!draw(*canvas, page, k)) break;
-    }
-    return painter.end();
-}
-
 bool printPage(const std::string &jobName, const std::function<void(Canvas &, const Rect &)> &draw) {
     // One page whatever range was chosen.
     return printPages(jobName, 1, [&](Canvas &canvas, const Rect &page, int) {
@@ -178,6 +157,18 @@ bool endDocument() {
     j.painter.reset();
     j.open = false;
     return ok;
+}
+
+bool printPages(const std::string &jobName, int pageCount,
+                const std::function<bool(Canvas &, const Rect &, int k)> &draw) {
+    // The caller chose the pages from the print dialog's range already.
+    if (!beginDocument(jobName)) return false;
+    for (int k = 0; k < pageCount; ++k) {
+        bool more = true;
+        if (!printDocumentPage([&](Canvas &canvas, const Rect &page) { more = draw(canvas, page, k); }) || !more)
+            break;
+    }
+    return endDocument();
 }
 
 std::string shortDateText() {
