@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char *kEol = "\r\n";
 constexpr int kPerLine = 16;           // values per line of the angle blocks
-constexpr std::size_t kCandLine = 100; // a candela line is written once longer than this
 constexpr double kPageWidth = 500, kPageHeight = 545;
 
 // The lamp power as the lamp line shows it: whole watts without decimals, else two.
@@ -41,12 +40,6 @@ void angleBlock(std::string *t, int count, int stepDegrees) {
     *t += kEol;
 }
 
-// A candela line that grew beyond its length loses its last blank and is ended.
-void endLine(std::string *t) {
-    t->pop_back();
-    *t += kEol;
-}
-
 } // namespace
 
 bool CatExport_IESText(const SORG *s, std::string *text, std::string *error) {
@@ -58,19 +51,7 @@ bool CatExport_IESText(const SORG *s, std::string *text, std::string *error) {
     std::string t = IES_Header(s, kCandGammas, kCandPlanes, powerText(s->Ewatt));
     angleBlock(&t, kCandGammas, 1);
     angleBlock(&t, kCandPlanes, 10);
-    for (int c = 0; c < kCandPlanes; ++c) {
-        const float *row = Sorg_Row(s, c);
-        std::size_t lineStart = t.size();
-        for (int g = 0; g < kCandGammas; ++g) {
-            t += FormatFixed(row[g] + 0.0, 1);
-            t += "  ";
-            if (t.size() - lineStart > kCandLine) {
-                endLine(&t);
-                lineStart = t.size();
-            }
-        }
-        if (t.size() - lineStart > 1) endLine(&t);
-    }
+    IES_AppendCandelaRows(&t, s, true);
     *text = std::move(t);
     return true;
 }

@@ -121,21 +121,29 @@ bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
     std::string t = IES_Header(s, kCandGammas, kCandPlanes, wattsText(s));
     appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
     appendBlock(&t, kCandPlanes, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
-    for (int c = 0; c < kCandPlanes; ++c) {
-        const float *row = Sorg_Row(s, c);
-        std::size_t lineStart = t.size();
-        for (int g = 0; g < kCandGammas; ++g) {
-            t += FormatFixed(row[g] + 0.0, 1);
-            t += "  ";
-            if (t.size() - lineStart > kCandLine) {
-                t += kEol;
-                lineStart = t.size();
-            }
-        }
-        if (t.size() > lineStart) t += kEol;
-    }
+    IES_AppendCandelaRows(&t, s, false);
     *text = std::move(t);
     return true;
+}
+
+void IES_AppendCandelaRows(std::string *t, const SORG *s, bool trimBlank) {
+    const auto endLine = [t, trimBlank] {
+        if (trimBlank) t->pop_back();
+        *t += kEol;
+    };
+    for (int c = 0; c < kCandPlanes; ++c) {
+        const float *row = Sorg_Row(s, c);
+        std::size_t lineStart = t->size();
+        for (int g = 0; g < kCandGammas; ++g) {
+            *t += FormatFixed(row[g] + 0.0, 1);
+            *t += "  ";
+            if (t->size() - lineStart > kCandLine) {
+                endLine();
+                lineStart = t->size();
+            }
+        }
+        if (t->size() > lineStart) endLine();
+    }
 }
 
 bool IES_GoniometerText(const SORG *source, std::string *text, std::string *error) {

@@ -42,6 +42,10 @@ std::string IES_AsciiField(const char *field);
 // Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
 // line ending in the power text given and "W"), TILT=NONE and the two number lines.
 std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power);
+// The candela table of s, plane by plane: values "%.1f" followed by two blanks, a line ended (CR LF)
+// once it grows beyond 100 characters and at the end of each plane; with trimBlank each line loses
+// its last blank before the end.
+void IES_AppendCandelaRows(std::string *t, const SORG *s, bool trimBlank);
 
 // Writes text to path through the safe save. noErr, or the status with *error in words.
 OSErr IES_WriteText(const std::string &path, const std::string &text, std::string *error);
