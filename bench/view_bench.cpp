@@ -204,17 +204,37 @@ void BM_ReplayTo1600x1000Raster(benchmark::State &state) {
     setCounters(state);
 }
 
-// The repaint of the main window's view after the user resized it: the picture recorded at
-// 1600 x 1000 is replayed, unchanged, into a fresh raster of the view's new size (1400 x 900), as
-// the window's paint does (UpdateMainWindow on a canvas of the view's size), with no redraw of the
-// model.
+// The repaints of the main window's view while the user drags its corner: the picture recorded at
+// 1600 x 1000, unchanged (no redraw of the model), painted into fresh rasters of the view's new
+// sizes as the window's paint does (PaintMainView on a canvas of the view's size), after a first
+// paint at the recorded size. Each iteration is one repaint at the next size.
 void windowRepaintAfterResize(benchmark::State &state, double ratio) {
+    constexpr int kSizes[][2] = {{1400, 900}, {1500, 950}, {1300, 850}, {1550, 980}};
+    buildModel(state);
+    platform::setCurrentCanvas(nullptr);
+    DrawView(0, 1);
+    {
+        platform::RasterCanvas first(kViewWidth, kViewHeight, RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, ratio);
+        PaintMainView(first);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const int *size = kSizes[next++ % std::size(kSizes)];
+        platform::RasterCanvas view(size[0], size[1], RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, ratio);
+        PaintMainView(view);
+    }
+    setCounters(state);
+}
+
+// The same repaint with the picture replayed call by call (UpdateMainWindow), as a paint must do
+// when the picture has changed.
+void BM_WindowRepaintReplayingPicture(benchmark::State &state) {
     constexpr int kResizedWidth = 1400, kResizedHeight = 900;
     buildModel(state);
     platform::setCurrentCanvas(nullptr);
     DrawView(0, 1);
     for (auto _ : state) {
-        platform::RasterCanvas view(kResizedWidth, kResizedHeight, RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, ratio);
+        platform::RasterCanvas view(kResizedWidth, kResizedHeight);
         platform::CurrentCanvasScope scope(view);
         UpdateMainWindow();
     }
@@ -293,6 +313,7 @@ VIEW_BENCHMARK(BM_Redraw);
 VIEW_BENCHMARK(BM_ReplayTo1600x1000Raster);
 VIEW_BENCHMARK(BM_WindowRepaintAfterResize);
 VIEW_BENCHMARK(BM_WindowRepaintAfterResizeAtRatio2);
+VIEW_BENCHMARK(BM_WindowRepaintReplayingPicture);
 VIEW_BENCHMARK(BM_RedrawInto1600x1000Raster);
 VIEW_BENCHMARK(BM_PrepareView);
 VIEW_BENCHMARK(BM_MakeRgns);

@@ -4,6 +4,7 @@
 #include "platform/mainwindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -286,19 +287,28 @@ bool OpenPICTFile(const std::string &path, std::vector<uint8_t> *picture) {
 bool GetBitmapPICT(const Rect &frame, platform::ImagePixels *out) {
     platform::ImagePixels shot;
     int32_t viewLeft = 0, viewTop = 0;
-    if (!platform::grabMainWindow(&shot, &viewLeft, &viewTop)) return false;
-    // The frame in the grabbed window's pixels, from the view's corner on, inside the window.
-    const int left = viewLeft + std::max<int>(frame.left, 0);
-    const int top = viewTop + std::max<int>(frame.top, 0);
-    const int right = std::min<int>(viewLeft + frame.right, shot.width);
-    const int bottom = std::min<int>(viewTop + frame.bottom, shot.height);
+    double ratio = 1.0;
+    if (!platform::grabMainWindow(&shot, &viewLeft, &viewTop, &ratio)) return false;
+    if (!(ratio >= 1.0) || !std::isfinite(ratio)) ratio = 1.0;
+    // The frame in view pixels, from the view's corner on, inside the grabbed window (whose pixels
+    // are device pixels, ratio of them to a view pixel each way).
+    const int left = std::max<int>(frame.left, 0), top = std::max<int>(frame.top, 0);
+    const auto device = [ratio](int viewPixel, int corner) {
+        return corner + static_cast<int>(std::floor(viewPixel * ratio));
+    };
+    int right = frame.right, bottom = frame.bottom;
+    while (right > left && device(right - 1, viewLeft) >= shot.width)
+        --right;
+    while (bottom > top && device(bottom - 1, viewTop) >= shot.height)
+        --bottom;
     if (right <= left || bottom <= top) return false;
+    // One pixel per view pixel: the first device pixel under it.
     out->width = right - left;
     out->height = bottom - top;
     out->pixels.clear();
     out->pixels.reserve(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height));
     for (int v = top; v < bottom; ++v)
         for (int h = left; h < right; ++h)
-            out->pixels.push_back(shot.at(h, v));
+            out->pixels.push_back(shot.at(device(h, viewLeft), device(v, viewTop)));
     return true;
 }

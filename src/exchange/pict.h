@@ -58,5 +58,6 @@ bool OpenPICTFile(const std::string &path, std::vector<uint8_t> *picture);
 
 // A bitmap copy of the main window's view as the display shows it, within frame (view
 // coordinates from the view's top-left corner; callers pass the view port's vRect), clipped to the
-// window. False without a window or when nothing of the frame lies in it.
+// window: one pixel per view pixel (on a screen with a device pixel ratio, the first device pixel
+// under it). False without a window or when nothing of the frame lies in it.
 bool GetBitmapPICT(const Rect &frame, platform::ImagePixels *out);

@@ -265,6 +265,14 @@ public:
     // Pixel extent of everything drawn (pen sizes, text extents and path line widths included);
     // {0, 0, 0, 0} when nothing was drawn. State changes and moves do not count.
     Rect bounds() const;
+    // Where replaying the list can change pixels (a target's own clip aside): each call's extent,
+    // widened by what may spill past it (anti-aliasing, overhanging glyphs, mitred corners), cut
+    // to the clip it was drawn under.
+    Rect clippedBounds() const;
+    // A number that changes whenever the calls change (a call recorded, the list cleared) and
+    // that no other list of this run ever has: what was drawn from the list is still good while
+    // its revision is the same.
+    uint64_t revision() const;
     // One line per call: its name and arguments, e.g. "lineTo 20 30", "foreColor ffff 0000 0000"
     // (hexadecimal channels), "frameRect 1 2 3 4" (top, left, bottom, right), "framePoly 2 (1 2)
     // (3 4)" (count, then h v pairs), "paintRegion [0 0 3 2]" (its rectangles), "pathLineTo 1.5 2"
@@ -319,6 +327,11 @@ public:
     void setAntialiasing(bool on);
     // The image itself, flushed (the platform's windows show it without a copy).
     friend const QImage &rasterImage(const RasterCanvas &canvas);
+    // Copies the image pixels of `source` to the same place in this canvas, where both have them,
+    // over whole canvas pixels (at a fractional scale the part-pixel column and row at this
+    // canvas's right and bottom edges stay as they are, as the pixel model leaves them); the clip,
+    // pen and mode play no part. Nothing is copied when the device scales differ.
+    void copyPixels(const RasterCanvas &source);
 
 protected:
     void render(const DrawOp &op) override;

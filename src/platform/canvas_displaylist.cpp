@@ -5,6 +5,7 @@
 #include "platform/canvas_ops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,26 @@ struct Extent {
         if (r.right > r.left && r.bottom > r.top) add(r.left, r.top, r.right, r.bottom);
     }
     bool empty() const { return !(right >= left); }
+    void add(const Extent &o) {
+        if (!o.empty()) add(o.left, o.top, o.right, o.bottom);
+    }
+    // Cut to the rectangle r (empty when they do not meet).
+    Extent cut(const Rect &r) const {
+        Extent c = *this;
+        c.left = std::max<double>(c.left, r.left);
+        c.top = std::max<double>(c.top, r.top);
+        c.right = std::min<double>(c.right, r.right);
+        c.bottom = std::min<double>(c.bottom, r.bottom);
+        if (c.right <= c.left || c.bottom <= c.top) return Extent{};
+        return c;
+    }
 };
+
+Rect extentRect(const Extent &e) {
+    if (e.empty()) return Rect{0, 0, 0, 0};
+    auto c = [](double x) { return static_cast<int16_t>(std::clamp(x, kCoordMin, kCoordMax)); };
+    return Rect{c(std::floor(e.top)), c(std::floor(e.left)), c(std::ceil(e.bottom)), c(std::ceil(e.right))};
+}
 
 void mapPoint(const Affine &m, double x, double y, double &ox, double &oy) {
     ox = m.a * x + m.c * y + m.tx;
@@ -190,8 +210,21 @@ void addMapped(Extent &e, const Affine &m, std::initializer_list<std::pair<doubl
 struct DisplayList::Impl {
     std::vector<DrawOp> ops;
     Extent extent;
+    Extent clipped; // the same, each call's extent cut to the clip it was drawn under
     std::vector<double> pathPoints; // device x, y pairs of the current path
+    // The revision, taken afresh from nextRevision() when asked for after a change.
+    uint64_t revision = 0;
+    bool changed = true;
 };
+
+namespace {
+// Revisions are handed out by one counter for all lists, so a list made where a dead one was
+// never inherits its revision.
+uint64_t nextRevision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+} // namespace
 
 DisplayList::DisplayList(const Rect &frame) : d_(std::make_unique<Impl>()) {
     setPortRect(frame);
@@ -206,8 +239,10 @@ std::size_t DisplayList::size() const {
 }
 
 void DisplayList::clear() {
+    d_->changed = true;
     d_->ops.clear();
     d_->extent = Extent{};
+    d_->clipped = Extent{};
     d_->pathPoints.clear();
     resetState();
 }
@@ -217,10 +252,19 @@ void DisplayList::replay(Canvas &target) const {
 }
 
 Rect DisplayList::bounds() const {
-    const Extent &e = d_->extent;
-    if (e.empty()) return Rect{0, 0, 0, 0};
-    auto c = [](double x) { return static_cast<int16_t>(std::clamp(x, kCoordMin, kCoordMax)); };
-    return Rect{c(std::floor(e.top)), c(std::floor(e.left)), c(std::ceil(e.bottom)), c(std::ceil(e.right))};
+    return extentRect(d_->extent);
+}
+
+Rect DisplayList::clippedBounds() const {
+    return extentRect(d_->clipped);
+}
+
+uint64_t DisplayList::revision() const {
+    if (d_->changed) {
+        d_->revision = nextRevision();
+        d_->changed = false;
+    }
+    return d_->revision;
 }
 
 std::string DisplayList::dump() const {
@@ -231,8 +275,12 @@ std::string DisplayList::dump() const {
 }
 
 void DisplayList::render(const DrawOp &op) {
+    d_->changed = true;
     d_->ops.push_back(op);
-    Extent &e = d_->extent;
+    Extent e; // this call's extent
+    // How far past that extent the call may still change pixels: the fringe of anti-aliasing,
+    // glyphs overhanging their advance and ascent, mitred corners of strokes.
+    double spill = 1;
     const OpInfo &info = opInfo(op.kind);
     const int pw = penWidth(), ph = penHeight();
     const bool penDraws = pw > 0 && ph > 0;
@@ -261,6 +309,7 @@ void DisplayList::render(const DrawOp &op) {
         const FontMetrics m = fontMetrics(font());
         e.add(op.i[0], op.i[1] - m.ascent, op.i[0] + platform::textWidth(font(), op.text.c_str()),
               op.i[1] + m.descent);
+        spill = std::max<double>(spill, font().size);
         break;
     }
     case OpDraw::PathBegin:
@@ -288,6 +337,7 @@ void DisplayList::render(const DrawOp &op) {
             const Affine &m = transform();
             const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
             half = lineWidth() * 0.5 * std::max(sx, sy);
+            spill += half;
         }
         std::vector<double> &p = d_->pathPoints;
         for (std::size_t k = 0; k + 1 < p.size(); k += 2)
@@ -305,6 +355,8 @@ void DisplayList::render(const DrawOp &op) {
         addMapped(
             e, transform(),
             {{x0, y0 - m.ascent}, {x0 + w, y0 - m.ascent}, {x0, y0 + m.descent}, {x0 + w, y0 + m.descent}});
+        const Affine &t = transform();
+        spill += face.size * std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
         break;
     }
     case OpDraw::Image:
@@ -319,6 +371,11 @@ void DisplayList::render(const DrawOp &op) {
     case OpDraw::PathClose:
         break;
     }
+    if (e.empty()) return;
+    d_->extent.add(e);
+    Extent reach = e;
+    reach.add(e.left - spill, e.top - spill, e.right + spill, e.bottom + spill);
+    d_->clipped.add(clipping() ? reach.cut(clip().bounds()) : reach);
 }
 
 } // namespace platform

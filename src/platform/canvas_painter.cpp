@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -847,20 +848,25 @@ double RasterCanvas::deviceScale() const {
     return d_->scale;
 }
 
-ImagePixels RasterCanvas::pixels() const {
-    d_->end();
+ImagePixels pixelsOf(const QImage &image) {
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     ImagePixels out;
-    out.width = d_->image.width();
-    out.height = d_->image.height();
-    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+    out.width = rgb.width();
+    out.height = rgb.height();
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int v = 0; v < out.height; ++v) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(d_->image.constScanLine(v));
+        const QRgb *row = reinterpret_cast<const QRgb *>(rgb.constScanLine(v));
         for (int h = 0; h < out.width; ++h)
             out.pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
                                           static_cast<uint16_t>(qGreen(row[h]) * 0x101),
                                           static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
     }
     return out;
+}
+
+ImagePixels RasterCanvas::pixels() const {
+    d_->end();
+    return pixelsOf(d_->image);
 }
 
 RGBColor RasterCanvas::pixel(int h, int v) const {
@@ -908,6 +914,27 @@ bool RasterCanvas::saveJpeg(const std::string &path, int quality) const {
 const QImage &rasterImage(const RasterCanvas &canvas) {
     canvas.d_->end();
     return canvas.d_->image;
+}
+
+void RasterCanvas::copyPixels(const RasterCanvas &source) {
+    if (&source == this || source.d_->scale != d_->scale) return;
+    d_->end();
+    source.d_->end();
+    const double scale = d_->scale;
+    // The image pixels under whole canvas pixels of both (the pixel model's own rule).
+    const auto whole = [scale](int logical, int imageSide) {
+        return std::min(static_cast<int>(std::floor(logical * scale)), imageSide);
+    };
+    const QImage &from = source.d_->image;
+    QImage &to = d_->image;
+    const int columns = std::min(whole(d_->width, to.width()), whole(source.d_->width, from.width()));
+    const int rows = std::min(whole(d_->height, to.height()), whole(source.d_->height, from.height()));
+    if (columns <= 0 || rows <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(columns) * sizeof(QRgb);
+    uchar *bits = to.bits(); // detaches the image from any reader sharing it
+    const qsizetype stride = to.bytesPerLine();
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(bits + y * stride, from.constScanLine(y), bytes);
 }
 
 void RasterCanvas::setAntialiasing(bool on) {

@@ -2,6 +2,7 @@
 // semantics, pop-up items and swatches, drawing views painted through a Canvas, and lists whose
 // cells come from a data callback.
 #include "platform/canvas.h"
+#include "platform/canvas_qt.h"
 #include "platform/localized.h"
 #include "platform/windows.h"
 #include "platform/windows_internal.h"
@@ -57,18 +58,6 @@ QList<QRadioButton *> radiosOf(QWidget *group) {
 
 bool isRadioGroup(QWidget *w) {
     return qobject_cast<QAbstractButton *>(w) == nullptr && !radiosOf(w).isEmpty();
-}
-
-QImage toQImage(const ImagePixels &pixels) {
-    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
-    for (int v = 0; v < pixels.height; ++v) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(v));
-        for (int h = 0; h < pixels.width; ++h) {
-            const RGBColor c = pixels.at(h, v);
-            line[h] = qRgb(c.red >> 8, c.green >> 8, c.blue >> 8);
-        }
-    }
-    return image;
 }
 
 RGBColor backgroundOf(const QWidget *w) {
@@ -445,12 +434,13 @@ void setDrawHandler(WindowRef w, ControlID c, DrawHandler handler) {
 bool paintDrawView(WindowRecord *r, QWidget *view) {
     const auto it = r->drawViews.find(view);
     if (it == r->drawViews.end() || view->width() <= 0 || view->height() <= 0) return false;
-    RasterCanvas canvas(view->width(), view->height(), backgroundOf(view));
+    // Drawn at the screen's device pixel ratio: the image keeps it and is shown at the view's size.
+    RasterCanvas canvas(view->width(), view->height(), backgroundOf(view), view->devicePixelRatioF());
     // A copy: the handler may install another one.
     const DrawHandler handler = it->second;
     handler(canvas, Rect{0, 0, clamp16(view->height()), clamp16(view->width())});
     QPainter painter(view);
-    painter.drawImage(0, 0, toQImage(canvas.pixels()));
+    painter.drawImage(0, 0, rasterImage(canvas));
     return true;
 }
 
@@ -468,6 +458,13 @@ void setViewMouseHandler(WindowRef w, ControlID c, ViewMouseHandler handler, boo
 
 void invalidateControl(WindowRef w, ControlID c) {
     if (QWidget *widget = findControl(w, c)) widget->update();
+}
+
+bool grabControl(WindowRef w, ControlID c, ImagePixels *image) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr || image == nullptr) return false;
+    *image = pixelsOf(widget->grab().toImage());
+    return true;
 }
 
 bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas) {

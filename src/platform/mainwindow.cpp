@@ -5,6 +5,7 @@
 #include "platform/menubar_qt.h"
 
 #include "platform/canvas.h"
+#include "platform/canvas_qt.h"
 #include "platform/injector.h"
 #include "platform/keyboard.h"
 #include "platform/windows_internal.h"
@@ -100,10 +101,14 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setFocusPolicy(Qt::NoFocus);
     }
-    // The image, sized to the layer (what was drawn stays where it was when the layer grows).
+    // The image, sized to the layer at the screen's device pixel ratio (what was drawn stays where
+    // it was when the layer grows); drawing into it is in the layer's own pixels.
     QImage &image() {
-        if (lines.size() != size()) {
-            QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        const qreal ratio = devicePixelRatioF();
+        const QSize want = size().expandedTo(QSize(1, 1)) * ratio;
+        if (lines.size() != want || lines.devicePixelRatio() != ratio) {
+            QImage grown(want, QImage::Format_ARGB32_Premultiplied);
+            grown.setDevicePixelRatio(ratio);
             grown.fill(Qt::transparent);
             QPainter p(&grown);
             p.drawImage(0, 0, lines);
@@ -172,21 +177,6 @@ void paintView(QWidget *view) {
     }
     QPainter p(view);
     p.drawImage(0, 0, s.pixels);
-}
-
-// The pixels of an RGB32 image, 8 bits per channel widened to 16.
-void copyPixels(const QImage &shot, ImagePixels *image) {
-    image->width = shot.width();
-    image->height = shot.height();
-    image->pixels.clear();
-    image->pixels.reserve(static_cast<std::size_t>(shot.width()) * static_cast<std::size_t>(shot.height()));
-    for (int v = 0; v < shot.height(); ++v) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(shot.constScanLine(v));
-        for (int h = 0; h < shot.width(); ++h)
-            image->pixels.push_back(RGBColor{static_cast<uint16_t>(qRed(row[h]) * 0x101),
-                                             static_cast<uint16_t>(qGreen(row[h]) * 0x101),
-                                             static_cast<uint16_t>(qBlue(row[h]) * 0x101)});
-    }
 }
 
 // The local file of the first item of a drag; empty when it carries none.
@@ -612,8 +602,11 @@ bool viewOverlayPixel(int h, int v, RGBColor *colour) {
     ViewOverlay *o = state().overlay;
     if (o == nullptr) return false;
     const QImage &image = o->image();
-    if (h < 0 || v < 0 || h >= image.width() || v >= image.height()) return false;
-    const QColor c = QColor::fromRgba(image.pixel(h, v));
+    // The first device pixel under the layer's pixel.
+    const qreal ratio = image.devicePixelRatio();
+    const int x = static_cast<int>(std::floor(h * ratio)), y = static_cast<int>(std::floor(v * ratio));
+    if (h < 0 || v < 0 || x >= image.width() || y >= image.height()) return false;
+    const QColor c = QColor::fromRgba(image.pixel(x, y));
     if (c.alpha() == 0) return false;
     *colour = RGBColor{static_cast<uint16_t>(c.red() * 0x101), static_cast<uint16_t>(c.green() * 0x101),
                        static_cast<uint16_t>(c.blue() * 0x101)};
@@ -637,25 +630,26 @@ void invalidateMainView() {
     if (QWidget *v = s.view) v->update();
 }
 
-bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop) {
+bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop, double *deviceRatio) {
     MainWindowState &s = state();
     if (s.window.isNull() || s.view.isNull()) return false;
-    const QImage shot = s.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = s.window->grab().toImage();
     const QPoint corner = s.view->mapTo(s.window.data(), QPoint(0, 0));
     const qreal ratio = shot.devicePixelRatio();
+    if (deviceRatio != nullptr) *deviceRatio = ratio;
     *viewLeft = static_cast<int32_t>(std::lround(corner.x() * ratio));
     *viewTop = static_cast<int32_t>(std::lround(corner.y() * ratio));
-    copyPixels(shot, image);
+    *image = pixelsOf(shot);
     return true;
 }
 
 bool mainViewPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight) {
     const MainWindowState &s = state();
     if (s.view.isNull() || s.pixels.isNull()) return false;
-    const QImage shot = s.pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage &shot = s.pixels;
     *viewWidth = s.pixelsSize.width();
     *viewHeight = s.pixelsSize.height();
-    copyPixels(shot, image);
+    *image = pixelsOf(shot);
     return true;
 }
 
@@ -669,7 +663,7 @@ std::vector<std::string> mainMenuTitles() {
     return titles;
 }
 
-bool grabMainView(Canvas &canvas) {
+bool grabMainView(RasterCanvas &canvas) {
     MainWindowState &s = state();
     if (s.view.isNull()) return false;
     if (s.painter) s.painter(canvas);
@@ -751,6 +745,12 @@ void setMainViewCursor(int32_t cursor) {
 }
 
 void postMainEvent(const MainEvent &event) {
+    // Sizes reported one after the other while the window is dragged larger or smaller: only the
+    // last counts, so the view is redrawn once for it instead of once for every step of the drag.
+    if (event.kind == MainEventKind::Resized && !queue().empty() && queue().back().kind == MainEventKind::Resized) {
+        queue().back() = event;
+        return;
+    }
     queue().push_back(event);
 }
 

@@ -19,6 +19,7 @@
 namespace platform {
 
 class Canvas;
+class RasterCanvas;
 
 // Creates and shows the main window with the given UTF-8 title. Needs a Gui application. A second
 // call shows the existing window again with the new title.
@@ -67,7 +68,7 @@ int32_t scrollBarThickness();
 
 // What paints the view: called with a canvas of the view's size (view coordinates start at the
 // view's top-left corner, (0, 0)) made ready for drawing; it draws the shell's picture.
-using MainViewPainter = std::function<void(Canvas &canvas)>;
+using MainViewPainter = std::function<void(RasterCanvas &canvas)>;
 void setMainViewPainter(MainViewPainter painter);
 // Asks for a repaint of the view (an update event follows when the window system repaints): the
 // painter draws the picture anew. Repaints the window system asks for by itself (the window
@@ -75,7 +76,8 @@ void setMainViewPainter(MainViewPainter painter);
 void invalidateMainView();
 // The whole window as the window system shows it (menu bar, view, controls), in the window's
 // device pixels, with the view's top-left corner in it; false without window.
-bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop);
+// deviceRatio (when given) receives the device pixels per window pixel.
+bool grabMainWindow(ImagePixels *image, int32_t *viewLeft, int32_t *viewTop, double *deviceRatio = nullptr);
 // The view's pixels as last painted, in device pixels (the view's size times the screen's device
 // pixel ratio), and the view's size in its own pixels; false before the view was painted.
 bool mainViewPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight);
@@ -83,7 +85,7 @@ bool mainViewPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight)
 std::vector<std::string> mainMenuTitles();
 // Paints the view now into a canvas of its size, as a repaint would, and returns its pixels
 // (tests, pictures of the window); false without window.
-bool grabMainView(Canvas &canvas);
+bool grabMainView(RasterCanvas &canvas);
 
 // The mouse position in view coordinates; false without window.
 bool mainViewMouse(Point *mouse);
@@ -163,7 +165,8 @@ struct MainEvent {
     std::string path;              // Drop: the file (UTF-8 POSIX path)
 };
 
-// Appends an event to the queue (the widgets, the menus and the injector feed it).
+// Appends an event to the queue (the widgets, the menus and the injector feed it). A new size that
+// follows another at the end of the queue takes its place.
 void postMainEvent(const MainEvent &event);
 // Takes the oldest queued event. Serves what the window system has pending and the injector's due
 // steps; with wait and nothing queued, sleeps in the window system once until something happens

@@ -33,6 +33,7 @@
 namespace platform {
 
 class Canvas;
+struct ImagePixels;
 
 // A four-character code as one number, its first character in the high byte.
 constexpr uint32_t fourCharCode(const char (&s)[5]) {
@@ -190,6 +191,9 @@ void setDrawHandler(WindowRef w, ControlID c, DrawHandler handler);
 void invalidateControl(WindowRef w, ControlID c);
 // Runs the view's handler on the given canvas (tests, pictures of a dialog); false without one.
 bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas);
+// The control as the window system shows it, in device pixels (its size times the screen's device
+// pixel ratio); false without the control.
+bool grabControl(WindowRef w, ControlID c, ImagePixels *image);
 
 // Presses and releases of the mouse button in a drawing view, in the view's own coordinates.
 enum class ViewMouse {

@@ -308,10 +308,7 @@ int32_t SetUpWindows() {
     kSliderBarSize = kScrollBarSize;
     const MainWindowContent content = MainWindow_Content();
     GrowMainWindow(content.height, content.width);
-    platform::setMainViewPainter([](platform::Canvas &canvas) {
-        platform::CurrentCanvasScope scope(canvas);
-        UpdateMainWindow();
-    });
+    platform::setMainViewPainter([](platform::RasterCanvas &canvas) { PaintMainView(canvas); });
     SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
     DrawControls();
 

@@ -15,6 +15,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "platform/picturecache.h"
 #include "results/modemap.h"
 #include "results/resultview.h"
 #include "shell/document.h"
@@ -379,6 +380,33 @@ int32_t UpdateMainWindow() {
     return kUpdateHandled;
 }
 
+namespace {
+// The pixels the window's paint copies the view's pictures from.
+platform::PictureCache &viewPixels() {
+    static platform::PictureCache cache;
+    return cache;
+}
+} // namespace
+
+int32_t PaintMainView(platform::RasterCanvas &window) {
+    const Rect view = thePort3D.vRect;
+    const bool holdsCanvas =
+        view.top <= 0 && view.left <= 0 && view.bottom >= window.height() && view.right >= window.width();
+    if (!holdsCanvas || (View & kViewOpenGL)) {
+        platform::CurrentCanvasScope scope(window);
+        return UpdateMainWindow();
+    }
+    const RGBColor back = backgroundOf(View);
+    window.backColor(back);
+    window.eraseRect(view);
+    DrawControls();
+    const ViewPicture &own = pictureOf(View);
+    const platform::DisplayList *picture = own ? own.get() : WPic0.get();
+    const platform::DisplayList *probe = (View & kViewResult) ? WPic2Probe.get() : nullptr;
+    viewPixels().draw({picture, probe}, window, back);
+    return kUpdateHandled;
+}
+
 void UpdateOffscreen() {
     auto *raster = dynamic_cast<platform::RasterCanvas *>(&platform::currentCanvas());
     if (!raster) return;
@@ -440,4 +468,5 @@ void View_Reset() {
     WPic1.reset();
     WPic2.reset();
     WPic2Probe.reset();
+    viewPixels().clear();
 }

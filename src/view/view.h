@@ -17,6 +17,7 @@
 
 namespace platform {
 class DisplayList;
+class RasterCanvas;
 }
 
 // ---- The view mode ----
@@ -92,6 +93,12 @@ void myTransform(const Point3D *p, Point3D *out);
 // viewer is open, replays the cached picture of the mode (WPic2 in the result view, WPic1 in the
 // plan drawing, when they exist; otherwise WPic0). Pending events are left alone. Returns -5.
 int32_t UpdateMainWindow();
+// The window's paint of the view into a canvas of the view's size, fresh from the window system:
+// the same pixels as UpdateMainWindow, with the picture (and the probe's layer over a result
+// picture) copied from pixels kept since they last changed, so that a repaint after the window
+// was resized does not replay the picture. A view rectangle that does not hold the whole canvas,
+// or the OpenGL viewer, paints as UpdateMainWindow does. Returns -5.
+int32_t PaintMainView(platform::RasterCanvas &window);
 
 // Replaces the cached picture of the current mode by a copy of the pixels that the current canvas
 // shows in the view rectangle; the element tools call it after drawing a new element straight

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -433,6 +435,70 @@ TEST_F(DesktopTest, ARepaintWithoutAChangeShowsThePixelsPaintedLast) {
     drain();
     ASSERT_TRUE(platform::grabMainWindow(&shot, &left, &top));
     EXPECT_GT(painted, first + 1);
+}
+
+// The window's paint after a resize copies the picture from the pixels kept since it was drawn, and
+// shows what replaying the picture into the window's new size shows; a drag's sizes queued one after
+// the other reach the pump as the last one.
+TEST_F(DesktopTest, AResizedViewRepaintsThePictureFromKeptPixels) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    drain();
+    const auto compare = [](const char *when) {
+        SCOPED_TRACE(when);
+        const Rect v = thePort3D.vRect;
+        platform::RasterCanvas painted(v.right, v.bottom), replayed(v.right, v.bottom);
+        ASSERT_TRUE(platform::grabMainView(painted));
+        {
+            platform::CurrentCanvasScope scope(replayed);
+            UpdateMainWindow();
+        }
+        const platform::ImagePixels a = painted.pixels(), b = replayed.pixels();
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        int differing = 0, model = 0;
+        for (std::size_t k = 0; k < a.pixels.size(); ++k) {
+            const RGBColor p = a.pixels[k], q = b.pixels[k];
+            // Anti-aliased strokes cut at the canvas's edge may differ by a level or two.
+            if (std::max({std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)}) > 2 * 0x101)
+                ++differing;
+            if (p.red != a.pixels[0].red || p.green != a.pixels[0].green || p.blue != a.pixels[0].blue) ++model;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(model, 500) << "the model is drawn";
+    };
+    compare("as drawn");
+    // The window made smaller, then larger, before the model is drawn again for its new size.
+    const MainWindowContent c = MainWindow_Content();
+    SizeMainWindow(c.width - 90, c.height - 70);
+    GrowMainWindow(c.height - 70, c.width - 90);
+    compare("smaller");
+    SizeMainWindow(c.width + 30, c.height + 20);
+    GrowMainWindow(c.height + 20, c.width + 30);
+    compare("larger");
+
+    drain();
+    platform::clearMainEvents();
+    platform::MainEvent resized;
+    resized.kind = platform::MainEventKind::Resized;
+    platform::MainEvent click;
+    click.kind = platform::MainEventKind::MouseDown;
+    const int sizes[][2] = {{500, 400}, {510, 405}, {520, 410}, {600, 500}};
+    for (int k = 0; k < 4; ++k) {
+        if (k == 3) platform::postMainEvent(click);
+        resized.width = sizes[k][0];
+        resized.height = sizes[k][1];
+        platform::postMainEvent(resized);
+    }
+    std::vector<platform::MainEvent> taken;
+    platform::MainEvent e;
+    while (platform::takeMainEvent(&e, false))
+        taken.push_back(e);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].kind, platform::MainEventKind::Resized);
+    EXPECT_EQ(taken[0].width, 520);
+    EXPECT_EQ(taken[0].height, 410);
+    EXPECT_EQ(taken[1].kind, platform::MainEventKind::MouseDown);
+    EXPECT_EQ(taken[2].width, 600);
 }
 
 } // namespace
