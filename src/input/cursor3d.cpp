@@ -8,6 +8,7 @@
 #include "input/inputsettings.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "platform/mousehold.h"
 #include "platform/mainwindow.h"
 #include "support/keys.h"
 #include "support/strings.h"
@@ -179,7 +180,7 @@ int32_t ExistPt3D(Point3D *p, int32_t useZ) {
                 platform::Canvas &c = platform::currentCanvas();
                 c.invertOval(r);
                 Point held;
-                while (platform::mainViewButtonDown(&held)) {
+                while (platform::trackViewButton(&held)) {
                 }
                 c.invertOval(r);
             }

@@ -20,6 +20,7 @@
 #include "input/ucs.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
+#include "platform/mousehold.h"
 #include "platform/mainwindow.h"
 #include "platform/region.h"
 #include "platform/windows.h"
@@ -484,7 +485,7 @@ int32_t SelectElem() {
     {
         XorPen pen(canvas);
         Point m;
-        while (platform::mainViewButtonDown(&m)) {
+        while (platform::trackViewButton(&m)) {
             Point3D p;
             Mouse3D(&p, &m);
             const Rect &vr = thePort3D.vRect;

@@ -89,8 +89,9 @@ bool grabMainView(RasterCanvas &canvas);
 
 // The mouse position in view coordinates; false without window.
 bool mainViewMouse(Point *mouse);
-// True while the mouse button is held, with the mouse position in view coordinates (tools that
-// follow a drag poll it).
+// True while the mouse button is held, with the mouse position in view coordinates, as the events
+// served so far tell; a loop that follows a drag waits with trackViewButton, which serves the
+// window system (the button's release is only seen then).
 bool mainViewButtonDown(Point *mouse);
 // The cursor over the view: 0 the arrow, a negative number the watch, 13 the cursor over a point,
 // any other number a tool's cross-hair.
