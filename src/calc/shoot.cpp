@@ -399,7 +399,8 @@ struct Batch {
     std::atomic<int64_t> pairsDone{0};
     std::atomic<int64_t> kernelPairs{0}, plainPairs{0}, unproven{0}, twoWay{0};
     std::mutex mutex;
-    std::condition_variable cv;
+    std::condition_variable cv;   // workers: a task is ready, the batch ends, the pause is over
+    std::condition_variable idle; // the main thread: the last worker has returned
     int32_t running = 0;
 
     Batch(Receivers &r, const std::vector<ShotEmitter> &e) : R(r), emitters(e) {}
@@ -434,8 +435,11 @@ struct Batch {
 
     // Task k is done: its tiles move on to their next tasks.
     void complete(int32_t k) {
+        std::size_t queuedNow = 0;
+        bool last = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            const std::size_t before = ready.size();
             const Task t = tasks[static_cast<std::size_t>(k)];
             for (const int32_t tile : {t.a, t.b})
                 if (tile >= 0) ++cursor[static_cast<std::size_t>(tile)];
@@ -446,8 +450,17 @@ struct Batch {
                     queueIfReady(tileTasks[u][static_cast<std::size_t>(cursor[u])]);
             }
             --tasksLeft;
+            queuedNow = ready.size() - before;
+            last = tasksLeft == 0;
         }
-        cv.notify_all();
+        // Wake a waiting worker for each task that became ready (this one takes its next task
+        // itself), or all of them when the batch is done; the main thread sleeps on until a
+        // poll or the last worker's return.
+        if (last)
+            cv.notify_all();
+        else
+            for (std::size_t n = 0; n < queuedNow; ++n)
+                cv.notify_one();
     }
 };
 
@@ -1039,8 +1052,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         Worker w(b);
         w.run();
         std::lock_guard<std::mutex> lock(b.mutex);
-        --b.running;
-        b.cv.notify_all();
+        if (--b.running == 0) b.idle.notify_all();
     });
     int32_t choice = kCalcGoOn;
     const auto release = [&](bool stop) {
@@ -1066,7 +1078,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         }
         if (b.pause.load()) release(false);
         std::unique_lock<std::mutex> lock(b.mutex);
-        if (b.cv.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
+        if (b.idle.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
     }
     pool.wait();
     if (choice == kCalcGoOn) {
