@@ -245,6 +245,17 @@ void addObjt(Receivers &R, int32_t o) {
 // The receivers of a shot: the selected faces and objects while any is selected (each once, in
 // selection order), otherwise every face and object.
 void buildReceivers(Receivers &R, int32_t workers) {
+    // The arrays of an earlier batch are refilled; what a batch without grids or camera leaves
+    // empty is emptied.
+    R.elems.clear();
+    R.tiles.clear();
+    for (std::vector<float> *a : {&R.x, &R.y, &R.z})
+        a->clear();
+    R.cell.clear();
+    for (std::vector<float> &a : R.grid)
+        a.clear();
+    for (std::vector<float> &a : R.toCamera)
+        a.clear();
     std::vector<int32_t> faces, objts;
     const int32_t nf = ActiveCount(kKindFace), no = ActiveCount(kKindObjt);
     if (nf + no > 0) {
@@ -364,18 +375,13 @@ void storeArrivals(const Receivers &R) {
     });
 }
 
-// The state one batch shares between its workers and the main thread.
-struct Batch {
-    Receivers &R;
-    const std::vector<ShotEmitter> &emitters;
+// The arrays of a batch that the next batch of the same calculation can use again (Scratch).
+struct BatchArrays {
     std::vector<KernelEmitter> kernelEmitters; // for re-emitters
     // Groups of emitters: a run of cells of one face shares its plane and its points' box, so
     // what holds for the group and a tile is settled once for all of them.
     std::vector<int32_t> group;
     std::vector<BOX3D> groupBox;
-    bool direct = false; // the direct component: calculation grids keep their direct terms apart
-    bool kernel = false;
-    int64_t totalPairs = 0;
     // Emitters whose cells lie in tiles shot both ways: those tiles' pair tasks carry them.
     std::vector<uint8_t> paired;
     std::vector<int32_t> unpaired;                  // the others, in list order
@@ -392,6 +398,26 @@ struct Batch {
     std::vector<std::vector<int32_t>> tileTasks;
     std::vector<int32_t> cursor;
     std::vector<uint8_t> queued;
+    // While the tasks are planned: the slot of each face cell, the tile of each slot.
+    std::vector<int32_t> slotOfCell, slotTile;
+};
+
+// The receivers and arrays of the last batch, kept while a calculation runs so that its next
+// batch writes into memory already in use: a first touch of fresh memory costs, on some
+// systems, as much per page as thousands of pairs. Released by Shoot_ReleaseScratch.
+struct Scratch {
+    Receivers receivers;
+    BatchArrays arrays;
+};
+Scratch scratch;
+
+// The state one batch shares between its workers and the main thread.
+struct Batch : BatchArrays {
+    Receivers &R;
+    const std::vector<ShotEmitter> &emitters;
+    bool direct = false; // the direct component: calculation grids keep their direct terms apart
+    bool kernel = false;
+    int64_t totalPairs = 0;
     std::deque<int32_t> ready; // guarded by mutex, as cursor, queued and tasksLeft
     int32_t tasksLeft = 0;
     std::atomic<bool> stop{false};
@@ -403,7 +429,13 @@ struct Batch {
     std::condition_variable idle; // the main thread: the last worker has returned
     int32_t running = 0;
 
-    Batch(Receivers &r, const std::vector<ShotEmitter> &e) : R(r), emitters(e) {}
+    // Takes the arrays of an earlier batch (their contents are refilled).
+    Batch(Receivers &r, const std::vector<ShotEmitter> &e, BatchArrays &&arrays)
+        : BatchArrays(std::move(arrays)), R(r), emitters(e) {
+        kernelEmitters.clear();
+        group.clear();
+        groupBox.clear();
+    }
 
     // A worker's pause and stop point: false when the batch stops.
     bool checkpoint() {
@@ -480,7 +512,7 @@ public:
                 b_.ready.pop_front();
             }
             if (!b_.checkpoint()) break;
-            const Batch::Task t = b_.tasks[static_cast<std::size_t>(k)];
+            const BatchArrays::Task t = b_.tasks[static_cast<std::size_t>(k)];
             if (!(t.b < 0 ? shootRest(t.a) : shootPair(t.a, t.b))) break;
             b_.complete(k);
         }
@@ -947,8 +979,10 @@ void planTasks(Batch &b) {
     for (std::size_t t = 0; t < nTiles; ++t)
         if (R.tiles[t].pairs) pairTiles.push_back(static_cast<int32_t>(t));
     if (b.kernel && FaceMaskDim > 0) {
-        std::vector<int32_t> slotOfCell(static_cast<std::size_t>(FaceMaskDim) + 1, -1);
-        std::vector<int32_t> slotTile(R.x.size(), -1);
+        std::vector<int32_t> &slotOfCell = b.slotOfCell;
+        std::vector<int32_t> &slotTile = b.slotTile;
+        slotOfCell.assign(static_cast<std::size_t>(FaceMaskDim) + 1, -1);
+        slotTile.assign(R.x.size(), -1);
         for (const int32_t t : pairTiles) {
             const RecvTile &tile = R.tiles[static_cast<std::size_t>(t)];
             for (int32_t i = tile.slotBegin; i < tile.slotEnd; ++i) {
@@ -994,7 +1028,7 @@ void planTasks(Batch &b) {
     };
     const auto addTask = [&](int32_t a, int32_t bt) {
         const auto k = static_cast<int32_t>(b.tasks.size());
-        b.tasks.push_back(Batch::Task{a, bt});
+        b.tasks.push_back(BatchArrays::Task{a, bt});
         b.tileTasks[static_cast<std::size_t>(a)].push_back(k);
         if (bt >= 0) b.tileTasks[static_cast<std::size_t>(bt)].push_back(k);
     };
@@ -1151,13 +1185,13 @@ int32_t DistShadowAndTrace(int32_t kind, int32_t index) {
 
 int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage) {
     if (FaceMaskDim < 0 || !ResultGrids_Check()) return 1;
-    Receivers R;
+    Receivers &R = scratch.receivers;
     buildReceivers(R, CalcThreadCount());
     if (R.tiles.empty() || emitters.empty()) {
         lastCounts = ShootCounts{};
         return 1;
     }
-    Batch b(R, emitters);
+    Batch b(R, emitters, std::move(scratch.arrays));
     b.direct = NReflex == 0;
     b.kernel = !plainShots;
     b.kernelEmitters.reserve(emitters.size());
@@ -1181,6 +1215,7 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     loadArrivals(R);
     const int32_t choice = runBatch(b, stage);
     storeArrivals(R);
+    scratch.arrays = std::move(static_cast<BatchArrays &>(b));
     if (choice == kCalcGoOn) return 1;
     CalcExit("", choice);
     return 0;
@@ -1225,7 +1260,12 @@ void Shoot_ResetWorkersUsed() {
     Shoot_LimitLanes(0);
 }
 
+void Shoot_ReleaseScratch() {
+    scratch = Scratch{};
+}
+
 void Shoot_Reset() {
+    Shoot_ReleaseScratch();
     CalcThreads = 0;
     plainShots = false;
     lastCounts = ShootCounts{};

@@ -114,5 +114,9 @@ int32_t ShootKernelLanes();
 int32_t Shoot_WorkersUsed();
 void Shoot_ResetWorkersUsed();
 
-// Defaults: all cores, the fast path.
+// Frees the receivers and arrays that the batches of a calculation keep for the next batch; the
+// calculation calls it when it ends.
+void Shoot_ReleaseScratch();
+
+// Defaults: all cores, the fast path; the batches' arrays freed.
 void Shoot_Reset();
