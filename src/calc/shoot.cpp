@@ -610,7 +610,11 @@ private:
         };
         const PairTile pa = tileSide(A, elA, facts.sideA), pb = tileSide(B, elB, facts.sideB);
         const int64_t plainBefore = plainPairs_;
-        for (int32_t i = 0; i < nA; ++i) {
+        int32_t first = 0;
+        if (!facts.checks.near && !facts.checks.prove)
+            for (; first + 1 < nA; first += 2)
+                ShootPairRows2(pa, first, pb);
+        for (int32_t i = first; i < nA; ++i) {
             const int32_t ns = ShootPairRow(pa, i, pb, facts.checks, slow_.data());
             for (int32_t k = 0; k < ns; ++k) {
                 const int32_t j = slow_[static_cast<std::size_t>(k)];

@@ -1,5 +1,5 @@
 // Inside the shots: the batch of pairs that shoot.cpp hands to the kernel (shotkernel.cpp).
-// Only the shooting files include this header.
+// Only the shooting files and the kernel's test include this header.
 #pragma once
 
 #include "calc/occlusion.h"
@@ -89,6 +89,9 @@ PairFacts PairFactsFor(const KernelEmitter &a, const BOX3D &boxA, const KernelEm
 // rounding of a different order of the operations.
 int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks,
                      int32_t *slow);
+// Points i and i + 1 of a against every point of b where the checks test nothing (neither near
+// nor prove): the two calls of ShootPairRow to the bit, b's arrays read and written once.
+void ShootPairRows2(const PairTile &a, int32_t i, const PairTile &b);
 
 // The values a calculation grid point (face use 1 or 2) collects from a re-emitter in a
 // reflection pass, in the order of the run's arrays: the colour (Lux1 r, g, b), then the ten

@@ -372,6 +372,15 @@ int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const Pair
                  : scalar::pairRow<ScalarLanes, false>(a, i, b, checks, slow);
 }
 
+void ShootPairRows2(const PairTile &a, int32_t i, const PairTile &b) {
+#ifdef QRV_KERNEL_X86
+    const int32_t lanes = ShootKernelLanes();
+    if (lanes >= 16) return avx512::pairRows2<Avx512Lanes>(a, i, b);
+    if (lanes >= 8) return avx2::pairRows2<Avx2Lanes>(a, i, b);
+#endif
+    scalar::pairRows2<ScalarLanes>(a, i, b);
+}
+
 int32_t ShootKernelLanes() {
     static const int32_t widest = widestLanes();
     return laneLimit > 0 && laneLimit < widest ? laneLimit : widest;

@@ -24,6 +24,32 @@ template <class L> struct SegmentBound {
     }
 };
 
+// DistAndTrace on lanes for an emitter at p and receiving points q: the distance (never below
+// 1 cm), its inverses and the unit ray to the emitter; then base, iDIS2 times the emitter's
+// cosine |ray . z| (z its plane's normal), the re-emitter's illuminance before its factor.
+template <class L> struct RayLanes {
+    using V = typename L::V;
+    V ex, ey, ez, dist, inv, inv2, rx, ry, rz, base;
+    QRV_LANES_TARGET RayLanes(V px, V py, V pz, V qx, V qy, V qz, V zx, V zy, V zz) {
+        const V one = L::set(1.0f);
+        ex = L::sub(px, qx);
+        ey = L::sub(py, qy);
+        ez = L::sub(pz, qz);
+        V d2 = L::add(L::mul(ex, ex), L::mul(ey, ey));
+        d2 = L::add(d2, L::mul(ez, ez));
+        dist = L::sqrt(d2);
+        dist = L::select(L::ge(dist, one), dist, one);
+        inv = L::div(one, dist);
+        inv2 = L::mul(inv, inv);
+        rx = L::mul(ex, inv);
+        ry = L::mul(ey, inv);
+        rz = L::mul(ez, inv);
+        V cosS = L::add(L::mul(rx, zx), L::mul(ry, zy));
+        cosS = L::abs(L::add(cosS, L::mul(rz, zz)));
+        base = L::mul(inv2, cosS);
+    }
+};
+
 // The kernel over one run. kSide: 1 or -1 when every point lies on that side of the emitter's
 // plane, 0 when each lane finds its own. kNear and kProof: whether a lane must look for a
 // subdivided pair and for an unproven segment.
@@ -49,19 +75,10 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
         const int32_t left = rv.n - i;
         const M lanes = L::active(left);
         const V qx = L::load(rv.x + i, left), qy = L::load(rv.y + i, left), qz = L::load(rv.z + i, left);
-        // DistAndTrace: the distance (never below 1 cm), its inverses and the ray to the emitter.
-        const V ex = L::sub(px, qx), ey = L::sub(py, qy), ez = L::sub(pz, qz);
-        V d2 = L::add(L::mul(ex, ex), L::mul(ey, ey));
-        d2 = L::add(d2, L::mul(ez, ez));
-        V dist = L::sqrt(d2);
-        dist = L::select(L::ge(dist, one), dist, one);
-        const V inv = L::div(one, dist);
-        const V inv2 = L::mul(inv, inv);
-        const V rx = L::mul(ex, inv), ry = L::mul(ey, inv), rz = L::mul(ez, inv);
-        // E = iDIS2 |d . UCST.Z| E_UP (or E_DN), then times |d . UCEN.Z|.
-        V cosS = L::add(L::mul(rx, zx), L::mul(ry, zy));
-        cosS = L::abs(L::add(cosS, L::mul(rz, zz)));
-        const V base = L::mul(inv2, cosS);
+        // DistAndTrace; E = iDIS2 |d . UCST.Z| E_UP (or E_DN), then times |d . UCEN.Z|.
+        const RayLanes<L> ray(px, py, pz, qx, qy, qz, zx, zy, zz);
+        const V ex = ray.ex, ey = ray.ey, ez = ray.ez, dist = ray.dist;
+        const V rx = ray.rx, ry = ray.ry, rz = ray.rz, base = ray.base;
         V cosR = L::add(L::mul(rx, nx), L::mul(ry, ny));
         cosR = L::abs(L::add(cosR, L::mul(rz, nz)));
         V E, cr, cg, cb, lum;
@@ -170,20 +187,27 @@ QRV_LANES_TARGET int32_t pairRow(const PairTile &a, int32_t i, const PairTile &b
     const V near2 = L::set(c.near2);
     const V muA = L::set(c.ab.mu), c1A = L::set(c.ab.c1), c2A = L::set(c.ab.c2);
     const V muB = L::set(c.ba.mu), c1B = L::set(c.ba.c1), c2B = L::set(c.ba.c2);
+    // The arrays in locals: the stores below could otherwise be taken to change the tiles'
+    // pointers, which would then be read again for every run of lanes.
+    const float *bx = b.x, *by = b.y, *bz = b.z, *bfr = b.fr, *bfg = b.fg, *bfb = b.fb;
+    float *br = b.r, *bg = b.g, *bb = b.b;
+    const int32_t bn = b.n;
     V sr = zero, sg = zero, sb = zero;
-    for (int32_t j = 0; j < b.n; j += L::kWidth) {
-        const int32_t left = b.n - j;
-        const V ex = L::sub(px, L::load(b.x + j, left)), ey = L::sub(py, L::load(b.y + j, left)),
-                ez = L::sub(pz, L::load(b.z + j, left));
+    for (int32_t j = 0; j < bn; j += L::kWidth) {
+        const int32_t left = bn - j;
+        const V ex = L::sub(px, L::load(bx + j, left)), ey = L::sub(py, L::load(by + j, left)),
+                ez = L::sub(pz, L::load(bz + j, left));
         V d2 = L::add(L::mul(ex, ex), L::mul(ey, ey));
         d2 = L::add(d2, L::mul(ez, ez));
-        d2 = L::select(L::ge(d2, one), d2, one);
+        // Held at 1 (a NaN too: the maximum then gives its second operand).
+        d2 = L::max(d2, one);
         const V inv2 = L::div(one, d2);
         V ca = L::add(L::mul(ex, anx), L::mul(ey, any));
-        ca = L::abs(L::add(ca, L::mul(ez, anz)));
+        ca = L::add(ca, L::mul(ez, anz));
         V cb = L::add(L::mul(ex, bnx), L::mul(ey, bny));
-        cb = L::abs(L::add(cb, L::mul(ez, bnz)));
-        V g = L::mul(L::mul(ca, cb), L::mul(inv2, inv2));
+        cb = L::add(cb, L::mul(ez, bnz));
+        // |ca| |cb| is |ca cb| to the bit.
+        V g = L::mul(L::abs(L::mul(ca, cb)), L::mul(inv2, inv2));
         if constexpr (kCheck) {
             M slowPair = c.near ? L::lt(d2, near2) : L::none();
             if (c.prove) {
@@ -200,13 +224,13 @@ QRV_LANES_TARGET int32_t pairRow(const PairTile &a, int32_t i, const PairTile &b
             }
         }
         // a to b.
-        L::store(b.r + j, L::add(L::load(b.r + j, left), L::mul(g, fr)), left);
-        L::store(b.g + j, L::add(L::load(b.g + j, left), L::mul(g, fg)), left);
-        L::store(b.b + j, L::add(L::load(b.b + j, left), L::mul(g, fb)), left);
+        L::store(br + j, L::add(L::load(br + j, left), L::mul(g, fr)), left);
+        L::store(bg + j, L::add(L::load(bg + j, left), L::mul(g, fg)), left);
+        L::store(bb + j, L::add(L::load(bb + j, left), L::mul(g, fb)), left);
         // b to a: lanes past the end load factors of 0.
-        sr = L::add(sr, L::mul(g, L::load(b.fr + j, left)));
-        sg = L::add(sg, L::mul(g, L::load(b.fg + j, left)));
-        sb = L::add(sb, L::mul(g, L::load(b.fb + j, left)));
+        sr = L::add(sr, L::mul(g, L::load(bfr + j, left)));
+        sg = L::add(sg, L::mul(g, L::load(bfg + j, left)));
+        sb = L::add(sb, L::mul(g, L::load(bfb + j, left)));
     }
     a.r[i] += L::sum(sr);
     a.g[i] += L::sum(sg);
@@ -298,22 +322,14 @@ QRV_LANES_TARGET int32_t gridRun(const KernelEmitter &e, const GridReceivers &g,
         const int32_t left = g.n - i;
         const M lanes = L::active(left);
         const V qx = L::load(g.x + i, left), qy = L::load(g.y + i, left), qz = L::load(g.z + i, left);
-        // DistAndTrace.
-        const V ex = L::sub(px, qx), ey = L::sub(py, qy), ez = L::sub(pz, qz);
-        V d2 = L::add(L::mul(ex, ex), L::mul(ey, ey));
-        d2 = L::add(d2, L::mul(ez, ez));
-        V dist = L::sqrt(d2);
-        dist = L::select(L::ge(dist, one), dist, one);
-        const V inv = L::div(one, dist);
-        const V inv2 = L::mul(inv, inv);
-        const V rx = L::mul(ex, inv), ry = L::mul(ey, inv), rz = L::mul(ez, inv);
+        // DistAndTrace, and the emitter's illuminance before its factor.
+        const RayLanes<L> ray(px, py, pz, qx, qy, qz, zx, zy, zz);
+        const V ex = ray.ex, ey = ray.ey, ez = ray.ez, dist = ray.dist;
+        const V rx = ray.rx, ry = ray.ry, rz = ray.rz, base = ray.base;
         // The point's side of the emitter's plane (1 cm) and the light of that side.
         V side = L::add(L::mul(zx, qx), L::mul(zy, qy));
         side = L::add(L::add(side, L::mul(zz, qz)), zd);
         const M front = L::gt(side, one), back = L::lt(side, minusOne);
-        V cosS = L::add(L::mul(rx, zx), L::mul(ry, zy));
-        cosS = L::abs(L::add(cosS, L::mul(rz, zz)));
-        const V base = L::mul(inv2, cosS);
         V E = L::select(back, L::mul(base, eDn), zero);
         E = L::select(front, L::mul(base, eUp), E);
         const V cr = L::select(back, dnR, upR), cg = L::select(back, dnG, upG),
@@ -416,4 +432,56 @@ QRV_LANES_TARGET int32_t gridRun(const KernelEmitter &e, const GridReceivers &g,
         }
     }
     return ns;
+}
+
+// Points i and i + 1 of tile a against every point of tile b without checks: for each of them
+// exactly the operations of pairRow, and b's arrivals take point i's light before point i + 1's
+// as two calls would add them, so the result is the two calls' to the bit; b's points and
+// arrivals are read and written once for both.
+template <class L> QRV_LANES_TARGET void pairRows2(const PairTile &a, int32_t i, const PairTile &b) {
+    using V = typename L::V;
+    const V one = L::set(1.0f), zero = L::set(0.0f);
+    const V anx = L::set(a.nx), any = L::set(a.ny), anz = L::set(a.nz);
+    const V bnx = L::set(b.nx), bny = L::set(b.ny), bnz = L::set(b.nz);
+    const V px0 = L::set(a.x[i]), py0 = L::set(a.y[i]), pz0 = L::set(a.z[i]);
+    const V px1 = L::set(a.x[i + 1]), py1 = L::set(a.y[i + 1]), pz1 = L::set(a.z[i + 1]);
+    const V fr0 = L::set(a.fr[i]), fg0 = L::set(a.fg[i]), fb0 = L::set(a.fb[i]);
+    const V fr1 = L::set(a.fr[i + 1]), fg1 = L::set(a.fg[i + 1]), fb1 = L::set(a.fb[i + 1]);
+    const float *bx = b.x, *by = b.y, *bz = b.z, *bfr = b.fr, *bfg = b.fg, *bfb = b.fb;
+    float *br = b.r, *bg = b.g, *bb = b.b;
+    const int32_t bn = b.n;
+    // The geometric term of a pair, as pairRow computes it.
+    const auto term = [&](V px, V py, V pz, V qx, V qy, V qz) QRV_LANES_TARGET {
+        const V ex = L::sub(px, qx), ey = L::sub(py, qy), ez = L::sub(pz, qz);
+        V d2 = L::add(L::mul(ex, ex), L::mul(ey, ey));
+        d2 = L::max(L::add(d2, L::mul(ez, ez)), one);
+        const V inv2 = L::div(one, d2);
+        V ca = L::add(L::mul(ex, anx), L::mul(ey, any));
+        ca = L::add(ca, L::mul(ez, anz));
+        V cb = L::add(L::mul(ex, bnx), L::mul(ey, bny));
+        cb = L::add(cb, L::mul(ez, bnz));
+        return L::mul(L::abs(L::mul(ca, cb)), L::mul(inv2, inv2));
+    };
+    V sr0 = zero, sg0 = zero, sb0 = zero, sr1 = zero, sg1 = zero, sb1 = zero;
+    for (int32_t j = 0; j < bn; j += L::kWidth) {
+        const int32_t left = bn - j;
+        const V qx = L::load(bx + j, left), qy = L::load(by + j, left), qz = L::load(bz + j, left);
+        const V g0 = term(px0, py0, pz0, qx, qy, qz), g1 = term(px1, py1, pz1, qx, qy, qz);
+        L::store(br + j, L::add(L::add(L::load(br + j, left), L::mul(g0, fr0)), L::mul(g1, fr1)), left);
+        L::store(bg + j, L::add(L::add(L::load(bg + j, left), L::mul(g0, fg0)), L::mul(g1, fg1)), left);
+        L::store(bb + j, L::add(L::add(L::load(bb + j, left), L::mul(g0, fb0)), L::mul(g1, fb1)), left);
+        const V qr = L::load(bfr + j, left), qg = L::load(bfg + j, left), qb = L::load(bfb + j, left);
+        sr0 = L::add(sr0, L::mul(g0, qr));
+        sg0 = L::add(sg0, L::mul(g0, qg));
+        sb0 = L::add(sb0, L::mul(g0, qb));
+        sr1 = L::add(sr1, L::mul(g1, qr));
+        sg1 = L::add(sg1, L::mul(g1, qg));
+        sb1 = L::add(sb1, L::mul(g1, qb));
+    }
+    a.r[i] += L::sum(sr0);
+    a.g[i] += L::sum(sg0);
+    a.b[i] += L::sum(sb0);
+    a.r[i + 1] += L::sum(sr1);
+    a.g[i + 1] += L::sum(sg1);
+    a.b[i + 1] += L::sum(sb1);
 }

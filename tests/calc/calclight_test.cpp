@@ -150,15 +150,19 @@ namespace {
 // (AVX-512, AVX2 and one at a time, as far as this processor goes): against the plain transfer
 // with its full occlusion test, within a few roundings, and the same bits on one thread and on
 // four. Cells of 25 to 30 cm cut each face into several tiles.
+// The switches of the pair loop the lane tests run under: near fields and occlusion tests on,
+// near fields off, occlusion off.
+struct PairSwitches {
+    int16_t nearField;
+    int32_t noShadows;
+};
+constexpr PairSwitches kPairSwitches[] = {{1, 0}, {0, 0}, {1, 1}};
+
 TEST_F(CalcLightTest, TheBatchOfPairsMatchesThePlainTransferOnEveryWidth) {
     scene::Box(600, 400, 300, 30, 25, 30, 157);
     Face[1].colUP = 172;
     scene::Luminaire({120, 80, 250}, 10000.0f);
-    struct Switches {
-        int16_t nearField;
-        int32_t noShadows;
-    };
-    for (const Switches s : {Switches{1, 0}, Switches{0, 0}, Switches{1, 1}}) {
+    for (const PairSwitches s : kPairSwitches) {
         Calc_controllaDimensioni = s.nearField;
         NoShadows = s.noShadows;
         Shoot_SetPlain(true);
@@ -222,13 +226,10 @@ TEST_F(CalcLightTest, CalculationGridsOnLanesGiveThePlainPathsBits) {
         }
         return out;
     };
-    struct Switches {
-        int16_t nearField;
-        int32_t noShadows;
-    };
-    for (const Switches s : {Switches{1, 0}, Switches{0, 0}, Switches{1, 1}}) {
+    for (const PairSwitches s : kPairSwitches) {
         Calc_controllaDimensioni = s.nearField;
         NoShadows = s.noShadows;
+        // The plain path's first pass, then the fast path's on every width and thread count.
         Shoot_SetPlain(true);
         ASSERT_EQ(EraseVectors(), 1);
         ASSERT_EQ(Calculate(1, 2).status, CalcRunStatus::kDone);
