@@ -28,6 +28,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -408,8 +409,52 @@ struct BatchArrays {
 struct Scratch {
     Receivers receivers;
     BatchArrays arrays;
+    std::vector<int64_t> receiversKey; // what the receivers were built from (receiversKeyNow)
 };
 Scratch scratch;
+
+// Everything the receivers of a batch are built from, but the model's geometry and cell grids
+// (which no batch of one calculation changes): the worker count, the faces' and objects'
+// visibility, use and grids, the selection and camera 1. Batches with equal keys have equal
+// receivers.
+std::vector<int64_t> receiversKeyNow(int32_t workers) {
+    std::vector<int64_t> key{workers, NFace, NObjt, NMini, FaceMaskDim, NCamr};
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        key.insert(key.end(), {face.vis, face.user, face.columns, face.rows, face.offset});
+    }
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &obj = Objt[o];
+        key.insert(key.end(), {obj.vis, obj.mini, obj.mend, obj.type, ObjtUse(obj)});
+    }
+    for (const int32_t kind : {kKindFace, kKindObjt}) {
+        const int32_t n = ActiveCount(kind);
+        key.push_back(n);
+        for (int32_t i = 1; i <= n; ++i)
+            key.push_back(kind == kKindFace ? actF[static_cast<std::size_t>(i)]
+                                            : actO[static_cast<std::size_t>(i)]);
+    }
+    if (NCamr > 0)
+        for (const float v : {Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            key.push_back(bits);
+        }
+    return key;
+}
+
+// The receivers of this batch: those of the last batch when its key is this one's (their light
+// to send cleared), else built anew.
+void prepareReceivers(Receivers &R, int32_t workers) {
+    std::vector<int64_t> key = receiversKeyNow(workers);
+    if (key == scratch.receiversKey) {
+        for (std::vector<float> &a : R.emit)
+            std::fill(a.begin(), a.end(), 0.0f);
+        return;
+    }
+    buildReceivers(R, workers);
+    scratch.receiversKey = std::move(key);
+}
 
 // The state one batch shares between its workers and the main thread.
 struct Batch : BatchArrays {
@@ -1190,7 +1235,7 @@ int32_t DistShadowAndTrace(int32_t kind, int32_t index) {
 int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage) {
     if (FaceMaskDim < 0 || !ResultGrids_Check()) return 1;
     Receivers &R = scratch.receivers;
-    buildReceivers(R, CalcThreadCount());
+    prepareReceivers(R, CalcThreadCount());
     if (R.tiles.empty() || emitters.empty()) {
         lastCounts = ShootCounts{};
         return 1;
