@@ -174,6 +174,7 @@ void BM_PassVsCells(benchmark::State &state) {
 }
 BENCHMARK(BM_PassVsCells)
     ->ArgsProduct({{0, 1, 2, 3}, {1, 8}})
+    ->Args({4, 1})
     ->Args({4, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

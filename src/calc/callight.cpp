@@ -254,6 +254,10 @@ std::string CalcElapsedMessage(double seconds) {
 CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     CalcRunResult result;
     CalcMonitorScope scope(monitor);
+    // The arrays the batches keep for one another go when the calculation ends, however it ends.
+    struct ScratchRelease {
+        ~ScratchRelease() { Shoot_ReleaseScratch(); }
+    } releaseScratch;
     if (CheckElementsUCS() == 2) {
         result.status = CalcRunStatus::kDeclined;
         return result;
@@ -307,9 +311,16 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     // Both are at most kMaxPassNumber (CalcCheck_Document): the sum cannot overflow.
     if (MaxNReflex > 0) MaxNReflex += NReflex;
     TresholdOK = 0;
+    // One list of emitters for every pass, with room for every cell and mini-face made once:
+    // growing a new list pass after pass touches fresh memory each time, and where the system
+    // makes a first touch of a page dear that costs as much as millions of pairs.
+    std::vector<ShotEmitter> emitters;
+    if (NReflex < MaxNReflex)
+        emitters.reserve(static_cast<std::size_t>(std::max(FaceMaskDim, 0)) +
+                         static_cast<std::size_t>(std::max(NMini, 0)));
     while (NReflex < MaxNReflex) {
         qrv::CheckContextScope context([] { return "reflection pass " + std::to_string(NReflex + 1); });
-        std::vector<ShotEmitter> emitters;
+        emitters.clear();
         faceEmitters(emitters);
         objectEmitters(emitters);
         if (CycleRawBatch(emitters, stage(done, "CalcStagePass", NReflex)) == 0) {

@@ -11,6 +11,7 @@
 #include "calc/transfer.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
+#include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "elementi/tables.h"
@@ -27,6 +28,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,13 +41,15 @@ namespace {
 
 // Tiles of face cells: blocks of rows and columns of one face, 16 x 32 cells at most, halved in
 // the columns while that leaves each worker fewer than kTilesPerWorker tiles of the ordinary cells
-// (down to 16 x 16); 4 x 4 for calculation grids and roads, whose points cost far more, so that
-// they spread over the workers.
+// (down to 16 x 16); 4 x 4 for roads, whose points cost far more, so that they spread over the
+// workers; 8 x 8 for calculation grids, whose points mostly take the grid kernel (a run of 64
+// points spreads the cost of each emitter's call over four runs of lanes).
 constexpr int32_t kTileRows = 16;
 constexpr int32_t kTileColumns = 32;
 constexpr int32_t kTileColumnsLeast = 16;
 constexpr int32_t kTilesPerWorker = 8;
 constexpr int32_t kCostlyTileSide = 4;
+constexpr int32_t kGridTileSide = 8;
 // Tiles of mini-faces: runs of this many mini-faces of one object.
 constexpr int32_t kTileMinis = 32;
 // A worker looks at the stop and pause flags, and counts its pairs, every this many emitters.
@@ -96,6 +100,13 @@ struct Receivers {
     // The light each point sends when its tile is shot both ways, in the channels of acc (0 for a
     // point that does not emit).
     std::array<std::vector<float>, kAccChannels> emit;
+    // The arrivals of the calculation-grid points of a batch in the channels of the grid kernel
+    // (Lux1 and the ten user-term words of LuxU), started from the grids and written back when
+    // the batch ends; empty when no grid receives.
+    std::array<std::vector<float>, kGridChannels> grid;
+    // Each grid point's unit vector towards camera 1, as the user terms take it (0 for a point at
+    // the camera); empty without a camera or a grid.
+    std::array<std::vector<float>, 3> toCamera;
 
     // A slot that is no receiving point (the padding between tiles).
     static constexpr int32_t kNoCell = -1;
@@ -159,8 +170,9 @@ void addFace(Receivers &R, int32_t f, int32_t ordinaryColumns) {
     el.q0en = q0 > 0.0f ? face.qo / q0 : 1.0f;
     el.slotBegin = static_cast<int32_t>(R.x.size());
     const auto element = static_cast<int32_t>(R.elems.size());
-    const int32_t tileRows = cls == RecvClass::kOrdinary ? kTileRows : kCostlyTileSide;
-    const int32_t tileColumns = cls == RecvClass::kOrdinary ? ordinaryColumns : kCostlyTileSide;
+    const int32_t sideOfTile = cls == RecvClass::kGrid ? kGridTileSide : kCostlyTileSide;
+    const int32_t tileRows = cls == RecvClass::kOrdinary ? kTileRows : sideOfTile;
+    const int32_t tileColumns = cls == RecvClass::kOrdinary ? ordinaryColumns : sideOfTile;
     for (int32_t r0 = 1; r0 <= face.rows; r0 += tileRows) {
         for (int32_t k0 = 1; k0 <= face.columns; k0 += tileColumns) {
             RecvTile t;
@@ -234,6 +246,17 @@ void addObjt(Receivers &R, int32_t o) {
 // The receivers of a shot: the selected faces and objects while any is selected (each once, in
 // selection order), otherwise every face and object.
 void buildReceivers(Receivers &R, int32_t workers) {
+    // The arrays of an earlier batch are refilled; what a batch without grids or camera leaves
+    // empty is emptied.
+    R.elems.clear();
+    R.tiles.clear();
+    for (std::vector<float> *a : {&R.x, &R.y, &R.z})
+        a->clear();
+    R.cell.clear();
+    for (std::vector<float> &a : R.grid)
+        a.clear();
+    for (std::vector<float> &a : R.toCamera)
+        a.clear();
     std::vector<int32_t> faces, objts;
     const int32_t nf = ActiveCount(kKindFace), no = ActiveCount(kKindObjt);
     if (nf + no > 0) {
@@ -274,6 +297,37 @@ void buildReceivers(Receivers &R, int32_t workers) {
         a.assign(n, 0.0f);
     for (std::vector<float> &a : R.emit)
         a.assign(n, 0.0f);
+    const bool grids = std::any_of(R.elems.begin(), R.elems.end(),
+                                   [](const RecvElement &el) { return el.cls == RecvClass::kGrid; });
+    if (grids)
+        for (std::vector<float> &a : R.grid)
+            a.assign(n, 0.0f);
+    if (grids && NCamr > 0) {
+        for (std::vector<float> &a : R.toCamera)
+            a.assign(n, 0.0f);
+        const Point3D cam{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point3D u{cam.x - R.x[i], cam.y - R.y[i], cam.z - R.z[i]};
+            const float len = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+            if (!(len > 0.0f)) continue;
+            R.toCamera[0][i] = u.x / len;
+            R.toCamera[1][i] = u.y / len;
+            R.toCamera[2][i] = u.z / len;
+        }
+    }
+}
+
+// The words of a grid point's LuxU record that the grid channels 3 onwards hold.
+constexpr int kGridUserWords = kGridChannels - 3;
+
+template <class Each> void forGridSlots(const Receivers &R, Each &&each) {
+    for (const RecvElement &el : R.elems) {
+        if (el.cls != RecvClass::kGrid) continue;
+        for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
+            const int32_t c = R.cell[static_cast<std::size_t>(i)];
+            if (c != Receivers::kNoCell) each(static_cast<std::size_t>(i), static_cast<std::size_t>(c));
+        }
+    }
 }
 
 // The ordinary arrivals start from Lux2 and go back into it when the batch ends.
@@ -301,6 +355,13 @@ void loadArrivals(Receivers &R) {
         R.acc[4][i] = Lux2[d].g + 0.0f;
         R.acc[5][i] = Lux2[d].b + 0.0f;
     });
+    forGridSlots(R, [&](std::size_t i, std::size_t u) {
+        R.grid[0][i] = Lux1[u].r;
+        R.grid[1][i] = Lux1[u].g;
+        R.grid[2][i] = Lux1[u].b;
+        for (int w = 0; w < kGridUserWords; ++w)
+            R.grid[static_cast<std::size_t>(3 + w)][i] = LuxU[u].v[w];
+    });
 }
 
 void storeArrivals(const Receivers &R) {
@@ -308,23 +369,23 @@ void storeArrivals(const Receivers &R) {
         Lux2[c] = CGDC{R.acc[0][i], R.acc[1][i], R.acc[2][i]};
         Lux2[d] = CGDC{R.acc[3][i], R.acc[4][i], R.acc[5][i]};
     });
+    forGridSlots(R, [&](std::size_t i, std::size_t u) {
+        Lux1[u] = CGDC{R.grid[0][i], R.grid[1][i], R.grid[2][i]};
+        for (int w = 0; w < kGridUserWords; ++w)
+            LuxU[u].v[w] = R.grid[static_cast<std::size_t>(3 + w)][i];
+    });
 }
 
-// The state one batch shares between its workers and the main thread.
-struct Batch {
-    Receivers &R;
-    const std::vector<ShotEmitter> &emitters;
+// The arrays of a batch that the next batch of the same calculation can use again (Scratch).
+struct BatchArrays {
     std::vector<KernelEmitter> kernelEmitters; // for re-emitters
     // Groups of emitters: a run of cells of one face shares its plane and its points' box, so
     // what holds for the group and a tile is settled once for all of them.
     std::vector<int32_t> group;
     std::vector<BOX3D> groupBox;
-    bool direct = false; // the direct component: calculation grids keep their direct terms apart
-    bool kernel = false;
-    int64_t totalPairs = 0;
     // Emitters whose cells lie in tiles shot both ways: those tiles' pair tasks carry them.
     std::vector<uint8_t> paired;
-    std::vector<int32_t> unpaired;                 // the others, in list order
+    std::vector<int32_t> unpaired;                  // the others, in list order
     std::vector<int32_t> slotEmitter;               // the paired emitter at a slot, or -1
     std::vector<std::vector<int32_t>> tileEmitters; // each tile's paired emitters in list order
     // The tasks: a pair of tiles shot both ways, or one tile with the emitters its pairs do not
@@ -338,6 +399,70 @@ struct Batch {
     std::vector<std::vector<int32_t>> tileTasks;
     std::vector<int32_t> cursor;
     std::vector<uint8_t> queued;
+    // While the tasks are planned: the slot of each face cell, the tile of each slot.
+    std::vector<int32_t> slotOfCell, slotTile;
+};
+
+// The receivers and arrays of the last batch, kept while a calculation runs so that its next
+// batch writes into memory already in use: a first touch of fresh memory costs, on some
+// systems, as much per page as thousands of pairs. Released by Shoot_ReleaseScratch.
+struct Scratch {
+    Receivers receivers;
+    BatchArrays arrays;
+    std::vector<int64_t> receiversKey; // what the receivers were built from (receiversKeyNow)
+};
+Scratch scratch;
+
+// Everything the receivers of a batch are built from, but the model's geometry and cell grids
+// (which no batch of one calculation changes): the worker count, the faces' and objects'
+// visibility, use and grids, the selection and camera 1. Batches with equal keys have equal
+// receivers.
+std::vector<int64_t> receiversKeyNow(int32_t workers) {
+    std::vector<int64_t> key{workers, NFace, NObjt, NMini, FaceMaskDim, NCamr};
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        key.insert(key.end(), {face.vis, face.user, face.columns, face.rows, face.offset});
+    }
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &obj = Objt[o];
+        key.insert(key.end(), {obj.vis, obj.mini, obj.mend, obj.type, ObjtUse(obj)});
+    }
+    for (const int32_t kind : {kKindFace, kKindObjt}) {
+        const int32_t n = ActiveCount(kind);
+        key.push_back(n);
+        for (int32_t i = 1; i <= n; ++i)
+            key.push_back(kind == kKindFace ? actF[static_cast<std::size_t>(i)]
+                                            : actO[static_cast<std::size_t>(i)]);
+    }
+    if (NCamr > 0)
+        for (const float v : {Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            key.push_back(bits);
+        }
+    return key;
+}
+
+// The receivers of this batch: those of the last batch when its key is this one's (their light
+// to send cleared), else built anew.
+void prepareReceivers(Receivers &R, int32_t workers) {
+    std::vector<int64_t> key = receiversKeyNow(workers);
+    if (key == scratch.receiversKey) {
+        for (std::vector<float> &a : R.emit)
+            std::fill(a.begin(), a.end(), 0.0f);
+        return;
+    }
+    buildReceivers(R, workers);
+    scratch.receiversKey = std::move(key);
+}
+
+// The state one batch shares between its workers and the main thread.
+struct Batch : BatchArrays {
+    Receivers &R;
+    const std::vector<ShotEmitter> &emitters;
+    bool direct = false; // the direct component: calculation grids keep their direct terms apart
+    bool kernel = false;
+    int64_t totalPairs = 0;
     std::deque<int32_t> ready; // guarded by mutex, as cursor, queued and tasksLeft
     int32_t tasksLeft = 0;
     std::atomic<bool> stop{false};
@@ -345,10 +470,17 @@ struct Batch {
     std::atomic<int64_t> pairsDone{0};
     std::atomic<int64_t> kernelPairs{0}, plainPairs{0}, unproven{0}, twoWay{0};
     std::mutex mutex;
-    std::condition_variable cv;
+    std::condition_variable cv;   // workers: a task is ready, the batch ends, the pause is over
+    std::condition_variable idle; // the main thread: the last worker has returned
     int32_t running = 0;
 
-    Batch(Receivers &r, const std::vector<ShotEmitter> &e) : R(r), emitters(e) {}
+    // Takes the arrays of an earlier batch (their contents are refilled).
+    Batch(Receivers &r, const std::vector<ShotEmitter> &e, BatchArrays &&arrays)
+        : BatchArrays(std::move(arrays)), R(r), emitters(e) {
+        kernelEmitters.clear();
+        group.clear();
+        groupBox.clear();
+    }
 
     // A worker's pause and stop point: false when the batch stops.
     bool checkpoint() {
@@ -380,8 +512,11 @@ struct Batch {
 
     // Task k is done: its tiles move on to their next tasks.
     void complete(int32_t k) {
+        std::size_t queuedNow = 0;
+        bool last = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            const std::size_t before = ready.size();
             const Task t = tasks[static_cast<std::size_t>(k)];
             for (const int32_t tile : {t.a, t.b})
                 if (tile >= 0) ++cursor[static_cast<std::size_t>(tile)];
@@ -392,8 +527,17 @@ struct Batch {
                     queueIfReady(tileTasks[u][static_cast<std::size_t>(cursor[u])]);
             }
             --tasksLeft;
+            queuedNow = ready.size() - before;
+            last = tasksLeft == 0;
         }
-        cv.notify_all();
+        // Wake a waiting worker for each task that became ready (this one takes its next task
+        // itself), or all of them when the batch is done; the main thread sleeps on until a
+        // poll or the last worker's return.
+        if (last)
+            cv.notify_all();
+        else
+            for (std::size_t n = 0; n < queuedNow; ++n)
+                cv.notify_one();
     }
 };
 
@@ -413,7 +557,7 @@ public:
                 b_.ready.pop_front();
             }
             if (!b_.checkpoint()) break;
-            const Batch::Task t = b_.tasks[static_cast<std::size_t>(k)];
+            const BatchArrays::Task t = b_.tasks[static_cast<std::size_t>(k)];
             if (!(t.b < 0 ? shootRest(t.a) : shootPair(t.a, t.b))) break;
             b_.complete(k);
         }
@@ -479,8 +623,10 @@ private:
         PairFacts facts;
         // Both ways pays while most points emit; with few emitters one way costs less.
         if (5 * work >= 3 * int64_t(nA) * nB) {
-            const ShaftProof ab = occlusion ? ProveShaftClear(A.box, B.box, elA.elen, elB.elen) : ShaftProof{};
-            const ShaftProof ba = occlusion ? ProveShaftClear(B.box, A.box, elB.elen, elA.elen) : ShaftProof{};
+            const ShaftProof ab =
+                occlusion ? ProveShaftClear(A.box, B.box, elA.elen, elB.elen) : ShaftProof{};
+            const ShaftProof ba =
+                occlusion ? ProveShaftClear(B.box, A.box, elB.elen, elA.elen) : ShaftProof{};
             facts = PairFactsFor(facePlane(elA), A.box, facePlane(elB), B.box, occlusion, ab, ba);
         }
         if (!facts.lanes) {
@@ -493,14 +639,27 @@ private:
         const auto tileSide = [&](const RecvTile &T, const RecvElement &el, int side) {
             const int ch = side < 0 ? 3 : 0;
             const auto f = static_cast<std::size_t>(T.slotBegin);
-            return PairTile{&b_.R.x[f],           &b_.R.y[f],           &b_.R.z[f],           T.slotEnd - T.slotBegin,
-                            el.frame.ZX,          el.frame.ZY,          el.frame.ZZ,          &b_.R.emit[ch][f],
-                            &b_.R.emit[ch + 1][f], &b_.R.emit[ch + 2][f], &b_.R.acc[ch][f],     &b_.R.acc[ch + 1][f],
+            return PairTile{&b_.R.x[f],
+                            &b_.R.y[f],
+                            &b_.R.z[f],
+                            T.slotEnd - T.slotBegin,
+                            el.frame.ZX,
+                            el.frame.ZY,
+                            el.frame.ZZ,
+                            &b_.R.emit[ch][f],
+                            &b_.R.emit[ch + 1][f],
+                            &b_.R.emit[ch + 2][f],
+                            &b_.R.acc[ch][f],
+                            &b_.R.acc[ch + 1][f],
                             &b_.R.acc[ch + 2][f]};
         };
         const PairTile pa = tileSide(A, elA, facts.sideA), pb = tileSide(B, elB, facts.sideB);
         const int64_t plainBefore = plainPairs_;
-        for (int32_t i = 0; i < nA; ++i) {
+        int32_t first = 0;
+        if (!facts.checks.near && !facts.checks.prove)
+            for (; first + 1 < nA; first += 2)
+                ShootPairRows2(pa, first, pb);
+        for (int32_t i = first; i < nA; ++i) {
             const int32_t ns = ShootPairRow(pa, i, pb, facts.checks, slow_.data());
             for (int32_t k = 0; k < ns; ++k) {
                 const int32_t j = slow_[static_cast<std::size_t>(k)];
@@ -544,8 +703,12 @@ private:
         const bool down = side < 0;
         // Sun and sky points lie 10^7 cm away: no margin survives their rounding.
         const bool prove = !plainShots && !NoShadows && em.kind != kEmitSky && em.kind != kEmitSun;
-        const bool kernel =
-            b_.kernel && el.cls == RecvClass::kOrdinary && (em.kind == kEmitFaceCell || em.kind == kEmitMini);
+        const bool reemitter = em.kind == kEmitFaceCell || em.kind == kEmitMini;
+        const bool kernel = b_.kernel && el.cls == RecvClass::kOrdinary && reemitter;
+        // A face's calculation grid in a reflection pass (the direct component also stores the
+        // veiling term, which the grid kernel leaves out).
+        const bool gridKernel = b_.kernel && !b_.direct && reemitter && el.cls == RecvClass::kGrid &&
+                                el.face != 0 && (el.use == kUseGridUp || el.use == kUseGridDown);
         // What holds for the emitter's group and this run, settled once per group on a tile of one
         // element (a tile of mini-faces settles it for each).
         const int32_t g = b_.group[e];
@@ -554,7 +717,8 @@ private:
             const BOX3D emitters =
                 perEmitter ? BOX3D{em.state.PTST, em.state.PTST} : b_.groupBox[static_cast<std::size_t>(g)];
             proof_ = prove ? ProveShaftClear(emitters, tile.box, em.state.ELST, el.elen) : ShaftProof{};
-            facts_ = kernel ? RunFactsFor(b_.kernelEmitters[e], emitters, tile.box, proof_) : RunFacts{};
+            facts_ = kernel || gridKernel ? RunFactsFor(b_.kernelEmitters[e], emitters, tile.box, proof_)
+                                          : RunFacts{};
             factsGroup_ = perEmitter ? -1 : g;
             factsTile_ = perEmitter ? nullptr : &tile;
         }
@@ -574,11 +738,56 @@ private:
                 plainPoint(em, el, first + slow_[static_cast<std::size_t>(s)], user, down,
                            prove ? &proof_ : nullptr);
             n = first + covered;
+        } else if (gridKernel) {
+            n = first + shootGrid(em, e, el, tile, first, last, user, down, prove);
         } else if (n < last) {
             prepare(em, el);
         }
         for (int32_t i = n; i < last; ++i)
             plainPoint(em, el, i, user, down, prove ? &proof_ : nullptr);
+    }
+
+    // Points first..last of grid el from re-emitter e on the grid kernel, the pairs it leaves
+    // through the plain path. Returns the number of points covered.
+    int32_t shootGrid(const ShotEmitter &em, std::size_t e, const RecvElement &el, const RecvTile &tile,
+                      int32_t first, int32_t last, int32_t user, bool down, bool prove) {
+        // Either end is subdivided nearer than its own size: the emitter's when it has one (the
+        // grid's is never larger than that, as the transfer takes the smaller), else the grid's.
+        KernelEmitter k = b_.kernelEmitters[e];
+        k.nearSize = em.state.Dist4Elst != FLT_MAX ? em.state.Dist4Elst : el.diag;
+        k.nearField = Calc_controllaDimensioni != 0 && k.nearSize != FLT_MAX;
+        const auto f = static_cast<std::size_t>(first);
+        GridReceivers g{};
+        g.x = &b_.R.x[f];
+        g.y = &b_.R.y[f];
+        g.z = &b_.R.z[f];
+        g.n = last - first;
+        g.xx = el.frame.XX;
+        g.xy = el.frame.XY;
+        g.xz = el.frame.XZ;
+        g.yx = el.frame.YX;
+        g.yy = el.frame.YY;
+        g.yz = el.frame.YZ;
+        g.nx = el.frame.ZX;
+        g.ny = el.frame.ZY;
+        g.nz = el.frame.ZZ;
+        if (!b_.R.toCamera[0].empty()) {
+            g.ux = &b_.R.toCamera[0][f];
+            g.uy = &b_.R.toCamera[1][f];
+            g.uz = &b_.R.toCamera[2][f];
+        }
+        g.user = user;
+        for (int ch = 0; ch < kGridChannels; ++ch)
+            g.acc[ch] = &b_.R.grid[static_cast<std::size_t>(ch)][f];
+        int32_t nSlow = 0;
+        const int32_t covered =
+            ShootGridKernel(k, g, tile.box, facts_, !NoShadows, proof_, slow_.data(), &nSlow);
+        kernelPairs_ += covered - nSlow;
+        if (nSlow > 0 || covered < g.n) prepare(em, el);
+        for (int32_t s = 0; s < nSlow; ++s)
+            plainPoint(em, el, first + slow_[static_cast<std::size_t>(s)], user, down,
+                       prove ? &proof_ : nullptr);
+        return covered;
     }
 
     // The worker's shot state for emitter em and receiving element el.
@@ -670,24 +879,29 @@ private:
             CGDCAccumulate(&Lux2[d], c.v[9], c.v[10], c.v[11]);
             return;
         }
-        float *U = LuxU[u].v;
-        CGDCAccumulate(&Lux1[u], c.v[0], c.v[1], c.v[2]);
+        // The grid's words in the batch's channels: Lux1, then LuxU word w in channel 3 + w.
+        const auto G = [&](int channel) -> float & {
+            return b_.R.grid[static_cast<std::size_t>(channel)][slot];
+        };
+        G(0) += c.v[0];
+        G(1) += c.v[1];
+        G(2) += c.v[2];
         if (b_.direct) {
             Lux2[u].r += c.v[kCtbVxPlus];
             Lux0[d].g += c.v[kCtbVeil];
         } else {
-            U[0] += c.v[kCtbVxPlus];
+            G(3 + 0) += c.v[kCtbVxPlus];
         }
-        U[1] += c.v[kCtbObserver];
-        U[2] += c.v[kCtbSxPlus];
-        U[7] += c.v[kCtbVyPlus];
-        U[8] += c.v[kCtbVxMinus];
-        U[9] += c.v[kCtbVyMinus];
-        U[3] += c.v[kCtbGlareSum];
+        G(3 + 1) += c.v[kCtbObserver];
+        G(3 + 2) += c.v[kCtbSxPlus];
+        G(3 + 7) += c.v[kCtbVyPlus];
+        G(3 + 8) += c.v[kCtbVxMinus];
+        G(3 + 9) += c.v[kCtbVyMinus];
+        G(3 + 3) += c.v[kCtbGlareSum];
         CalcCRF(&c, &s_.UCEN, &s_.PTST, &s_.PTEN);
-        U[4] += c.v[kCtbReflectedL];
-        U[5] += c.v[kCtbCrfBack];
-        U[6] += c.v[kCtbCrfTask];
+        G(3 + 4) += c.v[kCtbReflectedL];
+        G(3 + 5) += c.v[kCtbCrfBack];
+        G(3 + 6) += c.v[kCtbCrfTask];
     }
 
     Batch &b_;
@@ -814,8 +1028,10 @@ void planTasks(Batch &b) {
     for (std::size_t t = 0; t < nTiles; ++t)
         if (R.tiles[t].pairs) pairTiles.push_back(static_cast<int32_t>(t));
     if (b.kernel && FaceMaskDim > 0) {
-        std::vector<int32_t> slotOfCell(static_cast<std::size_t>(FaceMaskDim) + 1, -1);
-        std::vector<int32_t> slotTile(R.x.size(), -1);
+        std::vector<int32_t> &slotOfCell = b.slotOfCell;
+        std::vector<int32_t> &slotTile = b.slotTile;
+        slotOfCell.assign(static_cast<std::size_t>(FaceMaskDim) + 1, -1);
+        slotTile.assign(R.x.size(), -1);
         for (const int32_t t : pairTiles) {
             const RecvTile &tile = R.tiles[static_cast<std::size_t>(t)];
             for (int32_t i = tile.slotBegin; i < tile.slotEnd; ++i) {
@@ -832,7 +1048,8 @@ void planTasks(Batch &b) {
             if (i < 0) continue;
             const auto u = static_cast<std::size_t>(i);
             const int32_t t = slotTile[u];
-            const RecvElement &el = R.elems[static_cast<std::size_t>(R.tiles[static_cast<std::size_t>(t)].elemBegin)];
+            const RecvElement &el =
+                R.elems[static_cast<std::size_t>(R.tiles[static_cast<std::size_t>(t)].elemBegin)];
             // The emitter must be the receiving point itself, once.
             if (b.slotEmitter[u] >= 0 || el.face != em.state.ELST || R.x[u] != em.state.PTST.x ||
                 R.y[u] != em.state.PTST.y || R.z[u] != em.state.PTST.z)
@@ -860,7 +1077,7 @@ void planTasks(Batch &b) {
     };
     const auto addTask = [&](int32_t a, int32_t bt) {
         const auto k = static_cast<int32_t>(b.tasks.size());
-        b.tasks.push_back(Batch::Task{a, bt});
+        b.tasks.push_back(BatchArrays::Task{a, bt});
         b.tileTasks[static_cast<std::size_t>(a)].push_back(k);
         if (bt >= 0) b.tileTasks[static_cast<std::size_t>(bt)].push_back(k);
     };
@@ -918,8 +1135,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         Worker w(b);
         w.run();
         std::lock_guard<std::mutex> lock(b.mutex);
-        --b.running;
-        b.cv.notify_all();
+        if (--b.running == 0) b.idle.notify_all();
     });
     int32_t choice = kCalcGoOn;
     const auto release = [&](bool stop) {
@@ -945,7 +1161,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         }
         if (b.pause.load()) release(false);
         std::unique_lock<std::mutex> lock(b.mutex);
-        if (b.cv.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
+        if (b.idle.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
     }
     pool.wait();
     if (choice == kCalcGoOn) {
@@ -1018,13 +1234,13 @@ int32_t DistShadowAndTrace(int32_t kind, int32_t index) {
 
 int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage) {
     if (FaceMaskDim < 0 || !ResultGrids_Check()) return 1;
-    Receivers R;
-    buildReceivers(R, CalcThreadCount());
+    Receivers &R = scratch.receivers;
+    prepareReceivers(R, CalcThreadCount());
     if (R.tiles.empty() || emitters.empty()) {
         lastCounts = ShootCounts{};
         return 1;
     }
-    Batch b(R, emitters);
+    Batch b(R, emitters, std::move(scratch.arrays));
     b.direct = NReflex == 0;
     b.kernel = !plainShots;
     b.kernelEmitters.reserve(emitters.size());
@@ -1048,6 +1264,7 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     loadArrivals(R);
     const int32_t choice = runBatch(b, stage);
     storeArrivals(R);
+    scratch.arrays = std::move(static_cast<BatchArrays &>(b));
     if (choice == kCalcGoOn) return 1;
     CalcExit("", choice);
     return 0;
@@ -1092,7 +1309,12 @@ void Shoot_ResetWorkersUsed() {
     Shoot_LimitLanes(0);
 }
 
+void Shoot_ReleaseScratch() {
+    scratch = Scratch{};
+}
+
 void Shoot_Reset() {
+    Shoot_ReleaseScratch();
     CalcThreads = 0;
     plainShots = false;
     lastCounts = ShootCounts{};

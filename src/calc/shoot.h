@@ -23,10 +23,13 @@
 // What makes it fast. Pairs of a re-emitting cell and an ordinary surface cell far enough apart
 // not to be subdivided are computed on vector lanes (shotkernel.cpp): one way with exactly the
 // arithmetic of the plain transfer, both ways with the same terms in another order (the two
-// differ by rounding only); their occlusion test is skipped where ProveShaftClear (occlusion.h)
-// shows the segment free. Every other pair takes the plain path: DistAndTrace, the near-field
-// test, CalcRadiosity with its occlusion test. Ordinary surfaces collect the arrivals of a batch
-// in their own arrays, started from Lux2 and written back when the batch ends.
+// differ by rounding only); in a reflection pass, pairs of a re-emitter and a point of a face's
+// calculation grid likewise, one way with exactly the plain path's arithmetic, user terms and
+// contrast-rendering terms included; their occlusion test is skipped where ProveShaftClear
+// (occlusion.h) shows the segment free. Every other pair takes the plain path: DistAndTrace, the
+// near-field test, CalcRadiosity with its occlusion test. Ordinary surfaces collect the arrivals
+// of a batch in their own arrays, started from Lux2 and written back when the batch ends; grid
+// points theirs, started from Lux1 and LuxU.
 #pragma once
 
 #include "calc/calcstate.h"
@@ -111,5 +114,9 @@ int32_t ShootKernelLanes();
 int32_t Shoot_WorkersUsed();
 void Shoot_ResetWorkersUsed();
 
-// Defaults: all cores, the fast path.
+// Frees the receivers and arrays that the batches of a calculation keep for the next batch; the
+// calculation calls it when it ends.
+void Shoot_ReleaseScratch();
+
+// Defaults: all cores, the fast path; the batches' arrays freed.
 void Shoot_Reset();

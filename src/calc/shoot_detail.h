@@ -1,5 +1,5 @@
 // Inside the shots: the batch of pairs that shoot.cpp hands to the kernel (shotkernel.cpp).
-// Only the shooting files include this header.
+// Only the shooting files and the kernel's test include this header.
 #pragma once
 
 #include "calc/occlusion.h"
@@ -87,4 +87,38 @@ PairFacts PairFactsFor(const KernelEmitter &a, const BOX3D &boxA, const KernelEm
 // the plain path adds nothing; its index in b goes to slow[] (room for b.n); returns their count.
 // The result does not depend on the number of threads; it differs from the one-way batch by the
 // rounding of a different order of the operations.
-int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks, int32_t *slow);
+int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks,
+                     int32_t *slow);
+// Points i and i + 1 of a against every point of b where the checks test nothing (neither near
+// nor prove): the two calls of ShootPairRow to the bit, b's arrays read and written once.
+void ShootPairRows2(const PairTile &a, int32_t i, const PairTile &b);
+
+// The values a calculation grid point (face use 1 or 2) collects from a re-emitter in a
+// reflection pass, in the order of the run's arrays: the colour (Lux1 r, g, b), then the ten
+// user-term words of its LuxU record (vertical +X, observer, semicylindrical +X, glare sum,
+// reflected luminance, contrast-rendering background and task, vertical +Y, -X, -Y).
+inline constexpr int kGridChannels = 13;
+
+// A run of points of one calculation grid: coordinates, the grid's frame (UCEN), each point's
+// unit vector towards camera 1 (0 for a point at the camera; null pointers without a camera),
+// CheckUser's class of the grid for the emitter (1 measuring side, -1 user terms only), and the
+// arrays that collect each channel.
+struct GridReceivers {
+    const float *x, *y, *z;
+    int32_t n;
+    float xx, xy, xz, yx, yy, yz, nx, ny, nz;
+    const float *ux, *uy, *uz;
+    int32_t user;
+    float *acc[kGridChannels];
+};
+
+// Computes the pairs of re-emitter e with every point of g (whose bounds are box), a lane width
+// at a time, with exactly the arithmetic of the plain transfer of a reflection pass to a grid
+// point (DistAndTrace, CalcRadiosity with one sample and its user terms, CalcCRF, the grid's
+// accumulation), and adds each pair's values into g's arrays. A pair nearer than the near-field
+// size (e.nearSize with e.nearField: the caller gives the size below which either end is subdivided)
+// or with light and a segment neither facts nor proof show free (occlusion set) is left alone and
+// its index written to slow[] (room for g.n entries); *nSlow receives their count. Returns g.n.
+int32_t ShootGridKernel(const KernelEmitter &e, const GridReceivers &g, const BOX3D &box,
+                        const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
+                        int32_t *nSlow);

@@ -1,14 +1,19 @@
-// The batch of pairs: a re-emitting cell or mini-face and a run of ordinary receiving points, on
-// the widest lanes the processor has (AVX-512: 16, AVX2: 8, else one at a time), chosen once at
-// run time. The arithmetic is written once (shotkernel_body.h) over a lane type; each lane
-// performs the single-precision operations of the plain transfer in the same order (no fused
-// multiply-add), so every width gives the plain path's result to the last bit.
+// The batch of pairs: a re-emitting cell or mini-face and a run of ordinary receiving points (or
+// of points of a calculation grid, with their user terms), on the widest lanes the processor has
+// (AVX-512: 16, AVX2: 8, else one at a time), chosen once at run time. The arithmetic is written once
+// (shotkernel_body.h) over a lane type; each lane performs the single-precision operations of the plain
+// transfer in the same order (no fused multiply-add), so every width gives the plain path's result to the
+// last bit.
 //
 // What holds for a whole run of receiving points (the side of the emitter's plane they lie on,
 // that none is near enough to be subdivided, that every segment is proven free) is settled once
 // by RunFactsFor and leaves those tests out of the loop.
 #include "calc/shoot.h"
 #include "calc/shoot_detail.h"
+#include "calc/intensity.h"
+#include "calc/transfer.h"
+#include "shell/globals.h"
+#include "support/colour.h"
 
 #include <cfloat>
 #include <cmath>
@@ -54,6 +59,28 @@ struct ScalarLanes {
     static M butNot(M a, M b) { return a && !b; }
     static uint32_t bits(M m) { return m ? 1u : 0u; }
     static float sum(V v) { return v; }
+    static V neg(V a) { return -a; }
+    // table[index], index a whole number.
+    static V gather(const float *table, V index) { return table[static_cast<int32_t>(index)]; }
+    // w . (o - (a, b, c)) in double, rounded to float: ((w0 d0 + w1 d1) + w2 d2).
+    static V dot3d(V a, V b, V c, const double o[3], const double w[3]) {
+        return static_cast<float>(w[0] * (o[0] - double(a)) + w[1] * (o[1] - double(b)) +
+                                  w[2] * (o[2] - double(c)));
+    }
+};
+
+// What the grid kernel reads besides its points: the contrast-rendering tables as floats (their
+// incidence and azimuth steps, degrees, and the background and task factors row after row) and
+// the constants of the plain transfer's user terms.
+inline constexpr int kGridCrfColumns = kCrfColumns;
+inline constexpr int kGridCrfRows = kCrfRows;
+struct GridTables {
+    float delta[kCrfColumns];
+    float azimuth[kCrfRows];
+    float back[kCrfRows * kCrfColumns];
+    float task[kCrfRows * kCrfColumns];
+    float iPi, radToDeg, maxDelta;
+    double lumWeight[3];
 };
 
 #define QRV_LANES_TARGET
@@ -108,6 +135,26 @@ struct Avx2Lanes {
         s = _mm_add_ps(s, _mm_movehl_ps(s, s));
         s = _mm_add_ss(s, _mm_shuffle_ps(s, s, 1));
         return _mm_cvtss_f32(s);
+    }
+    QRV_AVX2 static V neg(V a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
+    QRV_AVX2 static V gather(const float *table, V index) {
+        return _mm256_i32gather_ps(table, _mm256_cvttps_epi32(index), 4);
+    }
+    QRV_AVX2 static __m128 dot3dHalf(__m128 a, __m128 b, __m128 c, const double o[3], const double w[3]) {
+        const __m256d da = _mm256_sub_pd(_mm256_set1_pd(o[0]), _mm256_cvtps_pd(a));
+        const __m256d db = _mm256_sub_pd(_mm256_set1_pd(o[1]), _mm256_cvtps_pd(b));
+        const __m256d dc = _mm256_sub_pd(_mm256_set1_pd(o[2]), _mm256_cvtps_pd(c));
+        __m256d s =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(w[0]), da), _mm256_mul_pd(_mm256_set1_pd(w[1]), db));
+        s = _mm256_add_pd(s, _mm256_mul_pd(_mm256_set1_pd(w[2]), dc));
+        return _mm256_cvtpd_ps(s);
+    }
+    QRV_AVX2 static V dot3d(V a, V b, V c, const double o[3], const double w[3]) {
+        const __m128 lo =
+            dot3dHalf(_mm256_castps256_ps128(a), _mm256_castps256_ps128(b), _mm256_castps256_ps128(c), o, w);
+        const __m128 hi = dot3dHalf(_mm256_extractf128_ps(a, 1), _mm256_extractf128_ps(b, 1),
+                                    _mm256_extractf128_ps(c, 1), o, w);
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
     }
 };
 
@@ -167,6 +214,34 @@ struct Avx512Lanes {
         s = _mm_add_ps(s, _mm_movehl_ps(s, s));
         s = _mm_add_ss(s, _mm_shuffle_ps(s, s, 1));
         return _mm_cvtss_f32(s);
+    }
+    QRV_AVX512 static V neg(V a) {
+        return _mm512_castsi512_ps(_mm512_xor_epi32(_mm512_castps_si512(a), _mm512_set1_epi32(INT32_MIN)));
+    }
+    QRV_AVX512 static V gather(const float *table, V index) {
+        return _mm512_mask_i32gather_ps(_mm512_setzero_ps(), kAll, _mm512_maskz_cvttps_epi32(kAll, index),
+                                        table, 4);
+    }
+    QRV_AVX512 static __m256 dot3dHalf(__m256 a, __m256 b, __m256 c, const double o[3], const double w[3]) {
+        const __m512d da = _mm512_sub_pd(_mm512_set1_pd(o[0]), _mm512_maskz_cvtps_pd(0xFF, a));
+        const __m512d db = _mm512_sub_pd(_mm512_set1_pd(o[1]), _mm512_maskz_cvtps_pd(0xFF, b));
+        const __m512d dc = _mm512_sub_pd(_mm512_set1_pd(o[2]), _mm512_maskz_cvtps_pd(0xFF, c));
+        __m512d s =
+            _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(w[0]), da), _mm512_mul_pd(_mm512_set1_pd(w[1]), db));
+        s = _mm512_add_pd(s, _mm512_mul_pd(_mm512_set1_pd(w[2]), dc));
+        return _mm512_maskz_cvtpd_ps(0xFF, s);
+    }
+    QRV_AVX512 static __m256 half(V v, int upper) {
+        const __m512d d = _mm512_castps_pd(v);
+        return _mm256_castpd_ps(upper != 0 ? _mm512_maskz_extractf64x4_pd(0xFF, d, 1)
+                                           : _mm512_maskz_extractf64x4_pd(0xFF, d, 0));
+    }
+    QRV_AVX512 static V dot3d(V a, V b, V c, const double o[3], const double w[3]) {
+        const __m256 lo = dot3dHalf(half(a, 0), half(b, 0), half(c, 0), o, w);
+        const __m256 hi = dot3dHalf(half(a, 1), half(b, 1), half(c, 1), o, w);
+        const __m512d low = _mm512_maskz_insertf64x4(0xFF, _mm512_setzero_pd(), _mm256_castps_pd(lo), 0);
+        const __m512d both = _mm512_maskz_insertf64x4(0xFF, low, _mm256_castps_pd(hi), 1);
+        return _mm512_castpd_ps(both);
     }
 };
 
@@ -281,7 +356,8 @@ PairFacts PairFactsFor(const KernelEmitter &a, const BOX3D &boxA, const KernelEm
     return f;
 }
 
-int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks, int32_t *slow) {
+int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const PairChecks &checks,
+                     int32_t *slow) {
     const bool check = checks.near || checks.prove;
 #ifdef QRV_KERNEL_X86
     const int32_t lanes = ShootKernelLanes();
@@ -294,6 +370,15 @@ int32_t ShootPairRow(const PairTile &a, int32_t i, const PairTile &b, const Pair
 #endif
     return check ? scalar::pairRow<ScalarLanes, true>(a, i, b, checks, slow)
                  : scalar::pairRow<ScalarLanes, false>(a, i, b, checks, slow);
+}
+
+void ShootPairRows2(const PairTile &a, int32_t i, const PairTile &b) {
+#ifdef QRV_KERNEL_X86
+    const int32_t lanes = ShootKernelLanes();
+    if (lanes >= 16) return avx512::pairRows2<Avx512Lanes>(a, i, b);
+    if (lanes >= 8) return avx2::pairRows2<Avx2Lanes>(a, i, b);
+#endif
+    scalar::pairRows2<ScalarLanes>(a, i, b);
 }
 
 int32_t ShootKernelLanes() {
@@ -337,4 +422,57 @@ int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX
 #endif
     *nSlow = scalar::kernelLanes<ScalarLanes>(side, near, prove, e, rv, proof, slow);
     return rv.n;
+}
+
+namespace {
+
+// The grid kernel's tables, filled once.
+const GridTables &gridTables() {
+    static const GridTables filled = [] {
+        GridTables t{};
+        for (int c = 0; c < kCrfColumns; ++c)
+            t.delta[c] = float(kCrfDelta[c]);
+        for (int r = 0; r < kCrfRows; ++r) {
+            t.azimuth[r] = float(kCrfAzimuth[r]);
+            for (int c = 0; c < kCrfColumns; ++c) {
+                t.back[r * kCrfColumns + c] = kCrfBackground[r][c];
+                t.task[r * kCrfColumns + c] = kCrfTask[r][c];
+            }
+        }
+        t.iPi = iPi;
+        t.radToDeg = kRadToDegCrf;
+        t.maxDelta = kCrfMaxDelta;
+        t.lumWeight[0] = kLumWeightR;
+        t.lumWeight[1] = kLumWeightG;
+        t.lumWeight[2] = kLumWeightB;
+        return t;
+    }();
+    return filled;
+}
+
+} // namespace
+
+int32_t ShootGridKernel(const KernelEmitter &e, const GridReceivers &g, const BOX3D &box,
+                        const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
+                        int32_t *nSlow) {
+    const GridTables &tab = gridTables();
+    const bool near = !noneNear(e, box);
+    const bool prove = occlusion && !facts.allProven;
+    const bool check = near || prove;
+#ifdef QRV_KERNEL_X86
+    const int32_t lanes = ShootKernelLanes();
+    if (lanes >= 16) {
+        *nSlow = check ? avx512::gridRun<Avx512Lanes, true>(e, g, tab, multLum, near, prove, proof, slow)
+                       : avx512::gridRun<Avx512Lanes, false>(e, g, tab, multLum, near, prove, proof, slow);
+        return g.n;
+    }
+    if (lanes >= 8) {
+        *nSlow = check ? avx2::gridRun<Avx2Lanes, true>(e, g, tab, multLum, near, prove, proof, slow)
+                       : avx2::gridRun<Avx2Lanes, false>(e, g, tab, multLum, near, prove, proof, slow);
+        return g.n;
+    }
+#endif
+    *nSlow = check ? scalar::gridRun<ScalarLanes, true>(e, g, tab, multLum, near, prove, proof, slow)
+                   : scalar::gridRun<ScalarLanes, false>(e, g, tab, multLum, near, prove, proof, slow);
+    return g.n;
 }

@@ -28,10 +28,6 @@ namespace {
 // Radians to degrees, as the transfer's angles are turned into table coordinates.
 constexpr float kRadToDegF = static_cast<float>(kRadToDeg);
 constexpr float kDegToRadF = static_cast<float>(kDegToRad);
-// The contrast-rendering tables' own factor.
-constexpr float kRadToDegCrf = 57.29578f;
-// The largest contrast-rendering incidence, degrees.
-constexpr float kCrfMaxDelta = 80.0f;
 // A mini-face narrower than this in either direction is never subdivided, cm.
 constexpr float kMinSampledExtent = 2.0f;
 // Sub-cells per side in the near field and in the very near field.

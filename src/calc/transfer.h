@@ -36,6 +36,9 @@ extern const int32_t kCrfDelta[kCrfColumns];
 extern const int32_t kCrfAzimuth[kCrfRows];
 extern const float kCrfBackground[kCrfRows][kCrfColumns];
 extern const float kCrfTask[kCrfRows][kCrfColumns];
+// The tables' own factor from radians to degrees, and their largest incidence, degrees.
+inline constexpr float kRadToDegCrf = 57.29578f;
+inline constexpr float kCrfMaxDelta = 80.0f;
 
 // Candela over square centimetres to lux.
 inline constexpr float kCdPerCm2ToLux = 10000.0f;

@@ -150,15 +150,19 @@ namespace {
 // (AVX-512, AVX2 and one at a time, as far as this processor goes): against the plain transfer
 // with its full occlusion test, within a few roundings, and the same bits on one thread and on
 // four. Cells of 25 to 30 cm cut each face into several tiles.
+// The switches of the pair loop the lane tests run under: near fields and occlusion tests on,
+// near fields off, occlusion off.
+struct PairSwitches {
+    int16_t nearField;
+    int32_t noShadows;
+};
+constexpr PairSwitches kPairSwitches[] = {{1, 0}, {0, 0}, {1, 1}};
+
 TEST_F(CalcLightTest, TheBatchOfPairsMatchesThePlainTransferOnEveryWidth) {
     scene::Box(600, 400, 300, 30, 25, 30, 157);
     Face[1].colUP = 172;
     scene::Luminaire({120, 80, 250}, 10000.0f);
-    struct Switches {
-        int16_t nearField;
-        int32_t noShadows;
-    };
-    for (const Switches s : {Switches{1, 0}, Switches{0, 0}, Switches{1, 1}}) {
+    for (const PairSwitches s : kPairSwitches) {
         Calc_controllaDimensioni = s.nearField;
         NoShadows = s.noShadows;
         Shoot_SetPlain(true);
@@ -181,6 +185,68 @@ TEST_F(CalcLightTest, TheBatchOfPairsMatchesThePlainTransferOnEveryWidth) {
                 EXPECT_TRUE(SameBits(fast, one)) << what;
                 const ShootCounts c = Shoot_LastCounts();
                 EXPECT_GT(c.twoWayPairs, c.plainPairs) << what;
+            }
+        }
+        Shoot_LimitLanes(0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A room with a calculation grid facing up and a tilted one facing down, a camera for the
+// observer term, and cells of 25 cm: the first reflection pass reaches the grids from the direct
+// light alone, so on every lane width of the grid kernel and every thread count each grid word
+// (colour and user terms) is the plain path's to the last bit, near fields and occlusion tests
+// included.
+TEST_F(CalcLightTest, CalculationGridsOnLanesGiveThePlainPathsBits) {
+    scene::Box(400, 300, 250, 25, 25, 25, 157);
+    Face[1].colUP = 172;
+    const int32_t up = scene::Rect({20, 20, 85}, {360, 0, 0}, {0, 260, 0}, 20, 20, 0, kUseGridUp);
+    const int32_t down = scene::Rect({50, 50, 120}, {200, 0, 60}, {0, 150, 0}, 20, 20, 0, kUseGridDown);
+    scene::Luminaire({200, 150, 230}, 5000.0f);
+    const Point3D eye{30, 40, 160};
+    ASSERT_EQ(AddCamr2List(&eye), 0);
+    Camr[1].ucs.OX = eye.x;
+    Camr[1].ucs.OY = eye.y;
+    Camr[1].ucs.OZ = eye.z;
+    const auto gridWords = [&] {
+        std::vector<float> out;
+        for (const int32_t f : {up, down}) {
+            const int32_t first = Face[f].offset + 1, last = Face[f].offset + Face[f].rows * Face[f].columns;
+            for (int32_t c = first; c <= last; ++c) {
+                for (const int32_t side : {c, c + LuxDownOffset()}) {
+                    const auto u = static_cast<std::size_t>(side);
+                    for (const std::vector<CGDC> *lux : {&Lux0, &Lux1, &Lux2, &Lux3})
+                        out.insert(out.end(), {(*lux)[u].r, (*lux)[u].g, (*lux)[u].b});
+                    out.insert(out.end(), LuxU[u].v, LuxU[u].v + 15);
+                }
+            }
+        }
+        return out;
+    };
+    for (const PairSwitches s : kPairSwitches) {
+        Calc_controllaDimensioni = s.nearField;
+        NoShadows = s.noShadows;
+        // The plain path's first pass, then the fast path's on every width and thread count.
+        Shoot_SetPlain(true);
+        ASSERT_EQ(EraseVectors(), 1);
+        ASSERT_EQ(Calculate(1, 2).status, CalcRunStatus::kDone);
+        const std::vector<float> plain = gridWords();
+        const int64_t plainPairs = Shoot_LastCounts().plainPairs;
+        Shoot_SetPlain(false);
+        for (const int32_t width : {16, 8, 1}) {
+            Shoot_LimitLanes(width);
+            for (const int32_t threads : {1, 3}) {
+                ASSERT_EQ(EraseVectors(), 1);
+                ASSERT_EQ(Calculate(1, threads).status, CalcRunStatus::kDone);
+                const std::string what = "near field " + std::to_string(s.nearField) + ", no shadows " +
+                                         std::to_string(s.noShadows) + ", " + std::to_string(width) +
+                                         " lanes, " + std::to_string(threads) + " threads";
+                EXPECT_TRUE(SameBits(gridWords(), plain)) << what;
+                // The grids' pairs went to the lanes; the plain path kept the near and unproven.
+                EXPECT_LT(4 * Shoot_LastCounts().plainPairs, plainPairs) << what;
             }
         }
         Shoot_LimitLanes(0);
