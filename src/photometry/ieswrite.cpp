@@ -21,9 +21,21 @@ void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t w
     *out += s;
 }
 
+namespace {
+// The plain letter or sign of each Mac OS Roman character from 0x80 on, for a file that must hold
+// ASCII only: accented letters lose their accent, ligatures keep their first letter, signs take the
+// nearest ASCII sign, and what has none becomes '?'.
+constexpr char kMacRomanPlain[129] = "AACENOUaaaaaaceeeeiiiinooooouuuu" // 0x80-0x9F
+                                     "+dcLS-PsRCT'\"#AO8+<>-udSPpSaoOao" // 0xA0-0xBF
+                                     "?d-Vf~D<>. AAOOo--\"\"''/?yY/E<>ff" // 0xC0-0xDF
+                                     "+.,\"%AEAEEIIIIOO?OUUUi^~-?.?,\"??";   // 0xE0-0xFF
+static_assert(sizeof kMacRomanPlain == 129);
+} // namespace
+
 // A text field of a luminaire record (64 bytes, perhaps not terminated) as plain ASCII: the Mac
-// characters that have a plain form are replaced, and control characters become blanks so that a
-// name never breaks a line of the file.
+// characters that have a plain form are replaced, the other characters beyond ASCII take their
+// plain letter or sign, and control characters become blanks so that a name never breaks a line
+// of the file.
 std::string IES_AsciiField(const char *field) {
     char buf[64];
     std::size_t n = 0;
@@ -34,8 +46,13 @@ std::string IES_AsciiField(const char *field) {
     buf[n] = 0;
     ctraslate2ASCII(buf, sizeof buf);
     std::string s(buf);
-    for (char &c : s)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    for (char &c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127)
+            c = ' ';
+        else if (u >= 0x80)
+            c = kMacRomanPlain[u - 0x80];
+    }
     return s;
 }
 

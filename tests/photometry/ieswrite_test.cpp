@@ -277,6 +277,27 @@ TEST_F(IesWriteTest, HeaderLines) {
     EXPECT_EQ(lines[11], "   1.0    1.0  121.5");
 }
 
+// Every character of a name beyond ASCII (the record's names are Mac OS Roman) is written as its
+// plain letter or sign: the file holds ASCII only.
+TEST_F(IesWriteTest, NamesAreWrittenInPlainAscii) {
+    const struct {
+        const char *name, *written;
+    } cases[] = {
+        {"Gr\x9fn Leuchte", "Grun Leuchte"},            // u with diaeresis
+        {"\x83" "clairage \x8e\x88", "Eclairage ea"},    // E acute, e acute, a grave
+        {"Stra\xa7" "e \xae\xbf", "Strase Ao"},          // sharp s, AE, o slash
+        {"\xd2Lux\xd3 \xd0 \xa0", "\"Lux\" - +"},          // quotes, dash, dagger
+        {"Ci\xf6", "Cia\x27"},                          // the circumflex accent: a and an apostrophe
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string field = IES_AsciiField(c.name);
+        EXPECT_EQ(field, c.written);
+        for (const char ch : field)
+            EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+    }
+}
+
 TEST_F(IesWriteTest, RecordsThatCannotBeWrittenAreRefused) {
     std::string text = "kept", error;
     SORG bare{}; // no candela table
