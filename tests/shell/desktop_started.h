@@ -1,6 +1,6 @@
-// Fixture of the main-window tests: the model fixture with the desktop program started offscreen
-// (main window, palettes, drawer) from a preferences file in a temporary folder, and everything
-// it opened closed again afterwards.
+// Fixtures of the main-window tests: the model fixture with a preferences file in a temporary
+// folder, and with the desktop program started offscreen from it (main window, palettes, drawer);
+// everything a test opened is closed again afterwards.
 #pragma once
 
 #include "../elementi/model_fixture.h"
@@ -8,6 +8,7 @@
 #include "persist/undo.h"
 #include "shell/mainwindow.h"
 #include "platform/injector.h"
+#include "platform/mainwindow.h"
 #include "shell/eventpump.h"
 #include "shell/startup.h"
 #include "support/prefs.h"
@@ -18,7 +19,9 @@
 #include <memory>
 #include <string>
 
-class DesktopStartedTest : public ModelTest {
+// The model fixture with a preferences file of its own in a temporary folder and the undo folder
+// named in it, the desktop program not started yet; everything the test opened is closed again.
+class DesktopPrefsTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
@@ -27,8 +30,7 @@ protected:
         dir = std::make_unique<TestDir>("desktop");
         std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
         ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
-        std::string why;
-        ASSERT_EQ(Startup_Desktop((dir->path() / "undo").string(), "", &why), 0);
+        undoDir = (dir->path() / "undo").string();
     }
     void TearDown() override {
         platform::inject::reset();
@@ -37,5 +39,21 @@ protected:
         ModelTest::TearDown();
         dir.reset();
     }
+    // Applies the queued steps and drops what the window reported, without waiting.
+    static void drain() {
+        platform::MainEvent e;
+        while (platform::takeMainEvent(&e, false)) {
+        }
+    }
     std::unique_ptr<TestDir> dir;
+    std::string undoDir;
+};
+
+class DesktopStartedTest : public DesktopPrefsTest {
+protected:
+    void SetUp() override {
+        DesktopPrefsTest::SetUp();
+        std::string why;
+        ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    }
 };

@@ -5,8 +5,7 @@
 // view are found at the view's own pixels.
 #include "shell/startup.h"
 
-#include "../elementi/model_fixture.h"
-#include "../support/test_tempdir.h"
+#include "desktop_started.h"
 
 #include "exchange/pict.h"
 #include "persist/undo.h"
@@ -34,29 +33,8 @@ double askedRatio() {
     return f != nullptr && std::string(f) == "2" ? 2.0 : 1.0;
 }
 
-class HiDpiViewTest : public ::testing::Test {
+class HiDpiViewTest : public DesktopPrefsTest {
 protected:
-    void SetUp() override {
-        ResetAllModelState();
-        EventPump_Reset();
-        platform::inject::reset();
-        dir = std::make_unique<TestDir>("hidpi");
-        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
-        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
-        undoDir = (dir->path() / "undo").string();
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        CloseWindows();
-        Undo_Reset();
-        ResetAllModelState();
-        dir.reset();
-    }
-    static void drain() {
-        platform::MainEvent e;
-        while (platform::takeMainEvent(&e, false)) {
-        }
-    }
     // Paints the window (a grab makes the view paint) and returns the view's pixels.
     static bool viewPixels(platform::ImagePixels *pixels, int32_t *w, int32_t *h) {
         platform::ImagePixels shot;
@@ -71,8 +49,6 @@ protected:
         drain();
         return viewPixels(pixels, w, h);
     }
-    std::unique_ptr<TestDir> dir;
-    std::string undoDir;
 };
 
 TEST_F(HiDpiViewTest, TheViewPaintsAtTheDevicePixelRatioWithTheModelDrawn) {

@@ -3,8 +3,7 @@
 // window, the write-back of the window's place, double clicks and the keys the pump maps.
 #include "shell/startup.h"
 
-#include "../elementi/model_fixture.h"
-#include "../support/test_tempdir.h"
+#include "desktop_started.h"
 
 #include "calc/resultgrids.h"
 #include "exchange/pict.h"
@@ -38,35 +37,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public DesktopPrefsTest {
 protected:
-    void SetUp() override {
-        ResetAllModelState();
-        EventPump_Reset();
-        platform::inject::reset();
-        dir = std::make_unique<TestDir>("desk");
-        std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t\nG_winsw\t\n";
-        ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
-        undoDir = (dir->path() / "undo").string();
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        CloseWindows();
-        Undo_Reset();
-        ResetAllModelState();
-        dir.reset();
-    }
     std::string prefs() const {
         std::ifstream in(dir->path() / "QRVLpref.txt");
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
-    }
-    // Applies the queued steps and drops what the window reported, without waiting.
-    static void drain() {
-        platform::MainEvent e;
-        while (platform::takeMainEvent(&e, false)) {
-        }
     }
     // The next code of the pump that is not a repaint.
     static int32_t nextCode() {
@@ -76,8 +53,6 @@ protected:
         }
         return kEventNothing;
     }
-    std::unique_ptr<TestDir> dir;
-    std::string undoDir;
 };
 
 TEST_F(DesktopTest, StartUpCreatesTheUndoFileAndDrawsTheProjectNamedOnTheCommandLine) {
