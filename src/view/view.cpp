@@ -31,6 +31,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 int32_t View = 0;
 float SezMin = -100.0f;
@@ -363,6 +364,21 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
     return 0;
 }
 
+namespace {
+// What the window shows over its background, in order: the mode's picture (else the 3D view's)
+// and, over a result picture, the probe's layer; null where there is none.
+std::vector<const platform::DisplayList *> shownPictures() {
+    const ViewPicture &own = pictureOf(View);
+    return {own ? own.get() : WPic0.get(), (View & kViewResult) ? WPic2Probe.get() : nullptr};
+}
+
+// The pixels the window's paint copies the view's pictures from.
+platform::PictureCache &viewPixels() {
+    static platform::PictureCache cache;
+    return cache;
+}
+} // namespace
+
 int32_t UpdateMainWindow() {
     platform::Canvas &window = platform::currentCanvas();
     window.noClip();
@@ -371,22 +387,11 @@ int32_t UpdateMainWindow() {
     window.eraseRect(thePort3D.vRect);
     DrawControls();
     window.clipRect(thePort3D.vRect);
-    if (!(View & kViewOpenGL)) {
-        const ViewPicture &own = pictureOf(View);
-        const platform::DisplayList *picture = own ? own.get() : WPic0.get();
-        if (picture) picture->replay(window);
-        if ((View & kViewResult) && WPic2Probe) WPic2Probe->replay(window);
-    }
+    if (!(View & kViewOpenGL))
+        for (const platform::DisplayList *picture : shownPictures())
+            if (picture) picture->replay(window);
     return kUpdateHandled;
 }
-
-namespace {
-// The pixels the window's paint copies the view's pictures from.
-platform::PictureCache &viewPixels() {
-    static platform::PictureCache cache;
-    return cache;
-}
-} // namespace
 
 int32_t PaintMainView(platform::RasterCanvas &window) {
     const Rect view = thePort3D.vRect;
@@ -400,10 +405,7 @@ int32_t PaintMainView(platform::RasterCanvas &window) {
     window.backColor(back);
     window.eraseRect(view);
     DrawControls();
-    const ViewPicture &own = pictureOf(View);
-    const platform::DisplayList *picture = own ? own.get() : WPic0.get();
-    const platform::DisplayList *probe = (View & kViewResult) ? WPic2Probe.get() : nullptr;
-    viewPixels().draw({picture, probe}, window, back);
+    viewPixels().draw(shownPictures(), window, back);
     return kUpdateHandled;
 }
 
