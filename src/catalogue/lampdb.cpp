@@ -6,6 +6,7 @@
 #include "catalogue/sorgmgr.h"
 #include "persist/servfiles.h"
 #include "photometry/catalogue_store.h"
+#include "photometry/sorg.h"
 #include "shell/alerts.h"
 #include "support/colour.h"
 #include "support/strings.h"
@@ -258,13 +259,19 @@ void Lamp_ReleaseDB() {
     LampDB_columns = 0;
 }
 
+namespace {
+constexpr const char *kSpetTypes[] = {"HALO", "FCOM", "FLIN", "INCA", "HGVA", "NAHP", "NALP", "JMET", "LED_", "XENO"};
+} // namespace
+
 int32_t Lamp_SpetCode(const char *type) {
-    static const char *const kCodes[] = {"HALO", "FCOM", "FLIN", "INCA", "HGVA",
-                                         "NAHP", "NALP", "JMET", "LED_", "XENO"};
     const std::string text = type != nullptr ? type : "";
-    for (std::size_t i = 0; i < std::size(kCodes); ++i)
-        if (equalNoCase(text, kCodes[i])) return static_cast<int32_t>(i) + 1;
+    for (std::size_t i = 0; i < std::size(kSpetTypes); ++i)
+        if (equalNoCase(text, kSpetTypes[i])) return static_cast<int32_t>(i) + 1;
     return 11;
+}
+
+const char *Lamp_SpetType(int32_t code) {
+    return code >= 1 && code <= static_cast<int32_t>(std::size(kSpetTypes)) ? kSpetTypes[code - 1] : "";
 }
 
 namespace {
@@ -297,12 +304,7 @@ OSErr Lamp_ChooseLamp(int32_t row, SORG *s) {
     if (const std::string *c = cellOf(row, kcolWatt)) s->Ewatt = static_cast<float>(numberOf(*c));
     if (lumen != nullptr) s->lumen = static_cast<float>(numberOf(*lumen));
     if (const std::string *c = cellOf(row, kcolKelv)) {
-        s->Ltcol = static_cast<int32_t>(numberOf(*c));
-        RGBColor colour;
-        CT2RGB(static_cast<float>(s->Ltcol), &colour);
-        s->Lred = colour.red;
-        s->Lgreen = colour.green;
-        s->Lblue = colour.blue;
+        Sorg_SetLampKelvin(s, static_cast<int32_t>(numberOf(*c)));
     }
     if (const std::string *c = cellOf(row, kcolPlug)) copyText(s->Lplug, *c);
     if (const std::string *c = cellOf(row, kcolLeng))

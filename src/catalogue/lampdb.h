@@ -53,6 +53,8 @@ void Lamp_ReleaseDB();
 // The lamp family code of a "Type" cell, compared without regard to case: "HALO" 1, "FCOM" 2,
 // "FLIN" 3, "INCA" 4, "HGVA" 5, "NAHP" 6, "NALP" 7, "JMET" 8, "LED_" 9, "XENO" 10; anything else 11.
 int32_t Lamp_SpetCode(const char *type);
+// The code's "Type" text ("HALO" for 1 ... "XENO" for 10); "" for any other code.
+const char *Lamp_SpetType(int32_t code);
 
 // Chooses lamp row (1 .. LampDB_items - 1) for the luminaire s: LampDB_active = row; Lmodel the
 // designation and Lplug the socket (at most 63 characters each), Ewatt the power, lumen the flux,

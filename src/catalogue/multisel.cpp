@@ -11,6 +11,7 @@
 #include "photometry/candedit.h"
 #include "photometry/catalogue.h"
 #include "photometry/catalogue_store.h"
+#include "photometry/sorg.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -68,13 +69,7 @@ bool argumentsPossible(int32_t op, const char *text, float real, float x, float 
 void applyField(SORG *s, int32_t op, const char *text, int32_t integer, float real, float x, float y, float z) {
     switch (op) {
     case 1: putText(s->PICname, sizeof s->PICname, text); break;
-    case 2: {
-        s->Ltcol = integer;
-        RGBColor c{};
-        CT2RGB(static_cast<float>(integer), &c);
-        s->Lred = c.red, s->Lgreen = c.green, s->Lblue = c.blue;
-        break;
-    }
+    case 2: Sorg_SetLampKelvin(s, integer); break;
     case 3:
         // The record's total lamp flux must stay possible.
         if (Sorg_LampFluxPossible(static_cast<double>(real) * std::max(s->Lnum, 1))) s->lumen = real;

@@ -77,11 +77,7 @@ const ControlID kLampPane = controlID("sgmr", 25);
 const ControlID kLegendPane = controlID("sgmr", 56);
 const ControlID kDiagramPane = controlID("sgmr", 6);
 
-constexpr int32_t kKelvinLowest = 1000;
-constexpr int32_t kKelvinHighest = 9300;
-// The spectrum codes 1 .. 10: lamp type and colour temperature.
-constexpr const char *kSpectrumType[11] = {"", "HALO", "FCOM", "FLIN", "INCA", "HGVA",
-                                           "NAHP", "NALP", "JMET", "LED_", "XENO"};
+// The spectrum codes 1 .. 10: their colour temperature.
 constexpr int32_t kSpectrumKelvin[11] = {0, 3000, 3500, 3800, 2800, 4200, 2000, 2500, 4200, 5300, 2900};
 
 // The items of the two menu buttons after their title (item 1).
@@ -124,12 +120,6 @@ void candRebuild(WindowRef w) {
 }
 
 // ---- fields ----
-
-void setLampColourFromKelvin(SORG *s) {
-    RGBColor c{};
-    CT2RGB(static_cast<float>(s->Ltcol), &c);
-    s->Lred = c.red, s->Lgreen = c.green, s->Lblue = c.blue;
-}
 
 void refreshLamp(WindowRef w) {
     SorgMgr_UpdateColors(0);
@@ -356,9 +346,8 @@ void photometricEdit(WindowRef w) {
 void chooseSpectrum(WindowRef w) {
     smSorg.Lspet = platform::controlValue(w, kSpectrum);
     if (smSorg.Lspet >= 1 && smSorg.Lspet <= 10) {
-        smSorg.Ltcol = kSpectrumKelvin[smSorg.Lspet];
-        setLampColourFromKelvin(&smSorg);
-        ScrolLamp2Spet(kSpectrumType[smSorg.Lspet]);
+        Sorg_SetLampKelvin(&smSorg, kSpectrumKelvin[smSorg.Lspet]);
+        ScrolLamp2Spet(Lamp_SpetType(smSorg.Lspet));
     }
     refreshLamp(w);
     if (optionHeld())
@@ -368,9 +357,8 @@ void chooseSpectrum(WindowRef w) {
 
 void typedKelvin(WindowRef w) {
     const int32_t kelvin = DlgGetInt(w, kKelvin);
-    if (kelvin < kKelvinLowest || kelvin > kKelvinHighest) return;
-    smSorg.Ltcol = kelvin;
-    setLampColourFromKelvin(&smSorg);
+    if (kelvin < kSorgKelvinLowest || kelvin > kSorgKelvinHighest) return;
+    Sorg_SetLampKelvin(&smSorg, kelvin);
     refreshLamp(w);
     if (optionHeld()) MultipleSelection_Save(2, "", kelvin, 0, 0, 0, 0);
 }
@@ -481,10 +469,6 @@ void fill(WindowRef w) {
 
 } // namespace
 
-int32_t SorgMgr_SpectrumKelvin(int32_t code) {
-    return code >= 1 && code <= 10 ? kSpectrumKelvin[code] : 0;
-}
-
 std::vector<int32_t> SorgMgr_SelectedRows() {
     // The window by name too: the outputs also run on a manager window opened without SorgMgr.
     WindowRef w = sorgmgrWind != nullptr ? sorgmgrWind : platform::findWindow("sorgmgr");
@@ -537,7 +521,7 @@ bool SorgMgr_ReadFields(WindowRef w) {
     s.Lnum = std::clamp(DlgGetInt(w, kLampCount), 1, kSorgMaxLamps);
     s.lumen = std::max(DlgGetFloat(w, kLumens), 0.0f);
     s.Ltcol = std::max(DlgGetInt(w, kKelvin), 0);
-    if (s.Lspet < 10 && s.Ltcol > 0) setLampColourFromKelvin(&s);
+    if (s.Lspet < 10 && s.Ltcol > 0) Sorg_SetLampKelvin(&s, s.Ltcol);
     for (auto [field, control] : {std::pair{s.Lmodel, kLampModel}, std::pair{s.Lplug, kSocket}}) {
         const std::string text = typedName(w, control);
         std::memset(field, 0, sizeof s.Lmodel);

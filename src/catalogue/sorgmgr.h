@@ -51,8 +51,6 @@ void SorgMgr_ItemNotification(platform::WindowRef w, int32_t row, platform::List
 bool SorgMgr_ReadFields(platform::WindowRef w);
 // The selected rows of the catalogue list (from 1), in list order; none while the window is closed.
 std::vector<int32_t> SorgMgr_SelectedRows();
-// The colour temperature a spectrum code gives (codes 1 .. 10), 0 for any other code.
-int32_t SorgMgr_SpectrumKelvin(int32_t code);
 
 // ---- catalogue maintenance ----
 

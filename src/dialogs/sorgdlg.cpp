@@ -83,8 +83,6 @@ const ControlID kPolar = controlID("sord", 73);
 const ControlID kPicture = controlID("sord", 74);
 
 constexpr int32_t kLampSpectra = 11;
-constexpr int32_t kKelvinLowest = 1000;  // colour temperatures above 999 K ...
-constexpr int32_t kKelvinHighest = 9300; // ... up to 9300 K are taken
 
 // The luminaire being edited (0 the template) and the offsets the OK button read; they are
 // written only when the change is applied.
@@ -400,13 +398,8 @@ int32_t SorgDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     }
     if (c == platform::fourCharCode("lkel")) {
         const int32_t kelvin = DlgGetInt(w, kKelvin);
-        if (kelvin >= kKelvinLowest && kelvin <= kKelvinHighest) {
-            tSorg.Ltcol = kelvin;
-            RGBColor colour{};
-            CT2RGB(static_cast<float>(kelvin), &colour);
-            tSorg.Lred = colour.red;
-            tSorg.Lgreen = colour.green;
-            tSorg.Lblue = colour.blue;
+        if (kelvin >= kSorgKelvinLowest && kelvin <= kSorgKelvinHighest) {
+            Sorg_SetLampKelvin(&tSorg, kelvin);
             platform::invalidateControl(w, kLampSwatch);
         }
         return noErr;

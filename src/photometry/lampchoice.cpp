@@ -1,5 +1,6 @@
 // Lamp recognition from photometric file texts (see lampchoice.h).
 #include "photometry/lampchoice.h"
+#include "photometry/sorg.h"
 
 #include "support/colour.h"
 #include "support/strings.h"
@@ -182,14 +183,6 @@ int32_t colourKeyword(const char *upperText) {
     return 0;
 }
 
-void setColour(SORG *s) {
-    RGBColor c;
-    CT2RGB(static_cast<float>(s->Ltcol), &c);
-    s->Lred = c.red;
-    s->Lgreen = c.green;
-    s->Lblue = c.blue;
-}
-
 } // namespace
 
 int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s) {
@@ -215,8 +208,7 @@ int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s) {
     s->Lspet = 11;
 
     if (upper[0] == '\0' || upper[0] == ' ') {
-        s->Ltcol = kDefaultKelvin;
-        setColour(s);
+        Sorg_SetLampKelvin(s, kDefaultKelvin);
         return 0;
     }
 
@@ -230,8 +222,7 @@ int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s) {
             break;
         }
     }
-    s->Ltcol = kelvin != 0 ? kelvin : familyKelvin(s->Lspet);
-    setColour(s);
+    Sorg_SetLampKelvin(s, kelvin != 0 ? kelvin : familyKelvin(s->Lspet));
 
     for (const SocketRow &r : kSockets) {
         bool found = false;

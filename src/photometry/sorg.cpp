@@ -10,6 +10,7 @@
 #include "fGraf3D/3dSystems.h"
 #include "platform/region.h"
 #include "support/check.h"
+#include "support/colour.h"
 
 #include <cmath>
 #include <cstring>
@@ -174,6 +175,15 @@ void Sorg_CopyContents(const SORG *src, SORG *dst) {
         float *to = Sorg_Row(dst, c);
         if (from && to) std::memcpy(to, from, sizeof(float) * kCandGammas);
     }
+}
+
+void Sorg_SetLampKelvin(SORG *s, int32_t kelvin) {
+    s->Ltcol = kelvin;
+    RGBColor c{};
+    CT2RGB(static_cast<float>(kelvin), &c);
+    s->Lred = c.red;
+    s->Lgreen = c.green;
+    s->Lblue = c.blue;
 }
 
 float *Sorg_Row(const SORG *s, int c) {

@@ -81,6 +81,11 @@ void Sorg_Flush(SORG *s);
 // Copies every stored byte and every candela value of src into dst, which keeps its own table and
 // region handles. Candela values are copied only when both records have a table.
 void Sorg_CopyContents(const SORG *src, SORG *dst);
+// Colour temperatures a lamp may be given, kelvin: a typed one outside them is not taken.
+inline constexpr int32_t kSorgKelvinLowest = 1000;
+inline constexpr int32_t kSorgKelvinHighest = 9300;
+// Gives the lamp the colour temperature (Ltcol) and the lamp colour of that temperature (CT2RGB).
+void Sorg_SetLampKelvin(SORG *s, int32_t kelvin);
 // Row c (C-plane 10*c degrees, 0 <= c < 36) of the record's candela table: 181 values in
 // candela per 1000 lamp lumens, gamma 0..180 degrees. nullptr when the record has no table.
 float *Sorg_Row(const SORG *s, int c);
