@@ -102,7 +102,16 @@ bool checkResults(const uint8_t *data, std::size_t size, ProjectScan &s, std::st
     }
     s.resultsEnd = s.results + std::size_t(bytes);
 
+    // Each grid sits behind its marker: a marker out of place means the counts before it do not
+    // describe this block, and what follows would be read as the wrong grid.
+    const auto markerAt = [](const uint8_t *p, const char *mark) {
+        return std::memcmp(p, mark, kMarkerSize) == 0;
+    };
     const uint8_t *mask = data + s.results + 64 + kMarkerSize;
+    if (!markerAt(mask - kMarkerSize, kMarkMask)) {
+        *why = "its results block has no mask marker";
+        return false;
+    }
     for (int32_t c = 1; c <= s.faceMaskDim; ++c) {
         const int32_t code = i32At(mask + 4 * std::size_t(c));
         if (code < -s.span.n.NHole || code > 15) {
@@ -113,13 +122,22 @@ bool checkResults(const uint8_t *data, std::size_t size, ProjectScan &s, std::st
     // Light is accumulated in floats: each value is finite and small enough that sums and
     // weighted luminances of it stay finite.
     const uint8_t *grid = mask + 4 * (std::size_t(s.faceMaskDim) + 1);
+    const char *const gridMarks[3] = {kMarkLux0, kMarkLux1, kMarkLux2};
     for (int k = 0; k < 3; ++k) {
+        if (!markerAt(grid, gridMarks[k])) {
+            *why = "its result grid " + std::to_string(k) + " does not start with its marker";
+            return false;
+        }
         grid += kMarkerSize;
         if (!finiteFloats(grid, 3 * luxEntries, 1e30f)) {
             *why = "its result grid " + std::to_string(k) + " holds a value that is not finite";
             return false;
         }
         grid += 12 * luxEntries;
+    }
+    if (s.level > 25 && !markerAt(grid, kMarkLuxU)) {
+        *why = "its per-point results do not start with their marker";
+        return false;
     }
     if (s.level > 25 && !finiteFloats(grid + kMarkerSize, 15 * luxEntries, 1e30f)) {
         *why = "its per-point results hold a value that is not finite";

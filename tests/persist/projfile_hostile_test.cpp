@@ -7,12 +7,20 @@
 #include "input/rgnhandles.h"
 #include "persist/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
 
 namespace {
+
+// Overwrites the one marker `from` of the file with `to` (both kMarkerSize bytes).
+void ReplaceMarker(Bytes &b, const char *from, const char *to) {
+    const auto at = std::search(b.begin(), b.end(), from, from + kMarkerSize);
+    ASSERT_NE(at, b.end()) << "no marker " << std::string(from + 1, kMarkerSize - 2);
+    std::copy(to, to + kMarkerSize, at);
+}
 
 class HostileFileTest : public ProjectTest {
 protected:
@@ -142,6 +150,13 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
          [&](Bytes &b) { Put<int32_t>(b, results() + 64 + 10 + 4, -7); }},
         {"result value not finite", "ProjDamaged",
          [&](Bytes &b) { Put<float>(b, results() + 64 + 10 + 24 + 10 + 8, std::nanf("")); }},
+        // A block marker out of place: the grids behind it are not what the counts say.
+        {"the first grid's marker where the second's belongs", "ProjDamaged",
+         [](Bytes &b) { ReplaceMarker(b, kMarkLux2, kMarkLux1); }},
+        {"a damaged mask marker", "ProjDamaged",
+         [](Bytes &b) { ReplaceMarker(b, kMarkMask, "\r--MASK--\r"); }},
+        {"a damaged per-point marker", "ProjDamaged",
+         [](Bytes &b) { ReplaceMarker(b, kMarkLuxU, kMarkLux0); }},
         {"negative pass count", "ProjDamaged", [&](Bytes &b) { Put<int32_t>(b, trailer() + 20, -1); }},
         {"tunnel of 50 sections", "ProjDamaged",
          [](Bytes &b) {
@@ -182,8 +197,8 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
         {"tunnel section on catalogue row 0", "ProjDamaged",
          [](Bytes &b) {
              const std::size_t t = b.size() - kOpticBlockSize - kTunnelBlockSize + 10;
-             Put<int16_t>(b, t + offsetof(TunnelDef, steps) + 2 * sizeof(TunnelStep) + offsetof(TunnelStep, row),
-                          0);
+             Put<int16_t>(
+                 b, t + offsetof(TunnelDef, steps) + 2 * sizeof(TunnelStep) + offsetof(TunnelStep, row), 0);
          }},
         {"tunnel luminance not finite", "ProjDamaged",
          [](Bytes &b) {
