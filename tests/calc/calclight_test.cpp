@@ -3,8 +3,10 @@
 // the pass counting, cancel with keep and discard, and identical results for every thread count.
 #include "../support/test_tempdir.h"
 #include "calc_scene.h"
+#include "results/cellaccess.h"
 #include "platform/localized.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -449,6 +451,11 @@ TEST_F(CalcSceneTest, DirectEmittersFollowTheSourceGroups) {
     EXPECT_EQ(DirectEmitters().size(), 4u);
     Sorg[s].on = 0;
     EXPECT_TRUE(DirectEmitters().empty());
+    // A luminaire that is on but hidden (its layer or zone is not shown) gives no light either.
+    Sorg[s].on = 1;
+    Sorg[s].vis = 0;
+    EXPECT_TRUE(DirectEmitters().empty());
+    Sorg[s].vis = 1;
 
     SorgON[kSorgONLuminaires] = kSourceOff;
     SorgON[kSorgONDaylight] = kSourceOn;
@@ -475,6 +482,129 @@ TEST_F(CalcSceneTest, DirectEmittersFollowTheSourceGroups) {
         Hole[1] = keepHole;
         Sun.powSky = 100.0f;
     }
+}
+
+// A road's luminance straight below a 1000 cd source 10 m up is r(0, 0) x 10^-4 x 1000 / 10^2 cd/m2
+// times the road's q0 over its own table's standard q0: r(0, 0) is 770 in table C1 (standard q0
+// 0.10) and 329 in table C2 (0.07), so each table at its own standard q0 gives its r(0, 0).
+TEST_F(CalcSceneTest, EachRoadTableTakesItsOwnStandardQ0) {
+    const struct {
+        int32_t use;
+        float q0;
+        double luminance; // cd/m2
+    } cases[] = {
+        {kUseRoadC1, 0.10f, 0.770},
+        {kUseRoadC2, 0.07f, 0.329},
+        {kUseRoadC1, 0.05f, 0.385},
+        {kUseRoadC2, 0.14f, 0.658},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << "use " << k.use << ", q0 " << k.q0);
+        ResetAllModelState();
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        const int32_t road = scene::Rect({0, 0, 0}, {2000, 0, 0}, {0, 2000, 0}, 100, 100, 0, k.use);
+        ASSERT_GT(road, 0);
+        Face[road].qo = k.q0;
+        scene::Luminaire({1050, 1050, 1000}, 1000.0f, 1000.0f);
+        ASSERT_EQ(Calculate(0, 1).status, CalcRunStatus::kDone);
+        const int32_t cell = scene::CellNear(road, {1050, 1050, 0});
+        ASSERT_GT(cell, 0);
+        EXPECT_NEAR(RoadLuminanceAt(0, std::size_t(cell + LuxDownOffset())), k.luminance, k.luminance * 1e-3);
+    }
+}
+
+// A grey panel 2 x 2 m lit on one side only by a 1000 cd source 75 cm from its centre, between a
+// black floor 150 cm below it and a black ceiling 150 cm above it. After one pass the surface the
+// lit side faces gets, under the panel's centre, what the lit side's exitance rho E / pi gives it
+// (integrated over the panel by the midpoint rule), and the other gets nothing: the panel's shadow
+// keeps the source's own light off it, and the panel's dark side sends nothing.
+TEST_F(CalcSceneTest, EachSideOfASurfaceSendsItsOwnLight) {
+    const double rho = scene::Reflectance(scene::kHalfGrey);
+    // The illuminance 150 cm from the panel's centre, on its axis (lx).
+    double expected = 0.0;
+    const int n = 200;
+    const double side = 2.0, h = 0.75, gap = 1.5, cell = side / n;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = -side / 2 + (i + 0.5) * cell, y = -side / 2 + (j + 0.5) * cell;
+            const double d2 = x * x + y * y + h * h, r2 = x * x + y * y + gap * gap;
+            const double e = 1000.0 * h / (d2 * std::sqrt(d2)); // the source's illuminance on the panel
+            expected += rho * e / M_PI * (gap * gap / r2) / r2 * cell * cell;
+        }
+    const struct {
+        const char *what;
+        float sourceZ;
+        bool upwards;
+        bool plain; // the plain transfer for every pair, or the lane kernels where they apply
+    } cases[] = {{"lit from below", 75, true, false},
+                 {"lit from above", 225, false, false},
+                 {"lit from below, plain path", 75, true, true},
+                 {"lit from above, plain path", 225, false, true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        ResetAllModelState();
+        Shoot_SetPlain(k.plain);
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        const int32_t floor = scene::Rect({-200, -200, 0}, {400, 0, 0}, {0, 400, 0}, 20, 20, scene::kBlack);
+        const int32_t panel =
+            scene::Rect({-100, -100, 150}, {200, 0, 0}, {0, 200, 0}, 10, 10, scene::kHalfGrey);
+        const int32_t ceiling =
+            scene::Rect({-200, -200, 300}, {0, 400, 0}, {400, 0, 0}, 20, 20, scene::kBlack);
+        ASSERT_TRUE(floor > 0 && panel > 0 && ceiling > 0);
+        const int32_t s = scene::Luminaire({0, 0, k.sourceZ}, 1000.0f, 1000.0f);
+        // Light on one side of the horizontal plane through the source only (gamma from the nadir).
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g < kCandGammas; ++g)
+                if ((g > 90) != k.upwards) Sorg_Row(&Sorg[s], c)[g] = 0.0f;
+        ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+        const double lit = IlluminanceUp(scene::CellNear(k.upwards ? floor : ceiling, {10, 10, 0}));
+        const double dark = IlluminanceUp(scene::CellNear(k.upwards ? ceiling : floor, {10, 10, 0}));
+        EXPECT_NEAR(lit, expected, expected * 0.03);
+        EXPECT_EQ(dark, 0.0);
+    }
+    Shoot_SetPlain(false);
+}
+
+// The same panel lit from below with the threshold set so that only its brighter half re-emits:
+// few emitters in a tile send their light one way on the lanes, which must give the floor what
+// the plain transfer gives it.
+TEST_F(CalcSceneTest, ALowerSideShotOneWayOnTheLanesSendsItsLight) {
+    double floorLight[2] = {0, 0};
+    for (const bool plain : {false, true}) {
+        ResetAllModelState();
+        Shoot_SetPlain(plain);
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        const int32_t floor = scene::Rect({-200, -200, 0}, {400, 0, 0}, {0, 400, 0}, 20, 20, scene::kBlack);
+        const int32_t panel =
+            scene::Rect({-100, -100, 150}, {200, 0, 0}, {0, 200, 0}, 10, 10, scene::kHalfGrey);
+        ASSERT_TRUE(floor > 0 && panel > 0);
+        const int32_t s = scene::Luminaire({0, 0, 75}, 1000.0f, 1000.0f);
+        for (int c = 0; c < kCandPlanes; ++c)
+            for (int g = 0; g <= 90; ++g)
+                Sorg_Row(&Sorg[s], c)[g] = 0.0f;
+        ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+        // The unshot light of the panel's lower side, cell by cell, as the pass weighs it.
+        std::vector<double> unshot;
+        const FACE &f = Face[panel];
+        for (int32_t c = f.offset + 1; c <= f.offset + f.columns * f.rows; ++c)
+            unshot.push_back(IlluminanceDown(c));
+        std::sort(unshot.begin(), unshot.end());
+        float sx = 0, sy = 0;
+        ASSERT_TRUE(FaceCellSize(f, &sx, &sy));
+        const double perLux = iPi * sx * sy * multLum *
+                              CGDCLuminance(PaletteCGDC(scene::kHalfGrey).r, PaletteCGDC(scene::kHalfGrey).g,
+                                            PaletteCGDC(scene::kHalfGrey).b);
+        Lmin = perLux * unshot[unshot.size() / 2];
+        ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+        if (!plain) {
+            const ShootCounts counts = Shoot_LastCounts();
+            EXPECT_GT(counts.kernelPairs - counts.twoWayPairs, 0) << "no pair was shot one way on the lanes";
+        }
+        floorLight[plain] = IlluminanceUp(scene::CellNear(floor, {10, 10, 0}));
+        ASSERT_GT(floorLight[plain], 0.0);
+    }
+    Shoot_SetPlain(false);
+    EXPECT_NEAR(floorLight[0], floorLight[1], 1e-4 * floorLight[1]);
 }
 
 TEST_F(SmallBoxTest, ThePlayingFieldGivesTheSportsVeilingTerm) {

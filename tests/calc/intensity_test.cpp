@@ -331,6 +331,44 @@ TEST_F(IntensityTest, GlareSumOfOneLuminaire) {
     EXPECT_EQ(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray), 0.0f);
 }
 
+// A long, narrow luminous body (120 cm long, 10 cm wide, 20 cm high) aimed straight down, 300 cm
+// ahead of the eye and 200 cm above it: seen from its end, its luminous area is its bottom seen at
+// cos 200/d plus its 10 x 20 cm end seen at cos 300/d; seen from its long side, the bottom plus its
+// 120 x 20 cm side. The glare sum is (I / (d P))^2 / A either way.
+TEST_F(IntensityTest, GlareSumSeesTheBodysEndAndItsLongSideAsTheyAre) {
+    const Point3D lum{300, 0, 200}, down{300, 0, 0}, eye{0, 0, 0};
+    const double dist = std::sqrt(300.0 * 300 + 200 * 200);
+    const Point3D ray{float(300 / dist), 0, float(200 / dist)};
+    Sys3D observer;
+    UcsToIdentity(&observer);
+    const struct {
+        const char *what;
+        Point3D along; // the third point: the body's length runs from the position towards it
+        double sideArea;
+    } cases[] = {
+        {"seen from its end", {400, 0, 200}, 10.0 * 20},
+        {"seen from its long side", {300, 100, 200}, 120.0 * 20},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        SORG rec{};
+        ASSERT_TRUE(MakeSymmetric(&rec));
+        rec.BsizeX = rec.lsizeX = 120;
+        rec.BsizeY = rec.lsizeY = 10;
+        rec.BsizeZ = rec.lsizeZ = 20;
+        const Point3D pts[3] = {lum, down, k.along};
+        ASSERT_EQ(BuildSorg(rec, pts), 1);
+        Sorg_Flush(&rec);
+        const SORG &s = Sorg[NSorg];
+        const Point3D zero{0, 0, 0};
+        const double I = CalcIntensity(&s, &lum, &eye, &s.Bucs, &zero);
+        const double P = CalcPositionIndex(300, 0, 200);
+        const double area = (120.0 * 10 * (200 / dist) + k.sideArea * (300 / dist)) * 1e-4;
+        const double g = I / (dist * 0.01) / P;
+        EXPECT_NEAR(CalcCGIsum(&s, &lum, s.Bucs, &eye, observer, ray), g * g / area, 1e-4 * g * g / area);
+    }
+}
+
 TEST_F(IntensityTest, GlareSumOfAMirroredCopyIsReadInTheCopysFrame) {
     // A luminaire with a luminous body 40 x 20 x 10 cm aimed down and sideways, its table symmetric
     // about the C 0 - C 180 plane, and its images mirrored in y, in x and in both, each in the frame

@@ -8,12 +8,15 @@
 #include "photometry/photalert.h"
 #include "table_flux.h"
 #include "photometry/summary.h"
+#include "../support/test_tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,34 @@ TEST_F(PhotConvTest, IesFilesKeepTheirTotalFlux) {
         EXPECT_NEAR(Sorg_LuminaireFlux(&s) / fileFlux, 1.0, kFluxTolerance) << "file flux " << fileFlux;
         IE_Flush(&rec);
     }
+}
+
+// The ballast-lamp photometric factor of an LM-63-1995 file scales the luminaire's flux: the same
+// file with a factor of 0.8 gives 0.8 of the flux, with the same shape.
+TEST_F(PhotConvTest, TheBallastLampFactorScalesTheFlux) {
+    loadIes("lm63-1995-quadrant.ies");
+    const double plain = Sorg_LuminaireFlux(&s);
+    const double plainPeak = cd(0, 0);
+    IE_Flush(&rec);
+
+    std::ifstream in(photFixture("lm63-1995-quadrant.ies"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    const std::string plainFactors = "\n1.0 1.0 30\n";
+    const std::size_t at = file.find(plainFactors);
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at, plainFactors.size(), "\n1.0 0.8 30\n");
+    TestDir dir("blf");
+    const std::string path = (dir.path() / "blf.ies").string();
+    std::ofstream(path, std::ios::binary) << file;
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    ASSERT_FLOAT_EQ(rec.ballastLampFactor, 0.8f);
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_LuminaireFlux(&s) / plain, 0.8, 1e-4);
+    EXPECT_NEAR(cd(0, 0) / plainPeak, 0.8, 1e-4);
+    EXPECT_NEAR(Sorg_LuminaireFlux(&s) / iesFileFlux(rec), 1.0, kFluxTolerance);
+    IE_Flush(&rec);
 }
 
 TEST_F(PhotConvTest, EulumdatFilesKeepTheirTotalFlux) {

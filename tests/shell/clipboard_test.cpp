@@ -206,6 +206,10 @@ TEST_F(ClipboardTest, ADamagedFlavourIsRefusedAndChangesNothing) {
     const std::string good = ElementFlavourBytes(1, source);
     std::string flipped = good;
     flipped[kClipHeaderSize + 30] ^= 0x5A;
+    // A change that leaves every value in its range (the last bit of the reflection factor): only the
+    // checksum tells it.
+    std::string quietlyChanged = good;
+    quietlyChanged[kClipHeaderSize + offsetof(FACE, refl)] ^= 0x01;
     std::string otherVersion = good;
     otherVersion[4] = 9;
     std::string otherOrder = good;
@@ -220,11 +224,13 @@ TEST_F(ClipboardTest, ADamagedFlavourIsRefusedAndChangesNothing) {
         {"empty", ""},
         {"not ours", std::string(good.size(), 'A')},
         {"a changed byte", flipped},
+        {"a changed byte of a value in range", quietlyChanged},
         {"another version", otherVersion},
         {"another byte order", otherOrder},
         {"a line's flavour under the face's type",
          ElementFlavourBytes(6, MakeLine(Pt(0, 0, 1), Pt(9, 0, 1)))},
         {"a layer not in use", FaceFlavourWith([](FACE &f) { f.layer = 99; })},
+        {"the layer past the last one", FaceFlavourWith([](FACE &f) { f.layer = NLyer; })},
         {"a negative layer", FaceFlavourWith([](FACE &f) { f.layer = -1; })},
         {"a palette index past the palette", FaceFlavourWith([](FACE &f) { f.colUP = 255; })},
         {"an unknown use", FaceFlavourWith([](FACE &f) { f.user = 3; })},

@@ -101,4 +101,30 @@ TEST_F(SelectToolTest, ADragSelectsTheFacesWhollyInsideTheBand) {
     EXPECT_EQ(Selected(kKindFace), (std::vector<int32_t>{b, a}));
 }
 
+TEST_F(SelectToolTest, ABandSelectsTheSameWhicheverCornerTheDragStartsFrom) {
+    TwoFaces();
+    const Rect ra = ScreenBounds(a);
+    const int16_t l = static_cast<int16_t>(ra.left - 5), t = static_cast<int16_t>(ra.top - 5);
+    const int16_t r = static_cast<int16_t>(ra.right + 5), bt = static_cast<int16_t>(ra.bottom + 5);
+    const struct {
+        const char *what;
+        int16_t h0, v0, h1, v1;
+    } drags[] = {
+        {"left to right, downwards", l, t, r, bt},
+        {"right to left, upwards", r, bt, l, t},
+        {"right to left, downwards", r, t, l, bt},
+        {"left to right, upwards", l, bt, r, t},
+    };
+    for (const auto &d : drags) {
+        SCOPED_TRACE(d.what);
+        ClearSelection();
+        // Each drag starts well away from the last press, so that it is never a double click.
+        platform::inject::clickInView(600, 20);
+        SelectElem();
+        platform::inject::dragInView(d.h0, d.v0, d.h1, d.v1);
+        EXPECT_EQ(SelectElem(), kEventCancel);
+        EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{a});
+    }
+}
+
 } // namespace

@@ -66,6 +66,13 @@ TEST(TunnelCalc, VeilsFromTheDiagramAndTheThresholdLuminanceByLightingSystem) {
     EXPECT_NEAR(t.lseq, 0.51f * (15 + 2), 1e-4f);
     EXPECT_NEAR(t.lws, 0.4f * t.lseq, 1e-5f);
     EXPECT_NEAR(t.lth, t.lv / 4.6817f, 1e-3f * t.lth);
+    // By hand: the veil of the surroundings 0.51 x 17 = 8.67 cd/m2, the windscreen's 0.4 of it
+    // 3.468 cd/m2, the atmosphere's 145.25 m x 1.3 x (95.6 - 0.885714 x 45) / (pi x 50) = 66.9 cd/m2
+    // in clear air; Lv is their sum and Lth = Lv / 4.6817 for lighting system 2.
+    const double latm = 145.25 * 1.3 * (95.6 - 0.885714286 * 45) / (3.14159265 * 50);
+    EXPECT_NEAR(t.latm, latm, 0.01);
+    EXPECT_NEAR(t.lv, 8.67 + 3.468 + latm, 0.02);
+    EXPECT_NEAR(t.lth, (8.67 + 3.468 + latm) / 4.6817, 0.01);
 
     // A kept qc that is not positive is replaced as if it were not kept.
     t.keepQc = 1;

@@ -96,6 +96,24 @@ TEST_F(CIETest, EstimateOfAnOrdinaryRoom) {
     EXPECT_FALSE(e.hlCorrected);
 }
 
+// The rows run across the room's width and the columns along its length, so that the lattice's
+// spacing is about the same both ways whichever side is the longer.
+TEST_F(CIETest, TheLatticeRunsAlongTheLongerSide) {
+    const struct { float L, W; } rooms[] = {{20, 5}, {5, 20}, {12, 8}};
+    for (const auto &room : rooms) {
+        SCOPED_TRACE(testing::Message() << room.L << " x " << room.W);
+        const CIEInput in{room.L, room.W, 3, 2.7f, 0.85f, 500, 0.7f, 0.5f, 0.2f};
+        const CIEEstimate e = CIE_Estimate(in, tSor[0], CIE_pcal[0], tSor[1], CIE_pcal[1]);
+        ASSERT_TRUE(e.valid);
+        ASSERT_GE(e.count, 8);
+        const Lattice lattice = Wizard_Lattice(static_cast<int32_t>(e.count), e.rows, LatticeStart::Rounded);
+        ASSERT_EQ(lattice.result, LatticeResult::Placed);
+        const double alongLength = room.L / lattice.columns, acrossWidth = room.W / lattice.rows;
+        EXPECT_LT(alongLength / acrossWidth, 1.6);
+        EXPECT_GT(alongLength / acrossWidth, 1 / 1.6);
+    }
+}
+
 TEST_F(CIETest, NoEstimateWhereTheRoomIndexHadNoMeaning) {
     // H - hl = hl - hw used to divide by zero, a deeper ceiling void gave a negative index.
     EXPECT_FALSE(estimate(3, 2, 1).valid);
