@@ -4,7 +4,10 @@
 //
 // quorvel-cli import PROJECT FILE.dxf|FILE.pdf [--save OUT] [--scale S] [--edges N] [--one-object]:
 // opens a project (or starts from an empty model when PROJECT is "-"), imports a DXF drawing or
-// the paths of a PDF page into it, prints what was made and saves the project to OUT.
+// the paths of a PDF page into it, prints what was made and what was passed over or changed, and
+// saves the project to OUT. S is the DXF drawing units per model centimetre (the output names it
+// as centimetres per drawing unit, the factor the DXF options dialog shows on import, beside the
+// unit the drawing declares). The exit status is 0 only when something was imported.
 #include "app/cli.h"
 #include "elementi/arcs.h"
 #include "elementi/faces.h"
@@ -145,12 +148,16 @@ int cliImport(const CliArgs &args) {
         return 1;
     }
     ImportSummary summary;
-    const int32_t status = ImportFile(file, kindOf(file), oneObject, nullptr, &summary);
+    const uint32_t kind = kindOf(file);
+    const int32_t status = ImportFile(file, kind, oneObject, nullptr, &summary);
     switch (status) {
     case kImportDone:
         break;
     case kImportUnreadable:
         std::printf("error: %s cannot be read\n", file.c_str());
+        return 1;
+    case kImportBinaryDxf:
+        std::printf("error: %s is %s\n", file.c_str(), summary.why.c_str());
         return 1;
     case kImportNoEntities:
         std::printf("error: %s has no ENTITIES section\n", file.c_str());
@@ -159,10 +166,19 @@ int cliImport(const CliArgs &args) {
         std::printf("error: %s\n", summary.why.empty() ? "the import stopped" : summary.why.c_str());
         return 1;
     }
-    ImportFinish();
     std::printf("imported_faces: %d\nimported_objects: %d\nimported_lines: %d\n", summary.faces,
                 summary.objects, summary.lines);
     if (summary.split > 0) std::printf("split_paths: %d\n", summary.split);
+    for (const auto &[key, text] : summary.notes)
+        std::printf("%s: %s\n", key.c_str(), text.c_str());
+    // Drawings and pages say what they made; a merged project is taken whole.
+    const bool drawing = kind == kKindDXF || kind == kKindPDF || kind == kKindPICT;
+    if (drawing && !summary.madeSomething()) {
+        std::printf("error: nothing was imported from %s\n", file.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    ImportFinish();
     std::printf("faces: %d\nobjects: %d\nlines: %d\npolylines: %d\n", NFace, NObjt, NLin_, NPlin);
     if (!saveTo.empty()) {
         OpnFileRef = saveTo;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char *kEol = "\r\n";
-constexpr int kPerLine = 16;           // values per line of the angle blocks
+constexpr int kPerLine = 16; // values per line of the angle blocks
 constexpr double kPageWidth = 500, kPageHeight = 545;
 
 // The lamp power as the lamp line shows it: whole watts without decimals, else two.
@@ -48,9 +48,9 @@ bool CatExport_IESText(const SORG *s, std::string *text, std::string *error) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = IES_Header(s, kCandGammas, kCandPlanes, powerText(s->Ewatt));
+    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, powerText(s->Ewatt));
     angleBlock(&t, kCandGammas, 1);
-    angleBlock(&t, kCandPlanes, 10);
+    angleBlock(&t, kIesPlanesWritten, 10);
     IES_AppendCandelaRows(&t, s, true);
     *text = std::move(t);
     return true;
@@ -118,6 +118,5 @@ void SorgMgr_Export() {
     default:
         return;
     }
-    if (status != noErr && status != userCanceledErr)
-        StopAlertKeyDetail("SMErrExport", file + ": " + error);
+    if (status != noErr && status != userCanceledErr) StopAlertKeyDetail("SMErrExport", file + ": " + error);
 }

@@ -195,7 +195,8 @@ constexpr int32_t kMaxMeshSubdivisions = 4096;
 void writeMeshObjt(std::string *buf, const OBJT &o, char *layer, const std::vector<DxfMeshCorner> &seq,
                    int32_t M, int32_t N) {
     DXFPolyHeader(buf, o.cUP, layer, linetype());
-    *buf += "  66\r1\r  70\r16\r  71\r" + std::to_string(M) + "\r  72\r" + std::to_string(N) + "\r   0\r";
+    *buf += "  66\r\n1\r\n  70\r\n16\r\n  71\r\n" + std::to_string(M) + "\r\n  72\r\n" + std::to_string(N) +
+            "\r\n   0\r\n";
     for (const DxfMeshCorner &c : seq) {
         const Point3D p = inWorld(cornerOf(Mini[c.mini], c.corner));
         DXFPolyVertex(buf, DXFsca, &p);
@@ -270,7 +271,7 @@ void writePlin(std::string *buf, int32_t i) {
     char layer[256];
     DxfLayerName(p.layer, layer);
     DXFPolyHeader(buf, std::abs(p.col), layer, linetype());
-    *buf += "  66\r1\r  70\r0\r   0\r";
+    *buf += "  66\r\n1\r\n  70\r\n8\r\n   0\r\n"; // an open 3D polyline
     for (const Point3D &v : listInWorld(p.vertices, kPlinMaxVertices))
         DXFPolyVertex(buf, DXFsca, &v);
     DXFPolyEnd(buf, layer);
@@ -298,6 +299,7 @@ void DxfLayerName(int32_t layer, char out[256]) {
     out[0] = '\0';
     if (layer >= 0 && layer < kMaxLayers) CopyTextField(out, LyerName[layer], 256);
     ctraslate2ASCII(out, 256);
+    DxfExportName(out);
 }
 
 bool DxfObjtMesh(const OBJT &o, int32_t *M, int32_t *N, std::vector<DxfMeshCorner> *corners) {

@@ -30,8 +30,9 @@ std::string DxfModelText(int32_t explode);
 // leaves any old file as it was). noErr or the status of the failure.
 OSErr ExportAllDXF(const std::string &path, int32_t explode);
 
-// The layer name of element layer `layer` as written: its name in ASCII (ctraslate2ASCII), into a
-// 256-byte buffer.
+// The layer name of element layer `layer` as written, into a 256-byte buffer: the signs that
+// plain-ASCII exports spell out replaced (ctraslate2ASCII), then in the header's code page
+// (DxfExportName), so that accented letters stay themselves.
 void DxfLayerName(int32_t layer, char out[256]);
 
 // The polygon mesh object o is written as: its vertex rows M (group 71) and columns N (group 72),

@@ -21,12 +21,15 @@
 #include "shell/layers.h"
 #include "support/progress.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iconv.h>
 #include <new>
 #include <vector>
 
@@ -86,13 +89,18 @@ int32_t bounded(DxfSource *src, const DxfPair &pair, double limit, float *out) {
 int32_t whole(DxfSource *src, const DxfPair &pair, int32_t *out) {
     return DxfPairInt(pair, out) ? kDxfRead : bad(src, kBadWhole);
 }
-// A layer name, cut to the layer table's room and lower-cased.
-void layerName(const DxfPair &pair, char *out) {
-    std::size_t n = std::strlen(pair.value);
-    if (n > kLayerNameMax) n = kLayerNameMax;
-    std::memcpy(out, pair.value, n);
+// A layer name in Mac OS Roman, cut to the layer table's room and lower-cased.
+void layerName(DxfSource *src, const DxfPair &pair, char *out) {
+    static const DxfReport plain;
+    const std::string name = DxfNameToMacRoman(pair.value, src->report ? *src->report : plain);
+    const std::size_t n = std::min(name.size(), kLayerNameMax);
+    std::memcpy(out, name.data(), n);
     out[n] = '\0';
     lowercase(out);
+}
+
+void passOver(DxfSource *src, const std::string &kind) {
+    if (src->report) src->report->passOver(kind);
 }
 
 // Reads the pairs of one entity, handing each to use (which returns kDxfRead or a failure), up to
@@ -152,7 +160,7 @@ int32_t extrusion(DxfSource *src, const DxfPair &pair, Point3D *n) {
 // extrusion direction. kDxfRead or a failure when the pair was one of them, kDxfSkipped when not.
 int32_t commonGroup(DxfSource *src, const DxfPair &pair, char *layer, int32_t *colour, Point3D *n) {
     if (pair.code == 8) {
-        layerName(pair, layer);
+        layerName(src, pair, layer);
         return kDxfRead;
     }
     if (pair.code == 62) return whole(src, pair, colour);
@@ -230,9 +238,21 @@ int32_t finishObjt(int32_t i, const Box &box) {
 }
 
 // The vertices of a polyline up to its SEQEND: each through the plane, appended to list (a
-// count-prefixed list of 95 entries) unless it repeats the first or the last entry.
-int32_t readVertices(DxfSource *src, const Sys3D *plane, uint16_t *list) {
+// count-prefixed list of 95 entries) unless it repeats the first or the last entry. A vertex
+// without a height of its own lies at the elevation. Vertices beyond the list's room and arc
+// segments (bulges, group 42) are noted in the report.
+int32_t readVertices(DxfSource *src, const Sys3D *plane, uint16_t *list, float elevation = 0.0f) {
     Point3D p{0, 0, 0};
+    int32_t dropped = 0, kept = 0;
+    bool bulged = false;
+    const auto note = [&] {
+        if (!src->report) return;
+        if (dropped > 0) {
+            ++src->report->cut;
+            src->report->cutMost = std::max(src->report->cutMost, kept + dropped);
+        }
+        if (bulged) ++src->report->bulged;
+    };
     char name[kDxfLineSize];
     for (;;) {
         const DxfText before = src->text;
@@ -241,26 +261,42 @@ int32_t readVertices(DxfSource *src, const Sys3D *plane, uint16_t *list) {
         if (r == kDxfTextEnd) return kDxfEndOfFile;
         if (r == kDxfDamaged) return kDxfBadValue;
         uppercase(name);
-        if (std::strcmp(name, "SEQEND") == 0)
+        if (std::strcmp(name, "SEQEND") == 0) {
+            note();
             return readEntity(src, [](const DxfPair &) { return kDxfRead; });
+        }
         if (std::strcmp(name, "VERTEX") != 0) {
             // A polyline cut short by another entity: that entity is the driver's to read.
             src->text = before;
+            note();
             return kDxfRead;
         }
         p.z = 0;
         const int32_t rv = readEntity(src, [&](const DxfPair &pair) {
             int axis = 0, index = 0;
+            if (pair.code == 42) {
+                float bulge = 0;
+                const int32_t b = bounded(src, pair, kMaxDirection, &bulge);
+                if (bulge != 0) bulged = true;
+                return b;
+            }
             if (!coordinate(pair.code, &axis, &index) || index != 0) return kDxfRead;
             return length(src, pair, &axisOf(p, axis));
         });
         if (rv != kDxfRead) return rv;
+        if (p.z == 0) p.z = elevation;
         if (room(2, kDxfNoTableRoom) != kDxfRead) return kDxfNoTableRoom;
         const int32_t n = pointOf(toModel(p, plane));
         if (n == 0) return kDxfNoPointRoom;
         const int count = list[0];
-        if (count < kMaxImportVertices && (count == 0 || (n != list[1] && n != list[count])))
-            list[++list[0]] = static_cast<uint16_t>(n);
+        if (count == 0 || (n != list[1] && n != list[count])) {
+            if (count < kMaxImportVertices) {
+                list[++list[0]] = static_cast<uint16_t>(n);
+                ++kept;
+            } else {
+                ++dropped;
+            }
+        }
     }
 }
 
@@ -310,7 +346,10 @@ int32_t loadArc(DxfSource *src, PLIN *out, bool full) {
         }
     });
     if (r != kDxfRead) return r;
-    if (!(radius > 0)) return kDxfSkipped; // no arc to draw
+    if (!(radius > 0)) { // no arc to draw
+        passOver(src, std::string(full ? "CIRCLE" : "ARC") + " without a radius");
+        return kDxfSkipped;
+    }
     double sweep = 360.0;
     if (!full) {
         sweep = std::fmod(double(a1) - a0, 360.0);
@@ -326,6 +365,7 @@ int32_t loadArc(DxfSource *src, PLIN *out, bool full) {
     if (rv != kDxfRead) return rv;
     out->layer = AssignLayer(layer);
     ++importedLine;
+    if (src->report) ++src->report->sectors;
     return kDxfRead;
 }
 
@@ -426,9 +466,11 @@ int32_t DXFLoadPLine(DxfSource *src, FACE *face, PLIN *polyline) {
     face->holes[0] = 0;
     int32_t flags = 0, M = 0, N = 0, colour = 0;
     Point3D n{0, 0, 1};
+    float elevation = 0; // a 2D polyline's height in its plane: group 30 of its header, or 38
     char layer[kDxfLineSize] = "";
     const int32_t r = readEntity(src, [&](const DxfPair &pair) {
         if (const int32_t g = commonGroup(src, pair, layer, &colour, &n); g != kDxfSkipped) return g;
+        if (pair.code == 30 || pair.code == 38) return length(src, pair, &elevation);
         if (pair.code == 70) return whole(src, pair, &flags);
         if (pair.code == 71) return whole(src, pair, &M);
         if (pair.code == 72) return whole(src, pair, &N);
@@ -442,23 +484,31 @@ int32_t DXFLoadPLine(DxfSource *src, FACE *face, PLIN *polyline) {
         return DXFLoadPLine_Mesh(src, layer, colour, N, M);
     }
     if (flags & kPolyfaceMesh) {
+        // The mesh's vertices are no outline: nothing of them to report but the mesh itself.
+        DxfReport *report = src->report;
+        src->report = nullptr;
         uint16_t ignored[kMaxImportVertices + 1] = {};
         const int32_t rv = readVertices(src, nullptr, ignored);
+        src->report = report;
+        if (rv == kDxfRead) passOver(src, "POLYLINE polyface mesh");
         return rv == kDxfRead ? kDxfSkipped : rv;
     }
-    // A 3D polyline's vertices are in world coordinates; a 2D polyline lies in its entity plane.
-    const Sys3D plane = DxfExtrusionPlane((flags & k3DPolyline) ? Point3D{0, 0, 1} : n);
-    return DXFLoadPLine_2D(src, layer, colour, (flags & kClosed) ? 1 : 0, &plane, face, polyline);
+    // A 3D polyline's vertices are in world coordinates; a 2D polyline lies in its entity plane, at
+    // its elevation.
+    const bool flat = (flags & k3DPolyline) == 0;
+    const Sys3D plane = DxfExtrusionPlane(flat ? n : Point3D{0, 0, 1});
+    return DXFLoadPLine_2D(src, layer, colour, (flags & kClosed) ? 1 : 0, &plane, face, polyline,
+                           flat ? elevation : 0.0f);
 }
 
 int32_t DXFLoadPLine_2D(DxfSource *src, const char *layer, int32_t colour, int32_t closed, const Sys3D *plane,
-                        FACE *face, PLIN *polyline) {
+                        FACE *face, PLIN *polyline, float elevation) {
     FaceToFace(&Face[0], face, 1);
     face->vertices[0] = 0;
     face->holes[0] = 0;
     polyline->vertices[0] = 0;
     uint16_t list[kMaxImportVertices + 1] = {};
-    const int32_t r = readVertices(src, plane, list);
+    const int32_t r = readVertices(src, plane, list, elevation);
     if (r != kDxfRead) return r;
     // A closed outline needs three corners to be a face; fewer stay a polyline.
     if (closed && list[0] >= 3) {
@@ -504,7 +554,10 @@ int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer) {
     }
     if (count == 3) m.n4 = m.n3;
     if (layer[0] == '\0') std::snprintf(layer, kDxfLineSize, "%d", colour);
-    if (!miniFrame(&m)) return kDxfSkipped; // no three corners span a plane: dropped
+    if (!miniFrame(&m)) { // no three corners span a plane: dropped
+        passOver(src, "3DFACE without area");
+        return kDxfSkipped;
+    }
     Mini[++NMini] = m;
     return kDxfRead;
 }
@@ -674,6 +727,9 @@ int32_t DxfImportEntities(DxfSource *src, std::string *why) {
             if (read == kDxfEntityEnd) read = kDxfRead;
         } else if (std::strcmp(name, "EOF") == 0 || std::strcmp(name, "ENDSEC") == 0) {
             status = kDxfEndOfFile; // the end of the entities
+            if (src->report) src->report->ended = true;
+        } else if (name[0] != '\0') {
+            passOver(src, name);
         }
         if (read != kDxfRead && read != kDxfSkipped) status = read;
     }
@@ -749,4 +805,247 @@ int32_t DxfGatherFaces(int32_t NFace0, int32_t NLyer0) {
         LyerName[NLyer][0] = '\0';
     }
     return 0;
+}
+
+void DxfReport::passOver(const std::string &kind) {
+    for (auto &[name, count] : passedOver)
+        if (name == kind) {
+            ++count;
+            return;
+        }
+    passedOver.emplace_back(kind, 1);
+}
+
+bool DxfIsBinary(const char *bytes, std::size_t size) {
+    static constexpr char kSentinel[] = "AutoCAD Binary DXF";
+    constexpr std::size_t n = sizeof kSentinel - 1;
+    return size >= n && std::memcmp(bytes, kSentinel, n) == 0;
+}
+
+void DxfReadHeader(const char *bytes, std::size_t size, DxfReport *report) {
+    DxfText text{bytes, size};
+    DxfPair pair;
+    bool inHeader = false;
+    std::string variable; // the header variable whose value comes next
+    while (DxfReadPair(&text, &pair) == kDxfLineTaken) {
+        const std::string value(TrimBlanks(pair.value));
+        if (pair.code == 2) {
+            if (value != "HEADER") return; // another section: the header is behind
+            inHeader = true;
+            continue;
+        }
+        if (pair.code == 0 && value == "ENDSEC" && inHeader) return;
+        if (!inHeader) continue;
+        if (pair.code == 9) {
+            variable = value;
+            continue;
+        }
+        if (variable == "$ACADVER" && pair.code == 1) report->version = value;
+        if (variable == "$DWGCODEPAGE" && pair.code == 3) report->codepage = value;
+        int32_t units = 0;
+        if (variable == "$INSUNITS" && pair.code == 70 && DxfPairInt(pair, &units) && units >= 0 &&
+            units <= 20)
+            report->insunits = units;
+        variable.clear();
+    }
+}
+
+namespace {
+
+struct DxfUnit {
+    const char *name;
+    double cm;
+};
+// The $INSUNITS codes 0 .. 20.
+constexpr DxfUnit kDxfUnits[] = {
+    {"unitless", 0},
+    {"inches", 2.54},
+    {"feet", 30.48},
+    {"miles", 160934.4},
+    {"millimetres", 0.1},
+    {"centimetres", 1},
+    {"metres", 100},
+    {"kilometres", 1.0e5},
+    {"microinches", 2.54e-6},
+    {"mils", 2.54e-3},
+    {"yards", 91.44},
+    {"angstroms", 1.0e-8},
+    {"nanometres", 1.0e-7},
+    {"micrometres", 1.0e-4},
+    {"decimetres", 10},
+    {"decametres", 1000},
+    {"hectometres", 1.0e4},
+    {"gigametres", 1.0e11},
+    {"astronomical units", 1.495978707e13},
+    {"light years", 9.4607304725808e17},
+    {"parsecs", 3.0856775814913673e18},
+};
+
+// The Unicode text of a name in a code page other than ANSI_1252, through the system's converter;
+// false when it knows no such code page.
+bool codePageToUtf8(std::string_view raw, const std::string &codepage, std::string *out) {
+    std::string from;
+    if (codepage.rfind("ANSI_", 0) == 0)
+        from = "CP" + codepage.substr(5);
+    else if (codepage.rfind("DOS", 0) == 0)
+        from = "CP" + codepage.substr(3);
+    else if (codepage.rfind("ISO8859-", 0) == 0)
+        from = "ISO-8859-" + codepage.substr(8);
+    else
+        return false;
+    iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in(raw), result(raw.size() * 4 + 4, '\0');
+    char *inp = in.data(), *outp = result.data();
+    std::size_t inLeft = in.size(), outLeft = result.size();
+    bool ok = true;
+    while (inLeft > 0 && ok) {
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1)) {
+            if (errno != EILSEQ && errno != EINVAL) ok = false;
+            // A byte the code page does not map: a replacement character, and on.
+            else if (outLeft >= 3) {
+                std::memcpy(outp, "\xEF\xBF\xBD", 3);
+                outp += 3, outLeft -= 3, ++inp, --inLeft;
+            } else {
+                ok = false;
+            }
+        }
+    }
+    iconv_close(cd);
+    if (!ok) return false;
+    result.resize(result.size() - outLeft);
+    *out = std::move(result);
+    return true;
+}
+
+void appendUtf8(std::string &out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The "\U+XXXX" escapes of a UTF-8 text (how drawings before AutoCAD 2007 write characters their
+// code page lacks) as their characters.
+std::string unescape(const std::string &utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\\' && i + 6 < utf8.size() && (utf8[i + 1] == 'U' || utf8[i + 1] == 'u') &&
+            utf8[i + 2] == '+') {
+            char32_t c = 0;
+            bool hex = true;
+            for (std::size_t k = i + 3; k < i + 7 && hex; ++k) {
+                const char h = utf8[k];
+                const int d = h >= '0' && h <= '9'   ? h - '0'
+                              : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                              : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                     : -1;
+                hex = d >= 0;
+                c = c * 16 + static_cast<char32_t>(d < 0 ? 0 : d);
+            }
+            if (hex) {
+                appendUtf8(out, c);
+                i += 6;
+                continue;
+            }
+        }
+        out += utf8[i];
+    }
+    return out;
+}
+
+// AutoCAD 2007 (AC1021) and later write their text in UTF-8.
+bool writesUtf8(const std::string &version) {
+    return version.size() == 6 && version.rfind("AC", 0) == 0 && version.compare("AC1021") >= 0;
+}
+
+// A number of the summary, '.' as its decimal point.
+std::string number(double v) {
+    return FormatGeneral(v, 6);
+}
+
+} // namespace
+
+std::string DxfUnitName(int32_t insunits) {
+    if (insunits < 0 || insunits >= int32_t(std::size(kDxfUnits))) return {};
+    return kDxfUnits[insunits].name;
+}
+
+double DxfUnitCentimetres(int32_t insunits) {
+    if (insunits < 0 || insunits >= int32_t(std::size(kDxfUnits))) return 0;
+    return kDxfUnits[insunits].cm;
+}
+
+std::string DxfNameToMacRoman(std::string_view raw, const DxfReport &report) {
+    bool ascii = true;
+    for (const char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii && raw.find('\\') == std::string_view::npos) return std::string(raw);
+    std::string utf8;
+    if (writesUtf8(report.version))
+        utf8 = std::string(raw);
+    else if (report.codepage.empty() || report.codepage == "ANSI_1252" ||
+             !codePageToUtf8(raw, report.codepage, &utf8))
+        utf8 = Windows1252ToUtf8(raw);
+    return Utf8ToMacRoman(unescape(utf8));
+}
+
+std::string DxfDeclaredUnitText(int32_t insunits) {
+    const std::string unit = DxfUnitName(insunits);
+    const double cm = DxfUnitCentimetres(insunits);
+    if (insunits < 0) return "none";
+    if (unit.empty()) return "unknown ($INSUNITS " + std::to_string(insunits) + ")";
+    if (cm > 0) return unit + " (" + number(cm) + " cm per drawing unit)";
+    return unit;
+}
+
+std::vector<std::pair<std::string, std::string>> DxfReportLines(const DxfReport &report, float scale) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    const double used = 1.0 / double(scale); // cm per drawing unit
+    const std::string unit = DxfUnitName(report.insunits);
+    const double declared = DxfUnitCentimetres(report.insunits);
+    lines.emplace_back("declared_unit", DxfDeclaredUnitText(report.insunits));
+    lines.emplace_back("scale", number(used) + " cm per drawing unit");
+    if (declared > 0 && std::isfinite(used) && std::fabs(used / declared - 1.0) > 1.0e-3) {
+        const double ratio = used / declared;
+        lines.emplace_back("warning", "the drawing declares " + unit + " but the import took " +
+                                          number(used) + " cm per drawing unit: its sizes came in " +
+                                          number(ratio > 1 ? ratio : 1 / ratio) + " times too " +
+                                          (ratio > 1 ? "large" : "small"));
+    }
+    if (!report.passedOver.empty()) {
+        std::string text;
+        for (const auto &[kind, count] : report.passedOver)
+            text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+        lines.emplace_back("passed_over", text);
+    }
+    if (report.cut > 0)
+        lines.emplace_back("changed", std::to_string(report.cut) + " polyline(s) of more than " +
+                                          std::to_string(kMaxImportVertices) + " vertices (at most " +
+                                          std::to_string(report.cutMost) + ") cut to their first " +
+                                          std::to_string(kMaxImportVertices) +
+                                          " (a closed one then closes with a chord)");
+    if (report.bulged > 0)
+        lines.emplace_back("changed",
+                           std::to_string(report.bulged) +
+                               " polyline(s) with arc segments (bulges) read with straight segments");
+    if (report.sectors > 0)
+        lines.emplace_back("changed", std::to_string(report.sectors) +
+                                          " arc(s) and circle(s) kept as sectors: the centre is their first "
+                                          "and last point");
+    if (!report.ended)
+        lines.emplace_back("warning", "the file ended before the end of its entities (no ENDSEC or EOF): "
+                                      "the drawing may be cut short");
+    return lines;
 }

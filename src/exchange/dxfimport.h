@@ -9,7 +9,11 @@
 // DXFsca must lie within kMaxCoordinate of the model, else the reader stops with kDxfBadValue and
 // the line that holds the value. Lengths are divided by DXFsca, points go through the user frame
 // World into the point table (an equal point reused). Layer names are lower-cased, at most 63
-// characters.
+// characters, converted from the drawing's encoding (UTF-8 from AutoCAD 2007 on, else the code
+// page of $DWGCODEPAGE, ANSI_1252 when it names none) to the program's Mac OS Roman.
+//
+// Besides the elements, an import keeps a report (DxfReport): the drawing's declared unit and what
+// it passed over or changed, so that the summary can say so.
 #pragma once
 
 #include "exchange/dxfread.h"
@@ -18,6 +22,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 struct FACE;
 struct LINE;
@@ -41,16 +48,56 @@ inline constexpr int32_t kDxfNoPointRoom = -108; // the point table or a work ar
 inline constexpr int32_t kDxfEndOfFile = -39;    // the text ended (also inside an entity)
 inline constexpr int32_t kDxfBadValue = -50;     // a value that is no number or out of range
 
-// The DXF text being imported: what is left of it, its whole size and the progress to report to
-// and poll for cancel (none: never cancelled).
+// What an import met besides the elements it made: the header values that matter to it, the
+// entities it passed over and what it changed in the shapes it read.
+struct DxfReport {
+    std::string version;   // $ACADVER ("AC1009", "AC1032" ...), empty when the header has none
+    std::string codepage;  // $DWGCODEPAGE ("ANSI_1252" ...), empty when the header has none
+    int32_t insunits = -1; // $INSUNITS, -1 when the header has none
+    // Entities not read, by kind (the entity's name, with what it is when the name alone does not
+    // say why), with their counts, in the order first met.
+    std::vector<std::pair<std::string, int32_t>> passedOver;
+    int32_t cut = 0;     // polylines of more vertices than an element holds, cut to their first ones
+    int32_t cutMost = 0; // the most vertices one of them had
+    int32_t bulged = 0;  // polylines with arc segments (bulges), read with straight segments
+    int32_t sectors = 0; // arcs and circles, which are kept as sectors from their centre
+    bool ended = false;  // the entities ended at ENDSEC or EOF (not at the end of the text)
+
+    void passOver(const std::string &kind);
+};
+
+// The DXF text being imported: what is left of it, its whole size, the progress to report to and
+// poll for cancel (none: never cancelled) and the report to fill (none: nothing kept).
 struct DxfSource {
     DxfText text;
     std::size_t size = 0;
     Progress *progress = nullptr;
+    DxfReport *report = nullptr;
 };
 
 // The source over bytes (not copied: they must outlive it).
 DxfSource DxfSourceOf(const char *bytes, std::size_t size, Progress *progress);
+
+// True when the bytes are a binary DXF file (its sentinel "AutoCAD Binary DXF"), which is not read.
+bool DxfIsBinary(const char *bytes, std::size_t size);
+// $ACADVER, $DWGCODEPAGE and $INSUNITS from the HEADER section of a DXF text into report; values
+// that are missing or damaged leave the report's fields as they were.
+void DxfReadHeader(const char *bytes, std::size_t size, DxfReport *report);
+// The name of a $INSUNITS unit ("millimetres" ...), "unitless" for 0, empty for an unknown code;
+// and its length in centimetres (0 for unitless or unknown).
+std::string DxfUnitName(int32_t insunits);
+double DxfUnitCentimetres(int32_t insunits);
+// The declared unit as the summary and the DXF options dialog name it: "millimetres (0.1 cm per
+// drawing unit)", "unitless", "none" without $INSUNITS, "unknown ($INSUNITS 42)".
+std::string DxfDeclaredUnitText(int32_t insunits);
+// A name of the drawing (layer) in the encoding the report's header gives, as Mac OS Roman text:
+// UTF-8 from AC1021 on, else the code page (ANSI_1252 when none or unknown); "\U+XXXX" escapes
+// become their character. Characters Mac OS Roman lacks become '?'.
+std::string DxfNameToMacRoman(std::string_view raw, const DxfReport &report);
+// The summary of a report, one (key, text) pair per line: the declared unit, the scale used (cm
+// per drawing unit: 1 / scale), a warning when the two disagree, the entities passed over and the
+// shapes changed. Keys: "declared_unit", "scale", "warning", "passed_over", "changed".
+std::vector<std::pair<std::string, std::string>> DxfReportLines(const DxfReport &report, float scale);
 
 // Finds the line "ENTITIES" (upper-cased, blanks around it dropped), counting the lines read in
 // DXFlinea. 10 with the source after that line, or kDxfEndOfFile.
@@ -70,8 +117,10 @@ int32_t DXFLoadCircle(DxfSource *src, PLIN *out);
 // A POLYLINE: a closed one (flag bit 1) into face, an open one into polyline, a polygon mesh (flag
 // 16 with group 71 and 72) as an object; a polyface mesh (flag 64) is passed over.
 int32_t DXFLoadPLine(DxfSource *src, FACE *face, PLIN *polyline);
+// The vertices of a polyline whose header was read; a vertex without a height of its own lies at
+// the elevation (a 2D polyline's, 0 for a 3D one).
 int32_t DXFLoadPLine_2D(DxfSource *src, const char *layer, int32_t colour, int32_t closed, const Sys3D *plane,
-                        FACE *face, PLIN *polyline);
+                        FACE *face, PLIN *polyline, float elevation = 0.0f);
 // One 3DFACE as a mini-face of object owner; its layer name into layer (kDxfLineSize bytes).
 // kDxfRead also when a face without a plane was dropped.
 int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer);

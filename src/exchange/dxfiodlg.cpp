@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogframe.h"
 #include "exchange/dxfsettings.h"
+#include "platform/localized.h"
 
 #include <cmath>
 
@@ -14,6 +15,8 @@ const platform::ControlID kConv = platform::controlID("conv", 7);
 const platform::ControlID kDirection = platform::controlID("inou", 5);
 const platform::ControlID kOneObject = platform::controlID("objt", 3);
 const platform::ControlID kExplode = platform::controlID("expl", 4);
+const platform::ControlID kLabel = platform::controlID("labl", 1);
+const platform::ControlID kDeclared = platform::controlID("unit", 8);
 
 // The factor shown for an import, 1 / DXFsca; 1 for a scale that has none.
 float importFactor() {
@@ -36,15 +39,26 @@ int32_t DXFioDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent 
 }
 
 int32_t DXFioDlg(int32_t import) {
+    return DXFioDlg(import, std::string());
+}
+
+int32_t DXFioDlg(int32_t import, const std::string &declaredUnit) {
     DialogSpec dialog;
     dialog.windowName = "dxf_io";
     dialog.remembered = &DXFioDlgR;
     dialog.handler = DXFioDlg_EventHandle;
-    dialog.fill = [import](platform::WindowRef w) {
+    dialog.fill = [import, &declaredUnit](platform::WindowRef w) {
         DlgSetFloat(w, kConv, import ? importFactor() : DXFsca, 4);
         platform::setControlVisible(w, kOneObject, import != 0);
         platform::setControlVisible(w, kExplode, import == 0);
         platform::setControlText(w, kDirection, import ? "DXF --> PRJT" : "PRJT --> DXF");
+        platform::setControlText(w, kLabel,
+                                 platform::localizedString(import ? "DxfIoScaleIn" : "DxfIoScale"));
+        const bool declared = import && !declaredUnit.empty();
+        std::string unit = platform::localizedString("DxfIoDeclared");
+        if (const auto at = unit.find("^0"); at != std::string::npos) unit.replace(at, 2, declaredUnit);
+        platform::setControlText(w, kDeclared, declared ? unit : std::string());
+        platform::setControlVisible(w, kDeclared, declared);
     };
     dialog.focus = kConv;
     const float before = DXFsca;

@@ -8,6 +8,7 @@
 #include "platform/windows.h"
 
 #include <cstdint>
+#include <string>
 
 // Exit codes of DXFioDlg.
 inline constexpr int32_t kDxfIoAccepted = 1;
@@ -22,6 +23,10 @@ extern Rect DXFioDlgR;
 // 1 / DXFsca for an import. On any accepting button DXFsca becomes the typed factor (a decimal
 // comma accepted; 1 when it is no number above 0), for an import then its reciprocal, the divisor
 // the readers use. Returns the exit code; a cancel leaves DXFsca as it was.
+// The field's label says which factor it holds: centimetres per drawing unit on import, drawing
+// units per centimetre on export. declaredUnit, when not empty, is shown under the field on import
+// (the unit the drawing declares, DxfDeclaredUnitText).
 int32_t DXFioDlg(int32_t import);
+int32_t DXFioDlg(int32_t import, const std::string &declaredUnit);
 // The dialog's command handler.
 int32_t DXFioDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &e);

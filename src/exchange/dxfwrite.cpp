@@ -2,6 +2,7 @@
 #include "exchange/dxfwrite.h"
 
 #include "support/strings.h"
+#include "support/unicode.h"
 
 #include <cstring>
 
@@ -16,7 +17,7 @@ void underscoreBlanks(char *s) {
 // A real value with six decimals and a '.' whatever the locale.
 void real(std::string *buf, double v) {
     *buf += FormatFixed(v, 6);
-    *buf += '\r';
+    *buf += kDxfEol;
 }
 
 // A group: the code right-aligned in `width` columns, then the value line.
@@ -25,7 +26,7 @@ void code(std::string *buf, int32_t c, int width) {
     if (static_cast<int>(digits.size()) < width)
         buf->append(static_cast<std::size_t>(width) - digits.size(), ' ');
     *buf += digits;
-    *buf += '\r';
+    *buf += kDxfEol;
 }
 void groupReal(std::string *buf, int32_t c, double v, int width = 4) {
     code(buf, c, width);
@@ -34,12 +35,12 @@ void groupReal(std::string *buf, int32_t c, double v, int width = 4) {
 void groupInt(std::string *buf, int32_t c, int32_t v, int width = 4) {
     code(buf, c, width);
     *buf += std::to_string(v);
-    *buf += '\r';
+    *buf += kDxfEol;
 }
 void groupText(std::string *buf, int32_t c, const char *v, int width = 4) {
     code(buf, c, width);
     *buf += v;
-    *buf += '\r';
+    *buf += kDxfEol;
 }
 
 // Group 6 unless the linetype is BYLAYER, then group 62 unless the colour is negative.
@@ -58,13 +59,23 @@ void point(std::string *buf, int32_t first, float scale, const Point3D &p, int w
 void entityStart(std::string *buf, const char *name, char *layer) {
     underscoreBlanks(layer);
     *buf += name;
-    *buf += '\r';
+    *buf += kDxfEol;
     groupText(buf, 8, layer);
 }
 
-constexpr const char *kNextGroup = "   0\r";
+constexpr const char *kNextGroup = "   0\r\n";
 
 } // namespace
+
+char *DxfExportName(char *s) {
+    for (char *c = s; *c; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (u < 0x80) continue;
+        const int code = UnicodeToWindows1252(MacRomanToUnicode(u));
+        *c = code > 0 ? static_cast<char>(code) : '_';
+    }
+    return s;
+}
 
 void DXFFace(std::string *buf, float scale, int32_t count, const Point3D *corners, int32_t colour,
              char *layer) {
@@ -83,20 +94,21 @@ void DXFPolyHeader(std::string *buf, int32_t colour, char *layer, char *linetype
 }
 
 void DXFPolyVertex(std::string *buf, float scale, const Point3D *p) {
-    *buf += "VERTEX\r";
+    *buf += "VERTEX\r\n";
     point(buf, 10, scale, *p);
     *buf += kNextGroup;
 }
 
 void DXFPolyEnd(std::string *buf, const char * /*layer*/) {
-    *buf += "SEQEND\r";
+    *buf += "SEQEND\r\n";
     *buf += kNextGroup;
 }
 
 void DXFPoly(std::string *buf, float scale, int32_t count, const Point3D *points, int32_t colour, char *layer,
              char *linetype, float /*thickness*/, int32_t closed) {
     DXFPolyHeader(buf, colour, layer, linetype);
-    *buf += closed ? "  66\r1\r  70\r1\r   0\r" : "  66\r1\r  70\r0\r   0\r";
+    // Flagged as 3D polylines: every vertex keeps its own height in other programs too.
+    *buf += closed ? "  66\r\n1\r\n  70\r\n9\r\n   0\r\n" : "  66\r\n1\r\n  70\r\n8\r\n   0\r\n";
     for (int32_t k = 0; k < count; ++k)
         DXFPolyVertex(buf, scale, &points[k]);
     DXFPolyEnd(buf, layer);
@@ -137,7 +149,7 @@ void DXFLine(std::string *buf, float scale, const Point3D *start, const Point3D 
 void DXFText(std::string *buf, float scale, const Point3D *position, const char *text, int32_t colour,
              int32_t alignment, char *layer, float height, float rotation, float widthFactor, float oblique) {
     underscoreBlanks(layer);
-    *buf += "TEXT\r";
+    *buf += "TEXT\r\n";
     groupText(buf, 8, layer, 2);
     groupText(buf, 6, "CONTINUOUS", 2);
     if (colour >= 0) groupInt(buf, 62, colour, 3);
@@ -154,9 +166,9 @@ void DXFText(std::string *buf, float scale, const Point3D *position, const char 
     // A line break inside the text would end the value line early and shift every later group.
     for (const char *c = text; *c; ++c)
         *buf += (*c == '\r' || *c == '\n') ? ' ' : *c;
-    *buf += '\r';
+    *buf += kDxfEol;
     groupReal(buf, 50, rotation, 3);
     groupReal(buf, 41, widthFactor, 3);
     groupReal(buf, 51, double(oblique) + 0.000001, 3);
-    *buf += " 0\r";
+    *buf += " 0\r\n";
 }

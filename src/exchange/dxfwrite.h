@@ -3,7 +3,7 @@
 // and writes to its file. Used by the whole-model export (dxfexport.h), the result drawing and the
 // value labels (dxfresult.h).
 //
-// The text written: every line ends with one carriage return; a group is its code line, right-
+// The text written: every line ends with a carriage return and a line feed; a group is its code line, right-
 // aligned in 4 columns (3 in TEXT), and its value line; reals are written with six decimals and a
 // '.' whatever the locale, never with an exponent. Each entity begins with its type name and ends
 // with the group code 0 line that introduces the next thing. Coordinates, radii and text heights
@@ -23,8 +23,9 @@
 // A triangle or quadrilateral face; a triangle repeats its third corner as the fourth.
 void DXFFace(std::string *buf, float scale, int32_t count, const Point3D *corners, int32_t colour,
              char *layer);
-// A polyline of count points: its header, the flags (70 = 1 when closed is non-zero, else 0), a
-// VERTEX per point and the SEQEND. thickness is not written.
+// A polyline of count points: its header, the flags (a 3D polyline, so that each vertex keeps its
+// height: 70 = 9 when closed is non-zero, else 8), a VERTEX per point and the SEQEND. thickness is
+// not written.
 void DXFPoly(std::string *buf, float scale, int32_t count, const Point3D *points, int32_t colour, char *layer,
              char *linetype, float thickness, int32_t closed);
 // "POLYLINE" with its layer, linetype and colour; the caller writes the flags and the group 0.
@@ -50,9 +51,21 @@ inline constexpr int32_t kDxfAlignTop = 3;
 void DXFText(std::string *buf, float scale, const Point3D *position, const char *text, int32_t colour,
              int32_t alignment, char *layer, float height, float rotation, float widthFactor, float oblique);
 
+// The line end of every line written.
+inline constexpr const char *kDxfEol = "\r\n";
 // The frame of a DXF text holding one ENTITIES section: what comes before the first entity and
-// after the last.
-inline constexpr const char *kDxfSectionHead = "   0\rSECTION\r   2\rENTITIES\r   0\r";
-inline constexpr const char *kDxfSectionTail = "ENDSEC\r   0\rEOF\r";
+// after the last. Before the entities a HEADER section declares the version (R12, AC1009) and the
+// code page its names are written in (ANSI_1252, DxfExportName), so that readers take them as meant.
+inline constexpr const char *kDxfSectionHead = "   0\r\nSECTION\r\n   2\r\nHEADER\r\n"
+                                               "   9\r\n$ACADVER\r\n   1\r\nAC1009\r\n"
+                                               "   9\r\n$DWGCODEPAGE\r\n   3\r\nANSI_1252\r\n"
+                                               "   0\r\nENDSEC\r\n"
+                                               "   0\r\nSECTION\r\n   2\r\nENTITIES\r\n   0\r\n";
+inline constexpr const char *kDxfSectionTail = "ENDSEC\r\n   0\r\nEOF\r\n";
+
+// A name of the program's (Mac OS Roman) in the code page the header declares (ANSI_1252): each
+// character that code page has is written as its code, any other as '_' (a sign a layer name
+// may hold). Returns s.
+char *DxfExportName(char *s);
 // The linetype that writes no group 6.
 inline constexpr const char *kDxfByLayer = "BYLAYER";

@@ -8,6 +8,7 @@
 #include "elementi/worldpoints.h"
 #include "exchange/dxfimport.h"
 #include "exchange/dxfiodlg.h"
+#include "exchange/dxfsettings.h"
 #include "exchange/pdfimport.h"
 #include "exchange/pict.h"
 #include "exchange/pictexplode.h"
@@ -64,11 +65,19 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
     const int32_t NLyer0 = NLyer, NFace0 = NFace;
     std::vector<char> bytes;
     if (!readWhole(path, &bytes)) return kImportUnreadable;
+    if (DxfIsBinary(bytes.data(), bytes.size())) {
+        summary->why = "a binary DXF file, which is not read: save the drawing as an ASCII DXF file";
+        return kImportBinaryDxf;
+    }
+    DxfReport report;
+    DxfReadHeader(bytes.data(), bytes.size(), &report);
     DxfSource src = DxfSourceOf(bytes.data(), bytes.size(), progress);
+    src.report = &report;
     DXFlinea = 0;
     if (DXFLook4Entities(&src) != kDxfEntitiesFound) return kImportNoEntities;
     SaveUndoFile();
     const int32_t status = DxfImportEntities(&src, &summary->why);
+    summary->notes = DxfReportLines(report, DXFsca);
     if (status == kDxfRead && oneObject && DxfGatherFaces(NFace0, NLyer0) != 0) {
         summary->why = "memory is short for the object of the imported faces";
         return kImportFailed;
@@ -77,6 +86,20 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
 }
 
 } // namespace
+
+std::string ImportNotesText(const ImportSummary &summary) {
+    static const std::pair<const char *, const char *> kLabels[] = {
+        {"declared_unit", "Declared unit"}, {"scale", "Scale"},     {"warning", "Warning"},
+        {"passed_over", "Passed over"},     {"changed", "Changed"}, {"read", "Read"}};
+    std::string text;
+    for (const auto &[key, line] : summary.notes) {
+        const char *label = key.c_str();
+        for (const auto &[k, l] : kLabels)
+            if (key == k) label = l;
+        text += (text.empty() ? "" : "\n") + std::string(label) + ": " + line;
+    }
+    return text;
+}
 
 uint32_t ImportKindOf(uint32_t code) {
     for (uint32_t kind : {kKindDXF, kKindPICT, kKindPDF, kKindTEXT, kKindPRJT})
@@ -108,6 +131,7 @@ uint32_t ImportKindOfFile(const std::string &path) {
     }
     const std::string start(head, n);
     if (start.rfind("%PDF", 0) == 0) return kKindPDF;
+    if (DxfIsBinary(start.data(), start.size())) return kKindDXF;
     const std::size_t zero = start.find_first_not_of(" \t\r\n");
     if (zero != std::string::npos && start[zero] == '0' && start.find("SECTION", zero) != std::string::npos)
         return kKindDXF;
@@ -140,6 +164,18 @@ int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progr
         importedLine = pdf.lines + pdf.polylines;
         summary->split = pdf.split;
         summary->why = pdf.why;
+        if (pdf.rotate != 0)
+            summary->notes.emplace_back("read", "the page rotated by " + std::to_string(pdf.rotate) +
+                                                    " degrees, as it is shown");
+        if (pdf.forms > 0)
+            summary->notes.emplace_back("read",
+                                        std::to_string(pdf.forms) + " form XObject(s) the page draws");
+        if (!pdf.passedOver.empty()) {
+            std::string text;
+            for (const auto &[what, count] : pdf.passedOver)
+                text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+            summary->notes.emplace_back("passed_over", text);
+        }
         status = r == 0 ? kImportDone : r == 1 ? kImportUnreadable : kImportFailed;
         break;
     }
@@ -177,7 +213,11 @@ int32_t Import() {
     const uint32_t kind = ImportKindOf(fType2load);
     bool oneObject = false;
     if (kind == kKindDXF) {
-        const int32_t answer = DXFioDlg(1);
+        // The dialog shows the unit the drawing declares beside the scale field.
+        std::vector<char> bytes;
+        DxfReport header;
+        if (readWhole(path, &bytes)) DxfReadHeader(bytes.data(), bytes.size(), &header);
+        const int32_t answer = DXFioDlg(1, DxfDeclaredUnitText(header.insunits));
         if (answer == kDxfIoCancelled) return 1;
         oneObject = answer == kDxfIoOneObject;
         // The drawing's arcs and circles take the arc tool's edge count: it is asked for first, and
@@ -202,14 +242,22 @@ int32_t Import() {
             NoteAlertKey("Message26");
             return 0;
         }
+        if (status == kImportBinaryDxf) {
+            NoteAlertKey("DxfBinary");
+            return 0;
+        }
         if (status == kImportFailed) {
             NoteAlertKeyDetail("Message27", summary.why);
         } else if (status == kImportDone) {
-            NoteAlertKeyParams("DXFinDlg", {std::to_string(summary.faces), std::to_string(summary.objects),
-                                            std::to_string(summary.lines)});
+            NoteAlertKeyParamsDetail("DXFinDlg",
+                                     {std::to_string(summary.faces), std::to_string(summary.objects),
+                                      std::to_string(summary.lines)},
+                                     ImportNotesText(summary));
         }
     }
-    if ((kind == kKindPDF || kind == kKindPICT) && status == kImportDone && summary.split > 0)
+    if (kind == kKindPDF && status == kImportDone && !summary.madeSomething())
+        NoteAlertKeyDetail("PdfNothing", ImportNotesText(summary));
+    else if ((kind == kKindPDF || kind == kKindPICT) && status == kImportDone && summary.split > 0)
         NoteAlertKeyParams("PdfSplit", {std::to_string(summary.split)});
     if (status == kImportDone) ImportFinish();
     return 0;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Progress;
 
@@ -32,13 +34,23 @@ inline constexpr int32_t kImportDone = 0;
 inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: nothing changed
 inline constexpr int32_t kImportNoEntities = 2; // a DXF text without an ENTITIES section
 inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it made stays
+inline constexpr int32_t kImportBinaryDxf = 4;  // a binary DXF file, which is not read: nothing changed
 
 // What an import made, for the summary.
 struct ImportSummary {
     int32_t faces = 0, objects = 0, lines = 0;
     int32_t split = 0; // paths of a PDF page or polygons of a picture split into several polylines
     std::string why;   // a failure's reason, with the line of the file
+    // What else the summary says, one (key, text) pair per line: the drawing's declared unit and
+    // the scale used, warnings, what was passed over and what was changed ("declared_unit",
+    // "scale", "warning", "passed_over", "changed", "read").
+    std::vector<std::pair<std::string, std::string>> notes;
+
+    bool madeSomething() const { return faces + objects + lines > 0; }
 };
+
+// The notes of a summary as lines for people ("Passed over: 2 LWPOLYLINE, 1 INSERT"), one per line.
+std::string ImportNotesText(const ImportSummary &summary);
 
 // Reads the file at path of kind (either byte order) into the model, after the undo snapshot.
 // oneObject: gather the imported DXF faces into one object. DXF coordinates are divided by DXFsca;

@@ -27,22 +27,84 @@ constexpr int kCurveSegments = 16;
 // Operands kept before an operator (no path operator takes more than six).
 constexpr std::size_t kMaxOperands = 16;
 
-// Feeds the tokens of a content stream to the interpreter.
+// Feeds the tokens of a content stream to the interpreter, and reads the form XObjects it draws
+// (Do) through, within their own resources and matrix.
 class Callbacks : public QPDFObjectHandle::ParserCallbacks {
 public:
-    explicit Callbacks(PdfPathInterpreter *interpreter) : interpreter_(interpreter) {}
+    Callbacks(PdfPathInterpreter *interpreter, QPDFObjectHandle resources, int depth, int *forms,
+              std::vector<QPDFObjGen> *open)
+        : interpreter_(interpreter), resources_(resources), depth_(depth), forms_(forms), open_(open) {}
     void handleObject(QPDFObjectHandle obj) override {
-        if (obj.isOperator())
-            interpreter_->op(obj.getOperatorValue());
-        else if (obj.isNumber())
+        if (obj.isOperator()) {
+            const std::string op = obj.getOperatorValue();
+            if (op == "Do")
+                draw(lastName_);
+            else
+                interpreter_->op(op);
+            lastName_.clear();
+        } else if (obj.isNumber()) {
             interpreter_->operand(obj.getNumericValue());
-        else
+        } else {
+            lastName_ = obj.isName() ? obj.getName() : std::string();
             interpreter_->otherOperand();
+        }
     }
     void handleEOF() override {}
 
 private:
+    // The XObject of that name in the resources: a form is read through, an image counted.
+    void draw(const std::string &name) {
+        QPDFObjectHandle xobjects =
+            resources_.isDictionary() ? resources_.getKey("/XObject") : QPDFObjectHandle::newNull();
+        QPDFObjectHandle x =
+            xobjects.isDictionary() && !name.empty() ? xobjects.getKey(name) : QPDFObjectHandle::newNull();
+        if (!x.isStream()) {
+            interpreter_->passOver("XObject not found");
+            return;
+        }
+        QPDFObjectHandle dict = x.getDict();
+        QPDFObjectHandle subtype = dict.getKey("/Subtype");
+        const std::string kind = subtype.isName() ? subtype.getName() : std::string();
+        if (kind == "/Image") {
+            interpreter_->passOver("image");
+            return;
+        }
+        if (kind != "/Form") {
+            interpreter_->passOver("XObject " + kind);
+            return;
+        }
+        const QPDFObjGen id = x.getObjGen();
+        if (depth_ >= kPdfMaxFormDepth || std::find(open_->begin(), open_->end(), id) != open_->end()) {
+            interpreter_->passOver("form XObject nested too deep");
+            return;
+        }
+        ++*forms_;
+        interpreter_->op("q");
+        QPDFObjectHandle matrix = dict.getKey("/Matrix");
+        if (matrix.isArray() && matrix.getArrayNItems() == 6) {
+            for (int k = 0; k < 6; ++k) {
+                QPDFObjectHandle v = matrix.getArrayItem(k);
+                if (v.isNumber())
+                    interpreter_->operand(v.getNumericValue());
+                else
+                    interpreter_->otherOperand();
+            }
+            interpreter_->op("cm");
+        }
+        QPDFObjectHandle own = dict.getKey("/Resources");
+        Callbacks inner(interpreter_, own.isDictionary() ? own : resources_, depth_ + 1, forms_, open_);
+        open_->push_back(id);
+        x.parseAsContents(&inner);
+        open_->pop_back();
+        interpreter_->op("Q");
+    }
+
     PdfPathInterpreter *interpreter_;
+    QPDFObjectHandle resources_;
+    int depth_;
+    int *forms_;
+    std::vector<QPDFObjGen> *open_;
+    std::string lastName_;
 };
 
 bool usable(const Point2Df &p) {
@@ -70,6 +132,28 @@ int32_t thicknessOf(float width) {
 }
 
 } // namespace
+
+void PdfRotation(int rotate, double x0, double y0, double x1, double y1, double m[6]) {
+    const int quarter = ((rotate % 360) + 360) % 360 / 90;
+    const double r[4][6] = {{1, 0, 0, 1, 0, 0},
+                            {0, -1, 1, 0, x0 - y0, y0 + x1},
+                            {-1, 0, 0, -1, x0 + x1, y0 + y1},
+                            {0, 1, -1, 0, x0 + y1, y0 - x0}};
+    std::copy(r[quarter], r[quarter] + 6, m);
+}
+
+void PdfPathInterpreter::setPageTransform(const double m[6]) {
+    std::copy(m, m + 6, state_.ctm);
+}
+
+void PdfPathInterpreter::passOver(const std::string &kind) {
+    for (auto &[name, count] : passedOver_)
+        if (name == kind) {
+            ++count;
+            return;
+        }
+    passedOver_.emplace_back(kind, 1);
+}
 
 void PdfPathInterpreter::operand(double v) {
     if (operands_.size() >= kMaxOperands) operands_.erase(operands_.begin());
@@ -168,7 +252,17 @@ void PdfPathInterpreter::op(const std::string &name) {
     } else if (name == "b" || name == "b*") {
         paint(true, true);
     } else if (name == "f" || name == "F" || name == "f*" || name == "n") {
+        bool drawn = false;
+        for (const Subpath &p : path_)
+            drawn = drawn || p.points.size() >= 2;
+        if (drawn && name != "n") passOver("filled path");
         paint(false, false);
+    } else if (name == "BT") {
+        passOver("text");
+    } else if (name == "EI") {
+        passOver("image");
+    } else if (name == "sh") {
+        passOver("shading");
     } else if (name == "cm" && o.size() >= 6) {
         double m[6];
         for (int k = 0; k < 6; ++k)
@@ -248,11 +342,30 @@ int32_t PDF_Import(const std::string &path, PdfImportSummary *summary) {
             summary->why = "the PDF file has no page";
             return 1;
         }
-        Callbacks callbacks(&interpreter);
-        pages.front().parseContents(&callbacks);
+        QPDFPageObjectHelper &page = pages.front();
+        // The page as shown: its rotation (a multiple of 90 degrees, inherited from the page tree)
+        // about its media box.
+        QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+        const long long quarter = rotate.isInteger() ? rotate.getIntValue() / 90 : 0;
+        summary->rotate = static_cast<int32_t>((quarter % 4 + 4) % 4 * 90);
+        QPDFObjectHandle box = page.getAttribute("/MediaBox", false);
+        double b[4] = {0, 0, 0, 0};
+        if (box.isArray() && box.getArrayNItems() == 4)
+            for (int k = 0; k < 4; ++k) {
+                QPDFObjectHandle v = box.getArrayItem(k);
+                b[k] = v.isNumber() && std::isfinite(v.getNumericValue()) ? v.getNumericValue() : 0.0;
+            }
+        double m[6];
+        PdfRotation(summary->rotate, std::min(b[0], b[2]), std::min(b[1], b[3]), std::max(b[0], b[2]),
+                    std::max(b[1], b[3]), m);
+        interpreter.setPageTransform(m);
+        std::vector<QPDFObjGen> open;
+        Callbacks callbacks(&interpreter, page.getAttribute("/Resources", false), 0, &summary->forms, &open);
+        page.parseContents(&callbacks);
     } catch (const std::exception &e) {
         summary->why = e.what();
         return 1;
     }
+    summary->passedOver = interpreter.passedOver();
     return PdfAppendStrokes(interpreter.strokes(), summary);
 }

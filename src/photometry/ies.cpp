@@ -568,7 +568,9 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
         if (std::strcmp(line, "CIBSE/1") != 0) failBad(alert, t, 0, "not a CIBSE TM14 file");
         rec->format = kIesFormatTM14;
         CopyTextField(rec->version, line, sizeof rec->version);
-        CopyTextField(rec->name, path, sizeof rec->name);
+        // The file's name without its folders (in the records' Mac OS Roman), so that the name
+        // leaves room for the lamp text and names no folder of the machine.
+        Utf8ToMacRomanC(std::filesystem::path(path).filename().string(), rec->name, sizeof rec->name);
         // Lines 2 to 8: the maker on lines 4 and 7, the lamp on line 5, each after a 4-character tag.
         char maker1[kTextSize] = {}, maker2[kTextSize] = {};
         for (int n = 2; n <= 8; ++n) {

@@ -36,7 +36,7 @@ inline constexpr int32_t kNameLabel = 4;  // luminaire description appended to t
 inline constexpr int32_t kNameLamp = 8;   // lamp type (converters only)
 
 struct IesRecord {
-    char name[256] = {};     // luminaire name built from the keywords (TM14: the file's path)
+    char name[256] = {};     // luminaire name built from the keywords (TM14: the file's name, no folders)
     char maker[256] = {};    // maker text
     char version[64] = {};   // the file's format line as written (empty for 1986 files)
     int32_t format = 0;      // kIesFormat...

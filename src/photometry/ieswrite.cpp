@@ -25,10 +25,10 @@ namespace {
 // The plain letter or sign of each Mac OS Roman character from 0x80 on, for a file that must hold
 // ASCII only: accented letters lose their accent, ligatures keep their first letter, signs take the
 // nearest ASCII sign, and what has none becomes '?'.
-constexpr char kMacRomanPlain[129] = "AACENOUaaaaaaceeeeiiiinooooouuuu" // 0x80-0x9F
-                                     "+dcLS-PsRCT'\"#AO8+<>-udSPpSaoOao" // 0xA0-0xBF
-                                     "?d-Vf~D<>. AAOOo--\"\"''/?yY/E<>ff" // 0xC0-0xDF
-                                     "+.,\"%AEAEEIIIIOO?OUUUi^~-?.?,\"??";   // 0xE0-0xFF
+constexpr char kMacRomanPlain[129] = "AACENOUaaaaaaceeeeiiiinooooouuuu"    // 0x80-0x9F
+                                     "+dcLS-PsRCT'\"#AO8+<>-udSPpSaoOao"   // 0xA0-0xBF
+                                     "?d-Vf~D<>. AAOOo--\"\"''/?yY/E<>ff"  // 0xC0-0xDF
+                                     "+.,\"%AEAEEIIIIOO?OUUUi^~-?.?,\"??"; // 0xE0-0xFF
 static_assert(sizeof kMacRomanPlain == 129);
 } // namespace
 
@@ -70,8 +70,9 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power) 
     line("[LUMINAIRE] " + IES_AsciiField(s->model));
     line("[LAMPCAT]   ");
     line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W");
-    line("[rem]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
-    line("[rem]  ballast factor - future use - input watts");
+    // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.
+    line("[_REM]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
+    line("[_REM]  ballast factor - future use - input watts");
     line("TILT=NONE");
     // The candela values are per 1000 lamp lumens of all the lamps together, so the multiplier is
     // the flux of all of them in kilolumens.
@@ -135,9 +136,9 @@ bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = IES_Header(s, kCandGammas, kCandPlanes, wattsText(s));
+    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, wattsText(s));
     appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
-    appendBlock(&t, kCandPlanes, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
+    appendBlock(&t, kIesPlanesWritten, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
     IES_AppendCandelaRows(&t, s, false);
     *text = std::move(t);
     return true;
@@ -148,8 +149,8 @@ void IES_AppendCandelaRows(std::string *t, const SORG *s, bool trimBlank) {
         if (trimBlank) t->pop_back();
         *t += kEol;
     };
-    for (int c = 0; c < kCandPlanes; ++c) {
-        const float *row = Sorg_Row(s, c);
+    for (int c = 0; c < kIesPlanesWritten; ++c) {
+        const float *row = Sorg_Row(s, c % kCandPlanes); // the set closes at 360 with plane 0
         std::size_t lineStart = t->size();
         for (int g = 0; g < kCandGammas; ++g) {
             *t += FormatFixed(row[g] + 0.0, 1);
@@ -193,9 +194,13 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
     const double m = nH == kMaxPlanes ? 98.9951 : 10.0;
     const double flux = static_cast<double>(source->Lnum) * 0.001 * static_cast<double>(source->lumen);
 
-    std::string t = IES_Header(source, nV, nH, wattsText(source));
+    // More than one plane is a full set of horizontal angles, which closes at 360 with the first
+    // plane again; one plane stands for every horizontal angle alike.
+    const int written = nH > 1 ? nH + 1 : 1;
+    std::string t = IES_Header(source, nV, written, wattsText(source));
     appendBlock(&t, nV, [&](int i) { IES_AppendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
-    appendBlock(&t, nH, [&](int i) { IES_AppendFixed(&t, i * 360.0 / nH, 1, 6); });
+    appendBlock(&t, written, [&](int i) { IES_AppendFixed(&t, i * 360.0 / nH, 1, 6); });
+    std::string first;
     for (int32_t o = 1; o <= NObjt; ++o) {
         const OBJT &ob = Objt[o];
         if (ob.type != kObjtMeasuring) continue;
@@ -220,7 +225,9 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
             return false;
         }
         t += plane;
+        if (first.empty()) first = plane;
     }
+    if (written > nH) t += first;
     *text = std::move(t);
     return true;
 }

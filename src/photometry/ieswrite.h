@@ -1,6 +1,8 @@
 // Writing a photometric file in the keyword form of IESNA LM-63-1995: the header texts, TILT=NONE,
 // the two number lines, the vertical and horizontal angles and the candela values (type C, metres),
-// every line ended by a carriage return and a line feed.
+// every line ended by a carriage return and a line feed. The remark lines are under the user
+// keyword [_REM]; a full set of horizontal angles closes at 360 degrees with the 0 degree plane
+// repeated, as the standard ends it.
 //
 // The values come from one of two sources:
 //  - luminaire mode: the candela table of one luminaire record (36 C-planes of 181 gamma angles);
@@ -16,6 +18,9 @@
 
 #include <cstddef>
 #include <string>
+
+// Planes a luminaire's table is written with: C = 0, 10, ... 360, the last the first again.
+inline constexpr int kIesPlanesWritten = kCandPlanes + 1;
 
 // The text of the file in luminaire mode from s and its candela table. False with *error set when
 // s has no table or its photometry is not possible (Sorg_CheckPhotometry).
@@ -42,9 +47,10 @@ std::string IES_AsciiField(const char *field);
 // Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
 // line ending in the power text given and "W"), TILT=NONE and the two number lines.
 std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power);
-// The candela table of s, plane by plane: values "%.1f" followed by two blanks, a line ended (CR LF)
-// once it grows beyond 100 characters and at the end of each plane; with trimBlank each line loses
-// its last blank before the end.
+// The candela table of s, plane by plane (kIesPlanesWritten planes, the 0 degree plane again at
+// 360): values "%.1f" followed by two blanks, a line ended (CR LF) once it grows beyond 100
+// characters and at the end of each plane; with trimBlank each line loses its last blank before
+// the end.
 void IES_AppendCandelaRows(std::string *t, const SORG *s, bool trimBlank);
 
 // Writes text to path through the safe save. noErr, or the status with *error in words.

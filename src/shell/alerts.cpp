@@ -6,6 +6,7 @@
 
 namespace {
 std::string lastKey;
+std::string lastText;
 int alertCount = 0;
 int beepCount = 0;
 int cautionAnswer = 0; // 0: ask; 1 or 2: the answer given in advance
@@ -17,6 +18,7 @@ void note(const char *key) {
 
 int show(platform::AlertKind kind, const char *key, const std::string &detail, const char *cancelKey) {
     note(key);
+    lastText = platform::localizedString(key) + (detail.empty() ? "" : "\n" + detail);
     return platform::showAlert(kind, platform::localizedString(key), detail, platform::localizedString("OK"),
                                cancelKey ? platform::localizedString(cancelKey) : std::string());
 }
@@ -43,13 +45,21 @@ void NoteAlertKeyParam(const char *key, const std::string &param) {
 }
 
 void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params) {
+    NoteAlertKeyParamsDetail(key, params, std::string());
+}
+
+void NoteAlertKeyParamsDetail(const char *key, const std::vector<std::string> &params,
+                              const std::string &detail) {
     note(key);
     std::string text = platform::localizedString(key);
     for (std::size_t k = 0; k < params.size(); ++k) {
         const std::string mark = "^" + std::to_string(k);
-        if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), params[k]);
+        if (const auto at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), params[k]);
     }
-    platform::showAlert(platform::AlertKind::Note, text, std::string(), platform::localizedString("OK"), std::string());
+    lastText = text + (detail.empty() ? "" : "\n" + detail);
+    platform::showAlert(platform::AlertKind::Note, text, detail, platform::localizedString("OK"),
+                        std::string());
 }
 
 int CautionAlertKey(const char *key, const char *cancelKey) {
@@ -80,6 +90,9 @@ void SysBeep() {
 const char *LastAlertKey() {
     return lastKey.c_str();
 }
+const std::string &LastAlertText() {
+    return lastText;
+}
 int AlertCount() {
     return alertCount;
 }
@@ -92,6 +105,7 @@ void Alerts_SetCautionAnswer(int answer) {
 
 void Alerts_Reset() {
     lastKey.clear();
+    lastText.clear();
     alertCount = 0;
     beepCount = 0;
     cautionAnswer = 0;

@@ -21,6 +21,9 @@ void NoteAlertKeyDetail(const char *key, const std::string &detail);
 void NoteAlertKeyParam(const char *key, const std::string &param);
 // The same with "^0", "^1" ... replaced by the params in order (the text is never a format).
 void NoteAlertKeyParams(const char *key, const std::vector<std::string> &params);
+// The same with a detail under the text (several lines allowed).
+void NoteAlertKeyParamsDetail(const char *key, const std::vector<std::string> &params,
+                              const std::string &detail);
 // Shows a caution alert with the localized text of key, the default OK button and a cancel button
 // titled with the localized text of cancelKey ("No", "Cancel"); 1 for OK, 2 for the cancel button.
 int CautionAlertKey(const char *key, const char *cancelKey);
@@ -35,6 +38,8 @@ void SysBeep();
 
 // The key of the last alert ("" when none), and how many alerts there were since the reset.
 const char *LastAlertKey();
+// The text and the detail of the last alert as shown, one after the other ("" when none).
+const std::string &LastAlertText();
 int AlertCount();
 // Beeps since the reset.
 int BeepCount();

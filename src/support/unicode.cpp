@@ -316,6 +316,17 @@ bool Utf8IsMacRoman(std::string_view text) {
     return replaced == 0;
 }
 
+std::string Windows1252ToUtf8(std::string_view text) {
+    return windows1252ToUtf8(text);
+}
+
+int UnicodeToWindows1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (std::size_t i = 0; i < kWindows1252C1.size(); ++i)
+        if (kWindows1252C1[i] != 0 && kWindows1252C1[i] == c) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
 char *ForeignTextToMacRoman(char *s, std::size_t size) {
     if (s == nullptr || size == 0) return s;
     std::size_t len = 0;

@@ -52,6 +52,11 @@ void Utf8ToMacRomanC(std::string_view text, char *out, std::size_t size);
 // Whether every character of the UTF-8 text has a Mac OS Roman code.
 bool Utf8IsMacRoman(std::string_view text);
 
+// Windows-1252 (ANSI_1252) text to UTF-8; its five unassigned codes become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view text);
+// The Windows-1252 code of a Unicode character, or -1 when it has none.
+int UnicodeToWindows1252(char32_t c);
+
 // Text from a file written elsewhere (photometric files: UTF-8, or else Windows-1252, which
 // includes Latin-1), converted in place to Mac OS Roman for the records that keep their text in
 // it. The text is read as UTF-8 when its bytes are valid UTF-8 (a character cut off by the end of
@@ -67,10 +72,12 @@ char *ForeignTextToMacRoman(char *s, std::size_t size);
 // kTextUnsupportedEncodingErr.
 [[nodiscard]] OSErr ConvertFromUnicodeToCString(TextEncoding encoding, const HFSUniStr255 *name, char *out);
 // The same into a length-prefixed string of at most 255 characters.
-[[nodiscard]] OSErr ConvertFromUnicodeToPascalString(TextEncoding encoding, const HFSUniStr255 *name, unsigned char *out);
+[[nodiscard]] OSErr ConvertFromUnicodeToPascalString(TextEncoding encoding, const HFSUniStr255 *name,
+                                                     unsigned char *out);
 // The name as UTF-8 text, made through the Mac OS Roman length-prefixed form in the program's
 // encoding (so characters Mac OS Roman lacks come out as '?'). An empty name leaves out unchanged.
-[[nodiscard]] OSErr ConvertFromUnicodeToCFString(TextEncoding encoding, const HFSUniStr255 *name, std::string *out);
+[[nodiscard]] OSErr ConvertFromUnicodeToCFString(TextEncoding encoding, const HFSUniStr255 *name,
+                                                 std::string *out);
 // text (zero-terminated, in encoding) as a UTF-16 file name of at most 255 units (a surrogate pair
 // is never cut in half); length 0 for an empty text. paramErr when out or text is missing.
 [[nodiscard]] OSErr HFSNameGetUnicodeName(const char *text, TextEncoding encoding, HFSUniStr255 *out);

@@ -82,9 +82,10 @@ void makeLuminaire(SORG *s, const char *name, float peak) {
     for (int c = 0; c < kCandPlanes; ++c)
         for (int g = 0; g < kCandGammas; ++g)
             Sorg_Row(s, c)[g] =
-                g <= 90 ? peak * static_cast<float>(std::cos(g * 3.14159265358979 / 180.0) *
-                                                    (1.0 - 0.004 * c * std::sin(g * 3.14159265358979 / 180.0)))
-                        : 0.0f;
+                g <= 90
+                    ? peak * static_cast<float>(std::cos(g * 3.14159265358979 / 180.0) *
+                                                (1.0 - 0.004 * c * std::sin(g * 3.14159265358979 / 180.0)))
+                    : 0.0f;
 }
 
 class CatOutputTest : public ::testing::Test {
@@ -169,14 +170,27 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
     EXPECT_EQ(lines[0], "IESNA:LM-63-1995");
     EXPECT_EQ(lines[4], "[LUMINAIRE] Batten 2x28");
     EXPECT_EQ(lines[9], "TILT=NONE");
-    EXPECT_EQ(lines[10], "     2 2500.0 5.0000    181     36      1      2  0.200  1.200  0.080");
+    EXPECT_EQ(lines[10], "     2 2500.0 5.0000    181     37      1      2  0.200  1.200  0.080");
     EXPECT_EQ(lines[11], "   1.0    1.0   62.0");
     // 12 lines of vertical angles (the last holding 176 .. 180), 3 of horizontal angles.
     EXPECT_EQ(lines[12].substr(0, 14), "     0      1 ");
     EXPECT_EQ(lines[23], "   176    177    178    179    180 ");
     EXPECT_EQ(lines[24].substr(0, 14), "     0     10 ");
-    EXPECT_EQ(lines[26], "   320    330    340    350 ");
-    const std::size_t lastPlane = lines.size() - 9;
+    EXPECT_EQ(lines[26], "   320    330    340    350    360 ");
+    // The set closes at 360 with the 0 degree plane again: the file's last lines are its first
+    // plane's, and the zero plane (C350) comes before them.
+    std::string lastZero;
+    for (int i = 0; i < 13; ++i)
+        lastZero += "0.0  ";
+    lastZero.pop_back();
+    std::size_t closing = 0;
+    while (closing < 20 && lines[lines.size() - 1 - closing] != lastZero)
+        ++closing;
+    ASSERT_LT(closing, 20u);
+    ASSERT_GT(closing, 0u);
+    for (std::size_t k = 0; k < closing; ++k)
+        EXPECT_EQ(lines[lines.size() - closing + k], lines[27 + k]);
+    const std::size_t lastPlane = lines.size() - closing - 9;
     for (std::size_t k = lastPlane; k < lastPlane + 8; ++k) {
         std::string expected;
         for (int i = 0; i < 21; ++i)
@@ -184,7 +198,6 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
         expected.pop_back();
         EXPECT_EQ(lines[k], expected);
     }
-    EXPECT_EQ(lines.back().size(), 13u * 5u - 1u);
 
     // Our reader gets the same luminaire back: lamps, table in cd/klm, sizes.
     const fs::path path = dir_.path() / "batten.ies";
@@ -253,7 +266,8 @@ TEST_F(CatOutputTest, PictureNamesNumberTheRowsAndReplaceNothing) {
         fs::create_directories(folder);
         std::string error;
         std::vector<std::string> written;
-        ASSERT_EQ(SorgMgr_ExportPICTRows((folder / c.chosen).string(), c.rows, &error, &written), noErr) << error;
+        ASSERT_EQ(SorgMgr_ExportPICTRows((folder / c.chosen).string(), c.rows, &error, &written), noErr)
+            << error;
         ASSERT_EQ(written.size(), c.names.size());
         for (std::size_t k = 0; k < written.size(); ++k)
             EXPECT_EQ(fs::path(written[k]).filename().string(), c.names[k]);

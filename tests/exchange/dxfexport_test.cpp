@@ -9,6 +9,7 @@
 #include "ezdxf_reader.h"
 
 #include "exchange/dxfwrite.h"
+#include "exchange/importdispatch.h"
 #include "support/savefile.h"
 
 #include <cerrno>
@@ -57,9 +58,10 @@ TEST_F(DxfExportTest, FaceWithTwoHolesGivesThreeClosedPolylines) {
     const auto lines = ExportAndRead();
     const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
     ASSERT_EQ(polys.size(), 3u);
-    EXPECT_EQ(polys[0], "POLYLINE 0 7 1 0 0 4");
-    EXPECT_EQ(polys[1], "POLYLINE Walls_2 3 1 0 0 3");
-    EXPECT_EQ(polys[2], "POLYLINE Walls_2 256 1 0 0 4"); // an opaque hole's negative colour: the layer's
+    // Closed 3D polylines (9): each vertex keeps its own height in other programs.
+    EXPECT_EQ(polys[0], "POLYLINE 0 7 9 0 0 4");
+    EXPECT_EQ(polys[1], "POLYLINE Walls_2 3 9 0 0 3");
+    EXPECT_EQ(polys[2], "POLYLINE Walls_2 256 9 0 0 4"); // an opaque hole's negative colour: the layer's
     EXPECT_NE(std::find(lines.begin(), lines.end(), "V 400.0000 400.0000 0.0000"), lines.end());
 }
 
@@ -200,8 +202,8 @@ TEST_F(DxfExportTest, LinesAndPolylines) {
     const auto lines = ExportAndRead();
     EXPECT_EQ(ezdxf_reader::Entities(lines, "LINE"),
               std::vector<std::string>{"LINE 0 5 0.0000 0.0000 0.0000 10.0000 0.0000 0.0000 2.0000"});
-    // A closed polyline is written open, its first point repeated at the end.
-    EXPECT_EQ(ezdxf_reader::Entities(lines, "POLYLINE"), std::vector<std::string>{"POLYLINE 0 0 0 0 0 4"});
+    // A closed polyline is written open (an open 3D polyline, 8), its first point repeated at the end.
+    EXPECT_EQ(ezdxf_reader::Entities(lines, "POLYLINE"), std::vector<std::string>{"POLYLINE 0 0 8 0 0 4"});
 }
 
 TEST_F(DxfExportTest, SelectionChoosesTheElements) {
@@ -209,20 +211,84 @@ TEST_F(DxfExportTest, SelectionChoosesTheElements) {
     const int32_t f = MakeSquareFace(0, 0, 100);
     const int32_t h = MakeHole(f, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
     const std::string all = DxfModelText(0);
-    EXPECT_NE(all.find("LINE\r"), std::string::npos);
-    EXPECT_NE(all.find("POLYLINE\r"), std::string::npos);
+    EXPECT_NE(all.find("LINE\r\n"), std::string::npos);
+    EXPECT_NE(all.find("POLYLINE\r\n"), std::string::npos);
     Select(kKindHole, {h});
     EXPECT_EQ(DxfModelText(0), std::string(kDxfSectionHead) + kDxfSectionTail);
     Select(kKindLine, {1});
     const std::string one = DxfModelText(0);
-    EXPECT_NE(one.find("LINE\r"), std::string::npos);
-    EXPECT_EQ(one.find("POLYLINE\r"), std::string::npos);
+    EXPECT_NE(one.find("LINE\r\n"), std::string::npos);
+    EXPECT_EQ(one.find("POLYLINE\r\n"), std::string::npos);
 }
 
-TEST_F(DxfExportTest, LayerNamesBecomeAscii) {
-    std::strcpy(LyerName[1], "Angle 90\xA1");
+// Signs that plain-ASCII exports spell out are spelled out; accented letters are written in the
+// code page the header declares (ANSI_1252); what it lacks becomes '_'.
+TEST_F(DxfExportTest, LayerNamesAreWrittenInTheDeclaredCodePage) {
+    const struct {
+        const char *name, *written;
+    } cases[] = {
+        {"Angle 90\xA1", "Angle_90deg"},
+        {"W\x8a"
+         "nde B\x9f"
+         "ro",
+         "W\xe4"
+         "nde_B\xfc"
+         "ro"},                        // a and u with diaeresis
+        {"Pi \xb9 \xb0", "Pi___\xb0"}, // pi (none in ANSI_1252), the ring above
+    };
+    int32_t layer = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        std::strcpy(LyerName[layer], c.name);
+        MakeLine(Pt(0, 0, 0), Pt(10, 0, 0), layer);
+        EXPECT_NE(DxfModelText(0).find(std::string("   8\r\n") + c.written + "\r\n"), std::string::npos);
+        ++layer;
+    }
+    const std::string text = DxfModelText(0);
+    EXPECT_NE(text.find("$ACADVER\r\n   1\r\nAC1009\r\n"), std::string::npos);
+    EXPECT_NE(text.find("$DWGCODEPAGE\r\n   3\r\nANSI_1252\r\n"), std::string::npos);
+}
+
+// The accented names read back as written, by ezdxf and by the program's own import.
+TEST_F(DxfExportTest, AccentedLayerNamesReadBackInEzdxfAndOurImport) {
+    SKIP_WITHOUT_EZDXF();
+    std::strcpy(LyerName[1], "W\x8a"
+                             "nde B\x9f"
+                             "ro");
     MakeLine(Pt(0, 0, 0), Pt(10, 0, 0), 1);
-    EXPECT_NE(DxfModelText(0).find("   8\rAngle_90deg\r"), std::string::npos);
+    const auto lines = ExportAndRead();
+    ASSERT_EQ(ezdxf_reader::Entities(lines, "LINE").size(), 1u);
+    EXPECT_EQ(ezdxf_reader::Entities(lines, "LINE")[0].substr(0, 17),
+              "LINE W\xc3\xa4nde_B\xc3\xbcro"); // UTF-8
+    ResetAllModelState();
+    ImportSummary summary;
+    ASSERT_EQ(ImportFile((dir.path() / "model.dxf").string(), kKindDXF, false, nullptr, &summary),
+              kImportDone);
+    ASSERT_EQ(NLin_, 1);
+    EXPECT_STREQ(LyerName[Lin_[1].layer], "w\x8a"
+                                          "nde_b\x9f"
+                                          "ro");
+}
+
+// A roof whose ridge is 5 m up keeps its height in another program: its faces are closed 3D
+// polylines whose vertices ezdxf reads at their own heights; the program's own import still takes
+// them as faces.
+TEST_F(DxfExportTest, FacesKeepTheirHeightsInEzdxfAndComeBackAsFaces) {
+    SKIP_WITHOUT_EZDXF();
+    MakeFace({Pt(0, 0, 300), Pt(800, 0, 300), Pt(800, 300, 500), Pt(0, 300, 500)});
+    MakeFace({Pt(0, 600, 300), Pt(0, 300, 500), Pt(800, 300, 500), Pt(800, 600, 300)});
+    const auto lines = ExportAndRead();
+    const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
+    ASSERT_EQ(polys.size(), 2u);
+    EXPECT_EQ(polys[0], "POLYLINE 0 0 9 0 0 4");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "V 800.0000 300.0000 500.0000"), lines.end());
+    ResetAllModelState();
+    DXFsca = 1;
+    ImportSummary summary;
+    ASSERT_EQ(ImportFile((dir.path() / "model.dxf").string(), kKindDXF, false, nullptr, &summary),
+              kImportDone);
+    ASSERT_EQ(NFace, 2);
+    ExpectPositions(Face[1].vertices, {{0, 0, 300}, {800, 0, 300}, {800, 300, 500}, {0, 300, 500}});
 }
 
 TEST_F(DxfExportTest, AFailedWriteIsReportedAndKeepsTheOldFile) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -485,6 +486,181 @@ TEST_F(DxfImportTest, HeadlessRoundTripOfASample) {
     EXPECT_NE(text.find("imported_faces: 7\n"), std::string::npos) << text; // six faces and the hole
     EXPECT_NE(text.find("objects: 1\n"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// ---- The summary: what the import passed over, the drawing's unit, what it changed ----
+
+// The text of a summary note by key, all notes of that key joined by " | ".
+std::string NoteOf(const ImportSummary &s, const std::string &key) {
+    std::string text;
+    for (const auto &[k, t] : s.notes)
+        if (k == key) text += (text.empty() ? "" : " | ") + t;
+    return text;
+}
+
+std::string Fixture(const char *name) {
+    return std::string(QRV_TEST_DATA_DIR) + "/exchange/" + name;
+}
+
+// The output and exit status of the command-line import of a fixture into an empty model.
+std::string CliImport(const std::string &args, int *status) {
+    const std::string cmd = std::string("'") + QRV_CLI_PATH + "' import - " + args + " 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    std::string text;
+    if (!p) return text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p))
+        text += buf;
+    const int rc = pclose(p);
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return text;
+}
+
+TEST_F(DxfImportTest, EntitiesPassedOverAreNamedWithTheirCounts) {
+    ASSERT_EQ(ImportFile(Fixture("passed-over.dxf"), kKindDXF, false, nullptr, &summary), kImportDone);
+    EXPECT_FALSE(summary.madeSomething());
+    EXPECT_EQ(NoteOf(summary, "passed_over"), "2 LWPOLYLINE, 1 INSERT");
+    // A polyface mesh and a circle without a radius are named for what they are; lines are read.
+    ASSERT_EQ(ImportLines(Section(
+                  Join({Line(0, 0, 10, 0),
+                        {"0", "POLYLINE", "70", "64", "71",     "3",  "72", "1",  "0", "VERTEX", "10",
+                         "0", "20",       "0",  "0",  "VERTEX", "10", "1",  "20", "0", "0",      "SEQEND"},
+                        {"0", "CIRCLE", "10", "0", "20", "0", "40", "0"},
+                        {"0", "HATCH", "8", "a"},
+                        {"0", "HATCH", "8", "b"}}))),
+              kImportDone);
+    EXPECT_EQ(NLin_, 1);
+    EXPECT_EQ(NoteOf(summary, "passed_over"), "1 POLYLINE polyface mesh, 1 CIRCLE without a radius, 2 HATCH");
+}
+
+TEST_F(DxfImportTest, CommandLineSaysWhatItPassedOverAndFailsWhenNothingCameIn) {
+    int status = -1;
+    std::string out = CliImport("'" + Fixture("passed-over.dxf") + "'", &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("passed_over: 2 LWPOLYLINE, 1 INSERT\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("error: nothing was imported"), std::string::npos) << out;
+    out = CliImport("'" + Fixture("room-mm.dxf") + "' --scale 10", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("imported_lines: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("declared_unit: millimetres (0.1 cm per drawing unit)\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("warning:"), std::string::npos) << out;
+}
+
+TEST_F(DxfImportTest, TheDeclaredUnitIsNamedAndADifferentScaleWarned) {
+    struct Case {
+        float scale; // drawing units per cm
+        const char *declared, *warning;
+    };
+    const Case cases[] = {
+        {0.01f, "millimetres (0.1 cm per drawing unit)",
+         "the drawing declares millimetres but the import took 100 cm per drawing unit: its sizes came in "
+         "1000 "
+         "times too large"},
+        {10.0f, "millimetres (0.1 cm per drawing unit)", ""},
+        {1000.0f, "millimetres (0.1 cm per drawing unit)",
+         "the drawing declares millimetres but the import took 0.001 cm per drawing unit: its sizes came in "
+         "100 "
+         "times too small"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scale);
+        ResetAllModelState();
+        DXFsca = c.scale;
+        ASSERT_EQ(ImportFile(Fixture("room-mm.dxf"), kKindDXF, false, nullptr, &summary), kImportDone);
+        EXPECT_EQ(NoteOf(summary, "declared_unit"), c.declared);
+        EXPECT_EQ(NoteOf(summary, "warning"), c.warning);
+        ASSERT_EQ(NLin_, 1);
+        EXPECT_NEAR(P(Lin_[1].n1).x, 14000.0f / c.scale, 1e-3f * 14000.0f / c.scale);
+    }
+    // Without $INSUNITS nothing is warned.
+    ResetAllModelState();
+    DXFsca = 1;
+    ASSERT_EQ(ImportLines(Section(Line(0, 0, 1, 0))), kImportDone);
+    EXPECT_EQ(NoteOf(summary, "declared_unit"), "none");
+    EXPECT_EQ(NoteOf(summary, "scale"), "1 cm per drawing unit");
+    EXPECT_EQ(NoteOf(summary, "warning"), "");
+    std::vector<std::string> header = {"0",         "SECTION", "2", "HEADER", "9",
+                                       "$INSUNITS", "70",      "6", "0",      "ENDSEC"};
+    const std::vector<std::string> body = Section(Line(0, 0, 1, 0));
+    header.insert(header.end(), body.begin(), body.end());
+    ASSERT_EQ(ImportLines(header), kImportDone);
+    EXPECT_EQ(NoteOf(summary, "declared_unit"), "metres (100 cm per drawing unit)");
+    EXPECT_NE(NoteOf(summary, "warning").find("100 times too small"), std::string::npos);
+}
+
+TEST_F(DxfImportTest, ShapesChangedOnImportAreSaidAndElevationAndExtrusionPlaceOutlines) {
+    ASSERT_EQ(ImportFile(Fixture("shapes.dxf"), kKindDXF, false, nullptr, &summary), kImportDone)
+        << summary.why;
+    EXPECT_EQ(
+        NoteOf(summary, "changed"),
+        "1 polyline(s) of more than 95 vertices (at most 120) cut to their first 95 (a closed one then "
+        "closes with a chord) | 1 polyline(s) with arc segments (bulges) read with straight segments | 1 "
+        "arc(s) and circle(s) kept as sectors: the centre is their first and last point");
+    ASSERT_EQ(NFace, 2);
+    EXPECT_EQ(Face[1].vertices[0], 95);
+    // The floor outline at elevation 250 seen from below (extrusion 0 0 -1): its plane's x axis is
+    // the model's -x, so it lies mirrored, at z = -250.
+    ExpectPositions(Face[2].vertices, {{0, 0, -250}, {-300, 0, -250}, {-300, 200, -250}, {0, 200, -250}});
+    // The elevation alone lifts an outline in the drawing's own plane.
+    ASSERT_EQ(ImportLines(Section({"0", "POLYLINE", "70", "1",   "30",     "250", "0",   "VERTEX", "10",
+                                   "0", "20",       "0",  "0",   "VERTEX", "10",  "100", "20",     "0",
+                                   "0", "VERTEX",   "10", "100", "20",     "100", "0",   "SEQEND"})),
+              kImportDone);
+    ASSERT_EQ(NFace, 3);
+    ExpectPositions(Face[3].vertices, {{0, 0, 250}, {100, 0, 250}, {100, 100, 250}});
+    EXPECT_EQ(NoteOf(summary, "changed"), "");
+}
+
+TEST_F(DxfImportTest, ABinaryDxfIsNamedAsSuch) {
+    const int32_t points = NPunt;
+    EXPECT_EQ(ImportFile(Fixture("binary.dxf"), kKindDXF, false, nullptr, &summary), kImportBinaryDxf);
+    EXPECT_NE(summary.why.find("binary DXF"), std::string::npos) << summary.why;
+    EXPECT_EQ(NPunt, points);
+    EXPECT_EQ(ImportKindOfFile(Fixture("binary.dxf")), kKindDXF);
+    int status = -1;
+    const std::string out = CliImport("'" + Fixture("binary.dxf") + "'", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("is a binary DXF file, which is not read"), std::string::npos) << out;
+}
+
+TEST_F(DxfImportTest, AccentedLayerNamesComeFromTheDrawingsEncoding) {
+    // "wände büro" in the program's Mac OS Roman.
+    const std::string expected = "w\x8a"
+                                 "nde b\x9f"
+                                 "ro";
+    for (const char *file : {"layers-r12.dxf", "layers-r2018.dxf", "layers-r2000.dxf"}) {
+        SCOPED_TRACE(file);
+        ResetAllModelState();
+        DXFsca = 1;
+        ASSERT_EQ(ImportFile(Fixture(file), kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
+        ASSERT_EQ(NLin_, 1);
+        EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), expected);
+    }
+}
+
+TEST_F(DxfImportTest, AccentedLayerNamesFromEzdxfInEveryVersion) {
+    SKIP_WITHOUT_EZDXF();
+    for (const char *version : {"R12", "R2000", "R2018"}) {
+        SCOPED_TRACE(version);
+        ResetAllModelState();
+        const std::filesystem::path file = dir.path() / "accents.dxf", script = dir.path() / "make.py";
+        std::ofstream(script)
+            << "import sys, ezdxf\n"
+               "doc = ezdxf.new(sys.argv[2])\n"
+               "doc.layers.add('W\\u00e4nde B\\u00fcro')\n"
+               "doc.modelspace().add_line((0, 0), (1, 0), dxfattribs={'layer': 'W\\u00e4nde "
+               "B\\u00fcro'})\n"
+               "doc.saveas(sys.argv[1])\n";
+        ASSERT_EQ(std::system((ezdxf_reader::python() + " '" + script.string() + "' '" + file.string() +
+                               "' " + version)
+                                  .c_str()),
+                  0);
+        ASSERT_EQ(ImportFile(file.string(), kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
+        ASSERT_EQ(NLin_, 1);
+        EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), "w\x8a"
+                                                        "nde b\x9f"
+                                                        "ro");
+    }
 }
 
 } // namespace

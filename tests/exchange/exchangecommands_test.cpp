@@ -13,6 +13,7 @@
 #include "exchange/picsequence.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "shell/alerts.h"
 #include "shell/commands.h"
 
 #include <cmath>
@@ -99,7 +100,7 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     std::ofstream(file)
         << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
     NavTest_QueueImport(file.string());
-    platform::inject::type(kDxfIo, kConv, "100");                // the drawing in metres: 1 unit is 100 cm
+    platform::inject::type(kDxfIo, kConv, "100"); // the drawing in metres: 1 unit is 100 cm
     platform::inject::command(kDxfIo, platform::kCommandOK);
     AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
@@ -111,6 +112,64 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     // A cancelled file dialog reads nothing.
     EXPECT_EQ(Import(), 0);
     EXPECT_EQ(NLin_, 1);
+}
+
+// The scale field's label says what it holds: centimetres per drawing unit on import (100 for a
+// drawing in metres), drawing units per centimetre on export; on import the unit the drawing
+// declares is shown under it, and the summary names it, with what was passed over.
+TEST_F(ExchangeCommandsTest, TheScaleFieldSaysWhatItHoldsAndTheDeclaredUnitIsShown) {
+    const std::filesystem::path file = std::string(QRV_TEST_DATA_DIR) + "/exchange/room-mm.dxf";
+    const platform::ControlID label = controlID("labl", 1), unit = controlID("unit", 8);
+    std::string shownLabel, shownUnit, shownField;
+    bool unitVisible = false;
+    DXFsca = 0.01f;
+    NavTest_QueueImport(file.string());
+    platform::inject::look(kDxfIo, [&](platform::WindowRef w) {
+        shownLabel = platform::controlText(w, label);
+        shownUnit = platform::controlText(w, unit);
+        shownField = platform::controlText(w, kConv);
+        unitVisible = platform::controlVisible(w, unit);
+    });
+    platform::inject::type(kDxfIo, kConv, "0.1"); // the declared millimetres
+    platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
+    EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(shownLabel, "Centimetres per drawing unit:");
+    EXPECT_EQ(shownField, "100.0000");
+    EXPECT_EQ(shownUnit, "Unit the drawing declares: millimetres (0.1 cm per drawing unit)");
+    EXPECT_TRUE(unitVisible);
+    ASSERT_EQ(NLin_, 1);
+    EXPECT_NEAR(P(Lin_[1].n1).x, 1400.0f, 0.1f); // the 14 m wall, 1400 cm
+    EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
+    EXPECT_NE(LastAlertText().find("Declared unit: millimetres (0.1 cm per drawing unit)"), std::string::npos)
+        << LastAlertText();
+    EXPECT_EQ(LastAlertText().find("Warning"), std::string::npos) << LastAlertText();
+
+    platform::inject::look(kDxfIo, [&](platform::WindowRef w) {
+        shownLabel = platform::controlText(w, label);
+        unitVisible = platform::controlVisible(w, unit);
+    });
+    platform::inject::command(kDxfIo, platform::kCommandCancel);
+    EXPECT_EQ(DXFioDlg(0), kDxfIoCancelled);
+    EXPECT_EQ(shownLabel, "Drawing units per centimetre:");
+    EXPECT_FALSE(unitVisible);
+}
+
+// The summary after an import names what was passed over, so an empty model never comes without
+// a word.
+TEST_F(ExchangeCommandsTest, TheImportSummaryNamesWhatWasPassedOver) {
+    NavTest_QueueImport(std::string(QRV_TEST_DATA_DIR) + "/exchange/passed-over.dxf");
+    platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
+    EXPECT_EQ(Import(), 0);
+    EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
+    EXPECT_NE(LastAlertText().find("Passed over: 2 LWPOLYLINE, 1 INSERT"), std::string::npos)
+        << LastAlertText();
+    NavTest_QueueImport(std::string(QRV_TEST_DATA_DIR) + "/exchange/binary.dxf");
+    platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
+    EXPECT_EQ(Import(), 0);
+    EXPECT_STREQ(LastAlertKey(), "DxfBinary");
 }
 
 TEST_F(ExchangeCommandsTest, CancellingTheEdgeCountAbandonsTheImport) {

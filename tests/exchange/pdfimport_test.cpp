@@ -31,14 +31,23 @@ std::vector<PdfStroke> Interpret(const std::string &content) {
     return in.strokes();
 }
 
-// A one-page PDF whose page content is `content`, with a correct cross-reference table.
-std::string MakePdf(const std::string &content) {
+// A stream object of the given dictionary entries and content.
+std::string StreamObject(const std::string &entries, const std::string &content) {
+    return "<< " + entries + " /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+           "\nendstream";
+}
+
+// A one-page PDF whose page content is `content`, with a correct cross-reference table; `page`
+// adds entries to the page's dictionary, `more` objects 5, 6 ... after the content stream.
+std::string MakePdf(const std::string &content, const std::string &page = "",
+                    const std::vector<std::string> &more = {}) {
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 400] /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 400] /Contents 4 0 R " + page + " >>",
+        StreamObject("", content),
     };
+    objects.insert(objects.end(), more.begin(), more.end());
     std::string pdf = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t k = 0; k < objects.size(); ++k) {
@@ -189,6 +198,88 @@ TEST_F(PdfImportTest, ThroughTheImportDispatcher) {
     EXPECT_EQ(ImportFile(file.string(), FourCharCode(" FDP"), false, nullptr, &s), kImportDone);
     EXPECT_EQ(s.lines, 2);
     EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+// The page as it is shown: a page turned by /Rotate (here inherited from the page tree) gives its
+// lines where the viewer draws them, the turned page's lower left corner where the page's is.
+TEST_F(PdfImportTest, ThePagesRotationIsApplied) {
+    struct Case {
+        int rotate;
+        Point3D from, to; // the line 10 20 -> 110 20 on the 600 x 400 page
+    };
+    const Case cases[] = {
+        {0, {10, 20, 0}, {110, 20, 0}},      {90, {20, 590, 0}, {20, 490, 0}},
+        {180, {590, 380, 0}, {490, 380, 0}}, {270, {380, 10, 0}, {380, 110, 0}},
+        {-90, {380, 10, 0}, {380, 110, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rotate);
+        ResetAllModelState();
+        std::string pdf = MakePdf("10 20 m 110 20 l S", "/Rotate " + std::to_string(c.rotate));
+        ASSERT_EQ(ImportBytes(pdf), 0) << summary.why;
+        EXPECT_EQ(summary.rotate, (c.rotate + 360) % 360);
+        ASSERT_EQ(NLin_, 1);
+        EXPECT_TRUE(Near(P(Lin_[1].n0), c.from)) << Str(P(Lin_[1].n0));
+        EXPECT_TRUE(Near(P(Lin_[1].n1), c.to)) << Str(P(Lin_[1].n1));
+    }
+}
+
+// A page drawn through form XObjects (as reportlab and LibreOffice write it) is read through them,
+// each with its matrix; images and filled areas are counted as passed over.
+TEST_F(PdfImportTest, FormXObjectsAreReadThroughAndTheRestCounted) {
+    const std::string pdf =
+        MakePdf("q 1 0 0 1 100 0 cm /FormXob.F1 Do Q /Im1 Do 0 0 m 5 0 l 5 5 l f BT ET", "/Resources 5 0 R",
+                {"<< /XObject << /FormXob.F1 6 0 R /Im1 8 0 R >> >>",
+                 StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 600 400] /Matrix [2 0 0 2 0 0] "
+                              "/Resources << /XObject << /Inner 7 0 R >> >>",
+                              "0 0 m 10 0 l S /Inner Do /Inner Do"),
+                 StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 m 0 10 l 10 10 l S"),
+                 StreamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                              "/BitsPerComponent 8",
+                              "A")});
+    ASSERT_EQ(ImportBytes(pdf), 0) << summary.why;
+    EXPECT_EQ(summary.forms, 3);
+    ASSERT_EQ(NLin_, 1);
+    EXPECT_TRUE(Near(P(Lin_[1].n0), Point3D{100, 0, 0}));
+    EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{120, 0, 0})); // the form's matrix doubles it
+    ASSERT_EQ(NPlin, 2);                                  // the inner form's path, drawn twice alike
+    ExpectPositions(Plin[2].vertices, {{100, 0, 0}, {100, 20, 0}, {120, 20, 0}});
+    const std::vector<std::pair<std::string, int32_t>> passed = {
+        {"image", 1}, {"filled path", 1}, {"text", 1}};
+    EXPECT_EQ(summary.passedOver, passed);
+}
+
+// A form that draws itself is read once, not forever.
+TEST_F(PdfImportTest, AFormThatDrawsItselfEnds) {
+    const std::string pdf = MakePdf("/F Do", "/Resources << /XObject << /F 5 0 R >> >>",
+                                    {StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 9 9] "
+                                                  "/Resources << /XObject << /F 5 0 R >> >>",
+                                                  "0 0 m 10 0 l S /F Do")});
+    ASSERT_EQ(ImportBytes(pdf), 0) << summary.why;
+    EXPECT_EQ(NLin_, 1);
+    EXPECT_EQ(summary.forms, 1);
+}
+
+// A page with nothing that can be read says so: the desktop's message and the command line's
+// failure name what was passed over.
+TEST_F(PdfImportTest, NothingImportedIsSaid) {
+    const std::filesystem::path file = dir.path() / "filled.pdf";
+    std::ofstream(file, std::ios::binary) << MakePdf("0 0 m 50 0 l 50 50 l f 0 0 100 100 re f");
+    ImportSummary s;
+    EXPECT_EQ(ImportFile(file.string(), kKindPDF, false, nullptr, &s), kImportDone);
+    EXPECT_FALSE(s.madeSomething());
+    ASSERT_EQ(s.notes.size(), 1u);
+    EXPECT_EQ(s.notes[0].second, "2 filled path");
+    const std::string cmd = std::string("'") + QRV_CLI_PATH + "' import - '" + file.string() + "' 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p))
+        out += buf;
+    EXPECT_NE(pclose(p), 0) << out;
+    EXPECT_NE(out.find("passed_over: 2 filled path\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("error: nothing was imported"), std::string::npos) << out;
 }
 
 } // namespace

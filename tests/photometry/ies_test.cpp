@@ -5,10 +5,12 @@
 #include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
+#include "photometry/photconv.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,24 @@ TEST_F(IesReaderTest, TM14FileReadsAndOtherFirstLinesAreRefused) {
 
     EXPECT_EQ(TM_ReadFile(photFixture("lm63-1995-quadrant.ies").c_str(), &rec, -1), 0);
     EXPECT_TRUE(rec.cand.empty());
+}
+
+// A TM14 file's luminaire is named by the file's name without its folders, however deep the file
+// lies: no folder of the machine in the name, and room left for the lamp text.
+TEST_F(IesReaderTest, TM14NameIsTheFileNameWithoutFolders) {
+    const std::filesystem::path deep =
+        photTempDir() / "Projects of a long customer name" / "Leuchten B\xc3\xbcro 2024";
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path file = deep / "Batten T\xc3\xa4glich.tml";
+    std::filesystem::copy_file(photFixture("batten.tml"), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(TM_ReadFile(file.c_str(), &rec, 0), 1) << PhotLastAlert.text;
+    EXPECT_STREQ(rec.name, "Batten T\x8aglich.tml"); // in the records' Mac OS Roman
+    SORG s{};
+    ASSERT_TRUE(Sorg_Init(&s));
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_STREQ(s.model, "ACME TM LTD - BATTEN - Batten T\x8aglich.tml - T26 58W 840");
+    Sorg_Flush(&s);
 }
 
 struct HostileCase {

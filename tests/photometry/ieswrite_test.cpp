@@ -12,6 +12,7 @@
 #include "photometry/photfile.h"
 #include "shell/reset.h"
 #include "support/savefile.h"
+#include "support/strings.h"
 #include "table_flux.h"
 
 #include <gtest/gtest.h>
@@ -90,16 +91,21 @@ Lm63 parseLm63(const std::string &text) {
 }
 
 // Flux in lumens of a full-circle type C grid: the trapezoidal rule over the vertical angles of
-// I sin(gamma), each horizontal angle standing for an equal share of the circle.
+// I sin(gamma), each horizontal angle standing for an equal share of the circle (a set closed at
+// 360 degrees counts its repeated 0 degree plane once).
 double lm63Flux(const Lm63 &f) {
     const double deg = std::acos(-1.0) / 180.0;
     double sum = 0;
-    for (const auto &plane : f.cd)
+    std::size_t planes = f.cd.size();
+    if (planes > 1 && f.h.size() == planes && f.h.back() - f.h.front() == 360.0) --planes;
+    for (std::size_t p = 0; p < planes; ++p) {
+        const auto &plane = f.cd[p];
         for (std::size_t k = 0; k + 1 < f.v.size(); ++k) {
             const double a = f.v[k] * deg, b = f.v[k + 1] * deg;
             sum += 0.5 * (plane[k] * std::sin(a) + plane[k + 1] * std::sin(b)) * (b - a);
         }
-    return sum * 2.0 * std::acos(-1.0) / static_cast<double>(f.cd.size());
+    }
+    return sum * 2.0 * std::acos(-1.0) / static_cast<double>(planes);
 }
 
 std::string readAll(const std::string &path) {
@@ -194,9 +200,11 @@ TEST_F(IesWriteTest, FixturesRoundTripThroughOurReaderAndAnIndependentOne) {
         EXPECT_EQ(f.photoType, 1);
         EXPECT_EQ(f.units, 2);
         ASSERT_EQ(f.nV, kCandGammas);
-        ASSERT_EQ(f.nH, kCandPlanes);
+        ASSERT_EQ(f.nH, kCandPlanes + 1);
         EXPECT_EQ(f.v[180], 180.0);
         EXPECT_EQ(f.h[35], 350.0);
+        EXPECT_EQ(f.h[36], 360.0); // the set closes with the 0 degree plane again
+        EXPECT_EQ(f.cd[36], f.cd[0]);
         // The same integration over the table the file was written from, in absolute candela.
         Lm63 table;
         for (int g = 0; g < kCandGammas; ++g)
@@ -226,12 +234,44 @@ TEST_F(IesWriteTest, AngleBlocksTakeTwelveAndThreeLines) {
         EXPECT_EQ(wordsOf(lines[12 + k]).size(), k < 11 ? 16u : 5u) << "vertical line " << k + 1;
     EXPECT_EQ(lines[12].substr(0, 14), "     0      1 ");
     EXPECT_EQ(wordsOf(lines[23]).back(), "180");
-    const std::size_t horiz[] = {16, 16, 4};
+    const std::size_t horiz[] = {16, 16, 5};
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(wordsOf(lines[24 + k]).size(), horiz[k]) << "horizontal line " << k + 1;
-    EXPECT_EQ(wordsOf(lines[26]).back(), "350");
+    EXPECT_EQ(wordsOf(lines[26]).back(), "360");
     for (std::size_t k = 27; k < lines.size(); ++k)
         EXPECT_LE(lines[k].size(), 100u + 12u) << "candela line " << k + 1;
+}
+
+// The reader takes the files of both forms alike: the remarks under [rem] and the horizontal angles
+// 0 ... 350 as this program wrote them before, and [_REM] with the set closed at 360.
+TEST_F(IesWriteTest, OldAndNewFormsReadBackAlike) {
+    load("lm63-1995-quadrant.ies");
+    std::string text;
+    roundTrip("new.ies", &text);
+    if (HasFatalFailure()) return;
+    // The old form: [rem], 36 horizontal angles, no plane at 360.
+    std::string old = IES_Header(&lum_, kCandGammas, kCandPlanes, "58");
+    for (std::size_t at; (at = old.find("[_REM]")) != std::string::npos;)
+        old.replace(at, 6, "[rem]");
+    for (int g = 0; g < kCandGammas; ++g)
+        old += std::to_string(g) + (g % 16 == 15 ? "\r\n" : " ");
+    old += "\r\n";
+    for (int p = 0; p < kCandPlanes; ++p)
+        old += std::to_string(10 * p) + (p % 16 == 15 ? "\r\n" : " ");
+    old += "\r\n";
+    for (int p = 0; p < kCandPlanes; ++p)
+        for (int g = 0; g < kCandGammas; ++g)
+            old += FormatFixed(Sorg_Row(&lum_, p)[g] + 0.0, 1) + (g % 10 == 9 || g == 180 ? "\r\n" : " ");
+    const std::string path = photTempFile("old.ies", old);
+    SORG fromOld{};
+    ASSERT_TRUE(Sorg_Init(&fromOld));
+    std::string format, error;
+    ASSERT_EQ(PhotFile_Load(path.c_str(), &fromOld, &format, &error), kPhotFileIES) << error;
+    for (int p = 0; p < kCandPlanes; ++p)
+        for (int g = 0; g < kCandGammas; ++g)
+            ASSERT_NEAR(Sorg_Row(&fromOld, p)[g], Sorg_Row(&back_, p)[g], 1e-3f) << p << " " << g;
+    EXPECT_NEAR(Sorg_LuminaireFlux(&fromOld), Sorg_LuminaireFlux(&back_), 1e-4 * Sorg_LuminaireFlux(&back_));
+    Sorg_Flush(&fromOld);
 }
 
 TEST_F(IesWriteTest, ZeroPlanesTakeEightLinesOf21AndOneOf13) {
@@ -241,11 +281,11 @@ TEST_F(IesWriteTest, ZeroPlanesTakeEightLinesOf21AndOneOf13) {
     std::string text, error;
     ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
     const std::vector<std::string> lines = linesOf(text);
-    ASSERT_EQ(lines.size(), 27u + 36u * 9u);
+    ASSERT_EQ(lines.size(), 27u + 37u * 9u);
     std::string full;
     for (int i = 0; i < 21; ++i)
         full += "0.0  ";
-    for (int p = 0; p < kCandPlanes; ++p) {
+    for (int p = 0; p < kIesPlanesWritten; ++p) {
         SCOPED_TRACE(p);
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(lines[27 + 9 * p + k], full);
@@ -273,7 +313,9 @@ TEST_F(IesWriteTest, HeaderLines) {
     EXPECT_EQ(lines[4], "[LUMINAIRE] Spot 30deg beam  X"); // no line end inside a text
     EXPECT_EQ(lines[6], "[LAMP]      T16, G5, 58W");
     // The multiplier is the flux of both lamps in kilolumens; width is the body's y, length its x.
-    EXPECT_EQ(lines[10], "     2 5200.0 10.4000    181     36      1      2  0.200  1.500  0.075");
+    EXPECT_EQ(lines[7].rfind("[_REM]  lamps lm/lamp", 0), 0u); // user keywords start with '_'
+    EXPECT_EQ(lines[8].rfind("[_REM]  ballast factor", 0), 0u);
+    EXPECT_EQ(lines[10], "     2 5200.0 10.4000    181     37      1      2  0.200  1.500  0.075");
     EXPECT_EQ(lines[11], "   1.0    1.0  121.5");
 }
 
@@ -283,11 +325,15 @@ TEST_F(IesWriteTest, NamesAreWrittenInPlainAscii) {
     const struct {
         const char *name, *written;
     } cases[] = {
-        {"Gr\x9fn Leuchte", "Grun Leuchte"},            // u with diaeresis
-        {"\x83" "clairage \x8e\x88", "Eclairage ea"},    // E acute, e acute, a grave
-        {"Stra\xa7" "e \xae\xbf", "Strase Ao"},          // sharp s, AE, o slash
-        {"\xd2Lux\xd3 \xd0 \xa0", "\"Lux\" - +"},          // quotes, dash, dagger
-        {"Ci\xf6", "Cia\x27"},                          // the circumflex accent: a and an apostrophe
+        {"Gr\x9fn Leuchte", "Grun Leuchte"}, // u with diaeresis
+        {"\x83"
+         "clairage \x8e\x88",
+         "Eclairage ea"}, // E acute, e acute, a grave
+        {"Stra\xa7"
+         "e \xae\xbf",
+         "Strase Ao"},                            // sharp s, AE, o slash
+        {"\xd2Lux\xd3 \xd0 \xa0", "\"Lux\" - +"}, // quotes, dash, dagger
+        {"Ci\xf6", "Cia\x27"},                    // the circumflex accent: a and an apostrophe
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.written);
@@ -382,9 +428,10 @@ TEST_F(IesGoniometerTest, PlanesOfMeasuringObjectsReadBackAsTheirCandela) {
     const std::string text = exportText(&status, &error);
     ASSERT_EQ(status, noErr) << error;
     const std::vector<std::string> lines = linesOf(text);
-    ASSERT_EQ(lines.size(), 12u + 1 + 1 + 4);
+    ASSERT_EQ(lines.size(), 12u + 1 + 1 + 5);
     EXPECT_EQ(lines[12], "   0.0   45.0   90.0  135.0  180.0 ");
-    EXPECT_EQ(lines[13], "   0.0   90.0  180.0  270.0 ");
+    EXPECT_EQ(lines[13], "   0.0   90.0  180.0  270.0  360.0 "); // closed with the first plane again
+    EXPECT_EQ(lines[18], lines[14]);
     const Lm63 f = parseLm63(text);
     ASSERT_TRUE(f.ok);
     for (int o = 0; o < 4; ++o)
@@ -420,12 +467,14 @@ TEST_F(IesGoniometerTest, SixteenMiniFacesEndEachPlaneWithAnEmptyLine) {
     std::string error;
     const std::vector<std::string> lines = linesOf(exportText(&status, &error));
     ASSERT_EQ(status, noErr) << error;
-    // Vertical angles 16 + empty line, horizontal one line, then each plane 16 values + empty line.
-    ASSERT_EQ(lines.size(), 12u + 2 + 1 + 2 * 2);
+    // Vertical angles 16 + empty line, horizontal one line, then each plane 16 values + empty line
+    // (the first plane again at 360 degrees).
+    ASSERT_EQ(lines.size(), 12u + 2 + 1 + 3 * 2);
     EXPECT_EQ(lines[13], "");
     EXPECT_EQ(wordsOf(lines[15]).size(), 16u);
     EXPECT_EQ(lines[16], "");
     EXPECT_EQ(lines[18], "");
+    EXPECT_EQ(lines[20], "");
 }
 
 TEST_F(IesGoniometerTest, LongPlanesKeepEveryValue) {
