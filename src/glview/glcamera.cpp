@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -106,10 +108,54 @@ void glResetCamera(GLCamera *camera) {
     camera->viewUp[2] = 0.0;
 }
 
+void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi) {
+    const Sys3D &m = thePort3D.sys;
+    const Point3D &e = thePort3D.eyeIN;
+    const double s = worldScale > 0.0f && std::isfinite(worldScale) ? worldScale : 1.0;
+    // A point of the model in the port's eye frame, before the eye's offset (depth along +z).
+    auto rotated = [&m](double x, double y, double z) {
+        return std::array<double, 3>{x * m.XX + y * m.YX + z * m.ZX, x * m.XY + y * m.YY + z * m.ZY,
+                                     x * m.XZ + y * m.YZ + z * m.ZZ};
+    };
+    // The port's eye as a model point: the rotation is orthonormal, its inverse its transpose.
+    const double ex = -(double(e.x) * m.XX + double(e.y) * m.XY + double(e.z) * m.XZ);
+    const double ey = -(double(e.x) * m.YX + double(e.y) * m.YY + double(e.z) * m.YZ);
+    const double ez = -(double(e.x) * m.ZX + double(e.y) * m.ZY + double(e.z) * m.ZZ);
+    const bool box = lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+    const bool inside = box && ex >= lo.x - 1.0 && ex <= hi.x + 1.0 && ey >= lo.y - 1.0 && ey <= hi.y + 1.0 &&
+                        ez >= lo.z - 1.0 && ez <= hi.z + 1.0 && e.z > 0.0f;
+    camera->viewUp[0] = camera->viewUp[2] = 0.0;
+    camera->viewUp[1] = 1.0;
+    camera->viewDir[0] = camera->viewDir[1] = 0.0;
+    if (!box || inside) {
+        // The eye where the port has it, in view units (the frames turn the model so that x and y
+        // of the port's eye frame become -x and -y).
+        camera->viewPos[0] = s * e.x;
+        camera->viewPos[1] = s * e.y;
+        camera->viewPos[2] = -s * e.z;
+    } else {
+        const double cx = (double(lo.x) + hi.x) / 2, cy = (double(lo.y) + hi.y) / 2,
+                     cz = (double(lo.z) + hi.z) / 2;
+        const double dx = double(hi.x) - lo.x, dy = double(hi.y) - lo.y, dz = double(hi.z) - lo.z;
+        const double radius = std::max(1.0, std::sqrt(dx * dx + dy * dy + dz * dz) / 2);
+        const double half = std::clamp(camera->aperture, 1.0, 179.0) * kDegToRad / 2.0;
+        const double distance = radius / std::sin(half);
+        const std::array<double, 3> r = rotated(cx, cy, cz);
+        camera->viewPos[0] = -s * r[0];
+        camera->viewPos[1] = -s * r[1];
+        camera->viewPos[2] = s * (r[2] - distance);
+    }
+    // Straight ahead along +z, towards the plane of the origin when it lies in front of the eye.
+    camera->viewDir[2] = camera->viewPos[2] < 0.0 ? -camera->viewPos[2] : 1.0;
+}
+
 void glProjectionFrustum(const GLWindowInfo &record, double f[6]) {
     const GLCamera &c = record.camera;
-    const double nearD = std::max(-c.viewPos[2] - record.nearClip, 0.00001);
+    double nearD = std::max(-c.viewPos[2] - record.nearClip, 0.00001);
     const double farD = std::max(record.farClip - c.viewPos[2], 1.0);
+    // A near plane much closer than the far one leaves the depth buffer no resolution: it stays
+    // within a ratio of 1 : 4000 of it.
+    nearD = std::max(nearD, farD / 4000.0);
     const double h = std::tan(c.aperture * kDegToRad / 2.0) * nearD;
     const double aspect = c.viewHeight > 0 ? double(c.viewWidth) / c.viewHeight : 1.0;
     if (aspect >= 1.0) {

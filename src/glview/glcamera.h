@@ -3,6 +3,8 @@
 // angle-and-axis rotations, and the animation that keeps the model turning.
 #pragma once
 
+#include "fGraf3D/3d.h"
+
 #include <cstdint>
 
 struct GLWindowInfo;
@@ -34,6 +36,14 @@ extern int32_t gDollyPanStartPoint[2];
 
 // The camera from thePort3D: eye from eyeIN, looking at the plane z = 0, up y, aperture APERTURE.
 void glResetCamera(GLCamera *camera);
+
+// The camera of a new view, looking the way thePort3D looks at a model scaled by worldScale whose
+// visible points lie in the box lo .. hi (model centimetres): when the port's eye stands inside
+// that box (a view from within a room) the eye stays where the port has it, at the same place of
+// the model whatever the port's zoom; otherwise it moves onto the line of sight through the middle
+// of the box, far enough back that the whole box fits in the aperture. An empty box (lo above hi)
+// keeps the eye of the port.
+void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi);
 
 // The perspective frustum of the record's camera and clip distances: left, right, bottom, top,
 // near, far (the aperture is the vertical field of a wide window, the horizontal one of a tall one).

@@ -158,6 +158,7 @@ int32_t glBuild(platform::GLViewRef window) {
     glEnable(GL_MULTISAMPLE);
 
     record->worldScale = thePort3D.zoom / WSCALE_RATIO;
+    if (!(record->worldScale > 0.0f) || !std::isfinite(record->worldScale)) record->worldScale = 0.01f;
     if (BWdrawing < 1) {
         const CGDC c = PaletteColourf(BckgColor);
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -180,6 +181,13 @@ int32_t glBuild(platform::GLViewRef window) {
         hi = Point3D{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
     record->extent = glSceneExtent(lo, hi);
+    if (lo.x <= hi.x) {
+        const float k = 1.0f / TRANSFORM_SCALE;
+        glFrameCamera(&record->camera, record->worldScale, Point3D{lo.x * k, lo.y * k, lo.z * k},
+                      Point3D{hi.x * k, hi.y * k, hi.z * k});
+    } else {
+        glFrameCamera(&record->camera, record->worldScale, Point3D{1, 1, 1}, Point3D{0, 0, 0});
+    }
     record->farClip = record->extent * 0.5f - 0.001f;
     const float span = SezMax - SezMin;
     const float cut = span != 0.0f ? 1.0f - (ClipNear - SezMin) / span : 1.0f;
@@ -233,7 +241,9 @@ void glSetLight() {
 }
 
 void glSetFog(const GLWindowInfo *record) {
-    if (myGLfogDensity > 0.0f) {
+    // Linear fog that starts at or beyond its end would cover everything in the fog colour.
+    const bool linearBackwards = myGLfogMode == 0 && !(myGLfogStart < record->farClip);
+    if (myGLfogDensity > 0.0f && !linearBackwards) {
         glEnable(GL_FOG);
         const GLfloat colour[4] = {0.7f, 0.7f, 0.7f, 1.0f};
         glFogfv(GL_FOG_COLOR, colour);

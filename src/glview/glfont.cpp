@@ -86,11 +86,18 @@ uint32_t glBuildFont(const platform::FontSpec &face) {
         return 0;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A glyph without pixels (a space, a control code) only moves the raster position; it is
+    // still given a pixel buffer, since a display list that records a bitmap without one reports
+    // running out of memory on some drivers.
+    static const GLubyte kNoPixels[1] = {0};
     for (GLuint c = 0; c < 256; ++c) {
         const platform::GlyphBitmap &g = glyphs[c];
+        const bool empty = g.width <= 0 || g.height <= 0 || g.bits.empty();
         glNewList(first + c, GL_COMPILE);
-        glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0.0f,
-                 g.bits.empty() ? nullptr : g.bits.data());
+        if (empty)
+            glBitmap(0, 0, 0.0f, 0.0f, g.advance, 0.0f, kNoPixels);
+        else
+            glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0.0f, g.bits.data());
         glEndList();
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

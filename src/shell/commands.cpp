@@ -79,6 +79,7 @@
 #include "view/grid.h"
 #include "view/navigation.h"
 #include "view/view.h"
+#include "view/viewexport.h"
 #include "view/viewsettings.h"
 #include "wizards/areadlg.h"
 #include "wizards/ciedlg.h"
@@ -181,7 +182,11 @@ void placeSectionSlider() {
 int32_t savedView(int32_t view) {
     Port3D &saved = ViewSet[view];
     if (view < 6) {
-        thePort3D.sys = saved.sys; // a standard view gives only its orientation
+        // A standard view gives its orientation; the eye and the perspective then frame the
+        // model from that side (the eye and zoom of another orientation could stand inside the
+        // model or look past it).
+        thePort3D.sys = saved.sys;
+        FitViewToModel(&thePort3D);
     } else if (optionHeld()) {
         saved.sys = thePort3D.sys;
         saved.eyeIN = thePort3D.eyeIN;

@@ -85,7 +85,8 @@ std::string folderOf(const std::string &path) {
 const NavFormat kFamily1[] = {{"PDF", ".pdf", FourCharCode("PDF ")},
                               {"IES-NA", ".ies", FourCharCode("IES ")},
                               {"PICT", ".pct", FourCharCode("PICT")}};
-const NavFormat kFamily2[] = {{"JPEG", ".jpg", FourCharCode("JPEG")}, {"PICT", ".pct", FourCharCode("PICT")}};
+// A frame of the OpenGL view is written as PNG or JPEG.
+const NavFormat kFamily2[] = {{"PNG", ".png", FourCharCode("PNGf")}, {"JPEG", ".jpg", FourCharCode("JPEG")}};
 const NavFormat kFamily3[] = {{"JPEG", ".jpg", FourCharCode("JPEG")},
                               {"PICT", ".pct", FourCharCode("PICT")},
                               {"DXF", ".dxf", FourCharCode("DXF ")}};

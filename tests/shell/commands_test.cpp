@@ -140,15 +140,35 @@ TEST_F(CommandsTest, RefusingToDiscardResultsAbandonsTheColour) {
     EXPECT_EQ(NReflex, 1);
 }
 
-TEST_F(CommandsTest, AStandardViewGivesOnlyItsOrientation) {
-    const Port3D before = thePort3D;
+TEST_F(CommandsTest, AStandardViewGivesItsOrientationAndFramesTheModel) {
+    LookAtPlaneZ0(1000.0f);
+    const int32_t f = MakeFace({Pt(0, 0, 0), Pt(600, 0, 0), Pt(600, 0, 300), Pt(0, 0, 300)});
+    ASSERT_GT(f, 0);
+    MakeSquareFace(0, 0, 600);
+    for (int32_t i = 1; i <= NPunt; ++i)
+        PtON[std::size_t(i)] = 1;
+    // The eye of the current view stands inside the model, where another orientation sees nothing
+    // of it whole.
+    thePort3D.eyeIN = Point3D{-300, -150, 20};
+    thePort3D.zoom = 5000;
+    Set3DSpace(&thePort3D);
     // View 3 looks along x: its axes are a quarter turn of the current ones.
     ViewSet[3].sys = Sys3D{0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
-    ViewSet[3].zoom = before.zoom * 3 + 1;
     AppCommandHandler(300 + 3, 0, 0);
     EXPECT_EQ(thePort3D.sys.XY, 1);
     EXPECT_EQ(thePort3D.sys.ZX, 1);
-    EXPECT_EQ(thePort3D.zoom, before.zoom);
+    // Every point of the model lies in front of the eye and inside the view.
+    const Rect &r = thePort3D.vRect;
+    for (int32_t i = 1; i <= NPunt; ++i) {
+        Point3D eye{}, pixel{};
+        Transform(PtWd[i].x, PtWd[i].y, PtWd[i].z, &eye);
+        ASSERT_GT(eye.z, 1.0f) << i;
+        Project(&eye, &pixel);
+        EXPECT_GE(pixel.x, r.left) << i;
+        EXPECT_LE(pixel.x, r.right) << i;
+        EXPECT_GE(pixel.y, r.top) << i;
+        EXPECT_LE(pixel.y, r.bottom) << i;
+    }
     EXPECT_TRUE(platform::menuItemChecked(platform::submenuOfCommand(C("VSVW")), 6));
 }
 

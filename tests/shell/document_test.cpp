@@ -192,6 +192,12 @@ TEST_F(DocumentTest, ExportNamesFollowTheProjectAndThePopUp) {
     EXPECT_EQ(NavTest_LastProposedName(), platform::localizedString("NewProject") + ".jpg");
     EXPECT_EQ(Nav_FamilyFormats(4, false).size(), 7u);
     EXPECT_EQ(Nav_FamilyFormats(4, true).back().code, FourCharCode("IES "));
+    // The OpenGL view's frame: PNG first, then JPEG.
+    View = 0x40;
+    NavTest_QueueExport("", 0);
+    EXPECT_EQ(NavExport(&file), 0);
+    EXPECT_EQ(NavTest_LastProposedName(), platform::localizedString("NewProject") + ".png");
+    EXPECT_EQ(Nav_EventProc_SetPopMenuSelection("frame.png", 2, false, 1), "frame.jpg");
 }
 
 // The IES item of the 3D view's export: results and from 1 to 36 measuring objects.

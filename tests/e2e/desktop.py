@@ -1,0 +1,422 @@
+"""Drives the desktop program the way a user does, through the window system.
+
+Each test gets its own virtual screen (Xvfb, a free display number chosen by the server itself),
+the openbox window manager on it, and the program started with its own application folder and
+home. Input is real X input (xdotool), pictures are screenshots of the root window (ImageMagick's
+import, read back as raw RGB), window properties come from xprop and xwininfo. Only the processes
+started here are ended, by their ids; they are also ended when the test process dies (the
+children are asked to receive SIGTERM when their parent goes).
+
+Waiting is done on conditions with short polls and a time-out, never with long fixed sleeps: the
+debug build is instrumented by the address sanitizer and starts several times slower than a
+release build.
+
+A test script is a plain Python program:
+
+    from desktop import Desktop, run_test
+
+    def test(d):
+        d.start_app("resources/samples/office.txt")
+        main = d.main_window()
+        ...
+
+    run_test(test)
+
+It exits 0 on success, 1 on a failure (with the reason on stderr) and SKIP (77) when the tools are
+missing, which CTest reports as a skipped test with the reason in the output.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP = 77
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+class Skip(Exception):
+    pass
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec: SIGTERM to the child when the test process dies,
+    # so that a test killed by CTest's time-out leaves no server behind.
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        PR_SET_PDEATHSIG = 1
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except OSError:
+        pass
+    os.setpgid(0, 0)
+
+
+def wait_for(predicate, timeout=20.0, interval=0.05, what="condition"):
+    """Polls predicate until it returns a true value, which is returned; Failure after timeout."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Image:
+    """A screenshot as raw 8-bit RGB."""
+
+    def __init__(self, width, height, data, x=0, y=0):
+        self.width, self.height, self.data, self.x, self.y = width, height, data, x, y
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def differing_pixels(self, other, tolerance=0):
+        """Number of pixels whose colour differs by more than tolerance in some channel."""
+        check(self.width == other.width and self.height == other.height, "images of different sizes")
+        a, b = self.data, other.data
+        if tolerance == 0 and a == b:
+            return 0
+        count = 0
+        for i in range(0, len(a), 3):
+            if (abs(a[i] - b[i]) > tolerance or abs(a[i + 1] - b[i + 1]) > tolerance
+                    or abs(a[i + 2] - b[i + 2]) > tolerance):
+                count += 1
+        return count
+
+    def count_colour(self, rgb, tolerance=0):
+        count = 0
+        r, g, b = rgb
+        d = self.data
+        for i in range(0, len(d), 3):
+            if abs(d[i] - r) <= tolerance and abs(d[i + 1] - g) <= tolerance and abs(d[i + 2] - b) <= tolerance:
+                count += 1
+        return count
+
+    def save(self, path):
+        """Writes the image as a PNG (for looking at a failure)."""
+        subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8",
+                        "rgb:-", path], input=bytes(self.data), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Geometry:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __repr__(self):
+        return "%dx%d+%d+%d" % (self.width, self.height, self.x, self.y)
+
+    def __eq__(self, other):
+        return (self.x, self.y, self.width, self.height) == (other.x, other.y, other.width, other.height)
+
+    def overlaps(self, other):
+        return (self.x < other.x + other.width and other.x < self.x + self.width
+                and self.y < other.y + other.height and other.y < self.y + self.height)
+
+
+class Desktop:
+    """A virtual screen with a window manager and at most one instance of the program."""
+
+    def __init__(self, width=1600, height=1000, wm=True):
+        missing = [t for t in TOOLS if shutil.which(t) is None]
+        if missing:
+            raise Skip("missing tools: %s (scripts/setup.sh installs them)" % " ".join(missing))
+        self.width, self.height = width, height
+        self.workdir = tempfile.mkdtemp(prefix="quorvel-e2e-")
+        self.procs = []
+        self.app = None
+        self.display = None
+        self.env = dict(os.environ)
+        self._start_server()
+        if wm:
+            self._start_wm()
+
+    # --- processes -----------------------------------------------------------------------------
+
+    def _spawn(self, args, env=None, log=None):
+        out = open(log, "ab") if log else subprocess.DEVNULL
+        p = subprocess.Popen(args, env=env or self.env, stdout=out, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        if log:
+            out.close()
+        self.procs.append(p)
+        return p
+
+    def _start_server(self):
+        r, w = os.pipe()
+        out = open(os.path.join(self.workdir, "xvfb.log"), "ab")
+        p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
+                              "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp"],
+                             pass_fds=(w,), stdout=out, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        out.close()
+        os.close(w)
+        self.procs.append(p)
+        number = b""
+        end = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk or time.monotonic() > end:
+                break
+            number += chunk
+        os.close(r)
+        check(number.strip().isdigit(), "the X server did not start")
+        self.display = ":" + number.strip().decode()
+        self.env["DISPLAY"] = self.display
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def _start_wm(self):
+        self._spawn(["openbox", "--sm-disable"], log=os.path.join(self.workdir, "openbox.log"))
+        wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                 timeout=20, what="the window manager")
+
+    def run(self, args, check_rc=False):
+        """Runs a command on this display and returns its standard output."""
+        p = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, timeout=60)
+        if check_rc and p.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(args), p.stderr.decode(errors="replace")))
+        return p.stdout.decode(errors="replace")
+
+    def start_app(self, *args, seed=None):
+        """Starts the program with a fresh application folder (seeded by the program itself from
+        its resources on first run, or first from the folder seed) and its own home."""
+        binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
+        check(os.access(binary, os.X_OK), "no program at %s (set QUORVEL_BIN)" % binary)
+        home = os.path.join(self.workdir, "home")
+        appdir = os.path.join(self.workdir, "app")
+        runtime = os.path.join(self.workdir, "runtime")
+        os.makedirs(home, exist_ok=True)
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        if seed:
+            shutil.copytree(seed, appdir, dirs_exist_ok=True)
+        env = dict(self.env)
+        env.update({
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_RUNTIME_DIR": runtime,
+            "QUORVEL_APP_DIR": appdir,
+            "LANG": "C.UTF-8",
+            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(SOURCE_DIR, "tests", "lsan.supp"),
+            "UBSAN_OPTIONS": "print_stacktrace=1",
+        })
+        self.app_log = os.path.join(self.workdir, "quorvel.log")
+        self.app = self._spawn([binary] + [str(a) for a in args], env=env, log=self.app_log)
+        self.appdir = appdir
+        return self.app
+
+    def app_output(self):
+        try:
+            with open(self.app_log, "r", errors="replace") as f:
+                return f.read()
+        except (OSError, AttributeError):
+            return ""
+
+    def check_app_alive(self):
+        if self.app is not None and self.app.poll() is not None:
+            raise Failure("the program ended (status %s):\n%s" % (self.app.returncode, self.app_output()[-4000:]))
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.kill(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for p in reversed(self.procs):
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.kill(p.pid, signal.SIGKILL)
+                p.wait()
+        self.procs = []
+
+    # --- windows -------------------------------------------------------------------------------
+
+    def windows(self, name=None, visible=True):
+        """Ids of the program's windows (visible ones by default), optionally whose title matches
+        the regular expression name."""
+        check(self.app is not None, "the program is not started")
+        args = ["xdotool", "search", "--all", "--pid", str(self.app.pid)]
+        if visible:
+            args.append("--onlyvisible")
+        # A pattern starting with '-' would be taken for an option.
+        args += ["--name", name if name else "."]
+        return [int(w) for w in self.run(args).split()]
+
+    def window_name(self, win):
+        return self.run(["xdotool", "getwindowname", str(win)]).rstrip("\n")
+
+    def wait_window(self, name, timeout=30):
+        """The first visible window of the program whose title matches name, waiting for it."""
+        def find():
+            self.check_app_alive()
+            ws = self.windows(name)
+            return ws[0] if ws else None
+        return wait_for(find, timeout=timeout, what="a window named %r" % name)
+
+    def wait_no_window(self, name, timeout=20):
+        wait_for(lambda: not self.windows(name), timeout=timeout, what="no window named %r" % name)
+
+    def main_window(self, timeout=60):
+        """The main window: its title is the project's name and the layer ("…-Layer 0")."""
+        return self.wait_window(r"Layer [0-9]", timeout=timeout)
+
+    def geometry(self, win):
+        """The client area of a window (without the window manager's frame), in root coordinates."""
+        info = self.run(["xwininfo", "-id", str(win)])
+        values = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            m = re.search(r"^\s*%s:\s*(-?\d+)" % re.escape(key), info, re.M)
+            check(m is not None, "no %s for window %d" % (key, win))
+            values[key] = int(m.group(1))
+        return Geometry(values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                        values["Width"], values["Height"])
+
+    def is_viewable(self, win):
+        return "IsViewable" in self.run(["xwininfo", "-id", str(win)])
+
+    def prop(self, win, name):
+        """The value of a window property as xprop prints it after '=' (or '' when not set)."""
+        out = self.run(["xprop", "-id", str(win), name])
+        return out.split("=", 1)[1].strip() if "=" in out else ""
+
+    def transient_for(self, win):
+        """The window this one is transient for (WM_TRANSIENT_FOR), or None."""
+        m = re.search(r"window id # (0x[0-9a-fA-F]+)", self.run(["xprop", "-id", str(win), "WM_TRANSIENT_FOR"]))
+        return int(m.group(1), 16) if m else None
+
+    def stacking(self):
+        """Client windows from bottom to top as the window manager stacks them."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+    def active_window(self):
+        out = self.run(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out.isdigit() else None
+
+    def activate(self, win):
+        self.run(["xdotool", "windowactivate", "--sync", str(win)])
+        wait_for(lambda: self.active_window() == win, timeout=10, what="window %d to be active" % win)
+
+    # --- input ---------------------------------------------------------------------------------
+
+    def move(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))], check_rc=True)
+
+    def click(self, x, y, button=1, repeat=1):
+        """Clicks at the root position; repeat=2 is a double click."""
+        self.move(x, y)
+        self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "60", str(button)], check_rc=True)
+
+    def double_click(self, x, y):
+        self.click(x, y, repeat=2)
+
+    def click_in(self, win, x, y, button=1, repeat=1):
+        """Clicks at a position relative to a window's client area."""
+        g = self.geometry(win)
+        self.click(g.x + x, g.y + y, button, repeat)
+
+    def drag(self, x0, y0, x1, y1, steps=8, button=1):
+        self.move(x0, y0)
+        self.run(["xdotool", "mousedown", str(button)], check_rc=True)
+        for i in range(1, steps + 1):
+            self.move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
+            time.sleep(0.02)
+        self.run(["xdotool", "mouseup", str(button)], check_rc=True)
+
+    def key(self, *keys):
+        """Presses keys (xdotool names: "ctrl+k", "Escape", "alt+f", "F10") on the focused window."""
+        for k in keys:
+            self.run(["xdotool", "key", "--clearmodifiers", k], check_rc=True)
+
+    def type_text(self, text):
+        self.run(["xdotool", "type", "--delay", "20", text], check_rc=True)
+
+    # --- pictures ------------------------------------------------------------------------------
+
+    def screenshot(self, geometry=None):
+        """The screen, or the part of it in geometry, as an Image."""
+        args = ["import", "-window", "root"]
+        x = y = 0
+        w, h = self.width, self.height
+        if geometry is not None:
+            x, y, w, h = geometry.x, geometry.y, geometry.width, geometry.height
+            args += ["-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"]
+        args += ["-depth", "8", "rgb:-"]
+        p = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        check(p.returncode == 0 and len(p.stdout) == 3 * w * h,
+              "screenshot failed: %s" % p.stderr.decode(errors="replace"))
+        return Image(w, h, p.stdout, x, y)
+
+    def save_screenshot(self, name):
+        path = os.path.join(os.environ.get("QUORVEL_E2E_SHOTS", self.workdir), name)
+        self.run(["import", "-window", "root", path])
+        return path
+
+    def settle(self, win=None, timeout=10, interval=0.15):
+        """Waits until the screen (or a window's area) stops changing between two polls."""
+        last = [None]
+
+        def still():
+            shot = self.screenshot(self.geometry(win) if win else None)
+            same = last[0] is not None and shot.data == last[0].data
+            last[0] = shot
+            return shot if same else None
+        return wait_for(still, timeout=timeout, interval=interval, what="the screen to settle")
+
+
+def run_test(test, **desktop_args):
+    """Runs test(desktop) on a fresh desktop and exits with the CTest status."""
+    d = None
+    try:
+        d = Desktop(**desktop_args)
+        test(d)
+        if d.app is not None:
+            d.check_app_alive()
+            out = d.app_output()
+            for marker in ("ERROR: AddressSanitizer", "runtime error:"):
+                check(marker not in out, "the sanitizer reported an error:\n" + out[-6000:])
+        print("passed")
+        status = 0
+    except Skip as e:
+        print("SKIP: %s" % e)
+        status = SKIP
+    except Exception:
+        traceback.print_exc()
+        if d is not None:
+            try:
+                shot = d.save_screenshot("failure.png")
+                print("screenshot of the failure: %s" % shot, file=sys.stderr)
+            except Exception:
+                pass
+            print("program output:\n%s" % d.app_output()[-4000:], file=sys.stderr)
+        status = 1
+    finally:
+        if d is not None:
+            d.close()
+            if status == 0:
+                shutil.rmtree(d.workdir, ignore_errors=True)
+    sys.exit(status)

@@ -1,0 +1,84 @@
+"""View > 3D View on a calculated project shows the lit room, each time it is opened: the picture
+is neither black nor of one colour, the results mesh of the view's menu shows the light varying
+over the surfaces, and the view closes with Esc back to the main window."""
+
+from desktop import check, run_test, wait_for, SOURCE_DIR
+import os
+import subprocess
+import time
+
+
+def distinct_colours(image):
+    """Distinct colours (to 6 bits a channel) of an image."""
+    d = image.data
+    return len({(d[i] >> 2, d[i + 1] >> 2, d[i + 2] >> 2) for i in range(0, len(d), 3)})
+
+
+def dark_share(image):
+    """Share of the pixels that are nearly black."""
+    d = image.data
+    dark = sum(1 for i in range(0, len(d), 3) if d[i] < 16 and d[i + 1] < 16 and d[i + 2] < 16)
+    return dark / max(1, len(d) // 3)
+
+
+def open_3d_view(d, main):
+    d.activate(main)
+    # "View" is the fourth entry of the menu bar; its last two items are "3D View" and
+    # "Rendering Settings…": from the top, Up reaches the last item, a second Up the one before it.
+    d.click_in(main, 144, 10)
+    time.sleep(0.5)
+    d.key("Up")
+    d.key("Up")
+    d.key("Return")
+    return d.wait_window("^3D View$", timeout=60)
+
+
+def test(d):
+    binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
+    cli = os.path.join(os.path.dirname(binary), "quorvel-cli")
+    check(os.access(cli, os.X_OK), "no quorvel-cli beside %s" % binary)
+    project = os.path.join(d.workdir, "office.qrv")
+    subprocess.run([cli, "calc", os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"),
+                    "--save", project], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=240)
+    d.start_app(project)
+    main = d.main_window()
+    for name in ("Elements", "Options", "Space"):
+        d.wait_window("^%s$" % name)
+    d.settle(main, timeout=60)
+    for opening in (1, 2):
+        view = open_3d_view(d, main)
+
+        def picture():
+            # The drawing below the window's menu bar and the colour scale along its top.
+            g = d.geometry(view)
+            return d.screenshot(type(g)(g.x, g.y + 50, g.width, g.height - 50))
+
+        def shows(min_colours):
+            shot = picture()
+            return shot if dark_share(shot) < 0.5 and distinct_colours(shot) >= min_colours else None
+
+        # Walls and floor in their own colours, not black and not one grey.
+        wait_for(lambda: shows(2), timeout=60, interval=0.5, what="a picture in opening %d" % opening)
+        if opening == 1:
+            # The view's menu: "Results Mesh" is the sixth item (Export, Copy, Close, then false
+            # colours and info after the separator).
+            d.activate(view)
+            d.click_in(view, 30, 10)
+            time.sleep(0.5)
+            for _ in range(6):
+                d.key("Down")
+            d.key("Return")
+        # The results mesh shows the calculated light varying over every surface; it stays on
+        # for the next opening.
+        wait_for(lambda: shows(40), timeout=60, interval=0.5,
+                 what="the light of the results in opening %d" % opening)
+        d.activate(view)
+        d.key("Escape")
+        d.wait_no_window("^3D View$", timeout=30)
+        wait_for(lambda: d.is_viewable(main), timeout=30, what="the main window to come back")
+    out = d.app_output()
+    check("OpenGL error" not in out, "the view reported OpenGL errors:\n" + out[-2000:])
+
+
+run_test(test)
