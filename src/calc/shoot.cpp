@@ -751,6 +751,27 @@ private:
         }
         for (int32_t i = n; i < last; ++i)
             plainPoint(em, el, i, user, down, prove ? &proof_ : nullptr);
+        // A sky patch whose sky lies partly on the other side of an ordinary surface's plane
+        // (the plane cuts its azimuth cell) lights that side too, with the slices in front of
+        // it: the slices turned round, on the other side.
+        if (em.kind == kEmitSky && el.cls == RecvClass::kOrdinary && first < last) {
+            const float towards = down ? -1.0f : 1.0f;
+            bool beyond = false;
+            for (const int w : kSkySliceWords) {
+                const float *v = &em.state.RAGG[w];
+                beyond =
+                    beyond || towards * (v[0] * el.frame.ZX + v[1] * el.frame.ZY + v[2] * el.frame.ZZ) < 0.0f;
+            }
+            if (beyond) {
+                ShotEmitter back = em;
+                for (const int w : kSkySliceWords)
+                    for (int c = 0; c < 3; ++c)
+                        back.state.RAGG[w + c] = -back.state.RAGG[w + c];
+                prepare(back, el);
+                for (int32_t i = first; i < last; ++i)
+                    plainPoint(back, el, i, user, !down, prove ? &proof_ : nullptr);
+            }
+        }
     }
 
     // Points first..last of grid el from re-emitter e on the grid kernel, the pairs it leaves
