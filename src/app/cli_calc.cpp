@@ -184,6 +184,7 @@ int cliCalc(const CliArgs &args) {
                     run.message.empty() ? "the result grids do not fit in memory" : run.message.c_str());
         return 1;
     case CalcRunStatus::kRefused:
+    case CalcRunStatus::kNoMemory:
         std::printf("error: %s\n", run.message.c_str());
         return 1;
     default:

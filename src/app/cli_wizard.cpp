@@ -19,6 +19,7 @@
 #include "wizards/roadsweep.h"
 #include "wizards/wizardparams.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 
@@ -30,6 +31,9 @@ namespace {
 const char *const kUsage =
     "usage: quorvel-cli wizard room|road|area|cie PARAMS [--sweep EXPORT [--threads N]] --save FILE\n";
 
+// The longest a long sweep goes without a progress line.
+constexpr auto kSweepProgressEvery = std::chrono::seconds(5);
+
 // The sweep of the road just built, with its own luminaire (the one the parameters name) as the
 // one luminaire chosen. Prints its account; false when it could not export.
 bool sweepRoad(const std::string &exportTo) {
@@ -39,13 +43,33 @@ bool sweepRoad(const std::string &exportTo) {
     sel[0] = 1;
     RoadSweepHooks hooks;
     hooks.build = [](RoadDef *rd) { return Road_BuildModel(rd); };
+    // Progress on standard error: a line whenever another tenth of the combinations is done, and
+    // at least every few seconds on a long sweep.
+    const auto start = std::chrono::steady_clock::now();
+    auto lastLine = start;
+    int32_t lastTenth = 0;
+    hooks.poll = [&](int32_t done, int32_t total) {
+        const auto now = std::chrono::steady_clock::now();
+        const int32_t tenth = total > 0 ? static_cast<int32_t>(int64_t(done) * 10 / total) : 10;
+        if (total > 1 && (tenth > lastTenth || now - lastLine >= kSweepProgressEvery)) {
+            std::fprintf(stderr, "sweep: %d of %d combinations (%d%%)\n", done, total,
+                         static_cast<int>(int64_t(done) * 100 / total));
+            std::fflush(stderr);
+            lastTenth = tenth;
+            lastLine = now;
+        }
+        return false;
+    };
     std::vector<uint8_t> project;
     const bool kept = Undo_WriteSnapshot(&project) == noErr;
-    const auto start = std::chrono::steady_clock::now();
     const RoadSweepResult r = RoadOptim_Sweep(&d, sel, 1, hooks);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int32_t nCamr = NCamr;
     if (kept) UndoRedo_Load(project);
+    if (r.refused) {
+        std::printf("error: %s\n", RoadOptim_TooManyText(r.count).c_str());
+        return false;
+    }
     std::printf("combinations: %d\nrecords: %zu\nnot_built: %d\nno_figures: %d\nseconds: %s\n", r.total,
                 r.records.size(), r.notBuilt, r.noFigures, FormatFixed(seconds, 3).c_str());
     const OSErr status = RoadOptim_Export(exportTo, r.records, nCamr);
@@ -64,7 +88,7 @@ bool sweepRoad(const std::string &exportTo) {
 
 int cliWizard(const CliArgs &args) {
     std::string kindName, params, saveTo, sweepTo;
-    int threads = 0;
+    int32_t threads = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--save" && i + 1 < args.size()) {
@@ -72,10 +96,12 @@ int cliWizard(const CliArgs &args) {
         } else if (a == "--sweep" && i + 1 < args.size()) {
             sweepTo = args[++i];
         } else if (a == "--threads" && i + 1 < args.size()) {
+            // The same rule as the calculation's: any whole number above 0, more workers than
+            // the calculation allows (CalcThreadLimit) running as that many.
             const std::string &n = args[++i];
-            char *end = nullptr;
-            const long v = std::strtol(n.c_str(), &end, 10);
-            threads = !n.empty() && *end == '\0' && v >= 1 && v <= 1024 ? static_cast<int>(v) : 0;
+            int32_t v = 0;
+            const auto r = std::from_chars(n.data(), n.data() + n.size(), v);
+            threads = r.ec == std::errc() && r.ptr == n.data() + n.size() && v >= 1 ? v : 0;
             if (threads < 1) {
                 std::fprintf(stderr, "quorvel-cli wizard: --threads needs a whole number above 0\n%s",
                              kUsage);

@@ -94,7 +94,8 @@ struct ShotState {
                         // of the horizontal illuminance of the whole sky
     float SUEN;         // diagonal, then area, of the receiving cell or mini-face
     float RAGG[16];     // [0..12] the sun frame while the sun shoots; [6..8] the unit ray direction
-                        // from the receiving point towards the emitter
+                        // from the receiving point towards the emitter; while a sky patch shoots,
+                        // [0..5] and [9..14] its light in slices (kSkySliceWords)
     CGDC COUP;          // colour leaving the emitter's up side (the only colour of sources)
     CGDC CODN;          // colour leaving the emitter's down side
     float DIST;         // emitter to receiving point, never below 1
@@ -141,6 +142,14 @@ inline float &Mult4Sorg = TheShot.Mult4Sorg;
 
 // Index of the first word of the ray direction in RAGG.
 inline constexpr int kRaggRay = 6;
+
+// A sky patch carries its light as kSkySlices vectors: for each slice of its azimuth cell, the
+// integral over it of the sky's relative luminance times the patch's weight times the unit
+// direction (x, y, z), as a share of the illuminance the whole sky gives a horizontal plane. A
+// plane of normal n facing the patch takes the sum of n . v over the slices where it is positive.
+// Each vector takes the three RAGG words from kSkySliceWords[k].
+inline constexpr int kSkySlices = 4;
+inline constexpr int kSkySliceWords[kSkySlices] = {0, 3, 9, 12};
 
 // The ray direction of a shot state (RAGG words 6..8).
 inline Point3D ShotRay(const ShotState &s) {

@@ -2,6 +2,7 @@
 #include "calc/callight.h"
 
 #include "calc/calccheck.h"
+#include "calc/calcclose.h"
 #include "calc/callightdlg.h"
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
@@ -15,6 +16,7 @@
 #include "elementi/holes.h"
 #include "elementi/objects.h"
 #include "elementi/sources.h"
+#include "elementi/tables.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "fGraf3D/3dUtils.h"
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -251,13 +254,47 @@ std::string CalcElapsedMessage(double seconds) {
     return text;
 }
 
+namespace {
+
+// The end of a calculation whose memory ran out (an allocation failed, in the main thread or in a
+// worker): what the batches keep is freed, the running pass discarded (the direct component
+// leaves no results), the model back at its own scale, and the memory alert.
+void endWithoutMemory(CalcMonitor &monitor, CalcRunResult *result) {
+    Shoot_ReleaseScratch();
+    const bool grids = FaceMaskDim >= 0 && ResultGrids_Check() != 0;
+    if (grids) RefillLux(-1);
+    if (ModelScaled()) SetGScale(1.0 / CalcScale());
+    if (grids && NReflex == 0) ResultGrids_Reset();
+    FreeBoxes();
+    StopAlertKey("Error3");
+    monitor.Close("", false);
+    result->status = CalcRunStatus::kNoMemory;
+    result->message = platform::localizedString("Error3");
+}
+
+CalcRunResult runCalculation(const CalcRunOptions &options);
+
+} // namespace
+
 CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
-    CalcRunResult result;
     CalcMonitorScope scope(monitor);
     // The arrays the batches keep for one another go when the calculation ends, however it ends.
     struct ScratchRelease {
         ~ScratchRelease() { Shoot_ReleaseScratch(); }
     } releaseScratch;
+    try {
+        return runCalculation(options);
+    } catch (const std::bad_alloc &) {
+        CalcRunResult result;
+        endWithoutMemory(monitor, &result);
+        return result;
+    }
+}
+
+namespace {
+
+CalcRunResult runCalculation(const CalcRunOptions &options) {
+    CalcRunResult result;
     if (CheckElementsUCS() == 2) {
         result.status = CalcRunStatus::kDeclined;
         return result;
@@ -273,8 +310,16 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
         return result;
     }
     MaxNReflex = static_cast<int32_t>(requested);
-    // The grids are laid out on the model at its own scale, before it is scaled.
+    // The grids are laid out on the model at its own scale, before it is scaled. New grids are
+    // built only when they and everything the run keeps beside them fit (DimVectors); kept ones
+    // leave room for the rest.
     if (!prepareGrids(&result)) return result;
+    if (static_cast<double>(Shoot_RunBytes()) >= static_cast<double>(AskMemory())) {
+        StopAlertKey("Error3");
+        result.status = CalcRunStatus::kNoMemory;
+        result.message = platform::localizedString("Error3");
+        return result;
+    }
     if (NReflex == 0) presentSourceGroups();
     SetGScale(CalcScale());
     ObstacleMemory_Reset();
@@ -315,6 +360,7 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     // growing a new list pass after pass touches fresh memory each time, and where the system
     // makes a first touch of a page dear that costs as much as millions of pairs.
     std::vector<ShotEmitter> emitters;
+    if (NReflex < MaxNReflex && Mem_TakeResizeFault()) throw std::bad_alloc();
     if (NReflex < MaxNReflex)
         emitters.reserve(static_cast<std::size_t>(std::max(FaceMaskDim, 0)) +
                          static_cast<std::size_t>(std::max(NMini, 0)));
@@ -342,6 +388,8 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     CalcExit(result.message.c_str(), 0);
     return result;
 }
+
+} // namespace
 
 int32_t CalLight() {
     // The settings dialog first: it sets the passes to run (MaxNReflex), and builds the grids when

@@ -36,6 +36,8 @@ enum class CalcRunStatus {
     kDeclined, // the user declined a question before it started (stray points, discarding results)
     kNoGrids,  // the result grids could not be built (memory, or a face too large for its grid)
     kRefused,  // a setting is out of its range (message says which); nothing was changed
+    kNoMemory, // memory ran out while it ran: the memory alert, the running pass discarded (the
+               // direct component leaves no results), the model as it was, nothing saved
 };
 struct CalcRunResult {
     CalcRunStatus status = CalcRunStatus::kDone;

@@ -20,6 +20,7 @@
 #include "shell/layers.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -61,28 +62,38 @@ void addSun(std::vector<ShotEmitter> &out) {
     out.push_back(e);
 }
 
-// The share of the sky's light each sky patch carries, as a share of the illuminance the whole
-// unobstructed sky gives a horizontal plane: entry r x azimuths.size() + i for the patch of ring r
-// (elevation elevations[r]) at azimuth i, the zenith patch last.
+// A sky patch stands for the sky around it. Along the azimuth, that is the cell between the
+// half-way azimuths to its neighbours (the zenith patch: the whole turn). Along the elevation, the
+// sky between two rings of patches (the zenith patch the topmost ring) is shared between them
+// linearly: a direction gives each ring the share of its nearness. The band between the horizon
+// and the lowest ring goes to the lowest two rings along the same line carried down to the horizon
+// (to the one ring when there is only one). Every direction's shares add up to 1, so the patches
+// carry the whole sky's light.
 //
-// A patch stands for the sky around it. Along the azimuth, that is the cell between the half-way
-// azimuths to its neighbours. Along the elevation, the sky between two rings of patches (the
-// zenith patch the topmost ring) is shared between them linearly: a direction gives each ring the
-// share of its nearness. The band between the horizon and the lowest ring goes to the lowest two
-// rings along the same line carried down to the horizon (to the one ring when there is only one).
-// Every direction's shares add up to 1, so the patches carry the whole sky's light; a plane
-// receives the exact integral of the sky's luminance times its cosine taken as linear between
-// rings. A share is the integral of the sky's relative luminance F / N times its linear weight
-// over the part of the sky it stands for, taken by the midpoint rule.
-std::vector<double> skyPatchShares(const std::vector<float> &azimuths, const std::vector<float> &elevations) {
+// What a patch gives a plane is the integral, over the sky it stands for, of the sky's relative
+// luminance F / N times its linear weight times the plane's cosine. The patch carries it as the
+// first moments of that light (the integral of F / N times the weight times the unit direction)
+// over kSkySlices slices of its azimuth cell: a plane of normal n takes the sum over the slices of
+// n . moment where it is positive. The sum is exact wherever a slice lies wholly in front of the
+// plane; the slices keep the error of a cell cut by the plane small. So an unobstructed horizontal
+// plane receives the whole sky's light at every level, however few the patches, and a plane of any
+// tilt within a few per cent (the moments taken by the midpoint rule come within 10^-4).
+struct SkyPatch {
+    Point3D direction;
+    double moment[kSkySlices][3] = {};
+};
+
+std::vector<SkyPatch> skyPatches(const std::vector<float> &azimuths, const std::vector<float> &elevations) {
     constexpr double kTurn = 2.0 * std::numbers::pi;
+    constexpr int kSliceSteps = kSkyShareSteps / kSkySlices;
     const std::size_t nA = azimuths.size(), nE = elevations.size();
     // Ring elevations: the horizon (no patch), the rings of patches, the zenith.
     std::vector<double> ring{0.0};
     ring.insert(ring.end(), elevations.begin(), elevations.end());
     ring.push_back(std::numbers::pi / 2.0);
-    // weight[r][i]: the light given to ring r in the azimuth cell of patch i.
-    std::vector<std::vector<double>> weight(ring.size(), std::vector<double>(nA, 0.0));
+    // moment[r][i][k][c]: the light given to ring r in slice k of the azimuth cell of patch i.
+    using Slices = std::array<std::array<double, 3>, kSkySlices>;
+    std::vector<std::vector<Slices>> moment(ring.size(), std::vector<Slices>(nA, Slices{}));
     for (std::size_t i = 0; i < nA; ++i) {
         const double before = i == 0 ? azimuths[nA - 1] - kTurn : azimuths[i - 1];
         const double after = i + 1 == nA ? azimuths[0] + kTurn : azimuths[i + 1];
@@ -91,32 +102,60 @@ std::vector<double> skyPatchShares(const std::vector<float> &azimuths, const std
             const double de = (ring[r + 1] - ring[r]) / kSkyShareSteps;
             for (int j = 0; j < kSkyShareSteps; ++j) {
                 const double x = (j + 0.5) / kSkyShareSteps, e = ring[r] + (j + 0.5) * de;
-                double light = 0.0;
-                for (int k = 0; k < kSkyShareSteps; ++k)
-                    light += SkyLuminanceFactor(SkyModel, e, a0 + (k + 0.5) * da);
-                light *= std::cos(e) * de * da;
-                weight[r][i] += (1.0 - x) * light;
-                weight[r + 1][i] += x * light;
+                const double ce = std::cos(e), se = std::sin(e);
+                for (int k = 0; k < kSkySlices; ++k) {
+                    double light[3] = {0.0, 0.0, 0.0};
+                    for (int q = 0; q < kSliceSteps; ++q) {
+                        const double phi = a0 + (k * kSliceSteps + q + 0.5) * da;
+                        const double l = SkyLuminanceFactor(SkyModel, e, phi) * ce * de * da;
+                        light[0] += l * ce * std::cos(phi);
+                        light[1] += l * ce * std::sin(phi);
+                        light[2] += l * se;
+                    }
+                    for (int c = 0; c < 3; ++c) {
+                        moment[r][i][k][c] += (1.0 - x) * light[c];
+                        moment[r + 1][i][k][c] += x * light[c];
+                    }
+                }
             }
         }
-        if (nE >= 2) {
-            const double beyond = (ring[1] - ring[0]) / (ring[2] - ring[1]);
-            weight[1][i] += (1.0 + beyond) * weight[0][i];
-            weight[2][i] -= beyond * weight[0][i];
-        } else {
-            weight[1][i] += weight[0][i];
-        }
+        for (int k = 0; k < kSkySlices; ++k)
+            for (int c = 0; c < 3; ++c) {
+                const double below = moment[0][i][k][c];
+                if (nE >= 2) {
+                    const double beyond = (ring[1] - ring[0]) / (ring[2] - ring[1]);
+                    moment[1][i][k][c] += (1.0 + beyond) * below;
+                    moment[2][i][k][c] -= beyond * below;
+                } else {
+                    moment[1][i][k][c] += below;
+                }
+            }
     }
     const double N = SkyHorizontalIntegral(SkyModel);
-    std::vector<double> share;
-    for (std::size_t r = 1; r <= nE; ++r)
-        for (std::size_t i = 0; i < nA; ++i)
-            share.push_back(weight[r][i] / N);
-    double zenith = 0.0;
+    std::vector<SkyPatch> out;
     for (std::size_t i = 0; i < nA; ++i)
-        zenith += weight[nE + 1][i];
-    share.push_back(zenith / N);
-    return share;
+        for (std::size_t r = 1; r <= nE; ++r) {
+            const float a = azimuths[i], e = elevations[r - 1];
+            SkyPatch p;
+            p.direction = Point3D{std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)};
+            for (int k = 0; k < kSkySlices; ++k)
+                for (int c = 0; c < 3; ++c)
+                    p.moment[k][c] = moment[r][i][k][c] / N;
+            out.push_back(p);
+        }
+    // The zenith patch: its slices are the quarters of the turn, each gathering the slices of the
+    // azimuth cells in it.
+    SkyPatch zenith;
+    zenith.direction = Point3D{0.0f, 0.0f, 1.0f};
+    const std::size_t slices = nA * kSkySlices;
+    for (std::size_t i = 0; i < nA; ++i)
+        for (int k = 0; k < kSkySlices; ++k) {
+            const std::size_t quarter = (i * kSkySlices + static_cast<std::size_t>(k)) * kSkySlices / slices;
+            for (int c = 0; c < 3; ++c)
+                zenith.moment[quarter][c] += moment[nE + 1][i][k][c] / N;
+        }
+    out.push_back(zenith);
+    return out;
 }
 
 void addSky(std::vector<ShotEmitter> &out) {
@@ -127,19 +166,19 @@ void addSky(std::vector<ShotEmitter> &out) {
         azimuths.push_back(a);
     for (float e = zSkyStep[level]; e < kRightAngle; e += zSkyStep[level])
         elevations.push_back(e);
-    const std::vector<double> share = skyPatchShares(azimuths, elevations);
-    const auto patch = [&](const Point3D &d, double s) {
-        ShotEmitter e = farSource(kEmitSky, d);
-        e.state.SUST = static_cast<float>(s);
-        out.push_back(e);
-    };
-    for (std::size_t i = 0; i < azimuths.size(); ++i)
-        for (std::size_t r = 0; r < elevations.size(); ++r) {
-            const float a = azimuths[i], e = elevations[r];
-            patch(Point3D{std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)},
-                  share[r * azimuths.size() + i]);
+    for (const SkyPatch &p : skyPatches(azimuths, elevations)) {
+        ShotEmitter e = farSource(kEmitSky, p.direction);
+        // SUST: the patch's light as seen along its direction, what a plane facing it receives.
+        double along = 0.0;
+        for (int k = 0; k < kSkySlices; ++k) {
+            along += p.moment[k][0] * p.direction.x + p.moment[k][1] * p.direction.y +
+                     p.moment[k][2] * p.direction.z;
+            for (int c = 0; c < 3; ++c)
+                e.state.RAGG[kSkySliceWords[k] + c] = static_cast<float>(p.moment[k][c]);
         }
-    patch(Point3D{0.0f, 0.0f, 1.0f}, share.back());
+        e.state.SUST = static_cast<float>(along);
+        out.push_back(e);
+    }
 }
 
 // The part of polygon poly (points in a plane, z ignored) inside the rectangle x0..x1, y0..y1: its
@@ -329,7 +368,8 @@ float playingFieldVeil() {
 } // namespace
 
 void SorgCopyFrame(const SORG &s, int32_t k, Point3D *origin, Point3D *aim, Point3D *orientation) {
-    const Point3D b0 = WorldPointOrOrigin(s.Bn0), b1 = WorldPointOrOrigin(s.Bn1), b2 = WorldPointOrOrigin(s.Bn2);
+    const Point3D b0 = WorldPointOrOrigin(s.Bn0), b1 = WorldPointOrOrigin(s.Bn1),
+                  b2 = WorldPointOrOrigin(s.Bn2);
     const float dx = b2.x - b0.x, dy = b2.y - b0.y;
     const Point3D o = SorgMirrorMoved(Point3D{s.Bucs.OX, s.Bucs.OY, s.Bucs.OZ}, k);
     *origin = o;

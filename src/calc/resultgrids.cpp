@@ -4,6 +4,7 @@
 #include "calc/resultgrids.h"
 
 #include "calc/calcsettings.h"
+#include "calc/shoot.h"
 
 #include "elementi/holes.h"
 #include "elementi/sources.h"
@@ -237,6 +238,13 @@ int32_t DimVectors(int32_t busy) {
     if (lux >= std::numeric_limits<int32_t>::max()) return DimVectorsFailed();
     if (!(static_cast<double>(AskMemory()) > static_cast<double>(lux + 1) * kBytesPerLuxEntry))
         return DimVectorsFailed();
+    // And everything the calculation holds once the grids stand: the grids themselves and what
+    // it keeps while it shoots.
+    std::vector<std::pair<int32_t, int32_t>> layout(static_cast<std::size_t>(NFace) + 1);
+    for (int32_t f = 1; f <= NFace; ++f)
+        layout[static_cast<std::size_t>(f)] = {grids[f].columns, grids[f].rows};
+    const double run = ResultGrids_Bytes(cells, NMini) + static_cast<double>(Shoot_RunBytes(&layout));
+    if (!(static_cast<double>(AskMemory()) > run)) return DimVectorsFailed();
 
     std::vector<int32_t> codes;
     std::vector<CGDC> lux0, lux1, lux2, lux3;
@@ -270,6 +278,11 @@ int32_t DimVectors(int32_t busy) {
     lastFailure = "";
     LumMax = LumMin = LumMed = -1.0f;
     return 1;
+}
+
+double ResultGrids_Bytes(int64_t cells, int64_t minis) {
+    const double entries = 2.0 * (double(cells) + double(minis)) + 1.0;
+    return (double(cells) + 1.0) * sizeof(int32_t) + entries * (4.0 * sizeof(CGDC) + sizeof(LUXU));
 }
 
 const char *DimVectors_LastFailure() {

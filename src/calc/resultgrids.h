@@ -78,10 +78,14 @@ float FaceCellDiagonal(const FACE &f);
 // A face whose grid leaves the 16-bit range of its limits (its extent, or its step, too large)
 // shows "Error18" once and the build fails as below. When memory is short (the cells or the
 // accumulators would pass the free-memory bounds: 0.7 of the largest block for the codes, 96
-// bytes an accumulator entry, or an allocation fails) "Error3" is shown and 0 returned, and
+// bytes an accumulator entry, the grids and what the calculation keeps while it shoots
+// (Shoot_RunBytes) beyond what AskMemory gives, or an allocation fails) "Error3" is shown and 0 returned, and
 // nothing changes: the faces' grid fields and any earlier grids and results stay as they were
 // (without earlier grids, the result bits 2 and 32 of View are cleared).
 int32_t DimVectors(int32_t busy);
+// The bytes of the result grids of this many face cells and mini-faces: the coverage codes, the
+// four colour accumulators and the user-term records of both sides.
+double ResultGrids_Bytes(int64_t cells, int64_t minis);
 // The alert key of the last DimVectors that failed ("Error3" or "Error18"); "" once one succeeds.
 const char *DimVectors_LastFailure();
 

@@ -33,6 +33,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 int32_t CalcThreads = 0;
@@ -40,14 +42,16 @@ int32_t CalcThreads = 0;
 namespace {
 
 // Tiles of face cells: blocks of rows and columns of one face, 16 x 32 cells at most, halved in
-// the columns while that leaves each worker fewer than kTilesPerWorker tiles of the ordinary cells
-// (down to 16 x 16); 4 x 4 for roads, whose points cost far more, so that they spread over the
+// the columns while that leaves fewer than kTilesWanted tiles of the ordinary cells (down to
+// 16 x 16). The tiles fix the order in which every receiving point adds its contributions, so they
+// depend on the model alone, never on the number of workers: kTilesWanted keeps eight workers
+// busy with eight tiles each. 4 x 4 for roads, whose points cost far more, so that they spread over the
 // workers; 8 x 8 for calculation grids, whose points mostly take the grid kernel (a run of 64
 // points spreads the cost of each emitter's call over four runs of lanes).
 constexpr int32_t kTileRows = 16;
 constexpr int32_t kTileColumns = 32;
 constexpr int32_t kTileColumnsLeast = 16;
-constexpr int32_t kTilesPerWorker = 8;
+constexpr int32_t kTilesWanted = 64;
 constexpr int32_t kCostlyTileSide = 4;
 constexpr int32_t kGridTileSide = 8;
 // Tiles of mini-faces: runs of this many mini-faces of one object.
@@ -245,7 +249,7 @@ void addObjt(Receivers &R, int32_t o) {
 
 // The receivers of a shot: the selected faces and objects while any is selected (each once, in
 // selection order), otherwise every face and object.
-void buildReceivers(Receivers &R, int32_t workers) {
+void buildReceivers(Receivers &R) {
     // The arrays of an earlier batch are refilled; what a batch without grids or camera leaves
     // empty is emptied.
     R.elems.clear();
@@ -286,7 +290,7 @@ void buildReceivers(Receivers &R, int32_t workers) {
             ordinaryCells += int64_t(std::max(Face[f].columns, 0)) * std::max(Face[f].rows, 0);
     int32_t columns = kTileColumns;
     while (columns > kTileColumnsLeast &&
-           ordinaryCells / (int64_t(kTileRows) * columns) < int64_t(kTilesPerWorker) * workers)
+           ordinaryCells / (int64_t(kTileRows) * columns) < int64_t(kTilesWanted))
         columns /= 2;
     for (const int32_t f : faces)
         addFace(R, f, columns);
@@ -414,11 +418,10 @@ struct Scratch {
 Scratch scratch;
 
 // Everything the receivers of a batch are built from, but the model's geometry and cell grids
-// (which no batch of one calculation changes): the worker count, the faces' and objects'
-// visibility, use and grids, the selection and camera 1. Batches with equal keys have equal
-// receivers.
-std::vector<int64_t> receiversKeyNow(int32_t workers) {
-    std::vector<int64_t> key{workers, NFace, NObjt, NMini, FaceMaskDim, NCamr};
+// (which no batch of one calculation changes): the faces' and objects' visibility, use and grids,
+// the selection and camera 1. Batches with equal keys have equal receivers.
+std::vector<int64_t> receiversKeyNow() {
+    std::vector<int64_t> key{NFace, NObjt, NMini, FaceMaskDim, NCamr};
     for (int32_t f = 1; f <= NFace; ++f) {
         const FACE &face = Face[f];
         key.insert(key.end(), {face.vis, face.user, face.columns, face.rows, face.offset});
@@ -445,14 +448,16 @@ std::vector<int64_t> receiversKeyNow(int32_t workers) {
 
 // The receivers of this batch: those of the last batch when its key is this one's (their light
 // to send cleared), else built anew.
-void prepareReceivers(Receivers &R, int32_t workers) {
-    std::vector<int64_t> key = receiversKeyNow(workers);
+void prepareReceivers(Receivers &R) {
+    std::vector<int64_t> key = receiversKeyNow();
     if (key == scratch.receiversKey) {
         for (std::vector<float> &a : R.emit)
             std::fill(a.begin(), a.end(), 0.0f);
         return;
     }
-    buildReceivers(R, workers);
+    scratch.receiversKey.clear();
+    if (Mem_TakeResizeFault()) throw std::bad_alloc();
+    buildReceivers(R);
     scratch.receiversKey = std::move(key);
 }
 
@@ -473,6 +478,7 @@ struct Batch : BatchArrays {
     std::condition_variable cv;   // workers: a task is ready, the batch ends, the pause is over
     std::condition_variable idle; // the main thread: the last worker has returned
     int32_t running = 0;
+    bool outOfMemory = false; // a worker's allocation failed (guarded by mutex)
 
     // Takes the arrays of an earlier batch (their contents are refilled).
     Batch(Receivers &r, const std::vector<ShotEmitter> &e, BatchArrays &&arrays)
@@ -745,6 +751,27 @@ private:
         }
         for (int32_t i = n; i < last; ++i)
             plainPoint(em, el, i, user, down, prove ? &proof_ : nullptr);
+        // A sky patch whose sky lies partly on the other side of an ordinary surface's plane
+        // (the plane cuts its azimuth cell) lights that side too, with the slices in front of
+        // it: the slices turned round, on the other side.
+        if (em.kind == kEmitSky && el.cls == RecvClass::kOrdinary && first < last) {
+            const float towards = down ? -1.0f : 1.0f;
+            bool beyond = false;
+            for (const int w : kSkySliceWords) {
+                const float *v = &em.state.RAGG[w];
+                beyond =
+                    beyond || towards * (v[0] * el.frame.ZX + v[1] * el.frame.ZY + v[2] * el.frame.ZZ) < 0.0f;
+            }
+            if (beyond) {
+                ShotEmitter back = em;
+                for (const int w : kSkySliceWords)
+                    for (int c = 0; c < 3; ++c)
+                        back.state.RAGG[w + c] = -back.state.RAGG[w + c];
+                prepare(back, el);
+                for (int32_t i = first; i < last; ++i)
+                    plainPoint(back, el, i, user, !down, prove ? &proof_ : nullptr);
+            }
+        }
     }
 
     // Points first..last of grid el from re-emitter e on the grid kernel, the pairs it leaves
@@ -934,21 +961,44 @@ public:
             t.join();
     }
 
-    // Runs job on n threads of the pool and returns at once; wait() waits for all n to return.
-    void start(int32_t n, std::function<void()> job) {
+    // Runs job on n threads of the pool and returns at once; wait() waits for all of them to
+    // return. A thread the system cannot start (std::system_error: no room for its stack, the
+    // process's thread limit) leaves the job to the threads there are: returns how many run it,
+    // 0 when the pool has none (the caller then runs the job itself).
+    int32_t start(int32_t n, std::function<void()> job) {
+        int32_t running = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            job_ = std::move(job);
-            wanted_ = n;
-            busy_ = n;
-            ++generation_;
             while (static_cast<int32_t>(threads_.size()) < n) {
                 const auto index = static_cast<int32_t>(threads_.size());
-                threads_.emplace_back([this, index] { loop(index); });
+                try {
+                    if (failStartsFrom >= 0 && index >= failStartsFrom)
+                        throw std::system_error(
+                            std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "thread start refused");
+                    threads_.emplace_back([this, index] { loop(index); });
+                } catch (const std::system_error &) {
+                    break;
+                }
             }
+            running = std::min(n, static_cast<int32_t>(threads_.size()));
+            if (running == 0) return 0;
+            job_ = std::move(job);
+            wanted_ = running;
+            busy_ = running;
+            ++generation_;
         }
         wake_.notify_all();
+        return running;
     }
+
+    int32_t size() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<int32_t>(threads_.size());
+    }
+
+    // Test hook: threads of this index and beyond fail to start; -1 none.
+    int32_t failStartsFrom = -1;
 
     void wait() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -1124,19 +1174,44 @@ void planTasks(Batch &b) {
 int32_t runBatch(Batch &b, const ShotStage &stage) {
     const int32_t threads =
         std::max<int32_t>(1, std::min<int32_t>(CalcThreadCount(), static_cast<int32_t>(b.R.tiles.size())));
-    workersUsed = std::max(workersUsed, threads);
     CalcMonitor &monitor = CurrentCalcMonitor();
     b.running = threads;
     // The workers wait at their first check until the user has been polled once: a stop asked for
     // when the batch begins finds nothing of it done.
     b.pause.store(true);
     WorkerPool &pool = workerPool();
-    pool.start(threads, [&b] {
-        Worker w(b);
-        w.run();
+    const auto job = [&b] {
+        try {
+            if (Mem_TakeResizeFault()) throw std::bad_alloc();
+            Worker w(b);
+            w.run();
+        } catch (const std::bad_alloc &) {
+            // Memory ran out in this worker: the batch stops, and the calculation ends with the
+            // memory alert once every worker has returned.
+            std::lock_guard<std::mutex> lock(b.mutex);
+            b.outOfMemory = true;
+            b.stop.store(true);
+            b.cv.notify_all();
+        }
         std::lock_guard<std::mutex> lock(b.mutex);
         if (--b.running == 0) b.idle.notify_all();
-    });
+    };
+    const int32_t started = pool.start(threads, job);
+    if (started < threads) {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        b.running -= threads - started;
+    }
+    if (started == 0) {
+        // No thread could be started at all: the main thread works the batch alone, without
+        // polls while it does.
+        b.pause.store(false);
+        {
+            std::lock_guard<std::mutex> lock(b.mutex);
+            b.running = 1;
+        }
+        job();
+    }
+    workersUsed = std::max(workersUsed, std::max(started, 1));
     int32_t choice = kCalcGoOn;
     const auto release = [&](bool stop) {
         {
@@ -1163,7 +1238,8 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         std::unique_lock<std::mutex> lock(b.mutex);
         if (b.idle.wait_for(lock, kPollInterval, [&] { return b.running == 0; })) break;
     }
-    pool.wait();
+    if (started > 0) pool.wait();
+    if (b.outOfMemory) throw std::bad_alloc();
     if (choice == kCalcGoOn) {
         monitor.Report(stage.base + stage.span, stage.stage);
         monitor.StageDone();
@@ -1235,7 +1311,7 @@ int32_t DistShadowAndTrace(int32_t kind, int32_t index) {
 int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage) {
     if (FaceMaskDim < 0 || !ResultGrids_Check()) return 1;
     Receivers &R = scratch.receivers;
-    prepareReceivers(R, CalcThreadCount());
+    prepareReceivers(R);
     if (R.tiles.empty() || emitters.empty()) {
         lastCounts = ShootCounts{};
         return 1;
@@ -1260,6 +1336,7 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
         }
         b.group.push_back(static_cast<int32_t>(b.groupBox.size()) - 1);
     }
+    if (Mem_TakeResizeFault()) throw std::bad_alloc();
     planTasks(b);
     loadArrivals(R);
     const int32_t choice = runBatch(b, stage);
@@ -1286,10 +1363,24 @@ void LoopRay(const ShotState &s, const Point3D &p, const Sys3D &cell, Point3D *i
     Pt3DToInfinity(farPoint, image, &dir);
 }
 
-int32_t CalcThreadCount() {
-    if (CalcThreads > 0) return CalcThreads;
+int32_t CalcThreadLimit() {
     const unsigned hw = std::thread::hardware_concurrency();
-    return hw > 0 ? static_cast<int32_t>(hw) : 1;
+    const int64_t cores = hw > 0 ? static_cast<int64_t>(hw) : 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(kThreadsPerCore * cores, kThreadsAtLeast, 4096));
+}
+
+int32_t CalcThreadCount() {
+    if (CalcThreads > 0) return std::min(CalcThreads, CalcThreadLimit());
+    const unsigned hw = std::thread::hardware_concurrency();
+    return hw > 0 ? std::min(static_cast<int32_t>(hw), CalcThreadLimit()) : 1;
+}
+
+int32_t Shoot_PoolThreads() {
+    return workerPool().size();
+}
+
+void Shoot_FailThreadStartsFrom(int32_t index) {
+    workerPool().failStartsFrom = index;
 }
 
 void Shoot_SetPlain(bool plain) {
@@ -1313,8 +1404,71 @@ void Shoot_ReleaseScratch() {
     scratch = Scratch{};
 }
 
+std::size_t Shoot_RunBytes(const std::vector<std::pair<int32_t, int32_t>> *layout) {
+    // Tiles of a run of n along a side of t (whole tiles, the last one short).
+    const auto along = [](int64_t n, int64_t t) { return n > 0 ? (n + t - 1) / t : 0; };
+    int64_t cells = 0, points = 0, tiles = 0;
+    // Tiles shot both ways: their sum and the sum of their squares per face, for the pair tasks
+    // (one for each two such tiles of different faces).
+    double pairTiles = 0.0, sameFace = 0.0;
+    bool grids = false;
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        const bool given = layout != nullptr && static_cast<std::size_t>(f) < layout->size();
+        const int64_t columns =
+            std::max(given ? (*layout)[static_cast<std::size_t>(f)].first : face.columns, 0);
+        const int64_t rows = std::max(given ? (*layout)[static_cast<std::size_t>(f)].second : face.rows, 0);
+        cells += columns * rows;
+        bool receives = false;
+        const RecvClass cls = faceClass(face.user, &receives);
+        if (!receives) continue;
+        points += columns * rows;
+        if (cls == RecvClass::kOrdinary) {
+            const int64_t t = along(rows, kTileRows) * along(columns, kTileColumnsLeast);
+            tiles += t;
+            pairTiles += double(t);
+            sameFace += double(t) * double(t);
+        } else {
+            const int64_t side = cls == RecvClass::kGrid ? kGridTileSide : kCostlyTileSide;
+            tiles += along(rows, side) * along(columns, side);
+            grids = grids || cls == RecvClass::kGrid;
+        }
+    }
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        const OBJT &obj = Objt[o];
+        const int64_t n = obj.mend >= obj.mini ? int64_t(obj.mend) - obj.mini + 1 : 0;
+        points += n;
+        tiles += along(n, kTileMinis);
+        const int32_t use = ObjtUse(obj);
+        grids = grids || (n > 0 && !(use < 1 || use == kUsePlayingField));
+    }
+    const int64_t emitters = cells + std::max(NMini, 0);
+    const int64_t slots = points + tiles * kTilePadding;
+    // Per slot: its point, cell, arrivals and light to send; with calculation grids their
+    // channels and the unit vectors towards the camera; the batch's emitter and tile of a slot.
+    int64_t perSlot =
+        3 * sizeof(float) + sizeof(int32_t) + 2 * kAccChannels * sizeof(float) + 2 * sizeof(int32_t);
+    if (grids) perSlot += (kGridChannels + 3) * sizeof(float);
+    // Per emitter: the pass's list, the batch's copy on lanes, its group and box, the pairing
+    // marks and lists.
+    const int64_t perEmitter = sizeof(ShotEmitter) + sizeof(KernelEmitter) + sizeof(int32_t) + sizeof(BOX3D) +
+                               sizeof(uint8_t) + 2 * sizeof(int32_t);
+    // Per tile: its record, its lists of emitters and tasks, its cursor and own task; per task
+    // its record, its place in the lists of its two tiles and its mark; a receiving element per
+    // face and mini-face.
+    const int64_t perTask = sizeof(BatchArrays::Task) + 2 * sizeof(int32_t) + sizeof(uint8_t);
+    const int64_t perTile = sizeof(RecvTile) + 2 * sizeof(std::vector<int32_t>) + sizeof(int32_t) + perTask;
+    const double pairTasks = (pairTiles * pairTiles - sameFace) / 2.0;
+    const double bytes = double(slots) * double(perSlot) + double(emitters) * double(perEmitter) +
+                         double(cells + 1) * sizeof(int32_t) + double(tiles) * double(perTile) +
+                         pairTasks * double(perTask) +
+                         (double(std::max(NFace, 0)) + std::max(NMini, 0)) * sizeof(RecvElement);
+    return bytes >= double(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(bytes);
+}
+
 void Shoot_Reset() {
     Shoot_ReleaseScratch();
+    Shoot_FailThreadStartsFrom(-1);
     CalcThreads = 0;
     plainShots = false;
     lastCounts = ShootCounts{};

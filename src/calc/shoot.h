@@ -35,7 +35,9 @@
 #include "calc/calcstate.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How the shooting loop classifies a receiving element for the current emitter from the side of
@@ -86,10 +88,22 @@ int32_t CycleRaw(int32_t kind, int32_t index);
 // receives and re-emits nothing, and the emitter fields are never touched.
 void LoopRay(const ShotState &s, const Point3D &p, const Sys3D &cell, Point3D *image, Point3D *farPoint);
 
-// Worker threads of the shots: 0 (the default) uses every core.
+// Worker threads of the shots: 0 (the default) uses every core. More than CalcThreadLimit() run
+// as that many.
 extern int32_t CalcThreads;
-// The number of workers a batch starts.
+// The most workers a batch starts: four per core, at least 16 (more only cost memory and
+// switching; the results are the same whatever the number).
+inline constexpr int32_t kThreadsPerCore = 4;
+inline constexpr int32_t kThreadsAtLeast = 16;
+int32_t CalcThreadLimit();
+// The number of workers a batch starts: CalcThreads, or every core, within CalcThreadLimit(). A
+// thread that the system cannot start leaves its work to the others.
 int32_t CalcThreadCount();
+// The threads the pool of workers holds (started once, kept for later batches).
+int32_t Shoot_PoolThreads();
+// Test hook: the pool's threads of this index and beyond fail to start as a std::system_error
+// would; -1 (the default, and after Shoot_Reset) none.
+void Shoot_FailThreadStartsFrom(int32_t index);
 
 // Test hook: every pair through the plain transfer with its full occlusion test (no batch of
 // pairs, no proof of free segments), the reference of the fast path.
@@ -117,6 +131,13 @@ void Shoot_ResetWorkersUsed();
 // Frees the receivers and arrays that the batches of a calculation keep for the next batch; the
 // calculation calls it when it ends.
 void Shoot_ReleaseScratch();
+
+// The bytes a calculation holds beside the result grids while it shoots: the receiving points
+// with their tiles' padding and arrays, the list of emitters of a pass, and what each batch plans
+// (its emitters on lanes, their groups, the tasks). `layout` gives each face's columns and rows
+// (index 1..NFace, as DimVectors is about to lay them out); null takes the faces' present grids.
+// Every face and object counts as a receiver (the selection can only make it less).
+std::size_t Shoot_RunBytes(const std::vector<std::pair<int32_t, int32_t>> *layout = nullptr);
 
 // Defaults: all cores, the fast path; the batches' arrays freed.
 void Shoot_Reset();

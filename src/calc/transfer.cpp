@@ -242,7 +242,20 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
             E = Sun.toNorm * Sun.powSun * Sun.effSun;
         }
         if (user != 0 && E > 0.0f) userTerms(s, kind, s.PTEN, use, 0.0f, E, s.COUP, c, pending);
-        if (E > 0.0f) E *= std::fabs(dotZ(d, s.UCEN));
+        if (E > 0.0f && kind == kEmitSky) {
+            // The plane's share of the patch: slice by slice, on the side the patch lies (the
+            // shooting loop's rule, a patch in the plane lighting the front; where the plane cuts
+            // the patch's sky, the loop gives the other side the slices turned round).
+            const float side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
+            float share = 0.0f;
+            for (int k = 0; k < kSkySlices; ++k) {
+                const float *v = &s.RAGG[kSkySliceWords[k]];
+                share += std::max(0.0f, side * (v[0] * s.UCEN.ZX + v[1] * s.UCEN.ZY + v[2] * s.UCEN.ZZ));
+            }
+            E = Sun.powSky * Sun.effSky[h] * share;
+        } else if (E > 0.0f) {
+            E *= std::fabs(dotZ(d, s.UCEN));
+        }
         break;
     }
     case kEmitSorg:

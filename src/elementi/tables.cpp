@@ -16,11 +16,14 @@
 #include "shell/alerts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
 std::size_t largestBlock = std::numeric_limits<std::size_t>::max();
-int resizesLeft = -1; // -1: no fault; otherwise growths still allowed before they fail
+// -1: no fault; otherwise growths still allowed before they fail. Atomic: the workers of a
+// calculation take their growths too.
+std::atomic<int> resizesLeft{-1};
 } // namespace
 
 int32_t MemoryLimitMB = 0;
@@ -33,10 +36,12 @@ void Mem_FailResizesAfter(int k) {
 }
 
 bool Mem_TakeResizeFault() {
-    if (resizesLeft < 0) return false;
-    if (resizesLeft == 0) return true;
-    --resizesLeft;
-    return false;
+    int left = resizesLeft.load();
+    for (;;) {
+        if (left < 0) return false;
+        if (left == 0) return true;
+        if (resizesLeft.compare_exchange_weak(left, left - 1)) return false;
+    }
 }
 
 void Mem_Reset() {

@@ -120,9 +120,28 @@ int32_t RoadOptim_Total(const RoadDef &d, const uint8_t *sel, int32_t selN) {
     return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }
 
+double RoadOptim_Count(const RoadDef &d, const uint8_t *sel, int32_t selN) {
+    return (double(RoadOptim_Steps(d.distMin, d.distMax, d.distStep)) + 1.0) *
+           double(selectedRows(sel, clampedSelN(selN))) *
+           (double(RoadOptim_Steps(d.heightMin, d.heightMax, d.heightStep)) + 1.0) *
+           (double(RoadOptim_Steps(d.tiltMin, d.tiltMax, d.tiltStep)) + 1.0) *
+           (double(RoadOptim_Steps(d.shelfMin, d.shelfMax, d.shelfStep)) + 1.0);
+}
+
+std::string RoadOptim_TooManyText(double count) {
+    return "the sweep would take " + FormatFixed(count, 0) + " combinations; at most " +
+           std::to_string(kRoadSweepMaxCombinations) + " can be swept";
+}
+
 RoadSweepResult RoadOptim_Sweep(RoadDef *d, const uint8_t *sel, int32_t selN, const RoadSweepHooks &hooks) {
     RoadSweepResult out;
     selN = clampedSelN(selN);
+    out.count = RoadOptim_Count(*d, sel, selN);
+    if (out.count > kRoadSweepMaxCombinations) {
+        out.total = RoadOptim_Total(*d, sel, selN);
+        out.refused = true;
+        return out;
+    }
     const auto build = hooks.build ? hooks.build : [](RoadDef *rd) { return BuildRoad(rd); };
     const auto evaluate = hooks.evaluate ? hooks.evaluate : evaluateDirect;
     const int32_t nD = RoadOptim_Steps(d->distMin, d->distMax, d->distStep);
@@ -271,6 +290,10 @@ RoadSweepResult RoadOptim_Run(const RoadOptimUI &ui, const RoadSweepHooks &given
     uint8_t sel[sizeof dlg_listSel];
     const int32_t selN = RoadOptim_Choice(sel);
     RoadSweepResult result = RoadOptim_Sweep(&d, sel, selN, hooks);
+    if (result.refused) {
+        if (why) *why = RoadOptim_TooManyText(result.count);
+        return result;
+    }
     int32_t picked = 0;
     int32_t nCamr = NCamr;
     if (result.total > 1 && !result.records.empty() && ui.pick) picked = ui.pick(result.records, nCamr);

@@ -47,8 +47,16 @@ int32_t RoadOptim_Steps(float a, float b, float s);
 double RoadOptim_kWkm(int32_t layout, float distCm, int32_t lamps, float watt);
 
 // The number of combinations the definition and the luminaire choice give (the flags beyond the
-// 1024 the choice can hold are not read).
+// 1024 the choice can hold are not read), at most INT32_MAX.
 int32_t RoadOptim_Total(const RoadDef &d, const uint8_t *sel, int32_t selN);
+// The same without bound.
+double RoadOptim_Count(const RoadDef &d, const uint8_t *sel, int32_t selN);
+// The most combinations one sweep runs: the records number them in 16 bits, and beyond it a sweep
+// would run for days. A definition that gives more is refused before anything is built.
+inline constexpr int32_t kRoadSweepMaxCombinations = 32767;
+// Why a sweep of `count` combinations is refused: "the sweep would take N combinations; at most
+// 32767 can be swept".
+std::string RoadOptim_TooManyText(double count);
 
 // The luminaire choice of the road dialog (dlg_listSel, dlg_listSelN) copied into sel (room for
 // 1024 flags); returns the count of meaningful flags. A count of 0, which a new project and many
@@ -73,11 +81,14 @@ struct RoadSweepResult {
     int32_t notBuilt = 0;                 // combinations the builder refused
     int32_t noFigures = 0;                // combinations built without road figures
     bool stopped = false;                 // ended by the user before the last combination
+    bool refused = false;                 // more combinations than a sweep runs: nothing was built
+    double count = 0;                     // combinations the definition gives, without bound
     std::vector<RoadOptimRecord> records; // one per combination with figures, in order
 };
 
 // Runs the sweep over definition d (the current values it leaves are those of the last build) and
-// the luminaire rows flagged among the first selN of sel. Records only the combinations that were
+// the luminaire rows flagged among the first selN of sel; refuses (refused set, nothing built or
+// polled) a definition of more than kRoadSweepMaxCombinations. Records only the combinations that were
 // built and gave figures, so the list holds exactly the records filled, also after a stop. The
 // model ends as the last combination built: callers that keep the user's project use RoadOptim.
 RoadSweepResult RoadOptim_Sweep(RoadDef *d, const uint8_t *sel, int32_t selN, const RoadSweepHooks &hooks);

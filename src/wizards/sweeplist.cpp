@@ -242,7 +242,7 @@ int32_t RoadOptim_Dialog(const RoadSweepHooks &hooks) {
     const int32_t total = RoadOptim_Total(RDEF, sel, RoadOptim_Choice(sel));
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    if (total > 1)
+    if (total > 1 && total <= kRoadSweepMaxCombinations)
         (void)ProgDlgOpen(total, Utf8ToMacRoman(platform::localizedString("RoadOptimProgress")).c_str());
     RoadOptimUI ui;
     ui.poll = [](int32_t done, int32_t) {

@@ -260,6 +260,45 @@ TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
 
 namespace {
 
+// A calculation whose grids and buffers do not fit under the process's address-space limit ends
+// with the memory message and exit 1, and the file it was to save is not written; with the room it
+// needs it runs. The sanitizers reserve more address space than any such limit leaves, so a build
+// with them runs the program built without them (the release build's, when there is one) and is
+// skipped otherwise.
+TEST_F(CliCalcTest, AnAddressSpaceLimitEndsTheCalculationWithTheMemoryMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string program = std::string(QRV_SOURCE_DIR) + "/build/release/bin/quorvel-cli";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "no program built without the sanitizers";
+#else
+    const std::string program = QRV_CLI_PATH;
+#endif
+    if (std::system("command -v prlimit >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+    // An area of 40 x 40 m in 4 cm cells: a million cells, some hundreds of megabytes to run.
+    scene::Rect({0, 0, 0}, {4000, 0, 0}, {0, 4000, 0}, 4, 4, 157);
+    scene::Luminaire({2000, 2000, 800}, 20000.0f);
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    const std::string area = (dir_.path() / "area.qrv").string();
+    OpnFileRef = area;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    const std::string saved = (dir_.path() / "area-lit.qrv").string();
+    const auto calc = [&](const char *limit) {
+        return RunCommandLine("QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) +
+                              " prlimit --as=" + limit + " " + quoted(program) + " calc " + quoted(area) +
+                              " --passes 0 --threads 2 --save " + quoted(saved) + " 2>/dev/null");
+    };
+    for (const char *limit : {"700000000", "1000000000"}) {
+        SCOPED_TRACE(limit);
+        const CliRun r = calc(limit);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(value(r, "error"), platform::englishString("Error3"));
+        EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+    const CliRun r = calc("8000000000");
+    EXPECT_EQ(r.status, 0) << value(r, "error");
+    EXPECT_GE(std::atoi(value(r, "cells").c_str()), 990000);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
 // The result view of a calculated face as the render command writes it: the PDF carries the
 // legend line and the value labels as text, the PNG is written too; a face the project does not
 // have, a project without results and a face without the result picture are refused.

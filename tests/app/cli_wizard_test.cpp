@@ -20,9 +20,11 @@ namespace {
 
 class CliWizardTest : public ModelTest {
 protected:
-    CliRun run(const std::string &args) {
+    // Runs the wizard command; its standard error goes to the file `errors` when given.
+    CliRun run(const std::string &args, const std::string &errors = "") {
         const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
-                                    quoted(QRV_CLI_PATH) + " wizard " + args + " 2>/dev/null";
+                                    quoted(QRV_CLI_PATH) + " wizard " + args + " 2>" +
+                                    (errors.empty() ? std::string("/dev/null") : quoted(errors));
         return RunCommandLine(command);
     }
     static std::string value(const CliRun &r, const std::string &key) { return CliValue(r, key); }
@@ -65,8 +67,8 @@ TEST_F(CliWizardTest, RoadSweepOverThreeSpacings) {
     const std::string p = params("sweep.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 1000\n"
                                               "height = 1000\nluminaire = " +
                                                   luminaire() + "\n");
-    const CliRun r = run("road " + quoted(p) + " --sweep " + quoted(out("sweep.txt")) + " --threads 2 --save " +
-                         quoted(out("sweep.qrv")));
+    const CliRun r = run("road " + quoted(p) + " --sweep " + quoted(out("sweep.txt")) +
+                         " --threads 2 --save " + quoted(out("sweep.qrv")));
     ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
     EXPECT_EQ(value(r, "combinations"), "3");
     EXPECT_EQ(value(r, "records"), "3");
@@ -78,6 +80,46 @@ TEST_F(CliWizardTest, RoadSweepOverThreeSpacings) {
     ASSERT_EQ(DoOpen(out("sweep.qrv")), 1) << ProjectFile_LastError();
     EXPECT_FLOAT_EQ(RDEF.dist, 3000);
     EXPECT_FLOAT_EQ(RDEF.distMax, 5000);
+}
+
+// A sweep of more combinations than one sweep runs is refused with the number it would take,
+// before anything is built or written; a sweep says how far it has come on standard error, and
+// its --threads takes any whole number above 0 as the calculation does.
+TEST_F(CliWizardTest, ARoadSweepIsBoundedAndShowsItsProgress) {
+    // 1 cm steps from 30 to 50 m and tilts of 0 to 10 degrees by 0.5: 2001 x 21 combinations.
+    const std::string huge =
+        params("huge.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 1\n"
+                           "height = 1000\ntilt_max = 10\ntilt_step = 0.5\nluminaire = " +
+                               luminaire() + "\n");
+    CliRun r = run("road " + quoted(huge) + " --sweep " + quoted(out("huge.txt")) + " --save " +
+                   quoted(out("huge.qrv")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(value(r, "error"), "the sweep would take 42021 combinations; at most 32767 can be swept");
+    EXPECT_FALSE(std::filesystem::exists(out("huge.txt")));
+    EXPECT_FALSE(std::filesystem::exists(out("huge.qrv")));
+
+    const std::string p = params("six.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 400\n"
+                                            "height = 1000\nluminaire = " +
+                                                luminaire() + "\n");
+    const std::string errors = out("progress.txt");
+    r = run("road " + quoted(p) + " --sweep " + quoted(out("six.txt")) + " --threads 100000 --save " +
+                quoted(out("six.qrv")),
+            errors);
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(value(r, "combinations"), "6");
+    std::ifstream in(errors, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("sweep: ", 0) == 0) lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "sweep: 1 of 6 combinations (16%)");
+    EXPECT_EQ(lines.back(), "sweep: 6 of 6 combinations (100%)");
+    for (const char *bad : {"0", "-3", "2x", "99999999999"})
+        EXPECT_EQ(run("road " + quoted(p) + " --sweep " + quoted(out("bad.txt")) + " --threads " + bad +
+                      " --save " + quoted(out("bad.qrv")))
+                      .status,
+                  2)
+            << bad;
 }
 
 TEST_F(CliWizardTest, RoomWithABarrelVault) {

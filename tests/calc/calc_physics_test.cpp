@@ -253,6 +253,39 @@ TEST_F(CalcPhysicsTest, AnUnobstructedPlaneGetsWhatTheSkyGivesIt) {
     }
 }
 
+// At every level of sky patches (8, 25, 49 or 121 patches) and under either sky model, an
+// unobstructed horizontal plane receives powSky x effSky within 1 %, and vertical planes facing
+// any way, on either side, what the sky's luminance gives them within 5 %.
+TEST_F(CalcPhysicsTest, EveryLevelOfSkyPatchesGivesAPlaneWhatTheSkyGivesIt) {
+    constexpr double kPiD = 3.14159265358979323846;
+    for (const int32_t model : {0, 1})
+        for (int32_t level = 0; level <= 3; ++level) {
+            SCOPED_TRACE("model " + std::to_string(model) + ", level " + std::to_string(level));
+            const BothSides flat = UnderTheSky(model, level, {200, 0, 0}, {0, 200, 0}, monitor);
+            EXPECT_NEAR(flat.front, 1.0, 0.01);
+            EXPECT_EQ(flat.back, 0.0);
+            // Walls facing every 40 degrees from 5 (and so the opposite ways on their backs),
+            // along the patches' azimuths or between them.
+            for (int k = 0; k < 9; ++k) {
+                const double t = (5.0 + 40.0 * k) * kPiD / 180.0;
+                const Point3D n{float(std::cos(t)), float(std::sin(t)), 0.0f};
+                const BothSides got =
+                    UnderTheSky(model, level, {-200 * n.y, 200 * n.x, 0}, {0, 0, 200}, monitor);
+                const double front = SkyOnPlane(model, n), back = SkyOnPlane(model, {-n.x, -n.y, 0.0f});
+                EXPECT_NEAR(got.front, front, front * 0.05) << "facing " << 5 + 40 * k << " degrees";
+                EXPECT_NEAR(got.back, back, back * 0.05) << "facing " << 185 + 40 * k << " degrees";
+            }
+            // Walls along the axes, whose planes hold patches: both sides take their half of them.
+            for (const Point3D n : {Point3D{1, 0, 0}, Point3D{0, 1, 0}}) {
+                const BothSides got =
+                    UnderTheSky(model, level, {-200 * n.y, 200 * n.x, 0}, {0, 0, 200}, monitor);
+                const double front = SkyOnPlane(model, n), back = SkyOnPlane(model, {-n.x, -n.y, 0.0f});
+                EXPECT_NEAR(got.front, front, front * 0.05) << "facing " << n.x << " " << n.y;
+                EXPECT_NEAR(got.back, back, back * 0.05) << "facing " << -n.x << " " << -n.y;
+            }
+        }
+}
+
 // Every sky patch carries a positive share of the sky's light, at every level and under either
 // model: none takes light away from a plane that sees it.
 TEST_F(CalcPhysicsTest, EverySkyPatchCarriesLight) {

@@ -3,11 +3,16 @@
 // the pass counting, cancel with keep and discard, and identical results for every thread count.
 #include "../support/test_tempdir.h"
 #include "calc_scene.h"
-#include "results/cellaccess.h"
+#include "calc/calcclose.h"
+#include "elementi/tables.h"
 #include "platform/localized.h"
+#include "results/cellaccess.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -636,6 +641,125 @@ TEST_F(SmallBoxTest, TheProjectIsSavedWhenTheSettingsAskForIt) {
         ASSERT_EQ(CalLight(monitor, options).status, CalcRunStatus::kDone);
         EXPECT_EQ(std::filesystem::exists(path), keep == 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A room 4 x 3 x 2 m whose faces differ in size, cell shape and colour (cells of 10, 12 and 9 cm,
+// about 5,000 in all, so that every face is cut into several tiles and each pair of faces meets
+// in several pair tasks), two luminaires off its middle.
+void UnequalRoom() {
+    scene::Box(400, 300, 200, 10, 12, 9, 157);
+    Face[1].colUP = Face[1].colDN = 172;
+    Face[2].colUP = Face[2].colDN = 180;
+    Face[5].colUP = Face[5].colDN = 12;
+    PaletR[12] = RGBColor{60000, 30000, 20000};
+    scene::Luminaire({90, 70, 190}, 6000.0f);
+    scene::Luminaire({310, 220, 150}, 3000.0f);
+}
+
+// Three passes of the room: the same bits on every thread count, whatever the number of workers
+// per core.
+TEST_F(CalcLightTest, UnequalFacesGiveTheSameBitsOnEveryThreadCount) {
+    UnequalRoom();
+    std::vector<float> one;
+    for (const int32_t threads : {1, 2, 3, 5, 7, 8}) {
+        if (FaceMaskDim >= 0) {
+            ASSERT_EQ(EraseVectors(), 1);
+        }
+        ASSERT_EQ(Calculate(3, threads).status, CalcRunStatus::kDone) << threads << " threads";
+        EXPECT_EQ(NReflex, 4);
+        const ShootCounts c = Shoot_LastCounts();
+        EXPECT_GT(c.twoWayPairs, 0) << threads << " threads";
+        const std::vector<float> bits = GridBits();
+        if (one.empty()) {
+            one = bits;
+            continue;
+        }
+        EXPECT_TRUE(SameBits(bits, one))
+            << threads << " threads against one: worst " << WorstRelative(bits, one);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The workers are bounded (four per core, at least 16: asking for more runs that many), and a
+// thread the system cannot start leaves its work to those that did start, with the same bits.
+TEST_F(CalcLightTest, WorkersAreBoundedAndAThreadThatCannotStartLeavesItsWorkToTheOthers) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int32_t limit = std::max<int32_t>(kThreadsAtLeast, kThreadsPerCore * static_cast<int32_t>(cores));
+    EXPECT_EQ(CalcThreadLimit(), limit);
+    for (const int32_t asked : {limit, limit + 1, 100000, INT32_MAX}) {
+        CalcThreads = asked;
+        EXPECT_EQ(CalcThreadCount(), limit) << asked;
+    }
+    CalcThreads = 0;
+    EXPECT_LE(CalcThreadCount(), limit);
+
+    UnequalRoom();
+    ASSERT_EQ(Calculate(1, 1).status, CalcRunStatus::kDone);
+    const std::vector<float> one = GridBits();
+    const int32_t pool = Shoot_PoolThreads();
+    if (pool + 4 > limit) GTEST_SKIP() << "the pool already holds " << pool << " threads";
+    Shoot_FailThreadStartsFrom(pool + 1);
+    ASSERT_EQ(EraseVectors(), 1);
+    Shoot_ResetWorkersUsed();
+    ASSERT_EQ(Calculate(1, pool + 4).status, CalcRunStatus::kDone);
+    EXPECT_EQ(Shoot_WorkersUsed(), pool + 1);
+    EXPECT_EQ(Shoot_PoolThreads(), pool + 1);
+    EXPECT_TRUE(SameBits(GridBits(), one));
+    Shoot_FailThreadStartsFrom(-1);
+}
+
+// Memory that runs out anywhere in the calculation (the result grids, the receivers, a batch's
+// plan, a worker, the list of emitters of a pass) ends it with the memory alert: no crash, the
+// running pass discarded (the direct component leaves no results), the model back at its own
+// scale; with memory enough the same run gives the bits of one that never ran short.
+TEST_F(CalcLightTest, MemoryRunningOutAnywhereEndsWithTheMemoryAlert) {
+    scene::Box(400, 300, 200, 20, 25, 20, 157);
+    scene::Luminaire({120, 100, 180}, 5000.0f);
+    GScale = 2.0f;
+    const std::vector<Point3D> points(PtWd.begin(), PtWd.end());
+    ASSERT_EQ(Calculate(2, 3).status, CalcRunStatus::kDone);
+    const std::vector<float> full = GridBits();
+    ASSERT_EQ(EraseVectors(), 1);
+    int failures = 0, afterDirect = 0;
+    bool completed = false;
+    for (int k = 0; k < 80 && !completed; ++k) {
+        SCOPED_TRACE(k);
+        Alerts_Reset();
+        Mem_FailResizesAfter(k);
+        const CalcRunResult r = Calculate(2, 3);
+        Mem_Reset();
+        EXPECT_FALSE(ModelScaled());
+        EXPECT_EQ(std::memcmp(PtWd.data(), points.data(), points.size() * sizeof(Point3D)), 0);
+        if (r.status == CalcRunStatus::kDone) {
+            completed = true;
+            EXPECT_TRUE(SameBits(GridBits(), full));
+            break;
+        }
+        ++failures;
+        EXPECT_TRUE(r.status == CalcRunStatus::kNoMemory || r.status == CalcRunStatus::kNoGrids);
+        EXPECT_STREQ(LastAlertKey(), "Error3");
+        EXPECT_EQ(r.message, platform::localizedString("Error3"));
+        EXPECT_EQ(NFace, 6);
+        if (NReflex == 0) {
+            EXPECT_EQ(FaceMaskDim, -1);
+        } else {
+            // The direct component was complete: it stays, the pass that ran short does not.
+            EXPECT_EQ(ResultGrids_Check(), 1);
+            EXPECT_LE(NReflex, 2);
+            ++afterDirect;
+            ASSERT_EQ(EraseVectors(), 1);
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(failures, 6);
+    EXPECT_GE(afterDirect, 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -189,6 +190,65 @@ TEST_F(RoadSweepTest, FailedBuildsAreReportedAndTheSelectionCountIsBounded) {
     EXPECT_EQ(r.notBuilt, 6);
     EXPECT_TRUE(r.records.empty());
     EXPECT_EQ(why, "no combination could be built");
+    ASSERT_EQ(Undo_WriteSnapshot(&after), noErr);
+    EXPECT_EQ(before, after);
+}
+
+// A definition of more combinations than a sweep runs is refused before anything is built or
+// polled, with the number it would take; the last count a sweep runs still runs.
+TEST_F(RoadSweepTest, MoreCombinationsThanASweepRunsAreRefused) {
+    int polls = 0, builds = 0;
+    hooks.poll = [&polls](int32_t, int32_t) { return ++polls, false; };
+    hooks.build = [&builds](RoadDef *rd) { return ++builds, Road_BuildModel(rd); };
+    hooks.evaluate = [](RoadOptimRecord *) { return 0; };
+    struct Case {
+        float distStep, tiltMax, tiltStep;
+        double count;
+        bool refused;
+    };
+    // Spacings 30 to 50 m: 2001 by 1 cm, 21 by 1 m; tilts 0 to 10 degrees by 0.5 (21), by 0.625 (17).
+    const Case cases[] = {{1, 10, 0.5f, 42021, true},
+                          {1, 10, 0.625f, 34017, true},
+                          {100, 10, 0.5f, 441, false},
+                          {1, 0, 0, 2001, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        d.distStep = c.distStep;
+        d.tiltMax = c.tiltMax;
+        d.tiltStep = c.tiltStep;
+        d.heightStep = 0;
+        EXPECT_DOUBLE_EQ(RoadOptim_Count(d, sel, 1), c.count);
+        if (!c.refused) continue;
+        polls = builds = 0;
+        const RoadSweepResult r = RoadOptim_Sweep(&d, sel, 1, hooks);
+        EXPECT_TRUE(r.refused);
+        EXPECT_DOUBLE_EQ(r.count, c.count);
+        EXPECT_EQ(r.done, 0);
+        EXPECT_EQ(polls, 0);
+        EXPECT_EQ(builds, 0);
+        EXPECT_TRUE(r.records.empty());
+    }
+    EXPECT_EQ(RoadOptim_TooManyText(42021),
+              "the sweep would take 42021 combinations; at most 32767 can be swept");
+    // Beyond what 32 bits count: 1e6 steps of each parameter and every luminaire chosen.
+    std::memset(sel, 1, sizeof sel);
+    d.distMin = 0, d.distMax = 999999, d.distStep = 1;
+    d.heightMax = 999999, d.heightStep = 1;
+    EXPECT_GT(RoadOptim_Count(d, sel, 1024), double(INT32_MAX));
+    const RoadSweepResult r = RoadOptim_Sweep(&d, sel, 1024, hooks);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.total, INT32_MAX);
+
+    // The desktop's entry says why, and the user's project stays as it was.
+    RDEF = d;
+    dlg_listSel[0] = 1;
+    dlg_listSelN = 1;
+    std::vector<uint8_t> before, after;
+    ASSERT_EQ(Undo_WriteSnapshot(&before), noErr);
+    std::string why;
+    const RoadSweepResult run = RoadOptim_Run(RoadOptimUI{}, hooks, &why);
+    EXPECT_TRUE(run.refused);
+    EXPECT_NE(why.find("at most 32767 can be swept"), std::string::npos) << why;
     ASSERT_EQ(Undo_WriteSnapshot(&after), noErr);
     EXPECT_EQ(before, after);
 }
