@@ -7,6 +7,7 @@
 #include "calc/calcsettings.h"
 #include "calc/direct.h"
 #include "calc/intensity.h"
+#include "calc/luminthreshold.h"
 #include "calc/occlusion.h"
 #include "calc/refill.h"
 #include "calc/resultgrids.h"
@@ -295,7 +296,7 @@ namespace {
 
 CalcRunResult runCalculation(const CalcRunOptions &options) {
     CalcRunResult result;
-    if (CheckElementsUCS() == 2) {
+    if (options.checkPlanes && CheckElementsUCS() == 2) {
         result.status = CalcRunStatus::kDeclined;
         return result;
     }
@@ -366,6 +367,12 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
                          static_cast<std::size_t>(std::max(NMini, 0)));
     while (NReflex < MaxNReflex) {
         qrv::CheckContextScope context([] { return "reflection pass " + std::to_string(NReflex + 1); });
+        // The automatic threshold: the knee of the histogram of the unshot light as it stands
+        // before this pass, as a share of the largest value found (m2 there, cm2 here).
+        if (Calc_ottimizzaLuminanza != 0 && LuminDlg_Calc(kLuminBins, LuminF, &LuminX) != 0) {
+            const int32_t knee = LuminDlg_CalKnee(kLuminBins, LuminF);
+            Lmin = double(LuminX) * 10000.0 * (kLuminBins - knee) / kLuminBins;
+        }
         emitters.clear();
         faceEmitters(emitters);
         objectEmitters(emitters);
@@ -392,12 +399,16 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
 } // namespace
 
 int32_t CalLight() {
-    // The settings dialog first: it sets the passes to run (MaxNReflex), and builds the grids when
-    // the calculation starts afresh.
+    // The stray points first, so that declining them leaves the model and its results untouched;
+    // then the settings dialog: it sets the passes to run (MaxNReflex), and discards the results
+    // and builds the grids when the calculation starts afresh.
+    if (CheckElementsUCS() == 2) return 0;
     PrepareClimate(&Sun, &Place);
     const int32_t exit = CalLightDlg();
     if (exit != 1 && exit != kCalLightRestart) return 0;
     ProgDlgCalcMonitor monitor;
-    CalLight(monitor, CalcRunOptions{});
+    CalcRunOptions options;
+    options.checkPlanes = false;
+    CalLight(monitor, options);
     return 0;
 }

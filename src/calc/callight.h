@@ -15,6 +15,8 @@
 //   SorgON       the source groups; while no result exists, a group the document marks absent is
 //                made present as the settings dialog would: the luminaires on when there are any,
 //                the sky, the sun and daylight present but off
+//   Calc_ottimizzaLuminanza  when set, Lmin is derived before every pass from the knee of the
+//                histogram of the unshot light: LuminX x 10000 x (64 - knee) / 64 (luminthreshold.h)
 //   Lmin, precSkyStep, SkyModel, Prec4Sorg, Rmax, NoShadows, Calc_controllaDimensioni,
 //   Calc_conservaRisultati, GScale as they stand.
 #pragma once
@@ -25,8 +27,9 @@
 #include <string>
 
 struct CalcRunOptions {
-    int32_t passes = -1;   // reflection passes to run; below 0: the document's MaxNReflex
-    bool allowSave = true; // save the project at the end when Calc_conservaRisultati asks for it
+    int32_t passes = -1;     // reflection passes to run; below 0: the document's MaxNReflex
+    bool allowSave = true;   // save the project at the end when Calc_conservaRisultati asks for it
+    bool checkPlanes = true; // check the faces' points against their planes first (CheckElementsUCS)
 };
 
 // What a run did.
@@ -45,9 +48,9 @@ struct CalcRunResult {
     std::string message;  // the closing message, or why it was refused (UTF-8)
 };
 
-// The calculate command of the desktop program: the settings dialog (CalLightDlg; Cancel ends the
-// command), then the calculation with the settings it leaves, in the progress window with its
-// questions. Returns 0.
+// The calculate command of the desktop program: the stray-point check (declining it ends the
+// command with nothing changed), the settings dialog (CalLightDlg; Cancel ends the command), then the
+// calculation with the settings it leaves, in the progress window with its questions. Returns 0.
 int32_t CalLight();
 // The same reporting through monitor, with options.
 CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options);

@@ -1,6 +1,6 @@
 // Point input through the 3D cursor: three points, the two-click move, the luminaire's point drag,
 // the vertex editor and the stretch (see pointinput.h). The waiting itself is Tool_Track's.
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 
 #include "elementi/faces.h"
 #include "elementi/holes.h"

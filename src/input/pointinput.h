@@ -49,15 +49,7 @@ int32_t StretchRgn(const uint16_t *outline);
 // no element references, and returns 0. For the tools that are abandoned halfway.
 int32_t AbortElem(const uint16_t *list);
 
-// ---- Scripted answers (for code that tests the callers without the mouse) ----
+// ---- Scripted answers (pointinput_testhooks.h sets them) ----
 
-// The following moves answer with this world vector, without asking.
-void PointInput_AnswerMoves(const Point3D &vector);
-// The following moves are cancelled without asking.
-void PointInput_CancelMoves();
-// Moves asked since the reset.
-int PointInput_MoveCount();
-// The next Get3Points answers these three points (result 3) once, without asking.
-void PointInput_AnswerNext3Points(const Point3D *pts);
 // Back to asking the user; no moves counted.
 void PointInput_Reset();

@@ -92,6 +92,9 @@ public:
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
             section >= static_cast<int>(columns_.size()))
             return QAbstractTableModel::headerData(section, orientation, role);
+        if (static_cast<std::size_t>(section) < titles_.size() &&
+            !titles_[static_cast<std::size_t>(section)].empty())
+            return QString::fromStdString(titles_[static_cast<std::size_t>(section)]);
         const std::string key = "list." + fourCharText(columns_[static_cast<std::size_t>(section)]);
         if (!hasLocalizedString(key.c_str()))
             return QAbstractTableModel::headerData(section, orientation, role);
@@ -128,6 +131,10 @@ public:
         edited_ = std::move(edited);
     }
     void setCompare(ListCompareCallback compare) { compare_ = std::move(compare); }
+    void setTitles(std::vector<std::string> titles) {
+        titles_ = std::move(titles);
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(columnCount(QModelIndex()) - 1, 0));
+    }
     bool sortable() const { return static_cast<bool>(compare_); }
     // The item shown in row (from 0), and the row of an item (from 1); -1 when none.
     int32_t itemAt(int row) const {
@@ -144,6 +151,7 @@ private:
     ListDataCallback data_;
     std::vector<int32_t> order_; // the item of each row
     ListCompareCallback compare_;
+    std::vector<std::string> titles_;
     ListEditableCallback editable_;
     ListEditedCallback edited_;
 };
@@ -456,6 +464,32 @@ void setViewMouseHandler(WindowRef w, ControlID c, ViewMouseHandler handler, boo
         widget->unsetCursor();
 }
 
+void setViewMouseTracking(WindowRef w, ControlID c, bool track) {
+    if (QWidget *widget = findControl(w, c)) widget->setMouseTracking(track);
+}
+
+void setViewCursor(WindowRef w, ControlID c, ViewCursor cursor) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    const Qt::CursorShape shape = cursor == ViewCursor::PointingHand   ? Qt::PointingHandCursor
+                                  : cursor == ViewCursor::ResizeUpDown ? Qt::SizeVerCursor
+                                                                       : Qt::ArrowCursor;
+    if (widget->cursor().shape() != shape) widget->setCursor(shape);
+}
+
+ViewCursor viewCursor(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return ViewCursor::Arrow;
+    switch (widget->cursor().shape()) {
+    case Qt::PointingHandCursor:
+        return ViewCursor::PointingHand;
+    case Qt::SizeVerCursor:
+        return ViewCursor::ResizeUpDown;
+    default:
+        return ViewCursor::Arrow;
+    }
+}
+
 void invalidateControl(WindowRef w, ControlID c) {
     if (QWidget *widget = findControl(w, c)) widget->update();
 }
@@ -478,6 +512,18 @@ bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas) {
 }
 
 // ---- lists ----
+
+void setListColumnTitles(WindowRef w, ControlID c, const std::vector<std::string> &titles) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr) return;
+    if (auto *model = dynamic_cast<ListModel *>(view->model())) model->setTitles(titles);
+}
+
+std::string listColumnTitle(WindowRef w, ControlID c, int32_t column) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    if (view == nullptr || view->model() == nullptr) return std::string();
+    return view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+}
 
 void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns, int32_t count,
                  ListDataCallback data, ListNotifyCallback notify) {
@@ -628,6 +674,29 @@ void userClickInControl(WindowRef w, ControlID c, Point where) {
         QMouseEvent e(type, local, local, global, Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &e);
     }
+}
+
+void userDragInControl(WindowRef w, ControlID c, Point from, const std::vector<Point> &path) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr || !widget->isEnabled() || path.empty()) return;
+    const auto send = [widget](QEvent::Type type, Point at, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPointF local(at.h, at.v);
+        QMouseEvent e(type, local, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const Point &at : path)
+        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+}
+
+void userHoverInControl(WindowRef w, ControlID c, Point where) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return;
+    const QPointF local(where.h, where.v);
+    QMouseEvent e(QEvent::MouseMove, local, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &e);
 }
 
 void userSelectListItems(WindowRef w, ControlID c, const std::vector<int32_t> &items) {

@@ -240,6 +240,19 @@ bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (event->type() == QEvent::Paint) return paintDrawView(r, static_cast<QWidget *>(watched));
+    if (event->type() == QEvent::MouseMove) {
+        auto *view = static_cast<QWidget *>(watched);
+        const auto it = r->mouseViews.find(view);
+        if (it == r->mouseViews.end() || !view->hasMouseTracking()) return false;
+        const auto *e = static_cast<QMouseEvent *>(event);
+        const QPoint at = e->position().toPoint();
+        const ViewMouseHandler handler = it->second;
+        handler(r, parseObjectName(view->objectName()),
+                Point{static_cast<int16_t>(std::clamp(at.y(), -32768, 32767)),
+                      static_cast<int16_t>(std::clamp(at.x(), -32768, 32767))},
+                (e->buttons() & Qt::LeftButton) ? ViewMouse::Drag : ViewMouse::Hover);
+        return true;
+    }
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         auto *view = static_cast<QWidget *>(watched);

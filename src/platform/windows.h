@@ -195,15 +195,29 @@ bool drawControlInto(WindowRef w, ControlID c, Canvas &canvas);
 // pixel ratio); false without the control.
 bool grabControl(WindowRef w, ControlID c, ImagePixels *image);
 
-// Presses and releases of the mouse button in a drawing view, in the view's own coordinates.
+// Presses and releases of the mouse button in a drawing view, in the view's own coordinates, and,
+// for a view whose moves are tracked (setViewMouseTracking), the moves over it: Drag while the
+// button is held (also outside the view once pressed in it), Hover otherwise.
 enum class ViewMouse {
     Down,
     Up,
+    Drag,
+    Hover,
 };
 using ViewMouseHandler = std::function<void(WindowRef, ControlID, Point where, ViewMouse)>;
 // Reports the view's clicks to handler; with pointingHand the pointer is a pointing hand while it
 // is over the view (and the arrow elsewhere).
 void setViewMouseHandler(WindowRef w, ControlID c, ViewMouseHandler handler, bool pointingHand);
+// Reports the moves of the mouse over the view to its mouse handler as well (Drag and Hover).
+void setViewMouseTracking(WindowRef w, ControlID c, bool track);
+// The pointer's shape while it is over a view.
+enum class ViewCursor {
+    Arrow,
+    PointingHand,
+    ResizeUpDown,
+};
+void setViewCursor(WindowRef w, ControlID c, ViewCursor cursor);
+ViewCursor viewCursor(WindowRef w, ControlID c);
 
 // ---- keyboard shortcuts ----
 
@@ -226,6 +240,10 @@ using ListNotifyCallback = std::function<void(WindowRef, ControlID, int32_t item
 // from data; its columns are the properties (four-character codes) given, in order.
 void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns, int32_t count,
                  ListDataCallback data, ListNotifyCallback notify = nullptr);
+// Heads the list's columns with these texts (UTF-8, in column order; an empty text keeps the
+// heading the property gives), and the heading a column shows (column from 0).
+void setListColumnTitles(WindowRef w, ControlID c, const std::vector<std::string> &titles);
+std::string listColumnTitle(WindowRef w, ControlID c, int32_t column);
 int32_t listItemCount(WindowRef w, ControlID c);
 // The selected item (from 1), 0 when none.
 int32_t listSelectedItem(WindowRef w, ControlID c);
@@ -268,5 +286,11 @@ bool userEditListCell(WindowRef w, ControlID c, int32_t item, int32_t column, co
 void userClose(WindowRef w);
 // Clicks a drawing view at a point of its own coordinates (press and release).
 void userClickInControl(WindowRef w, ControlID c, Point where);
+// Presses the button at from in a drawing view, moves the mouse to each point of path in turn and
+// releases it at the last one (view coordinates); a view not tracking moves sees only the press
+// and the release.
+void userDragInControl(WindowRef w, ControlID c, Point from, const std::vector<Point> &path);
+// Moves the mouse over a drawing view without a button held.
+void userHoverInControl(WindowRef w, ControlID c, Point where);
 
 } // namespace platform

@@ -48,7 +48,3 @@ int BeepCount();
 void Alerts_SetCautionAnswer(int answer);
 // Forgets the alerts and beeps counted and the answer given in advance (test fixtures).
 void Alerts_Reset();
-// The name the model tests use.
-inline void AlertStandin_Reset() {
-    Alerts_Reset();
-}

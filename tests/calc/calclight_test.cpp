@@ -4,6 +4,7 @@
 #include "../support/test_tempdir.h"
 #include "calc_scene.h"
 #include "calc/calcclose.h"
+#include "calc/luminthreshold.h"
 #include "elementi/tables.h"
 #include "platform/localized.h"
 #include "results/cellaccess.h"
@@ -298,6 +299,34 @@ TEST_F(SmallBoxTest, PassesCountFromThoseDone) {
     EXPECT_TRUE(monitor.closed);
     EXPECT_EQ(monitor.lastMessage.rfind(platform::localizedString("Message8"), 0), 0u) << monitor.lastMessage;
     EXPECT_GE(monitor.lastFraction, 0.75);
+}
+
+// With the automatic threshold every pass first takes Lmin from the knee of the histogram of the
+// unshot light as it then stands; the passes then skip the faint cells and come close to, but
+// below, the plain run, which keeps Lmin as set.
+TEST_F(SmallBoxTest, TheAutomaticThresholdIsTakenFromTheKneeBeforeEveryPass) {
+    Lmin = 0.0;
+    Calc_ottimizzaLuminanza = 0;
+    ASSERT_EQ(Calculate(3).status, CalcRunStatus::kDone);
+    EXPECT_EQ(Lmin, 0.0);
+    const double plain = scene::MeanOverSurfaces();
+    ASSERT_EQ(EraseVectors(), 1);
+    Calc_ottimizzaLuminanza = 1;
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    for (int pass = 1; pass <= 3; ++pass) {
+        float hist[kLuminBins + 1] = {}, top = LuminX;
+        ASSERT_EQ(LuminDlg_Calc(kLuminBins, hist, &top), 1);
+        const int32_t knee = LuminDlg_CalKnee(kLuminBins, hist);
+        const double expected = double(top) * 10000.0 * (kLuminBins - knee) / kLuminBins;
+        ASSERT_GT(expected, 0.0);
+        ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+        EXPECT_NEAR(Lmin, expected, expected * 1e-6) << "pass " << pass;
+        EXPECT_EQ(NReflex, pass + 1);
+    }
+    const double automatic = scene::MeanOverSurfaces();
+    EXPECT_LT(automatic, plain);
+    EXPECT_GT(automatic, plain * 0.5);
+    Calc_ottimizzaLuminanza = 0;
 }
 
 TEST_F(SmallBoxTest, AStoppedPassIsKeptOrDiscardedAsChosen) {

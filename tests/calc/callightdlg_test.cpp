@@ -9,7 +9,9 @@
 
 #include "calc/callight.h"
 #include "calc/luminthreshold.h"
+#include "platform/canvas.h"
 #include "platform/injector.h"
+#include "platform/windows.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
@@ -206,6 +208,28 @@ TEST_F(CalLightDlgTest, TheCalculateCommandAsksForItsSettingsFirst) {
     EXPECT_EQ(MaxNReflex, 3);
 }
 
+// The stray-point check comes before the settings dialog: declining it leaves the dialog unasked
+// and the model as it was, without grids; accepting it goes on to the dialog.
+TEST_F(CalLightDlgTest, TheStrayPointCheckComesBeforeTheSettings) {
+    const int32_t floor = scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
+    scene::Luminaire({100, 100, 250}, 1000.0f);
+    SetWorldPoint(Face[floor].vertices[3], Point3D{200, 200, 5});
+    Alerts_SetCautionAnswer(2);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+    EXPECT_STREQ(LastAlertKey(), "Error19");
+    EXPECT_EQ(platform::inject::pending(), 1); // the dialog was not opened
+    EXPECT_EQ(NReflex, 0);
+    EXPECT_NE(FaceMask.size() > 0 ? FaceMask[0] : kGridsNone, kGridsBuilt);
+    EXPECT_FLOAT_EQ(PtWd[Face[floor].vertices[3]].z, 5.0f);
+    Alerts_SetCautionAnswer(1);
+    AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_EQ(NReflex, 1);
+    EXPECT_NEAR(PtWd[Face[floor].vertices[3]].z, 0.0f, 0.01f);
+    Alerts_SetCautionAnswer(0);
+}
+
 class LuminThresholdTest : public ResultGridTest {};
 
 TEST_F(LuminThresholdTest, KneeOfTheHistogram) {
@@ -249,6 +273,149 @@ TEST_F(LuminThresholdTest, HistogramCountsEachElementOnce) {
     EXPECT_EQ(big, 1e6f);
     EXPECT_EQ(hist[0], 1.0f);
     EXPECT_EQ(hist[1], 0.0f);
+}
+
+TEST_F(LuminThresholdTest, AxisLabelsFollowTheirFormats) {
+    struct Case {
+        double value;
+        const char *text;
+    };
+    for (const Case c :
+         {Case{0.0125, "0.013"}, Case{9.9994, "9.999"}, Case{10.0, "10.00"}, Case{99.5, "99.50"},
+          Case{100.0, "100.0"}, Case{999.94, "999.9"}, Case{1000.4, "1000"}, Case{25000.0, "25000"}})
+        EXPECT_EQ(LuminDlg_AxisLabel(c.value), c.text) << c.value;
+    EXPECT_EQ(LuminDlg_CountLabel(57.0), "57");
+    EXPECT_EQ(LuminDlg_CountLabel(0.0), "0");
+}
+
+// Results on a row of 1 m cells with unshot light falling along the row: a histogram to drag over.
+class LuminDragTest : public LuminThresholdTest {
+protected:
+    void SetUp() override {
+        LuminThresholdTest::SetUp();
+        platform::inject::reset();
+        platform::setLanguage(platform::Language::English);
+        const int32_t f = GridFace(0, 8, 1);
+        BuildGrids();
+        Face[f].colUP = Face[f].colDN = 1;
+        for (int32_t k = 1; k <= 8; ++k)
+            At(Lux1, Cell(f, 1, k)) = Grey(10.0f * k);
+        Lmin = 0.0;
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        platform::resetLocalizedStrings();
+        LuminThresholdTest::TearDown();
+    }
+    // Drags the threshold line dy view units down (up when negative) to the point at lineDy from
+    // the line, and reads the field afterwards.
+    static void DragLine(int dy, std::string *field) {
+        platform::inject::look("lumin", [dy, field](platform::WindowRef w) {
+            LuminDlg_PlaceLine(w);
+            const Point at{static_cast<int16_t>(LuminR.top + 2),
+                           static_cast<int16_t>((LuminR.left + LuminR.right) / 2)};
+            platform::userDragInControl(w, kView, at,
+                                        {Point{static_cast<int16_t>(at.v + dy / 2), at.h},
+                                         Point{static_cast<int16_t>(at.v + dy), at.h}});
+            *field = platform::controlText(w, controlID("lumi", 8));
+        });
+    }
+    static constexpr ControlID kView{platform::fourCharCode("lumi"), 5};
+};
+
+TEST_F(LuminDragTest, DraggingTheLineMovesTheThresholdByTheViewUnitsMoved) {
+    for (const float zoom : {1.0f, 0.25f}) {
+        // A threshold a tenth of the largest value, kept by the dialog (Lmin set): its line lies
+        // inside the histogram at every zoom tried.
+        LuminM = zoom;
+        ASSERT_EQ(LuminDlg_Calc(kLuminBins, LuminF, &LuminX), 1);
+        Lmin = 1.0;
+        LuminV = 0.1f * LuminX;
+        const float start = LuminV;
+        std::string field;
+        Rect h{};
+        DragLine(-20, &field);
+        platform::inject::look("lumin", [&h](platform::WindowRef w) {
+            LuminDlg_PlaceLine(w);
+            h = LuminH;
+        });
+        platform::inject::command("lumin", platform::kCommandOK);
+        ASSERT_EQ(LuminDlg(), 1);
+        ASSERT_GT(h.bottom - h.top, 40);
+        const double expected = start + zoom * 20.0 * LuminX / (h.bottom - h.top);
+        EXPECT_NEAR(LuminV, expected, 1e-3) << "zoom " << zoom;
+        EXPECT_EQ(field, LuminDlg_AxisLabel(LuminV)) << "the field follows the drag";
+        EXPECT_EQ(platform::inject::pending(), 0);
+    }
+}
+
+TEST_F(LuminDragTest, AReleaseOutsideACancelKeyOrCancelLeaveTheThreshold) {
+    LuminM = 1.0f;
+    LuminV = 0.0f;
+    ASSERT_EQ(LuminDlg_Calc(kLuminBins, LuminF, &LuminX), 1);
+    const float start = LuminStartThreshold(LuminDlg_CalKnee(kLuminBins, LuminF));
+    std::string field;
+    // Released below the histogram, among the count labels.
+    platform::inject::look("lumin", [](platform::WindowRef w) {
+        LuminDlg_PlaceLine(w);
+        const Point at{static_cast<int16_t>(LuminR.top + 2), static_cast<int16_t>(LuminR.left + 10)};
+        platform::userDragInControl(w, kView, at, {Point{static_cast<int16_t>(LuminH.bottom + 6), at.h}});
+    });
+    // The cancel key in the middle of a drag ends the drag alone.
+    platform::inject::look("lumin", [](platform::WindowRef w) {
+        LuminDlg_DoContentClick(
+            w, Point{static_cast<int16_t>(LuminR.top + 2), static_cast<int16_t>(LuminR.left + 10)});
+        EXPECT_EQ(
+            platform::sendWindowEvent(w, platform::WindowEvent{platform::WindowEventKind::Close, 0, {}}),
+            noErr);
+        LuminDlg_DoMouseTracking(
+            w, Point{static_cast<int16_t>(LuminR.top - 30), static_cast<int16_t>(LuminR.left + 10)},
+            platform::ViewMouse::Up);
+        EXPECT_TRUE(platform::windowVisible(w)) << "the dialog stays open";
+    });
+    platform::inject::command("lumin", platform::kCommandOK);
+    ASSERT_EQ(LuminDlg(), 1);
+    EXPECT_FLOAT_EQ(LuminV, start);
+    // Cancel after a drag restores the threshold exactly.
+    Lmin = 1.0;
+    LuminV = 0.123f;
+    DragLine(-30, &field);
+    platform::inject::command("lumin", platform::kCommandCancel);
+    ASSERT_EQ(LuminDlg(), 2);
+    EXPECT_EQ(LuminV, 0.123f);
+}
+
+TEST_F(LuminDragTest, ThePointerTurnsToTheResizeShapeOverTheLine) {
+    platform::inject::look("lumin", [](platform::WindowRef w) {
+        LuminDlg_PlaceLine(w);
+        const int16_t x = static_cast<int16_t>(LuminR.left + 30);
+        platform::userHoverInControl(w, kView, Point{static_cast<int16_t>(LuminR.top + 2), x});
+        EXPECT_EQ(platform::viewCursor(w, kView), platform::ViewCursor::ResizeUpDown);
+        platform::userHoverInControl(w, kView, Point{static_cast<int16_t>(LuminR.top - 15), x});
+        EXPECT_EQ(platform::viewCursor(w, kView), platform::ViewCursor::Arrow);
+    });
+    platform::inject::command("lumin", platform::kCommandCancel);
+    EXPECT_EQ(LuminDlg(), 2);
+}
+
+// The drawing: the caption turned a quarter, dashed grid lines in grey, value labels at the bins
+// there is room for and count labels, the curve in red.
+TEST_F(LuminDragTest, TheHistogramHasItsAxesGridAndCaption) {
+    std::string dump;
+    platform::inject::look("lumin", [&dump](platform::WindowRef w) {
+        platform::DisplayList list(Rect{0, 0, 300, 400});
+        ASSERT_TRUE(platform::drawControlInto(w, kView, list));
+        dump = list.dump();
+    });
+    platform::inject::command("lumin", platform::kCommandCancel);
+    LuminDlg();
+    EXPECT_NE(dump.find("rotate -1.5708"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("lineDash 0 4 4"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(platform::localizedString("LuminAxis")), std::string::npos);
+    EXPECT_NE(dump.find('"' + LuminDlg_AxisLabel(LuminX / kLuminBins) + '"'), std::string::npos)
+        << "the first bin's label";
+    EXPECT_NE(dump.find("\"8\""), std::string::npos) << "the count of every element";
+    EXPECT_NE(dump.find("strokeColor 1 0 0"), std::string::npos) << dump;
 }
 
 TEST_F(LuminThresholdTest, CancelRestoresTheThresholdAndOkTakesTheTypedOne) {

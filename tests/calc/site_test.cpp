@@ -397,7 +397,7 @@ TEST_F(SiteTest, DamagedRecordsFailCleanly) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ServFiles_Reset();
-        AlertStandin_Reset();
+        Alerts_Reset();
         writePlaces(c.file);
         prepare(30.0, 1, 15, 12.0, 123.0f);
         Sun.powSky = 45.0f;
@@ -415,7 +415,7 @@ TEST_F(SiteTest, DamagedRecordsFailCleanly) {
 
     // The damage is the record's: the sound records of the same file still read.
     ServFiles_Reset();
-    AlertStandin_Reset();
+    Alerts_Reset();
     writePlaces(good + damaged("45.00\t", "north\t").replace(0, 4, "Bad ") + simpleRecord("Fine", 5.0, 10.0));
     EXPECT_EQ(read("Fine", 1, 12.0f), 1);
     EXPECT_EQ(read("Bad ", 1, 12.0f), 0);

@@ -9,7 +9,7 @@
 
 #include "desktop_fixture.h"
 #include "dialogs/dialogframe.h"
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "../dialogs/desktop_fixture.h"
 #include "elementi/arcs.h"
 #include "input/inputsettings.h"
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 
 #include <gtest/gtest.h>
 

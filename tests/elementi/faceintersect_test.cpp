@@ -193,7 +193,7 @@ TEST_F(FaceIntersectTest, RefusalsAndUnmatchedFaces) {
         {"no such face", NFace + 1, o},
     };
     for (const Case &c : cases) {
-        AlertStandin_Reset();
+        Alerts_Reset();
         const ModelSnapshot before = ModelSnapshot::Take();
         std::vector<uint16_t> outline;
         if (c.f <= NFace) outline.assign(Face[c.f].vertices, Face[c.f].vertices + 96);

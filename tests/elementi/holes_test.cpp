@@ -3,7 +3,7 @@
 // free-form object, and the refusals that leave the model unchanged.
 #include "model_fixture.h"
 
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 #include "platform/canvas.h"
 
 #include <cmath>

@@ -179,7 +179,7 @@ TEST_F(LineOpsTest, FlatExtrusionsAreRefusedWithTheModelUnchanged) {
     for (const Point3D e :
          {Point3D{0, 0, 0}, Point3D{50, 0, 0}, Point3D{-300, 0, 0}, Point3D{0.005f, 0, 0.004f}}) {
         Extr = e;
-        AlertStandin_Reset();
+        Alerts_Reset();
         const ModelState before = CaptureModel();
         EXPECT_EQ(ExtrudeLine(l), kTransformFailed) << e;
         EXPECT_TRUE(CaptureModel() == before) << e;

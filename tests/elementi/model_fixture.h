@@ -32,7 +32,7 @@
 #include "glview/glparams.h"
 #include "input/gridres.h"
 #include "input/inputsettings.h"
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 #include "input/rgnhandles.h"
 #include "input/selection.h"
 #include "input/ucs.h"

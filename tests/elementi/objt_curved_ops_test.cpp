@@ -86,7 +86,7 @@ TEST_F(ObjtCurvedOpsTest, ThePointLimitIsRefusedNeverWrapped) {
          CurvedRecord(kObjtBarrel, 0, 0, 1e7f, 1e7f, 1e7f, 0, 1, 1e7f, 1)},
     };
     for (const Case &c : cases) {
-        AlertStandin_Reset();
+        Alerts_Reset();
         const ModelSnapshot before = ModelSnapshot::Take();
         EXPECT_EQ(BuildAt(c.rec), 0) << c.what;
         EXPECT_STREQ(LastAlertKey(), "Error10") << c.what;

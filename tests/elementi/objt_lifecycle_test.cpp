@@ -5,7 +5,7 @@
 
 #include "../support/test_tempdir.h"
 #include "calc/resultgrids.h"
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 #include "support/prefs.h"
 
 #include <fstream>

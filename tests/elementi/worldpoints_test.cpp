@@ -152,7 +152,7 @@ TEST_F(WorldPointsTest, RefusedReserveLeavesTheArrays) {
     };
     for (const Case &c : cases) {
         Mem_Reset();
-        AlertStandin_Reset();
+        Alerts_Reset();
         c.arm();
         EXPECT_EQ(SetPointHSize(c.n), memFullErr) << c.what;
         EXPECT_EQ(PtWd.size(), 2u) << c.what;

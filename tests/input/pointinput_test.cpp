@@ -1,7 +1,7 @@
 // Point input in the main view, driven by scripted clicks and keys offscreen: the three-point input
 // with its double clicks, the two-click move, the vertex editor's insert, merge and remove, and the
 // stretch with its repairs and its refusal, which leaves the model byte for byte as it was.
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 
 #include "../dialogs/desktop_fixture.h"
 #include "input/drawer.h"

@@ -58,7 +58,7 @@ TEST_F(SelectionTest, RefusedGrowthKeepsWhatWasSelected) {
     };
     for (const Case &c : cases) {
         Mem_Reset();
-        AlertStandin_Reset();
+        Alerts_Reset();
         c.arm();
         EXPECT_EQ(ResizeActiveH(kKindFace, 3), memFullErr) << c.what;
         EXPECT_EQ(Selected(kKindFace), (std::vector<int32_t>{4, 2})) << c.what;

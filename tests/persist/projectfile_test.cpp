@@ -75,7 +75,7 @@ TEST_F(ProjectFileTest, HeaderCheckOfBothForms) {
     EXPECT_STREQ(LastAlertKey(), "Message16");
     EXPECT_NE(ProjectFile_LastError().find("(vers. 24, ord. 1)"), std::string::npos);
 
-    AlertStandin_Reset();
+    Alerts_Reset();
     EXPECT_EQ(GetMyVersion(path("none.qrv"), version, &face, &objt, &sorg), 0);
     EXPECT_EQ(AlertCount(), 0);
 }

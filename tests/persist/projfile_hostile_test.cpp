@@ -216,7 +216,7 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
     for (const auto &c : cases) {
         Bytes b = valid;
         c.damage(b);
-        AlertStandin_Reset();
+        Alerts_Reset();
         EXPECT_EQ(DoOpenBytes(b, "/damaged.qrv"), 0) << c.what;
         EXPECT_STREQ(LastAlertKey(), c.alert) << c.what << ": " << ProjectFile_LastError();
         EXPECT_FALSE(ProjectFile_LastError().empty()) << c.what;
@@ -334,7 +334,7 @@ TEST_F(HostileFileTest, FuzzedFilesNeverCrashTheReader) {
                 break;
             }
         }
-        AlertStandin_Reset();
+        Alerts_Reset();
         if (DoOpenBytes(b, "/fuzz.qrv") == 1) {
             ++loaded;
             expectSane();

@@ -165,7 +165,7 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
         SCOPED_TRACE(d.what);
         Lines lines = SplitCR(room);
         d.edit(lines);
-        AlertStandin_Reset();
+        Alerts_Reset();
         EXPECT_EQ(Import(JoinCR(lines)), 0);
         EXPECT_STREQ(LastAlertKey(), "TextRead");
         const std::string &error = TEXT_LastError();
@@ -204,7 +204,7 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         Lines lines = SplitCR(room);
         const std::size_t at = Block(lines, 1) + c.line;
         SetField(lines[at], c.field, c.value);
-        AlertStandin_Reset();
+        Alerts_Reset();
         EXPECT_EQ(Import(JoinCR(lines)), 0);
         const std::string &error = TEXT_LastError();
         EXPECT_NE(error.find("line " + std::to_string(at + 1) + ": luminaire 1: "), std::string::npos)

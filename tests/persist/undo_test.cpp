@@ -211,7 +211,7 @@ TEST_F(UndoTest, TheModelOfAnInterruptedRunIsOfferedAtStartUp) {
     }
     // Without a leftover file nothing is asked.
     Undo_Quit();
-    AlertStandin_Reset();
+    Alerts_Reset();
     ASSERT_EQ(Undo_Startup(undoDir), noErr);
     EXPECT_EQ(AlertCount(), 0);
     (void)model;

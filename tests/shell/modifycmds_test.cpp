@@ -5,7 +5,7 @@
 
 #include "../dialogs/elemdlg_fixture.h"
 #include "dialogs/dialogsettings.h"
-#include "input/pointinput.h"
+#include "input/pointinput_testhooks.h"
 #include "shell/commands.h"
 #include "support/paths.h"
 
