@@ -71,7 +71,7 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     if (progressCaption.empty()) progressCaption = platform::controlText(w, kProgress);
     std::string line = progressCaption;
     if (NReflex > 0) {
-        line += " " + std::to_string(NReflex) + "a" + platform::localizedString("Message5") + " " +
+        line += " " + std::to_string(NReflex) + " " + platform::localizedString("Message5") + " " +
                 FormatFixed(static_cast<double>(PMaxResid) * 100.0, 0) + "%";
     } else {
         line += platform::localizedString("Message4");

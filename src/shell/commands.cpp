@@ -257,6 +257,9 @@ int32_t undo() {
 }
 
 int32_t redo() {
+    // Results belong to the model they were computed on: like undo, redo first discards them (No
+    // keeps them and abandons the redo), or they would stay on the model the swap brings back.
+    if (CommandGuardHolds(FourCharCode("redo")) && EraseVectors() == 2) return kHandled;
     if (UndoRedo() == 0) return kCommandNotHandled;
     EnableCommand(FourCharCode("undo"), true);
     EnableCommand(FourCharCode("redo"), false);
@@ -811,7 +814,7 @@ bool CommandGuardHolds(uint32_t command) {
     if (is({"MRSH"})) return n(6) + n(7) == 0;
     if (is({"MTRM"})) return n(4) == 1 && n(1) >= 1;
     if (is({"CR_X", "CR_Y", "CR_Z", "C3PT"})) return n(1) + n(4) > 0;
-    if (is({"MXTR", "undo"})) return true;
+    if (is({"MXTR", "undo", "redo"})) return true;
     if (is({"MSCH"})) return n(7) > 0;
     return false;
 }

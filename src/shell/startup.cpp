@@ -12,6 +12,7 @@
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "shell/menus.h"
 #include "shell/reset.h"
 #include "shell/startdefaults.h"
 #include "shell/viewprefs.h"
@@ -55,8 +56,15 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
     // A EULUMDAT file with several lamp sets asks the person which one to use.
     SorgMgr_BulbChooser = SorgDlg_LampSetChoice;
     Undo_Startup(undoFolder);
-    if (!project.empty() && OpenProjectFile(project, error) != 1) {
-        // The reader left the model as it was: the empty one.
+    if (!project.empty()) {
+        if (OpenProjectFile(project, error) == 1) {
+            // The snapshot of the opened project, as opening it from the File menu takes it: undo
+            // never brings back the empty model the program started with.
+            SaveUndoFile();
+            EnableCommand(FourCharCode("undo"), false);
+            EnableCommand(FourCharCode("redo"), false);
+        }
+        // Otherwise the reader left the model as it was: the empty one.
     }
     MaskLayerZone();
     DrawView(View, 1);

@@ -101,7 +101,7 @@ TEST_F(CalLightDlgTest, ProgressLineAfterPasses) {
     Results();
     platform::WindowRef w = Open();
     const std::string line = platform::controlText(w, kProgress);
-    EXPECT_EQ(line.rfind("Results: 2areflection passes done; unshot light ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("Results: 2 reflection passes done; unshot light ", 0), 0u) << line;
     EXPECT_EQ(line.back(), '%');
     EXPECT_EQ(platform::controlText(w, kPasses), "1");
     EXPECT_FALSE(platform::controlEnabled(w, kLum));

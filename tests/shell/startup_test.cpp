@@ -17,6 +17,7 @@
 #include "shell/alerts.h"
 #include "shell/commands.h"
 #include "shell/eventpump.h"
+#include "shell/menus.h"
 #include "shell/mainwindow.h"
 #include "results/modemap.h"
 #include "support/prefs.h"
@@ -63,6 +64,11 @@ TEST_F(DesktopTest, StartUpCreatesTheUndoFileAndDrawsTheProjectNamedOnTheCommand
     EXPECT_EQ(undofile_refN, 1);
     EXPECT_TRUE(fs::is_regular_file(UndoFNameC));
     ASSERT_GT(NFace, 0);
+    // Undo has nothing to go back to: never the empty model the program started with.
+    const int32_t faces = NFace;
+    EXPECT_FALSE(CommandEnabled(FourCharCode("undo")));
+    UndoRedo();
+    EXPECT_EQ(NFace, faces);
 
     // The view shows the model: many pixels differ from the background of an empty view.
     const MainWindowContent c = MainWindow_Content();
@@ -434,9 +440,11 @@ TEST_F(DesktopTest, AResizedViewRepaintsThePictureFromKeptPixels) {
         for (std::size_t k = 0; k < a.pixels.size(); ++k) {
             const RGBColor p = a.pixels[k], q = b.pixels[k];
             // Anti-aliased strokes cut at the canvas's edge may differ by a level or two.
-            if (std::max({std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)}) > 2 * 0x101)
+            if (std::max({std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)}) >
+                2 * 0x101)
                 ++differing;
-            if (p.red != a.pixels[0].red || p.green != a.pixels[0].green || p.blue != a.pixels[0].blue) ++model;
+            if (p.red != a.pixels[0].red || p.green != a.pixels[0].green || p.blue != a.pixels[0].blue)
+                ++model;
         }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(model, 500) << "the model is drawn";
