@@ -119,12 +119,15 @@ int32_t DlgRun(const DialogSpec &dialog) {
             platform::setDrawHandler(w, id, draw);
         }
         if (viewsOK) {
+            if (dialog.list) dialogWindow = w;
+            if (dialog.fill) dialog.fill(w);
+            // Placed once filled: the size the alert position takes is that of the filled dialog,
+            // the size it is remembered at and opened at the next time.
             if (dialog.remembered != nullptr && dialog.remembered->left != -999)
                 platform::setWindowBounds(w, *dialog.remembered);
             else
                 platform::placeAtAlertPosition(w);
-            if (dialog.list) dialogWindow = w;
-            if (dialog.fill) dialog.fill(w);
+            platform::setWindowModal(w);
             platform::showWindow(w);
             if (dialog.focus.signature != 0) platform::setKeyboardFocus(w, dialog.focus, true);
             ShowHideFloaters(0);

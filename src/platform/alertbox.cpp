@@ -2,6 +2,7 @@
 #include "platform/alertbox.h"
 
 #include "platform/windows.h"
+#include "platform/windows_internal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,7 +38,7 @@ int runBox(AlertKind kind, const std::string &text, const std::string &detail, c
         std::fflush(stderr);
         return 1;
     }
-    QMessageBox box;
+    QMessageBox box(dialogOwner());
     box.setIcon(kind == AlertKind::Stop
                     ? QMessageBox::Critical
                     : (kind == AlertKind::Caution ? QMessageBox::Warning : QMessageBox::Information));

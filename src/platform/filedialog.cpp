@@ -3,6 +3,7 @@
 #include "platform/filedialog.h"
 
 #include "platform/windows.h"
+#include "platform/windows_internal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ QString formatFilter(const std::pair<std::string, std::string> &format) {
 
 bool runFileDialog(const FileDialogRequest &request, FileDialogReply *reply) {
     if (reply == nullptr || !interactive()) return false;
-    QFileDialog dialog(QApplication::activeWindow(), qs(request.title));
+    QFileDialog dialog(dialogOwner(), qs(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!request.message.empty()) dialog.setLabelText(QFileDialog::LookIn, qs(request.message));
     if (!request.startFolder.empty() && QDir(qs(request.startFolder)).exists())

@@ -37,6 +37,7 @@
 #include <QStyleHints>
 #include <QUiLoader>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +144,7 @@ struct MainWindowState {
     // The view's pixels as last painted: a repaint that no change of the picture asked for (the
     // window uncovered, moved, a palette dragged over it) shows them again without a replay.
     QImage pixels;
-    QSize pixelsSize;         // the view's size and device pixel ratio the pixels were painted at
+    QSize pixelsSize; // the view's size and device pixel ratio the pixels were painted at
     double pixelsRatio = 0.0;
     uint64_t generation = 1;       // counts the repaints asked for
     uint64_t pixelsGeneration = 0; // the one the pixels show
@@ -420,6 +421,27 @@ QDockWidget *dockOf(WindowRef w) {
 }
 
 } // namespace
+
+QWidget *mainWindowWidget() {
+    return state().window.data();
+}
+
+void ownByMainWindow(QWidget *window) {
+    QWidget *main = state().window;
+    if (window == nullptr || main == nullptr || window == main || !window->isWindow()) return;
+    main->winId(); // the native windows exist from here on
+    window->winId();
+    QWindow *owner = main->windowHandle();
+    QWindow *handle = window->windowHandle();
+    if (owner != nullptr && handle != nullptr && handle->transientParent() != owner)
+        handle->setTransientParent(owner);
+}
+
+QWidget *dialogOwner() {
+    QWidget *main = state().window;
+    if (main != nullptr && main->isVisible()) return main;
+    return QApplication::activeWindow();
+}
 
 void showMainWindow(const std::string &title) {
     MainWindowState &s = state();
@@ -747,7 +769,8 @@ void setMainViewCursor(int32_t cursor) {
 void postMainEvent(const MainEvent &event) {
     // Sizes reported one after the other while the window is dragged larger or smaller: only the
     // last counts, so the view is redrawn once for it instead of once for every step of the drag.
-    if (event.kind == MainEventKind::Resized && !queue().empty() && queue().back().kind == MainEventKind::Resized) {
+    if (event.kind == MainEventKind::Resized && !queue().empty() &&
+        queue().back().kind == MainEventKind::Resized) {
         queue().back() = event;
         return;
     }

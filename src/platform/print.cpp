@@ -3,6 +3,7 @@
 
 #include "platform/canvas_qt.h"
 #include "platform/windows.h"
+#include "platform/windows_internal.h"
 
 #include <QDate>
 #include <QLocale>
@@ -60,7 +61,7 @@ bool runPageSetup() {
     ++s.setups;
     if (!s.pdfPath.empty()) return s.acceptSetup;
     if (!interactive()) return false; // nobody could answer the dialog
-    QPageSetupDialog dialog(&p);
+    QPageSetupDialog dialog(&p, dialogOwner());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -74,7 +75,7 @@ bool runPrintDialog(const std::string &jobName, int *first, int *last) {
     if (s.pdfPath.empty() && !interactive()) {
         accepted = false; // nobody could answer the dialog
     } else if (s.pdfPath.empty()) {
-        QPrintDialog dialog(&p);
+        QPrintDialog dialog(&p, dialogOwner());
         dialog.setMinMax(1, kLastPage);
         accepted = dialog.exec() == QDialog::Accepted;
     } else if (s.rangeFirst > 0) {
@@ -165,7 +166,8 @@ bool printPages(const std::string &jobName, int pageCount,
     if (!beginDocument(jobName)) return false;
     for (int k = 0; k < pageCount; ++k) {
         bool more = true;
-        if (!printDocumentPage([&](Canvas &canvas, const Rect &page) { more = draw(canvas, page, k); }) || !more)
+        if (!printDocumentPage([&](Canvas &canvas, const Rect &page) { more = draw(canvas, page, k); }) ||
+            !more)
             break;
     }
     return endDocument();

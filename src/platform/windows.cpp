@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUiLoader>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -51,6 +52,24 @@ QMargins frameMargins(const QWidget *window) {
     const QRect inner = window->geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
+}
+
+// A shown window that the window manager has not framed yet, while other windows have frames.
+bool frameUnknown(const QWidget *window) {
+    return window->isVisible() && frameMargins(window).isNull() && !lastFrameMargins.isNull();
+}
+
+// The frame of the window when it is shown and framed (remembered for the others), else the one
+// last seen on a window.
+QMargins knownFrameMargins(const QWidget *window) {
+    if (window->isVisible()) {
+        const QMargins m = frameMargins(window);
+        if (!m.isNull()) {
+            lastFrameMargins = m;
+            return m;
+        }
+    }
+    return lastFrameMargins;
 }
 
 // "sig_N" back to its signature and number; {0, 0} for other names.
@@ -357,19 +376,24 @@ WindowRef findWindow(const char *name) {
 }
 
 namespace {
-// Shows the window and gives it the structure bounds asked for while it was hidden.
-void showWithBounds(WindowRef w) {
+// Shows the window as a window of the main window's.
+void showOwned(WindowRef w) {
+    if (!w->widget->isVisible()) ownByMainWindow(w->widget);
     w->widget->show();
-    if (w->pendingBounds) {
-        const Rect r = *w->pendingBounds;
-        w->pendingBounds.reset();
-        setWindowBounds(w, r);
-    }
 }
 } // namespace
 
 void showWindow(WindowRef w) {
-    showWithBounds(w);
+    showOwned(w);
+}
+
+void setWindowModal(WindowRef w) {
+    QWidget *widget = w->widget;
+    if (widget->windowModality() == Qt::ApplicationModal) return;
+    const bool wasVisible = widget->isVisible();
+    if (wasVisible) widget->hide();
+    widget->setWindowModality(Qt::ApplicationModal);
+    if (wasVisible) showOwned(w);
 }
 
 void hideWindow(WindowRef w) {
@@ -381,7 +405,7 @@ bool windowVisible(WindowRef w) {
 }
 
 void selectWindow(WindowRef w) {
-    showWithBounds(w);
+    showOwned(w);
     w->widget->raise();
     w->widget->activateWindow();
 }
@@ -396,16 +420,15 @@ std::string windowTitle(WindowRef w) {
 
 Rect windowBounds(WindowRef w) {
     QWidget *widget = w->widget;
-    if (widget->isVisible()) {
-        const QMargins m = frameMargins(widget);
-        if (!m.isNull()) lastFrameMargins = m;
+    knownFrameMargins(widget); // remembers the frame of a framed window
+    if (widget->isVisible() && !frameUnknown(widget)) {
         const QRect frame = widget->frameGeometry();
         return Rect{clamp16(frame.top()), clamp16(frame.left()), clamp16(frame.top() + frame.height()),
                     clamp16(frame.left() + frame.width())};
     }
-    // Not shown yet: the client area grown by the usual frame.
+    // Not shown yet, or not framed yet: the client area grown by the usual frame.
     const QRect g = widget->geometry();
-    const QMargins &m = lastFrameMargins;
+    const QMargins m = knownFrameMargins(widget);
     const int left = widget->pos().x();
     const int top = widget->pos().y();
     return Rect{clamp16(top), clamp16(left), clamp16(top + g.height() + m.top() + m.bottom()),
@@ -414,12 +437,10 @@ Rect windowBounds(WindowRef w) {
 
 void setWindowBounds(WindowRef w, const Rect &r) {
     QWidget *widget = w->widget;
-    QMargins m = lastFrameMargins;
-    if (widget->isVisible()) {
-        m = frameMargins(widget);
-    } else {
-        w->pendingBounds = r;
-    }
+    // The client area is the structure less the frame: the window's own frame when the window
+    // manager has put one round it, else the one last seen. (Right after a window is shown the
+    // frame is not known yet; taking none would make the window grow by its frame each time.)
+    const QMargins m = knownFrameMargins(widget);
     const int width = std::max(1, r.right - r.left - m.left() - m.right());
     const int height = std::max(1, r.bottom - r.top - m.top() - m.bottom());
     widget->move(r.left, r.top); // a window's position is that of its frame
@@ -444,8 +465,6 @@ void placeAtAlertPosition(WindowRef w) {
     const int left = over.left() + (over.width() - width) / 2;
     const int top = over.top() + std::max(0, (over.height() - height) / 3);
     widget->move(left, top);
-    if (w->pendingBounds)
-        w->pendingBounds = Rect{clamp16(top), clamp16(left), clamp16(top + height), clamp16(left + width)};
 }
 
 void setWindowHandler(WindowRef w, WindowHandler handler) {
@@ -474,26 +493,31 @@ void showFloatingWindows(bool show) {
     if (!show) {
         for (WindowRecord *r : openWindows) {
             if (!r->floating || !r->widget->isVisible()) continue;
+            r->hiddenAt = r->widget->frameGeometry().topLeft();
             r->widget->hide();
             hiddenFloaters.push_back(r->widget);
         }
         return;
     }
-    for (const QPointer<QWidget> &widget : hiddenFloaters)
-        if (!widget.isNull()) widget->show();
+    // Each comes back where it was hidden: a window manager may otherwise place a window that is
+    // mapped again as if it were new.
+    for (const QPointer<QWidget> &widget : hiddenFloaters) {
+        if (widget.isNull()) continue;
+        for (WindowRecord *r : openWindows) {
+            if (r->widget != widget) continue;
+            showOwned(r);
+            if (r->hiddenAt && widget->windowHandle() != nullptr)
+                widget->windowHandle()->setFramePosition(*r->hiddenAt);
+            r->hiddenAt.reset();
+        }
+    }
     hiddenFloaters.clear();
 }
 
 // ---- modal loops and the event queue ----
 
 void runModalLoop(WindowRef w) {
-    QWidget *widget = w->widget;
-    if (widget->windowModality() != Qt::ApplicationModal) {
-        // Modality only takes effect when the window is shown.
-        const bool wasVisible = widget->isVisible();
-        if (wasVisible) widget->hide();
-        widget->setWindowModality(Qt::ApplicationModal);
-    }
+    setWindowModal(w);
     selectWindow(w);
     QEventLoop loop;
     w->loop = &loop;

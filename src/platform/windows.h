@@ -103,6 +103,10 @@ const std::string &windowName(WindowRef w);
 WindowRef findWindow(const char *name);
 
 void showWindow(WindowRef w);
+// Makes the window application-modal before it is first shown, so that runModalLoop shows it as it
+// is. (Modality changes only when a window is shown: a window already on the screen would have to
+// be taken off and mapped again, which a window manager may still be busy placing.)
+void setWindowModal(WindowRef w);
 void hideWindow(WindowRef w);
 bool windowVisible(WindowRef w);
 // Brings the window to the front and gives it the keyboard.

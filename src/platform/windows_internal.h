@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,8 +27,8 @@ struct WindowRecord {
     bool quitRequested = false;
     bool floating = false;
     bool closeRequested = false; // a close event arrived since takeCloseRequest last looked
-    // Bounds asked for while hidden: applied again once shown, when the frame is known.
-    std::optional<Rect> pendingBounds;
+    // Where a floating window was when showFloatingWindows hid it (its frame's top left).
+    std::optional<QPoint> hiddenAt;
     std::map<QWidget *, DrawHandler> drawViews;
     std::map<QWidget *, ViewMouseHandler> mouseViews;
 };
@@ -40,6 +41,16 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
     WindowRecord *record;
 };
+
+// The main window's widget, or nullptr before it exists.
+QWidget *mainWindowWidget();
+// Makes a top-level window (a dialog, a palette) belong to the main window, when there is one and
+// it is not the window itself: the window manager then keeps it above the main window, and
+// WM_TRANSIENT_FOR names the main window instead of the toolkit's hidden leader window.
+void ownByMainWindow(QWidget *window);
+// The window the toolkit's own dialogs (alerts, file and print dialogs) belong to: the main window
+// while it is shown, else the active window (the 3D view), else none.
+QWidget *dialogOwner();
 
 // Paints a drawing view through its handler; false when the widget is not one.
 bool paintDrawView(WindowRecord *r, QWidget *view);

@@ -61,6 +61,7 @@ int16_t WizardDlg() {
     platform::setWindowHandler(w, handler);
     dlg_Exit = 0;
     platform::placeAtAlertPosition(w);
+    platform::setWindowModal(w);
     platform::showWindow(w);
     ShowHideFloaters(0);
     platform::runModalLoop(w);

@@ -187,6 +187,7 @@ int32_t URLcheck(char *address, const uint8_t version[4]) {
     platform::placeAtAlertPosition(w);
     platform::setControlEnabled(w, kSiteButton, false);
     platform::setControlText(w, kOutcomeText, platform::localizedString("UpdateChecking"));
+    platform::setWindowModal(w);
     platform::showWindow(w);
     fetching = true;
     closeAsked = false;

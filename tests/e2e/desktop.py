@@ -323,8 +323,17 @@ class Desktop:
 
     # --- input ---------------------------------------------------------------------------------
 
+    def pointer(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"])
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values.get("X", -1)), int(values.get("Y", -1))
+
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(int(x)), str(int(y))], check_rc=True)
+        # Not "mousemove --sync": it waits for a motion, and there is none when the pointer is
+        # already there.
+        x, y = int(x), int(y)
+        self.run(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
+        wait_for(lambda: self.pointer() == (x, y), timeout=5, interval=0.02, what="the pointer to reach %d,%d" % (x, y))
 
     def click(self, x, y, button=1, repeat=1):
         """Clicks at the root position; repeat=2 is a double click."""
