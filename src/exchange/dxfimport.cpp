@@ -733,6 +733,8 @@ int32_t DxfImportEntities(DxfSource *src, std::string *why) {
         }
         if (read != kDxfRead && read != kDxfSkipped) status = read;
     }
+    // A cancelled import ended where the user stopped it, not where the file did.
+    if (status == kDxfCancelled && src->report) src->report->ended = true;
     if (status == kDxfEndOfFile || status == kDxfCancelled) return kDxfRead;
     if (why) {
         const std::string at =

@@ -61,7 +61,7 @@ struct DxfReport {
     int32_t cutMost = 0; // the most vertices one of them had
     int32_t bulged = 0;  // polylines with arc segments (bulges), read with straight segments
     int32_t sectors = 0; // arcs and circles, which are kept as sectors from their centre
-    bool ended = false;  // the entities ended at ENDSEC or EOF (not at the end of the text)
+    bool ended = false;  // the entities ended at ENDSEC or EOF, or the user stopped the import
 
     void passOver(const std::string &kind);
 };

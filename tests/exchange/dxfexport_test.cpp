@@ -234,7 +234,7 @@ TEST_F(DxfExportTest, LayerNamesAreWrittenInTheDeclaredCodePage) {
          "W\xe4"
          "nde_B\xfc"
          "ro"},                        // a and u with diaeresis
-        {"Pi \xb9 \xb0", "Pi___\xb0"}, // pi (none in ANSI_1252), the ring above
+        {"Pi \xb9 \xa4", "Pi___\xa7"}, // pi (none in ANSI_1252) and the section sign
     };
     int32_t layer = 1;
     for (const auto &c : cases) {

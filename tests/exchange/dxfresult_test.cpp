@@ -64,9 +64,9 @@ TEST_F(DxfResultTest, FaceSeenFromItsLowerSideIsMirrored) {
     ASSERT_TRUE(ezdxf_reader::Read(file, &lines, &error)) << error;
     const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
     ASSERT_EQ(polys.size(), 3u);
-    EXPECT_EQ(polys[0], "POLYLINE Floor 6 1 0 0 4");
-    EXPECT_EQ(polys[1], "POLYLINE Floor 5 1 0 0 3"); // holes in their own (absolute) colours
-    EXPECT_EQ(polys[2], "POLYLINE Floor 2 1 0 0 3");
+    EXPECT_EQ(polys[0], "POLYLINE Floor 6 9 0 0 4");
+    EXPECT_EQ(polys[1], "POLYLINE Floor 5 9 0 0 3"); // holes in their own (absolute) colours
+    EXPECT_EQ(polys[2], "POLYLINE Floor 2 9 0 0 3");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "V -400.0000 300.0000 0.0000"), lines.end());
     const auto texts = ezdxf_reader::Entities(lines, "TEXT");
     ASSERT_EQ(texts.size(), 5u); // four corner numbers and the title
@@ -83,14 +83,14 @@ TEST_F(DxfResultTest, RingSectorsOnEitherSide) {
     std::string front, back;
     IResult2DXF(kKindObjt, o, 0, &front);
     IResult2DXF(kKindObjt, o, 1, &back);
-    EXPECT_EQ(count(front, "ARC\r"), 2);
-    EXPECT_NE(front.find("  50\r0.000000\r  51\r90.000000\r"), std::string::npos);
-    EXPECT_NE(back.find("  50\r90.000000\r  51\r180.000000\r"), std::string::npos);
+    EXPECT_EQ(count(front, "ARC\r\n"), 2);
+    EXPECT_NE(front.find("  50\r\n0.000000\r\n  51\r\n90.000000\r\n"), std::string::npos);
+    EXPECT_NE(back.find("  50\r\n90.000000\r\n  51\r\n180.000000\r\n"), std::string::npos);
     Objt[o].Axy = 360;
     std::string full;
     IResult2DXF(kKindObjt, o, 0, &full);
-    EXPECT_EQ(count(full, "CIRCLE\r"), 2);
-    EXPECT_EQ(count(full, "ARC\r"), 0);
+    EXPECT_EQ(count(full, "CIRCLE\r\n"), 2);
+    EXPECT_EQ(count(full, "ARC\r\n"), 0);
 }
 
 TEST_F(DxfResultTest, FlatConeOfHeightZeroHasAFiniteLayout) {
@@ -105,7 +105,7 @@ TEST_F(DxfResultTest, FlatConeOfHeightZeroHasAFiniteLayout) {
     IResult2DXF(kKindObjt, o, 0, &text);
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);
-    EXPECT_NE(text.find("  40\r100.000000\r"), std::string::npos); // the outer arc at Rx
+    EXPECT_NE(text.find("  40\r\n100.000000\r\n"), std::string::npos); // the outer arc at Rx
     const auto pts = DxfObjtLabelPoints(o);
     ASSERT_EQ(pts.size(), 4u);
     for (const Point3D &p : pts)
@@ -119,7 +119,7 @@ TEST_F(DxfResultTest, FreeMeshIsARectangleOfGridSteps) {
     Objt[o].g0 = Objt[o].g1 = 50;
     std::string text;
     IResult2DXF(kKindObjt, o, 0, &text);
-    EXPECT_NE(text.find("VERTEX\r  10\r500.000000\r  20\r250.000000\r"), std::string::npos);
+    EXPECT_NE(text.find("VERTEX\r\n  10\r\n500.000000\r\n  20\r\n250.000000\r\n"), std::string::npos);
     // Its labels: one per cell of the 10 x 5 rectangle, at the cells' centres.
     const auto pts = DxfObjtLabelPoints(o);
     ASSERT_EQ(pts.size(), 50u);
@@ -171,8 +171,8 @@ TEST_F(DxfResultTest, ObjectLabelsStopAtTheObjectsOwnMiniFaces) {
     Select(kKindObjt, {o});
     std::string text;
     ValoriNumerici(&text);
-    EXPECT_LE(count(text, "TEXT\r"), 3);
-    EXPECT_EQ(text.find(" 62\r"), std::string::npos); // object labels take the layer's colour
+    EXPECT_LE(count(text, "TEXT\r\n"), 3);
+    EXPECT_EQ(text.find(" 62\r\n"), std::string::npos); // object labels take the layer's colour
 }
 
 TEST_F(DxfResultTest, NothingSelectedWritesNoLabels) {
@@ -231,7 +231,7 @@ TEST_F(DxfIsolineTest, IsolinesOfTheResultDrawingAreClosedPolylinesWithTheirLeve
     bool inRing = false;
     for (const std::string &l : lines) {
         if (l.rfind("V ", 0) != 0) {
-            inRing = l.rfind("POLYLINE 0 7 1 ", 0) == 0;
+            inRing = l.rfind("POLYLINE 0 7 9 ", 0) == 0;
             ring += inRing ? 1 : 0;
             continue;
         }
@@ -244,7 +244,7 @@ TEST_F(DxfIsolineTest, IsolinesOfTheResultDrawingAreClosedPolylinesWithTheirLeve
     const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
     ASSERT_EQ(polys.size(), 4u);
     for (std::size_t k = 1; k < polys.size(); ++k)
-        EXPECT_EQ(polys[k].rfind("POLYLINE 0 7 1 ", 0), 0u) << polys[k];
+        EXPECT_EQ(polys[k].rfind("POLYLINE 0 7 9 ", 0), 0u) << polys[k];
 
     // Each level's text, centred on a point of its ring.
     std::vector<std::string> levels;

@@ -121,8 +121,12 @@ TEST(DxfWriteTest, EveryLineEndsWithCarriageReturnAndLineFeed) {
     DXFText(&buf, 1, p, "a", 1, kDxfAlignTop, layer, 1, 0, 1, 0);
     buf = std::string(kDxfSectionHead) + buf + kDxfSectionTail;
     for (std::size_t k = 0; k < buf.size(); ++k) {
-        if (buf[k] == '\r') EXPECT_EQ(buf[k + 1], '\n') << k;
-        if (buf[k] == '\n') EXPECT_EQ(buf[k - 1], '\r') << k;
+        if (buf[k] == '\r') {
+            EXPECT_EQ(buf[k + 1], '\n') << k;
+        }
+        if (buf[k] == '\n') {
+            EXPECT_EQ(buf[k - 1], '\r') << k;
+        }
     }
     EXPECT_EQ(buf.substr(buf.size() - 5), "EOF\r\n");
 }

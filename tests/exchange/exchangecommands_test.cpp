@@ -210,8 +210,8 @@ TEST_F(ExchangeCommandsTest, ExportCommandWritesTheModelOrNothingOnCancel) {
     EXPECT_EQ(Export(), 1);
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("LINE\r"), std::string::npos);
-    EXPECT_EQ(text.rfind("   0\rSECTION\r", 0), 0u);
+    EXPECT_NE(text.find("LINE\r\n"), std::string::npos);
+    EXPECT_EQ(text.rfind("   0\r\nSECTION\r\n", 0), 0u);
 }
 
 TEST_F(ExchangeCommandsTest, MenuCommandsReachImportAndExport) {
