@@ -1,5 +1,6 @@
 // The result probe: the command, the picks and the evaluation of faces and objects.
 #include "results/probe.h"
+#include "results/resultpicture.h"
 
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
@@ -536,6 +537,8 @@ int32_t ResultValue_Get() {
 int32_t ResultCommand() {
     if (ResultValue_GetTable() != 0 || ResultValue_GetObjt() != 0) return 1;
     IndexSorg();
+    // Entering the result view frames the surface in the window, whatever the plan's scale.
+    if ((View & kViewResult) == 0) FrameResultPort();
     DrawView(View ^ kViewResult, 1);
     // Without a window nobody can pick: the result view is shown and the command ends.
     while ((View & kViewResult) && RUNNING != 0 && platform::mainWindowExists())

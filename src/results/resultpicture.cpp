@@ -56,6 +56,25 @@ Port3D framedPort(const Point3D *bounds, int width, int height, bool mirrored) {
 
 } // namespace
 
+bool FrameResultPort() {
+    if (ActiveCount(kKindFace) < 1 || (View & kViewQuarterTurn) != 0) return false;
+    const int32_t face = actF[1];
+    if (face < 1 || face > NFace || NReflex <= 0 || FaceMaskDim < 0) return false;
+    const Rect r = thePort3D0.vRect;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width < 1 || height < 1) return false;
+    Point3D bounds[2];
+    if (!surfaceExtent(bounds)) return false;
+    // The side the view shows: a surface of negative use from below, an ordinary one as asked.
+    const int32_t use = Face[face].user;
+    const bool mirrored = use < 0 || (use == 0 && (View & kViewOtherSide) != 0);
+    const Port3D framed = framedPort(bounds, width, height, mirrored);
+    thePort3D0 = framed;
+    ViewPort(&thePort3D0, &r);
+    Set3DSpace(&thePort3D0);
+    return true;
+}
+
 bool WriteResultPicture(const std::string &path, int32_t face, int width, int height, std::string *error) {
     ViewFileKind kind;
     if (!ViewFileKindOf(path, &kind)) {

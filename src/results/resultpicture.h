@@ -13,3 +13,9 @@
 // face is refused, when the project holds no results, or when the file could not be written (an
 // existing file then stays whole).
 bool WriteResultPicture(const std::string &path, int32_t face, int width, int height, std::string *error);
+
+// Frames the plan-and-result port (thePort3D0) on the selected face at the port's own size, so that
+// the face's result view fills the view with room for the ruler, the scale and the legend below
+// it. False, with the port unchanged, when no face with results is selected, the view is turned a
+// quarter or the face draws nothing.
+bool FrameResultPort();

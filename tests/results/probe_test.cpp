@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -189,8 +192,27 @@ TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
     const int32_t table = MakeObjt(1, 0, kObjtTable);
     BuildGrids();
     SelectFace(f);
+    // A plan scale at which the face would be a speck in a view of 600 x 400 pixels.
+    const Rect frame{0, 0, 400, 600};
+    ViewPort(&thePort3D0, &frame);
+    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
+    thePort3D0.zoom = 1.0f;
+    Set3DSpace(&thePort3D0);
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     EXPECT_NE(View & kViewResult, 0);
+    // The face fills the view across its width or its height.
+    float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+    for (int32_t k = 1; k <= Face[f].vertices[0]; ++k) {
+        Point3D local{};
+        PtToLocal(&local, &PtWd[Face[f].vertices[k]], &Face[f].ucs);
+        lo[0] = std::min(lo[0], local.x), hi[0] = std::max(hi[0], local.x);
+        lo[1] = std::min(lo[1], local.y), hi[1] = std::max(hi[1], local.y);
+    }
+    const float pixelsPerCm = thePort3D.zoom / thePort3D.eyeIN.z;
+    const float across = std::max((hi[0] - lo[0]) * pixelsPerCm / float(thePort3D.viewH),
+                                  (hi[1] - lo[1]) * pixelsPerCm / float(thePort3D.viewV));
+    EXPECT_GT(across, 0.6f) << "the face spans " << across << " of the view";
+    EXPECT_LT(across, 1.0f);
     // Given again while the result view is shown: it is left, nothing is probed.
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     EXPECT_EQ(View & kViewResult, 0);
