@@ -286,7 +286,7 @@ TEST_F(CliCalcTest, AnAddressSpaceLimitEndsTheCalculationWithTheMemoryMessage) {
                               " prlimit --as=" + limit + " " + quoted(program) + " calc " + quoted(area) +
                               " --passes 0 --threads 2 --save " + quoted(saved) + " 2>/dev/null");
     };
-    for (const char *limit : {"700000000", "1000000000"}) {
+    for (const char *limit : {"400000000", "600000000"}) {
         SCOPED_TRACE(limit);
         const CliRun r = calc(limit);
         EXPECT_EQ(r.status, 1);

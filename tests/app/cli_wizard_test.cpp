@@ -88,14 +88,14 @@ TEST_F(CliWizardTest, RoadSweepOverThreeSpacings) {
 TEST_F(CliWizardTest, ARoadSweepIsBoundedAndShowsItsProgress) {
     // 1 cm steps from 30 to 50 m and tilts of 0 to 10 degrees by 0.5: 2001 x 21 combinations.
     const std::string huge =
-        params("huge.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 1\n"
-                           "height = 1000\ntilt_max = 10\ntilt_step = 0.5\nluminaire = " +
-                               luminaire() + "\n");
-    CliRun r = run("road " + quoted(huge) + " --sweep " + quoted(out("huge.txt")) + " --save " +
+        params("huge-params.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 1\n"
+                                  "height = 1000\ntilt_max = 10\ntilt_step = 0.5\nluminaire = " +
+                                      luminaire() + "\n");
+    CliRun r = run("road " + quoted(huge) + " --sweep " + quoted(out("huge-sweep.txt")) + " --save " +
                    quoted(out("huge.qrv")));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(value(r, "error"), "the sweep would take 42021 combinations; at most 32767 can be swept");
-    EXPECT_FALSE(std::filesystem::exists(out("huge.txt")));
+    EXPECT_FALSE(std::filesystem::exists(out("huge-sweep.txt")));
     EXPECT_FALSE(std::filesystem::exists(out("huge.qrv")));
 
     const std::string p = params("six.txt", "spacing = 3000\nspacing_max = 5000\nspacing_step = 400\n"

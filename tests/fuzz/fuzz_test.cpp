@@ -7,6 +7,7 @@
 
 #include "../persist/project_testing.h"
 
+#include "persist/undo.h"
 #include "photometry/photfile.h"
 #include "photometry/photalert.h"
 #include "photometry/sorg.h"
@@ -176,6 +177,41 @@ TEST_F(FuzzReplay, PdfImport) {
     run(Fuzz_PdfImport, seeds({"tests/data/exchange"}, {".pdf"}), 200);
 }
 
+TEST_F(FuzzReplay, WizardParams) {
+    run(Fuzz_WizardParams, seeds({"tests/data/fuzz"}, {".par"}), 300);
+}
+
+TEST_F(FuzzReplay, TunnelDef) {
+    run(Fuzz_TunnelDef, seeds({"tests/data/fuzz"}, {".tun"}), 200);
+}
+
+TEST_F(FuzzReplay, ReportTemplate) {
+    run(Fuzz_ReportTemplate, seeds({"resources/data/reports"}, {".rtf"}), 400);
+}
+
+TEST_F(FuzzReplay, PriceFile) {
+    run(Fuzz_PriceFile, seeds({"resources/data"}, {"products.txt", "cables.txt"}), 400);
+}
+
+TEST_F(FuzzReplay, ServiceData) {
+    std::vector<std::string> pool = seeds({"tests/data/info"}, {"two-cities.txt"});
+    const std::vector<std::string> lamps = seeds({"resources/data"}, {"lamps.txt"});
+    pool.insert(pool.end(), lamps.begin(), lamps.end());
+    run(Fuzz_ServiceData, pool, 300);
+}
+
+TEST_F(FuzzReplay, RecentItems) {
+    run(Fuzz_RecentItems, seeds({"tests/data/fuzz"}, {".store"}), 300);
+}
+
+TEST_F(FuzzReplay, IesTiltFile) {
+    run(Fuzz_IesTiltFile, seeds({"tests/data/fuzz"}, {".tlt"}), 400);
+}
+
+TEST_F(FuzzReplay, BodyModel) {
+    run(Fuzz_BodyModel, seeds({"tests/data/fuzz"}, {".body"}), 400);
+}
+
 // Seeds written by the project tests' own builder: a document with every kind of element and
 // block, in this host's byte order and in the other one. Set QRV_FUZZ_WRITE_SEEDS to a folder to
 // have them written there as files for a libFuzzer run.
@@ -196,6 +232,20 @@ TEST_F(FuzzProjectReplay, ProjectFile) {
     }
     ResetAllModelState();
     run(Fuzz_ProjectFile, pool, 200);
+}
+
+// The seed is the rich document as the undo file holds it; a snapshot it refuses leaves the model
+// as it was.
+TEST_F(FuzzProjectReplay, UndoFile) {
+    BuildRichDocument();
+    BPath_Free();
+    std::vector<uint8_t> snapshot;
+    ASSERT_EQ(Undo_WriteSnapshot(&snapshot), noErr);
+    const std::vector<std::string> pool = {std::string(snapshot.begin(), snapshot.end())};
+    if (const char *folder = std::getenv("QRV_FUZZ_WRITE_SEEDS"))
+        std::ofstream(fs::path(folder) / "seed.undo", std::ios::binary) << pool[0];
+    ResetAllModelState();
+    run(Fuzz_UndoFile, pool, 200);
 }
 
 // The seeds are the records of the rich document's first element of each kind, the first byte
