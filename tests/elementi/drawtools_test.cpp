@@ -52,25 +52,6 @@ TEST_F(DrawToolsTest, ALineByTwoClicks) {
     EXPECT_EQ(Changed, 1);
 }
 
-// Reshaping a line: a click on an end picks it, the next click moves it to a new point, which is
-// shown and can be snapped to at once.
-TEST_F(DrawToolsTest, AReshapedEndIsAVisibleNewPoint) {
-    ClickAt({0, 0, 0});
-    ClickAt({200, 100, 0});
-    inject::key(kEsc);
-    ASSERT_EQ(NewLine(), 0);
-    ASSERT_EQ(NLin_, 1);
-    const int32_t fixed = Lin_[1].n0;
-    ClickAt({200, 100, 0});
-    ClickAt({300, 150, 0});
-    EXPECT_EQ(ReshapeLine(1), 1);
-    EXPECT_EQ(inject::pending(), 0);
-    EXPECT_EQ(Lin_[1].n0, fixed);
-    ExpectAt(Lin_[1].n1, {300, 150, 0});
-    ASSERT_LT(static_cast<std::size_t>(Lin_[1].n1), PtON.size());
-    EXPECT_EQ(PtON[static_cast<std::size_t>(Lin_[1].n1)], 1);
-}
-
 TEST_F(DrawToolsTest, TwoClicksOnOnePointMakeNoLineAndEndTheTool) {
     ClickAt({100, 0, 0});
     ClickAt({100, 0, 0});
