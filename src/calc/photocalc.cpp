@@ -29,8 +29,8 @@ TracedRay **bpath = nullptr;
 
 namespace {
 
-constexpr double kFar = 1.0e6;             // length of an emitted or reflected hop, cm
-constexpr double kKeptEnd = 0.0005;        // an escaping hop keeps this part of its length
+constexpr double kFar = 1.0e6;                     // length of an emitted or reflected hop, cm
+constexpr double kKeptEnd = 0.0005;                // an escaping hop keeps this part of its length
 constexpr double kCdnFactor = 4.6566128752457e-08; // an object's cDN back to its fraction
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
@@ -172,7 +172,8 @@ int32_t cycle(TracedRay *r, const OpticSurfaces &surfaces) {
 }
 
 // Traces record r from lamp point l towards end with the lamp's intensity there times scale.
-void traceRay(TracedRay &r, const SORG &lamp, const Point3D &l, const Point3D &end, const OpticSurfaces &surfaces) {
+void traceRay(TracedRay &r, const SORG &lamp, const Point3D &l, const Point3D &end,
+              const OpticSurfaces &surfaces) {
     r = TracedRay{};
     r.hop[0].start = l;
     r.hop[0].end = end;
@@ -207,7 +208,8 @@ const char *sourceFault() {
         const double len = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z);
         if (len < 0.5 || len > 2.0) return "OpticBadFrame";
     }
-    if (!Sorg_CheckPhotometry(&lamp) || !(lamp.manut > 0.0f) || klmDivisor(lamp) <= 0.0) return "OpticBadLamp";
+    if (!Sorg_CheckPhotometry(&lamp) || !(lamp.manut > 0.0f) || klmDivisor(lamp) <= 0.0)
+        return "OpticBadLamp";
     return nullptr;
 }
 
@@ -254,16 +256,20 @@ OpticStatus PhotoCalc_Trace(Progress &progress, const char **refusal) {
         const double cc = std::cos(10.0 * c * kDeg), sc = std::sin(10.0 * c * kDeg);
         for (int g = 1; g < kRayGammas - 1 && !cancelled; ++g) {
             const double sg = std::sin(g * kDeg), cg = std::cos(g * kDeg);
-            const Point3D end{float(l.x + kFar * sg * cc), float(l.y + kFar * sg * sc), float(l.z - kFar * cg)};
+            const Point3D end{float(l.x + kFar * sg * cc), float(l.y + kFar * sg * sc),
+                              float(l.z - kFar * cg)};
             traceRay(planes[c][g], lamp, l, end, surfaces);
             cancelled = step();
         }
     }
     if (!cancelled) {
         // The two polar rays, traced once in plane 0: straight down, and up (the plane-0 frame's
-        // point (-1e6, 1, 1), a hair off the vertical); then shared by every plane.
+        // point (-1e6, 1, 1), a hair off the vertical); then shared by every plane. Like every other
+        // ray they carry the lamp's full intensity in their direction: the table holds intensities,
+        // so a bare lamp gives its own table back at gamma 0 and 180 as well.
         traceRay(planes[0][0], lamp, l, Point3D{l.x, l.y, float(l.z - kFar)}, surfaces);
-        traceRay(planes[0][kRayGammas - 1], lamp, l, Point3D{l.x + 1.0f, l.y - 1.0f, float(l.z + kFar)}, surfaces);
+        traceRay(planes[0][kRayGammas - 1], lamp, l, Point3D{l.x + 1.0f, l.y - 1.0f, float(l.z + kFar)},
+                 surfaces);
         cancelled = step() || step();
         for (int c = 1; c < kRayPlanes; ++c) {
             planes[c][0] = planes[0][0];
@@ -324,7 +330,9 @@ bool PhotoCalc_Cell(const Point3D &v, int32_t *ci, int32_t *gi, float *exitC, fl
     *exitC = static_cast<float>(c);
     *exitGamma = static_cast<float>(gamma);
     *gi = std::clamp(static_cast<int32_t>(gamma + 0.5), 0, kRayGammas - 1);
-    // The nearest C-plane: plane i collects C from 10 i - 5 up to 10 i + 5 degrees.
+    // The nearest C-plane: plane i collects C from 10 i - 5 up to 10 i + 5 degrees, as the gamma
+    // index takes the nearest whole degree. (Bins from 10 i - 0.5 to 10 i + 9.5 would turn every
+    // reflected ray by up to half a plane towards higher C.)
     *ci = static_cast<int32_t>(c * 0.1 + 0.5) % kRayPlanes;
     if (*gi == 0 || *gi == kRayGammas - 1) *ci = 0; // the poles: one direction whatever the plane
     return true;

@@ -260,7 +260,8 @@ void Lamp_ReleaseDB() {
 }
 
 namespace {
-constexpr const char *kSpetTypes[] = {"HALO", "FCOM", "FLIN", "INCA", "HGVA", "NAHP", "NALP", "JMET", "LED_", "XENO"};
+constexpr const char *kSpetTypes[] = {"HALO", "FCOM", "FLIN", "INCA", "HGVA",
+                                      "NAHP", "NALP", "JMET", "LED_", "XENO"};
 } // namespace
 
 int32_t Lamp_SpetCode(const char *type) {
@@ -336,28 +337,50 @@ namespace {
 
 const platform::ControlID kLampList = platform::controlID("lamp", 20);
 
-uint32_t lampProperty(int32_t column) {
-    return platform::fourCharCode("L000") + static_cast<uint32_t>(column);
+// The list's properties: the first twelve columns of the database, each in its fixed place.
+constexpr char kLampColumns[][5] = {"tlbs", "watt", "lumn", "kelv", "sokt", "leng",
+                                    "aura", "phil", "gene", "sylv", "osrm", "type"};
+constexpr int32_t kLampListColumns = 12;
+
+// The database column a property shows; -1 for a property of no column.
+int32_t columnOf(uint32_t property) {
+    for (int32_t k = 0; k < kLampListColumns; ++k)
+        if (property == platform::fourCharCode(kLampColumns[k])) return k;
+    return -1;
 }
 
 } // namespace
 
 OSErr Lamp_InitDBControl(platform::WindowRef w) {
+    // The columns the database has, up to twelve, headed with the database's own column names.
     std::vector<uint32_t> columns;
-    for (int32_t k = 0; k < LampDB_columns; ++k)
-        columns.push_back(lampProperty(k));
+    std::vector<std::string> titles;
+    for (int32_t k = 0; k < std::min(LampDB_columns, kLampListColumns); ++k) {
+        columns.push_back(platform::fourCharCode(kLampColumns[k]));
+        titles.push_back(LampDB_items > 0 && static_cast<std::size_t>(k) < LampDB_name[0].size()
+                             ? MacRomanToUtf8(LampDB_name[0][static_cast<std::size_t>(k)])
+                             : std::string());
+    }
     platform::setListData(
         w, kLampList, columns, std::max(LampDB_items - 1, 0),
         [](int32_t item, uint32_t property, std::string *out) {
-            const uint32_t column = property - lampProperty(0);
-            if (item < 1 || item >= LampDB_items || column >= static_cast<uint32_t>(LampDB_columns)) return 1;
-            *out = MacRomanToUtf8(LampDB_name[static_cast<std::size_t>(item)][column]);
+            const int32_t column = columnOf(property);
+            if (item < 1 || item >= LampDB_items || column < 0 || column >= LampDB_columns) return 1;
+            const auto &row = LampDB_name[static_cast<std::size_t>(item)];
+            if (static_cast<std::size_t>(column) >= row.size()) return 1;
+            *out = MacRomanToUtf8(row[static_cast<std::size_t>(column)]);
             return 0;
         },
         [](platform::WindowRef win, platform::ControlID, int32_t item, platform::ListMessage message) {
             Lamp_ItemNotification(win, item, message);
         });
+    platform::setListColumnTitles(w, kLampList, titles);
     if (LampDB_active > LampDB_items) LampDB_active = 0;
+    // The lamp last chosen (or scrolled to) is brought into view, not selected.
+    if (LampDB_active >= 1 && LampDB_active < LampDB_items) {
+        platform::selectListItem(w, kLampList, LampDB_active);
+        platform::selectListItem(w, kLampList, 0);
+    }
     return noErr;
 }
 

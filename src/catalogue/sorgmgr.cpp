@@ -23,6 +23,7 @@
 #include "platform/listselection.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
+#include "shell/globals.h"
 #include "shell/navdialogs.h"
 #include "shell/progdlg.h"
 #include "support/colour.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 PhotometricSummary pcalc{};
@@ -136,7 +138,9 @@ void refreshAll(WindowRef w) {
 // ---- the scale command ----
 
 // Asks for the factor (photoScale) in the scale dialog's percent form; 1 when confirmed.
-int32_t askScale() { return SorgMgr_DlgPhotoScale(1) == 0 ? 1 : 0; }
+int32_t askScale() {
+    return SorgMgr_DlgPhotoScale(1) == 0 ? 1 : 0;
+}
 
 void scaleIntensities(WindowRef w) {
     if (askScale() != 1) return;
@@ -158,6 +162,11 @@ void importFile(WindowRef w) {
     std::string why;
     const uint32_t kind = SorgMgr_ImportFile(file.c_str(), 0, &smSorg, &why);
     if (kind == 0) {
+        // A drawing that could not be digitised still drops the picture shown.
+        if (fType2load == kLoadPICT || fType2load == kLoadDXF) {
+            SorgPic.clear();
+            redrawPanes(w);
+        }
         StopAlertKeyDetail("SMErr10", why);
         return;
     }
@@ -173,7 +182,7 @@ void importFile(WindowRef w) {
 // ---- the folder import's options ----
 
 const ControlID kImportNaming[4] = {controlID("comp", 8), controlID("numb", 9), controlID("name", 10),
-                                   controlID("lamp", 11)};
+                                    controlID("lamp", 11)};
 const ControlID kImportAngle = controlID("angl", 6);
 
 void showImportAngle(WindowRef w) {
@@ -220,45 +229,59 @@ int32_t SorgMgr_DlgImportDir() {
     return DlgRun(dialog);
 }
 
-namespace {
+std::string SorgMgr_ImportDirReport(int32_t imported) {
+    // The strings table keeps no leading blank: the blank after the number is put here.
+    return std::to_string(imported) + " " + Utf8ToMacRoman(platform::localizedString("SMMesg19"));
+}
 
-void importFolder(WindowRef w) {
-    std::string folder;
-    if (NavStdGetFolder(&folder, "SMMesg1") != 1) return;
+void SorgMgr_ImportFolder(const std::string &folder) {
+    if (FileIllum[0] == '\0') return;
     if (SorgMgr_DlgImportDir() != 1) return;
     char catalogue[kPrefValueSize] = "";
     (void)GetPrefString("F_sgnam", catalogue, sizeof catalogue);
-    ImportDirResult result;
-    const std::string title = Utf8ToMacRoman(platform::localizedString("SMprintcatImportFolder"));
-    OSErr status = noErr;
+    // The progress bar takes one step per entry of the folder, files and folders alike.
+    int32_t items = 0;
     {
-        ShowHideFloaters(0);
-        const bool progress = ProgDlgOpen(1, title.c_str()) == noErr;
-        int32_t shown = 0;
-        status = SorgMgr_ImportDir(folder.c_str(), FileIllum, catalogue, ImportDir_flag, ImportDir_rot, &result,
-                                   [&](int32_t done, int32_t total) {
-                                       if (!progress) return true;
-                                       if (total > 0) {
-                                           const int32_t step = done * 100 / total;
-                                           ProgDlgUpdate(step - shown, done);
-                                           shown = step;
-                                       }
-                                       return ProgDlgEvent() != kProgCancel;
-                                   });
-        if (progress) ProgDlgClose("", 0);
-        ShowHideFloaters(1);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            ++items;
     }
+    ImportDirResult result;
+    const std::string title = Utf8ToMacRoman(platform::localizedString("SMMesg12"));
+    ShowHideFloaters(0);
+    const bool progress = ProgDlgOpen(std::max(items, 1), title.c_str()) == noErr;
+    const OSErr status = SorgMgr_ImportDir(folder.c_str(), FileIllum, catalogue, ImportDir_flag,
+                                           ImportDir_rot, &result, [&](int32_t, int32_t) {
+                                               if (!progress) return true;
+                                               ProgDlgUpdate(1, -1);
+                                               return ProgDlgEvent() != kProgCancel;
+                                           });
+    SysBeep();
+    SysBeep();
+    const std::string report = SorgMgr_ImportDirReport(result.imported);
+    if (progress) ProgDlgClose(report.c_str(), ConfirmON);
+    ShowHideFloaters(1);
     if (status != noErr && status != 1) StopAlertKey("SMErr17");
+    // The files passed over follow the report, each with the reason its reader gave.
     if (!result.failed.empty()) {
         std::string names;
         for (const auto &failed : result.failed)
             names += (names.empty() ? "" : "\n") + failed.first + ": " + failed.second;
         StopAlertKeyDetail("SMMesg18", names);
     }
+}
+
+namespace {
+
+void importFolder(WindowRef w) {
+    std::string folder;
+    if (NavStdGetFolder(&folder, "SMMesg1") != 1) return;
+    SorgMgr_ImportFolder(folder);
     ListDB_Free();
     if (SorgCat_BuildList(FileIllum, nullptr) != noErr) return;
     SorgMgr_InitDBControl(w);
     forgetPicture();
+    platform::selectWindow(w);
 }
 
 // ---- the catalogue commands ----
@@ -351,8 +374,8 @@ void chooseSpectrum(WindowRef w) {
     }
     refreshLamp(w);
     if (optionHeld())
-        MultipleSelection_Save(10, "", smSorg.Lspet, static_cast<float>(smSorg.Ltcol), smSorg.Lred, smSorg.Lgreen,
-                               smSorg.Lblue);
+        MultipleSelection_Save(10, "", smSorg.Lspet, static_cast<float>(smSorg.Ltcol), smSorg.Lred,
+                               smSorg.Lgreen, smSorg.Lblue);
 }
 
 void typedKelvin(WindowRef w) {
@@ -371,8 +394,8 @@ void pickLampColour(WindowRef w) {
     smSorg.Lred = picked.red, smSorg.Lgreen = picked.green, smSorg.Lblue = picked.blue;
     refreshLamp(w);
     if (optionHeld())
-        MultipleSelection_Save(9, "", smSorg.Lspet, static_cast<float>(smSorg.Ltcol), smSorg.Lred, smSorg.Lgreen,
-                               smSorg.Lblue);
+        MultipleSelection_Save(9, "", smSorg.Lspet, static_cast<float>(smSorg.Ltcol), smSorg.Lred,
+                               smSorg.Lgreen, smSorg.Lblue);
 }
 
 void swapSizes(WindowRef w) {
@@ -425,10 +448,10 @@ void addShortcuts(WindowRef w) {
         const char *key;
         uint32_t command;
     } kShortcuts[] = {
-        {"Q", platform::kCommandCancel}, {"E", fourCharCode("sexp")},       {"Shift+E", fourCharCode("cexp")},
-        {"O", fourCharCode("copn")},     {"U", fourCharCode("scor")},       {"I", fourCharCode("simp")},
-        {"Shift+I", fourCharCode("cimc")}, {"P", fourCharCode("sprn")},     {"Shift+P", fourCharCode("cprn")},
-        {"N", fourCharCode("cnew")},     {"M", fourCharCode("cmrg")},
+        {"Q", platform::kCommandCancel},   {"E", fourCharCode("sexp")}, {"Shift+E", fourCharCode("cexp")},
+        {"O", fourCharCode("copn")},       {"U", fourCharCode("scor")}, {"I", fourCharCode("simp")},
+        {"Shift+I", fourCharCode("cimc")}, {"P", fourCharCode("sprn")}, {"Shift+P", fourCharCode("cprn")},
+        {"N", fourCharCode("cnew")},       {"M", fourCharCode("cmrg")},
     };
     for (const auto &s : kShortcuts)
         platform::setWindowShortcut(w, s.key, s.command);
@@ -606,8 +629,8 @@ int32_t SorgMgr_EventHandle(WindowRef w, const platform::WindowEvent &event) {
     } else if (is("modb")) {
         SorgMgr_Ask4MD3D();
         if (optionHeld())
-            MultipleSelection_Save(11, smSorg.f3Dname, smSorg.Lspet, static_cast<float>(smSorg.Ltcol), smSorg.Lred,
-                                   smSorg.Lgreen, smSorg.Lblue);
+            MultipleSelection_Save(11, smSorg.f3Dname, smSorg.Lspet, static_cast<float>(smSorg.Ltcol),
+                                   smSorg.Lred, smSorg.Lgreen, smSorg.Lblue);
     } else if (is("view")) {
         PhotoViewMode = platform::controlValue(w, kViewMode);
         platform::setControlVisible(w, kCandela, PhotoViewMode == kPhotoViewTable);
@@ -629,7 +652,8 @@ int32_t SorgMgr_EventHandle(WindowRef w, const platform::WindowEvent &event) {
         swapSizes(w);
     } else {
         fieldToSelection(w, c);
-        return c == platform::kCommandOK || c == platform::kCommandCancel ? platform::eventNotHandledErr : noErr;
+        return c == platform::kCommandOK || c == platform::kCommandCancel ? platform::eventNotHandledErr
+                                                                          : noErr;
     }
     return noErr;
 }

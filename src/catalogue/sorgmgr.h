@@ -108,3 +108,12 @@ void SorgMgr_Reset();
 extern Rect SorgMgr_DlgImportDirR;
 int32_t SorgMgr_DlgImportDir();
 int32_t SorgMgr_DlgImportDir_EventHandle(platform::WindowRef w, const platform::WindowEvent &event);
+// The folder import of the catalogue menu on a chosen folder: nothing without a current catalogue;
+// the options (SorgMgr_DlgImportDir), then every photometric file of the folder into the current
+// catalogue (SorgMgr_ImportDir) under the progress window titled "SMMesg12", one step per entry of
+// the folder; two beeps, and the window closes with the report (SorgMgr_ImportDirReport), waiting
+// for the user when ConfirmON is set. The files passed over follow in an alert with their reasons.
+void SorgMgr_ImportFolder(const std::string &folder);
+// The folder import's report: the number of luminaires stored, a blank and the text of "SMMesg19"
+// (Mac OS Roman).
+std::string SorgMgr_ImportDirReport(int32_t imported);

@@ -265,14 +265,14 @@ void DlgSetArea(platform::WindowRef w, platform::ControlID c, float cm2, int dec
     DlgSetFloat(w, c, shown, decimals);
 }
 
-void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t paletteIndex) {
+void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t paletteIndex, bool numbered) {
     constexpr int kItems = 255; // palette entries 0..254; 255 is kept for black outlines
     std::vector<std::string> items;
     std::vector<RGBColor> swatches;
     items.reserve(kItems);
     swatches.reserve(kItems);
     for (int i = 0; i < kItems; ++i) {
-        items.push_back(std::to_string(i));
+        items.push_back(numbered ? std::to_string(i) : std::string());
         swatches.push_back(PaletR[i]);
     }
     platform::setPopupItems(w, c, items);
@@ -316,6 +316,35 @@ void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
         label += '%';
     }
     DlgDrawSwatchBox(canvas, bounds, colour, label, percent, false);
+}
+
+namespace {
+
+// The reflectance of a palette colour in percent: multLum x 100 x its luminance, rounded to the
+// nearest whole or truncated.
+long swatchPercent(int32_t paletteIndex, bool rounded) {
+    CGDC colour{};
+    RGB2CGDC(&PaletR[std::clamp(paletteIndex, 0, 255)], &colour);
+    const double p = double(multLum) * 100.0 * CGDCLuminance(colour.r, colour.g, colour.b);
+    return static_cast<long>(rounded ? p + 0.5 : p);
+}
+
+} // namespace
+
+std::string DlgWizardSwatchLabel(int32_t paletteIndex, WizardSwatch kind) {
+    const int32_t index = std::clamp(paletteIndex, 0, 255);
+    if (kind == WizardSwatch::kRoomSwatch)
+        return std::to_string(index + 1) + "-" + std::to_string(swatchPercent(index, true)) + "%";
+    return "r=" + std::to_string(swatchPercent(index, false)) + "%";
+}
+
+void DlgDrawWizardSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t paletteIndex,
+                         WizardSwatch kind) {
+    const int32_t index = std::clamp(paletteIndex, 0, 255);
+    CGDC colour{};
+    RGB2CGDC(&PaletR[index], &colour);
+    DlgDrawSwatchBox(canvas, bounds, colour, DlgWizardSwatchLabel(index, kind),
+                     swatchPercent(index, kind == WizardSwatch::kRoomSwatch), false);
 }
 
 void DlgDrawSwatchBox(platform::Canvas &canvas, const Rect &bounds, const CGDC &colour,

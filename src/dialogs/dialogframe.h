@@ -154,8 +154,11 @@ float DlgGetPerMetre(platform::WindowRef w, platform::ControlID c);
 // graphic scale GScale when asked.
 void DlgSetArea(platform::WindowRef w, platform::ControlID c, float cm2, int decimals, bool graphicScale);
 
-// The colour pop-up: items "0" to "254" with the palette's swatches, showing paletteIndex.
-void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t paletteIndex);
+// The colour pop-up: items "0" to "254" with the palette's swatches, showing paletteIndex. The
+// project wizards' pop-ups (numbered false) show the swatches alone, their swatch views naming
+// the colour.
+void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t paletteIndex,
+                        bool numbered = true);
 // The palette index chosen in a colour pop-up.
 int32_t DlgGetColourPopup(platform::WindowRef w, platform::ControlID c);
 // The layer pop-up: one item per layer in use, with its name, showing layer.
@@ -169,3 +172,11 @@ int32_t DlgGetLayerPopup(platform::WindowRef w, platform::ControlID c);
 // white on dark colours (reflectance under 50 %), black on light ones.
 void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t paletteIndex,
                          bool withReflectance);
+// The colour swatches of the project wizards: the room wizard labels its swatch "<index + 1>-<p>%"
+// with the reflectance p in percent rounded to the nearest whole (kRoomSwatch), the area and CIE
+// wizards "r=<p>%" with p truncated (kReflectanceSwatch); white text under 50 %, black from 50 %.
+enum class WizardSwatch { kRoomSwatch, kReflectanceSwatch };
+void DlgDrawWizardSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t paletteIndex,
+                         WizardSwatch kind);
+// The label such a swatch shows.
+std::string DlgWizardSwatchLabel(int32_t paletteIndex, WizardSwatch kind);

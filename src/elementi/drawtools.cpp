@@ -118,6 +118,8 @@ int32_t ReshapeLine(int32_t i) {
     if (i < 1 || i > NLin_ || !ValidPtIndex(Lin_[i].n0) || !ValidPtIndex(Lin_[i].n1)) return 0;
     PointReserve reserve(2);
     if (!reserve.ok()) return 0;
+    // A new end appended in the next slot is shown and can be snapped to at once.
+    PtON[static_cast<std::size_t>(NPunt) + 1] = 1;
     if ((View & kViewPaintedResults) != 0)
         DrawView(View & ~kViewPaintedResults, 1);
     else

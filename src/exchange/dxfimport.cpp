@@ -442,14 +442,6 @@ int32_t DXFLoadLine(DxfSource *src, LINE *out) {
     return kDxfRead;
 }
 
-int32_t DXFLoadText(DxfSource *src, char *text) {
-    text[0] = '\0';
-    return readEntity(src, [&](const DxfPair &pair) {
-        if (pair.code == 1) std::memcpy(text, pair.value, kDxfLineSize);
-        return kDxfRead;
-    });
-}
-
 int32_t DXFLoadArc(DxfSource *src, PLIN *out) {
     return loadArc(src, out, false);
 }

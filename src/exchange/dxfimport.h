@@ -110,8 +110,6 @@ int32_t AssignLayer(const char *name);
 // The entity readers, each entered after the entity's name and leaving the source at the group
 // code 0 that follows it. kDxfRead, kDxfSkipped or a failure code.
 int32_t DXFLoadLine(DxfSource *src, LINE *out);
-// The text of group 1 into text (kDxfLineSize bytes); nothing else of the model is touched.
-int32_t DXFLoadText(DxfSource *src, char *text);
 int32_t DXFLoadArc(DxfSource *src, PLIN *out);
 int32_t DXFLoadCircle(DxfSource *src, PLIN *out);
 // A POLYLINE: a closed one (flag bit 1) into face, an open one into polyline, a polygon mesh (flag

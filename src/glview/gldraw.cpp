@@ -51,19 +51,6 @@ void Normalize3v(float v[3]) {
     v[2] /= len;
 }
 
-int32_t UCS2Circulation(const uint16_t *list, const Sys3D *sys) {
-    const int n = list[0];
-    if (n < 2) return 1;
-    Point3D a, b, c;
-    const Point3D pa = PtWd[list[n]], pb = PtWd[list[1]], pc = PtWd[list[2]];
-    PtToLocal(&a, &pa, sys);
-    PtToLocal(&b, &pb, sys);
-    PtToLocal(&c, &pc, sys);
-    const double ux = double(a.x) - b.x, uy = double(a.y) - b.y;
-    const double vx = double(c.x) - b.x, vy = double(c.y) - b.y;
-    return ux * vy - uy * vx >= 0.0 ? 1 : 0;
-}
-
 namespace {
 
 void segment(float x0, float y0, float z0, float x1, float y1, float z1) {

@@ -22,9 +22,6 @@ Point3D glTransform3d(float x, float y, float z);
 void glPoint(const Point3D &p);
 // Scales v to unit length in place; a zero vector is left unchanged.
 void Normalize3v(float v[3]);
-// Turning sense at the first vertex of a vertex list (entry 0 the count) in the system sys: 1 when
-// the last, first and second vertices turn clockwise or not at all, 0 counter-clockwise.
-int32_t UCS2Circulation(const uint16_t *list, const Sys3D *sys);
 // One stroke letter ('X', 'Y', 'Z') around (x, y, z) cm in the plane 'x', 'y' or 'z'.
 void glDrawChar(float x, float y, float z, char plane, char letter, float size);
 

@@ -219,16 +219,6 @@ bool cutCell(CellGrid &g, int32_t r, int32_t c, FaceMesh *m, std::vector<Point3D
 
 } // namespace
 
-int32_t Mesh_AddVertex(int32_t flag, const Point3D &p, float u, float v, FaceMesh *m) {
-    if (flag == 0) return 0;
-    try {
-        appendIndex(findOrAdd(p, u, v, m), m);
-    } catch (const std::bad_alloc &) {
-        return 1;
-    }
-    return 0;
-}
-
 int32_t MeshFace(int32_t e, FaceMesh *m, bool withColours) {
     // The lists are emptied keeping their room: a caller that meshes element after element into
     // one FaceMesh allocates only for the largest.

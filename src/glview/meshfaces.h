@@ -49,11 +49,6 @@ struct FaceMesh {
 // memory ran out.
 int32_t MeshFace(int32_t e, FaceMesh *mesh, bool withColours);
 
-// Appends point p (world cm; u, v its face-plane coordinates) to the index list when flag is not 0:
-// an equal point already in the mesh is used again, otherwise p becomes a new point. 0 done, 1 out
-// of memory.
-int32_t Mesh_AddVertex(int32_t flag, const Point3D &p, float u, float v, FaceMesh *mesh);
-
 // Records face f as its cell mesh, both sides, coloured by the results when they are shown: 1 when
 // recorded or not to be recorded, also when the result grids cannot be built; 0 when memory ran out.
 int32_t Mesh_CreateFace(MeshRecorder &rec, int32_t f);

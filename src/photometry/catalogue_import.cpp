@@ -11,6 +11,7 @@
 #include "photometry/photfile.h"
 #include "shell/navdialogs.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <algorithm>
@@ -43,10 +44,35 @@ bool possible(const SORG *s, const char *path, std::string *why) {
     return false;
 }
 
-// The reason a reader gave, or the general one.
+// The reason the last reader gave, or the general one.
 std::string readerFault() {
     return PhotLastAlert.text.empty() ? std::string("not a readable IES, TM14 or EULUMDAT file")
                                       : PhotLastAlert.text;
+}
+
+// Why each of the three readers refused a file, for a file they were all tried on.
+struct ReaderFaults {
+    std::string ies, tm14, ldt;
+};
+
+// The reason to give for a file every reader refused: the reason of the reader its name calls
+// for (an IES file refused for its photometry is not reported as a damaged EULUMDAT file), or all
+// three when the name calls for none.
+std::string refusal(const std::string &path, const ReaderFaults &f) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    switch (PhotFile_KindOfName(lower.c_str())) {
+    case kPhotFileIES:
+        return f.ies;
+    case kPhotFileTM14:
+        return f.tm14;
+    case kPhotFileLDT:
+        return f.ldt;
+    default:
+        return "not a readable IES, TM14 or EULUMDAT file (IES: " + f.ies + "; TM14: " + f.tm14 +
+               "; EULUMDAT: " + f.ldt + ")";
+    }
 }
 
 // The folder import's common tail for one converted luminaire: its name, rotation and catalogue
@@ -97,6 +123,10 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
         if (error) *error = std::string("not a readable file: ") + path;
         return 0;
     }
+    // The photometric files named as such get DOS line ends first, in place (through a temporary
+    // file, so a failure leaves the file whole; the readers take any line ends, so a file that
+    // cannot be rewritten, read-only say, is still read).
+    if (fType2load == kLoadIES || fType2load == kLoadTM14 || fType2load == kLoadLDT) (void)EOL2DosFile(path);
     SORG scratch{};
     if (!Sorg_Init(&scratch)) {
         if (error) *error = "not enough memory";
@@ -133,18 +163,27 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
     case kLoadLDT:
         if (ED_ReadFile(path, &EDData, 1)) read = fromLdt();
         break;
-    case kLoadUnknown:
-        if (IE_ReadFile(path, &IEData, 1, kAllNames))
+    case kLoadUnknown: {
+        ReaderFaults faults;
+        if (IE_ReadFile(path, &IEData, 1, kAllNames)) {
             read = fromIes(kLoadIES);
-        else if (TM_ReadFile(path, &IEData, 2))
+        } else if (faults.ies = readerFault(), TM_ReadFile(path, &IEData, 2)) {
             read = fromIes(kLoadTM14);
-        else if (ED_ReadFile(path, &EDData, 1))
+        } else if (faults.tm14 = readerFault(), ED_ReadFile(path, &EDData, 1)) {
             read = fromLdt();
+        } else {
+            faults.ldt = readerFault();
+            if (error) *error = refusal(path, faults);
+            Sorg_Flush(&scratch);
+            return 0;
+        }
         break;
+    }
     case kLoadPICT:
     case kLoadDXF:
         // A drawn diagram fills the candela table alone; the scratch copy keeps the rest.
-        if ((fType2load == kLoadPICT ? SorgMgr_ImportPICT(path, &scratch) : SorgMgr_ImportDXF(path, &scratch)) == 0)
+        if ((fType2load == kLoadPICT ? SorgMgr_ImportPICT(path, &scratch)
+                                     : SorgMgr_ImportDXF(path, &scratch)) == 0)
             read = fType2load;
         else if (error)
             *error = std::string("the drawing holds no diagram that could be digitised: ") + path;
@@ -161,8 +200,11 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
     if (read == 0 && error) *error = readerFault();
     if (read != 0 && converted && !possible(&scratch, path, error)) read = 0;
     if (read != 0) {
+        // A digitised diagram names the luminaire after its file.
+        if (read == kLoadPICT || read == kLoadDXF)
+            Utf8ToMacRomanC(fs::path(path).filename().string(), scratch.model, sizeof scratch.model);
         if (converted) Sorg_CopyContents(&scratch, s);
-        if (read != kLoadPICT && read != kLoadDXF) s->PICname[0] = '\0';
+        s->PICname[0] = '\0';
     }
     Sorg_Flush(&scratch);
     return read;
@@ -210,6 +252,7 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
             PhotAlert_Reset();
             const std::string file = path.string();
             // The readers are silent here: a file that fails is listed, not shown.
+            ReaderFaults faults;
             int stored = 0;
             auto store = [&]() {
                 if (!possible(&s, file.c_str(), &why)) return;
@@ -224,11 +267,11 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
             if (!entry.is_regular_file(ec)) {
                 why = "not a regular file";
             } else if (IE_ReadFile(file.c_str(), &IEData, -1, flags) ||
-                       TM_ReadFile(file.c_str(), &IEData, -2)) {
+                       (faults.ies = readerFault(), TM_ReadFile(file.c_str(), &IEData, -2))) {
                 IESNA2Sorg(&IEData, &s, flags);
                 IE_Flush(&IEData);
                 store();
-            } else if (ED_ReadFile(file.c_str(), &EDData, 0)) {
+            } else if (faults.tm14 = readerFault(), ED_ReadFile(file.c_str(), &EDData, 0)) {
                 // One record per lamp set, each converted from a fresh record.
                 for (int set = 0; set < std::max(EDData.nSets, 1); ++set) {
                     if (set > 0) {
@@ -240,7 +283,8 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
                 }
                 ED_Flush(&EDData);
             } else {
-                why = readerFault();
+                faults.ldt = readerFault();
+                why = refusal(file, faults);
             }
             result->imported += stored;
             if (!why.empty()) result->failed.emplace_back(file, why);

@@ -33,12 +33,14 @@ uint32_t SorgMgr_ImportKind(const char *path, uint32_t typeCode);
 
 // Loads one photometric file into s by its kind (SorgMgr_ImportKind, kept in fType2load; an unknown kind
 // tries the IES, TM14 and EULUMDAT readers in turn). A EULUMDAT file with several lamp sets asks
-// SorgMgr_BulbDlg for one; a cancelled choice converts nothing but still gives kLoadLDT. On
-// success the picture name is emptied. A picture or drawing of a photometric diagram is digitised
-// into s's candela table alone (photometry/digitise.h). Returns the kind imported (kLoadIES,
-// kLoadTM14, kLoadLDT, kLoadPICT, kLoadDXF), or 0 when no reader accepted the file, the file is
-// no photometric file, or its numbers are not possible; s is then unchanged and *error (when
-// given) says why.
+// SorgMgr_BulbDlg for one; a cancelled choice converts nothing but still gives kLoadLDT. A file
+// named as an IES, TM14 or EULUMDAT file first has its line ends made CR LF in place (EOL2DosFile);
+// a file of unknown kind is not rewritten. On success the picture name is emptied. A picture or
+// drawing of a photometric diagram is digitised into s's candela table alone (photometry/digitise.h)
+// and the luminaire takes the file's name. When every reader refused a file the reason is that of
+// the reader its name calls for (all three for a name that calls for none). Returns the kind imported
+// (kLoadIES, kLoadTM14, kLoadLDT, kLoadPICT, kLoadDXF), or 0 when no reader accepted the file, the file is no
+// photometric file, or its numbers are not possible; s is then unchanged and *error (when given) says why.
 uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::string *error = nullptr);
 
 // Turns the candela table by whole 10-degree steps: one kEditTurnStepBack for each of 0, 10 ...

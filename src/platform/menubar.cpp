@@ -4,23 +4,30 @@
 #include "platform/menubar.h"
 #include "platform/menubar_qt.h"
 
+#include "platform/canvas.h"
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
 #include "platform/windows.h"
 
 #include <QAction>
 #include <QColor>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QString>
+#include <QWidgetAction>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -39,11 +46,15 @@ struct MenuItem {
     QPointer<QAction> action;
 };
 
+class GridWidget;
+
 struct MenuModel {
     int32_t descriptionID = 0;
     std::string title;
     std::vector<MenuItem> items;
     QPointer<QMenu> qmenu;
+    std::shared_ptr<MenuGrid> grid; // a grid menu: one drawing in place of the items
+    QPointer<GridWidget> gridWidget;
 };
 
 std::vector<MenuModel> theMenus; // menu number n is theMenus[n - 1]
@@ -95,9 +106,126 @@ void onTriggered(QAction *action);
 
 QMenu *buildQMenu(int32_t menu, QWidget *parent);
 
+bool reachable(int32_t menu, int32_t item);
+
+// The drawing of a grid menu: painted by the grid, the mouse tracked over it, a click chooses.
+class GridWidget : public QWidget {
+public:
+    GridWidget(int32_t menu, QWidget *parent) : QWidget(parent), menu_(menu) {
+        const MenuGrid &g = *menuAt(menu)->grid;
+        setFixedSize(g.width, g.height);
+        setMouseTracking(true);
+    }
+    int32_t hot() const { return hot_; }
+    Rect bounds() const { return Rect{0, 0, static_cast<int16_t>(height()), static_cast<int16_t>(width())}; }
+    void draw(Canvas &canvas) const {
+        if (const MenuModel *m = menuAt(menu_); m != nullptr && m->grid && m->grid->draw)
+            m->grid->draw(canvas, bounds(), hot_);
+    }
+    int32_t moveTo(Point where) {
+        const MenuModel *m = menuAt(menu_);
+        if (m == nullptr || !m->grid || !m->grid->choose) return 0;
+        const int32_t item = m->grid->choose(bounds(), where, hot_);
+        if (item != hot_) {
+            hot_ = item;
+            update();
+        }
+        return hot_;
+    }
+    bool clickAt(Point where) {
+        const int32_t item = moveTo(where);
+        const MenuModel *m = menuAt(menu_);
+        if (m == nullptr || item < 1 || item > static_cast<int32_t>(m->items.size()) ||
+            !reachable(menu_, item))
+            return false;
+        const uint32_t command = m->items[static_cast<std::size_t>(item - 1)].command;
+        // The menus close before the command runs, as for any chosen item.
+        for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget())
+            if (auto *q = qobject_cast<QMenu *>(w)) q->hide();
+        hot_ = 0;
+        if (theHandler) theHandler(command, menu_, item);
+        return true;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        RasterCanvas canvas(width(), height(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, devicePixelRatioF());
+        draw(canvas);
+        QPainter painter(this);
+        painter.drawImage(0, 0, rasterImage(canvas));
+    }
+    void mouseMoveEvent(QMouseEvent *e) override { moveTo(pointOf(e)); }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (e->button() == Qt::LeftButton) clickAt(pointOf(e));
+    }
+    void leaveEvent(QEvent *) override {
+        if (hot_ != 0) {
+            hot_ = 0;
+            update();
+        }
+    }
+
+private:
+    static Point pointOf(const QMouseEvent *e) {
+        const QPoint at = e->position().toPoint();
+        return Point{static_cast<int16_t>(std::clamp(at.y(), -32768, 32767)),
+                     static_cast<int16_t>(std::clamp(at.x(), -32768, 32767))};
+    }
+    int32_t menu_;
+    int32_t hot_ = 0;
+};
+
+// Places a grid menu as its grid says when it pops up.
+class GridPlacer : public QObject {
+public:
+    GridPlacer(int32_t menu, QObject *parent) : QObject(parent), menu_(menu) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto *q = qobject_cast<QMenu *>(watched);
+        const MenuModel *m = menuAt(menu_);
+        if (q == nullptr || m == nullptr || !m->grid || !m->grid->place || q->screen() == nullptr)
+            return false;
+        const QRect free = q->screen()->availableGeometry();
+        const Rect screen{static_cast<int16_t>(free.top()), static_cast<int16_t>(free.left()),
+                          static_cast<int16_t>(free.bottom() + 1), static_cast<int16_t>(free.right() + 1)};
+        const Rect r =
+            m->grid->place(Point{static_cast<int16_t>(q->y()), static_cast<int16_t>(q->x())}, screen);
+        if (r.left != q->x() || r.top != q->y()) q->move(r.left, r.top);
+        return false;
+    }
+
+private:
+    int32_t menu_;
+};
+
+// The grid in place of the item actions of a shown grid menu.
+void showGrid(int32_t menu) {
+    MenuModel *m = menuAt(menu);
+    QMenu *q = m->qmenu.data();
+    if (q == nullptr || !m->grid) return;
+    for (MenuItem &it : m->items)
+        if (QAction *a = it.action.data(); a != nullptr && it.submenu == 0) {
+            q->removeAction(a);
+            a->deleteLater();
+            it.action = nullptr;
+        }
+    if (m->gridWidget.isNull()) {
+        auto *action = new QWidgetAction(q);
+        auto *widget = new GridWidget(menu, q);
+        action->setDefaultWidget(widget);
+        q->addAction(action);
+        m->gridWidget = widget;
+        q->installEventFilter(new GridPlacer(menu, q));
+    }
+}
+
 void addQAction(int32_t menu, MenuItem &it) {
     QMenu *q = menuAt(menu)->qmenu.data();
     if (q == nullptr) return;
+    if (menuAt(menu)->grid && !it.separator && it.submenu == 0) {
+        if (!menuAt(menu)->gridWidget.isNull()) menuAt(menu)->gridWidget->update();
+        return;
+    }
     if (it.separator) {
         it.action = q->addSeparator();
     } else if (it.submenu != 0) {
@@ -115,8 +243,10 @@ QMenu *buildQMenu(int32_t menu, QWidget *parent) {
     MenuModel *m = menuAt(menu);
     auto *q = new QMenu(actionText(m->title), parent);
     m->qmenu = q;
+    m->gridWidget = nullptr;
     for (MenuItem &it : m->items)
         addQAction(menu, it);
+    showGrid(menu);
     return q;
 }
 
@@ -152,7 +282,7 @@ bool readItem(QXmlStreamReader &xml, int32_t menu) {
     it.key = attrs.value(QStringLiteral("key")).toString().toStdString();
     while (xml.readNextStartElement()) {
         if (xml.name() != QStringLiteral("menu") || it.submenu != 0) return false;
-        theMenus.push_back(MenuModel{0, it.text, {}, {}});
+        theMenus.push_back(MenuModel{0, it.text, {}, {}, {}, {}});
         it.submenu = static_cast<int32_t>(theMenus.size());
         if (!readMenu(xml, it.submenu)) return false;
     }
@@ -184,6 +314,8 @@ bool readMenuBar(QXmlStreamReader &xml) {
         const auto attrs = xml.attributes();
         theMenus.push_back(MenuModel{attrs.value(QStringLiteral("id")).toInt(),
                                      resolveText(attrs.value(QStringLiteral("title")).toString()),
+                                     {},
+                                     {},
                                      {},
                                      {}});
         const auto menu = static_cast<int32_t>(theMenus.size());
@@ -456,6 +588,43 @@ void setMenuItemSwatch(int32_t menu, int32_t item, RGBColor colour) {
 void enableAllMenuItems(int32_t menu, bool on) {
     for (int32_t item = 1; item <= countMenuItems(menu); ++item)
         enableMenuItem(menu, item, on);
+}
+
+void setMenuGrid(int32_t menu, MenuGrid grid) {
+    MenuModel *m = menuAt(menu);
+    if (m == nullptr) return;
+    m->grid = std::make_shared<MenuGrid>(std::move(grid));
+    showGrid(menu);
+}
+
+bool menuIsGrid(int32_t menu) {
+    const MenuModel *m = menuAt(menu);
+    return m != nullptr && m->grid != nullptr;
+}
+
+int32_t userMoveInMenuGrid(int32_t menu, Point where) {
+    const MenuModel *m = menuAt(menu);
+    if (m == nullptr || m->gridWidget.isNull()) return 0;
+    return m->gridWidget->moveTo(where);
+}
+
+bool userClickInMenuGrid(int32_t menu, Point where) {
+    const MenuModel *m = menuAt(menu);
+    if (m == nullptr || m->gridWidget.isNull()) return false;
+    return m->gridWidget->clickAt(where);
+}
+
+bool drawShownMenuGrid(int32_t menu, Canvas &canvas) {
+    const MenuModel *m = menuAt(menu);
+    if (m == nullptr || m->gridWidget.isNull()) return false;
+    m->gridWidget->draw(canvas);
+    return true;
+}
+
+Rect menuGridPopUpRect(int32_t menu, Point where, const Rect &screen) {
+    const MenuModel *m = menuAt(menu);
+    if (m == nullptr || !m->grid || !m->grid->place) return Rect{where.v, where.h, where.v, where.h};
+    return m->grid->place(where, screen);
 }
 
 void setMenuCommandHandler(MenuCommandHandler handler) {

@@ -78,6 +78,36 @@ void setMenuItemSwatch(int32_t menu, int32_t item, RGBColor colour);
 // Enables or disables every item of the menu.
 void enableAllMenuItems(int32_t menu, bool on);
 
+// ---- grid menus ----
+
+// A menu shown as one drawing instead of a list of items (the palette colours): the drawing is
+// width x height pixels; draw paints it into bounds with item `hot` highlighted (0 none), choose
+// gives the item under a point of the drawing (0 none; current is the highlighted one), and place
+// gives the menu's rectangle when it pops up with its top-left corner at `where` on a screen whose
+// free area is `screen` (an empty function leaves the placement to the window system). Choosing
+// item n sends the command of item n of the menu, as a click on the item would; its check is the
+// item's mark.
+class Canvas;
+struct MenuGrid {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::function<void(Canvas &canvas, const Rect &bounds, int32_t hot)> draw;
+    std::function<int32_t(const Rect &bounds, Point where, int32_t current)> choose;
+    std::function<Rect(Point where, const Rect &screen)> place;
+};
+// Makes the menu a grid menu; its items stay in the model (commands, enabling, checks).
+void setMenuGrid(int32_t menu, MenuGrid grid);
+bool menuIsGrid(int32_t menu);
+// The shown grid of a menu, as a person uses it: the mouse moved to a point of the drawing (the
+// highlighted item afterwards), a click there (true when an item was chosen), and what it shows.
+// Nothing happens (0, false) while the menus are not shown.
+int32_t userMoveInMenuGrid(int32_t menu, Point where);
+bool userClickInMenuGrid(int32_t menu, Point where);
+bool drawShownMenuGrid(int32_t menu, Canvas &canvas);
+// Where the shown grid menu would pop up with its top-left corner at where on a screen whose free
+// area is screen (the grid's place, or where itself without one).
+Rect menuGridPopUpRect(int32_t menu, Point where, const Rect &screen);
+
 // ---- choices ----
 
 // Installs the handler of every choice (replacing any earlier one; an empty one removes it).

@@ -64,17 +64,10 @@ void wireWrite(ReportRun &run, int32_t number, int32_t colour, int32_t cable, fl
         a = std::to_string(number) + "/" + std::to_string(colour);
     else if (colour != 0)
         b = std::to_string(colour);
-    const float p = cable >= 0 && static_cast<std::size_t>(cable) + 1 < prices.lines.size()
-                        ? PriceField(prices.lines[static_cast<std::size_t>(cable) + 1],
-                                     static_cast<std::size_t>(expCurrency) + 4)
-                              .value_or(0.0f)
-                        : 0.0f;
+    const float p = WirePrize(prices, cable);
     run.S2 += p;
     if (cable >= 0) {
-        const PriceLine &line = prices.lines.size() > static_cast<std::size_t>(cable) + 1
-                                    ? prices.lines[static_cast<std::size_t>(cable) + 1]
-                                    : PriceLine{};
-        RTFAppendMacRoman(name, line.empty() ? std::string() : line[0], run.rtf);
+        RTFAppendMacRoman(name, WireName(prices, cable), run.rtf);
         one = "1";
         price = BillAmount(p);
         total = run.table() ? BillRowTotalFormula(run, p) : price;
@@ -186,16 +179,14 @@ int32_t WireChoose(float x) {
     return -1;
 }
 
-std::string WireName(int32_t k) {
+std::string WireName(const PriceFile &file, int32_t k) {
     if (k < 0) return {};
-    const PriceFile file = wireFile();
     const std::size_t line = static_cast<std::size_t>(k) + 1;
     return line < file.lines.size() && !file.lines[line].empty() ? file.lines[line][0] : std::string();
 }
 
-float WirePrize(int32_t k) {
+float WirePrize(const PriceFile &file, int32_t k) {
     if (k < 0) return 0;
-    const PriceFile file = wireFile();
     const std::size_t line = static_cast<std::size_t>(k) + 1;
     if (line >= file.lines.size()) return 0;
     return PriceField(file.lines[line], static_cast<std::size_t>(expCurrency) + 4).value_or(0.0f);

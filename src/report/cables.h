@@ -3,6 +3,8 @@
 // levels: one cable for the whole installation, else one per colour group, else one per element.
 #pragma once
 
+#include "report/pricefiles.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,7 +30,8 @@ float WireLength(int32_t selector, float *allowance);
 // and whose length reaches x (fitting); x < 0 the shortest one covering |x|; -1 when none (or no
 // table, or x 0).
 int32_t WireChoose(float x);
-// The name of cable k (first field of its line), empty when there is none.
-std::string WireName(int32_t k);
+// The name of cable k of the cable price file (first field of its line), empty when there is none.
+// The table reads the file once and asks these for every row.
+std::string WireName(const PriceFile &wires, int32_t k);
 // The price of cable k in currency column expCurrency; 0 without such a cable or price.
-float WirePrize(int32_t k);
+float WirePrize(const PriceFile &wires, int32_t k);

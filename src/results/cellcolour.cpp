@@ -152,6 +152,7 @@ struct Form16 {
         RGB2CGDC(&c, &w);
         return w;
     }
+    static void reflected(int32_t cell, Colour *c) { ReflectedColor(cell, c, Treshold, Saturation); }
     static void eyeFilter(Colour *c, int32_t f) {
         c->red = EyeFilterChannel(c->red, f);
         c->green = EyeFilterChannel(c->green, f);
@@ -164,6 +165,7 @@ struct FormF {
     static Colour palette(int32_t i) { return PaletteColourf(i); }
     static void scaled(const CGDC &light, float k, Colour *out) { finiteColour(CGDCCut(&light, out, k)); }
     static CGDC filter(const Colour &c) { return c; }
+    static void reflected(int32_t cell, Colour *c) { ReflectedfColor(cell, c, Treshold, Saturation); }
     static void eyeFilter(Colour *c, int32_t f) {
         c->r = EyeFilterfChannel(c->r, f);
         c->g = EyeFilterfChannel(c->g, f);
@@ -193,7 +195,7 @@ void trueColour(int32_t use, int32_t cell, int32_t colourIndex, typename Form::C
         else
             *colour = Form::palette(TrshColor);
     } else {
-        reflectedColour<Form>(cell, colour, Treshold, Saturation);
+        Form::reflected(cell, colour);
     }
     if (EyeFilter == 1 || EyeFilter == 2) Form::eyeFilter(colour, EyeFilter);
 }

@@ -319,11 +319,3 @@ void DrawResultTable(const ResultTable &table) {
         platform::setClipboardText(text);
     }
 }
-
-void ResultValue_Draw(int32_t use, const ResultArray &stats, int32_t cells, float reflectance,
-                      const std::vector<RoadLaneAxis> *axes) {
-    ResultTable table;
-    BuildResultTable(use, stats, cells, reflectance, axes, &table);
-    if (table.lines.empty()) return;
-    DrawResultTable(table);
-}

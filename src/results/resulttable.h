@@ -48,10 +48,6 @@ bool BuildWholeRoadTable(int32_t face, ResultTable *out);
 // canvas's font and pen colour are left as the view's.
 void DrawResultTable(const ResultTable &table);
 
-// BuildResultTable then DrawResultTable; nothing with fewer than one cell.
-void ResultValue_Draw(int32_t use, const ResultArray &stats, int32_t cells, float reflectance,
-                      const std::vector<RoadLaneAxis> *axes);
-
 // A value with the decimals of the tables' number format (0 above 10, 1 above 1, else 2) right
 // aligned in width characters.
 std::string ResultTableNumber(float v, int width);

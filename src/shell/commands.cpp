@@ -473,7 +473,7 @@ const CommandCase kCommands[] = {
     {FourCharCode("ISET"),
      [] {
          IResultDlg();
-         return kCommandNotHandled;
+         return kHandled; // whatever the user did in the dialog
      }},
     {FourCharCode("ISDE"),
      [] {

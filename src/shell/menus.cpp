@@ -175,6 +175,7 @@ OSErr SetUpMenus() {
                                                           static_cast<uint32_t>(kPaletteColourBase + i));
             platform::setMenuItemSwatch(colours, item, PaletR[i]);
         }
+        PaletteMenu_Install(colours);
     }
     CheckCommand(FourCharCode("OGRD"), snapON != 0);
     CheckCommand(FourCharCode("OSNP"), AutoSnap != 0);

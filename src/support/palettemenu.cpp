@@ -1,6 +1,9 @@
 // The palette menu's geometry, mouse tracking and information line.
 #include "support/palettemenu.h"
 
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/menubar.h"
 #include "shell/globals.h"
 #include "support/colour.h"
 
@@ -73,4 +76,52 @@ std::string PaletteMenuInfo(int32_t item) {
     const double reflectance = static_cast<double>(CGDCLuminance(c.r, c.g, c.b)) * multLum * 100.0;
     return "#" + field3(item) + " | r" + field3(reflectance) + " | RGB{" + field3(c.r * 100.0) + ", " +
            field3(c.g * 100.0) + ", " + field3(c.b * 100.0) + "}";
+}
+
+void PaletteMenuDraw(platform::Canvas &canvas, const Rect &r, int32_t count,
+                     const std::function<bool(int32_t item)> &marked, int32_t hot) {
+    const int32_t items =
+        std::clamp(count, 0, std::min(kPaletteMenuItems, kPaletteMenuRows * kPaletteMenuColumns));
+    canvas.penNormal();
+    for (int32_t n = 1; n <= items; ++n) {
+        canvas.foreColor(PaletR[n - 1]);
+        canvas.paintRect(PaletteMenuSwatch(r, n));
+        if (marked && marked(n)) {
+            canvas.foreColor(RGBColor{0xFFFF, 0, 0});
+            canvas.penSize(2, 2);
+            canvas.frameRect(PaletteMenuCell(r, n));
+            canvas.penNormal();
+        }
+    }
+    canvas.foreColor(RGBColor{0, 0, 0});
+    if (hot < 1 || hot > kPaletteMenuItems) return;
+    // The highlight: the cell framed in exclusive-or mode.
+    canvas.penMode(platform::PenMode::Xor);
+    canvas.frameRect(PaletteMenuCell(r, hot));
+    canvas.penNormal();
+    const Rect strip{static_cast<int16_t>(r.bottom - kPaletteStripHeight),
+                     static_cast<int16_t>(r.left + kPaletteStripLeft), r.bottom, r.right};
+    canvas.eraseRect(strip);
+    canvas.textFont(platform::kMonacoFont);
+    canvas.textSize(9);
+    canvas.moveTo(r.left + 60, r.bottom - 1);
+    canvas.drawText(PaletteMenuInfo(hot));
+    canvas.textFont(platform::kSystemFont);
+    canvas.textSize(12);
+}
+
+void PaletteMenu_Install(int32_t menu) {
+    platform::MenuGrid grid;
+    grid.width = kPaletteMenuWidth;
+    grid.height = kPaletteMenuHeight;
+    grid.draw = [menu](platform::Canvas &canvas, const Rect &bounds, int32_t hot) {
+        PaletteMenuDraw(
+            canvas, bounds, std::min(platform::countMenuItems(menu), kPaletteMenuItems),
+            [menu](int32_t item) { return platform::menuItemChecked(menu, item); }, hot);
+    };
+    grid.choose = [](const Rect &bounds, Point where, int32_t current) {
+        return PaletteMenuChoose(bounds, where, current);
+    };
+    grid.place = [](Point where, const Rect &screen) { return PaletteMenuPopUp(where, screen); };
+    platform::setMenuGrid(menu, std::move(grid));
 }

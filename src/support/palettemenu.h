@@ -1,13 +1,19 @@
 // The palette menu: element colours chosen from a grid of swatches, 36 columns of 10 x 10 pixel
 // cells in up to 8 rows, with an information strip along the bottom that names the colour under
 // the mouse (index, reflectance, RGB percentages). Item n (1..256) stands for palette entry
-// n - 1. This is the menu's geometry and text; the platform's menu shows the swatches.
+// n - 1. The menu bar's colour menu is this grid (PaletteMenu_Install): the platform's menu shows
+// the drawing and reports the mouse, this code draws, tracks and names the colours.
 #pragma once
 
 #include "platform/qdtypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+namespace platform {
+class Canvas;
+}
 
 inline constexpr int32_t kPaletteMenuColumns = 36;
 inline constexpr int32_t kPaletteMenuRows = 8;
@@ -39,3 +45,15 @@ Rect PaletteMenuPopUp(Point where, const Rect &bounds);
 // The information line of item n: "#%3ld | r%3.0f | RGB{%3.0f, %3.0f, %3.0f}" with the item
 // number, the reflectance (luminance x multLum x 100) and the red, green and blue shares x 100.
 std::string PaletteMenuInfo(int32_t item);
+
+// Draws the menu into r: the swatch of every palette colour of `count` (at most 8 rows of 36), a
+// 2-pixel red frame round the cell of every item marked(n) says is marked (the current colour),
+// and, for hot in 1..256, the highlight frame of its cell (exclusive-or, InvertItem) with its
+// information line in the strip, 60 pixels from the left edge on the last pixel row, in the
+// monospaced font at 9 points.
+void PaletteMenuDraw(platform::Canvas &canvas, const Rect &r, int32_t count,
+                     const std::function<bool(int32_t item)> &marked, int32_t hot);
+// Makes the menu `menu` of the menu bar the palette grid: 360 x 79, drawn by PaletteMenuDraw with
+// the items the menu checks marked, tracked by PaletteMenuChoose and popped up by
+// PaletteMenuPopUp. Its items (n for palette entry n - 1) keep their commands.
+void PaletteMenu_Install(int32_t menu);

@@ -534,6 +534,38 @@ bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why) {
     return true;
 }
 
+bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why) {
+    const TunnelDef &t = TDEF;
+    SORG scratch{};
+    if (Sorg_Init(&scratch) == 0) {
+        if (why) *why = "there is not enough memory for the luminaires";
+        return false;
+    }
+    bool good = true;
+    for (int32_t s = 0; s <= lastSection(t) && good; ++s) {
+        const TunnelStep &st = t.steps[s];
+        bool lit = false;
+        for (const int16_t on : st.rowOn)
+            lit = lit || on != 0;
+        if (!lit || !(st.spacing > 0.0f)) continue;
+        if (load(s, &scratch)) continue;
+        good = false;
+        if (why) {
+            char name[sizeof st.catalogue];
+            std::memcpy(name, st.catalogue, sizeof name);
+            name[sizeof name - 1] = '\0';
+            *why = "section " + std::to_string(s) + " has no usable luminaire (catalogue \"" + name +
+                   "\", row " + std::to_string(st.row) + ")";
+        }
+    }
+    Sorg_Flush(&scratch);
+    return good;
+}
+
+bool Tunnel_CheckLuminaires(std::string *why) {
+    return Tunnel_CheckLuminaires(defaultLoad, why);
+}
+
 int16_t Tunnel_Build(std::string *why) {
     return Tunnel_Build(defaultLoad, why);
 }

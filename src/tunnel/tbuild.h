@@ -51,6 +51,11 @@ inline constexpr double kTunnelMaxPerRow = 20000;
 // reason.
 bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why);
 
+// Whether every section that is built with luminaires (rows in use, a spacing) has a luminaire
+// that load can give; otherwise false with the reason naming the first section that has none.
+bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why);
+bool Tunnel_CheckLuminaires(std::string *why);
+
 // Builds TDEF into the (empty) model. kTunnelRefused (with the reason in *why when given) when
 // Tunnel_CheckBuild refuses, kTunnelNoMemory when a table could not grow (what was made stays),
 // else kTunnelBuilt.

@@ -10,6 +10,7 @@
 #include "input/rgnhandles.h"
 #include "persist/undo.h"
 #include "results/road.h"
+#include "shell/alerts.h"
 #include "shell/layers.h"
 #include "support/strings.h"
 #include "tunnel/tbuild.h"
@@ -177,4 +178,43 @@ TunnelOptimResult Tunnel_RinfOptimize(int16_t s, const TunnelOptimHooks &hooks) 
         FileToSave(1);
     }
     return out;
+}
+
+namespace {
+
+// The symmetric row patterns: for 1..9 rows used, the rows (0..8, row 4 the middle) that carry
+// luminaires.
+constexpr int16_t kRowPatterns[9][9] = {
+    {0, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 1, 0, 0, 0}, {0, 0, 1, 0, 1, 0, 1, 0, 0},
+    {0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 1, 1, 0, 1, 1, 1, 0},
+    {1, 1, 1, 0, 1, 0, 1, 1, 1}, {1, 1, 1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1},
+};
+
+} // namespace
+
+int16_t Tunnel_RinfCheckStep(int16_t section, float ratio, const float *spacing, int16_t *status) {
+    if (section < 0 || section >= kTunnelSteps || spacing == nullptr || status == nullptr) return 0;
+    TunnelStep &step = TDEF.steps[section];
+    const int32_t rows = step.rowsUsed;
+    const bool wide = 100.0f * TDEF.minSpacing <= *spacing;
+    int16_t result = 0;
+    if (wide && ratio > 1.5f)
+        result = -1;
+    else if (!wide)
+        result = 1;
+    else
+        return 0;
+    *status = 0;
+    const int32_t target = rows + result;
+    if (target < 1 || target > 9) {
+        SysBeep();
+        *status = 21;
+        return static_cast<int16_t>(2 * result);
+    }
+    if (*status == 0) {
+        for (int j = 0; j < 9; ++j)
+            step.rowOn[j] = kRowPatterns[target - 1][j];
+        step.rowsUsed = static_cast<int16_t>(target);
+    }
+    return result;
 }

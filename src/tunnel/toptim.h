@@ -51,3 +51,12 @@ TunnelOptimResult Tunnel_RinfOptimize(int16_t section, const TunnelOptimHooks &h
 // The progress text of a trial: the spacing in metres ("%3.2fm " below 1 m, else "%3.0fm ")
 // followed by one '|' per row used.
 std::string Tunnel_OptimProgressText(float spacingCm, int32_t rows);
+
+// Steps the rows of section s with the symmetric row patterns (1 row: the middle row 4; 2: rows 3
+// and 5; ... 9: all). A spacing (cm) of at least 100 x minSpacing with ratio (computed over
+// required luminance) above 1.5 takes one row away (-1); a spacing below 100 x minSpacing adds one
+// (+1); otherwise nothing is done (0, status untouched). A step is made only when status, first set
+// to 0, stays 0: the nine row flags become the new count's pattern and rowsUsed changes by the
+// result. A step beyond 1..9 rows changes nothing: a beep, status 21 and -2 or +2. The search of
+// Tunnel_RinfOptimize does not call it.
+int16_t Tunnel_RinfCheckStep(int16_t section, float ratio, const float *spacing, int16_t *status);

@@ -618,7 +618,7 @@ void optimise(WindowRef w) {
 void accept(WindowRef w) {
     if (TunnelDlg_GetTab(actTab) != 0) return; // the sections' tab ends with its section
     std::string why;
-    if (!Tunnel_CheckBuild(TDEF, &why)) {
+    if (!Tunnel_CheckBuild(TDEF, &why) || !Tunnel_CheckLuminaires(&why)) {
         NoteAlertKeyParam("TunCannotBuild", why);
         return;
     }
@@ -907,7 +907,10 @@ void TunnelDlg_ItemNotification(int32_t item) {
         return;
     }
     ListDB_active = item;
-    TDEF.steps[currentSection()].row = static_cast<int16_t>(item);
+    // The section takes the luminaire from the catalogue the list shows.
+    TunnelStep &st = TDEF.steps[currentSection()];
+    st.row = static_cast<int16_t>(item);
+    CopyTextField(st.catalogue, catalogue, sizeof st.catalogue);
     platform::invalidateControl(w, kPhotometry);
     platform::invalidateControl(w, kLuminairePicture);
 }

@@ -123,7 +123,7 @@ void fill(WindowRef w) {
     showGridProposal(w);
     DlgSetFloat(w, kLux, ADEF.lux, 0);
     platform::setControlValue(w, kSurface, createSurface != 0 ? 1 : 0);
-    DlgFillColourPopup(w, kGround, ADEF.color);
+    DlgFillColourPopup(w, kGround, ADEF.color, false);
     DlgSetText(w, kCatName, ADEF.catName);
     showList(w);
     open = true;
@@ -256,8 +256,9 @@ int32_t AREAdlg(const char *catalogue) {
     dialog.remembered = &AREAdlgR;
     dialog.handler = AREAdlg_EventHandle;
     dialog.fill = fill;
-    dialog.views = {
-        {kSwatch, [](platform::Canvas &cv, const Rect &b) { DlgDrawColourSwatch(cv, b, ADEF.color, true); }}};
+    dialog.views = {{kSwatch, [](platform::Canvas &cv, const Rect &b) {
+                         DlgDrawWizardSwatch(cv, b, ADEF.color, WizardSwatch::kReflectanceSwatch);
+                     }}};
     for (auto &view : DlgLuminairePreviews(&tSor[0], kPolar, kPicture))
         dialog.views.push_back(std::move(view));
     dialog.focus = kLength;

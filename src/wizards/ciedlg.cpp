@@ -149,9 +149,9 @@ void fill(WindowRef w) {
     WizardDlg_ShowTexts(w, kAgent, kCustomer, kReference);
     DlgSetLength(w, kGrid, static_cast<float>(ChooseGrid_Proposal(RoomDim.x, RoomDim.y, RoomDim.z)), 0);
     DlgSetInt(w, kLux, RoomLux);
-    DlgFillColourPopup(w, kFloorPopup, static_cast<int32_t>(RoomCWF[kFloor]));
-    DlgFillColourPopup(w, kWallPopup, static_cast<int32_t>(RoomCWF[kWalls]));
-    DlgFillColourPopup(w, kCeilingPopup, static_cast<int32_t>(RoomCWF[kCeiling]));
+    DlgFillColourPopup(w, kFloorPopup, static_cast<int32_t>(RoomCWF[kFloor]), false);
+    DlgFillColourPopup(w, kWallPopup, static_cast<int32_t>(RoomCWF[kWalls]), false);
+    DlgFillColourPopup(w, kCeilingPopup, static_cast<int32_t>(RoomCWF[kCeiling]), false);
     showList(w);
     open = true;
     CIE_dlg_Update(w);
@@ -319,7 +319,7 @@ int32_t CIE_dlg(const char *catalogue) {
     dialog.fill = fill;
     const auto swatch = [](int slot) {
         return [slot](platform::Canvas &cv, const Rect &b) {
-            DlgDrawColourSwatch(cv, b, static_cast<int32_t>(RoomCWF[slot]), true);
+            DlgDrawWizardSwatch(cv, b, static_cast<int32_t>(RoomCWF[slot]), WizardSwatch::kReflectanceSwatch);
         };
     };
     dialog.views = {

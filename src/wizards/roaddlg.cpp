@@ -50,6 +50,8 @@ const ControlID kLayout = controlID("disp", 11);
 const ControlID kStandard = controlID("norm", 12);
 const ControlID kCatName = controlID("catn", 14);
 const ControlID kSurface = controlID("user", 15);
+// The surface pop-up's item of reflection table 1 (road surface use 8); table 2 follows it.
+constexpr int32_t kFirstRoadItem = 5;
 const ControlID kGlare = controlID("glar", 16);
 const ControlID kDriverAge = controlID("dage", 20);
 const ControlID kLaneWidth = controlID("lcor", 21);
@@ -221,7 +223,7 @@ bool readFields(WindowRef w, Accepted *a) {
     if (!readTriple(w, kTilt, 1.0f, &a->tilt) || a->tilt.min < 0) return refuse(kTilt);
     d.layout = popupItem(w, kLayout) - 1;
     d.standard = popupItem(w, kStandard) - 1;
-    d.type = popupItem(w, kSurface) - 1;
+    d.type = std::clamp(popupItem(w, kSurface) - kFirstRoadItem, 0, 1);
     d.glare = popupItem(w, kGlare);
     d.driverAge = DlgGetInt(w, kDriverAge);
     if (d.driverAge < kDriverAgeMin || d.driverAge > kDriverAgeMax) return refuse(kDriverAge);
@@ -391,7 +393,10 @@ void RoadDlg_DrawHVRoad(platform::Canvas &c, const Rect &bounds) {
 void RoadDlg_Fill(WindowRef w) {
     showPopup(w, kLayout, RDEF.layout + 1);
     showPopup(w, kStandard, RDEF.standard + 1);
-    showPopup(w, kSurface, RDEF.type + 1);
+    // The surface pop-up is the surface-use list with only its two road surfaces offered.
+    for (const int32_t item : {1, 2, 3, 4, 7, 8})
+        platform::setPopupItemEnabled(w, kSurface, item, false);
+    showPopup(w, kSurface, RDEF.type + kFirstRoadItem);
     showPopup(w, kGlare, RDEF.glare);
     DlgSetInt(w, kLanes, RDEF.laneN);
     DlgSetLength(w, kLaneWidth, RDEF.laneW, 0);
@@ -418,7 +423,7 @@ int32_t RoadDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         return noErr;
     }
     if (c == platform::fourCharCode("user")) {
-        RDEF.type = std::clamp(popupItem(w, kSurface) - 1, 0, 1);
+        RDEF.type = popupItem(w, kSurface) == kFirstRoadItem + 1 ? 1 : 0;
         RDEF.qo = Qo[RDEF.type];
         DlgSetFloat(w, kQ0, RDEF.qo, 3);
         return noErr;

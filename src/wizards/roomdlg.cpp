@@ -62,9 +62,9 @@ void fill(WindowRef w) {
     DlgSetLength(w, kWall, roomHeights.z, 2);
     DlgSetLength(w, kWorkPlane, roomHeights.x, 2);
     DlgSetLength(w, kGrid, static_cast<float>(proposedGrid(dlg_p3dA)), 0);
-    DlgFillColourPopup(w, kFloorPopup, dlg_Nrow);
-    DlgFillColourPopup(w, kWallPopup, dlg_Num);
-    DlgFillColourPopup(w, kCeilingPopup, dlg_Dupl);
+    DlgFillColourPopup(w, kFloorPopup, dlg_Nrow, false);
+    DlgFillColourPopup(w, kWallPopup, dlg_Num, false);
+    DlgFillColourPopup(w, kCeilingPopup, dlg_Dupl, false);
 }
 
 // OK: the values into the scratch globals, or a refused field that keeps the dialog open.
@@ -131,10 +131,13 @@ int32_t RoomDlg() {
     dialog.handler = RoomDlg_EventHandle;
     dialog.fill = fill;
     dialog.views = {
-        {kFloorSwatch, [](platform::Canvas &c, const Rect &b) { DlgDrawColourSwatch(c, b, dlg_Nrow, true); }},
-        {kWallSwatch, [](platform::Canvas &c, const Rect &b) { DlgDrawColourSwatch(c, b, dlg_Num, true); }},
-        {kCeilingSwatch,
-         [](platform::Canvas &c, const Rect &b) { DlgDrawColourSwatch(c, b, dlg_Dupl, true); }}};
+        {kFloorSwatch, [](platform::Canvas &c,
+                          const Rect &b) { DlgDrawWizardSwatch(c, b, dlg_Nrow, WizardSwatch::kRoomSwatch); }},
+        {kWallSwatch, [](platform::Canvas &c,
+                         const Rect &b) { DlgDrawWizardSwatch(c, b, dlg_Num, WizardSwatch::kRoomSwatch); }},
+        {kCeilingSwatch, [](platform::Canvas &c, const Rect &b) {
+             DlgDrawWizardSwatch(c, b, dlg_Dupl, WizardSwatch::kRoomSwatch);
+         }}};
     dialog.focus = kLength;
     if (DlgRun(dialog) != 1) return 2;
     if (Wizard_NewProject() == 0) return 2;

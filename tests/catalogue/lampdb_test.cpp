@@ -5,6 +5,7 @@
 #include "../persist/servfile_fixture.h"
 
 #include "photometry/sorg.h"
+#include "platform/windows.h"
 #include "support/units.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,29 @@ TEST_F(LampDBTest, ChoosingALampFillsTheLuminaire) {
     EXPECT_EQ(LampDB_active, 2);
     EXPECT_EQ(Lamp_FindType("XENO"), 0);
     EXPECT_EQ(LampDB_active, 2);
+}
+
+// The list shows the first twelve columns in their fixed places, headed with the database's own
+// column names; a thirteenth column is not shown.
+TEST_F(LampDBTest, TheListShowsTheFirstTwelveColumnsUnderTheirNames) {
+    ASSERT_EQ(readText(kHeader + "\tExtra\n" + lampLine("T5 28W/840", "FLIN") + "\tx\n"), 0u);
+    ASSERT_EQ(LampDB_columns, 13);
+    platform::WindowRef w = platform::createWindow("sorgmgr");
+    ASSERT_NE(w, nullptr);
+    const platform::ControlID list = platform::controlID("lamp", 20);
+    ASSERT_EQ(Lamp_InitDBControl(w), noErr);
+    EXPECT_EQ(platform::listItemCount(w, list), 1);
+    const char *const names[] = {"LBS",  "Watt", "Lumen", "K",    "Plug", "L(mm)",
+                                 "aura", "phil", "gene",  "sylv", "osrm", "Type"};
+    for (int32_t k = 0; k < 12; ++k)
+        EXPECT_EQ(platform::listColumnTitle(w, list, k), names[k]) << k;
+    EXPECT_EQ(platform::listCellText(w, list, 1, 0), "T5 28W/840");
+    EXPECT_EQ(platform::listCellText(w, list, 1, 1), "28");
+    EXPECT_EQ(platform::listCellText(w, list, 1, 5), "1149.0");
+    EXPECT_EQ(platform::listCellText(w, list, 1, 11), "FLIN");
+    EXPECT_EQ(platform::listCellText(w, list, 1, 12), "");
+    EXPECT_EQ(platform::listSelectedItem(w, list), 0) << "the active lamp is shown, not selected";
+    platform::disposeWindow(w);
 }
 
 TEST_F(LampDBTest, ImperialLengthsComeBackWhole) {

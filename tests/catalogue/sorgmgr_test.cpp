@@ -7,6 +7,7 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "catalogue/photoviews.h"
+#include "dialogs/listdb.h"
 #include "photometry/catalogue.h"
 #include "photometry/catalogue_store.h"
 #include "platform/canvas.h"
@@ -14,8 +15,10 @@
 #include "platform/keyboard.h"
 #include "platform/listselection.h"
 #include "platform/localized.h"
+#include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/commands.h"
+#include "shell/globals.h"
 #include "shell/navdialogs_testhooks.h"
 #include "support/colour.h"
 #include "support/paths.h"
@@ -155,7 +158,8 @@ TEST_F(SorgMgrTest, TheMenuOpensTheCatalogueAndTheChosenLuminaireBecomesTheTempl
         });
         platform::inject::selectItem(kWindow, kList, 2);
         std::string model;
-        platform::inject::look(kWindow, [&model](platform::WindowRef w) { model = platform::controlText(w, kModel); });
+        platform::inject::look(kWindow,
+                               [&model](platform::WindowRef w) { model = platform::controlText(w, kModel); });
         platform::inject::command(kWindow, closing);
         Run();
         EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
@@ -165,6 +169,30 @@ TEST_F(SorgMgrTest, TheMenuOpensTheCatalogueAndTheChosenLuminaireBecomesTheTempl
         EXPECT_EQ(Sorg[0].on, 1);
         EXPECT_EQ(Sorg_Row(&smSorg, 0), nullptr); // the working record is released
     }
+}
+
+// The folder import of the menu: the options dialog, then the files into the current catalogue;
+// two beeps and the report of what was stored, then the files passed over with their reasons.
+TEST_F(SorgMgrTest, TheFolderImportReportsWhatItStoredAndListsTheFilesPassedOver) {
+    const fs::path folder = dir.path() / "phot";
+    fs::create_directories(folder);
+    for (const char *name : {"lm63-2019.ies", "bad-truncated.ies"})
+        fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/" + name, folder / name);
+    EXPECT_EQ(SorgMgr_ImportDirReport(1), "1 luminaires stored in the catalogue");
+    Alerts_Reset();
+    ConfirmON = 0;
+    platform::inject::command("SMimportDir", platform::kCommandOK);
+    SorgMgr_ImportFolder(folder.string());
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_EQ(BeepCount(), 2);
+    EXPECT_STREQ(LastAlertKey(), "SMMesg18");
+    ASSERT_EQ(SorgCat_BuildList(FileIllum, nullptr), noErr);
+    EXPECT_EQ(ListDB_name.size(), 4u); // Alpha, Beta, Gamma and the IES luminaire
+    // Without a current catalogue nothing is asked.
+    FileIllum[0] = '\0';
+    platform::inject::command("SMimportDir", platform::kCommandOK);
+    SorgMgr_ImportFolder(folder.string());
+    EXPECT_EQ(platform::inject::pending(), 1);
 }
 
 TEST_F(SorgMgrTest, StoringRewritesTheCatalogueInNameOrder) {
@@ -305,7 +333,8 @@ TEST_F(SorgMgrTest, FieldWritesOfSeveralRows) {
         SCOPED_TRACE(c.what);
         Make(Catalogue(), {"Alpha", "Beta", "Gamma"});
         const SORG untouched = Records(Catalogue())[1];
-        ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {1, 3}, c.op, c.text, c.integer, c.real, c.x, 0, 0), noErr);
+        ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {1, 3}, c.op, c.text, c.integer, c.real, c.x, 0, 0),
+                  noErr);
         const auto records = Records(Catalogue());
         c.check(records[0]);
         c.check(records[2]);
@@ -321,7 +350,8 @@ TEST_F(SorgMgrTest, FieldWritesOfSeveralRows) {
 
 TEST_F(SorgMgrTest, AFieldCommittedWithOptionGoesIntoEverySelectedRow) {
     SelectRows({1, 2});
-    platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(platform::kHeldOption); });
+    platform::inject::look(kWindow,
+                           [](platform::WindowRef) { platform::inject::holdKeys(platform::kHeldOption); });
     platform::inject::type(kWindow, kLumens, "1750");
     platform::inject::command(kWindow, platform::fourCharCode("lumn"));
     platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(0); });
@@ -337,7 +367,8 @@ TEST_F(SorgMgrTest, SwappingTwiceGivesTheSizesBack) {
     ASSERT_EQ(MultipleSelection_SaveRows(FileIllum, {2}, 8, "", 0, 0, 10, 20, 30), noErr);
     for (int k = 0; k < 2; ++k) {
         platform::inject::selectItem(kWindow, kList, 2);
-        platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(platform::kHeldOption); });
+        platform::inject::look(
+            kWindow, [](platform::WindowRef) { platform::inject::holdKeys(platform::kHeldOption); });
         platform::inject::command(kWindow, platform::fourCharCode("dmsw"));
         platform::inject::look(kWindow, [](platform::WindowRef) { platform::inject::holdKeys(0); });
         platform::inject::command(kWindow, platform::kCommandCancel);
@@ -389,7 +420,8 @@ TEST(PhotoViews, FiguresOfTheFields) {
         float atZero, dropAt;
         const char *text;
     };
-    for (const Beam &b : {Beam{100, 31, "60,60"}, Beam{0, 10, "N.D."}, Beam{100, 1, "N.D."}, Beam{100, 200, "N.D."}}) {
+    for (const Beam &b :
+         {Beam{100, 31, "60,60"}, Beam{0, 10, "N.D."}, Beam{100, 1, "N.D."}, Beam{100, 200, "N.D."}}) {
         for (int c = 0; c < kCandPlanes; ++c)
             for (int g = 0; g < kCandGammas; ++g)
                 Sorg_Row(&s, c)[g] = g == 0 ? b.atZero : (g >= b.dropAt ? 10.0f : b.atZero);
@@ -497,7 +529,8 @@ TEST(PhotoViews, TheCurvesOfAPlanePairShareTheirColourAndSide) {
 // once, as the arrows are pressed); without a current catalogue nothing opens.
 TEST_F(SorgMgrTest, TheFolderImportOptionsSetTheNamingBitsAndTheRotation) {
     constexpr const char *kOptions = "SMimportDir";
-    const ControlID kLamp = controlID("lamp", 11), kMaker = controlID("comp", 8), kAngle = controlID("angl", 6);
+    const ControlID kLamp = controlID("lamp", 11), kMaker = controlID("comp", 8),
+                    kAngle = controlID("angl", 6);
     ImportDir_flag = 15;
     ImportDir_rot = 170.0f;
     platform::inject::look(kOptions, [&](platform::WindowRef w) {
@@ -508,7 +541,8 @@ TEST_F(SorgMgrTest, TheFolderImportOptionsSetTheNamingBitsAndTheRotation) {
     platform::inject::choose(kOptions, kMaker, 0);
     platform::inject::command(kOptions, platform::fourCharCode("righ"));
     platform::inject::command(kOptions, platform::fourCharCode("righ")); // already at 180
-    platform::inject::look(kOptions, [&](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, kAngle), "180"); });
+    platform::inject::look(
+        kOptions, [&](platform::WindowRef w) { EXPECT_EQ(platform::controlText(w, kAngle), "180"); });
     platform::inject::command(kOptions, platform::kCommandOK);
     EXPECT_EQ(SorgMgr_DlgImportDir(), 1);
     EXPECT_EQ(ImportDir_flag, 2 | 4);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,32 @@ TEST_F(DialogFrameTest, TheSwatchShowsIndexAndReflectance) {
         ASSERT_NE(colour, std::string::npos) << dump;
         EXPECT_EQ(dump.compare(colour, std::string(c.textColour).size(), c.textColour), 0) << dump;
     }
+}
+
+// The wizards' swatches: the room wizard rounds the reflectance to the nearest whole percent and
+// names the colour by its 1-based index, the area and CIE wizards write "r=" and the truncated
+// percentage; where the two differ both are seen.
+TEST_F(DialogFrameTest, TheWizardSwatchesRoundOrTruncateTheReflectance) {
+    multLum = 1.0f;
+    int differing = 0;
+    for (int32_t index = 0; index < 255; ++index) {
+        CGDC c{};
+        RGB2CGDC(&PaletR[index], &c);
+        const double p = 100.0 * CGDCLuminance(c.r, c.g, c.b);
+        const long rounded = static_cast<long>(std::floor(p + 0.5)),
+                   truncated = static_cast<long>(std::floor(p));
+        EXPECT_EQ(DlgWizardSwatchLabel(index, WizardSwatch::kRoomSwatch),
+                  std::to_string(index + 1) + "-" + std::to_string(rounded) + "%")
+            << index;
+        EXPECT_EQ(DlgWizardSwatchLabel(index, WizardSwatch::kReflectanceSwatch),
+                  "r=" + std::to_string(truncated) + "%")
+            << index;
+        if (rounded != truncated) ++differing;
+    }
+    EXPECT_GT(differing, 10);
+    platform::DisplayList list;
+    DlgDrawWizardSwatch(list, Rect{0, 0, 20, 60}, 255, WizardSwatch::kReflectanceSwatch);
+    EXPECT_NE(list.dump().find("\"r=0%\""), std::string::npos) << list.dump();
 }
 
 TEST_F(DialogFrameTest, AListDialogShowsTheListStoreAndFreesIt) {

@@ -248,16 +248,10 @@ TEST_F(DxfImportTest, MeshSizesOutOfRangeAreRefused) {
     }
 }
 
-TEST_F(DxfImportTest, NamesAndTextsAreBounded) {
+TEST_F(DxfImportTest, NamesAreBounded) {
     const std::string longName(300, 'L');
     ASSERT_EQ(ImportLines(Section(Line(0, 0, 1, 0, longName.c_str()))), kImportDone);
     EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), std::string(63, 'l'));
-    // The text reader keeps at most a line's room.
-    const std::string text = "1\n" + std::string(1000, 'x') + "\n0\nEOF\n";
-    DxfSource src = DxfSourceOf(text.data(), text.size(), nullptr);
-    char out[kDxfLineSize];
-    EXPECT_EQ(DXFLoadText(&src, out), kDxfRead);
-    EXPECT_EQ(std::strlen(out), kDxfLineMax);
 }
 
 TEST_F(DxfImportTest, CrLfLineEndsReadAsOneLineEnd) {

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,70 @@ TEST_F(CatalogueImportTest, SingleImportReadsByNameOrByTryingEachReader) {
     EXPECT_EQ(std::memcmp(&s, &before, kSorgStoredSize), 0);
     EXPECT_EQ(std::memcmp(Sorg_Row(&s, 3), Sorg_Row(&before, 3), kCandRowBytes), 0);
     Sorg_Flush(&before);
+    Sorg_Flush(&s);
+}
+
+std::string ReadBytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The IES fixture with type A photometry (automotive), which the IES reader refuses.
+std::string TypeAIes() {
+    std::string text = ReadBytes(photFixture("lm63-2019.ies"));
+    const std::string line = "1 2000 1 19 5 1 2 0.1 0.1 0";
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, line.size(), "1 2000 1 19 5 3 2 0.1 0.1 0");
+    return text;
+}
+
+// A file refused for type A photometry is reported for that, not as a damaged EULUMDAT file (the
+// last reader tried); under a name that calls for no reader, every reader's reason is given.
+TEST_F(CatalogueImportTest, ARefusedFileGivesTheReasonOfTheReaderItsNameCallsFor) {
+    const fs::path only = dir->path() / "typeA";
+    fs::create_directories(only);
+    WriteBytes(only / "headlamp.ies", TypeAIes());
+    ImportDirResult result;
+    ASSERT_EQ(SorgMgr_ImportDir(only.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result), noErr);
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_NE(result.failed[0].second.find("Type A"), std::string::npos) << result.failed[0].second;
+    EXPECT_EQ(result.failed[0].second.find("EULUMDAT"), std::string::npos) << result.failed[0].second;
+
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    const fs::path anon = dir->path() / "headlamp.data";
+    WriteBytes(anon, TypeAIes());
+    std::string why;
+    EXPECT_EQ(SorgMgr_ImportFile(anon.c_str(), 0, &s, &why), 0u);
+    EXPECT_NE(why.find("IES: "), std::string::npos) << why;
+    EXPECT_NE(why.find("Type A"), std::string::npos) << why;
+    EXPECT_NE(why.find("EULUMDAT: "), std::string::npos) << why;
+    Sorg_Flush(&s);
+}
+
+// A file named as a photometric file gets CR LF line ends in place before it is read; a file of
+// unknown kind is read as it is and left untouched.
+TEST_F(CatalogueImportTest, TheSingleImportGivesAPhotometricFileDosLineEnds) {
+    const std::string lf = ReadBytes(photFixture("lm63-2019.ies"));
+    ASSERT_EQ(lf.find('\r'), std::string::npos);
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    const fs::path named = dir->path() / "lf.ies", anon = dir->path() / "lf.data";
+    WriteBytes(named, lf);
+    WriteBytes(anon, lf);
+    EXPECT_EQ(SorgMgr_ImportFile(named.c_str(), 0, &s), kLoadIES);
+    const std::string rewritten = ReadBytes(named);
+    std::string crlf;
+    for (const char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(rewritten, crlf);
+    EXPECT_EQ(SorgMgr_ImportFile(anon.c_str(), 0, &s), kLoadIES);
+    EXPECT_EQ(ReadBytes(anon), lf);
     Sorg_Flush(&s);
 }
 

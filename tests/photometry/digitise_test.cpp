@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -113,8 +114,8 @@ protected:
     }
     std::string file(const std::string &name, const std::string &bytes, bool pictHeader = true) {
         const fs::path p = dir_.path() / name;
-        std::ofstream(p, std::ios::binary) << (pictHeader ? std::string(kPictFileHeader, '\0') : std::string())
-                                           << bytes;
+        std::ofstream(p, std::ios::binary)
+            << (pictHeader ? std::string(kPictFileHeader, '\0') : std::string()) << bytes;
         return p.string();
     }
     float at(int c, int g) const { return Sorg_Row(&s_, c)[g]; }
@@ -263,9 +264,12 @@ TEST_F(DigitiseTest, OnlyStrongColoursAndRealLinesCount) {
         Point from, to;
         int32_t *count;
     } cases[] = {
-        {kRed, {1, 1}, {0, 0}, {10, 10}, &NRpts},   {kBlack, {1, 1}, {0, 0}, {10, 10}, &NKpts},
-        {kYellow, {1, 1}, {0, 0}, {10, 10}, nullptr}, {{0xFFFF, 0x8000, 0}, {1, 1}, {0, 0}, {10, 10}, nullptr},
-        {kRed, {0, 0}, {0, 0}, {10, 10}, nullptr},  {kRed, {1, 1}, {5, 5}, {5, 5}, nullptr},
+        {kRed, {1, 1}, {0, 0}, {10, 10}, &NRpts},
+        {kBlack, {1, 1}, {0, 0}, {10, 10}, &NKpts},
+        {kYellow, {1, 1}, {0, 0}, {10, 10}, nullptr},
+        {{0xFFFF, 0x8000, 0}, {1, 1}, {0, 0}, {10, 10}, nullptr},
+        {kRed, {0, 0}, {0, 0}, {10, 10}, nullptr},
+        {kRed, {1, 1}, {5, 5}, {5, 5}, nullptr},
     };
     for (const Case &c : cases) {
         Digitise_ClearLists();
@@ -327,12 +331,17 @@ TEST_F(DigitiseTest, ADxfDrawingIsDigitisedLikeAPicture) {
     std::string error;
     s_.Lnum = 1;
     s_.lumen = 1000;
+    std::strcpy(s_.PICname, "old.jpg");
     EXPECT_EQ(SorgMgr_ImportFile(file("again.dxf", dxf, false).c_str(), 0, &s_, &error), kLoadDXF) << error;
     EXPECT_NEAR(at(9, 10), C90(10), 0.5f);
+    // The luminaire takes the drawing's name, and its picture name goes.
+    EXPECT_STREQ(s_.model, "again.dxf");
+    EXPECT_STREQ(s_.PICname, "");
     // No entities section: the alert, nothing read.
     const int alerts = AlertCount();
     refill();
-    EXPECT_EQ(SorgMgr_ImportDXF(file("none.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", false), &s_), 1);
+    EXPECT_EQ(SorgMgr_ImportDXF(file("none.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", false), &s_),
+              1);
     EXPECT_EQ(AlertCount(), alerts + 1);
     EXPECT_STREQ(LastAlertKey(), "Message26");
     EXPECT_TRUE(unchanged());

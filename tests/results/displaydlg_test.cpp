@@ -70,7 +70,7 @@ TEST_F(DisplayDlgTest, OkRebuildsTheDisplayWords) {
     platform::inject::choose(kWindow, kLabelQty, 9);
     platform::inject::choose(kWindow, kSpectrum, 3);
     platform::inject::command(kWindow, platform::kCommandOK);
-    AppCommandHandler(platform::fourCharCode("ISET"), 0, 0);
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("ISET"), 0, 0), 0); // handled, whatever was chosen
     EXPECT_EQ(dlg_Exit, 1);
     EXPECT_EQ(ModeMap[0], kModeMapOn | kMapFalseColour);
     EXPECT_EQ(ModeMap[1], 0u);

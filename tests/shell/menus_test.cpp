@@ -4,7 +4,10 @@
 #include "shell/menus.h"
 
 #include "../elementi/model_fixture.h"
+#include "platform/canvas.h"
 #include "platform/menubar.h"
+#include "shell/commands.h"
+#include "support/palettemenu.h"
 #include "shell/mainwindow.h"
 #include "support/paths.h"
 #include "support/prefs.h"
@@ -293,6 +296,31 @@ TEST_F(MenusTest, ThePaletteSubmenuHoldsEveryColour) {
     ASSERT_EQ(platform::countMenuItems(menu), 256);
     EXPECT_EQ(platform::menuItemCommand(menu, 1), 400u);
     EXPECT_EQ(platform::menuItemCommand(menu, 256), 655u);
+}
+
+// The colour menu is the grid of swatches: the mouse over a cell highlights it and names its
+// colour in the strip, the strip itself chooses nothing, a click sends the colour's command, and
+// the grid pops up moved back onto the screen.
+TEST_F(MenusTest, ThePaletteSubmenuIsTheGridOfSwatches) {
+    const int32_t menu = Submenu("OCOL");
+    EXPECT_TRUE(platform::menuIsGrid(menu));
+    ASSERT_TRUE(platform::showMenuBar());
+    std::vector<uint32_t> chosen;
+    platform::setMenuCommandHandler(
+        [&chosen](uint32_t command, int32_t, int32_t) { chosen.push_back(command); });
+    EXPECT_EQ(platform::userMoveInMenuGrid(menu, Point{25, 53}), 78);
+    platform::DisplayList list(Rect{0, 0, kPaletteMenuHeight, kPaletteMenuWidth});
+    ASSERT_TRUE(platform::drawShownMenuGrid(menu, list));
+    const std::string dump = list.dump();
+    EXPECT_NE(dump.find(PaletteMenuInfo(78)), std::string::npos);
+    EXPECT_EQ(platform::userMoveInMenuGrid(menu, Point{kPaletteMenuHeight - 2, 100}), 0);
+    EXPECT_FALSE(platform::userClickInMenuGrid(menu, Point{kPaletteMenuHeight - 2, 100}));
+    EXPECT_TRUE(platform::userClickInMenuGrid(menu, Point{25, 53}));
+    EXPECT_EQ(chosen, (std::vector<uint32_t>{400 + 77}));
+    const Rect placed = platform::menuGridPopUpRect(menu, Point{994, 10}, Rect{0, 0, 1024, 1280});
+    EXPECT_EQ(placed.top, 994 - 49);
+    EXPECT_EQ(placed.left, 10);
+    InstallAppCommandHandler();
 }
 
 // The model folder with `count` project files and a few that are not listed.

@@ -1,7 +1,10 @@
 // Tests of the palette menu's geometry and information line.
 #include "support/palettemenu.h"
 
+#include "platform/canvas.h"
 #include "shell/globals.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,41 @@ TEST(PaletteMenu, TheInformationLineNamesTheColour) {
     multLum = 1.0f;
     EXPECT_EQ(PaletteMenuInfo(1), "#  1 | r 30 | RGB{100,   0,   0}");
     Shell_GlobalsReset();
+}
+
+// A palette of 100 colours draws 100 swatches; the marked item gets the red 2-pixel frame round its
+// cell, the highlighted one the exclusive-or frame and its line in the strip.
+TEST(PaletteMenu, TheGridDrawsTheSwatchesTheMarkAndTheHighlight) {
+    const auto count = [](const std::string &text, const std::string &what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    platform::DisplayList plain(kMenu);
+    PaletteMenuDraw(plain, kMenu, 100, {}, 0);
+    EXPECT_EQ(count(plain.dump(), "paintRect "), 100);
+    EXPECT_EQ(count(plain.dump(), "frameRect "), 0);
+    EXPECT_EQ(count(plain.dump(), "drawText "), 0);
+
+    platform::DisplayList marked(kMenu);
+    PaletteMenuDraw(
+        marked, kMenu, 256, [](int32_t item) { return item == 5; }, 78);
+    const std::string dump = marked.dump();
+    EXPECT_EQ(count(dump, "paintRect "), 256);
+    const Rect cell5 = PaletteMenuCell(kMenu, 5), cell78 = PaletteMenuCell(kMenu, 78);
+    const auto frame = [](const Rect &r) {
+        return "frameRect " + std::to_string(r.top) + " " + std::to_string(r.left) + " " +
+               std::to_string(r.bottom) + " " + std::to_string(r.right);
+    };
+    const std::size_t red = dump.find("foreColor ffff 0000 0000");
+    ASSERT_NE(red, std::string::npos);
+    EXPECT_LT(dump.find("penSize 2 2", red), dump.find(frame(cell5), red));
+    EXPECT_NE(dump.find(frame(cell5)), std::string::npos) << dump.substr(dump.size() - 600);
+    const std::size_t xorMode = dump.find("penMode xor");
+    ASSERT_NE(xorMode, std::string::npos) << dump.substr(dump.size() - 600);
+    EXPECT_NE(dump.find(frame(cell78), xorMode), std::string::npos);
+    EXPECT_NE(dump.find(PaletteMenuInfo(78)), std::string::npos);
 }
 
 } // namespace

@@ -168,3 +168,51 @@ TEST(TunnelOptimProgress, SpacingAndRows) {
 }
 
 } // namespace
+
+namespace {
+
+// The row count of a section steps through the symmetric patterns: one row fewer when the spacing
+// is at least the minimum and the luminance more than half again the requirement, one more when
+// the spacing is below the minimum; beyond 1..9 rows a beep and status 21 with the section as it was.
+TEST_F(TunnelOptimTest, CheckStepWalksTheRowPatterns) {
+    const int16_t patterns[10][9] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 1, 0, 0, 0},
+        {0, 0, 1, 0, 1, 0, 1, 0, 0}, {0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 1},
+        {0, 1, 1, 1, 0, 1, 1, 1, 0}, {1, 1, 1, 0, 1, 0, 1, 1, 1}, {1, 1, 1, 1, 0, 1, 1, 1, 1},
+        {1, 1, 1, 1, 1, 1, 1, 1, 1},
+    };
+    TDEF.minSpacing = 4.0f;
+    TunnelStep &step = TDEF.steps[2];
+    step.rowsUsed = 1;
+    std::memcpy(step.rowOn, patterns[1], sizeof step.rowOn);
+    const float narrow = 399.0f, wide = 400.0f;
+    int16_t status = 7;
+    // Neither case: nothing, status untouched.
+    EXPECT_EQ(Tunnel_RinfCheckStep(2, 1.5f, &wide, &status), 0);
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(step.rowsUsed, 1);
+    for (int rows = 2; rows <= 9; ++rows) {
+        EXPECT_EQ(Tunnel_RinfCheckStep(2, 0.5f, &narrow, &status), 1);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(step.rowsUsed, rows);
+        EXPECT_EQ(std::memcmp(step.rowOn, patterns[rows], sizeof step.rowOn), 0) << rows << " rows";
+    }
+    Alerts_Reset();
+    EXPECT_EQ(Tunnel_RinfCheckStep(2, 0.5f, &narrow, &status), 2);
+    EXPECT_EQ(status, 21);
+    EXPECT_EQ(BeepCount(), 1);
+    EXPECT_EQ(step.rowsUsed, 9);
+    for (int rows = 8; rows >= 1; --rows) {
+        EXPECT_EQ(Tunnel_RinfCheckStep(2, 1.6f, &wide, &status), -1);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(step.rowsUsed, rows);
+        EXPECT_EQ(std::memcmp(step.rowOn, patterns[rows], sizeof step.rowOn), 0) << rows << " rows";
+    }
+    EXPECT_EQ(Tunnel_RinfCheckStep(2, 1.6f, &wide, &status), -2);
+    EXPECT_EQ(status, 21);
+    EXPECT_EQ(BeepCount(), 2);
+    EXPECT_EQ(step.rowsUsed, 1);
+    EXPECT_EQ(std::memcmp(step.rowOn, patterns[1], sizeof step.rowOn), 0);
+}
+
+} // namespace

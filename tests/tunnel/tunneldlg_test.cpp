@@ -6,18 +6,21 @@
 #include "tunnel/tunneldlg.h"
 
 #include "../elementi/model_fixture.h"
+#include "../wizards/wizard_catalogue.h"
 #include "persist/undo.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
 #include "support/textfile.h"
+#include "tunnel/tbuild.h"
 #include "tunnel/tdef.h"
 #include "tunnel/tunnelplot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -248,15 +251,49 @@ TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
 }
 
 TEST_F(TunnelDlgTest, OkBuildsTheTunnelModelAsOneUndoStep) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W", "T26 36W"});
+    ASSERT_TRUE(catalogue.ok());
+    for (TunnelStep &s : TDEF.steps) {
+        std::snprintf(s.catalogue, sizeof s.catalogue, "tunnel.srg");
+        s.row = 1;
+    }
     platform::inject::command(kWindow, platform::kCommandOK);
     EXPECT_EQ(TunnelDlg(), 1);
     EXPECT_EQ(platform::inject::starved(), 0);
     EXPECT_EQ(dlg_Exit, 1);
-    // The rectangular tunnel: walls, ceiling, road and measurement plane.
+    // The rectangular tunnel: walls, ceiling, road and measurement plane, and the luminaires of
+    // every section the dialog shows.
     EXPECT_EQ(NFace, 5);
     EXPECT_GE(NCamr, 1);
+    ASSERT_GT(NSorg, 0);
+    EXPECT_STREQ(Sorg[1].model, "T26 58W");
     EXPECT_EQ(Changed, 1);
     EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+// A section whose luminaire cannot be loaded is not built without its luminaires: OK says which
+// section and leaves the project as it was, with the dialog open.
+TEST_F(TunnelDlgTest, ASectionWithoutAUsableLuminaireIsRefused) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W"});
+    ASSERT_TRUE(catalogue.ok());
+    for (TunnelStep &s : TDEF.steps) {
+        std::snprintf(s.catalogue, sizeof s.catalogue, "tunnel.srg");
+        s.row = 1;
+    }
+    TDEF.steps[2].row = 5; // beyond the catalogue
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    ASSERT_EQ(f, 1);
+    Alerts_Reset();
+    platform::inject::command(kWindow, platform::kCommandOK);
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(dlg_Exit, 2);
+    EXPECT_STREQ(LastAlertKey(), "TunCannotBuild");
+    std::string why;
+    EXPECT_FALSE(Tunnel_CheckLuminaires(&why));
+    EXPECT_NE(why.find("section 2"), std::string::npos) << why;
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(NSorg, 0);
 }
 
 TEST_F(TunnelDlgTest, ATunnelThatCannotBeBuiltKeepsTheProject) {

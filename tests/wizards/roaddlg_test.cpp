@@ -86,7 +86,10 @@ TEST_F(RoadDlgTest, TheDefinitionIsShownAtOpening) {
     EXPECT_EQ(platform::controlText(w, kTilt), "0/15/5");
     EXPECT_EQ(platform::controlText(w, kDriverAge), "23");
     EXPECT_EQ(platform::controlText(w, kQ0), "0.07");
-    EXPECT_EQ(platform::controlValue(w, kSurface), 2);
+    // The surface-use list with only the two road surfaces offered: item type + 5.
+    EXPECT_EQ(platform::controlValue(w, kSurface), 6);
+    for (int32_t item = 1; item <= 8; ++item)
+        EXPECT_EQ(platform::popupItemEnabled(w, kSurface, item), item == 5 || item == 6) << item;
     platform::disposeWindow(w);
 }
 
@@ -193,10 +196,11 @@ TEST_F(RoadDlgTest, ChoosingTheSurfaceShowsItsQ0) {
     RoadDlg_Fill(w);
     platform::WindowEvent surface;
     surface.command = platform::fourCharCode("user");
-    platform::setControlValue(w, kSurface, 2);
+    platform::setControlValue(w, kSurface, 6);
     RoadDlg_EventHandle(w, surface);
     EXPECT_EQ(platform::controlText(w, kQ0), "0.070");
-    platform::setControlValue(w, kSurface, 1);
+    EXPECT_EQ(RDEF.type, 1);
+    platform::setControlValue(w, kSurface, 5);
     RoadDlg_EventHandle(w, surface);
     EXPECT_EQ(platform::controlText(w, kQ0), "0.100");
     EXPECT_EQ(RDEF.type, 0);
