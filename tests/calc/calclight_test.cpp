@@ -509,3 +509,31 @@ TEST_F(SmallBoxTest, TheProjectIsSavedWhenTheSettingsAskForIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A calculation whose light reaches no cell says so (a note, on standard error where nobody can
+// answer); one that lights something does not.
+TEST_F(CalcLightTest, ACalculationThatLightsNothingSaysSo) {
+    struct Case {
+        bool luminaire;
+        bool switchedOn;
+        bool noLight;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.luminaire << c.switchedOn);
+        ResetAllModelState();
+        scene::Box(600, 400, 300, 50, 50, 50, 157);
+        if (c.luminaire) {
+            scene::Luminaire({300, 200, 250}, 10000.0f);
+            Sorg[NSorg].on = c.switchedOn ? 1 : 0;
+        }
+        Alerts_Reset();
+        const CalcRunResult r = Calculate(1);
+        ASSERT_EQ(r.status, CalcRunStatus::kDone);
+        EXPECT_EQ(r.noLight, c.noLight);
+        EXPECT_EQ(std::string(LastAlertKey()) == "CalcNoLight", c.noLight);
+    }
+}
+
+} // namespace
