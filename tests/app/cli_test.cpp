@@ -568,7 +568,7 @@ namespace {
 TEST_F(CliTest, ACalculationThatLightsNothingSaysSoOnStandardError) {
     const std::string params = (appDir_.path() / "room.params").string();
     const std::string project = (appDir_.path() / "dark.qrv").string();
-    { std::ofstream(params) << "length = 500\n"; }
+    { std::ofstream(params) << "length = 500\nwidth = 400\nheight = 300\n"; }
     ASSERT_EQ(run("wizard room " + quoted(params) + " --save " + quoted(project)).status, 0);
     const auto stderrOf = [&](const std::string &file) {
         const std::string log = (appDir_.path() / "calc.err").string();

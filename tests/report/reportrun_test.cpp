@@ -206,13 +206,13 @@ TEST_F(ReportRunTest, AnUnknownPriceIsNotAvailableInBothLayouts) {
 // and a measuring plane of the same layer do not.
 TEST_F(ReportRunTest, ThePowerPerUnitAreaIsOverTheFloorAlone) {
     billModel();
-    MakeSquareFace(0, 0, 500);            // a second upward floor of 25 m2
+    MakeSquareFace(0, 0, 500); // a second upward floor of 25 m2
     const int32_t plane = MakeSquareFace(0, 0, 1000);
-    Face[plane].user = 1;                 // a working plane: measures, is no floor
+    Face[plane].user = 1; // a working plane: measures, is no floor
     const int32_t ceiling = MakeSquareFace(0, 0, 1000);
-    Face[ceiling].ucs.ZZ = -1;            // faces down
+    Face[ceiling].ucs.ZZ = -1; // faces down
     const int32_t wall = MakeSquareFace(0, 0, 1000);
-    Face[wall].ucs.ZZ = 0;                // stands upright
+    Face[wall].ucs.ZZ = 0; // stands upright
     const std::string r = build();
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 3.20"), std::string::npos) << "400 W over 125 m2";
 }
