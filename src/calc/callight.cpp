@@ -391,6 +391,12 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     if (Calc_conservaRisultati && options.allowSave && !OpnFileRef.empty()) Save();
     SetMenus();
     SysBeep();
+    // A run that lit nothing (no luminaire on, all of them outside the model, no sun or sky) is
+    // not a result to read as 0 lx without a word.
+    if (!ResultGrids_AnyLight()) {
+        result.noLight = true;
+        NoteAlertKey("CalcNoLight");
+    }
     result.message = CalcElapsedMessage(result.seconds);
     CalcExit(result.message.c_str(), 0);
     return result;

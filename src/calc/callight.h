@@ -46,6 +46,7 @@ struct CalcRunResult {
     CalcRunStatus status = CalcRunStatus::kDone;
     double seconds = 0.0; // from the start of the direct component to the end
     std::string message;  // the closing message, or why it was refused (UTF-8)
+    bool noLight = false; // completed, but no light reached any cell (after the note "CalcNoLight")
 };
 
 // The calculate command of the desktop program: the stray-point check (declining it ends the

@@ -318,6 +318,16 @@ int32_t ResultGrids_Check() {
     return 0;
 }
 
+bool ResultGrids_AnyLight() {
+    if (FaceMaskDim < 0) return false;
+    for (const std::vector<CGDC> *lux : {&Lux0, &Lux1, &Lux2, &Lux3})
+        for (std::size_t i = 1; i < lux->size(); ++i) {
+            const CGDC &c = (*lux)[i];
+            if (c.r > 0 || c.g > 0 || c.b > 0) return true;
+        }
+    return false;
+}
+
 int32_t EraseVectors() {
     if (resultsKeptOverEdit) ResultGrids_Check();
     int32_t answer = 1;

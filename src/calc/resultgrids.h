@@ -111,6 +111,10 @@ int32_t EraseVectors();
 // calculation, project writer) call it before indexing them.
 int32_t ResultGrids_Check();
 
+// Whether any side of any cell or mini-face holds light (a channel above 0 in Lux0 .. Lux3); false
+// without grids. A calculation that leaves none says so.
+bool ResultGrids_AnyLight();
+
 // The world point of cell (r, k) (row and column from 1) of face f chosen by the coverage code:
 // the covered corner of a one-corner cell, the middle of the covered edge of a two-corner cell,
 // the corner (x1, y0) for the diagonal code 10, the centre for three or four corners (7, 11, 13,

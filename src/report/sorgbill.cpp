@@ -2,6 +2,7 @@
 // picture, name, power, quantity and price, then the installed power and the power per unit of
 // floor area.
 #include "calc/calcsettings.h"
+#include "calc/calcstate.h"
 #include "elementi/faces.h"
 #include "elementi/sources.h"
 #include "input/regions.h"
@@ -26,11 +27,20 @@ namespace {
 constexpr int32_t kSummaryEdges[4] = {8420, 9983, 11926, 13250};
 constexpr const char *kNoBorders[4] = {"", "", "", ""};
 
-// Floor area in the shown area unit: the faces of layer 0.
+// A face whose normal rises at least this much (cos 60 degrees) faces upwards: a floor, or a
+// ramp, never a wall.
+constexpr float kUpwardNormal = 0.5f;
+
+// Floor area in the shown area unit: the reflecting faces of layer 0 that face upwards. Walls,
+// ceilings and measuring planes of that layer are no floor: counting them would divide the
+// installed power by several times the floor.
 double floorArea() {
     double a = 0;
-    for (int32_t i = 1; i <= NFace; ++i)
-        if (Face[i].layer == 0) a += CalcArea(Face[i].vertices, &Face[i].ucs);
+    for (int32_t i = 1; i <= NFace; ++i) {
+        const FACE &f = Face[i];
+        if (f.layer == 0 && f.user == kUseReflecting && f.ucs.ZZ >= kUpwardNormal)
+            a += CalcArea(f.vertices, &f.ucs);
+    }
     return a * mq2unit * 0.0001 * GScale * GScale;
 }
 
@@ -134,8 +144,11 @@ void WriteSorgBill(ReportRun &run) {
             {'r', power},
             {'r', FormatFixed(quantity, 0)},
             {'r', priced ? BillAmount(price / ratio) : std::string("N.D.")},
-            {'r', table ? BillRowTotalFormula(run, count * static_cast<double>(price))
-                        : (priced ? BillAmount(count * static_cast<double>(price)) : std::string("N.D."))}};
+            // Without a price the total is not known either: the text says so in both layouts (a
+            // formula over the "N.D." of the price would show 0.00 in the word processor).
+            {'r', !priced ? std::string("N.D.")
+                  : table ? BillRowTotalFormula(run, count * static_cast<double>(price))
+                          : BillAmount(count * static_cast<double>(price))}};
         static constexpr const char *kAll[7] = {"trbl", "trbl", "trbl", "trbl", "trbl", "trbl", "trbl"};
         WriteBillRow(run, cells, 7, rtfTBLcolW, kAll);
         if (!table) FSWriteCR(run.f, run.rtf);

@@ -90,7 +90,7 @@ const NavFormat kFamily2[] = {{"PNG", ".png", FourCharCode("PNGf")}, {"JPEG", ".
 const NavFormat kFamily3[] = {{"JPEG", ".jpg", FourCharCode("JPEG")},
                               {"PICT", ".pct", FourCharCode("PICT")},
                               {"DXF", ".dxf", FourCharCode("DXF ")}};
-const NavFormat kFamily4[] = {{"RTF", ".doc", FourCharCode("RTF ")},  {"JPEG", ".jpg", FourCharCode("JPEG")},
+const NavFormat kFamily4[] = {{"RTF", ".rtf", FourCharCode("RTF ")},  {"JPEG", ".jpg", FourCharCode("JPEG")},
                               {"PICT", ".pct", FourCharCode("PICT")}, {"DXF", ".dxf", FourCharCode("DXF ")},
                               {"TEXT", ".txt", FourCharCode("TEXT")}, {"SORG", ".srg", FourCharCode("SORG")},
                               {"PICS", ".pcs", FourCharCode("PICS")}, {"IES", ".ies", FourCharCode("IES ")}};

@@ -22,6 +22,7 @@
 #include "input/rgnhandles.h"
 #include "photometry/sorg.h"
 #include "platform/localized.h"
+#include "report/reportsettings.h"
 #include "shell/appinfo.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
@@ -349,6 +350,15 @@ void readKeys(std::size_t &next, const char *last) {
 
 } // namespace
 
+void Startup_ReadFaceTemplate() {
+    const std::vector<PrefKey> &table = StartupPrefKeys();
+    std::size_t next = 0;
+    while (next < table.size() && std::strcmp(table[next].key, "F_colup") != 0)
+        ++next;
+    readKeys(next, "H_frame");
+    faceTemplate();
+}
+
 const std::vector<PrefKey> &StartupPrefKeys() {
     static const std::vector<PrefKey> table = buildTable();
     return table;
@@ -439,9 +449,13 @@ OSErr Startup_ReadDefaults() {
         TunnelStepFromPref(s, stepDefault(s));
     }
     // At least one transition section lies between the threshold zone and the interior.
-    if (TDEF.thresholdSteps > TDEF.stepCount - 1) TDEF.thresholdSteps = static_cast<int16_t>(TDEF.stepCount - 1);
+    if (TDEF.thresholdSteps > TDEF.stepCount - 1)
+        TDEF.thresholdSteps = static_cast<int16_t>(TDEF.stepCount - 1);
     TDEF_KeepAsDefault();
     readKeys(next, nullptr);
     roadFixedValues();
+    // Reports are written in the language of the program's strings until the report options choose
+    // another.
+    expLanguage = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
     return sorgOK ? noErr : memFullErr;
 }

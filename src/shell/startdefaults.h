@@ -18,6 +18,12 @@
 #include <utility>
 #include <vector>
 
+// The face template (record 0 of the face table) as the preferences give it: its colours, grid
+// steps, lanes, side bands and q0 from their keys, the use code, layer and outline of a plain face.
+// The project wizards start from it, so that none builds on what another wizard left there (the
+// road surface's use code and lanes after a road, for instance).
+void Startup_ReadFaceTemplate();
+
 // Reads every default. noErr, or memFullErr when the luminaire template's candela table cannot be
 // had (the other settings are read all the same).
 OSErr Startup_ReadDefaults();

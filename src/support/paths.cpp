@@ -48,7 +48,7 @@ struct KindSuffix {
 };
 constexpr KindSuffix kKindSuffixes[] = {
     {FourCharCode("DXF "), ".dxf"}, {FourCharCode("IES "), ".ies"}, {FourCharCode("LDT "), ".ldt"},
-    {FourCharCode("PICT"), ".pct"}, {FourCharCode("RTF "), ".doc"}, {FourCharCode("TEXT"), ".txt"},
+    {FourCharCode("PICT"), ".pct"}, {FourCharCode("RTF "), ".rtf"}, {FourCharCode("TEXT"), ".txt"},
     {FourCharCode("TM14"), ".tml"},
 };
 

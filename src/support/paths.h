@@ -49,7 +49,7 @@ int PathAfterMainDirC(const char *mainDir, const char *file, char *path);
 
 // Cuts the name at its last '.' (a '.' in the first position does not count).
 char *fNameDelSuffix(char *name);
-// Replaces the name's suffix by the one of the kind (".dxf", ".ies", ".ldt", ".pct", ".doc",
+// Replaces the name's suffix by the one of the kind (".dxf", ".ies", ".ldt", ".pct", ".rtf",
 // ".txt", ".tml"; other kinds add nothing). An empty name is left alone; the result is cut to
 // size bytes.
 char *fNameAddSuffix(char *name, uint32_t kind, std::size_t size = kPathSize);

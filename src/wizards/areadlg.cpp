@@ -8,6 +8,7 @@
 #include "photometry/catalogue.h"
 #include "results/cellvalues.h"
 #include "shell/alerts.h"
+#include "shell/startdefaults.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "view/view.h"
@@ -175,6 +176,8 @@ void build() {
     }
     if (Wizard_AskToSaveChanges() == 0) return;
     SaveUndoFile();
+    // The area's surface is a plain face, whatever another wizard left in the face template.
+    Startup_ReadFaceTemplate();
     const char *why = nullptr;
     if (!AREA_Build(dlg_Num, &why)) {
         SysBeep();

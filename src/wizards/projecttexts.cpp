@@ -4,12 +4,15 @@
 #include <cstring>
 #include <initializer_list>
 
-char Agent[kProjectTextSize] = "-";
+// The designer starts empty: a report never puts a folder's name in the designer's place unless a
+// project asks for it with "-".
+char Agent[kProjectTextSize] = "";
 char Customer[kProjectTextSize] = "-";
 char Reference[kProjectTextSize] = "-";
 
 void ProjectTexts_Reset() {
-    for (char *t : {Agent, Customer, Reference})
+    ProjectTexts_Set(Agent, "");
+    for (char *t : {Customer, Reference})
         ProjectTexts_Set(t, "-");
 }
 

@@ -10,7 +10,7 @@ extern char Agent[kProjectTextSize];     // the project's designer, zero-termina
 extern char Customer[kProjectTextSize];  // the project's customer
 extern char Reference[kProjectTextSize]; // the project's reference
 
-// "-" in each text.
+// The designer empty, "-" in the customer and the reference.
 void ProjectTexts_Reset();
 
 // Stores a typed text into one of the three (at most kProjectTextSize - 1 bytes, the rest

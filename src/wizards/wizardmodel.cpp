@@ -17,6 +17,7 @@
 #include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/reset.h"
+#include "shell/startdefaults.h"
 
 void Wizard_ClearModel() {
     ReleaseModelResources();
@@ -41,5 +42,7 @@ int32_t Wizard_AskToSaveChanges() {
 }
 
 int32_t Wizard_NewProject() {
-    return New(1);
+    if (New(1) == 0) return 0;
+    Startup_ReadFaceTemplate();
+    return 1;
 }

@@ -20,5 +20,6 @@ int32_t Wizard_AskToSaveChanges();
 // (shell/document.h). With unsaved changes the user is asked whether to save them first (Cancel,
 // or a save that was cancelled or failed: 0, nothing cleared); then the model is emptied, the
 // document tied to no file and the window titled as a new project. 1 when the project was
-// cleared.
+// cleared. The face template then starts again from the preferences (Startup_ReadFaceTemplate),
+// whatever an earlier wizard left in it.
 int32_t Wizard_NewProject();

@@ -154,4 +154,26 @@ TEST_F(CliReportTest, PlainTextAndRefusals) {
     }
 }
 
+// The office sample's luminaire bill: four luminaires of 248 W together over the floor's 30 m2
+// (8.27 W/m2; its walls, ceiling and working plane are no floor), the total's label and figure
+// in cells of their own ("Total" TAB "248"), and no price known: "N.D." in both layouts, never a
+// formula that the word processor would show as 0.00.
+TEST_F(CliReportTest, TheOfficeBillGivesThePowerPerFloorAreaAndNoPriceItDoesNotKnow) {
+    const std::string office = quoted(std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt");
+    const std::filesystem::path txt = dir_.path() / "office.txt", rtf = dir_.path() / "office.rtf";
+    int status = -1;
+    cli("report " + office + " --out " + quoted(txt.string()), &status);
+    ASSERT_EQ(status, 0);
+    const std::string text = readAll(txt);
+    EXPECT_NE(text.find("Total\t248"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Total248"), std::string::npos) << text;
+    EXPECT_NE(text.find("Power per unit area W/m2\t8.27"), std::string::npos) << text;
+    EXPECT_NE(text.find("N.D."), std::string::npos) << text;
+    cli("report " + office + " --out " + quoted(rtf.string()), &status);
+    ASSERT_EQ(status, 0);
+    const std::string bytes = readAll(rtf);
+    EXPECT_NE(bytes.find("N.D."), std::string::npos);
+    EXPECT_NE(bytes.find("8.27"), std::string::npos);
+}
+
 } // namespace

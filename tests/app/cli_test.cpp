@@ -73,10 +73,12 @@ std::string quoted(const std::string &s) {
 
 class CliTest : public ::testing::Test {
 protected:
-    // Runs quorvel-cli with the arguments, under the environment assignments env ("A=b C=d").
-    CliRun run(const std::string &args, const std::string &env = "") {
+    // Runs quorvel-cli with the arguments, under the environment assignments env ("A=b C=d"), its
+    // standard error into the file errors.
+    CliRun run(const std::string &args, const std::string &env = "",
+               const std::string &errors = "/dev/null") {
         const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " + env + " " +
-                                    quoted(QRV_CLI_PATH) + " " + args + " 2>/dev/null";
+                                    quoted(QRV_CLI_PATH) + " " + args + " 2>" + quoted(errors);
         CliRun r;
         std::FILE *p = popen(command.c_str(), "r");
         if (!p) return r;
@@ -555,6 +557,31 @@ TEST_F(CliTest, RenderShowsTheResultsPaintedOrThePlanOfTheSample) {
     for (const char *label : {"1A", "4A", "f#7-sc.1:", "550"})
         EXPECT_NE(text.find(label), std::string::npos) << label << " in " << text;
     EXPECT_EQ(run("render " + quoted(saved) + " --picture shaded --out " + quoted(plan)).status, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A calculation that lights nothing (a room built without luminaires) says so on standard error,
+// and a lit one does not.
+TEST_F(CliTest, ACalculationThatLightsNothingSaysSoOnStandardError) {
+    const std::string params = (appDir_.path() / "room.params").string();
+    const std::string project = (appDir_.path() / "dark.qrv").string();
+    { std::ofstream(params) << "length = 500\nwidth = 400\nheight = 300\n"; }
+    ASSERT_EQ(run("wizard room " + quoted(params) + " --save " + quoted(project)).status, 0);
+    const auto stderrOf = [&](const std::string &file) {
+        const std::string log = (appDir_.path() / "calc.err").string();
+        run("calc " + quoted(file) + " --passes 1", "", log);
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    EXPECT_NE(stderrOf(project).find("no light reached any surface"), std::string::npos);
+    EXPECT_EQ(
+        stderrOf(std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt").find("no light reached"),
+        std::string::npos);
 }
 
 } // namespace

@@ -374,7 +374,10 @@ TEST_F(SmallBoxTest, KeepingAnUnfinishedDirectComponentFoldsIt) {
     const int alerts = AlertCount();
     const std::vector<float> kept = GridBits();
     ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
-    EXPECT_EQ(AlertCount(), alerts);
+    // No question; the one word it may say is that no light reached anything, the direct
+    // component having been stopped before any light was computed.
+    EXPECT_LE(AlertCount(), alerts + 1);
+    if (AlertCount() > alerts) EXPECT_STREQ(LastAlertKey(), "CalcNoLight");
     EXPECT_EQ(NReflex, 2);
     EXPECT_TRUE(SameBits(GridBits(), kept));
     ConfirmON = 0;
@@ -789,6 +792,30 @@ TEST_F(CalcLightTest, MemoryRunningOutAnywhereEndsWithTheMemoryAlert) {
     EXPECT_TRUE(completed);
     EXPECT_GE(failures, 6);
     EXPECT_GE(afterDirect, 1);
+}
+
+// A calculation whose light reaches no cell says so (a note, on standard error where nobody can
+// answer); one that lights something does not.
+TEST_F(CalcLightTest, ACalculationThatLightsNothingSaysSo) {
+    struct Case {
+        bool luminaire;
+        bool switchedOn;
+        bool noLight;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.luminaire << c.switchedOn);
+        ResetAllModelState();
+        scene::Box(600, 400, 300, 50, 50, 50, 157);
+        if (c.luminaire) {
+            scene::Luminaire({300, 200, 250}, 10000.0f);
+            Sorg[NSorg].on = c.switchedOn ? 1 : 0;
+        }
+        Alerts_Reset();
+        const CalcRunResult r = Calculate(1);
+        ASSERT_EQ(r.status, CalcRunStatus::kDone);
+        EXPECT_EQ(r.noLight, c.noLight);
+        EXPECT_EQ(std::string(LastAlertKey()) == "CalcNoLight", c.noLight);
+    }
 }
 
 } // namespace

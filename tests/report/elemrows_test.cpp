@@ -7,7 +7,14 @@
 #include "shell/globals.h"
 #include "shell/layers.h"
 
+#include "platform/localized.h"
+
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -141,6 +148,39 @@ TEST_F(ElementRowsTest, RtfRowsEscapeNamesAndTheLimitIsKept) {
     std::string full(32001, 'x');
     EXPECT_EQ(Element2String(3, a, full, 0, 0), 1);
     EXPECT_EQ(full.size(), 32001u);
+}
+
+} // namespace
+
+namespace {
+
+// The report's texts in every shipped strings table: a text that opens with an empty cell (a label
+// in the second column) closes its last cell with '@' too, so that the figure written after it
+// lands in a cell of its own ("Total" TAB "248", never "Total248"); and each text has as many cells
+// in every report language and every table as in the English one.
+TEST(ReportTexts, EveryTextClosesTheCellItOpensAndHasTheCellsOfTheOtherLanguages) {
+    const auto cells = [](const std::string &text) { return std::count(text.begin(), text.end(), '@'); };
+    std::map<std::string, long> english; // the cell separators of "ExpoL0N<k>" by "N<k>"
+    for (const char *name : {"en.strings", "it.strings"}) {
+        std::ifstream in(std::string(QRV_SOURCE_DIR) + "/resources/strings/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto &[key, text] : platform::parseStringsTable(content)) {
+            if (key.rfind("ExpoL", 0) != 0 || key.find('N') == std::string::npos) continue;
+            SCOPED_TRACE(std::string(name) + " " + key + " = " + text);
+            if (!text.empty() && text.front() == '@') EXPECT_EQ(text.back(), '@');
+            const std::string number = key.substr(key.find('N'));
+            if (key.rfind("ExpoL0N", 0) == 0 && std::string(name) == "en.strings")
+                english[number] = cells(text);
+        }
+        for (const auto &[key, text] : platform::parseStringsTable(content)) {
+            if (key.rfind("ExpoL", 0) != 0 || key.find('N') == std::string::npos) continue;
+            const auto it = english.find(key.substr(key.find('N')));
+            if (it != english.end())
+                EXPECT_EQ(cells(text), it->second) << name << " " << key << " = " << text;
+        }
+    }
+    EXPECT_GT(english.size(), 50u);
 }
 
 } // namespace

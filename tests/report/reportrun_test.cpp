@@ -163,7 +163,7 @@ TEST_F(ReportRunTest, BillInParagraphsAddsUpByNumber) {
     EXPECT_NE(r.find("{\\fldrslt 493.00}"), std::string::npos);
     EXPECT_NE(r.find(" = 0.00+25.00+427.00+41.00 "), std::string::npos);
     // Installed power 400 W over 100 m2 of floor.
-    EXPECT_NE(r.find("Total400\\par"), std::string::npos);
+    EXPECT_NE(r.find("Total\\tab 400\\par"), std::string::npos);
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 4.00"), std::string::npos);
     EXPECT_EQ(braceDepth(r), 0);
 }
@@ -181,6 +181,40 @@ TEST_F(ReportRunTest, BillAsTablesWritesFormulaRows) {
     EXPECT_NE(r.find("{=B10/100.0\\\\# ,0.000}}{\\fldrslt 4.00}}"), std::string::npos);
     EXPECT_NE(r.find("{=SUM(G2:G15)\\\\# ,0.00}}{\\fldrslt 493.00}}"), std::string::npos);
     EXPECT_EQ(braceDepth(r), 0);
+}
+
+// A luminaire without a price in its catalogue's price file: "N.D." for its price and its total
+// in both layouts, never a formula over the unknown price (which a word processor shows as 0.00).
+TEST_F(ReportRunTest, AnUnknownPriceIsNotAvailableInBothLayouts) {
+    billModel();
+    lamp("Unpriced 1x10W", 10);
+    IndexSorg();
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table);
+        FilterExpo[kExpoBillTable] = table ? 1 : 0;
+        const std::string r = build();
+        const std::size_t row = r.find("Unpriced 1x10W");
+        ASSERT_NE(row, std::string::npos);
+        const std::size_t next = r.find(table ? "\\row" : "\\par", row);
+        const std::string cells = r.substr(row, next - row);
+        EXPECT_EQ(count(cells, "N.D."), 2) << cells;
+        EXPECT_EQ(cells.find("fldinst"), std::string::npos) << cells;
+    }
+}
+
+// A floor that faces upwards counts for the power per unit of area; a wall, a ceiling facing down
+// and a measuring plane of the same layer do not.
+TEST_F(ReportRunTest, ThePowerPerUnitAreaIsOverTheFloorAlone) {
+    billModel();
+    MakeSquareFace(0, 0, 500); // a second upward floor of 25 m2
+    const int32_t plane = MakeSquareFace(0, 0, 1000);
+    Face[plane].user = 1; // a working plane: measures, is no floor
+    const int32_t ceiling = MakeSquareFace(0, 0, 1000);
+    Face[ceiling].ucs.ZZ = -1; // faces down
+    const int32_t wall = MakeSquareFace(0, 0, 1000);
+    Face[wall].ucs.ZZ = 0; // stands upright
+    const std::string r = build();
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab 3.20"), std::string::npos) << "400 W over 125 m2";
 }
 
 TEST_F(ReportRunTest, SummaryRecordsHaveFiveOrEightFields) {

@@ -175,11 +175,11 @@ TEST_F(DocumentTest, ExportNamesFollowTheProjectAndThePopUp) {
     OpnFileRef = path("a.b.qrv");
     View = 0; // the 3D model view: the family with RTF first
     std::string file;
-    NavTest_QueueExport(path("a.doc"), 0);
+    NavTest_QueueExport(path("a.rtf"), 0);
     ASSERT_EQ(NavExport(&file), 1);
-    EXPECT_EQ(NavTest_LastProposedName(), "a.doc");
+    EXPECT_EQ(NavTest_LastProposedName(), "a.rtf");
     EXPECT_EQ(fType2save, FourCharCode("RTF ")) << "the format the pop-up shows first";
-    EXPECT_EQ(Nav_EventProc_SetPopMenuSelection("a.doc", fExtensionFrom, false, 3), "a.dxf");
+    EXPECT_EQ(Nav_EventProc_SetPopMenuSelection("a.rtf", fExtensionFrom, false, 3), "a.dxf");
     EXPECT_EQ(fType2save, FourCharCode("DXF "));
     EXPECT_EQ(Nav_EventProc_SetPopMenuSelection("plan", 3, false, 0), "plan.jpg");
     EXPECT_EQ(Nav_EventProc_SetPopMenuSelection("plan.jpg", 3, false, 9), "plan.jpg") << "no such item";

@@ -9,6 +9,8 @@
 #include "../support/test_tempdir.h"
 #include "calc/calcsettings.h"
 #include "calc/roadglare.h"
+#include "platform/localized.h"
+#include "report/reportsettings.h"
 #include "exchange/dxfsettings.h"
 #include "input/inputsettings.h"
 #include "shell/appinfo.h"
@@ -21,6 +23,7 @@
 #include "view/grid.h"
 #include "view/viewsettings.h"
 #include "wizards/adef.h"
+#include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +352,39 @@ TEST(ShippedPreferences, HoldEveryKeyReadWithItsDefault) {
     for (const std::vector<PrefKey> *table : {&StartupPrefKeys(), &ViewPrefKeys()})
         for (const PrefKey &k : *table)
             EXPECT_TRUE(PrefApply(k, k.fallback)) << "a default the reader refuses: " << k.key;
+}
+
+} // namespace
+
+namespace {
+
+// Reports start in the language of the program's strings, with no designer named: a report
+// written before the report options were opened is neither Italian in an English program nor
+// signed with the name of its folder.
+TEST_F(StartDefaultsTest, ReportsStartInTheProgramsLanguageWithoutADesigner) {
+    for (const platform::Language language : {platform::Language::English, platform::Language::Italian}) {
+        platform::setLanguage(language);
+        readWith("");
+        EXPECT_EQ(expLanguage, language == platform::Language::Italian ? 1 : 0);
+    }
+    platform::resetLocalizedStrings();
+    EXPECT_STREQ(Agent, "");
+}
+
+// The wizards' face template comes back from the preferences whatever was left in it.
+TEST_F(StartDefaultsTest, TheFaceTemplateIsReadAgainFromThePreferences) {
+    readWith("F_colup\t12\rF_lanen\t4\rF_qo___\t0.09\r");
+    Face[0].user = 16;
+    Face[0].laneN = 3;
+    Face[0].qo = 0.05f;
+    Face[0].colUP = 200;
+    Face[0].grid1 = -7;
+    Startup_ReadFaceTemplate();
+    EXPECT_EQ(Face[0].user, 0);
+    EXPECT_EQ(Face[0].laneN, 4);
+    EXPECT_FLOAT_EQ(Face[0].qo, 0.09f);
+    EXPECT_EQ(Face[0].colUP, 12);
+    EXPECT_EQ(Face[0].grid1, 50);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST(FileKinds, SuffixesAndCodes) {
         {"lamp", FourCharCode("IES "), "lamp.ies"},
         {"eulum.txt", FourCharCode("LDT "), "eulum.ldt"},
         {"pic", FourCharCode("PICT"), "pic.pct"},
-        {"report", FourCharCode("RTF "), "report.doc"},
+        {"report", FourCharCode("RTF "), "report.rtf"},
         {"table", FourCharCode("TEXT"), "table.txt"},
         {"cibse", FourCharCode("TM14"), "cibse.tml"},
         {"", FourCharCode("DXF "), ""},

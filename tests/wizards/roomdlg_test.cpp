@@ -6,6 +6,8 @@
 #include "../elementi/model_fixture.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "wizards/rdef.h"
+#include "wizards/roadbuild.h"
 #include "wizards/room.h"
 #include "wizards/roombuild.h"
 
@@ -72,6 +74,31 @@ TEST_F(RoomDlgTest, CancelKeepsTheProject) {
     EXPECT_EQ(RoomDlg(), 2);
     EXPECT_EQ(NFace, 1);
     EXPECT_FLOAT_EQ(RoomDim.x, 500);
+}
+
+// A road leaves its surface's use code, q0 and lanes in the face template; a room built afterwards
+// starts from the preferences' template: plain reflecting walls, floor and ceiling, a measuring
+// working plane, no lanes.
+TEST_F(RoomDlgTest, AfterARoadTheRoomStartsFromItsOwnDefaults) {
+    RoadDef road = RDEF;
+    road.type = 1;
+    road.laneN = 3;
+    road.laneW = 375;
+    road.qo = 0.08f;
+    Road_PrepareFaceTemplate(road);
+    ASSERT_EQ(Face[0].user, 16);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(RoomDlg(), 1);
+    ASSERT_EQ(NFace, 7);
+    for (int32_t f = 0; f <= NFace; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(Face[f].user, f == 7 ? 1 : 0) << "the working plane measures, every other face reflects";
+        EXPECT_EQ(Face[f].laneN, 2);
+        EXPECT_FLOAT_EQ(Face[f].laneW, 350);
+        EXPECT_FLOAT_EQ(Face[f].qo, 0.07f);
+        EXPECT_GE(Face[f].grid1, 0);
+    }
+    EXPECT_EQ(Face[1].grid0, 40);
 }
 
 } // namespace
