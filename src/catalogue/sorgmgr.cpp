@@ -520,6 +520,9 @@ void SorgMgr_ItemNotification(WindowRef w, int32_t row, platform::ListMessage me
     candRebuild(w);
 }
 
+// The most a luminaire's input power may be, as a multiple of its lamps' power.
+constexpr float kMostGearShare = 2.0f;
+
 bool SorgMgr_ReadFields(WindowRef w) {
     if (w == nullptr) return true;
     const std::string name = Utf8ToMacRoman(platform::controlText(w, kModel));
@@ -552,6 +555,13 @@ bool SorgMgr_ReadFields(WindowRef w) {
     }
     s.Ewatt = DlgGetFloat(w, kWatts);
     s.Ewtot = std::max(DlgGetFloat(w, kWattsTotal), s.Ewatt * static_cast<float>(s.Lnum));
+    // The total covers the lamps' power (raised to it above) and at most kMostGearShare times it: a
+    // magnetic ballast of a small fluorescent lamp takes about half the lamp's power again, so a
+    // total far above that is a typing slip, not a loss in the gear.
+    if (s.Ewatt > 0 && s.Ewtot > kMostGearShare * s.Ewatt * static_cast<float>(s.Lnum)) {
+        DlgRefuseField(w, kWattsTotal, true);
+        return false;
+    }
     s.manut = std::clamp(DlgGetFloat(w, kMaint) * 0.01f, 0.0f, 1.0f);
     s.Sgrid[0] = s.Sgrid[1] = DlgGetLength(w, kGrid);
     s.Sleft[1] = s.Stop[1] = s.Srigh[1] = s.Sbot[1] = DlgGetLength(w, kShade);

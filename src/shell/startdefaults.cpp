@@ -283,7 +283,8 @@ bool sorgTemplateInit() {
     s.BsizeX = s.BsizeY = s.BsizeZ = 20;
     s.lsizeX = s.lsizeY = 20;
     s.lsizeZ = 0;
-    s.Ewtot = 300;
+    // The total input power of the template's one lamp of 100 W (Sorg_Init) with its gear.
+    s.Ewtot = 110;
     s.manut = 1;
     s.Bn0 = s.Bn1 = s.Bn2 = 0;
     s.Bmini = 0;
