@@ -201,10 +201,13 @@ public:
                 postMainEvent(e);
                 return true;
             }
-            if (event->type() == QEvent::MouseButtonPress) {
+            // The second press of a double click comes only as the double-click event: it is
+            // the pump's second click, marked as the window system's double click.
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
                 const auto *m = static_cast<QMouseEvent *>(event);
                 MainEvent e;
                 e.kind = MainEventKind::MouseDown;
+                e.doubleClick = event->type() == QEvent::MouseButtonDblClick;
                 e.where = Point{clamp16(static_cast<int>(m->position().y())),
                                 clamp16(static_cast<int>(m->position().x()))};
                 e.when = eventClock();
@@ -212,7 +215,6 @@ public:
                 postMainEvent(e);
                 return true;
             }
-            if (event->type() == QEvent::MouseButtonDblClick) return true; // the pump tells doubles
             // Files dragged onto the view: the drag is taken when its first item is a local file;
             // the drop hands the first file to the shell (further items are left).
             if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

@@ -10,6 +10,7 @@
 #include "platform/mainwindow.h"
 #include "results/modemap.h"
 #include "shell/appinfo.h"
+#include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/reset.h"
@@ -17,6 +18,7 @@
 #include "shell/viewprefs.h"
 #include "support/prefs.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
@@ -55,8 +57,14 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
     // A EULUMDAT file with several lamp sets asks the person which one to use.
     SorgMgr_BulbChooser = SorgDlg_LampSetChoice;
     Undo_Startup(undoFolder);
-    if (!project.empty() && OpenProjectFile(project, error) != 1) {
-        // The reader left the model as it was: the empty one.
+    if (!project.empty() && OpenProjectFile(project, error) == 1 &&
+        ProjectFileKind(project) == FourCharCode("TEXT")) {
+        // A text project is imported (saving asks for a project file), but the window is named
+        // after it, as when it is opened from the File menu. A project file names the window
+        // itself. A project that cannot be read leaves the model as it was: the empty one.
+        const std::size_t slash = project.find_last_of('/');
+        const std::string name = slash == std::string::npos ? project : project.substr(slash + 1);
+        SetWindTitle(Utf8ToMacRoman(name).c_str());
     }
     MaskLayerZone();
     DrawView(View, 1);
