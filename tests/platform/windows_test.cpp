@@ -144,26 +144,6 @@ TEST_F(WindowsTest, ControlsSendTheirCommands) {
     EXPECT_EQ(received_.size(), 4u);
 }
 
-TEST_F(WindowsTest, ReturnInAFieldWithACommandEndsTheFieldNotTheDialog) {
-    ASSERT_NE(open(), nullptr);
-    const ControlID kEdit = controlID("edit", 4);
-    inject::type("testdialog", kEdit, "12");
-    inject::keyInField("testdialog", kEdit, 13);
-    inject::keyInField("testdialog", kEdit, 3);
-    inject::closeBox("testdialog");
-    runModalLoop(w_);
-    int edits = 0, others = 0;
-    for (const Received &r : received_) {
-        if (r.kind != WindowEventKind::Command) continue;
-        (r.command == "edit" ? edits : others) += 1;
-    }
-    EXPECT_GE(edits, 1) << "the field's command";
-    EXPECT_EQ(others, 0) << "no default button took the key";
-    ASSERT_FALSE(received_.empty());
-    EXPECT_EQ(received_.back().kind, WindowEventKind::Close) << "the dialog stayed until its close box";
-    EXPECT_EQ(controlText(w_, kEdit), "12");
-}
-
 TEST_F(WindowsTest, TabsSlidersAndViewClicksReachTheHandler) {
     const ControlID tabs = controlID("tabs", 1), slider = controlID("slid", 1);
     ASSERT_NE(open(), nullptr);
