@@ -24,11 +24,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSessionManager>
 #include <QScrollBar>
@@ -201,10 +203,13 @@ public:
                 postMainEvent(e);
                 return true;
             }
-            if (event->type() == QEvent::MouseButtonPress) {
+            // The second press of a double click comes only as the double-click event: it is
+            // the pump's second click, marked as the window system's double click.
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
                 const auto *m = static_cast<QMouseEvent *>(event);
                 MainEvent e;
                 e.kind = MainEventKind::MouseDown;
+                e.doubleClick = event->type() == QEvent::MouseButtonDblClick;
                 e.where = Point{clamp16(static_cast<int>(m->position().y())),
                                 clamp16(static_cast<int>(m->position().x()))};
                 e.when = eventClock();
@@ -212,7 +217,6 @@ public:
                 postMainEvent(e);
                 return true;
             }
-            if (event->type() == QEvent::MouseButtonDblClick) return true; // the pump tells doubles
             // Files dragged onto the view: the drag is taken when its first item is a local file;
             // the drop hands the first file to the shell (further items are left).
             if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
@@ -266,6 +270,53 @@ public:
         }
         return false;
     }
+};
+
+// The keyboard's way into the menus: F10, or Alt pressed and released alone, opens the first menu
+// of the main window's bar (Alt and a menu's letter opens that menu; the bar does that itself).
+class MenuKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const auto *k = static_cast<QKeyEvent *>(event);
+        QWidget *main = state().window;
+        if (main == nullptr || QApplication::activeWindow() != main || k->isAutoRepeat()) return false;
+        if (event->type() == QEvent::KeyPress) {
+            altAlone_ = k->key() == Qt::Key_Alt && k->modifiers() == Qt::AltModifier;
+            if (k->key() == Qt::Key_F10 && k->modifiers() == Qt::NoModifier) {
+                openFirstMenu();
+                return true;
+            }
+            return false;
+        }
+        if (k->key() == Qt::Key_Alt && altAlone_) {
+            altAlone_ = false;
+            openFirstMenu();
+        }
+        return false;
+    }
+
+private:
+    static void openFirstMenu() {
+        auto *main = qobject_cast<QMainWindow *>(state().window.data());
+        QMenuBar *bar = main != nullptr ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
+        if (bar == nullptr || !state().menusOn) return;
+        for (QAction *menu : bar->actions()) {
+            if (menu->isSeparator() || !menu->isEnabled()) continue;
+            bar->setActiveAction(menu);
+            // Opened from the keyboard: its first item is chosen, as Alt and the menu's letter do.
+            if (QMenu *popup = menu->menu(); popup != nullptr)
+                for (QAction *item : popup->actions())
+                    if (!item->isSeparator() && item->isEnabled()) {
+                        popup->setActiveAction(item);
+                        break;
+                    }
+            return;
+        }
+    }
+    // Alt went down with no other key, and nothing else since.
+    bool altAlone_ = false;
 };
 
 void postControl(MainControl which, int value, int32_t part = 129) {
@@ -366,6 +417,8 @@ void build() {
     s.slider->setTickPosition(QSlider::TicksBelow);
     s.slider->setTickInterval(100);
     s.watcher = new MainWatcher(w);
+    if (QCoreApplication *app = QCoreApplication::instance(); app != nullptr)
+        app->installEventFilter(new MenuKeys(w));
     w->installEventFilter(s.watcher);
     content->installEventFilter(s.watcher);
     s.view->installEventFilter(s.watcher);
@@ -681,7 +734,9 @@ std::vector<std::string> mainMenuTitles() {
     QMenuBar *bar = main != nullptr ? qobject_cast<QMenuBar *>(main->menuWidget()) : nullptr;
     if (bar == nullptr) return titles;
     for (QAction *menu : bar->actions())
-        if (!menu->isSeparator()) titles.push_back(menu->text().toStdString());
+        if (!menu->isSeparator())
+            titles.push_back(
+                QString(menu->text()).remove(QRegularExpression("&(?!&)")).replace("&&", "&").toStdString());
     return titles;
 }
 

@@ -151,6 +151,9 @@ enum class MainEventKind {
 struct MainEvent {
     MainEventKind kind = MainEventKind::None;
     Point where{0, 0};      // view coordinates
+    // MouseDown: the window system took the press for the second click of a double click (it
+    // reports that press only as such).
+    bool doubleClick = false;
     uint32_t when = 0;      // milliseconds since the start of the program
     uint32_t modifiers = 0; // the keyboard state's word 1 when the event happened
     int32_t character = 0;  // KeyDown: the character (Return 13, Enter 3, Esc 27, arrows 28..31)

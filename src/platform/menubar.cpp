@@ -86,6 +86,53 @@ QString actionText(const std::string &utf8) {
 
 // ---- the Qt mirror ----
 
+// Keyboard access: every menu title and item gets a mnemonic (the underlined letter that Alt and
+// the letter, or the letter in an open menu, chooses), picked when the menu bar is built and each
+// time a menu opens, so that items the program renames or adds have one too. A letter is taken at
+// most once among the titles of the bar and among the items of a menu: the first letter of a word
+// when one is free, else any free letter or digit. Texts in another language get their own.
+
+// The text without its mark (a single '&'); "&&", a shown '&', stays.
+QString withoutMark(const QString &text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+            out += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return out;
+}
+
+void assignMnemonics(const QList<QAction *> &actions) {
+    QList<QChar> taken;
+    for (QAction *a : actions) {
+        if (a == nullptr || a->isSeparator()) continue;
+        QString text = withoutMark(a->text());
+        qsizetype at = -1;
+        for (int pass = 0; pass < 2 && at < 0; ++pass) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i] == QLatin1Char('&')) { // a shown '&' ("&&")
+                    ++i;
+                    continue;
+                }
+                if (!text[i].isLetterOrNumber()) continue;
+                if (pass == 0 && i > 0 && text[i - 1].isLetterOrNumber()) continue;
+                if (taken.contains(text[i].toLower())) continue;
+                at = i;
+                break;
+            }
+        }
+        if (at >= 0) {
+            taken.push_back(text[at].toLower());
+            text.insert(at, QLatin1Char('&'));
+        }
+        if (a->text() != text) a->setText(text);
+    }
+}
+
 void syncAction(const MenuItem &it) {
     QAction *a = it.action.data();
     if (a == nullptr || it.separator) return;
@@ -244,6 +291,7 @@ QMenu *buildQMenu(int32_t menu, QWidget *parent) {
     auto *q = new QMenu(actionText(m->title), parent);
     m->qmenu = q;
     m->gridWidget = nullptr;
+    QObject::connect(q, &QMenu::aboutToShow, q, [q] { assignMnemonics(q->actions()); });
     for (MenuItem &it : m->items)
         addQAction(menu, it);
     showGrid(menu);
@@ -381,9 +429,11 @@ OSErr loadMenuBar(const char *name) {
         clearMenus();
         return ioErr;
     }
-    if (!theBar.isNull())
+    if (!theBar.isNull()) {
         for (int32_t menu : theTopMenus)
             theBar->addMenu(buildQMenu(menu, theBar));
+        assignMnemonics(theBar->actions());
+    }
     return noErr;
 }
 
@@ -649,6 +699,7 @@ QMenuBar *menuBarWidget() {
         theBar = new QMenuBar;
         for (int32_t menu : theTopMenus)
             theBar->addMenu(buildQMenu(menu, theBar));
+        assignMnemonics(theBar->actions());
     }
     return theBar.data();
 }

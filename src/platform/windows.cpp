@@ -148,6 +148,24 @@ uint32_t buttonBoxCommand(QDialogButtonBox *box, QAbstractButton *b) {
     }
 }
 
+// Return or Enter in a text field that sends a command ends the field's editing (the command
+// goes with it) and goes no further: a dialog would otherwise take the key for its default button
+// and close, the typed value lost with it.
+class FieldReturnFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field == nullptr) return false;
+        // The field's own handling: it ends the editing (editingFinished) and leaves the key.
+        static_cast<QObject *>(field)->event(event);
+        return true;
+    }
+};
+
 // Connects every control that carries a command to the window's handler.
 void connectCommands(WindowRecord *r) {
     WindowFilter *filter = r->filter;
@@ -208,6 +226,7 @@ void connectCommands(WindowRecord *r) {
         const ControlID control = parseObjectName(e->objectName());
         QObject::connect(e, &QLineEdit::editingFinished, filter,
                          [deliver, code, control] { deliver(code, control); });
+        e->installEventFilter(new FieldReturnFilter(e));
     }
 }
 
@@ -380,6 +399,11 @@ namespace {
 void showOwned(WindowRef w) {
     if (!w->widget->isVisible()) ownByMainWindow(w->widget);
     w->widget->show();
+    if (w->pendingBounds) {
+        const Rect r = *w->pendingBounds;
+        w->pendingBounds.reset();
+        if (!frameMargins(w->widget).isNull()) setWindowBounds(w, r);
+    }
 }
 } // namespace
 
@@ -441,6 +465,7 @@ void setWindowBounds(WindowRef w, const Rect &r) {
     // manager has put one round it, else the one last seen. (Right after a window is shown the
     // frame is not known yet; taking none would make the window grow by its frame each time.)
     const QMargins m = knownFrameMargins(widget);
+    if (!widget->isVisible()) w->pendingBounds = r;
     const int width = std::max(1, r.right - r.left - m.left() - m.right());
     const int height = std::max(1, r.bottom - r.top - m.top() - m.bottom());
     widget->move(r.left, r.top); // a window's position is that of its frame
@@ -465,6 +490,8 @@ void placeAtAlertPosition(WindowRef w) {
     const int left = over.left() + (over.width() - width) / 2;
     const int top = over.top() + std::max(0, (over.height() - height) / 3);
     widget->move(left, top);
+    if (w->pendingBounds)
+        w->pendingBounds = Rect{clamp16(top), clamp16(left), clamp16(top + height), clamp16(left + width)};
 }
 
 void setWindowHandler(WindowRef w, WindowHandler handler) {

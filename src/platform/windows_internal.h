@@ -27,6 +27,9 @@ struct WindowRecord {
     bool quitRequested = false;
     bool floating = false;
     bool closeRequested = false; // a close event arrived since takeCloseRequest last looked
+    // Bounds asked for while hidden: applied again once shown when the frame is known by then
+    // (a window system that frames at once); else the frame last seen made the size.
+    std::optional<Rect> pendingBounds;
     // Where a floating window was when showFloatingWindows hid it (its frame's top left).
     std::optional<QPoint> hiddenAt;
     std::map<QWidget *, DrawHandler> drawViews;

@@ -152,7 +152,10 @@ int32_t MouseInMainWind(const platform::MainEvent &event) {
     if (!insideView(event.where)) return kEventNothing;
     const bool near = std::abs(event.where.h - lastWhere.h) <= kDoubleClickSlop &&
                       std::abs(event.where.v - lastWhere.v) <= kDoubleClickSlop;
-    const bool quick = clickedBefore && event.when - lastWhen < platform::doubleClickTime();
+    // Quick enough when the window system says so (its own clock timed the two presses), else
+    // by the times the presses reached the queue.
+    const bool quick =
+        clickedBefore && (event.doubleClick || event.when - lastWhen < platform::doubleClickTime());
     lastWhen = event.when;
     lastWhere = event.where;
     clickedBefore = true;

@@ -80,8 +80,8 @@ int32_t saveChooser(const char *tag, const std::string &proposed, const std::str
     const std::vector<NavFormat> formats = Nav_FamilyFormats(family, false);
     if (queued != 0)
         fType2save = queued; // the format a test chose in the pop-up
-    else if (reply.format >= 0 && static_cast<std::size_t>(reply.format) < formats.size())
-        fType2save = formats[static_cast<std::size_t>(reply.format)].code;
+    else if (const uint32_t code = Nav_FormatOfReply(reply.path, formats, reply.format); code != 0)
+        fType2save = code;
     *file = reply.path;
     return 1;
 }

@@ -137,6 +137,20 @@ int askSave(int32_t mode) {
 
 // ---- the format pop-up ----
 
+uint32_t Nav_FormatOfReply(const std::string &path, const std::vector<NavFormat> &formats, int index) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const NavFormat &f : formats) {
+        const std::string extension = f.extension;
+        if (name.size() > extension.size() && endsWith(name, extension)) return f.code;
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < formats.size())
+        return formats[static_cast<std::size_t>(index)].code;
+    return 0;
+}
+
 std::vector<NavFormat> Nav_FamilyFormats(int16_t family, bool withIES) {
     switch (family) {
     case 1:
@@ -257,8 +271,8 @@ int32_t NavExport(std::string *file) {
     if (!Nav_Choose("export", "export", request, &reply, &queued) || file == nullptr) return 0;
     if (queued != 0)
         fType2save = queued; // the format a test chose in the pop-up
-    else if (reply.format >= 0 && static_cast<std::size_t>(reply.format) < formats.size())
-        fType2save = formats[static_cast<std::size_t>(reply.format)].code;
+    else if (const uint32_t code = Nav_FormatOfReply(reply.path, formats, reply.format); code != 0)
+        fType2save = code;
     *file = reply.path;
     return 1;
 }

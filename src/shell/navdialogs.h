@@ -65,6 +65,11 @@ struct NavFormat {
 // or result view, 4 export of the 3D model view, with IES only when withIES, 5 catalogue text);
 // empty for any other family.
 std::vector<NavFormat> Nav_FamilyFormats(int16_t family, bool withIES);
+// The format a save chooser's answer asks for: the one whose extension ends the chosen name
+// (letter case aside), so that a name typed with another format's extension is written in that
+// format and never under a misleading name; else the one of the pop-up (index in formats); 0 when
+// neither names one.
+uint32_t Nav_FormatOfReply(const std::string &path, const std::vector<NavFormat> &formats, int index);
 // The name after the user picked the format of index in the pop-up of family: the first of the
 // family's extensions the name ends with is replaced by the chosen one, else the chosen one is
 // appended. Sets fType2save to its code (unchanged for an index or family outside the table).

@@ -10,6 +10,7 @@
 #include "platform/mainwindow.h"
 #include "results/modemap.h"
 #include "shell/appinfo.h"
+#include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
@@ -18,6 +19,7 @@
 #include "shell/viewprefs.h"
 #include "support/prefs.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
@@ -63,6 +65,14 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
             SaveUndoFile();
             EnableCommand(FourCharCode("undo"), false);
             EnableCommand(FourCharCode("redo"), false);
+            if (ProjectFileKind(project) == FourCharCode("TEXT")) {
+                // A text project is imported (saving asks for a project file), but the window is
+                // named after it, as when it is opened from the File menu. A project file names the
+                // window itself.
+                const std::size_t slash = project.find_last_of('/');
+                const std::string name = slash == std::string::npos ? project : project.substr(slash + 1);
+                SetWindTitle(Utf8ToMacRoman(name).c_str());
+            }
         }
         // Otherwise the reader left the model as it was: the empty one.
     }

@@ -411,7 +411,16 @@ int32_t PaintMainView(platform::RasterCanvas &window) {
 
 void UpdateOffscreen() {
     auto *raster = dynamic_cast<platform::RasterCanvas *>(&platform::currentCanvas());
-    if (!raster) return;
+    if (!raster) {
+        // With no canvas current (a tool outside a paint) what was drawn reached no window: the
+        // element a tool added or changed is in the model only. The view's picture is recorded
+        // again from the model, and the window shows it, without waiting for a regeneration. A
+        // window without pixels of its own leaves the picture alone.
+        platform::Canvas *current = platform::setCurrentCanvas(nullptr);
+        platform::setCurrentCanvas(current);
+        if (current == nullptr) DrawView(View, 1);
+        return;
+    }
     const Rect view = thePort3D.vRect;
     const int left = std::max<int>(view.left, 0), top = std::max<int>(view.top, 0);
     const int right = std::min<int>(view.right, raster->width());

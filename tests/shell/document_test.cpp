@@ -169,6 +169,23 @@ TEST_F(DocumentTest, SaveAsReplacesOnlyWithAWholeProject) {
     EXPECT_EQ(std::string(WindTitle()).rfind("b.qrv", 0), 0u) << WindTitle();
 }
 
+// A name typed with the extension of another format of the pop-up is written in that format: a
+// luminaire exported as "x.ies" with the pop-up on PDF is an IES file, never a PDF named x.ies.
+TEST_F(DocumentTest, TheTypedExtensionChoosesTheFormat) {
+    const std::vector<NavFormat> luminaire = Nav_FamilyFormats(1, false);
+    struct Case {
+        const char *path;
+        int popUp;
+        uint32_t code;
+    };
+    const Case cases[] = {{"/tmp/x.ies", 0, FourCharCode("IES ")}, {"/tmp/X.IES", 0, FourCharCode("IES ")},
+                          {"/tmp/x.pdf", 1, FourCharCode("PDF ")}, {"/tmp/x", 1, FourCharCode("IES ")},
+                          {"/tmp/x.txt", 0, FourCharCode("PDF ")}, {"/tmp/.ies", 2, FourCharCode("PICT")},
+                          {"/tmp/x.pct", 9, FourCharCode("PICT")}, {"/tmp/x", 9, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Nav_FormatOfReply(c.path, luminaire, c.popUp), c.code) << c.path << " " << c.popUp;
+}
+
 // The export dialog proposes the project's name up to its first dot with the first format's
 // extension; another format of the pop-up replaces a known extension or is appended.
 TEST_F(DocumentTest, ExportNamesFollowTheProjectAndThePopUp) {

@@ -164,6 +164,39 @@ TEST_F(DesktopTest, TwoQuickClicksAtMostFourPixelsApartAreADoubleClick) {
     EXPECT_EQ(nextCode(), kEventDoubleClick);
 }
 
+TEST_F(DesktopTest, AProjectNamedOnTheCommandLineNamesTheWindowWhateverItsForm) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    EXPECT_TRUE(why.empty()) << why;
+    EXPECT_GT(NFace, 0);
+    EXPECT_EQ(std::string(WindTitle()), std::string("room.txt-") + LyerName[ALyer]);
+}
+
+TEST_F(DesktopTest, APressTheWindowSystemReportsAsADoubleClickIsTheSecondClickOfOne) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    // The window system timed the two presses; they may reach the queue later than the
+    // double-click time apart (a busy program), and still make a double click.
+    platform::MainEvent press;
+    press.kind = platform::MainEventKind::MouseDown;
+    press.where = Point{120, 160};
+    press.when = platform::eventClock();
+    platform::postMainEvent(press);
+    platform::MainEvent second = press;
+    second.where = Point{121, 161};
+    second.when = press.when + platform::doubleClickTime() + 200;
+    second.doubleClick = true;
+    platform::postMainEvent(second);
+    EXPECT_EQ(nextCode(), kEventClick);
+    EXPECT_EQ(nextCode(), kEventDoubleClick);
+    // Still at most four pixels from the first.
+    platform::MainEvent far = second;
+    far.where = Point{120, 170};
+    far.when = second.when + 10;
+    platform::postMainEvent(far);
+    EXPECT_EQ(nextCode(), kEventClick);
+}
+
 TEST_F(DesktopTest, KeysOfTheMainWindow) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);

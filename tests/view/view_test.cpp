@@ -372,6 +372,16 @@ TEST_F(ViewTest, UpdateOffscreenTakesTheWindowsPixels) {
     EXPECT_EQ(WPic0.get(), kept);
 }
 
+TEST_F(ViewTest, UpdateOffscreenOutsideAPaintRecordsTheViewFromTheModel) {
+    // A tool outside a paint has no canvas current: what it drew reached no window, so the
+    // picture is recorded again and the window shows the changed model.
+    platform::setCurrentCanvas(nullptr);
+    WPic0.reset();
+    UpdateOffscreen();
+    ASSERT_TRUE(WPic0);
+    EXPECT_EQ(CountOps(*WPic0, platform::OpKind::DrawImage), 0u) << "drawn from the model, not copied";
+}
+
 TEST_F(ViewTest, GrowMainWindowStaysOnTheDisplay) {
     ScrBound[0] = 0, ScrBound[1] = 0, ScrBound[2] = 1024, ScrBound[3] = 768;
     MainWindow_Place(Point{60, 40}, 600, 800); // content corner at h 40, v 60

@@ -1,0 +1,36 @@
+"""The menus are reached from the keyboard: F10, Alt alone and Alt+F open the File menu."""
+
+import os
+
+from desktop import check, run_test, wait_for, Geometry, SOURCE_DIR
+
+
+def test(d):
+    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
+    main = d.main_window()
+    d.activate(main)
+    g = d.geometry(main)
+    # Below the menu bar's first titles, where the File menu drops down.
+    area = Geometry(g.x, g.y + 24, 260, 320)
+    closed = d.settle(main)
+    closed_area = d.screenshot(area)
+    wide = Geometry(g.x, g.y + 24, g.width, 320)
+    closed_wide = d.screenshot(wide)
+
+    shots = {}
+    for keys in ("F10", "alt+f", "Alt_L"):
+        d.activate(main)
+        d.key(keys)
+        shots[keys] = wait_for(lambda: (lambda s: s if s.data != closed_area.data else None)(d.screenshot(area)),
+                               timeout=10, what="a menu to open with %s" % keys)
+        d.key("Escape")
+        if keys == "Alt_L":
+            d.key("Escape")
+        wait_for(lambda: d.screenshot(area).data == closed_area.data, timeout=10, what="the menu to close")
+    # Whatever opened it, it is the same menu, the File menu, with its first item chosen.
+    for keys in ("F10", "Alt_L"):
+        same = shots[keys].differing_pixels(shots["alt+f"], 8)
+        check(same < 50, "%s and Alt+F open different menus (%d pixels differ)" % (keys, same))
+
+
+run_test(test)
