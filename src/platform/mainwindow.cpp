@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -511,6 +512,15 @@ void build() {
     w->installEventFilter(s.watcher);
     content->installEventFilter(s.watcher);
     s.view->installEventFilter(s.watcher);
+    // The toolbar with its one button (its text and action come later), there before the window
+    // is first laid out, so that the content's size holds from the start.
+    auto *bar = new QToolBar(w);
+    bar->setObjectName("toolbar");
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    w->addToolBar(Qt::TopToolBarArea, bar);
+    bar->addAction(QStringLiteral(" "))->setObjectName("wind_150");
     s.feedback = std::make_unique<ViewFeedback>();
     fitFeedback();
     setWindowCanvas(s.feedback.get());
@@ -591,6 +601,18 @@ public:
     }
     FieldKeyFilter filter;
 };
+
+// Lays the main window out now with its widgets in their final style (their sizes known), so that
+// the content has its new size before the view is laid out in it.
+void settleLayout() {
+    QWidget *main = state().window;
+    if (main == nullptr) return;
+    main->ensurePolished();
+    for (QWidget *w : main->findChildren<QWidget *>())
+        w->ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (main->layout() != nullptr) main->layout()->activate();
+}
 
 QDockWidget *dockOf(WindowRef w) {
     if (w == nullptr || w->widget.isNull()) return nullptr;
@@ -882,22 +904,13 @@ bool grabMainView(RasterCanvas &canvas) {
 }
 
 void setMainToolbarButton(const std::string &text, const std::string &tip, std::function<void()> clicked) {
-    auto *main = qobject_cast<QMainWindow *>(state().window.data());
-    if (main == nullptr) return;
-    auto *bar = main->findChild<QToolBar *>("toolbar");
-    if (bar == nullptr) {
-        bar = new QToolBar(main);
-        bar->setObjectName("toolbar");
-        bar->setMovable(false);
-        bar->setFloatable(false);
-        bar->toggleViewAction()->setVisible(false);
-        main->addToolBar(Qt::TopToolBarArea, bar);
-    }
-    bar->clear();
-    QAction *button = bar->addAction(QString::fromStdString(text));
-    button->setObjectName("wind_150");
+    QWidget *main = state().window;
+    QAction *button = main != nullptr ? main->findChild<QAction *>("wind_150") : nullptr;
+    if (button == nullptr) return;
+    button->setText(QString::fromStdString(text));
     button->setToolTip(QString::fromStdString(tip));
-    QObject::connect(button, &QAction::triggered, bar, [clicked = std::move(clicked)]() {
+    QObject::disconnect(button, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(button, &QAction::triggered, button, [clicked = std::move(clicked)]() {
         if (clicked) clicked();
     });
 }
@@ -920,6 +933,7 @@ void setDockOpen(WindowRef w, bool open) {
     if (QDockWidget *dock = dockOf(w)) {
         dock->setVisible(open);
         if (open) w->widget->show();
+        settleLayout(); // the content takes its new size at once, so that the view can be laid out for it
     }
 }
 
