@@ -53,7 +53,7 @@ def test(d):
     start = d.screenshot(box)
     d.click(box.x + box.width // 2, box.y + box.height * 3 // 4)
     selected = wait_for(changed(d, box, start, 2000), what="the face's highlight")
-    d.click_in(main, g.width - 60, 55)  # the x field
+    d.click_in(main, g.width - 75, 109)  # the x field
     time.sleep(0.5)
     d.key("Delete")
     deleted = wait_for(lambda: (lambda s: s if s.differing_pixels(selected) > 2000 and
