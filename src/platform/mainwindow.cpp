@@ -691,6 +691,13 @@ void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     const QSize extra = s.window->size() - s.content->size();
     s.settingControls = true;
     s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height()));
+    // A content that stays where it is is only resized: the frame's offsets, which the window
+    // manager may not have told yet, play no part then and the window cannot creep.
+    const QPoint now = s.content->mapToGlobal(QPoint(0, 0));
+    if (now.x() == topLeft.h && now.y() == topLeft.v) {
+        s.settingControls = false;
+        return;
+    }
     s.window->move(topLeft.h - offset.x() - (s.window->geometry().x() - s.window->frameGeometry().x()),
                    topLeft.v - offset.y() - (s.window->geometry().y() - s.window->frameGeometry().y()));
     s.settingControls = false;
