@@ -211,6 +211,10 @@ TEST_F(DesktopTest, TheDrawerIsOpenFromTheStartAndShowsTheRelativeFields) {
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
     ASSERT_NE(WinDrawer, nullptr);
     EXPECT_TRUE(platform::dockOpen(WinDrawer));
+    // The program starts in the world frame, and the menu shows it.
+    EXPECT_EQ(ucsN, 0);
+    EXPECT_TRUE(platform::menuCommandChecked(platform::fourCharCode("CGLB")));
+    EXPECT_FALSE(platform::menuCommandChecked(platform::fourCharCode("CLOC")));
     ToggleDrawer();
     EXPECT_FALSE(platform::dockOpen(WinDrawer));
     ToggleDrawer();
