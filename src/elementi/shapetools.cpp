@@ -28,6 +28,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 
@@ -81,6 +82,16 @@ bool outlinePlane(const uint16_t *list, Sys3D *sys) {
     sys->OY = static_cast<float>(y / list[0]);
     sys->OZ = static_cast<float>(z / list[0]);
     UcsAllign(sys);
+    return true;
+}
+
+// An outline that encloses no area is refused: its points are taken back and the user is told
+// why (typed coordinates are taken in the current coordinate system, and coordinates meant for
+// another plane can all fall on one line of this one).
+bool refuseFlatOutline(const uint16_t *list, const Sys3D *plane, PointReserve &reserve) {
+    if (list[0] >= 3 && plane != nullptr && OutlineArea(list, *plane) >= kMinOutlineArea) return false;
+    reserve.Rollback();
+    StopAlertKey("NoAreaOutline");
     return true;
 }
 
@@ -190,6 +201,20 @@ bool reserveEditPoint(PointReserve &reserve) {
 
 } // namespace
 
+double OutlineArea(const uint16_t *list, const Sys3D &sys) {
+    const int n = list[0];
+    if (n < 3) return 0.0;
+    double twice = 0.0;
+    Point3D a, b;
+    PtToLocal(&b, &at(list[n]), &sys);
+    for (int k = 1; k <= n; ++k) {
+        a = b;
+        PtToLocal(&b, &at(list[k]), &sys);
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
 int32_t NewFace() {
     if (EraseVectors() != 1) return kEventCancel;
     Tool_PrepareView();
@@ -214,9 +239,10 @@ int32_t NewFace() {
             reserve.Rollback();
             return kEventCancel;
         }
-        if (!outlinePlane(work.vertices, &work.ucs)) {
-            reserve.Rollback();
-            return kEventCancel;
+        const bool plane = outlinePlane(work.vertices, &work.ucs);
+        if (refuseFlatOutline(work.vertices, plane ? &work.ucs : nullptr, reserve)) {
+            DrawView(View, 1);
+            continue;
         }
         if (!finishDrawnFace(&work, 1, reserve)) return kEventCancel;
     }
@@ -334,8 +360,8 @@ int32_t NewFaceFree() {
                 return kEventCancel;
             }
         }
-        if (!outlinePlane(work.vertices, &work.ucs)) {
-            reserve.Rollback();
+        const bool plane = outlinePlane(work.vertices, &work.ucs);
+        if (refuseFlatOutline(work.vertices, plane ? &work.ucs : nullptr, reserve)) {
             DrawView(View, 1);
             return kEventCancel;
         }
@@ -425,7 +451,11 @@ int32_t NewHole() {
         return kEventCancel;
     }
     xorChain(work.vertices);
-    if (work.vertices[0] >= 3) (void)NewHole_Append(&work, f);
+    if (refuseFlatOutline(work.vertices, &Face[f].ucs, reserve)) {
+        DrawView(View, 1);
+        return kEventCancel;
+    }
+    (void)NewHole_Append(&work, f);
     return kEventCancel;
 }
 

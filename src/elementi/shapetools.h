@@ -4,12 +4,22 @@
 // it changed. The menu commands and the elements palette start them (shell/commands.cpp).
 #pragma once
 
+#include "fGraf3D/3d.h"
+
 #include <cstdint>
+
+// The area an outline (count-prefixed list of world point indices) encloses in the plane of sys,
+// cm2: its vertices taken into the plane's coordinates, the plane's z left out.
+double OutlineArea(const uint16_t *list, const Sys3D &sys);
+// An outline smaller than this (cm2) encloses nothing: its points lie on one line or in one place,
+// as when coordinates typed for another plane all fall on one line of this one.
+inline constexpr double kMinOutlineArea = 1.0;
 
 // Faces drawn vertex by vertex on the plane of the current user coordinate system, one face per
 // cycle until Esc: a double click (after three vertices) or a click on the first vertex ends a
-// face, the 94th vertex too. -6 at the end (also when the results were kept), 0 when the points
-// could not be reserved.
+// face, the 94th vertex too. An outline that encloses no area is refused with a message
+// ("NoAreaOutline") and the tool goes on. -6 at the end (also when the results were kept), 0 when
+// the points could not be reserved.
 int32_t NewFace();
 // Walls: two base points, raised by the extrusion vector into a four-sided face, one per cycle
 // until Esc. -6 at the end, 0 when the results were kept.
@@ -24,7 +34,8 @@ int32_t NewFaceFree();
 int32_t ReshapeFace(int32_t i);
 
 // A hole drawn inside the first selected face, on its plane. -6 in every case (with a beep when no
-// face is selected or it holds 23 holes already).
+// face is selected or it holds 23 holes already). An outline that encloses no area in the face's
+// plane is refused with a message ("NoAreaOutline") and leaves nothing behind.
 int32_t NewHole();
 // Drags the vertices of hole i on its face's plane, one edit after another until Esc: the vertex
 // editor's last code, or 0 when a point could not be reserved.

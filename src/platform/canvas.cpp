@@ -100,6 +100,7 @@ protected:
     void render(const DrawOp &) override {}
 };
 Canvas *theCurrentCanvas = nullptr;
+Canvas *theWindowCanvas = nullptr;
 NullCanvas &nullCanvas() {
     static NullCanvas canvas;
     return canvas;
@@ -107,7 +108,13 @@ NullCanvas &nullCanvas() {
 } // namespace
 
 Canvas &currentCanvas() {
-    return theCurrentCanvas != nullptr ? *theCurrentCanvas : nullCanvas();
+    if (theCurrentCanvas != nullptr) return *theCurrentCanvas;
+    return theWindowCanvas != nullptr ? *theWindowCanvas : nullCanvas();
+}
+
+void setWindowCanvas(Canvas *canvas) {
+    const bool usable = canvas != nullptr && canvas != &nullCanvas() && liveCanvases().count(canvas) != 0;
+    theWindowCanvas = usable ? canvas : nullptr;
 }
 
 Canvas *setCurrentCanvas(Canvas *canvas) {
@@ -119,6 +126,7 @@ Canvas *setCurrentCanvas(Canvas *canvas) {
 
 Canvas::~Canvas() {
     if (theCurrentCanvas == this) theCurrentCanvas = nullptr;
+    if (theWindowCanvas == this) theWindowCanvas = nullptr;
     liveCanvases().erase(this);
 }
 

@@ -305,6 +305,10 @@ class RasterCanvas : public Canvas {
 public:
     RasterCanvas(int width, int height, const RGBColor &fill = RGBColor{0xFFFF, 0xFFFF, 0xFFFF},
                  double deviceScale = 1.0);
+    // A layer to lay over other pixels: it starts transparent, and what is drawn on it in the copy
+    // mode covers what lies below (inverting drawing belongs on an opaque canvas).
+    struct Transparent {};
+    RasterCanvas(int width, int height, Transparent, double deviceScale = 1.0);
     ~RasterCanvas() override;
 
     // The canvas in its own pixels, and the image pixels per canvas pixel.
@@ -332,6 +336,9 @@ public:
     // canvas's right and bottom edges stay as they are, as the pixel model leaves them); the clip,
     // pen and mode play no part. Nothing is copied when the device scales differ.
     void copyPixels(const RasterCanvas &source);
+    // Fills the whole image again as it was made (its fill colour, or transparent); the canvas
+    // state (pen, colours, clip, path) stays.
+    void refill();
 
 protected:
     void render(const DrawOp &op) override;
@@ -339,6 +346,7 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
+    void makeImage(int width, int height, double deviceScale, bool transparent);
 };
 
 // ---- PDF back end ----
@@ -376,8 +384,12 @@ private:
 
 Canvas &currentCanvas();
 // Makes `canvas` current (nullptr, or a canvas that no longer exists: the drawing-nothing
-// canvas); returns the previous one (nullptr when it was the drawing-nothing canvas).
+// canvas); returns the previous one (nullptr when none was set).
 Canvas *setCurrentCanvas(Canvas *canvas);
+// The canvas that is current while none is set: the main window's view as drawing outside a paint
+// reaches it (platform/mainwindow.h); nullptr (or a canvas that no longer exists) leaves the
+// drawing-nothing canvas in that place.
+void setWindowCanvas(Canvas *canvas);
 
 // Makes a canvas current for the life of a scope and restores the previous one.
 class CurrentCanvasScope {

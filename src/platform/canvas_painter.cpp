@@ -327,12 +327,8 @@ private:
     // Writes the logical run [x0, x1) of row y (inside the image) to the image's pixels.
     void writeDevice(const PixelWrite &w, int y, int x0, int x1);
     // The image pixel where logical column x (row y) begins; the image's width (height) at most.
-    int deviceX(int x) const {
-        return std::min(static_cast<int>(std::floor(x * scale_)), image_->width());
-    }
-    int deviceY(int y) const {
-        return std::min(static_cast<int>(std::floor(y * scale_)), image_->height());
-    }
+    int deviceX(int x) const { return std::min(static_cast<int>(std::floor(x * scale_)), image_->width()); }
+    int deviceY(int y) const { return std::min(static_cast<int>(std::floor(y * scale_)), image_->height()); }
     QImage *image_ = nullptr;
     int width_ = 0, height_ = 0; // the canvas in logical pixels
     double scale_ = 1.0;         // image pixels per logical pixel
@@ -795,6 +791,7 @@ struct RasterCanvas::Impl {
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<PainterRenderer> renderer;
     bool antialias = true;
+    QColor fill; // what the image is filled with when made
     void end() const {
         // Pixels are read from the image only with the painter flushed.
         if (painter && painter->isActive()) painter->end();
@@ -817,21 +814,39 @@ struct RasterCanvas::Impl {
 
 RasterCanvas::RasterCanvas(int width, int height, const RGBColor &fill, double deviceScale)
     : d_(std::make_unique<Impl>()) {
+    d_->fill = toQColor(fill);
+    makeImage(width, height, deviceScale, false);
+}
+
+RasterCanvas::RasterCanvas(int width, int height, Transparent, double deviceScale)
+    : d_(std::make_unique<Impl>()) {
+    d_->fill = QColor(Qt::transparent);
+    makeImage(width, height, deviceScale, true);
+}
+
+void RasterCanvas::makeImage(int width, int height, double deviceScale, bool transparent) {
     width = std::clamp(width, 1, kMaxImageSide);
     height = std::clamp(height, 1, kMaxImageSide);
     setPortRect(Rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
-    double scale = std::isfinite(deviceScale) ? std::clamp(deviceScale, kMinDeviceScale, kMaxDeviceScale) : 1.0;
+    double scale =
+        std::isfinite(deviceScale) ? std::clamp(deviceScale, kMinDeviceScale, kMaxDeviceScale) : 1.0;
     // The image's side stays within what 16-bit pixel coordinates address.
     scale = std::min({scale, double(kMaxImageSide) / width, double(kMaxImageSide) / height});
     d_->width = width;
     d_->height = height;
     d_->scale = scale;
-    d_->image = QImage(std::max(1, int(std::ceil(width * scale - 1e-9))), std::max(1, int(std::ceil(height * scale - 1e-9))),
-                       QImage::Format_RGB32);
+    d_->image = QImage(std::max(1, int(std::ceil(width * scale - 1e-9))),
+                       std::max(1, int(std::ceil(height * scale - 1e-9))),
+                       transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     d_->image.setDevicePixelRatio(scale);
     d_->image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
     d_->image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMetreAt72Dpi)));
-    d_->image.fill(toQColor(fill));
+    d_->image.fill(d_->fill);
+}
+
+void RasterCanvas::refill() {
+    d_->end();
+    d_->image.fill(d_->fill);
 }
 
 RasterCanvas::~RasterCanvas() {
@@ -849,7 +864,8 @@ double RasterCanvas::deviceScale() const {
 }
 
 ImagePixels pixelsOf(const QImage &image) {
-    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     ImagePixels out;
     out.width = rgb.width();
     out.height = rgb.height();

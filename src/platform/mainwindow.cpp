@@ -5,6 +5,7 @@
 #include "platform/menubar_qt.h"
 
 #include "platform/canvas.h"
+#include "platform/canvas_ops.h"
 #include "platform/canvas_qt.h"
 #include "platform/injector.h"
 #include "platform/keyboard.h"
@@ -23,6 +24,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +37,7 @@
 #include <QSessionManager>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QUiLoader>
@@ -95,6 +98,10 @@ QElapsedTimer &clock() {
 
 class MainWatcher;
 
+// The smallest content (view, bars and slider) the window keeps, pixels.
+constexpr int kMinContentWidth = 320;
+constexpr int kMinContentHeight = 240;
+
 // The transparent layer over the view: it shows its own image, which starts transparent.
 class ViewOverlay : public QWidget {
 public:
@@ -131,6 +138,122 @@ private:
     QImage lines;
 };
 
+// What is drawn on the view outside a paint: inverting drawing (the xor pen, the invert calls) on
+// a layer that starts black and is inverted where such drawing falls, so that the paint inverts
+// the view's pixels there; the rest on a layer that starts transparent and covers them. Every call
+// reaches both layers, so that their pens, colours, clips and paths stay the same; what draws goes
+// to one of them only.
+class ViewFeedback final : public Canvas {
+public:
+    // The layers' size (the view's) and device pixel ratio: new empty layers when they change.
+    void fit(int width, int height, double ratio) {
+        width = std::max(1, width);
+        height = std::max(1, height);
+        if (inverted_ && width == width_ && height == height_ && ratio == ratio_) return;
+        width_ = width;
+        height_ = height;
+        ratio_ = ratio;
+        setPortRect(Rect{0, 0, clamp16(height), clamp16(width)});
+        inverted_ = std::make_unique<RasterCanvas>(width, height, RGBColor{0, 0, 0}, ratio);
+        covering_ = std::make_unique<RasterCanvas>(width, height, RasterCanvas::Transparent{}, ratio);
+        for (RasterCanvas *layer : {inverted_.get(), covering_.get()})
+            takeState(*layer);
+        drawn_ = false;
+    }
+    void clear() {
+        if (!drawn_) return;
+        if (inverted_) inverted_->refill();
+        if (covering_) covering_->refill();
+        drawn_ = false;
+    }
+    bool drawn() const { return drawn_; }
+    // Lays the layers over pixels of the view's size and ratio: the covering one, then the
+    // inversion. Nothing when the sizes differ (a resize is on its way).
+    void composeOnto(QImage &pixels) const {
+        if (!drawn_ || !inverted_ || !covering_) return;
+        const QImage &cover = rasterImage(*covering_);
+        const QImage &invert = rasterImage(*inverted_);
+        if (cover.size() != pixels.size() || invert.size() != pixels.size()) return;
+        if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32)
+            pixels = pixels.convertToFormat(QImage::Format_RGB32);
+        {
+            QPainter p(&pixels);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.drawImage(QPointF(0, 0), cover);
+        }
+        for (int y = 0; y < pixels.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+            const auto *mask = reinterpret_cast<const QRgb *>(invert.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x)
+                row[x] ^= mask[x] & 0x00FFFFFFu;
+        }
+    }
+
+protected:
+    void render(const DrawOp &op) override {
+        if (!inverted_ || !covering_) return; // no view yet
+        const OpInfo &info = opInfo(op.kind);
+        bool draws = false;
+        switch (info.draw) {
+        case OpDraw::PenLine:
+        case OpDraw::Frame:
+        case OpDraw::Fill:
+        case OpDraw::PixelText:
+        case OpDraw::PathStroke:
+        case OpDraw::PathFill:
+        case OpDraw::PathEoFill:
+        case OpDraw::PathText:
+        case OpDraw::Image:
+            draws = true;
+            break;
+        default:
+            break;
+        }
+        if (!draws) {
+            inverted_->apply(op);
+            covering_->apply(op);
+            return;
+        }
+        const bool inverting =
+            info.fill == OpFill::Invert ||
+            (info.fill == OpFill::Pen && mode() == PenMode::Xor && info.draw != OpDraw::Image);
+        RasterCanvas &to = inverting ? *inverted_ : *covering_;
+        RasterCanvas &other = inverting ? *covering_ : *inverted_;
+        if (op.kind == OpKind::LineTo) to.moveTo(op.i[2], op.i[3]);
+        to.apply(op);
+        if (op.kind == OpKind::LineTo || op.kind == OpKind::DrawText) {
+            const Point pen = to.penLocation();
+            other.moveTo(pen.h, pen.v);
+        }
+        if (info.draw == OpDraw::PathStroke || info.draw == OpDraw::PathFill ||
+            info.draw == OpDraw::PathEoFill)
+            other.beginPath(); // the path is used up on both
+        drawn_ = true;
+        shown();
+    }
+
+private:
+    // A new layer takes the pixel model's state of this canvas.
+    void takeState(RasterCanvas &layer) const {
+        layer.penSize(penWidth(), penHeight());
+        layer.penMode(mode());
+        layer.foreColor(foreground());
+        layer.backColor(background());
+        layer.setFont(font());
+        if (clipping())
+            layer.clipRegion(clip());
+        else
+            layer.noClip();
+        layer.moveTo(penLocation().h, penLocation().v);
+    }
+    // Asks the view to show what was drawn (a repaint of the pixels painted last with the layers).
+    void shown();
+    std::unique_ptr<RasterCanvas> inverted_, covering_;
+    int width_ = 0, height_ = 0;
+    double ratio_ = 1.0;
+    bool drawn_ = false;
+};
+
 struct MainWindowState {
     QPointer<QWidget> window;  // a QMainWindow (kept as a widget: it is watched while destroyed)
     QPointer<QWidget> content; // the central widget: content coordinates
@@ -138,6 +261,7 @@ struct MainWindowState {
     QPointer<QScrollBar> hbar, vbar;
     QPointer<QSlider> slider;
     QPointer<ViewOverlay> overlay;
+    std::unique_ptr<ViewFeedback> feedback; // the view's drawing outside a paint
     MainWatcher *watcher = nullptr;
     MainViewPainter painter;
     bool settingControls = false; // a value set by the program sends no event
@@ -162,6 +286,17 @@ std::deque<MainEvent> &queue() {
     return q;
 }
 
+void ViewFeedback::shown() {
+    if (QWidget *v = state().view) v->update();
+}
+
+// The feedback layers at the view's present size.
+void fitFeedback() {
+    MainWindowState &s = state();
+    if (!s.feedback || s.view.isNull()) return;
+    s.feedback->fit(s.view->width(), s.view->height(), s.view->devicePixelRatioF());
+}
+
 // Paints the view into a raster of its size at the screen's device pixel ratio, unless the pixels
 // painted last are still those of the picture at this size and ratio, and shows them.
 void paintView(QWidget *view) {
@@ -179,7 +314,13 @@ void paintView(QWidget *view) {
         s.pixelsRatio = ratio;
     }
     QPainter p(view);
-    p.drawImage(0, 0, s.pixels);
+    if (s.feedback && s.feedback->drawn()) {
+        QImage shown = s.pixels.copy();
+        s.feedback->composeOnto(shown);
+        p.drawImage(0, 0, shown);
+    } else {
+        p.drawImage(0, 0, s.pixels);
+    }
 }
 
 // The local file of the first item of a drag; empty when it carries none.
@@ -195,14 +336,14 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         MainWindowState &s = state();
         if (watched == s.view) {
+            // A paint shows the picture with what was drawn over it since (the feedback stays
+            // until the program clears it), so nothing on the screen was lost and no repaint
+            // reaches the pump.
             if (event->type() == QEvent::Paint) {
                 paintView(s.view);
-                MainEvent e;
-                e.kind = MainEventKind::Update;
-                e.when = eventClock();
-                postMainEvent(e);
                 return true;
             }
+            if (event->type() == QEvent::Resize) fitFeedback();
             // The second press of a double click comes only as the double-click event: it is
             // the pump's second click, marked as the window system's double click.
             if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
@@ -405,6 +546,9 @@ void build() {
         w->setCentralWidget(content);
     }
     s.content = content;
+    // The view and its bars keep room beside the drawer however small the window is made: the
+    // window's own minimum follows from this one and the drawer's.
+    content->setMinimumSize(kMinContentWidth, kMinContentHeight);
     s.view = content->findChild<QWidget *>("view_1");
     if (s.view == nullptr) s.view = new QWidget(content);
     s.view->setObjectName("view_1");
@@ -422,6 +566,18 @@ void build() {
     w->installEventFilter(s.watcher);
     content->installEventFilter(s.watcher);
     s.view->installEventFilter(s.watcher);
+    // The toolbar with its one button (its text and action come later), there before the window
+    // is first laid out, so that the content's size holds from the start.
+    auto *bar = new QToolBar(w);
+    bar->setObjectName("toolbar");
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    w->addToolBar(Qt::TopToolBarArea, bar);
+    bar->addAction(QStringLiteral(" "))->setObjectName("wind_150");
+    s.feedback = std::make_unique<ViewFeedback>();
+    fitFeedback();
+    setWindowCanvas(s.feedback.get());
     w->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(s.hbar.data(), &QScrollBar::valueChanged, s.watcher,
                      [](int v) { postControl(MainControl::HorizontalBar, v); });
@@ -455,11 +611,43 @@ template <class Control> Control *controlOf(MainControl which) {
     return nullptr;
 }
 
-// Calls a text field's key filter before the field sees a key.
+// True for a key a filtered field keeps from the menus' shortcuts: a key typed without the
+// Control, Alt or Meta modifier that writes a character or moves in the text (its filter then
+// takes it or hands it to the pump), but not Delete, which edits nothing in such a field.
+bool fieldKeepsKey(const QKeyEvent *e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+        return true;
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    const QString text = e->text();
+    return text.size() == 1 && text.at(0).isPrint();
+}
+
+// Calls a text field's key filter before the field sees a key. The field does not claim the
+// shortcuts of the menus (Delete, Ctrl+Z, Ctrl+C, Ctrl+V ...): they reach the menus whatever field
+// has the focus.
 class FieldFilter : public QObject {
 public:
     FieldFilter(FieldKeyFilter f, QObject *parent) : QObject(parent), filter(std::move(f)) {}
     bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (fieldKeepsKey(static_cast<QKeyEvent *>(event))) return false;
+            event->ignore(); // not the field's: the shortcut goes to the menus
+            return true;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         const int32_t c = characterOf(static_cast<QKeyEvent *>(event));
         if (c == 0) return false;
@@ -467,6 +655,18 @@ public:
     }
     FieldKeyFilter filter;
 };
+
+// Lays the main window out now with its widgets in their final style (their sizes known), so that
+// the content has its new size before the view is laid out in it.
+void settleLayout() {
+    QWidget *main = state().window;
+    if (main == nullptr) return;
+    main->ensurePolished();
+    for (QWidget *w : main->findChildren<QWidget *>())
+        w->ensurePolished();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (main->layout() != nullptr) main->layout()->activate();
+}
 
 QDockWidget *dockOf(WindowRef w) {
     if (w == nullptr || w->widget.isNull()) return nullptr;
@@ -530,6 +730,7 @@ void destroyMainWindow() {
     }
     s.window.clear();
     delete w;
+    setWindowCanvas(nullptr);
     s = MainWindowState{};
     clearMainEvents();
 }
@@ -565,6 +766,13 @@ void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     const QSize extra = s.window->size() - s.content->size();
     s.settingControls = true;
     s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height()));
+    // A content that stays where it is is only resized: the frame's offsets, which the window
+    // manager may not have told yet, play no part then and the window cannot creep.
+    const QPoint now = s.content->mapToGlobal(QPoint(0, 0));
+    if (now.x() == topLeft.h && now.y() == topLeft.v) {
+        s.settingControls = false;
+        return;
+    }
     s.window->move(topLeft.h - offset.x() - (s.window->geometry().x() - s.window->frameGeometry().x()),
                    topLeft.v - offset.y() - (s.window->geometry().y() - s.window->frameGeometry().y()));
     s.settingControls = false;
@@ -622,7 +830,39 @@ void setMainViewRect(const Rect &bounds) {
     s.settingControls = true;
     s.view->setGeometry(toQRect(bounds));
     if (s.overlay) s.overlay->setGeometry(s.view->geometry());
+    fitFeedback();
     s.settingControls = false;
+}
+
+Canvas *mainViewFeedback() {
+    fitFeedback();
+    return state().feedback.get();
+}
+
+bool isMainViewFeedback(const Canvas &canvas) {
+    return state().feedback != nullptr && &canvas == state().feedback.get();
+}
+
+void clearMainViewFeedback() {
+    MainWindowState &s = state();
+    if (!s.feedback || !s.feedback->drawn()) return;
+    s.feedback->clear();
+    if (s.view) s.view->update();
+}
+
+bool mainViewFeedbackDrawn() {
+    return state().feedback != nullptr && state().feedback->drawn();
+}
+
+bool mainViewShownPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight) {
+    const MainWindowState &s = state();
+    if (s.view.isNull() || s.pixels.isNull()) return false;
+    QImage shown = s.pixels.copy();
+    if (s.feedback) s.feedback->composeOnto(shown);
+    *viewWidth = s.pixelsSize.width();
+    *viewHeight = s.pixelsSize.height();
+    *image = pixelsOf(shown);
+    return true;
 }
 
 bool createViewOverlay() {
@@ -747,6 +987,18 @@ bool grabMainView(RasterCanvas &canvas) {
     return true;
 }
 
+void setMainToolbarButton(const std::string &text, const std::string &tip, std::function<void()> clicked) {
+    QWidget *main = state().window;
+    QAction *button = main != nullptr ? main->findChild<QAction *>("wind_150") : nullptr;
+    if (button == nullptr) return;
+    button->setText(QString::fromStdString(text));
+    button->setToolTip(QString::fromStdString(tip));
+    QObject::disconnect(button, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(button, &QAction::triggered, button, [clicked = std::move(clicked)]() {
+        if (clicked) clicked();
+    });
+}
+
 bool dockWindow(WindowRef w) {
     auto *main = qobject_cast<QMainWindow *>(state().window.data());
     if (main == nullptr || w == nullptr || w->widget.isNull()) return false;
@@ -765,6 +1017,7 @@ void setDockOpen(WindowRef w, bool open) {
     if (QDockWidget *dock = dockOf(w)) {
         dock->setVisible(open);
         if (open) w->widget->show();
+        settleLayout(); // the content takes its new size at once, so that the view can be laid out for it
     }
 }
 

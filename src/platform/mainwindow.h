@@ -97,6 +97,25 @@ bool mainViewButtonDown(Point *mouse);
 // any other number a tool's cross-hair.
 void setMainViewCursor(int32_t cursor);
 
+// ---- drawing on the view outside a paint ----
+// While no canvas of its own is current, what the program draws (the selection highlight, rubber
+// bands, the prompt strip, point marks, elements drawn straight onto the view) goes to the view's
+// feedback canvas (it is the window canvas of platform/canvas.h while the window exists): the
+// inverting drawing (xor pen, invert calls) inverts the view's pixels where it falls, so that
+// drawing it again removes it, and the rest covers them. Each paint shows the view's picture with
+// the feedback over it; the feedback stays until it is cleared (the view drawn anew).
+
+// The feedback canvas, in view coordinates at the view's size; null without window.
+Canvas *mainViewFeedback();
+bool isMainViewFeedback(const Canvas &canvas);
+// Clears the feedback: the view shows its picture alone again.
+void clearMainViewFeedback();
+// True when something was drawn on the feedback since it was last cleared.
+bool mainViewFeedbackDrawn();
+// The view as it is shown: the pixels painted last with the feedback over them (device pixels),
+// and the view's size; false before the view was painted.
+bool mainViewShownPixels(ImagePixels *image, int32_t *viewWidth, int32_t *viewHeight);
+
 // ---- the overlay: transient lines drawn over the view ----
 
 // Lays a transparent layer exactly over the view, through which clicks pass to the view; what is
@@ -116,6 +135,11 @@ void dashedLineOnViewOverlay(double h0, double v0, double h1, double v1);
 bool viewOverlayPixel(int h, int v, RGBColor *colour);
 
 // ---- windows docked to the main window ----
+
+// The main window's toolbar button (a button in a bar along the window's top): its text, its
+// tooltip and what a click on it does (called while the window system's events are served). A
+// second call replaces the first; nothing without main window.
+void setMainToolbarButton(const std::string &text, const std::string &tip, std::function<void()> clicked);
 
 // Puts a window made from an interface file (createWindow) into a drawer at the main window's right
 // edge, closed; false without main window.
@@ -139,7 +163,7 @@ enum class MainEventKind {
     None,
     MouseDown, // a click in the view (where: view coordinates)
     KeyDown,   // a key typed in the window (character, modifiers)
-    Update,    // the view was repainted from its picture
+    Update,    // the view was repainted from its picture with the drawing over it lost
     Resized,   // the content was resized by the user (width, height)
     Control,   // a scroll bar or the slider moved (control, value)
     Close,     // the close box
@@ -158,7 +182,7 @@ struct MainEvent {
     uint32_t modifiers = 0; // the keyboard state's word 1 when the event happened
     int32_t character = 0;  // KeyDown: the character (Return 13, Enter 3, Esc 27, arrows 28..31)
     MainControl control = MainControl::HorizontalBar;
-    int32_t value = 0;             // Control: the new value
+    int32_t value = 0; // Control: the new value
     // Control: the part pressed: 20 up or left arrow, 21 down or right arrow, 22 and 23 the page
     // areas before and after the thumb, one event per step while held (the control keeps its
     // value: the shell moves it), then 0 when the button comes up; 129 the thumb or any other

@@ -303,16 +303,7 @@ int32_t SetUpWindows() {
             platform::setMainWindowFrame(placed);
     }
 
-    LeftEdge = 0;
-    kScrollBarSize = platform::scrollBarThickness();
-    kSliderBarSize = kScrollBarSize;
-    const MainWindowContent content = MainWindow_Content();
-    GrowMainWindow(content.height, content.width);
-    platform::setMainViewPainter([](platform::RasterCanvas &canvas) { PaintMainView(canvas); });
-    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
-    DrawControls();
-
-    // The coordinate drawer, closed until the user or a coordinate input opens it.
+    // The coordinate drawer at the window's right edge, open before the view is laid out beside it.
     WinDrawer = platform::createWindow("Drawer");
     if (WinDrawer != nullptr) {
         platform::dockWindow(WinDrawer);
@@ -330,7 +321,21 @@ int32_t SetUpWindows() {
         });
         UpdateDrawer();
         platform::setControlVisible(WinDrawer, drawerControl(20), false);
+        // Open from the start, with the keyboard in its x field; the toolbar button opens and
+        // closes it.
+        ToggleDrawer();
+        platform::setMainToolbarButton(platform::localizedString("DrawerButton"),
+                                       platform::localizedString("DrawerButtonTip"), [] { ToggleDrawer(); });
     }
+
+    LeftEdge = 0;
+    kScrollBarSize = platform::scrollBarThickness();
+    kSliderBarSize = kScrollBarSize;
+    const MainWindowContent content = MainWindow_Content();
+    GrowMainWindow(content.height, content.width);
+    platform::setMainViewPainter([](platform::RasterCanvas &canvas) { PaintMainView(canvas); });
+    SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
+    DrawControls();
 
     WinS = createPalette("FloatWinSpace", "G_winsw");
     WinO = createPalette("FloatWinOption", "G_winow");

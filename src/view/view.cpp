@@ -15,6 +15,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "platform/mainwindow.h"
 #include "platform/picturecache.h"
 #include "results/modemap.h"
 #include "results/resultview.h"
@@ -331,10 +332,14 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
     platform::Canvas &window = platform::currentCanvas();
     const Rect view = thePort3D.vRect;
     const RGBColor back = backgroundOf(View);
+    // On the window the drawing made over the view so far goes (highlight, rubber bands, prompt),
+    // and the paint shows the recorded picture: it is not drawn a second time over itself.
+    const bool onWindow = platform::isMainViewFeedback(window);
+    if (onWindow) platform::clearMainViewFeedback();
     window.noClip();
     window.penNormal();
     window.backColor(back);
-    window.eraseRect(view);
+    if (!onWindow || !record) window.eraseRect(view);
 
     if (record) {
         ViewPicture picture = reusablePicture(pictureOf(View), view);
@@ -351,7 +356,7 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
             picture->replay(*cropped);
             picture = std::move(cropped);
         }
-        picture->replay(window);
+        if (!onWindow) picture->replay(window);
         pictureOf(View) = std::move(picture);
     } else {
         startDrawing(window, view, back);
@@ -381,6 +386,15 @@ platform::PictureCache &viewPixels() {
 
 int32_t UpdateMainWindow() {
     platform::Canvas &window = platform::currentCanvas();
+    if (platform::isMainViewFeedback(window)) {
+        // Outside a paint: the view shows its pictures again without what was drawn over them.
+        platform::clearMainViewFeedback();
+        window.noClip();
+        window.penNormal();
+        DrawControls();
+        platform::invalidateMainView();
+        return kUpdateHandled;
+    }
     window.noClip();
     window.penNormal();
     window.backColor(backgroundOf(View));

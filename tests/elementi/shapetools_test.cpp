@@ -10,12 +10,15 @@
 #include "input/drawer.h"
 #include "input/inputsettings.h"
 #include "input/pointinput.h"
+#include "input/ucs.h"
+#include "fGraf3D/3dSystems.h"
 #include "shell/commands.h"
 #include "shell/alerts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,70 @@ TEST_F(ShapeToolsTest, AHoleCutIntoAFaceAndReshaped) {
     EXPECT_EQ(NHole, 1);
 }
 
+// The area an outline encloses in a plane, measured in that plane's coordinates.
+TEST_F(ShapeToolsTest, TheAreaOfAnOutlineInItsPlane) {
+    Sys3D tilted{};
+    const Point3D o{0, 0, 0}, x{100, 0, 0}, y{0, 100, 100};
+    ASSERT_EQ(SetLocUCS(&tilted, &o, &x, &y), 1);
+    Sys3D flat{};
+    UcsToIdentity(&flat);
+    struct Case {
+        std::vector<Point3D> points;
+        const Sys3D *plane;
+        double area;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}}, &flat, 20000.0},
+        {{{0, 0, 0}, {200, 0, 0}, {200, 0, 0}}, &flat, 0.0},
+        {{{0, 0, 0}, {100, 0, 0}, {300, 0, 0}, {200, 0, 0}}, &flat, 0.0}, // all on one line
+        {{{0, 0, 0}, {100, 0, 0}, {100, 100, 100}, {0, 100, 100}}, &tilted, 100.0 * 100.0 * std::sqrt(2.0)},
+        {{{0, 0, 0}, {100, 0, 0}}, &flat, 0.0},
+    };
+    for (const Case &c : cases) {
+        uint16_t list[8] = {static_cast<uint16_t>(c.points.size())};
+        for (std::size_t k = 0; k < c.points.size(); ++k)
+            list[k + 1] = static_cast<uint16_t>(Pt(c.points[k].x, c.points[k].y, c.points[k].z));
+        EXPECT_NEAR(OutlineArea(list, *c.plane), c.area, 0.01) << c.points.size() << " points";
+    }
+}
+
+// An outline on one line of the face's plane (what coordinates meant for another plane give) is
+// refused with a message, leaving no hole and no stray point; a face outline the same.
+TEST_F(ShapeToolsTest, AnOutlineThatEnclosesNoAreaIsRefused) {
+    const int32_t f = MakeSquareFace(0, 0, 400);
+    MaskLayerZone();
+    DrawView(View, 1);
+    Select(kKindFace, {f});
+    const int32_t points = NPunt;
+    const int alerts = AlertCount();
+    for (const Point3D &p :
+         {Point3D{100, 100, 0}, Point3D{200, 100, 0}, Point3D{300, 100, 0}, Point3D{100, 100, 0}})
+        ClickAt(p);
+    EXPECT_EQ(NewHole(), -6);
+    EXPECT_EQ(inject::pending(), 0);
+    EXPECT_EQ(NHole, 0);
+    EXPECT_EQ(Face[f].holes[0], 0);
+    EXPECT_EQ(AlertCount(), alerts + 1);
+    EXPECT_STREQ(LastAlertKey(), "NoAreaOutline");
+    EXPECT_EQ(NPunt, points);
+
+    // The face tool refuses such an outline and goes on with the next face.
+    ResizeActiveH(kKindFace, 0);
+    DoUCS(0);
+    for (const Point3D &p :
+         {Point3D{50, 50, 0}, Point3D{150, 50, 0}, Point3D{250, 50, 0}, Point3D{50, 50, 0}})
+        ClickAt(p);
+    const Point3D corners[] = {{50, 150, 0}, {150, 150, 0}, {150, 250, 0}};
+    for (const Point3D &p : corners)
+        ClickAt(p);
+    ClickAt(corners[2]); // a double click ends the face
+    inject::key(kEsc);
+    EXPECT_EQ(NewFace(), -6);
+    EXPECT_EQ(AlertCount(), alerts + 2);
+    ASSERT_EQ(NFace, f + 1);
+    ExpectPositions(Face[f + 1].vertices, {corners[0], corners[1], corners[2]});
+}
+
 // A tool whose subject went away (the hole tool's face no longer selected, or the coordinate
 // system no longer the face's) ends as on Esc at the next event, whatever that event is.
 TEST_F(ShapeToolsTest, TrackingEndsWhenItsSubjectGoesAway) {
@@ -146,9 +213,9 @@ TEST_F(ShapeToolsTest, TrackingEndsWhenItsSubjectGoesAway) {
     t.stillValid = [&valid] { return valid; };
     Point3D p;
     EXPECT_EQ(Tool_Track(kCursorOnPlane, "Help16", t, &p), -6);
-    // Still valid: the same click is taken.
+    // Still valid: a click is taken (elsewhere, so that it is no double click with the first).
     valid = true;
-    ClickAt({100, 100, 0});
+    ClickAt({300, 300, 0});
     EXPECT_EQ(Tool_Track(kCursorOnPlane, "Help16", t, &p), -1);
     EXPECT_EQ(inject::pending(), 0);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -125,6 +126,63 @@ TEST_F(SelectToolTest, ABandSelectsTheSameWhicheverCornerTheDragStartsFrom) {
         EXPECT_EQ(SelectElem(), kEventCancel);
         EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{a});
     }
+}
+
+// The view as shown against its picture: how many pixels differ inside r (view pixels; the first
+// device pixel of each). -1 when the window cannot be painted here.
+int ShownDifferences(const Rect &r) {
+    platform::ImagePixels shot, picture, shown;
+    int32_t left = 0, top = 0, w = 0, h = 0;
+    if (!platform::grabMainWindow(&shot, &left, &top)) return -1; // paints the view
+    if (!platform::mainViewPixels(&picture, &w, &h) || !platform::mainViewShownPixels(&shown, &w, &h))
+        return -1;
+    if (w <= 0 || picture.width != shown.width || picture.height != shown.height) return -1;
+    const int ratio = picture.width / w;
+    int n = 0;
+    for (int v = std::max<int>(r.top, 0); v < std::min<int>(r.bottom, h); ++v)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, w); ++x) {
+            const RGBColor a = picture.at(x * ratio, v * ratio), b = shown.at(x * ratio, v * ratio);
+            n += a.red != b.red || a.green != b.green || a.blue != b.blue;
+        }
+    return n;
+}
+
+// What the select tool draws outside a paint reaches the window: the highlight of a clicked face
+// shows over the view's picture (inverted pixels over its area, nothing over the other face) until
+// a click on empty space takes it away; the band of a drag leaves nothing behind, and the face it
+// took is highlighted.
+TEST_F(SelectToolTest, TheHighlightIsShownOnTheWindowUntilTheSelectionChanges) {
+    TwoFaces();
+    const Rect ra = ScreenBounds(a), rb = ScreenBounds(b);
+    if (ShownDifferences(rb) < 0) GTEST_SKIP() << "no window can be painted here";
+    ASSERT_EQ(ShownDifferences(rb), 0);
+    const Point c = Centre(b);
+    platform::inject::clickInView(c.h, c.v);
+    EXPECT_EQ(SelectElem(), kEventCancel);
+    ASSERT_EQ(Selected(kKindFace), std::vector<int32_t>{b});
+    const int area = (rb.right - rb.left) * (rb.bottom - rb.top);
+    EXPECT_GT(ShownDifferences(rb), area / 2) << "the face's area is inverted";
+    EXPECT_EQ(ShownDifferences(ra), 0);
+
+    // A click on empty space (away from the last one) clears the selection and its highlight.
+    platform::inject::clickInView(static_cast<int16_t>(thePort3D.vRect.left + 5),
+                                  static_cast<int16_t>(thePort3D.vRect.top + 5));
+    EXPECT_EQ(SelectElem(), kEventCancel);
+    EXPECT_TRUE(Selected(kKindFace).empty());
+    EXPECT_EQ(ShownDifferences(rb), 0);
+
+    // A drag around face a: the band is gone, a's highlight shows.
+    const Rect band{static_cast<int16_t>(ra.top - 5), static_cast<int16_t>(ra.left - 5),
+                    static_cast<int16_t>(ra.bottom + 6), static_cast<int16_t>(ra.right + 6)};
+    platform::inject::dragInView(band.left, band.top, static_cast<int16_t>(band.right - 1),
+                                 static_cast<int16_t>(band.bottom - 1));
+    EXPECT_EQ(SelectElem(), kEventCancel);
+    EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{a});
+    EXPECT_GT(ShownDifferences(ra), 0);
+    EXPECT_EQ(ShownDifferences(Rect{band.top, band.left, band.bottom, static_cast<int16_t>(band.left + 3)}),
+              0)
+        << "the band's left side was erased";
+    EXPECT_EQ(ShownDifferences(rb), 0);
 }
 
 } // namespace

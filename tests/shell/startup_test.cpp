@@ -8,6 +8,7 @@
 #include "calc/resultgrids.h"
 #include "exchange/pict.h"
 #include "input/drawer.h"
+#include "input/ucs.h"
 #include "input/selection.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
@@ -242,13 +243,40 @@ TEST_F(DesktopTest, SwappingObjectSidesNeedsResults) {
 
 namespace {
 
+// The drawer is open from the start; its button closes and opens it. Its relative fields show the
+// drawer's point against a base point: dx, dy, the distance and the angle.
+TEST_F(DesktopTest, TheDrawerIsOpenFromTheStartAndShowsTheRelativeFields) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_NE(WinDrawer, nullptr);
+    EXPECT_TRUE(platform::dockOpen(WinDrawer));
+    // The program starts in the world frame, and the menu shows it.
+    EXPECT_EQ(ucsN, 0);
+    EXPECT_TRUE(platform::menuCommandChecked(platform::fourCharCode("CGLB")));
+    EXPECT_FALSE(platform::menuCommandChecked(platform::fourCharCode("CLOC")));
+    ToggleDrawer();
+    EXPECT_FALSE(platform::dockOpen(WinDrawer));
+    ToggleDrawer();
+    EXPECT_TRUE(platform::dockOpen(WinDrawer));
+    DoUCS(0);
+    const auto field = [](int32_t n) { return platform::controlID("drwr", n); };
+    platform::setControlText(WinDrawer, field(1), "300");
+    platform::setControlText(WinDrawer, field(2), "300");
+    platform::setControlText(WinDrawer, field(3), "400");
+    const Point3D base{0, 0, 0};
+    EXPECT_EQ(XYZ_DrawOthers(&base), 1);
+    const char *shown[] = {"   300", "   300", "   583", "    45"};
+    for (int32_t n = 4; n <= 7; ++n)
+        EXPECT_EQ(platform::controlText(WinDrawer, field(n)), shown[n - 4]) << n;
+}
+
 // The drawer's coordinate fields: Return and Esc are left for the next step of the pump, digits
 // enter the field, letters act as in the main window and never enter it.
 TEST_F(DesktopTest, KeysInTheDrawersFields) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
     ASSERT_NE(WinDrawer, nullptr);
-    ToggleDrawer();
+    ASSERT_TRUE(platform::dockOpen(WinDrawer)) << "open from the start";
     drain(); // the view shrank for the drawer
     const platform::ControlID x = platform::controlID("drwr", 1);
     for (int32_t c : {'1', '2', 'q', '.', '5'})
@@ -266,7 +294,7 @@ TEST_F(DesktopTest, AxisLockKeys) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
     ASSERT_EQ(unit2cm, 1.0f);
-    ToggleDrawer();
+    ASSERT_TRUE(platform::dockOpen(WinDrawer)) << "open from the start";
     drain();
     const auto box = [](int32_t n) {
         return platform::controlValue(WinDrawer, platform::controlID("drwr", n));
@@ -307,7 +335,7 @@ TEST_F(DesktopTest, AxisLockKeys) {
 TEST_F(DesktopTest, AxisLockBoxes) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
-    ToggleDrawer();
+    ASSERT_TRUE(platform::dockOpen(WinDrawer)) << "open from the start";
     drain();
     XYZfix[1] = 42.0f;
     platform::setControlText(WinDrawer, platform::controlID("drwr", 2), "7");
@@ -334,7 +362,7 @@ TEST_F(DesktopTest, TheLastResultModeCannotBeUnchecked) {
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
     ModeMap[0] = 1, ModeMap[1] = 0, ModeMap[2] = 0;
     UpdateDrawer();
-    ToggleDrawer();
+    ASSERT_TRUE(platform::dockOpen(WinDrawer)) << "open from the start";
     platform::inject::press("Drawer", platform::controlID("drwr", 8));
     drain();
     EXPECT_EQ(ModeMap[0] & 1, 1u);
