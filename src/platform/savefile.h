@@ -7,11 +7,12 @@
 //    refused, never turned into a regular file;
 //  - the bytes go into a temporary file beside the target, ".NAME.saving-PID-XXXXXX", which is
 //    locked while it is written and renamed over the target only once all of it is on disk;
-//  - temporary files that an interrupted save of the same target left behind (ours: the same
-//    pattern and owner, a process that no longer runs, no lock held) are removed at the next save
-//    or open of that target;
+//  - a save interrupted by SIGINT or SIGTERM removes its temporary file before the process ends;
+//    temporary files that a save killed outright left behind (ours: the same pattern and owner, a
+//    process that no longer runs, no lock held) are removed at the next save or open of that
+//    target;
 //  - a failure is an OSErr that says what went wrong (no name, no folder, not a regular file, no
-//    permission, no space), which SaveFile_CauseKey turns into words.
+//    permission, a read-only disk, no space), which SaveFile_CauseKey turns into words.
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -23,6 +24,7 @@
 // Why a save failed, beyond the general ioErr.
 inline constexpr OSErr dskFulErr = -34;     // the disk is full
 inline constexpr OSErr bdNamErr = -37;      // no file name was given
+inline constexpr OSErr vLckdErr = -46;      // the disk is read-only
 inline constexpr OSErr wrPermErr = -61;     // the folder or the file may not be written
 inline constexpr OSErr dirNFErr = -120;     // the folder of the file does not exist
 inline constexpr OSErr notAFileErr = -1302; // the name is a folder, a device, a pipe or a socket
@@ -59,6 +61,14 @@ const char *SaveFile_CauseKey(OSErr status);
 // ("There is no space left on the disk (error -34)").
 std::string SaveFile_Cause(OSErr status);
 std::string SaveFile_CauseEnglish(OSErr status);
+
+// A temporary file written outside SaveFile_Begin (one whose name is fixed by its own rules) is
+// removed, like the save's own, when SIGINT or SIGTERM ends the process while it is written:
+// SaveFile_TrackTemp(path) before it is created, SaveFile_UntrackTemp(path) once it is renamed or
+// removed. false when too many are being written at once to be tracked (the file is then simply
+// not removed by the signal).
+bool SaveFile_TrackTemp(const std::string &temp);
+void SaveFile_UntrackTemp(const std::string &temp);
 
 // ---- Test hook ----
 
