@@ -32,6 +32,8 @@ inline constexpr int32_t kImportDone = 0;
 inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: nothing changed
 inline constexpr int32_t kImportNoEntities = 2; // a DXF text without an ENTITIES section
 inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it made stays
+inline constexpr int32_t kImportIncomplete =
+    4; // a DXF text cut short before its end marker: what was read stays
 
 // What an import made, for the summary.
 struct ImportSummary {
