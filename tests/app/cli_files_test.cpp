@@ -169,4 +169,26 @@ TEST_F(CliFilesTest, WrongArgumentsAndMissingFilesAreToldAsSuch) {
     EXPECT_FALSE(CliValue(t, "transition_length_m").empty());
 }
 
+// A DXF drawing cut short before its end marker: what was read is counted, the import says the file
+// is incomplete, exits 1 and saves nothing; the whole drawing imports as before.
+TEST_F(CliFilesTest, ADrawingCutShortIsReportedAndNotSaved) {
+    const std::string whole =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n100\n21\n0\n0\nENDSEC\n0\nEOF\n";
+    for (std::size_t cut : {whole.size() - 4, whole.find("ENDSEC") + 7, whole.find("11\n100")}) {
+        SCOPED_TRACE(cut);
+        const std::string dxf = path("cut.dxf"), saved = path("cut.qrv");
+        { std::ofstream(dxf, std::ios::binary) << whole.substr(0, cut); }
+        const CliRun r = run("import - " + quoted(dxf) + " --save " + quoted(saved));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(said(r, "incomplete"));
+        EXPECT_FALSE(CliValue(r, "imported_lines").empty());
+        EXPECT_FALSE(fs::exists(saved));
+    }
+    { std::ofstream(path("whole.dxf"), std::ios::binary) << whole; }
+    const CliRun r = run("import - " + quoted(path("whole.dxf")) + " --save " + quoted(path("whole.qrv")));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(CliValue(r, "imported_lines"), "1");
+    EXPECT_TRUE(fs::exists(path("whole.qrv")));
+}
+
 } // namespace
