@@ -14,6 +14,13 @@ int cliCommandUsage(const char *command, FILE *out);
 // Says on standard error that the sub-command has no such option and prints its usage; returns 2.
 int cliUnknownOption(const char *command, const std::string &option);
 
+// Whether --save FILE writes the plain-text project (a name ending in ".txt", any case) rather
+// than the binary project file.
+bool cliSavesPlainText(const std::string &path);
+// Saves the current document to path in the form cliSavesPlainText chooses. false after printing
+// "error: <reason>".
+bool cliSaveProject(const std::string &path);
+
 // Reports what kind of file each argument is and whether it can be read.
 int cliInfo(const CliArgs &args);
 // Reads and converts each photometric file and prints its photometric figures.

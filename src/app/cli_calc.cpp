@@ -192,12 +192,7 @@ int cliCalc(const CliArgs &args) {
         return 1;
     }
     if (!saveTo.empty()) {
-        OpnFileRef = saveTo;
-        if (Save() != 0) {
-            const std::string &why = ProjectFile_LastError();
-            std::printf("error: %s\n", why.empty() ? "the project could not be saved" : why.c_str());
-            return 1;
-        }
+        if (!cliSaveProject(saveTo)) return 1;
     }
     int32_t cells = 0;
     for (int32_t c = 1; c <= FaceMaskDim; ++c)

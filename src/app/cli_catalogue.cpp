@@ -16,7 +16,9 @@
 #include "photometry/catalogue_import.h"
 #include "photometry/catalogue_store.h"
 #include "photometry/sorg.h"
+#include "support/savefile.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <cstdio>
@@ -58,6 +60,14 @@ int catalogueExport(const CliArgs &args) {
         }
     }
     if (cat.empty() || out.empty() || rows.empty()) return cliCommandUsage("catalogue", stderr);
+    // A catalogue that is missing, or is a folder, a device or a pipe, is named with the reason.
+    OSErr opened = noErr;
+    if (std::FILE *f = OpenRegularFile(cat, &opened)) {
+        std::fclose(f);
+    } else {
+        std::fprintf(stderr, "quorvel-cli catalogue: %s\n", NotReadableReason(cat, opened).c_str());
+        return 1;
+    }
     CopyTextField(FileIllum, cat.c_str(), sizeof FileIllum);
     if (Sorg_Row(&smSorg, 0) == nullptr && !Sorg_Init(&smSorg)) {
         std::fprintf(stderr, "quorvel-cli catalogue: not enough memory\n");
@@ -108,12 +118,21 @@ int cliCatalogue(const CliArgs &args) {
         }
     }
     if (folder.empty() || out.empty()) return cliCommandUsage("catalogue", stderr);
+    // The catalogue is read before it is written: a folder, a device or a pipe under its name is
+    // refused before anything is opened (a pipe would wait for a writer for ever).
+    std::string target;
+    const OSErr writable = SaveFile_Target(out, &target);
+    if (writable != noErr) {
+        std::fprintf(stderr, "quorvel-cli catalogue: %s: cannot be written: %s\n", out.c_str(),
+                     SaveFile_CauseEnglish(writable).c_str());
+        return 1;
+    }
     std::error_code ec;
     if (!std::filesystem::exists(out, ec)) {
         const OSErr status = SorgCat_Create(out.c_str());
         if (status != noErr) {
-            std::fprintf(stderr, "quorvel-cli catalogue: %s: cannot be created (error %d)\n", out.c_str(),
-                         status);
+            std::fprintf(stderr, "quorvel-cli catalogue: %s: cannot be created: %s\n", out.c_str(),
+                         SaveFile_CauseEnglish(status).c_str());
             return 1;
         }
     }
@@ -132,8 +151,8 @@ int cliCatalogue(const CliArgs &args) {
         return 1;
     }
     if (status != noErr) {
-        std::fprintf(stderr, "quorvel-cli catalogue: %s: cannot be written (error %d)\n", out.c_str(),
-                     status);
+        std::fprintf(stderr, "quorvel-cli catalogue: %s: cannot be written: %s\n", out.c_str(),
+                     SaveFile_CauseEnglish(status).c_str());
         return 1;
     }
     std::printf("catalogue: %s\nimported: %d\nfailed: %d\n", out.c_str(), static_cast<int>(result.imported),

@@ -22,6 +22,7 @@
 #include "persist/projectopen.h"
 #include "shell/document.h"
 #include "support/savefile.h"
+#include "support/textfile.h"
 
 #include <cctype>
 #include <charconv>
@@ -142,6 +143,15 @@ int cliImport(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", file.c_str());
+    // The drawing is refused before anything is opened when it is no regular file (a pipe would
+    // wait for a writer).
+    OSErr opened = noErr;
+    if (std::FILE *f = OpenRegularFile(file, &opened)) {
+        std::fclose(f);
+    } else {
+        std::printf("error: %s\n", NotReadableReason(file, opened).c_str());
+        return 1;
+    }
     std::string why;
     if (project != "-" && OpenProjectFile(project, &why) == 0) {
         std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());
@@ -162,6 +172,13 @@ int cliImport(const CliArgs &args) {
     case kImportNoEntities:
         std::printf("error: %s has no ENTITIES section\n", file.c_str());
         return 1;
+    case kImportIncomplete:
+        // What was read is counted, but an incomplete drawing is not saved.
+        ImportFinish();
+        std::printf("imported_faces: %d\nimported_objects: %d\nimported_lines: %d\n", summary.faces,
+                    summary.objects, summary.lines);
+        std::printf("error: %s: %s\n", file.c_str(), summary.why.c_str());
+        return 1;
     default:
         std::printf("error: %s\n", summary.why.empty() ? "the import stopped" : summary.why.c_str());
         return 1;
@@ -181,12 +198,7 @@ int cliImport(const CliArgs &args) {
     ImportFinish();
     std::printf("faces: %d\nobjects: %d\nlines: %d\npolylines: %d\n", NFace, NObjt, NLin_, NPlin);
     if (!saveTo.empty()) {
-        OpnFileRef = saveTo;
-        if (Save() != 0) {
-            const std::string &err = ProjectFile_LastError();
-            std::printf("error: %s\n", err.empty() ? "the project could not be saved" : err.c_str());
-            return 1;
-        }
+        if (!cliSaveProject(saveTo)) return 1;
         std::printf("saved: %s\n", saveTo.c_str());
     }
     std::fflush(stdout);

@@ -69,7 +69,7 @@ struct Info {
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
 FilePtr openRead(const std::string &path) {
-    return FilePtr(std::fopen(path.c_str(), "rb"), std::fclose);
+    return FilePtr(OpenRegularFile(path), std::fclose);
 }
 
 std::string readHead(const std::string &path) {

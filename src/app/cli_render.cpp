@@ -153,6 +153,11 @@ int cliRender(const CliArgs &args) {
         std::fprintf(stderr, "error: the picture file must end in .png or .pdf: %s\n", r.out.c_str());
         return 2;
     }
+    if (r.sized &&
+        (r.width < 1 || r.height < 1 || r.width > kMaxViewPictureSide || r.height > kMaxViewPictureSide)) {
+        std::fprintf(stderr, "error: --size takes a width and a height from 1 to %d\n", kMaxViewPictureSide);
+        return 2;
+    }
     if (r.viewGiven && (r.view < 0 || r.view >= kStandardViews)) {
         std::fprintf(stderr, "error: --view takes a standard view 0 to %d\n", kStandardViews - 1);
         return 2;

@@ -58,12 +58,7 @@ bool buildAndSave(const std::vector<std::string> &files, const std::string &save
                     built == kTunnelRefused ? why.c_str() : "there is not enough memory for the model");
         return false;
     }
-    OpnFileRef = saveTo;
-    if (Save() != 0) {
-        const std::string &e = ProjectFile_LastError();
-        std::printf("error: %s\n", e.empty() ? "the project could not be saved" : e.c_str());
-        return false;
-    }
+    if (!cliSaveProject(saveTo)) return false;
     std::printf("saved: %s\nobjects: %d\nfaces: %d\nholes: %d\nmarkers: %d\nluminaires: %d\ncameras: %d\n",
                 saveTo.c_str(), NObjt, NFace, NHole, NPlin, NSorg, NCamr);
     for (const std::string &s : skipped)
@@ -152,22 +147,24 @@ constexpr float kDiagramPageMargin = 10;
 // Draws the luminance page of TDEF into a PNG or PDF file. false after printing the error.
 bool writeDiagram(const std::string &path) {
     const auto w = static_cast<float>(kDiagramPageWidth), h = static_cast<float>(kDiagramPageHeight);
-    bool written = false;
+    OSErr status = noErr;
     std::string extension = std::filesystem::path(path).extension().string();
     for (char &ch : extension)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (extension == ".pdf") {
         platform::PdfCanvas page(path, kDiagramPageWidth, kDiagramPageHeight, "Tunnel luminances");
         Tunnel_PageLumi(page, 0, 0, w, h, kDiagramPageMargin);
-        written = page.finish();
+        page.finish();
+        status = page.status();
     } else {
         platform::RasterCanvas picture(static_cast<int>(kDiagramPageWidth),
                                        static_cast<int>(kDiagramPageHeight));
         Tunnel_PageLumi(picture, 0, 0, w, h, kDiagramPageMargin);
-        written = picture.savePng(path);
+        picture.savePng(path, &status);
     }
-    if (!written) {
-        std::printf("error: %s could not be written\n", path.c_str());
+    if (status != noErr) {
+        std::printf("error: %s could not be written: %s\n", path.c_str(),
+                    SaveFile_CauseEnglish(status).c_str());
         return false;
     }
     std::printf("diagram: %s\n", path.c_str());

@@ -135,12 +135,7 @@ int cliWizard(const CliArgs &args) {
     }
     CalcThreads = threads;
     if (!sweepTo.empty() && !sweepRoad(sweepTo)) return 1;
-    OpnFileRef = saveTo;
-    if (Save() != 0) {
-        const std::string &why = ProjectFile_LastError();
-        std::printf("error: %s\n", why.empty() ? "the project could not be saved" : why.c_str());
-        return 1;
-    }
+    if (!cliSaveProject(saveTo)) return 1;
     for (const auto &[key, value] : report)
         std::printf("%s: %s\n", key.c_str(), value.c_str());
     return 0;

@@ -15,6 +15,7 @@
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <cstdio>
@@ -163,7 +164,7 @@ void GetSorgPICT(const char *picName) {
     for (bool asked = false;; asked = true) {
         const std::string rel = std::string(SorgDirC) + PICT_SorgLibC + picName;
         const std::string path = PosixPathInFolder(MainDirC, rel.c_str());
-        f.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+        f.reset(path.empty() ? nullptr : OpenRegularFile(path.c_str()));
         if (f || asked || AssignDIR(kDirSorgPictures) != 1) break;
     }
     if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return;

@@ -11,6 +11,7 @@
 #include "exchange/dxfsettings.h"
 #include "exchange/pdfimport.h"
 #include "exchange/pict.h"
+#include "support/textfile.h"
 #include "exchange/pictexplode.h"
 #include "input/regions.h"
 #include "input/selection.h"
@@ -61,6 +62,32 @@ bool readWhole(const std::string &path, std::vector<char> *bytes) {
     return static_cast<std::uintmax_t>(in.gcount()) == size;
 }
 
+// Whether the DXF text ends with its end-of-file marker: a line "0" and then a line "EOF" (any
+// case, blanks around them), nothing but blanks or an end-of-file character after it. A file cut
+// short anywhere before it does not.
+bool endsWithEofMarker(const std::vector<char> &bytes) {
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0';
+    };
+    std::size_t end = bytes.size();
+    // The last two lines that hold more than blanks, from the end.
+    std::string lines[2];
+    for (std::string &line : lines) {
+        while (end > 0 && blank(bytes[end - 1]))
+            --end;
+        std::size_t start = end;
+        while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r')
+            --start;
+        line.assign(bytes.data() + start, end - start);
+        while (!line.empty() && blank(line.front()))
+            line.erase(line.begin());
+        end = start;
+    }
+    for (char &c : lines[0])
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return lines[0] == "EOF" && lines[1] == "0";
+}
+
 int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, ImportSummary *summary) {
     const int32_t NLyer0 = NLyer, NFace0 = NFace;
     std::vector<char> bytes;
@@ -81,6 +108,11 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
     if (status == kDxfRead && oneObject && DxfGatherFaces(NFace0, NLyer0) != 0) {
         summary->why = "memory is short for the object of the imported faces";
         return kImportFailed;
+    }
+    if (status == kDxfRead && !endsWithEofMarker(bytes)) {
+        summary->why = "the file ends before its end marker (a group 0 EOF): it is incomplete, and only the "
+                       "elements read before its end were imported";
+        return kImportIncomplete;
     }
     return status == kDxfRead ? kImportDone : kImportFailed;
 }
@@ -125,7 +157,7 @@ uint32_t ImportKindOfFile(const std::string &path) {
     if (project != 0) return project;
     char head[64] = {};
     std::size_t n = 0;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE *f = OpenRegularFile(path)) {
         n = std::fread(head, 1, sizeof head - 1, f);
         std::fclose(f);
     }
@@ -246,7 +278,7 @@ int32_t Import() {
             NoteAlertKey("DxfBinary");
             return 0;
         }
-        if (status == kImportFailed) {
+        if (status == kImportFailed || status == kImportIncomplete) {
             NoteAlertKeyDetail("Message27", summary.why);
         } else if (status == kImportDone) {
             NoteAlertKeyParamsDetail("DXFinDlg",
@@ -259,6 +291,6 @@ int32_t Import() {
         NoteAlertKeyDetail("PdfNothing", ImportNotesText(summary));
     else if ((kind == kKindPDF || kind == kKindPICT) && status == kImportDone && summary.split > 0)
         NoteAlertKeyParams("PdfSplit", {std::to_string(summary.split)});
-    if (status == kImportDone) ImportFinish();
+    if (status == kImportDone || status == kImportIncomplete) ImportFinish();
     return 0;
 }

@@ -35,6 +35,7 @@ inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: noth
 inline constexpr int32_t kImportNoEntities = 2; // a DXF text without an ENTITIES section
 inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it made stays
 inline constexpr int32_t kImportBinaryDxf = 4;  // a binary DXF file, which is not read: nothing changed
+inline constexpr int32_t kImportIncomplete = 5; // a DXF text cut short before its end marker: what was read stays
 
 // What an import made, for the summary.
 struct ImportSummary {

@@ -55,7 +55,9 @@ OSErr WriteViewJpeg(const std::string &path) {
         platform::CurrentCanvasScope scope(raster);
         DrawView(View, 1);
     }
-    return raster.saveJpeg(path, 100) ? noErr : ioErr;
+    OSErr status = noErr;
+    raster.saveJpeg(path, 100, &status);
+    return status;
 }
 
 int32_t ExportPicsRun(const std::string &path, float angleStep, int32_t steps, int32_t *failed) {

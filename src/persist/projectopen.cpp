@@ -4,12 +4,13 @@
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
 #include "support/paths.h"
+#include "support/textfile.h"
 
 #include <cstdio>
 #include <cstring>
 
 uint32_t ProjectFileKind(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = OpenRegularFile(path);
     if (!f) return 0;
     unsigned char head[kProjectHeaderSize] = {};
     const std::size_t n = std::fread(head, 1, sizeof head, f);
@@ -25,6 +26,14 @@ uint32_t ProjectFileKind(const std::string &path) {
 }
 
 int OpenProjectFile(const std::string &path, std::string *error) {
+    // A folder, a device or a pipe is refused before it is read (a pipe would wait for a writer).
+    OSErr opened = noErr;
+    if (std::FILE *f = OpenRegularFile(path, &opened)) {
+        std::fclose(f);
+    } else {
+        *error = NotReadableReason(path, opened);
+        return 0;
+    }
     if (ProjectFileKind(path) == FourCharCode("TEXT")) {
         if (TEXT_Import(path) == 1) return 1;
         *error = TEXT_LastError();

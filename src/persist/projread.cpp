@@ -34,6 +34,7 @@
 #include "support/paths.h"
 #include "support/recentitems.h"
 #include "support/savefile.h"
+#include "support/textfile.h"
 #include "tunnel/tdef.h"
 #include "view/grid.h"
 #include "view/view.h"
@@ -268,7 +269,7 @@ bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *byte
         ProjectFile_SetError("The file \"" + name + "\" cannot be read.");
         return false;
     };
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = OpenRegularFile(path);
     if (!f) return unreadable();
     struct Closer {
         std::FILE *f;

@@ -25,6 +25,7 @@
 #include "support/paths.h"
 #include "support/recentitems.h"
 #include "support/savefile.h"
+#include "support/textfile.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
@@ -243,7 +244,7 @@ int32_t GetMyVersionBytes(const uint8_t *h, std::size_t size, const std::string 
 int32_t GetMyVersion(const std::string &path, uint8_t version[5], int32_t *faceSize, int32_t *objtSize,
                      int32_t *sorgSize) {
     std::memset(version, 0, 5);
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::FILE *file = OpenRegularFile(path.c_str());
     if (!file) return 0;
     uint8_t header[kProjectHeaderSize];
     const std::size_t got = std::fread(header, 1, sizeof header, file);

@@ -9,6 +9,7 @@
 #include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <algorithm>
@@ -109,9 +110,8 @@ std::string fileIdentity(const std::string &path) {
 
 // Opens a regular file for reading; nullptr when there is none or it cannot be opened.
 std::FILE *openRegular(const std::string &path) {
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return nullptr;
-    return std::fopen(path.c_str(), "rb");
+    if (path.empty()) return nullptr;
+    return OpenRegularFile(path);
 }
 
 // The shipped copy as an anonymous temporary file, so that its reader sees a file like any other.

@@ -12,6 +12,7 @@
 #include "persist/endian.h"
 #include "photometry/sorgtext.h"
 #include "shell/appinfo.h"
+#include "support/strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -277,6 +278,77 @@ void TEXT_WriteElements(TextOut &out) {
 
 // ---- Reading ----
 
+namespace {
+
+constexpr int32_t kPaletteLast = 255; // element colours are indices into the 256-colour palette
+
+bool paletteIndex(int32_t c) {
+    return c >= 0 && c <= kPaletteLast;
+}
+
+// The values of the read tables that the project file's checks let pass but a calculation could
+// not use or would turn into nonsense. False with the reason and the record.
+bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, CheckFailure *where) {
+    const auto fail = [&](ElementTableId table, int32_t i, const std::string &what) {
+        *why = what;
+        *where = CheckFailure{table, i};
+        return false;
+    };
+    for (int32_t i = 1; i <= s.n.NFace; ++i) {
+        FACE f;
+        ReadFace(data + s.faces + sizeof(FACE) * std::size_t(i), s.level, &f);
+        const std::string face = "face " + std::to_string(i);
+        if (!paletteIndex(f.colUP) || !paletteIndex(f.colDN))
+            return fail(ElementTableId::Faces, i,
+                        face + " has the colours " + std::to_string(f.colUP) + " and " +
+                            std::to_string(f.colDN) + "; a colour is a palette index from 0 to " +
+                            std::to_string(kPaletteLast));
+    }
+    for (int32_t i = 1; i <= s.n.NHole; ++i) {
+        HOLE h;
+        ReadHole(data + s.holes + sizeof(HOLE) * std::size_t(i), &h);
+        // 0 an opening; otherwise the palette index + 1, negative for an opaque pane.
+        if (h.col < -(kPaletteLast + 1) || h.col > kPaletteLast + 1)
+            return fail(ElementTableId::Holes, i,
+                        "hole " + std::to_string(i) + " has the colour " + std::to_string(h.col) +
+                            "; a hole's colour is a palette index + 1, from -" +
+                            std::to_string(kPaletteLast + 1) + " to " + std::to_string(kPaletteLast + 1));
+    }
+    for (int32_t i = 1; i <= s.n.NObjt; ++i) {
+        OBJT o;
+        ReadObjt(data + s.objts + sizeof(OBJT) * std::size_t(i), &o);
+        const std::string object = "object " + std::to_string(i);
+        if (!paletteIndex(o.cUP))
+            return fail(ElementTableId::Objts, i,
+                        object + " has the colour " + std::to_string(o.cUP) +
+                            "; a colour is a palette index from 0 to " + std::to_string(kPaletteLast));
+        // The objects whose three sizes are the extents of their box (the others keep shape
+        // coefficients there, which may be negative).
+        const bool extents = o.type == kObjtFree || o.type == kObjtFreeMesh ||
+                             (o.type >= kObjtTable && o.type <= kObjtArmchair);
+        if (extents && (o.sizeX < 0 || o.sizeY < 0 || o.sizeZ < 0))
+            return fail(ElementTableId::Objts, i, object + " has a negative size");
+    }
+    for (int32_t i = 1; i <= s.n.NSorg; ++i) {
+        SORG r{};
+        ReadSorgRecord(data + s.sorgs + kSorgFileSize * std::size_t(i), s.level, &r);
+        const std::string luminaire = "luminaire " + std::to_string(i);
+        // The share of the flux kept in service: above 0 and at most the whole of it.
+        if (!(r.manut > 0.0f && r.manut <= 1.0f))
+            return fail(ElementTableId::Sorgs, i,
+                        luminaire + " has the maintenance factor " + FormatGeneral(r.manut, 7) +
+                            ", which is not above 0 and at most 1");
+        if (!paletteIndex(r.Bc0) || !paletteIndex(r.Bc1))
+            return fail(ElementTableId::Sorgs, i,
+                        luminaire + " has the colours " + std::to_string(r.Bc0) + " and " +
+                            std::to_string(r.Bc1) + "; a colour is a palette index from 0 to " +
+                            std::to_string(kPaletteLast));
+    }
+    return true;
+}
+
+} // namespace
+
 bool TEXT_ReadElements(TextCursor &in, const ModelCounts &counts, TextElements *out) {
     ModelCounts n = counts;
     n.NGrup = 0;
@@ -325,7 +397,9 @@ bool TEXT_ReadElements(TextCursor &in, const ModelCounts &counts, TextElements *
     CheckFailure where;
     bool ok = LayoutElements(image.data(), image.size(), 0, n, kFormatLevel, TableOrder::Project, &out->span,
                              &why) &&
-              CheckElements(image.data(), out->span, CheckContext{}, &why, &where);
+              CheckElements(image.data(), out->span, CheckContext{}, &why, &where) &&
+              CheckElementSettings(image.data(), out->span, &why, &where) &&
+              checkValues(image.data(), out->span, &why, &where);
     ByteOrderOpnfile = fileOrder;
     if (!ok) return in.fail(why, at.of(where));
 

@@ -43,8 +43,12 @@ struct TextElements {
 };
 
 // Reads the element sections at the cursor for the counts n of the file (its group count is not
-// taken: the format carries no groups). False with the cursor's error naming the line of the
-// first record that cannot be taken.
+// taken: the format carries no groups). Besides the project file's checks, the values a
+// calculation could not use or would turn into nonsense are refused: a grid step out of range
+// (its line named; 0 stays, a face without a grid yet), a colour outside the palette, a negative size of an
+// object whose sizes are its extents, a luminaire's maintenance factor not above 0 or above 1 (the template,
+// record 0, is not checked: nothing is calculated with it). False with the cursor's error naming the line of
+// the first record that cannot be taken.
 bool TEXT_ReadElements(TextCursor &in, const ModelCounts &n, TextElements *out);
 
 // Replaces the model's tables by the read ones (the caller has released the model's resources):

@@ -75,6 +75,7 @@ struct Document {
     std::vector<Name> layerNames;
     std::vector<std::vector<TextValue>> settings; // one a line of TEXT_SettingsLines (empty: fixed)
     std::vector<Text> settingNames;               // the leading names of those lines
+    std::vector<std::size_t> settingLines;        // the line number of each of those lines
     Text texts[3] = {};                           // Agent, Customer, Reference
 };
 
@@ -168,6 +169,7 @@ bool readSettings(TextCursor &in, Document &d) {
     const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
     d.settings.assign(items.size(), {});
     d.settingNames.assign(items.size(), Text{});
+    d.settingLines.assign(items.size(), 0);
     std::string_view line, name, rest;
     for (std::size_t k = 0; k < items.size(); ++k) {
         const TextLineSpec &item = items[k];
@@ -177,6 +179,7 @@ bool readSettings(TextCursor &in, Document &d) {
         }
         const TextRecord fields = item.record();
         if (!in.next(&line, "the document settings")) return false;
+        d.settingLines[k] = in.lineNumber();
         if (item.name) {
             if (!splitName(line, fields.size(), &name, &rest, in) ||
                 !TEXT_TakeName(name, d.settingNames[k].data(), item.nameCap, false, in))
@@ -199,30 +202,42 @@ bool readTexts(TextCursor &in, Document &d) {
     return true;
 }
 
-// The value the file gives the setting held in `global`, or null when no settings line holds it.
-const TextValue *settingValue(const Document &d, const void *global) {
+// The value the file gives the setting held in `global`, or null when no settings line holds it;
+// *line (when given) gets the number of the line that holds it.
+const TextValue *settingValue(const Document &d, const void *global, std::size_t *line = nullptr) {
     const std::vector<TextLineSpec> &items = TEXT_SettingsLines();
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (!items[k].record) continue;
         const TextRecord fields = items[k].record();
         for (std::size_t i = 0; i < fields.size() && i < d.settings[k].size(); ++i)
-            if (fields[i].at == global) return &d.settings[k][i];
+            if (fields[i].at == global) {
+                if (line) *line = d.settingLines[k];
+                return &d.settings[k][i];
+            }
     }
     return nullptr;
 }
 
 // The calculation settings of the file within the ranges a calculation can run with: the pass
-// counts, the sky patch level and model, the site's irradiances, and the faces' grid steps and
-// the luminaires' aiming frames of its elements. False with the reason, which names the setting.
-bool checkCalculation(const Document &d, const TextElements &e, std::string *why) {
-    const auto value = [&](const void *global) {
-        const TextValue *v = settingValue(d, global);
-        return v ? *v : TextValue{};
+// counts, the sky patch level and model and the site's irradiances, each on the line that holds
+// it. False with the cursor's error naming the setting and its line.
+bool checkCalculation(const Document &d, TextCursor &in) {
+    std::string why;
+    const auto check = [&](const void *global, auto &&inRange) {
+        std::size_t line = 0;
+        const TextValue *v = settingValue(d, global, &line);
+        return inRange(v ? *v : TextValue{}, &why) || in.fail(why, line);
     };
-    return CalcCheck_StoredPasses(value(&NReflex).i, value(&MaxNReflex).i, why) &&
-           CalcCheck_Sky(value(&precSkyStep).i, value(&SkyModel).i, why) &&
-           CalcCheck_Irradiance(value(&Sun.powSun).f, value(&Sun.powSky).f, why) &&
-           CheckElementSettings(e.image.data(), e.span, why);
+    return check(&NReflex,
+                 [](const TextValue &v, std::string *w) { return CalcCheck_StoredPasses(v.i, 0, w); }) &&
+           check(&MaxNReflex,
+                 [](const TextValue &v, std::string *w) { return CalcCheck_StoredPasses(0, v.i, w); }) &&
+           check(&precSkyStep, [](const TextValue &v, std::string *w) { return CalcCheck_Sky(v.i, 0, w); }) &&
+           check(&SkyModel, [](const TextValue &v, std::string *w) { return CalcCheck_Sky(0, v.i, w); }) &&
+           check(&Sun.powSun,
+                 [](const TextValue &v, std::string *w) { return CalcCheck_Irradiance(v.f, 0, w); }) &&
+           check(&Sun.powSky,
+                 [](const TextValue &v, std::string *w) { return CalcCheck_Irradiance(0, v.f, w); });
 }
 
 // ---- Storing ----
@@ -336,10 +351,9 @@ std::string_view withoutMark(std::string_view text) {
 // The first bytes of the regular file at path: enough for its first line, a mark before it and
 // the line end that shows it was not cut.
 OSErr readHead(const std::string &path, std::string *head) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fnfErr;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return ioErr;
+    OSErr opened = noErr;
+    std::FILE *f = OpenRegularFile(path, &opened);
+    if (!f) return opened == ioErr ? ioErr : fnfErr;
     head->assign(kTextLineMax + 5, '\0');
     head->resize(std::fread(head->data(), 1, head->size(), f));
     const bool failed = std::ferror(f) != 0;
@@ -379,14 +393,13 @@ int32_t TEXT_Import(const std::string &path) {
         const TextLines lines(withoutMark(bytes));
         TextCursor in(lines);
         if (!readVersion(in) || !readCounts(in, doc) || !readViews(in, doc) || !readLayers(in, doc) ||
-            !readSettings(in, doc) || !readTexts(in, doc) || !TEXT_ReadElements(in, doc.counts, &elements))
+            !readSettings(in, doc) || !readTexts(in, doc) || !checkCalculation(doc, in) ||
+            !TEXT_ReadElements(in, doc.counts, &elements))
             return refuse(path, in.error());
     } catch (const std::bad_alloc &) {
         return refuse(path, ReadError::InFile("", kNoMemoryToRead));
     }
     std::string().swap(bytes);
-    std::string why;
-    if (!checkCalculation(doc, elements, &why)) return refuse(path, ReadError::InFile("", why));
 
     ModelCounts need = doc.counts;
     need.NGrup = 0;

@@ -1,5 +1,6 @@
 // The undo snapshot, its private file and the document-changed flag.
 #include "persist/undo.h"
+#include "support/savefile.h"
 
 #include "calc/site.h"
 #include "elementi/grup.h"
@@ -17,6 +18,7 @@
 #include "shell/menus.h"
 #include "support/paths.h"
 #include "support/prefs.h"
+#include "support/textfile.h"
 #include "view/view.h"
 #include "view/viewsettings.h"
 
@@ -57,6 +59,17 @@ static_assert(kSnapLyerName + sizeof(LyerName) == kSnapSun);
 
 std::string tempPath() {
     return folder + "/" + tempName;
+}
+
+// Gives the written temporary file the undo file's name: only a regular file (or no file) under
+// that name is replaced, never a folder, a device or a pipe. The temporary file goes on failure.
+bool renameTempToUndoFile() {
+    std::string target;
+    if (SaveFile_Target(UndoFNameC, &target) != noErr || std::rename(tempPath().c_str(), UndoFNameC) != 0) {
+        unlink(tempPath().c_str());
+        return false;
+    }
+    return true;
 }
 
 // Creates the file exclusively (a stale one of ours is removed first), never through a link.
@@ -102,7 +115,7 @@ OSErr writeTemp() {
 }
 
 bool readFile(const std::string &path, std::vector<uint8_t> *bytes) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::FILE *f = OpenRegularFile(path.c_str());
     if (!f) return false;
     bytes->clear();
     uint8_t block[1 << 16];
@@ -176,10 +189,7 @@ OSErr SaveUndoFile() {
     ++snapshots;
     if (undofile_refN == 0) return noErr;
     OSErr status = writeTemp();
-    if (status == noErr && std::rename(tempPath().c_str(), UndoFNameC) != 0) {
-        unlink(tempPath().c_str());
-        status = ioErr;
-    }
+    if (status == noErr && !renameTempToUndoFile()) status = ioErr;
     snapshotTaken(status == noErr);
     return noErr;
 }
@@ -234,10 +244,7 @@ int32_t UndoRedo() {
     // The model as it is goes into the temporary file, which becomes the undo file afterwards.
     if (writeTemp() != noErr) return 0;
     UndoRedo_Load(snapshot);
-    if (std::rename(tempPath().c_str(), UndoFNameC) != 0) {
-        unlink(tempPath().c_str());
-        undofile_refN = 0;
-    }
+    if (!renameTempToUndoFile()) undofile_refN = 0;
     View &= ~kViewResult;
     Update4Layer(ALyer);
     MaskLayerZone();

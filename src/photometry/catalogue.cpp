@@ -8,6 +8,7 @@
 #include "support/paths.h"
 #include "support/strings.h"
 #include "support/prefs.h"
+#include "support/textfile.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File openRead(const char *path) {
-    return File(path && *path ? std::fopen(path, "rb") : nullptr);
+    return File(path && *path ? OpenRegularFile(path) : nullptr);
 }
 
 // Size of an open file in bytes; -1 when it cannot be told.

@@ -5,6 +5,7 @@
 #include "persist/endian.h"
 #include "support/savefile.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,7 +87,7 @@ OSErr SorgCat_ReadAll(const char *path, std::vector<CatalogueRecord> *records) {
     records->clear();
     const int32_t version = CheckSorgCatalogResFork(path, &SorgLen);
     if (version == 0) return 1;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, FileCloser> f(OpenRegularFile(path));
     if (!f || std::fseek(f.get(), static_cast<long>(kCatalogueHeaderSize), SEEK_SET) != 0) return ioErr;
     SORG scratch{};
     if (!Sorg_Init(&scratch)) return memFullErr;

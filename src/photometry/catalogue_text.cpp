@@ -10,6 +10,7 @@
 #include "shell/appinfo.h"
 #include "support/savefile.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ OSErr SorgMgr_CatExportFile(const char *catPath, const std::vector<int32_t> &row
 OSErr SorgMgr_CatImport(const char *file, const char *catPath, const char *catName, TextImportResult *result,
                         SORG *last) {
     *result = {};
-    std::unique_ptr<std::FILE, FileCloser> f(file && *file ? std::fopen(file, "rb") : nullptr);
+    std::unique_ptr<std::FILE, FileCloser> f(file && *file ? OpenRegularFile(file) : nullptr);
     if (!f) return fnfErr;
     std::string first;
     if (!readFirstLine(f.get(), &first) || first.compare(0, std::strlen(kKeyword), kKeyword) != 0)

@@ -320,15 +320,12 @@ const char *readDxf(DxfText *t) {
 } // namespace
 
 int32_t SorgMgr_ImportDXF(const std::string &path, SORG *s) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read (a pipe would wait for a writer).
+    std::string text;
+    const OSErr read = ReadWholeFile(path, text);
+    if (read != noErr) {
         StopAlertKey("Message27");
-        return fnfErr;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        StopAlertKey("Message27");
-        return ioErr;
+        return read == fnfErr ? fnfErr : ioErr;
     }
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char ch) { return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch); });

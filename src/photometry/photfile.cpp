@@ -8,6 +8,7 @@
 #include "photometry/phottext.h"
 #include "photometry/summary.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,7 +35,7 @@ PhotFileKind kindOfContent(const char *path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return kPhotFileUnknown;
     PhotText t;
-    std::FILE *f = std::fopen(path, "rb");
+    std::FILE *f = OpenRegularFile(path);
     if (!f) return kPhotFileUnknown;
     t.data.resize(kSniffBytes);
     t.data.resize(std::fread(t.data.data(), 1, kSniffBytes, f));

@@ -318,10 +318,12 @@ public:
     // The colour of canvas pixel (h, v) (its first image pixel), 8 bits per channel widened to 16
     // (0xAB -> 0xABAB); white outside.
     RGBColor pixel(int h, int v) const;
-    // Writes the picture; false when the file cannot be written. The file is written to a
-    // temporary name in the same folder and then renamed.
-    bool savePng(const std::string &path) const;
-    bool saveJpeg(const std::string &path, int quality = 90) const;
+    // Writes the picture; false when the file cannot be written. Both save through the one safe way of
+    // replacing a file (platform/savefile.h): only a regular file or a new name is written, never a device, a
+    // pipe or a folder, and the old file stays whole when the save fails. *status (when given) receives noErr
+    // or why it failed.
+    bool savePng(const std::string &path, OSErr *status = nullptr) const;
+    bool saveJpeg(const std::string &path, int quality = 90, OSErr *status = nullptr) const;
     // The picture as the bytes of a PNG file, for a writer that puts them in a file itself; false
     // when it cannot be encoded.
     bool encodePng(std::string *bytes) const;
@@ -357,6 +359,9 @@ private:
 // that a second drawing takes away; the minimum mode draws as copy.
 class PdfCanvas : public Canvas {
 public:
+    // The page is made in memory and saved to path by finish() through the one safe way of
+    // replacing a file (platform/savefile.h); a name that cannot be saved to (a device, a pipe, a
+    // folder, a missing folder) is refused before anything is drawn.
     PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title = "");
     // The same page made in memory: finish(bytes) hands over the bytes of the PDF file.
     PdfCanvas(double widthPt, double heightPt, const std::string &title = "");
@@ -364,6 +369,8 @@ public:
     // Ends the page and closes the file; false when it could not be written. Called by the
     // destructor when not called before.
     bool finish();
+    // noErr, or why the page could not be saved (after finish()).
+    OSErr status() const;
     // Ends a page made in memory; *bytes receives the PDF file. false when it could not be made.
     bool finish(std::string *bytes);
 

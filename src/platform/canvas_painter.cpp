@@ -6,6 +6,7 @@
 
 #include "platform/canvas_ops.h"
 #include "platform/polygonruns.h"
+#include "platform/savefile.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -18,7 +19,6 @@
 #include <QPdfWriter>
 #include <QPolygonF>
 #include <QRegion>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -897,14 +897,20 @@ RGBColor RasterCanvas::pixel(int h, int v) const {
 }
 
 namespace {
-bool saveImage(const QImage &image, const std::string &path, const char *format, int quality) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, format, quality)) {
-        file.cancelWriting();
-        return false;
+// Encodes the image in memory, then saves the bytes the one safe way.
+bool saveImage(const QImage &image, const std::string &path, const char *format, int quality, OSErr *status) {
+    std::string target;
+    OSErr result = SaveFile_Target(path, &target);
+    if (result == noErr) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
+            result = ioErr;
+        else
+            result = SaveFile_WriteBytes(path, data.constData(), static_cast<std::size_t>(data.size()));
     }
-    return file.commit();
+    if (status) *status = result;
+    return result == noErr;
 }
 } // namespace
 
@@ -917,14 +923,14 @@ bool RasterCanvas::encodePng(std::string *bytes) const {
     return true;
 }
 
-bool RasterCanvas::savePng(const std::string &path) const {
+bool RasterCanvas::savePng(const std::string &path, OSErr *status) const {
     d_->end();
-    return saveImage(d_->image, path, "PNG", -1);
+    return saveImage(d_->image, path, "PNG", -1, status);
 }
 
-bool RasterCanvas::saveJpeg(const std::string &path, int quality) const {
+bool RasterCanvas::saveJpeg(const std::string &path, int quality, OSErr *status) const {
     d_->end();
-    return saveImage(d_->image, path, "JPEG", std::clamp(quality, 0, 100));
+    return saveImage(d_->image, path, "JPEG", std::clamp(quality, 0, 100), status);
 }
 
 const QImage &rasterImage(const RasterCanvas &canvas) {
@@ -966,20 +972,26 @@ void RasterCanvas::render(const DrawOp &op) {
 // ---- PDF ----
 
 struct PdfCanvas::Impl {
-    std::unique_ptr<QSaveFile> file; // the file written, or
-    QByteArray data;                 // the bytes of a PDF made in memory, through
+    std::string path; // the file the page is saved to ("" for a page kept in memory)
+    QByteArray data;  // the bytes of the PDF, made in memory, through
     std::unique_ptr<QBuffer> memory;
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<PainterRenderer> renderer;
     bool finished = false;
     bool ok = true;
+    OSErr status = noErr;
 };
 
 PdfCanvas::PdfCanvas(const std::string &path, double widthPt, double heightPt, const std::string &title)
     : d_(std::make_unique<Impl>()) {
-    d_->file = std::make_unique<QSaveFile>(QString::fromStdString(path));
+    d_->path = path;
+    std::string target;
+    d_->status = SaveFile_Target(path, &target);
+    d_->memory = std::make_unique<QBuffer>(&d_->data);
     begin(widthPt, heightPt, title);
+    // Refused before anything is written: the page is drawn in memory only and never saved.
+    if (d_->status != noErr) d_->ok = false;
 }
 
 PdfCanvas::PdfCanvas(double widthPt, double heightPt, const std::string &title)
@@ -989,7 +1001,7 @@ PdfCanvas::PdfCanvas(double widthPt, double heightPt, const std::string &title)
 }
 
 void PdfCanvas::begin(double widthPt, double heightPt, const std::string &title) {
-    QIODevice *device = d_->file ? static_cast<QIODevice *>(d_->file.get()) : d_->memory.get();
+    QIODevice *device = d_->memory.get();
     widthPt = std::clamp(widthPt, 1.0, double(kMaxImageSide));
     heightPt = std::clamp(heightPt, 1.0, double(kMaxImageSide));
     setPortRect(
@@ -1024,14 +1036,19 @@ bool PdfCanvas::finish() {
     d_->renderer.reset();
     d_->painter.reset();
     d_->writer.reset();
-    if (d_->file) {
-        if (d_->ok)
-            d_->ok = d_->file->commit();
-        else
-            d_->file->cancelWriting();
-    }
     if (d_->memory) d_->memory->close();
+    if (!d_->path.empty() && d_->ok) {
+        d_->status =
+            SaveFile_WriteBytes(d_->path, d_->data.constData(), static_cast<std::size_t>(d_->data.size()));
+        d_->ok = d_->status == noErr;
+    } else if (!d_->ok && d_->status == noErr) {
+        d_->status = ioErr;
+    }
     return d_->ok;
+}
+
+OSErr PdfCanvas::status() const {
+    return d_->status;
 }
 
 bool PdfCanvas::finish(std::string *bytes) {

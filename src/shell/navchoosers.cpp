@@ -70,7 +70,8 @@ int32_t openChooser(const char *tag, const std::string &title, const std::string
 }
 
 int32_t saveChooser(const char *tag, const std::string &proposed, const std::string &message,
-                    const std::string &start, int16_t family, std::string *file) {
+                    const std::string &start, int16_t family, std::string *file,
+                    const char *extension = nullptr) {
     platform::FileDialogRequest request = Nav_SaveRequest(proposed, family, false);
     request.message = message;
     request.startFolder = start;
@@ -82,7 +83,8 @@ int32_t saveChooser(const char *tag, const std::string &proposed, const std::str
         fType2save = queued; // the format a test chose in the pop-up
     else if (const uint32_t code = Nav_FormatOfReply(reply.path, formats, reply.format); code != 0)
         fType2save = code;
-    *file = reply.path;
+    // A name typed without an extension gets the one of the kind saved (of the format picked).
+    *file = Nav_WithExtension(reply.path, family != 0 ? Nav_ChosenExtension(family, false) : extension);
     return 1;
 }
 
@@ -142,7 +144,7 @@ int32_t Nav_SMexport(const std::string &name, std::string *file) {
 
 int32_t Nav_SMnew(std::string *file) {
     return saveChooser("Nav_SMnew", platform::localizedString("NavNewCatalog"),
-                       platform::localizedString("NavNewCatalogPrompt"), catalogueFolder(), 0, file);
+                       platform::localizedString("NavNewCatalogPrompt"), catalogueFolder(), 0, file, ".srg");
 }
 
 int32_t Nav_SMexportCat(std::string *file) {
@@ -151,12 +153,12 @@ int32_t Nav_SMexportCat(std::string *file) {
 }
 
 int32_t Nav_CIEtableSave(std::string *file) {
-    return saveChooser("Nav_CIEtableSave", "table.txt", std::string(), std::string(), 0, file);
+    return saveChooser("Nav_CIEtableSave", "table.txt", std::string(), std::string(), 0, file, ".txt");
 }
 
 OSErr Nav_RoadOptimExpo(std::string *file) {
     return saveChooser("Nav_RoadOptimExpo", platform::localizedString("NavRoadOptimDB"), std::string(),
-                       std::string(), 0, file) == 1
+                       std::string(), 0, file, ".txt") == 1
                ? noErr
                : userCanceledErr;
 }

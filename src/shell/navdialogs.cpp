@@ -107,6 +107,21 @@ bool endsWith(const std::string &s, const std::string &suffix) {
 
 } // namespace
 
+std::string Nav_WithExtension(const std::string &path, const char *extension) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A leading dot makes a hidden name, not an extension.
+    if (name.empty() || name.find('.', 1) != std::string::npos || extension == nullptr) return path;
+    return path + extension;
+}
+
+// The extension of the format of family whose code fType2save holds; nullptr when none.
+const char *Nav_ChosenExtension(int16_t family, bool withIES) {
+    for (const NavFormat &f : Nav_FamilyFormats(family, withIES))
+        if (f.code == fType2save) return f.extension;
+    return nullptr;
+}
+
 // The pop-up shows its family's first format and fType2save takes that format's code, so that an
 // export made without touching the pop-up writes the format shown.
 platform::FileDialogRequest Nav_SaveRequest(const std::string &proposed, int16_t family, bool withIES) {
@@ -228,7 +243,7 @@ int32_t NavSaveAs() {
     // The project is written to a temporary file renamed over the chosen one: an existing file of
     // that name is replaced only by a whole project, and stays as it was when the save fails.
     const std::string previous = OpnFileRef;
-    OpnFileRef = reply.path;
+    OpnFileRef = Nav_WithExtension(reply.path, ".qrv");
     const OSErr status = Save();
     if (status != noErr) {
         OpnFileRef = previous;
@@ -273,7 +288,7 @@ int32_t NavExport(std::string *file) {
         fType2save = queued; // the format a test chose in the pop-up
     else if (const uint32_t code = Nav_FormatOfReply(reply.path, formats, reply.format); code != 0)
         fType2save = code;
-    *file = reply.path;
+    *file = Nav_WithExtension(reply.path, Nav_ChosenExtension(family, withIES));
     return 1;
 }
 

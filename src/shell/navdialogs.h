@@ -54,6 +54,11 @@ int32_t NavRevert(int32_t mode);
 // 1 when results exist and the model holds from 1 to 36 photometric measuring objects.
 int32_t PhotometryCalculated();
 
+// path with extension (with the dot) appended when its file name has none (a name typed without
+// one); otherwise path as it is. Every save dialog of a fixed kind passes its answer through it, so
+// that the file is saved under the name the open dialogs' filters show.
+std::string Nav_WithExtension(const std::string &path, const char *extension);
+
 // ---- The format pop-up ----
 
 struct NavFormat {

@@ -13,3 +13,6 @@ bool Nav_Choose(const std::string &tag, const std::string &record, const platfor
 // A save request proposing proposed, with the format pop-up of family (none for 0); fExtensionFrom
 // and fType2save take the family and the format shown first.
 platform::FileDialogRequest Nav_SaveRequest(const std::string &proposed, int16_t family, bool withIES);
+// The extension (with the dot) of the format of family that fType2save holds; nullptr when the
+// family has no such format.
+const char *Nav_ChosenExtension(int16_t family, bool withIES);

@@ -143,7 +143,7 @@ std::vector<PrefKey> buildTable() {
         PREF_F32("TU__Ul", TDEF.ulRequired, "0.6", 0, 1),
         PREF_F32("TU_lTo", TDEF.lth, "100", 0, 1e5),
         PREF_F32("TU_lTi", TDEF.lin, "4", 0, 1e5),
-        PREF_F32("TU_lTl", TDEF.ltrEnd, "8", 0, 1e5),
+        PREF_F32("TU_lTl", TDEF.ltrEnd, "4", 0, 1e5),
         PREF_F32("TU_Lsq", TDEF.lseq, "150", 0, 1e5),
         PREF_F32("TUpend", TDEF.gradient, "0", -1, 1),
         PREF_I16("TUillu", TDEF.lightingSystem, "0", 0, 2),

@@ -2,6 +2,7 @@
 #include "support/paths.h"
 
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <algorithm>
@@ -213,7 +214,7 @@ uint32_t FileKindFromName(const char *name) {
 
 uint32_t FileKindFromHeader(const char *file) {
     if (file == nullptr) return 0;
-    std::FILE *f = std::fopen(file, "rb");
+    std::FILE *f = OpenRegularFile(file);
     if (f == nullptr) return 0;
     unsigned char head[kHeaderBytes] = {};
     const std::size_t n = std::fread(head, 1, sizeof head, f);

@@ -13,6 +13,8 @@
 #include <limits>
 #include <new>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h> // ftruncate
 
 namespace {
@@ -229,12 +231,45 @@ int PrFile(std::FILE *file, const char *text, long *length) {
     return 1;
 }
 
+std::FILE *OpenRegularFile(const std::string &path, OSErr *status) {
+    OSErr result = noErr;
+    std::FILE *file = nullptr;
+    // Opened without waiting, so that a pipe with no writer does not hold the open; then looked at.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) {
+        result = errno == ENOENT || errno == ENOTDIR ? fnfErr : errno == EISDIR ? notAFileErr : ioErr;
+    } else if (fstat(fd, &st) != 0) {
+        result = ioErr;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = notAFileErr;
+    } else {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        file = fdopen(fd, "rb");
+        if (file == nullptr) result = ioErr;
+    }
+    if (file == nullptr && fd >= 0) close(fd);
+    if (status != nullptr) *status = result;
+    return file;
+}
+
+std::string NotReadableReason(const std::string &path, OSErr status) {
+    switch (status) {
+    case fnfErr:
+        return path + " does not exist";
+    case notAFileErr:
+        return path + " is not a regular file (it is a folder, a device or a pipe)";
+    default:
+        return path + " cannot be read";
+    }
+}
+
 OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t maxBytes) {
     bytes.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fnfErr;
-    std::FILE *in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return ioErr;
+    OSErr opened = noErr;
+    std::FILE *in = OpenRegularFile(path, &opened);
+    if (in == nullptr) return opened == notAFileErr || opened == fnfErr ? fnfErr : ioErr;
     OSErr err = noErr;
     try {
         char chunk[65536];
@@ -255,20 +290,33 @@ OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t max
 }
 
 OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes) {
-    std::error_code ec;
-    std::FILE *out = std::fopen(temp.c_str(), "wb");
-    if (out == nullptr) return ioErr;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = (std::fclose(out) == 0) && ok;
-    if (ok) {
-        std::filesystem::rename(temp, target, ec);
-        ok = !ec;
+    // Only a regular file (or a new name) is replaced, never a folder, a device or a pipe.
+    std::string followed;
+    OSErr status = SaveFile_Target(target, &followed);
+    if (status != noErr) return status == notAFileErr ? notAFileErr : ioErr;
+    // The temporary file is made new, never through a link or into a pipe; a regular file an
+    // earlier attempt left under its name is removed first.
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd < 0 && errno == EEXIST && lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(temp.c_str());
+        else if (fd < 0)
+            break;
     }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        return ioErr;
-    }
-    return noErr;
+    if (fd < 0) return ioErr;
+    SaveFile_TrackTemp(temp);
+    std::FILE *out = fdopen(fd, "wb");
+    if (out == nullptr) close(fd);
+    bool ok = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out != nullptr) ok = (std::fclose(out) == 0) && ok;
+    // What took the target's name meanwhile is replaced only when it is a regular file too.
+    if (ok && SaveFile_Target(target, &followed) != noErr) ok = false;
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    SaveFile_UntrackTemp(temp);
+    return ok ? noErr : ioErr;
 }
 
 OSErr EOL2DosFile(const std::string &path) {

@@ -77,9 +77,16 @@ int PrFile(std::FILE *file, const char *text, long *length);
 // is no such regular file; ioErr when it cannot be read or holds more than maxBytes; memFullErr
 // when memory runs out. bytes is empty after a failure.
 [[nodiscard]] OSErr ReadWholeFile(const std::string &path, std::string &bytes, std::size_t maxBytes = SIZE_MAX);
+// Opens the file at path for reading only when it is a regular file (links followed): a folder, a
+// device or a pipe is refused without waiting for a writer. *status (when given) gets noErr,
+// fnfErr (no such file), notAFileErr (not a regular file) or ioErr; nullptr on failure.
+std::FILE *OpenRegularFile(const std::string &path, OSErr *status = nullptr);
+// Words for a failure of OpenRegularFile: "PATH does not exist", "PATH is not a regular file ...".
+std::string NotReadableReason(const std::string &path, OSErr status);
 // Writes bytes to the file temp, which lies in target's folder, and renames it over target, so
-// target is never left half written. On failure temp is removed and target is unchanged. noErr or
-// ioErr.
+// target is never left half written. Only a regular file or a new name is replaced (links
+// followed): a folder, a device or a pipe is refused with notAFileErr. On failure temp is removed
+// and target is unchanged. noErr, notAFileErr or ioErr.
 [[nodiscard]] OSErr ReplaceFileThroughTemp(const std::string &target, const std::string &temp, const std::string &bytes);
 
 // Converts the line ends of the file at path to CR LF: every CR not followed by LF and every LF

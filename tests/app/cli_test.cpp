@@ -456,7 +456,7 @@ TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
         {"render " + quoted(project) + " --out " + quoted(refused + ".jpg"), 2},
         {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --size 30y20", 2},
         {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --view 6", 2},
-        {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --size 0x20", 1},
+        {"render " + quoted(project) + " --out " + quoted(refused + ".png") + " --size 0x20", 2},
         {"render " + quoted((dir.path() / "none.qrv").string()) + " --out " + quoted(refused + ".png"), 1},
         {"render " + quoted(sample("downlight-lambertian.ies")) + " --out " + quoted(refused + ".png"), 1},
     };

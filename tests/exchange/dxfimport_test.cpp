@@ -285,9 +285,16 @@ TEST_F(DxfImportTest, HostileTexts) {
         int32_t status;
         int32_t lines; // lines in the model afterwards
     } cases[] = {
+        // Cut short: what was read stays, and the import says the file is incomplete.
         {"truncated inside an entity", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nLINE\n10\n5\n20",
-         kImportDone, 1},
-        {"no end at all", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2", kImportDone, 0},
+         kImportIncomplete, 1},
+        {"no end at all", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2", kImportIncomplete, 0},
+        {"cut after the entities", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nENDSEC\n",
+         kImportIncomplete, 1},
+        {"cut inside its end marker", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nENDSEC\n0\nEO",
+         kImportIncomplete, 1},
+        {"whole, the marker in lower case and blanks after it",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nENDSEC\n  0\r\neof  \r\n\n", kImportDone, 1},
         {"a coordinate that is no number", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0x\n0\nEOF\n",
          kImportFailed, 0},
         {"an infinite coordinate", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1e999\n0\nEOF\n", kImportFailed, 0},
@@ -313,6 +320,9 @@ TEST_F(DxfImportTest, HostileTexts) {
         EXPECT_EQ(NLin_, c.lines) << c.name;
         if (c.status == kImportFailed) {
             EXPECT_NE(summary.why.find("line "), std::string::npos) << c.name;
+        }
+        if (c.status == kImportIncomplete) {
+            EXPECT_NE(summary.why.find("incomplete"), std::string::npos) << c.name;
         }
         for (int32_t p = 1; p <= NPunt; ++p)
             EXPECT_TRUE(std::isfinite(P(p).x) && std::fabs(P(p).x) <= 1e7f) << c.name;

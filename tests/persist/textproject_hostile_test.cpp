@@ -32,6 +32,13 @@ protected:
         ADD_FAILURE() << "no line " << text;
         return 0;
     }
+    // The 0-based index of the first line that starts with prefix.
+    static std::size_t StartingWith(const Lines &lines, const std::string &prefix) {
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].rfind(prefix, 0) == 0) return k;
+        ADD_FAILURE() << "no line starting with " << prefix;
+        return 0;
+    }
     // The index of the first line of luminaire block k.
     static std::size_t Block(const Lines &lines, int k) {
         std::size_t at = Find(lines, "SORG");
@@ -160,6 +167,35 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
          "luminaire 2 lies on layer 300"},
         {"the file ends after the faces", [](Lines &l) { l.resize(Find(l, "HOLE")); },
          [](const Lines &) { return std::size_t(0); }, "before holes"},
+        // Values a calculation cannot use, each refused on its own line.
+        {"a maintenance factor of -1", [](Lines &l) { SetField(l[Block(l, 1) + 25], 1, "-1.000000"); },
+         block(1), "luminaire 1 has the maintenance factor -1, which is not above 0 and at most 1"},
+        {"a maintenance factor of 0", [](Lines &l) { SetField(l[Block(l, 2) + 25], 1, "0.000000"); },
+         block(2), "luminaire 2 has the maintenance factor 0"},
+        {"a maintenance factor above 1", [](Lines &l) { SetField(l[Block(l, 1) + 25], 1, "1.5"); }, block(1),
+         "maintenance factor 1.5"},
+        {"a luminaire colour of 300", [](Lines &l) { SetField(l[Block(l, 1) + 17], 1, "300"); }, block(1),
+         "luminaire 1 has the colours 300 and 215"},
+        {"a face colour of 300", [](Lines &l) { SetField(l[Find(l, "FACE") + 3], 2, "300"); },
+         tagged("FACE", 3), "face 1 has the colours 300 and"},
+        {"a face colour of -1", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 3, "-1"); },
+         tagged("FACE", 4), "face 2 has the colours"},
+        {"an object colour of 256", [](Lines &l) { SetField(l[Find(l, "OBJT") + 3], 7, "256"); },
+         tagged("OBJT", 3), "object 1 has the colour 256"},
+        {"a hole colour beyond the palette", [](Lines &l) { SetField(l[Find(l, "HOLE") + 3], 2, "300"); },
+         tagged("HOLE", 3), "hole 1 has the colour 300"},
+        {"a negative object size", [](Lines &l) { SetField(l[Find(l, "OBJT") + 3], 18, "-80.000000"); },
+         tagged("OBJT", 3), "object 1 has a negative size"},
+        {"a grid step of 40000", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 4, "40000"); },
+         tagged("FACE", 4), "40000"},
+        {"a grid step of -50", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 4, "-50"); },
+         tagged("FACE", 4), "-50"},
+        {"5000 passes", [](Lines &l) { SetField(l[StartingWith(l, "expCurrency") + 1], 6, "5000"); },
+         [](const Lines &l) { return StartingWith(l, "expCurrency") + 2; }, "MaxNReflex"},
+        {"sky model 7", [](Lines &l) { SetField(l[StartingWith(l, "Prec4Sorg") + 1], 3, "7"); },
+         [](const Lines &l) { return StartingWith(l, "Prec4Sorg") + 2; }, "SkyModel"},
+        {"a sun of 1e30", [](Lines &l) { SetField(l[StartingWith(l, "Sun:") + 1], 16, "1e30"); },
+         [](const Lines &l) { return StartingWith(l, "Sun:") + 2; }, "powSun"},
     };
     for (const Damage &d : cases) {
         SCOPED_TRACE(d.what);

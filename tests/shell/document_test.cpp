@@ -186,6 +186,26 @@ TEST_F(DocumentTest, TheTypedExtensionChoosesTheFormat) {
         EXPECT_EQ(Nav_FormatOfReply(c.path, luminaire, c.popUp), c.code) << c.path << " " << c.popUp;
 }
 
+// A name typed without an extension is saved with ".qrv", so that the open dialog's filter shows
+// it; a name with an extension of its own keeps it.
+TEST_F(DocumentTest, SaveAsAddsTheProjectExtensionToANameWithoutOne) {
+    saveProject("a.qrv", 1);
+    const struct {
+        const char *typed, *saved;
+    } cases[] = {
+        {"plain", "plain.qrv"}, {"with.ext", "with.ext"}, {"b.qrv", "b.qrv"}, {".hidden", ".hidden.qrv"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        NavTest_QueueSaveAs(path(c.typed));
+        ASSERT_EQ(NavSaveAs(), 0);
+        EXPECT_EQ(OpnFileRef, path(c.saved));
+        EXPECT_EQ(readBytes(path(c.saved)), readBytes(path("a.qrv")));
+        if (std::string(c.typed) != c.saved) {
+            EXPECT_FALSE(fs::exists(path(c.typed)));
+        }
+    }
+}
+
 // The export dialog proposes the project's name up to its first dot with the first format's
 // extension; another format of the pop-up replaces a known extension or is appended.
 TEST_F(DocumentTest, ExportNamesFollowTheProjectAndThePopUp) {

@@ -70,6 +70,30 @@ TEST_F(NavChoosersTest, TheLuminaireExportNameIsCutAfterThirtyCharacters) {
     EXPECT_FALSE(std::filesystem::exists(folder("l.pdf"))) << "the writer creates the file";
 }
 
+// A save chooser of a fixed kind adds its extension to a name typed without one; one with a format
+// pop-up adds the extension of the format picked. A name with an extension keeps it.
+TEST_F(NavChoosersTest, ANameTypedWithoutAnExtensionGetsTheOneOfItsKind) {
+    std::string file;
+    NavTest_Queue("Nav_SMnew", folder("Lum/new"));
+    ASSERT_EQ(Nav_SMnew(&file), 1);
+    EXPECT_EQ(file, folder("Lum/new.srg"));
+    NavTest_Queue("Nav_CIEtableSave", folder("table"));
+    ASSERT_EQ(Nav_CIEtableSave(&file), 1);
+    EXPECT_EQ(file, folder("table.txt"));
+    NavTest_Queue("Nav_RoadOptimExpo", folder("sweep"));
+    ASSERT_EQ(Nav_RoadOptimExpo(&file), noErr);
+    EXPECT_EQ(file, folder("sweep.txt"));
+    NavTest_Queue("Nav_RoadOptimExpo", folder("sweep.csv"));
+    ASSERT_EQ(Nav_RoadOptimExpo(&file), noErr);
+    EXPECT_EQ(file, folder("sweep.csv"));
+    NavTest_Queue("Nav_SMexport", folder("lum"), FourCharCode("IES "));
+    ASSERT_EQ(Nav_SMexport("l", &file), 0);
+    EXPECT_EQ(file, folder("lum.ies"));
+    NavTest_Queue("Nav_SMexportCat", folder("cat"));
+    ASSERT_EQ(Nav_SMexportCat(&file), 1);
+    EXPECT_EQ(file, folder("cat.txc"));
+}
+
 TEST_F(NavChoosersTest, CancelledChoosersGiveNothing) {
     std::string file;
     NavTest_Queue("Nav_RoadOptimExpo", "");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -159,7 +160,7 @@ TEST_F(SaveFileTest, AFailureSaysWhatFailed) {
         {EDQUOT, dskFulErr, "no space left"},
         {EACCES, wrPermErr,
          "There is no permission to write in the folder or to replace the file (error -61)"},
-        {EROFS, wrPermErr, "no permission"},
+        {EROFS, vLckdErr, "The disk or file system is read-only: nothing can be written on it (error -46)"},
         {ENOENT, dirNFErr, "The folder of the file does not exist (error -120)"},
         {EIO, ioErr, "The disk refused the write (error -36)"},
     };
@@ -191,7 +192,8 @@ TEST(SaveFileCauses, EveryCauseHasItsTextInEnglishAndItalian) {
         platform::parseStringsTable(readFile(root / "resources/strings/en.strings"));
     const platform::StringsTable it =
         platform::parseStringsTable(readFile(root / "resources/strings/it.strings"));
-    for (OSErr status : {noErr, ioErr, bdNamErr, wrPermErr, dirNFErr, notAFileErr, dskFulErr, memFullErr}) {
+    for (OSErr status :
+         {noErr, ioErr, bdNamErr, wrPermErr, vLckdErr, dirNFErr, notAFileErr, dskFulErr, memFullErr}) {
         for (const char *key : {SaveFile_CauseKey(status), "SaveErrorNumber"}) {
             EXPECT_EQ(en.count(key), 1u) << key;
             EXPECT_EQ(it.count(key), 1u) << key;
@@ -207,6 +209,33 @@ TEST_F(SaveFileTest, AReadOnlyFolderRefusesTheSave) {
     chmod(path("ro").c_str(), 0555);
     EXPECT_EQ(SaveFile_WriteBytes(path("ro/a.qrv"), "new", 3), wrPermErr);
     chmod(path("ro").c_str(), 0755);
+}
+
+// SIGINT or SIGTERM in the middle of a save ends the process as the signal does, but first removes
+// the save's temporary file; the file being replaced stays as it was.
+TEST_F(SaveFileTest, ASignalDuringASaveRemovesItsTemporaryFile) {
+    writeFile(dir.path() / "keep.qrv", "old");
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string target, temp;
+            OSErr status = SaveFile_Target(path("keep.qrv"), &target);
+            std::FILE *file = status == noErr ? SaveFile_Begin(target, &temp, &status) : nullptr;
+            if (!file || std::fwrite("partial", 1, 7, file) != 7 || std::fflush(file) != 0) _exit(3);
+            kill(getpid(), sig);
+            _exit(4); // not reached: the signal ends the process
+        }
+        int wstatus = 0;
+        ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(wstatus));
+        if (WIFSIGNALED(wstatus)) {
+            EXPECT_EQ(WTERMSIG(wstatus), sig);
+        }
+        EXPECT_EQ(readFile(path("keep.qrv")), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
 }
 
 } // namespace

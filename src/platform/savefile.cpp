@@ -1,14 +1,17 @@
 // Saving a file the user named through a temporary file beside it (see savefile.h).
-#include "support/savefile.h"
+#include "platform/savefile.h"
 
 #include "platform/localized.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +35,52 @@ constexpr int kMaxLinks = 40;
 constexpr std::size_t kUniqueChars = 6;
 
 int failNextBegin = 0;
+
+// The temporary files being written, for the signal handler: a slot is free (0), being filled (1)
+// or holds the path of a file to remove should SIGINT or SIGTERM end the process (2). Plain
+// characters and lock-free atomics only, so the handler may read them.
+constexpr int kTrackedTemps = 32;
+constexpr std::size_t kTrackedPathBytes = 4096;
+struct TrackedTemp {
+    std::atomic<int> state{0};
+    char path[kTrackedPathBytes];
+};
+TrackedTemp tracked[kTrackedTemps];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The actions the handler took over, one per signal, and whether it was installed.
+struct sigaction previousInt {
+}, previousTerm{};
+std::once_flag handlersInstalled;
+
+extern "C" void removeTempsOnSignal(int sig, siginfo_t *info, void *context) {
+    const int savedErrno = errno;
+    for (TrackedTemp &t : tracked)
+        if (t.state.load() == 2) unlink(t.path);
+    errno = savedErrno;
+    const struct sigaction &previous = sig == SIGINT ? previousInt : previousTerm;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+        previous.sa_sigaction(sig, info, context);
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN &&
+               previous.sa_handler != nullptr) {
+        previous.sa_handler(sig);
+    } else {
+        // The usual end of the process by this signal, as if the handler had never been there.
+        sigaction(sig, &previous, nullptr);
+        raise(sig); // delivered once the handler returns
+    }
+}
+
+void installHandler(int sig, struct sigaction *previous) {
+    if (sigaction(sig, nullptr, previous) != 0 || previous->sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_sigaction = removeTempsOnSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(sig, &action, nullptr);
+}
 
 // The folder of target ("." for a bare name) and the name's first part of its temporary files.
 std::string folderOf(const std::string &target) {
@@ -96,8 +145,9 @@ OSErr SaveFile_StatusOfErrno(int err) {
         return dskFulErr;
     case EACCES:
     case EPERM:
-    case EROFS:
         return wrPermErr;
+    case EROFS:
+        return vLckdErr;
     case ENOENT:
     case ENOTDIR:
         return dirNFErr;
@@ -157,6 +207,7 @@ std::FILE *SaveFile_Begin(const std::string &target, std::string *temp, OSErr *s
         *status = SaveFile_StatusOfErrno(errno);
         return nullptr;
     }
+    SaveFile_TrackTemp(*temp);
     // Held until the file is closed: it tells a later save that this one is still being written.
     flock(fd, LOCK_EX | LOCK_NB);
 
@@ -177,6 +228,7 @@ std::FILE *SaveFile_Begin(const std::string &target, std::string *temp, OSErr *s
         *status = SaveFile_StatusOfErrno(errno);
         close(fd);
         unlink(temp->c_str());
+        SaveFile_UntrackTemp(*temp);
     }
     return file;
 }
@@ -191,7 +243,32 @@ OSErr SaveFile_Commit(std::FILE *file, const std::string &temp, const std::strin
     if (status == noErr && std::rename(temp.c_str(), target.c_str()) != 0)
         status = SaveFile_StatusOfErrno(errno);
     if (status != noErr) unlink(temp.c_str());
+    SaveFile_UntrackTemp(temp);
     return status;
+}
+
+bool SaveFile_TrackTemp(const std::string &temp) {
+    std::call_once(handlersInstalled, [] {
+        installHandler(SIGINT, &previousInt);
+        installHandler(SIGTERM, &previousTerm);
+    });
+    if (temp.size() >= kTrackedPathBytes) return false;
+    for (TrackedTemp &t : tracked) {
+        int free = 0;
+        if (!t.state.compare_exchange_strong(free, 1)) continue;
+        std::memcpy(t.path, temp.c_str(), temp.size() + 1);
+        t.state.store(2);
+        return true;
+    }
+    return false;
+}
+
+void SaveFile_UntrackTemp(const std::string &temp) {
+    for (TrackedTemp &t : tracked)
+        if (t.state.load() == 2 && temp == t.path) {
+            t.state.store(0);
+            return;
+        }
 }
 
 OSErr SaveFile_WriteBytes(const std::string &path, const void *bytes, std::size_t size) {
@@ -214,6 +291,8 @@ const char *SaveFile_CauseKey(OSErr status) {
         return "SaveNotAFile";
     case wrPermErr:
         return "SaveNoPermission";
+    case vLckdErr:
+        return "SaveReadOnly";
     case dskFulErr:
         return "SaveNoSpace";
     case memFullErr:

@@ -1,0 +1,78 @@
+// Saving a file the user named: every writer of a user's file (the project file, the plain-text
+// project, the pictures of the view, a photometric file rewritten in place) goes through here, so
+// all of them take the same care:
+//
+//  - the name is followed through symbolic links to the file it stands for, and only a regular
+//    file (or a name not yet taken) is replaced: a folder, a device, a pipe or a socket is
+//    refused, never turned into a regular file;
+//  - the bytes go into a temporary file beside the target, ".NAME.saving-PID-XXXXXX", which is
+//    locked while it is written and renamed over the target only once all of it is on disk;
+//  - a save interrupted by SIGINT or SIGTERM removes its temporary file before the process ends;
+//    temporary files that a save killed outright left behind (ours: the same pattern and owner, a
+//    process that no longer runs, no lock held) are removed at the next save or open of that
+//    target;
+//  - a failure is an OSErr that says what went wrong (no name, no folder, not a regular file, no
+//    permission, a read-only disk, no space), which SaveFile_CauseKey turns into words.
+#pragma once
+
+#include "platform/qdtypes.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Why a save failed, beyond the general ioErr.
+inline constexpr OSErr dskFulErr = -34;     // the disk is full
+inline constexpr OSErr bdNamErr = -37;      // no file name was given
+inline constexpr OSErr vLckdErr = -46;      // the disk is read-only
+inline constexpr OSErr wrPermErr = -61;     // the folder or the file may not be written
+inline constexpr OSErr dirNFErr = -120;     // the folder of the file does not exist
+inline constexpr OSErr notAFileErr = -1302; // the name is a folder, a device, a pipe or a socket
+
+// The file that saving to path replaces, symbolic links followed, in *target. noErr when it may be
+// written: a regular file or a free name in an existing folder. Otherwise bdNamErr, dirNFErr or
+// notAFileErr, and *target is what the name leads to.
+OSErr SaveFile_Target(const std::string &path, std::string *target);
+
+// Removes the temporary files that interrupted saves of target left in its folder (see above).
+// Returns how many were removed.
+int SaveFile_RemoveStale(const std::string &target);
+
+// Begins a save of target (as SaveFile_Target gave it): removes stale temporary files, then
+// creates and locks a new temporary file beside target with the permissions of the file it will
+// replace (or those of a new file). Its path goes to *temp. nullptr with *status set when it cannot
+// be made.
+std::FILE *SaveFile_Begin(const std::string &target, std::string *temp, OSErr *status);
+// Ends a save begun by SaveFile_Begin: the file is flushed, synced and closed, then, when status
+// and all of this are noErr, renamed over target; otherwise removed, target untouched. Returns the
+// final status.
+OSErr SaveFile_Commit(std::FILE *file, const std::string &temp, const std::string &target, OSErr status);
+
+// The whole save of bytes in memory to the file path names: SaveFile_Target, SaveFile_Begin, the
+// write, SaveFile_Commit. noErr or the status of the failure.
+OSErr SaveFile_WriteBytes(const std::string &path, const void *bytes, std::size_t size);
+
+// The status of a write or a file creation that failed with the C library's error number err.
+OSErr SaveFile_StatusOfErrno(int err);
+// The key of the strings tables that says in words why a save failed with status ("SaveNoSpace",
+// "SaveNoPermission" ...; "SaveFailed" for a status without a cause of its own).
+const char *SaveFile_CauseKey(OSErr status);
+// The cause of status in the current interface language and in English, followed by the status
+// ("There is no space left on the disk (error -34)").
+std::string SaveFile_Cause(OSErr status);
+std::string SaveFile_CauseEnglish(OSErr status);
+
+// A temporary file written outside SaveFile_Begin (one whose name is fixed by its own rules) is
+// removed, like the save's own, when SIGINT or SIGTERM ends the process while it is written:
+// SaveFile_TrackTemp(path) before it is created, SaveFile_UntrackTemp(path) once it is renamed or
+// removed. false when too many are being written at once to be tracked (the file is then simply
+// not removed by the signal).
+bool SaveFile_TrackTemp(const std::string &temp);
+void SaveFile_UntrackTemp(const std::string &temp);
+
+// ---- Test hook ----
+
+// The next SaveFile_Begin fails as if creating its temporary file had failed with the error number
+// err (ENOSPC, EACCES ...), as a full disk or a write-protected folder would make it fail; 0 takes
+// the hook back.
+void SaveFile_FailNextBegin(int err);
