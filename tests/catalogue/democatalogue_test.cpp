@@ -80,8 +80,9 @@ TEST(DemoCatalogue, EveryShippedLuminaireIsPhysicallyPossible) {
             << file << ": " << error;
         ExpectPossible(s, file);
         EulumdatRecord ldt;
-        if (format == "EULUMDAT" && ED_ReadFile(file.c_str(), &ldt, 0) == 1)
+        if (format == "EULUMDAT" && ED_ReadFile(file.c_str(), &ldt, 0) == 1) {
             EXPECT_NEAR(ldt.lor, 100.0 * Sorg_CandFlux(&s) / 1000.0, 2.0) << file;
+        }
         ED_Flush(&ldt);
     }
     EXPECT_GE(files, 3);
