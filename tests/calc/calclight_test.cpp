@@ -377,7 +377,9 @@ TEST_F(SmallBoxTest, KeepingAnUnfinishedDirectComponentFoldsIt) {
     // No question; the one word it may say is that no light reached anything, the direct
     // component having been stopped before any light was computed.
     EXPECT_LE(AlertCount(), alerts + 1);
-    if (AlertCount() > alerts) EXPECT_STREQ(LastAlertKey(), "CalcNoLight");
+    if (AlertCount() > alerts) {
+        EXPECT_STREQ(LastAlertKey(), "CalcNoLight");
+    }
     EXPECT_EQ(NReflex, 2);
     EXPECT_TRUE(SameBits(GridBits(), kept));
     ConfirmON = 0;
