@@ -168,7 +168,9 @@ TEST(ReportTexts, EveryTextClosesTheCellItOpensAndHasTheCellsOfTheOtherLanguages
         for (const auto &[key, text] : platform::parseStringsTable(content)) {
             if (key.rfind("ExpoL", 0) != 0 || key.find('N') == std::string::npos) continue;
             SCOPED_TRACE(std::string(name) + " " + key + " = " + text);
-            if (!text.empty() && text.front() == '@') EXPECT_EQ(text.back(), '@');
+            if (!text.empty() && text.front() == '@') {
+                EXPECT_EQ(text.back(), '@');
+            }
             const std::string number = key.substr(key.find('N'));
             if (key.rfind("ExpoL0N", 0) == 0 && std::string(name) == "en.strings")
                 english[number] = cells(text);
@@ -176,8 +178,9 @@ TEST(ReportTexts, EveryTextClosesTheCellItOpensAndHasTheCellsOfTheOtherLanguages
         for (const auto &[key, text] : platform::parseStringsTable(content)) {
             if (key.rfind("ExpoL", 0) != 0 || key.find('N') == std::string::npos) continue;
             const auto it = english.find(key.substr(key.find('N')));
-            if (it != english.end())
+            if (it != english.end()) {
                 EXPECT_EQ(cells(text), it->second) << name << " " << key << " = " << text;
+            }
         }
     }
     EXPECT_GT(english.size(), 50u);
