@@ -41,12 +41,13 @@ int Fuzz_PriceFile(const uint8_t *data, std::size_t size) {
     FuzzWriteFile("prices/data/cables.txt", data, size);
     FUZZ_REQUIRE(SetPrefFolder(folder.string()) == noErr);
     requirePrices(ReadServicePriceFile(kServProducts));
-    requirePrices(ReadServicePriceFile(kServWires));
+    const PriceFile wires = ReadServicePriceFile(kServWires);
+    requirePrices(wires);
     LoadWireTable();
     FUZZ_REQUIRE(wirenum >= 0 && wirenum <= kMaxWires);
     for (int32_t k = 0; k < wirenum; ++k) {
         FUZZ_REQUIRE(std::isfinite(wirelen[k]) && std::isfinite(wiretol[k]));
-        FUZZ_REQUIRE(std::isfinite(WirePrize(k)));
+        FUZZ_REQUIRE(std::isfinite(WirePrize(wires, k)));
     }
     FUZZ_REQUIRE(WireChoose(12.5f) < wirenum);
     ResetPrefs();
