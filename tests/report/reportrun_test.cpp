@@ -198,7 +198,8 @@ TEST_F(ReportRunTest, AnUnknownPriceIsNotAvailableInBothLayouts) {
         const std::size_t next = r.find(table ? "\\row" : "\\par", row);
         const std::string cells = r.substr(row, next - row);
         EXPECT_EQ(count(cells, "N.D."), 2) << cells;
-        EXPECT_EQ(cells.find("fldinst"), std::string::npos) << cells;
+        // The power may be a formula over the row's watts; nothing from the price on is.
+        EXPECT_EQ(cells.find("fldinst", cells.find("N.D.")), std::string::npos) << cells;
     }
 }
 

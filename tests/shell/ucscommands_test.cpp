@@ -50,11 +50,14 @@ protected:
         return Point{static_cast<int16_t>(v / 4), static_cast<int16_t>(h / 4)};
     }
     // Serves the event pump until every queued step is applied; the last code it gave.
+    // Takes the events of the queued steps. A repaint posts nothing to the pump, so once the steps
+    // are taken nothing more is waited for.
     static int32_t Pump() {
         int32_t code = kEventNothing;
         for (int guard = 0; guard < 100 && platform::inject::pending() > 0; ++guard)
             code = MainEvent(0);
-        code = MainEvent(0);
+        for (int guard = 0; guard < 100 && platform::mainEventQueued(); ++guard)
+            code = MainEvent(0);
         return code;
     }
 
