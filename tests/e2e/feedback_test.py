@@ -57,8 +57,11 @@ def test(d):
         return s if both else None
     wait_for(band_shown, what="the rubber band (both sides) while the button is held")
     d.run(["xdotool", "mouseup", "1"], check_rc=True)
-    wait_for(lambda: column_changes(d.screenshot(box), idle, 40, 45, 195) < 5, what="the band to be erased")
+    # The band may have selected faces whose highlight crosses its edge: a click on empty space
+    # takes the selection away, and then nothing of the band may be left.
+    time.sleep(0.6)  # beyond the double-click time
     d.click(box.x + 5, box.y + 5)
+    wait_for(lambda: column_changes(d.screenshot(box), idle, 40, 45, 195) < 5, what="the band to be erased")
     time.sleep(0.6)
 
     # The Face tool: after the first point a rubber line follows the mouse, and the drawer's
