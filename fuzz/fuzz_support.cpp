@@ -1,6 +1,10 @@
 // Shared helpers of the fuzz entry points (see fuzz_support.h).
 #include "fuzz_support.h"
 
+#include "elementi/faces.h"
+#include "elementi/objects.h"
+#include "elementi/worldpoints.h"
+#include "persist/elemio.h"
 #include "photometry/photfile.h"
 #include "photometry/summary.h"
 
@@ -64,4 +68,21 @@ void FuzzLoadPhotometricFile(const std::string &path, SORG *s) {
         FuzzRequirePossibleLuminaire(s);
     else
         FUZZ_REQUIRE(!error.empty());
+}
+
+void FuzzRequireModelInRange() {
+    for (int32_t i = 0; i <= NPunt; ++i) {
+        const PTWD &p = PtWd[static_cast<std::size_t>(i)];
+        FUZZ_REQUIRE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        FUZZ_REQUIRE(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate &&
+                     std::fabs(p.z) <= kMaxCoordinate);
+    }
+    for (int32_t f = 1; f <= NFace; ++f) {
+        FUZZ_REQUIRE(Face[f].vertices[0] <= kFaceMaxVertices);
+        for (int k = 1; k <= Face[f].vertices[0]; ++k)
+            FUZZ_REQUIRE(Face[f].vertices[k] <= NPunt);
+    }
+    for (int32_t m = 1; m <= NMini; ++m)
+        FUZZ_REQUIRE(Mini[m].n1 <= NPunt && Mini[m].n2 <= NPunt && Mini[m].n3 <= NPunt &&
+                     Mini[m].n4 <= NPunt);
 }

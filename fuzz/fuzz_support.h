@@ -28,3 +28,6 @@ void FuzzRequirePossibleLuminaire(const SORG *s);
 void FuzzLoadPhotometricFile(const std::string &path, SORG *s);
 // Checks a record's candela table: every value finite (the converters' promise).
 void FuzzRequireFiniteTable(const SORG *s);
+// Checks what every model a reader accepted must hold: every point finite and within
+// kMaxCoordinate, every face and mini-face vertex among the points.
+void FuzzRequireModelInRange();

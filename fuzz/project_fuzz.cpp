@@ -25,20 +25,7 @@ int Fuzz_ProjectFile(const uint8_t *data, std::size_t size) {
     (void)ready;
     const std::vector<uint8_t> bytes(data, data + size);
     if (DoOpenBytes(bytes, "/fuzz.qrv") == 1) {
-        for (int32_t i = 0; i <= NPunt; ++i) {
-            const PTWD &p = PtWd[static_cast<std::size_t>(i)];
-            FUZZ_REQUIRE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-            FUZZ_REQUIRE(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate &&
-                         std::fabs(p.z) <= kMaxCoordinate);
-        }
-        for (int32_t f = 1; f <= NFace; ++f) {
-            FUZZ_REQUIRE(Face[f].vertices[0] <= kFaceMaxVertices);
-            for (int k = 1; k <= Face[f].vertices[0]; ++k)
-                FUZZ_REQUIRE(Face[f].vertices[k] <= NPunt);
-        }
-        for (int32_t m = 1; m <= NMini; ++m)
-            FUZZ_REQUIRE(Mini[m].n1 <= NPunt && Mini[m].n2 <= NPunt && Mini[m].n3 <= NPunt &&
-                         Mini[m].n4 <= NPunt);
+        FuzzRequireModelInRange();
     } else {
         FUZZ_REQUIRE(!ProjectFile_LastError().empty());
     }
