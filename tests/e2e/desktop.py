@@ -102,6 +102,27 @@ class Image:
                 count += 1
         return count
 
+    def differs_by_at_most(self, other, pixels):
+        """True when at most `pixels` pixels differ from other's; rows are compared whole first,
+        so that the usual case (a few rows touched, or none) costs little."""
+        check(self.width == other.width and self.height == other.height, "images of different sizes")
+        stride = 3 * self.width
+        a, b = self.data, other.data
+        if a == b:
+            return True
+        count = 0
+        for row in range(self.height):
+            start = row * stride
+            ra, rb = a[start:start + stride], b[start:start + stride]
+            if ra == rb:
+                continue
+            for i in range(0, stride, 3):
+                if ra[i:i + 3] != rb[i:i + 3]:
+                    count += 1
+                    if count > pixels:
+                        return False
+        return True
+
     def count_colour(self, rgb, tolerance=0):
         count = 0
         r, g, b = rgb
@@ -385,15 +406,24 @@ class Desktop:
         self.run(["import", "-window", "root", path])
         return path
 
-    def settle(self, win=None, timeout=10, interval=0.15):
-        """Waits until the screen (or a window's area) stops changing between two polls."""
+    def settle(self, win=None, timeout=30, interval=0.15, tolerance=60):
+        """Waits until the screen (or a window's area) stops changing between two polls.
+
+        A change of at most `tolerance` pixels between two looks counts as still: a text field
+        with the keyboard focus blinks its caret for as long as it has it. A look that fails
+        because the window is being moved or resized starts the comparison again."""
         last = [None]
 
         def still():
-            shot = self.screenshot(self.geometry(win) if win else None)
-            same = last[0] is not None and shot.data == last[0].data
-            last[0] = shot
-            return shot if same else None
+            try:
+                shot = self.screenshot(self.geometry(win) if win else None)
+            except Failure:
+                last[0] = None
+                return None
+            prev, last[0] = last[0], shot
+            if prev is None or (prev.x, prev.y, prev.width, prev.height) != (shot.x, shot.y, shot.width, shot.height):
+                return None
+            return shot if shot.differs_by_at_most(prev, tolerance) else None
         return wait_for(still, timeout=timeout, interval=interval, what="the screen to settle")
 
 
