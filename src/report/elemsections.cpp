@@ -1,13 +1,13 @@
 // The element lists of the report: surfaces, openings, objects, lines and polylines, cameras.
-// Each lists every visible element while nothing is selected, else the selected ones in the
-// order of selection.
+// Each lists every visible element of the model, whatever is selected: the report describes the
+// whole project, as its bill and its results do, and the selection of the moment (a face picked
+// to see its results) is no choice of what to report.
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
 #include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
-#include "input/selection.h"
 #include "report/elemrows.h"
 #include "report/reportrun_internal.h"
 #include "support/strings.h"
@@ -22,13 +22,6 @@ void row(ReportRun &run, int32_t kind, int32_t index, bool ownEnd) {
     if (!ownEnd) FSWriteCR(run.f, run.rtf);
 }
 
-// The selected elements of a list, in the order of selection.
-template <class F> void eachSelected(const ActiveList &list, F f) {
-    const int32_t n = list.empty() ? 0 : list[0];
-    for (int32_t k = 1; k <= n && static_cast<std::size_t>(k) < list.size(); ++k)
-        f(list[static_cast<std::size_t>(k)]);
-}
-
 bool ownerVisible(const HOLE &h) {
     if (h.ownT == 1) return h.ownN >= 1 && h.ownN <= NFace && Face[h.ownN].vis;
     if (h.ownT == 4) return h.ownN >= 1 && h.ownN <= NObjt && Objt[h.ownN].vis;
@@ -38,46 +31,31 @@ bool ownerVisible(const HOLE &h) {
 } // namespace
 
 void WriteElementSections(ReportRun &run) {
-    const bool none = ReportNothingSelected();
     if (FilterExpo[kExpoFaces] && NFace > 0) {
         WriteSectionHead(run, 2, 1, 9, 2);
-        if (none) {
-            for (int32_t i = 1; i <= NFace; ++i)
-                if (Face[i].vis) row(run, 1, i, false);
-        } else {
-            eachSelected(actF, [&](int32_t i) { row(run, 1, i, false); });
-        }
+        for (int32_t i = 1; i <= NFace; ++i)
+            if (Face[i].vis) row(run, 1, i, false);
         FSWriteNOSTYLE(run.f, run.rtf);
     }
     if (FilterExpo[kExpoHoles] && NHole > 0) {
         const bool road = NFace > 0 && (Face[1].user == 8 || Face[1].user == 16);
         WriteSectionHead(run, 2, road ? 89 : 5, 10, road ? 90 : 6);
-        if (none)
-            for (int32_t i = 1; i <= NHole; ++i)
-                if (ownerVisible(Hole[i])) row(run, 2, i, false);
+        for (int32_t i = 1; i <= NHole; ++i)
+            if (ownerVisible(Hole[i])) row(run, 2, i, false);
         FSWriteNOSTYLE(run.f, run.rtf);
     }
     if (FilterExpo[kExpoObjects] && NObjt > 0) {
         WriteSectionHead(run, 2, 12, 12, 13);
-        if (none) {
-            for (int32_t i = 1; i <= NObjt; ++i)
-                if (Objt[i].vis) row(run, 4, i, false);
-        } else {
-            eachSelected(actO, [&](int32_t i) { row(run, 4, i, false); });
-        }
+        for (int32_t i = 1; i <= NObjt; ++i)
+            if (Objt[i].vis) row(run, 4, i, false);
         FSWriteNOSTYLE(run.f, run.rtf);
     }
     if (FilterExpo[kExpoLines] && NLin_ + NPlin > 0) {
         WriteSectionHead(run, 2, 26, 13, 54);
-        if (none) {
-            for (int32_t i = 1; i <= NLin_; ++i)
-                if (Lin_[i].vis) row(run, 6, i, true);
-            for (int32_t i = 1; i <= NPlin; ++i)
-                if (Plin[i].vis) row(run, 7, i, true);
-        } else {
-            eachSelected(actL, [&](int32_t i) { row(run, 6, i, true); });
-            eachSelected(actP, [&](int32_t i) { row(run, 7, i, true); });
-        }
+        for (int32_t i = 1; i <= NLin_; ++i)
+            if (Lin_[i].vis) row(run, 6, i, true);
+        for (int32_t i = 1; i <= NPlin; ++i)
+            if (Plin[i].vis) row(run, 7, i, true);
         FSWriteNOSTYLE(run.f, run.rtf);
     }
     if (NCamr > 0) {

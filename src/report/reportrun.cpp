@@ -7,7 +7,6 @@
 #include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
-#include "input/selection.h"
 #include "persist/servfiles.h"
 #include "persist/undo.h"
 #include "report/cables.h"
@@ -115,13 +114,6 @@ std::string macText(const char *t, std::size_t size) {
 }
 
 } // namespace
-
-bool ReportNothingSelected() {
-    std::size_t n = 0;
-    for (const ActiveList *l : {&actF, &actS, &actO, &actK, &actL, &actP, &actG, &actC})
-        n += l->empty() ? 0 : static_cast<std::size_t>(std::max((*l)[0], 0));
-    return n == 0;
-}
 
 void WritePictureParagraph(ReportRun &run, const ReportPicture &pic) {
     FSWriteSTYLE(run.f, 15, run.rtf);

@@ -35,8 +35,6 @@ struct ReportRun {
     }
 };
 
-// Nothing is selected: the selection lists of every kind but holes are empty.
-bool ReportNothingSelected();
 // The picture paragraph: the picture, then centred; " \qc PICTURE" without one.
 void WritePictureParagraph(ReportRun &run, const ReportPicture &pic);
 

@@ -4,7 +4,6 @@
 #include "elementi/faces.h"
 #include "elementi/sources.h"
 #include "fGraf3D/3dSystems.h"
-#include "input/selection.h"
 #include "platform/localized.h"
 #include "report/elemrows.h"
 #include "report/reportrun_internal.h"
@@ -19,19 +18,14 @@
 
 namespace {
 
-// The luminaires the lists show: every visible one (or, for the screens, every one) while
-// nothing is selected, else the selected ones in the order of selection.
+// The luminaires the lists show: every visible one (or, for the screens, every one), whatever is
+// selected. The report describes the project as a whole: in the program a face or a luminaire is
+// nearly always selected (a face to see its results), and a report cut down to it would leave out
+// the luminaires that its own bill counts.
 std::vector<int32_t> listed(bool visibleOnly) {
     std::vector<int32_t> out;
-    if (ReportNothingSelected()) {
-        for (int32_t i = 1; i <= NSorg; ++i)
-            if (!visibleOnly || Sorg[i].vis) out.push_back(i);
-    } else {
-        const int32_t n = actS.empty() ? 0 : actS[0];
-        for (int32_t k = 1; k <= n && static_cast<std::size_t>(k) < actS.size(); ++k)
-            if (actS[static_cast<std::size_t>(k)] >= 1 && actS[static_cast<std::size_t>(k)] <= NSorg)
-                out.push_back(actS[static_cast<std::size_t>(k)]);
-    }
+    for (int32_t i = 1; i <= NSorg; ++i)
+        if (!visibleOnly || Sorg[i].vis) out.push_back(i);
     return out;
 }
 

@@ -332,29 +332,31 @@ TEST_F(ReportRunTest, SiteRowWritesTheSolarHourInHoursAndMinutes) {
               std::string::npos);
 }
 
-TEST_F(ReportRunTest, ListsFollowTheSelection) {
-    FilterExpo[kExpoFaces] = FilterExpo[kExpoHoles] = 1;
+TEST_F(ReportRunTest, ListsHoldTheWholeModelWhateverIsSelected) {
+    FilterExpo[kExpoFaces] = FilterExpo[kExpoHoles] = FilterExpo[kExpoSorg] = 1;
     const int32_t a = MakeSquareFace(0, 0, 100), b = MakeSquareFace(200, 0, 100),
                   c = MakeSquareFace(400, 0, 100);
     for (const int32_t f : {a, b, c})
         Face[f].vis = 1;
     MakeHole(a, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
     Face[c].vis = 0;
-    // Nothing selected: the visible faces and the holes of visible faces.
-    std::string r = build();
-    EXPECT_NE(r.find("\\par\r1\\tab Layer 0"), std::string::npos);
-    EXPECT_NE(r.find("\\par\r2\\tab Layer 0"), std::string::npos);
-    EXPECT_EQ(r.find("\\par\r3\\tab Layer 0"), std::string::npos);
-    EXPECT_NE(r.find("\\par\r1\\tab Face\\tab 1"), std::string::npos);
-    // Faces 3 (hidden) and 1 selected: both, in that order; no hole rows while a selection stands.
-    Select(kKindFace, {c, a});
-    r = build();
-    const std::size_t third = r.find("\\par\r3\\tab Layer 0"), first = r.find("\\par\r1\\tab Layer 0");
-    ASSERT_NE(third, std::string::npos);
+    lamp("Downlight 2x26W", 60);
+    lamp("Batten 1x58W", 70);
+    IndexSorg();
+    const std::string none = build();
+    // The visible faces in table order, the holes of visible faces, every visible luminaire.
+    const std::size_t first = none.find("\\par\r1\\tab Layer 0"), second = none.find("\\par\r2\\tab Layer 0");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_LT(third, first);
-    EXPECT_EQ(r.find("\\par\r2\\tab Layer 0"), std::string::npos);
-    EXPECT_EQ(r.find("\\tab Face\\tab 1"), std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(none.find("\\par\r3\\tab Layer 0"), std::string::npos);
+    EXPECT_NE(none.find("\\par\r1\\tab Face\\tab 1"), std::string::npos);
+    EXPECT_NE(none.find("1A\\tab Downlight"), std::string::npos);
+    EXPECT_NE(none.find("2B\\tab Batten"), std::string::npos);
+    // A selection (a hidden face, a visible one, a luminaire) changes nothing in the lists.
+    Select(kKindFace, {c, a});
+    Select(kKindSorg, {2});
+    EXPECT_EQ(build(), none);
 }
 
 TEST_F(ReportRunTest, RoadInstallationDataUseTheLocaleSeparatorInTheCrossSection) {
