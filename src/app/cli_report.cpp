@@ -1,10 +1,12 @@
 // quorvel-cli report PROJECT --out FILE.rtf|FILE.txt [--lang en|it]: opens a project and writes
-// its report with the report options' start-up choices: RTF (with the picture of the project's 3D
-// view) or plain text by the extension, in English or Italian. Prints "file: PROJECT" and
+// its report with the report options' start-up choices: RTF (with the pictures of the project's 3D
+// view, of its plan drawing and of its result view) or plain text by the extension, in English or
+// Italian. Prints "file: PROJECT" and
 // "report: FILE", or an "error: ..." line.
 #include "app/cli.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
+#include "report/reportpictures.h"
 #include "report/reportrun.h"
 #include "report/reportsettings.h"
 #include "shell/globals.h"
@@ -87,7 +89,10 @@ int cliReport(const CliArgs &args) {
     expLanguage = lang == "it" ? 1 : 0;
     ReportOptions options;
     options.rtf = rtf;
-    if (rtf) options.view = viewPicture(out);
+    if (rtf) {
+        options.view = viewPicture(out);
+        DrawMissingReportPictures(&options, std::filesystem::absolute(out).parent_path().string());
+    }
     std::string error;
     if (WriteProjectReport(out, options, &error) != 0) {
         std::printf("error: %s\n", error.c_str());

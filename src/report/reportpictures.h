@@ -19,7 +19,22 @@ inline constexpr int kReportPictureMaxSide = 2000;
 // when it drew nothing or cannot be encoded.
 ReportPicture PictureOfDisplayList(const platform::DisplayList *picture);
 
+struct ReportOptions;
+
+// Size of the plan and result pictures drawn for the report, pixels.
+inline constexpr int kReportDrawnWidth = 1200;
+inline constexpr int kReportDrawnHeight = 800;
+
+// Draws the pictures of the report that no view has cached: the plan drawing of the whole model
+// (every element, the calculation grids first) when options->plan is empty, and, once the project
+// holds results, the result view of the surface the quality section reports when options->result
+// is empty. Each is drawn at kReportDrawnWidth x kReportDrawnHeight through a temporary PNG file in
+// folder, removed afterwards. The view mode, its ports, the selection, the display mode and the
+// cached pictures are as they were afterwards. A picture that cannot be drawn stays empty.
+void DrawMissingReportPictures(ReportOptions *options, const std::string &folder);
+
 // The report of the current project written to path, with the pictures of the 3D view, the plan
-// drawing and the result view as last drawn (the export command's report format). Returns what
+// drawing and the result view as last drawn, those not drawn yet drawn for it (the export
+// command's report format). Returns what
 // ExportAllTEXT gives: 0 written, 1 the report options cancelled, else the failure (reported).
 int32_t ExportReportTo(const std::string &path);

@@ -115,11 +115,19 @@ std::string macText(const char *t, std::size_t size) {
 
 } // namespace
 
+int32_t ReportPictureScale(const ReportPicture &pic) {
+    if (pic.empty()) return 100;
+    constexpr double kTwipsPerPixel = 20;
+    const double fit = std::min(kReportPictureMaxWidthTwips / (pic.width * kTwipsPerPixel),
+                                kReportPictureMaxHeightTwips / (pic.height * kTwipsPerPixel));
+    return std::clamp(static_cast<int32_t>(std::floor(fit * 100)), 1, 100);
+}
+
 void WritePictureParagraph(ReportRun &run, const ReportPicture &pic) {
     FSWriteSTYLE(run.f, 15, run.rtf);
     if (run.rtf) {
         if (!pic.empty()) {
-            RTFWritePNG(run.f, pic);
+            RTFWritePNG(run.f, pic, ReportPictureScale(pic));
             run.f += " \\qc ";
         } else {
             run.f += " \\qc PICTURE";
@@ -216,10 +224,12 @@ int32_t WriteProjectReport(const std::string &path, const ReportOptions &options
     return 0;
 }
 
-int32_t ExportAllTEXT(const std::string &path, const ReportOptions &options) {
+int32_t ExportAllTEXT(const std::string &path, ReportOptions options,
+                      const std::function<void(ReportOptions *)> &prepare) {
     const std::string folder = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
     designerDefault(folder);
     if (ExportDlg() != 1) return 1;
+    if (prepare) prepare(&options);
     std::string error;
     const int32_t status = WriteProjectReport(path, options, &error);
     if (status == 0) FileToSave(1);

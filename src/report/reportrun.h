@@ -12,6 +12,7 @@
 #include "report/rtf.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct ReportOptions {
@@ -40,8 +41,10 @@ ReportBuilt BuildProjectReport(const ReportOptions &options, const std::string &
 int32_t WriteProjectReport(const std::string &path, const ReportOptions &options, std::string *error);
 
 // The report command: designer default, the report options dialog (cancelled: 1, nothing
-// written), then WriteProjectReport. The document is marked changed after a saved report.
-int32_t ExportAllTEXT(const std::string &path, const ReportOptions &options);
+// written), then prepare (when given) completes the options for the sections chosen, then
+// WriteProjectReport. The document is marked changed after a saved report.
+int32_t ExportAllTEXT(const std::string &path, ReportOptions options,
+                      const std::function<void(ReportOptions *)> &prepare = {});
 
 // Appends one record to the summary file (application folder + preference "F_sumry", created when
 // missing): the project file's name, Agent, Customer, Reference and the date, then, when the grand

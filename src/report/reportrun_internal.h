@@ -35,7 +35,21 @@ struct ReportRun {
     }
 };
 
-// The picture paragraph: the picture, then centred; " \qc PICTURE" without one.
+// The surface the quality section reports: the face the result view last showed, whatever its use
+// and on the side shown; else the first visible face whose use is above 0, its up side.
+struct QualityReference {
+    int32_t face = 0;       // 0: none
+    int32_t sideOffset = 0; // where the chosen side's results start
+};
+QualityReference QualityReferenceFace();
+// The room a picture paragraph's picture takes at most on the report's page (a landscape A4 page
+// within its margins, below a heading and a few lines), twips.
+inline constexpr double kReportPictureMaxWidthTwips = 15000;
+inline constexpr double kReportPictureMaxHeightTwips = 8000;
+// The scale, per cent, at which a picture of one point a pixel fits that room (100 at most).
+int32_t ReportPictureScale(const ReportPicture &pic);
+// The picture paragraph: the picture at the scale that fits the page, then centred; " \qc PICTURE" without
+// one.
 void WritePictureParagraph(ReportRun &run, const ReportPicture &pic);
 
 // Steps 1 to 5 of a list section: heading of the level with Text N title, the section's style,

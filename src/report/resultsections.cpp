@@ -22,21 +22,6 @@ bool cellCounts(int32_t code) {
     return code == 3 || code == 6 || code == 7 || code >= 9;
 }
 
-struct QualityReference {
-    int32_t face = 0;       // 0: none
-    int32_t sideOffset = 0; // where the chosen side's results start
-};
-
-// The face the result view last showed, whatever its use and on the side shown; else the first
-// visible face whose use is above 0, its up side.
-QualityReference referenceFace() {
-    if (resultE[0] == 1 && resultE[1] > 0 && resultE[1] <= NFace)
-        return {resultE[1], resultE[2] != 0 ? DownSideOffset() : 0};
-    for (int32_t i = 1; i <= NFace; ++i)
-        if (Face[i].user > 0 && Face[i].vis != 0) return {i, 0};
-    return {};
-}
-
 int16_t clampedWord(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, 0, std::numeric_limits<int16_t>::max()));
 }
@@ -119,6 +104,14 @@ void luxLine(ReportRun &run, int32_t face, int32_t sideOffset) {
 
 } // namespace
 
+QualityReference QualityReferenceFace() {
+    if (resultE[0] == 1 && resultE[1] > 0 && resultE[1] <= NFace)
+        return {resultE[1], resultE[2] != 0 ? DownSideOffset() : 0};
+    for (int32_t i = 1; i <= NFace; ++i)
+        if (Face[i].user > 0 && Face[i].vis != 0) return {i, 0};
+    return {};
+}
+
 void WriteQualitySection(ReportRun &run) {
     if (NReflex < 1) return;
     if (run.rtf) run.f += rtfP;
@@ -127,7 +120,7 @@ void WriteQualitySection(ReportRun &run) {
     FSWriteSTYLE(run.f, 14, run.rtf);
     FSWriteTABcstr(run.f, run.rtf, ExpoText(4));
     FSWriteCR(run.f, run.rtf);
-    const QualityReference ref = referenceFace();
+    const QualityReference ref = QualityReferenceFace();
     if (ref.face > 0 && (Face[ref.face].user == 8 || Face[ref.face].user == 16))
         roadLines(run, ref.face);
     else if (ref.face > 0)
