@@ -1,0 +1,192 @@
+// The report made from the program's menu (the export command, the report options dialog driven
+// by the test injector, a face selected as a user selects one to see its results) against the
+// report made on the command line for the same calculated project: the same lists, results and
+// bill, and the plan and result pictures embedded as PNG images of the size drawn, with no
+// "PICTURE" paragraph left.
+#include "report/reportpictures.h"
+
+#include "calc/calcclose.h"
+#include "calc/callight.h"
+#include "dialogs/dialogframe.h"
+#include "exchange/exportdispatch.h"
+#include "input/selection.h"
+#include "input/visibility.h"
+#include "persist/projectopen.h"
+#include "platform/image.h"
+#include "platform/injector.h"
+#include "report/reportrun.h"
+#include "report_fixture.h"
+#include "shell/commands.h"
+#include "shell/globals.h"
+#include "shell/navdialogs_testhooks.h"
+#include "view/view.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cctype>
+
+namespace {
+
+using platform::controlID;
+
+class SilentMonitor final : public CalcMonitor {
+public:
+    void Report(double, const std::string &) override {}
+    bool StopRequested() override { return false; }
+    int32_t StopChoice() override { return kCalcGoOn; }
+    void Close(const std::string &, bool) override {}
+};
+
+// One embedded picture: the size its control words give and the PNG its hexadecimal digits hold.
+struct EmbeddedPicture {
+    bool pngblip = false;
+    int32_t picw = 0, pich = 0, picwgoal = 0, pichgoal = 0;
+    std::string png;
+};
+
+// The number after control word `word` in text, -1 without one.
+int32_t controlNumber(const std::string &text, const std::string &word) {
+    const std::size_t at = text.find("\\" + word);
+    if (at == std::string::npos) return -1;
+    std::size_t end = at + word.size() + 1;
+    std::string digits;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        digits += text[end++];
+    return digits.empty() ? -1 : std::stoi(digits);
+}
+
+std::vector<EmbeddedPicture> embeddedPictures(const std::string &rtf) {
+    std::vector<EmbeddedPicture> out;
+    for (std::size_t at = rtf.find("{\\pict"); at != std::string::npos; at = rtf.find("{\\pict", at + 1)) {
+        const std::size_t close = rtf.find('}', at);
+        const std::size_t dataStart = rtf.find('\r', at);
+        if (close == std::string::npos || dataStart == std::string::npos || dataStart > close) break;
+        const std::string words = rtf.substr(at, dataStart - at);
+        EmbeddedPicture p;
+        p.pngblip = words.find("\\pngblip") != std::string::npos;
+        p.picw = controlNumber(words, "picw");
+        p.pich = controlNumber(words, "pich");
+        p.picwgoal = controlNumber(words, "picwgoal");
+        p.pichgoal = controlNumber(words, "pichgoal");
+        std::string hex;
+        for (std::size_t k = dataStart; k < close; ++k)
+            if (std::isxdigit(static_cast<unsigned char>(rtf[k]))) hex += rtf[k];
+        for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+            p.png += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// The report from its title on (the template before it holds the picture of the 3D view, which
+// each path draws from its own view), with the picture data left out.
+std::string body(const std::string &rtf) {
+    const std::size_t title = rtf.find("Project data");
+    if (title == std::string::npos) return {};
+    std::string out = rtf.substr(title);
+    for (std::size_t at = out.find("{\\pict"); at != std::string::npos; at = out.find("{\\pict", at + 1)) {
+        const std::size_t close = out.find('}', at);
+        if (close == std::string::npos) break;
+        out.replace(at, close - at + 1, "{PICT}");
+    }
+    return out;
+}
+
+class ReportPicturesTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        platform::inject::reset();
+        DialogFrame_Reset();
+        NavTest_Reset();
+        ReportSettings_Reset();
+        expLanguage = 0;
+        std::strcpy(Agent, "Studio");
+        std::string why;
+        const std::string office = std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt";
+        ASSERT_EQ(OpenProjectFile(office, &why), 1) << why;
+        MaskLayerZone();
+        SilentMonitor monitor;
+        CalcRunOptions options;
+        options.passes = 2;
+        options.allowSave = false;
+        ASSERT_EQ(CalLight(monitor, options).status, CalcRunStatus::kDone);
+        ASSERT_GT(NReflex, 0);
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        DialogFrame_Reset();
+        NavTest_Reset();
+        platform::processEvents();
+        ReportTest::TearDown();
+    }
+    // The report as the command line makes it.
+    std::string headless() {
+        ReportOptions options;
+        DrawMissingReportPictures(&options, dir_.string());
+        return BuildProjectReport(options, dir_.string()).text;
+    }
+    // The report as the program's menu makes it: File > Export in the report format, the report
+    // options dialog with "Quality of the lighting" ticked, OK.
+    std::string fromTheMenu(const std::string &name) {
+        NavTest_QueueExport((dir_ / name).string(), kFormatRTF);
+        platform::inject::choose("export", controlID("expd", 4 + kExpoQuality), 1);
+        platform::inject::command("export", platform::kCommandOK);
+        AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        return readFile(name);
+    }
+};
+
+TEST_F(ReportPicturesTest, TheReportFromTheMenuEqualsTheHeadlessOneWithAFaceSelected) {
+    const std::string expected = headless();
+    // The floor selected, as a user selects a face to see its results.
+    Select(kKindFace, {1});
+    const int32_t view = View;
+    const std::string report = fromTheMenu("office.rtf");
+    ASSERT_FALSE(report.empty());
+    const std::string b = body(report);
+    EXPECT_EQ(b, body(expected));
+    // Every surface, every luminaire and the illuminance line of the working plane.
+    for (int32_t f = 1; f <= NFace; ++f)
+        EXPECT_NE(b.find("\\par\r" + std::to_string(f) + "\\tab Layer 0"), std::string::npos) << f;
+    for (const char *label : {"1A\\tab ", "2A\\tab ", "3A\\tab ", "4A\\tab "})
+        EXPECT_NE(b.find(std::string("\\par\r") + label), std::string::npos) << label;
+    EXPECT_NE(b.find("\r7\\tab "), std::string::npos);
+    EXPECT_EQ(count(b, " lux\\tab "), 3);
+    // The report changed neither the selection nor the view mode.
+    EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{1});
+    EXPECT_EQ(ActiveCount(kKindSorg), 0);
+    EXPECT_EQ(View, view);
+}
+
+TEST_F(ReportPicturesTest, PlanAndResultPicturesAreEmbeddedAsPngOfTheirSize) {
+    const std::string report = fromTheMenu("pictures.rtf");
+    EXPECT_EQ(report.find("PICTURE"), std::string::npos);
+    // After the template (which holds the 3D view's picture): the plan drawing (installation page)
+    // and the result view (quality section).
+    const std::size_t title = report.find("Project data");
+    ASSERT_NE(title, std::string::npos);
+    const std::vector<EmbeddedPicture> pictures = embeddedPictures(report.substr(title));
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const EmbeddedPicture &p : pictures) {
+        EXPECT_TRUE(p.pngblip);
+        EXPECT_EQ(p.picw, kReportDrawnWidth);
+        EXPECT_EQ(p.pich, kReportDrawnHeight);
+        EXPECT_EQ(p.picwgoal, 20 * p.picw);
+        EXPECT_EQ(p.pichgoal, 20 * p.pich);
+        writeFile("embedded.png", p.png);
+        platform::ImagePixels image;
+        ASSERT_TRUE(platform::readImage((dir_ / "embedded.png").string(), image));
+        EXPECT_EQ(image.width, p.picw);
+        EXPECT_EQ(image.height, p.pich);
+        // Something is drawn: not one colour.
+        std::size_t differing = 0;
+        for (const RGBColor &c : image.pixels)
+            differing += c.red != image.pixels[0].red || c.green != image.pixels[0].green ||
+                         c.blue != image.pixels[0].blue;
+        EXPECT_GT(differing, image.pixels.size() / 100);
+    }
+}
+
+} // namespace
