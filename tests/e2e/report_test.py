@@ -3,7 +3,8 @@ in the view (as one picks a face to see its results), File > Export with the rep
 report options dialog answered with its sections as they stand ("Quality of the lighting" ticked),
 all by real input. The RTF written lists every surface and every luminaire, holds the illuminance
 line of the working plane, and embeds the plan drawing and the result view as PNG pictures of the
-size their control words give, with no "PICTURE" paragraph in their place."""
+size their control words give, with no "PICTURE" paragraph in their place; and the view shows
+what it showed before."""
 
 import os
 import re
@@ -81,6 +82,7 @@ def test(d):
     d.click_in(main, 265, 378)
     wait_for(changed(d, view, before, pixels=5000), timeout=60, interval=0.3, what="the face to be selected")
     d.settle(main, timeout=60)
+    selected = d.screenshot(view)
 
     # File > Export…: the menu bar's "Model" opened by a click, two menus to the left is "File",
     # whose "Export…" is chosen by its mnemonic.
@@ -132,6 +134,11 @@ def test(d):
         size = png_size(data)
         check(size == (picw, pich), "an embedded picture of %s declares %dx%d" % (size, picw, pich))
         check((goalw, goalh) == (20 * picw, 20 * pich), "picture goal %dx%d twips for %dx%d" % (goalw, goalh, picw, pich))
+
+    # Drawing the pictures left the view as it was: the same drawing, the face still selected.
+    d.activate(main)
+    wait_for(lambda: d.screenshot(view).differs_by_at_most(selected, 60), timeout=60, interval=0.3,
+             what="the view to show what it showed before the report")
     d.check_app_alive()
 
 
