@@ -193,6 +193,23 @@ TEST_F(ObjtBuildersTest, InsetOfTheTableAndTheChair) {
         EXPECT_FLOAT_EQ(ObjtInset(c.sizes), c.t);
 }
 
+// The skirt hangs at most down to the base: a depth beyond the height (an aperture of 180 left in
+// the record's shared field) gives panels from the top down to P0, never below; the record keeps
+// its value.
+TEST_F(ObjtBuildersTest, ATableSkirtDeeperThanTheTableStopsAtTheFloor) {
+    for (const float skirt : {75.0f, 180.0f, 1e6f}) {
+        SCOPED_TRACE(skirt);
+        const int32_t table = BuildAt(ObjtRecord(kObjtTable, 160, 80, 75, skirt));
+        ASSERT_NE(table, 0);
+        Point3D lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (int32_t m = Objt[table].mini; m <= Objt[table].mend; ++m)
+            WidenByMini(Mini[m], &lo, &hi);
+        EXPECT_FLOAT_EQ(lo.z, 0.0f);
+        EXPECT_FLOAT_EQ(hi.z, 75.0f);
+        EXPECT_FLOAT_EQ(Objt[table].Axy, skirt);
+    }
+}
+
 TEST_F(ObjtBuildersTest, GridTurnOfTheNewMiniFacesAxes) {
     struct Case {
         const char *what;
