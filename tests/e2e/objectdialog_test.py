@@ -57,8 +57,10 @@ def layout(d, win):
         for x in range(left, min(img.width, left + 260)):
             run = run + 1 if white(img.pixel(x, mid)) else 0
             best = max(best, run)
-        control = any(not (200 <= min(img.pixel(x, mid)) and max(img.pixel(x, mid)) <= 245) or white(img.pixel(x, mid))
-                      for x in range(left, left + 60))
+        # A control of any kind (field, pop-up, swatch): something other than the dialog's plain
+        # grey background right of the label.
+        control = any(not (200 <= min(img.pixel(x, mid)) and max(img.pixel(x, mid)) <= 245)
+                      or white(img.pixel(x, mid)) for x in range(left, left + 60))
         rows.append({"top": top, "bottom": bottom, "field": best >= 60, "control": control})
     return img, rows
 
