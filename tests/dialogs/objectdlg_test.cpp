@@ -2,8 +2,8 @@
 // the fields typed and the record written with each type's limits (the vault from its span and
 // rise, the grid steps, the radii), the transmittance clamp, the vault refused without radii,
 // the rebuild of a real object under its number and the failed rebuild leaving the object as it
-// was, the transmittance kept when it is not retyped, OK without a change, Cancel, and the pictures
-// of the types on the type pop-up.
+// was, the transmittance kept when it is not retyped, OK without a change, Cancel, the pictures
+// of the types on the type pop-up, and every field shown in a row of its own with its label.
 #include "dialogs/objectdlg.h"
 
 #include "elemdlg_fixture.h"

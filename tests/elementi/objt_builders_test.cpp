@@ -1,6 +1,7 @@
 // The object builders of the flat types (box, bed, table, chair, armchair) and the free-form
 // builder, through BuildObjt: point and mini-face counts, every point's place in the frame,
-// normals, the worked examples, the grid turn of the axes and every refusal.
+// normals, the worked examples, a table's skirt stopping at the floor, the grid turn of the axes
+// and every refusal.
 #include "objt_testing.h"
 
 #include <cfloat>
