@@ -11,6 +11,7 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/undo.h"
+#include "platform/localized.h"
 #include "platform/popupicons.h"
 #include "results/cellvalues.h"
 #include "shell/alerts.h"
@@ -36,8 +37,7 @@ using platform::WindowRef;
 const ControlID kUpper = controlID("clup", 3), kLower = controlID("cldn", 4), kUse = controlID("user", 5),
                 kType = controlID("type", 7), kLayer = controlID("lyer", 12), kTrans = controlID("rfet", 14),
                 kUpperSwatch = controlID("dwup", 18), kLowerSwatch = controlID("dwdn", 19),
-                kNumber = controlID("objn", 28), kElevation = controlID("selv", 30),
-                kAngles = controlID("sang", 31);
+                kNumber = controlID("objn", 28);
 
 constexpr int kFields = 10;
 constexpr ControlID field(int k) { // 'ef01' 47 .. 'ef10' 56, k = 1..10
@@ -95,37 +95,14 @@ struct Shown {
 };
 
 // Columns: 0, 1, 2-5, 6, 7 and 32767, 8, 9, 10-11-14, 12, 13, 15, 16.
-const std::array<Shown, 40> kLayout = {{
+// The labels 'labl' 2 and 4 of the type and use pop-ups come and go with their pop-ups.
+const std::array<Shown, 16> kLayout = {{
     {controlID("user", 5), "...xxxxxxxxx"},
+    {controlID("labl", 4), "...xxxxxxxxx"},
     {controlID("type", 7), ".xxxxxxxxxxx"},
-    {controlID("sasm", 9), "....x......."},
-    {controlID("slar", 10), ".xx.x..x..x."},
-    {controlID("salt", 11), ".xx.xx.x..x."},
+    {controlID("labl", 2), ".xxxxxxxxxxx"},
     {controlID("rfst", 13), "...xxxxxxxxx"},
     {controlID("rfet", 14), "...xxxxxxxxx"},
-    {controlID("sani", 15), "....xxx....."},
-    {controlID("sgr1", 22), "...xxxxxx.xx"},
-    {controlID("sape", 23), "...xxxx....x"},
-    {controlID("srx_", 24), "...xxxx....x"},
-    {controlID("sry_", 25), "...xxxx....x"},
-    {controlID("srz_", 26), "...x.......x"},
-    {controlID("srxu", 27), "...x.xx....x"},
-    {controlID("slun", 29), ".xx.x..x..x."},
-    {controlID("selv", 30), "...x........"},
-    {controlID("sang", 31), "...x.......x"},
-    {controlID("snai", 32), "...........x"},
-    {controlID("sx2_", 34), "........x..."},
-    {controlID("sy2_", 35), "........x..."},
-    {controlID("sxy_", 36), "........x..."},
-    {controlID("sx__", 37), "........x..."},
-    {controlID("sy__", 38), "........x..."},
-    {controlID("sdx_", 39), "........x..."},
-    {controlID("sdy_", 40), "........x..."},
-    {controlID("3dmb", 41), ".xx........."},
-    {controlID("3dme", 42), ".xx........."},
-    {controlID("stic", 43), ".x.........."},
-    {controlID("szup", 44), ".......x...."},
-    {controlID("sgr0", 45), "...xxxxxx.xx"},
     {field(1), ".xx.x..xx.x."},
     {field(2), ".xxxx..xx.xx"},
     {field(3), ".xxxxx.xx.xx"},
@@ -137,6 +114,51 @@ const std::array<Shown, 40> kLayout = {{
     {field(9), "...xxxx.x..x"},
     {field(10), "...xxxxx...x"},
 }};
+
+// The label of field k's row, 'fldl' k.
+ControlID rowLabel(int k) {
+    return ControlID{fourCharCode("fldl"), k};
+}
+
+// What field k means for the types of a column: the key of its label's text, nullptr where the
+// column does not use the field. Each label stands in the row of its own field, so a label is
+// never shown without its field nor a field without its label.
+const char *rowLabelKey(int col, int k) {
+    static const char *const kKeys[12][kFields] = {
+        // 0: free form, nothing typed
+        {},
+        // 1: table
+        {"ObjtDlgWidth", "ObjtDlgLength", "ObjtDlgHeight", nullptr, nullptr, "ObjtDlgSkirt"},
+        // 2-5: chair, box, bed, armchair
+        {"ObjtDlgWidth", "ObjtDlgLength", "ObjtDlgHeight"},
+        // 6: sphere
+        {nullptr, "ObjtDlgCutAngle", "ObjtDlgStartAngle", "ObjtDlgGridLow", "ObjtDlgGridHigh",
+         "ObjtDlgAperture", "ObjtDlgRadiusX", "ObjtDlgRadiusY", "ObjtDlgRadiusZ", "ObjtDlgOpening"},
+        // 7, 32767: vault of elliptic section
+        {"ObjtDlgSpan", "ObjtDlgRise", "ObjtDlgLength", "ObjtDlgGridLow", "ObjtDlgGridHigh",
+         "ObjtDlgAperture", "ObjtDlgRadiusX", "ObjtDlgRadiusY", "ObjtDlgStartAngle", "ObjtDlgSubdivision"},
+        // 8: frustum
+        {nullptr, nullptr, "ObjtDlgHeight", "ObjtDlgGridLow", "ObjtDlgGridHigh", "ObjtDlgAperture",
+         "ObjtDlgRadiusX", "ObjtDlgRadiusY", "ObjtDlgStartAngle", "ObjtDlgTopRadius"},
+        // 9: annulus sector
+        {nullptr, nullptr, nullptr, "ObjtDlgGridLow", "ObjtDlgGridHigh", "ObjtDlgAperture", "ObjtDlgRadiusX",
+         "ObjtDlgRadiusY", "ObjtDlgStartAngle", "ObjtDlgRadiusOpening"},
+        // 10, 11, 14: cross vaults and dish
+        {"ObjtDlgWidth", "ObjtDlgLength", "ObjtDlgHeight", "ObjtDlgGridLow", "ObjtDlgGridHigh", nullptr,
+         nullptr, nullptr, nullptr, "ObjtDlgSpringing"},
+        // 12: quadric surface
+        {"ObjtDlgCoefA", "ObjtDlgCoefB", "ObjtDlgCoefC", "ObjtDlgGridLow", "ObjtDlgGridHigh", "ObjtDlgCoefD",
+         "ObjtDlgCoefE", "ObjtDlgExtentX", "ObjtDlgExtentY"},
+        // 13: free mesh, nothing typed
+        {},
+        // 15: nail
+        {"ObjtDlgWidth", "ObjtDlgLength", "ObjtDlgHeight", "ObjtDlgGridLow", "ObjtDlgGridHigh"},
+        // 16: dome
+        {nullptr, "ObjtDlgSides", "ObjtDlgStartAngle", "ObjtDlgGridLow", "ObjtDlgGridHigh", "ObjtDlgAperture",
+         "ObjtDlgRadiusX", "ObjtDlgRadiusY", "ObjtDlgRadiusZ", "ObjtDlgOpening"},
+    };
+    return col >= 0 && col < 12 && k >= 1 && k <= kFields ? kKeys[col][k - 1] : nullptr;
+}
 
 // The fields a type reads as lengths (bit k - 1 for 'ef0k'); the grid steps 4 and 5 are apart.
 uint32_t lengthFields(int32_t type) {
@@ -200,7 +222,29 @@ void setUse(WindowRef w, int32_t use) {
     Dlg_SetUser(w, use, tObjt.cDN, shownTransmittance(tObjt), 0);
 }
 
+// A table's skirt field shows at most the height field's value: the one field of the record that
+// a table reads as its skirt holds an angle for other types (the template's aperture of 180), and
+// a skirt deeper than the table would hang through the floor. The table built is the one shown.
+// Another type chosen afterwards gets the field's number back, unless it was typed over.
+std::string skirtBefore, skirtFitted;
+
+void fitSkirt(WindowRef w, int32_t type) {
+    const ControlID skirt = field(6);
+    if (type != kObjtTable) {
+        if (!skirtFitted.empty() && platform::controlText(w, skirt) == skirtFitted)
+            platform::setControlText(w, skirt, skirtBefore);
+        skirtFitted.clear();
+        return;
+    }
+    const float height = DlgGetLength(w, field(3));
+    if (DlgGetLength(w, skirt) <= height || height < 1.0f) return;
+    if (skirtFitted.empty()) skirtBefore = platform::controlText(w, skirt);
+    DlgSetLength(w, skirt, height, height > 9.0f ? 2 : 6);
+    skirtFitted = platform::controlText(w, skirt);
+}
+
 void fill(WindowRef w) {
+    skirtFitted.clear();
     platform::setPopupIcons(w, kType, ObjtDlg_TypeIcons(platform::controlMaximum(w, kType)));
     if (tObjt.type > 32766) {
         platform::setControlEnabled(w, kType, false);
@@ -219,6 +263,7 @@ void fill(WindowRef w) {
     DlgFillColourPopup(w, kUpper, tObjt.cUP);
     DlgFillColourPopup(w, kLower, tObjt.cDN);
     ObjtDlg_FieldSet(w, tObjt.type);
+    fitSkirt(w, tObjt.type);
 }
 
 void setLowHalf(int32_t *user, int32_t use) {
@@ -285,12 +330,15 @@ double ObjtCdnToTransmittance(int32_t cDN) {
 }
 
 void ObjtDlg_FieldSet(WindowRef w, int32_t type) {
-    platform::setControlVisible(w, kAngles, false);
-    platform::setControlVisible(w, kElevation, false);
     const int col = column(type);
     if (col < 0) return;
     for (const Shown &s : kLayout)
         platform::setControlVisible(w, s.control, s.columns[col] == 'x');
+    for (int k = 1; k <= kFields; ++k) {
+        const char *key = rowLabelKey(col, k);
+        if (key != nullptr) platform::setControlText(w, rowLabel(k), platform::localizedString(key));
+        platform::setControlVisible(w, rowLabel(k), key != nullptr);
+    }
 }
 
 void ObjtDlg_FillFields(WindowRef w, const OBJT &o) {
@@ -335,6 +383,8 @@ bool ObjtDlg_ReadFields(WindowRef w, int32_t type, OBJT *o) {
         o->sizeX = atLeast1(len(1));
         o->sizeY = atLeast1(len(2));
         o->sizeZ = atLeast1(len(3));
+        // The skirt hangs from the top at most down to the floor.
+        if (type == kObjtTable) o->Axy = std::min(o->Axy, o->sizeZ);
         return true;
     case 3:
     case 11:
@@ -420,6 +470,7 @@ int32_t ObjtDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     }
     if (c == fourCharCode("type")) {
         ObjtDlg_FieldSet(w, platform::controlValue(w, kType));
+        fitSkirt(w, platform::controlValue(w, kType));
         return noErr;
     }
     if (c == fourCharCode("user")) {

@@ -2,8 +2,8 @@
 // the fields typed and the record written with each type's limits (the vault from its span and
 // rise, the grid steps, the radii), the transmittance clamp, the vault refused without radii,
 // the rebuild of a real object under its number and the failed rebuild leaving the object as it
-// was, the transmittance kept when it is not retyped, OK without a change, Cancel, and the pictures
-// of the types on the type pop-up.
+// was, the transmittance kept when it is not retyped, OK without a change, Cancel, the pictures
+// of the types on the type pop-up, and every field shown in a row of its own with its label.
 #include "dialogs/objectdlg.h"
 
 #include "elemdlg_fixture.h"
@@ -274,6 +274,38 @@ TEST_F(ObjtDlgTest, TheFieldSetOfAType) {
     ObjtDlg_FieldSet(w, 0);
     EXPECT_FALSE(platform::controlVisible(w, kType));
     EXPECT_FALSE(platform::controlVisible(w, kUse));
+    platform::disposeWindow(w);
+}
+
+// Each field stands in a row of its own with its label, worded for the type: a label is shown
+// exactly when its field is, and the pop-ups' labels come and go with their pop-ups.
+TEST_F(ObjtDlgTest, EveryFieldShownHasItsLabelAndNoOther) {
+    platform::WindowRef w = platform::createWindow(kWindow);
+    ASSERT_NE(w, nullptr);
+    const auto label = [](int k) { return ControlID{platform::fourCharCode("fldl"), k}; };
+    for (int32_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, int(kObjtMeasuring)}) {
+        ObjtDlg_FieldSet(w, type);
+        int shown = 0;
+        for (int k = 1; k <= 10; ++k) {
+            const bool field = platform::controlVisible(w, Ef(k));
+            EXPECT_EQ(platform::controlVisible(w, label(k)), field) << "type " << type << " field " << k;
+            if (field) {
+                ++shown;
+                EXPECT_FALSE(platform::controlText(w, label(k)).empty()) << "type " << type << " field " << k;
+            }
+        }
+        EXPECT_EQ(platform::controlVisible(w, controlID("labl", 2)), platform::controlVisible(w, kType));
+        EXPECT_EQ(platform::controlVisible(w, controlID("labl", 4)), platform::controlVisible(w, kUse));
+        EXPECT_EQ(shown > 0, type != 0 && type != kObjtFreeMesh) << "type " << type;
+    }
+    ObjtDlg_FieldSet(w, kObjtTable);
+    EXPECT_EQ(platform::controlText(w, label(1)), "Width");
+    EXPECT_EQ(platform::controlText(w, label(2)), "Length");
+    EXPECT_EQ(platform::controlText(w, label(3)), "Height");
+    EXPECT_EQ(platform::controlText(w, label(6)), "Skirt depth under the top");
+    ObjtDlg_FieldSet(w, kObjtBarrel);
+    EXPECT_EQ(platform::controlText(w, label(3)), "Length");
+    EXPECT_EQ(platform::controlText(w, label(10)), "Subdivision factor");
     platform::disposeWindow(w);
 }
 

@@ -1,7 +1,7 @@
 // The drawing tools in the main view, driven by scripted clicks and keys offscreen: a line drawn
-// by two clicks, a polyline closed by a double click on its first point, a camera placed, an
-// arc from three points, a line offset by a picked distance (the worked examples of the offset),
-// and the extend tool trimming a crossing line back to a reference line.
+// by two clicks, a line's end reshaped twice, a polyline closed by a double click on its first
+// point, a camera placed, an arc from three points, a line offset by a picked distance (the worked
+// examples of the offset), and the extend tool trimming a crossing line back to a reference line.
 #include "elementi/drawtools.h"
 
 #include "../dialogs/desktop_fixture.h"
@@ -50,6 +50,34 @@ TEST_F(DrawToolsTest, ALineByTwoClicks) {
     EXPECT_EQ(Lin_[1].vis, 1);
     EXPECT_EQ(UndoSnapshotCount(), 1);
     EXPECT_EQ(Changed, 1);
+}
+
+// Reshaping a line moves one end to a new point, which is shown at once: the same end can be
+// picked again on the screen and moved a second time without a redraw of the layers.
+TEST_F(DrawToolsTest, AReshapedEndIsShownAndCanBeReshapedAgain) {
+    AimClicksAtTheToolsView();
+    const int32_t fixed = Pt(0, 0, 0);
+    const int32_t l = MakeLine(fixed, Pt(200, 100, 0));
+    ASSERT_EQ(l, 1);
+    MaskLayerZone();
+    DrawView(View, 1);
+    const int32_t before = NPunt;
+    ClickAt({200, 100, 0});
+    ClickAt({300, 150, 0});
+    EXPECT_EQ(ReshapeLine(l), 1);
+    EXPECT_EQ(Lin_[l].n0, fixed);
+    ExpectAt(Lin_[l].n1, {300, 150, 0});
+    ASSERT_EQ(Lin_[l].n1, before + 1) << "the new end is a new point";
+    EXPECT_EQ(PtON[static_cast<std::size_t>(Lin_[l].n1)], 1) << "the new end is a visible snap target";
+
+    EventPump_Reset(); // the next click on the same place is no second click of a double click
+    ClickAt({300, 150, 0});
+    ClickAt({350, 50, 0});
+    EXPECT_EQ(ReshapeLine(l), 1);
+    EXPECT_EQ(inject::pending(), 0);
+    EXPECT_EQ(Lin_[l].n0, fixed);
+    ExpectAt(Lin_[l].n1, {350, 50, 0});
+    EXPECT_EQ(UndoSnapshotCount(), 2);
 }
 
 TEST_F(DrawToolsTest, TwoClicksOnOnePointMakeNoLineAndEndTheTool) {

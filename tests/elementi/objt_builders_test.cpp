@@ -1,6 +1,7 @@
 // The object builders of the flat types (box, bed, table, chair, armchair) and the free-form
 // builder, through BuildObjt: point and mini-face counts, every point's place in the frame,
-// normals, the worked examples, the grid turn of the axes and every refusal.
+// normals, the worked examples, a table's skirt stopping at the floor, the grid turn of the axes
+// and every refusal.
 #include "objt_testing.h"
 
 #include <cfloat>
@@ -191,6 +192,23 @@ TEST_F(ObjtBuildersTest, InsetOfTheTableAndTheChair) {
     };
     for (const Case &c : cases)
         EXPECT_FLOAT_EQ(ObjtInset(c.sizes), c.t);
+}
+
+// The skirt hangs at most down to the base: a depth beyond the height (an aperture of 180 left in
+// the record's shared field) gives panels from the top down to P0, never below; the record keeps
+// its value.
+TEST_F(ObjtBuildersTest, ATableSkirtDeeperThanTheTableStopsAtTheFloor) {
+    for (const float skirt : {75.0f, 180.0f, 1e6f}) {
+        SCOPED_TRACE(skirt);
+        const int32_t table = BuildAt(ObjtRecord(kObjtTable, 160, 80, 75, skirt));
+        ASSERT_NE(table, 0);
+        Point3D lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (int32_t m = Objt[table].mini; m <= Objt[table].mend; ++m)
+            WidenByMini(Mini[m], &lo, &hi);
+        EXPECT_FLOAT_EQ(lo.z, 0.0f);
+        EXPECT_FLOAT_EQ(hi.z, 75.0f);
+        EXPECT_FLOAT_EQ(Objt[table].Axy, skirt);
+    }
 }
 
 TEST_F(ObjtBuildersTest, GridTurnOfTheNewMiniFacesAxes) {

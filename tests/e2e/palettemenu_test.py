@@ -1,0 +1,134 @@
+"""The colour menu of the menu bar (Options > Colour) is the palette grid: opened with real input
+(a click on the Options title, then the Colour item's letter), it shows the 36 columns of 10-pixel
+swatches; the mouse over a cell writes that colour's line in the information strip along the
+bottom, and a click on the cell gives the selected working plane that colour, which the plane's Face
+window then shows in the swatch of its colour."""
+
+import os
+import shutil
+import time
+
+from desktop import check, run_test, wait_for, Geometry, SOURCE_DIR
+
+# A point inside the working plane over the floor of the sample office in its start view, relative
+# to the main window's client area (the double-click test aims at the same place).
+FLOOR = (440, 470)
+# The Options title of the menu bar, relative to the main window's client area.
+OPTIONS = (285, 8)
+# The cell clicked: row and column of the grid (item row * 36 + column + 1).
+ROW, COLUMN = 5, 21
+COLUMNS, CELL, WIDTH, HEIGHT, STRIP_LEFT, STRIP_HEIGHT = 36, 10, 360, 79, 40, 9
+WHITE = (255, 255, 255)
+
+
+def diff_box(a, b, x_min=0):
+    """The bounding box (x0, y0, x1, y1) of the pixels that differ between two screenshots of the
+    same area, right of x_min; None when none differ."""
+    box = None
+    w = a.width
+    for y in range(a.height):
+        row_a = a.data[3 * w * y:3 * w * (y + 1)]
+        row_b = b.data[3 * w * y:3 * w * (y + 1)]
+        if row_a == row_b:
+            continue
+        for x in range(x_min, w):
+            if row_a[3 * x:3 * x + 3] != row_b[3 * x:3 * x + 3]:
+                box = (x, y, x, y) if box is None else (min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y))
+    return box
+
+
+def uniform_swatch(img, x, y):
+    """The colour of the 8 x 8 swatch at (x, y) when all its pixels are one colour, else None."""
+    if x < 0 or y < 0 or x + 8 > img.width or y + 8 > img.height:
+        return None
+    c = img.pixel(x, y)
+    for dy in range(8):
+        for dx in range(8):
+            if img.pixel(x + dx, y + dy) != c:
+                return None
+    return c
+
+
+def find_grid(img, box):
+    """The top-left corner of the grid near the top-left of the box where it appeared: the place
+    from which sample cells hold uniform swatches one pixel inside white 10-pixel cells."""
+    samples = [(0, 1), (0, 7), (1, 3), (2, 30), (4, 12), (6, 20), (6, 33)]
+    for y0 in range(box[1] - 4, box[1] + 16):
+        for x0 in range(box[0] - 4, box[0] + 16):
+            ok = True
+            for r, c in samples:
+                cx, cy = x0 + c * CELL, y0 + r * CELL
+                if (cx >= img.width or cy >= img.height or img.pixel(cx, cy) != WHITE
+                        or uniform_swatch(img, cx + 1, cy + 1) in (None, WHITE)):
+                    ok = False
+                    break
+            if ok:
+                return x0, y0
+    return None
+
+
+def test(d):
+    # A copy of the sample, so that nothing can write to the repository's file.
+    project = os.path.join(d.workdir, "office.txt")
+    shutil.copy(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), project)
+    d.start_app(project)
+    main = d.main_window()
+    d.activate(main)
+    d.settle(main)
+    g = d.geometry(main)
+    floor = (g.x + FLOOR[0], g.y + FLOOR[1])
+    d.click(*floor)  # selects the floor
+    screen = Geometry(0, 0, d.width, d.height)
+    before = d.settle()
+    floor_before = before.pixel(*floor)
+
+    # The Options menu by a click on its title, then its Colour item by the item's letter.
+    d.click(g.x + OPTIONS[0], g.y + OPTIONS[1])
+    menu_shot = wait_for(lambda: (lambda s: s if diff_box(before, s) else None)(d.settle()),
+                         timeout=20, what="the Options menu to open")
+    menu = diff_box(before, menu_shot)
+    d.key("c")
+    grid_shot = wait_for(lambda: (lambda s: s if diff_box(menu_shot, s, menu[2] + 1) else None)(d.settle()),
+                         timeout=20, what="the colour grid to open")
+    appeared = diff_box(menu_shot, grid_shot, menu[2] + 1)
+    origin = find_grid(grid_shot, appeared)
+    check(origin is not None, "no grid of 10-pixel swatches where the colour menu opened (%s)" % (appeared,))
+    x0, y0 = origin
+    # 36 columns: the first row's swatches reach the last column.
+    check(uniform_swatch(grid_shot, x0 + (COLUMNS - 1) * CELL + 1, y0 + 1) is not None,
+          "the grid's first row does not have 36 swatches")
+    strip = Geometry(x0 + STRIP_LEFT, y0 + HEIGHT - STRIP_HEIGHT, WIDTH - STRIP_LEFT, STRIP_HEIGHT)
+    cell = (x0 + COLUMN * CELL, y0 + ROW * CELL)
+    colour = uniform_swatch(grid_shot, cell[0] + 1, cell[1] + 1)
+    check(colour is not None and colour != floor_before,
+          "the cell chosen has no swatch of its own colour (%s; floor %s)" % (colour, floor_before))
+    print("grid at %d,%d; cell %d,%d colour %s" % (x0, y0, ROW, COLUMN, colour))
+
+    # The mouse over the cell: its line in the information strip.
+    empty_strip = d.screenshot(strip)
+    d.move(cell[0] + 5, cell[1] + 5)
+    wait_for(lambda: d.screenshot(strip).data != empty_strip.data, timeout=20,
+             what="the information strip to name the colour under the mouse")
+    # The click chooses it: the menu closes and the selected working plane takes the colour, which its Face
+    # window shows in the swatch beside its colour pop-up.
+    d.click(cell[0] + 5, cell[1] + 5)
+    wait_for(lambda: diff_box(d.screenshot(), grid_shot, appeared[0]) is not None, timeout=20,
+             what="the colour grid to close")
+    time.sleep(1.0)  # more than the double-click time: the next press starts a new pair
+    d.double_click(*floor)
+    face = d.wait_window("^Face$", timeout=30)
+    d.settle(face)
+    # The sample's working plane is a virtual surface, whose colour pop-ups are shown disabled in
+    # the grey of virtual surfaces: made a real surface (the use pop-up, the field before the
+    # grid step that has the focus, set to its first item), it shows its own colours.
+    d.key("shift+Tab", "Home")
+    shot = wait_for(lambda: (lambda s: s if s.count_colour(colour) >= 40 else None)(d.settle(face)),
+                    timeout=20, what="the Face window to show the colour chosen %s" % (colour,))
+    swatch = shot.count_colour(colour)
+    check(swatch >= 40, "the Face window shows %d pixels of the colour chosen %s" % (swatch, colour))
+    print("the plane's swatch: %d pixels of %s" % (swatch, colour))
+    d.key("Escape")
+    d.wait_no_window("^Face$")
+
+
+run_test(test)
