@@ -243,9 +243,12 @@ bool sameControl(ControlID a, ControlID b) {
 // Says why the value of a field is refused and selects its text. A value already explained gets
 // the beep alone.
 void explainRefusal(ControlID field, const std::string &why) {
+    // While a message is on the screen its answer comes first: the field it takes the focus from
+    // is not given it back.
+    if (told.open) return;
     WindowRef w = win();
     const bool again = told.why == why && platform::controlText(w, told.field) == told.text;
-    if (!again && !told.open) {
+    if (!again) {
         told.field = field;
         told.text = platform::controlText(w, field);
         told.why = why;
