@@ -1,4 +1,5 @@
-// The report options dialog: the report language and its template, the sections of the report,
+// The report options dialog: the report language (of those whose texts and templates ship) and its
+// template, the sections of the report,
 // the project's designer, customer and reference texts, and the quantities of the bill of
 // materials, pre-counted from the model and matched to the rows of the product file.
 #pragma once
