@@ -36,6 +36,18 @@ def clipboard(d):
     return p.stdout.decode("utf-8", errors="replace") if p.returncode == 0 else None
 
 
+def copied(d, action, expected, what):
+    """Runs action (a copy) until the clipboard holds a text for which expected is true, and
+    returns it: a copy asked for before the program took the click before it is asked again."""
+    def probe():
+        text = clipboard(d)
+        if text and expected(text):
+            return text
+        action()
+        return None
+    return wait_for(probe, timeout=60, interval=1.0, what=what)
+
+
 def test(d):
     try:
         import tkinter  # noqa: F401 (only its presence is checked here)
@@ -52,9 +64,8 @@ def test(d):
     box = Geometry(g.x + 10, g.y + 70, g.width - 230, g.height - 130)
     d.click(box.x + box.width // 2, box.y + box.height // 5)
     time.sleep(0.6)
-    d.key("ctrl+c")
-    text = wait_for(lambda: (lambda t: t if t and t.startswith("Surfaces") else None)(clipboard(d)),
-                    timeout=30, what="the wall's text on the clipboard")
+    text = copied(d, lambda: d.key("ctrl+c"), lambda t: t.startswith("Surfaces"),
+                  "the wall's text on the clipboard")
     lines = text.split("\n")
     check(lines[1] == "No.\tLayer\tUse\tArea, m2\tColour\tGrid, cm",
           "the surfaces' header is %r" % lines[1])
@@ -81,9 +92,8 @@ def test(d):
     win = d.wait_window("^Tunnel$", timeout=60)
     d.settle(win)
     t = d.geometry(win)
-    d.click_in(win, 148, t.height - 24)
-    report = wait_for(lambda: (lambda c: c if c and "GEOMETR" in c else None)(clipboard(d)), timeout=30,
-                      what="the tunnel report on the clipboard")
+    report = copied(d, lambda: d.click_in(win, 148, t.height - 24), lambda c: "GEOMETR" in c,
+                    "the tunnel report on the clipboard")
     check(report.startswith("Tunnel lighting\nGEOMETRY\n"), "the tunnel report starts %r" % report[:60])
     check(not KEY.search(report), "a string key is left in the tunnel report")
     d.activate(win)
