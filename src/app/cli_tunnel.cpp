@@ -17,8 +17,6 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "persist/projectfile.h"
-#include "platform/localized.h"
-#include "report/reportsettings.h"
 #include "shell/document.h"
 #include "support/savefile.h"
 #include "tunnel/tbuild.h"
@@ -122,8 +120,6 @@ bool writeReport(const std::vector<std::string> &files, const std::string &path)
         std::string e;
         return !file.empty() && Wizard_LoadLuminaire(file, TDEF.steps[s].row, into, &e);
     };
-    // The title in the language of the labels.
-    expLanguage = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
     std::string text;
     const int32_t status = Tunnel_CopyUtf8(&text, load);
     TDEF = kept;

@@ -160,8 +160,10 @@ public:
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
         auto *field = qobject_cast<QLineEdit *>(watched);
         if (field == nullptr) return false;
-        // The field's own handling: it ends the editing (editingFinished) and leaves the key.
+        // The field's own handling: it ends the editing (editingFinished) and leaves the key. The
+        // key is then taken as used, or the application would offer it to the dialog next.
         static_cast<QObject *>(field)->event(event);
+        event->accept();
         return true;
     }
 };

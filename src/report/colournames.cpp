@@ -57,8 +57,7 @@ int32_t ColourClass(const RGBColor &rgb) {
     return 13 + k;
 }
 
-int32_t RGB2String(const RGBColor *rgb, std::string &name) {
-    name =
-        ReportString("ColorL" + std::to_string(expLanguage) + "N" + std::to_string(ColourClass(*rgb)), false);
+int32_t RGB2String(const RGBColor *rgb, std::string &name, int32_t language) {
+    name = ReportLanguageString("Color", language, ColourClass(*rgb));
     return 0;
 }

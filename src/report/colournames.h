@@ -1,5 +1,5 @@
 // Colour names of the report: a colour sorted into one of 41 classes by hue, saturation and
-// brightness, named by the strings table in the report language ("ColorL<language>N<class>").
+// brightness, named by the strings table in a report language ("ColorL<language>N<class>").
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -17,5 +17,5 @@ HSVColor RGB2HSV(const RGBColor &rgb);
 
 // The class 1..41 of a colour, with the brightness limits scaled by multLum.
 int32_t ColourClass(const RGBColor &rgb);
-// The name of the colour's class in the report language (UTF-8) into name; returns 0.
-int32_t RGB2String(const RGBColor *rgb, std::string &name);
+// The name of the colour's class in report language `language` (UTF-8) into name; returns 0.
+int32_t RGB2String(const RGBColor *rgb, std::string &name, int32_t language);

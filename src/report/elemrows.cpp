@@ -13,6 +13,7 @@
 #include "input/gridres.h"
 #include "input/regions.h"
 #include "platform/localized.h"
+#include "report/reportsettings.h"
 #include "report/colournames.h"
 #include "report/rtf.h"
 #include "shell/globals.h"
@@ -48,8 +49,7 @@ std::string key(const char *stem, int32_t language, int32_t n) {
 }
 
 std::string expoText(int32_t language, int32_t n) {
-    return CFStringCorrectUnit(platform::localizedString(key("Expo", language, n)),
-                               static_cast<int16_t>(unitActive));
+    return CFStringCorrectUnit(ReportLanguageString("Expo", language, n), static_cast<int16_t>(unitActive));
 }
 
 // A record's Mac OS Roman text, cut to its field and cleaned for plain-ASCII exports; still Mac OS
@@ -72,20 +72,20 @@ std::string shorten(const std::string &mac, std::size_t limit, std::size_t keep)
     return MacRomanToUtf8(mac.substr(0, keep)) + "...";
 }
 
-std::string colourCell(int32_t index) {
+std::string colourCell(int32_t index, int32_t language) {
     const int32_t i = std::clamp(index, 0, 255);
     const RGBColor rgb = PaletR[i];
     CGDC c;
     RGB2CGDC(&rgb, &c);
     std::string name;
-    RGB2String(&rgb, name);
+    RGB2String(&rgb, name, language);
     const float refl = multLum * 100.0f * CGDCLuminance(c.r, c.g, c.b);
     return name + " " + FormatFixed(refl, 0) + "%";
 }
 
-std::string twoColours(int32_t up, int32_t down) {
-    std::string s = colourCell(up);
-    if (down != up) s += " - " + colourCell(down);
+std::string twoColours(int32_t up, int32_t down, int32_t language) {
+    std::string s = colourCell(up, language);
+    if (down != up) s += " - " + colourCell(down, language);
     return s;
 }
 
@@ -106,7 +106,7 @@ void faceRow(int32_t i, Row &row, int32_t language) {
     const double area =
         static_cast<double>(CalcArea(f.vertices, &f.ucs)) * mq2unit * 0.0001 * GScale * GScale;
     row.cell(FormatFixed(area, 1));
-    row.cell(f.user != 0 ? std::string("-") : twoColours(f.colUP, f.colDN));
+    row.cell(f.user != 0 ? std::string("-") : twoColours(f.colUP, f.colDN, language));
     if (f.grid1 < 0)
         row.last(FormatFixed(f.grid0 * cm2unit, 0) + "x" + FormatFixed(-f.grid1 * cm2unit, 0));
     else
@@ -122,7 +122,7 @@ void holeRow(int32_t i, Row &row, int32_t language) {
         row.cell(FormatFixed(h.thic * cm2unit, 2));
         std::string name;
         const RGBColor rgb = PaletR[std::clamp(h.col - 1, 0, 255)];
-        RGB2String(&rgb, name);
+        RGB2String(&rgb, name, language);
         row.cell(name + " " + FormatFixed(h.trsp * 100.0, 0) + "%");
         row.cell(FormatFixed(h.exco / m2unit, 1));
     } else if (h.col == 0) {
@@ -131,7 +131,7 @@ void holeRow(int32_t i, Row &row, int32_t language) {
         row.cell("-");
     } else {
         row.cell(expoText(language, 45));
-        row.cell(colourCell(-h.col - 1));
+        row.cell(colourCell(-h.col - 1, language));
         row.cell("-");
     }
 }
@@ -160,7 +160,7 @@ void objectRow(int32_t i, Row &row, int32_t language) {
     std::string type = CFStringCorrectUnit(platform::localizedString("ObjtTyp" + std::to_string(o.type + 1)),
                                            static_cast<int16_t>(unitActive));
     row.cell(type);
-    row.cell(o.user != 0 ? std::string("-") : twoColours(o.cUP, o.cDN));
+    row.cell(o.user != 0 ? std::string("-") : twoColours(o.cUP, o.cDN, language));
     if (o.type >= 0 && o.type <= 5)
         row.last("-");
     else if (o.type == kObjtFreeMesh)
@@ -191,7 +191,7 @@ std::string ReportLayerName(int32_t layer, int32_t language) {
     const std::string own = MacRomanToUtf8(std::string_view(LyerName[n], strnlen(LyerName[n], 64)));
     std::string name = own != platform::localizedString(key("Layer", interfaceLanguage, n))
                            ? own
-                           : platform::localizedString(key("Layer", language, n));
+                           : ReportLanguageString("Layer", language, n);
     // The plain-ASCII cleaning of exports, on the Mac OS Roman form of the name.
     std::string mac = Utf8ToMacRoman(name);
     return asciiField(mac.c_str(), mac.size() + 1);
@@ -205,7 +205,7 @@ void SorgRow2String(const SORG &s, const Point3D &b0, const Point3D &b1, const s
     if (s.on == 0) name += " (off)";
     row.cell(name);
     row.cell(std::to_string(s.Lnum));
-    row.cell(platform::localizedString(key("Spettro", language, s.Lspet)));
+    row.cell(ReportLanguageString("Spettro", language, s.Lspet));
     row.cell(shorten(asciiMac(s.Lmodel, sizeof s.Lmodel), 10, 9));
     row.cell(shorten(asciiMac(s.Lplug, sizeof s.Lplug), 10, 9));
     row.cell(FormatFixed(s.Ewatt, 0));

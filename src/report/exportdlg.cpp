@@ -67,6 +67,35 @@ constexpr const char *kMaker = "MERU&TALS";
 
 std::vector<std::string> productRows;
 
+// The report languages the popup offers, item k being language offeredLanguages[k - 1]: those
+// whose texts and templates ship. The interface file lists every language in language order.
+std::vector<int32_t> offeredLanguages;
+
+void offerShippedLanguages(WindowRef w) {
+    const std::vector<std::string> all = platform::popupItems(w, kLanguage);
+    offeredLanguages.clear();
+    std::vector<std::string> items;
+    for (const int32_t l : ReportLanguagesShipped()) {
+        if (static_cast<std::size_t>(l) >= all.size()) continue;
+        offeredLanguages.push_back(l);
+        items.push_back(all[static_cast<std::size_t>(l)]);
+    }
+    platform::setPopupItems(w, kLanguage, items);
+}
+
+// The language of the popup's item; English when it names none.
+int32_t languageOfItem(int32_t item) {
+    return item >= 1 && item <= static_cast<int32_t>(offeredLanguages.size())
+               ? offeredLanguages[static_cast<std::size_t>(item - 1)]
+               : 0;
+}
+
+// The popup's item of a language; the first (English) when it is not offered.
+int32_t itemOfLanguage(int32_t language) {
+    const auto at = std::find(offeredLanguages.begin(), offeredLanguages.end(), language);
+    return at == offeredLanguages.end() ? 1 : static_cast<int32_t>(at - offeredLanguages.begin()) + 1;
+}
+
 std::string lower(std::string s) {
     lowercase(s.data());
     return s;
@@ -140,7 +169,7 @@ void chooseServiceFile(int32_t kind) {
 int32_t handler(WindowRef w, const platform::WindowEvent &e) {
     const uint32_t cmd = e.command;
     if (cmd == platform::kCommandOK) {
-        expLanguage = std::clamp(platform::controlValue(w, kLanguage) - 1, 0, kReportLanguages - 1);
+        expLanguage = languageOfItem(platform::controlValue(w, kLanguage));
         for (int i = 0; i <= kExpoRoadTables; ++i)
             FilterExpo[i] = platform::controlValue(w, box(i)) ? 1 : 0;
         for (auto [c, text] :
@@ -161,11 +190,11 @@ int32_t handler(WindowRef w, const platform::WindowEvent &e) {
         return noErr;
     }
     if (cmd == platform::fourCharCode("lang")) {
-        platform::setControlText(w, kTemplateName,
-                                 ExportDlg_RTFtemplateNameGet(platform::controlValue(w, kLanguage) - 1));
+        platform::setControlText(
+            w, kTemplateName,
+            ExportDlg_RTFtemplateNameGet(languageOfItem(platform::controlValue(w, kLanguage))));
     } else if (cmd == platform::fourCharCode("rtfm")) {
-        const int32_t language =
-            std::clamp(platform::controlValue(w, kLanguage) - 1, 0, kReportLanguages - 1);
+        const int32_t language = languageOfItem(platform::controlValue(w, kLanguage));
         chooseServiceFile(kServReportTemplate + language);
         platform::setControlText(w, kTemplateName, ExportDlg_RTFtemplateNameGet(language));
     } else if (cmd == platform::fourCharCode("prdb")) {
@@ -274,8 +303,10 @@ int32_t ExportDlg() {
         DlgSetText(w, kAgent, Agent);
         DlgSetText(w, kCustomer, Customer);
         DlgSetText(w, kReference, Reference);
-        platform::setControlValue(w, kLanguage, expLanguage + 1);
-        platform::setControlText(w, kTemplateName, ExportDlg_RTFtemplateNameGet(expLanguage));
+        offerShippedLanguages(w);
+        const int32_t item = itemOfLanguage(expLanguage);
+        platform::setControlValue(w, kLanguage, item);
+        platform::setControlText(w, kTemplateName, ExportDlg_RTFtemplateNameGet(languageOfItem(item)));
         platform::setControlText(w, kProductName, lastComponent(prefValue("F_produ")));
     };
     DlgRun(dialog);

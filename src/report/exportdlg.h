@@ -1,6 +1,7 @@
-// The report options dialog: the report language and its template, the sections of the report,
-// the project's designer, customer and reference texts, and the quantities of the bill of
-// materials, pre-counted from the model and matched to the rows of the product file.
+// The report options dialog: the report language (of those whose texts and templates ship) and
+// its template, the sections of the report, the project's designer, customer and reference texts,
+// and the quantities of the bill of materials, pre-counted from the model and matched to the rows
+// of the product file.
 #pragma once
 
 #include <cstdint>

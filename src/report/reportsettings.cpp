@@ -1,6 +1,7 @@
 // Report options, the currency column and the report's localized texts (see reportsettings.h).
 #include "report/reportsettings.h"
 
+#include "persist/servfiles.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "support/prefs.h"
@@ -18,6 +19,10 @@ int32_t ComputoAltri[kComputoSize];
 int32_t FariAttaComp[kComputoSize];
 int32_t vargoOK = 0;
 
+namespace {
+std::vector<std::string> missingStrings;
+} // namespace
+
 void ReportSettings_Reset() {
     static constexpr uint8_t kInitial[14] = {0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0};
     std::fill(std::begin(FilterExpo), std::end(FilterExpo), uint8_t{0});
@@ -27,6 +32,7 @@ void ReportSettings_Reset() {
     std::fill(std::begin(ComputoAltri), std::end(ComputoAltri), 0);
     std::fill(std::begin(FariAttaComp), std::end(FariAttaComp), 0);
     vargoOK = 0;
+    missingStrings.clear();
 }
 
 std::string ReportString(const std::string &key, bool units) {
@@ -34,8 +40,53 @@ std::string ReportString(const std::string &key, bool units) {
     return units ? CFStringCorrectUnit(text, static_cast<int16_t>(unitActive)) : text;
 }
 
+namespace {
+std::string numberedKey(const char *stem, int32_t language, int32_t n) {
+    return std::string(stem) + "L" + std::to_string(language) + "N" + std::to_string(n);
+}
+
+// Logs a numbered text a language lacks, once per key.
+void noteMissing(const std::string &key, const std::string &instead) {
+    if (std::find(missingStrings.begin(), missingStrings.end(), key) != missingStrings.end()) return;
+    missingStrings.push_back(key);
+    std::fprintf(stderr, "Quorvel: the report text %s is missing; %s\n", key.c_str(),
+                 instead.empty() ? "left empty" : ("the English text " + instead + " is used").c_str());
+    std::fflush(stderr);
+}
+} // namespace
+
+std::string ReportLanguageString(const char *stem, int32_t language, int32_t n) {
+    const std::string key = numberedKey(stem, language, n);
+    if (platform::hasLocalizedString(key.c_str())) return platform::localizedString(key);
+    const std::string english = numberedKey(stem, 0, n);
+    if (language != 0 && platform::hasLocalizedString(english.c_str())) {
+        noteMissing(key, english);
+        return platform::localizedString(english);
+    }
+    noteMissing(key, std::string());
+    return std::string();
+}
+
+const std::vector<std::string> &ReportMissingStrings() {
+    return missingStrings;
+}
+
+std::vector<int32_t> ReportLanguagesShipped() {
+    // The report's title is the first text every language has.
+    constexpr int32_t kTitle = 10;
+    std::vector<int32_t> languages;
+    for (int32_t l = 0; l < kReportLanguages; ++l)
+        if (platform::hasLocalizedString(numberedKey("Expo", l, kTitle).c_str())) languages.push_back(l);
+    return languages;
+}
+
+int32_t ProgramReportLanguage() {
+    return platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
+}
+
 std::string ExpoText(int32_t k) {
-    return ReportString("ExpoL" + std::to_string(expLanguage) + "N" + std::to_string(k), true);
+    return CFStringCorrectUnit(ReportLanguageString("Expo", expLanguage, k),
+                               static_cast<int16_t>(unitActive));
 }
 
 int32_t ReportCurrencyColumn(int32_t language) {

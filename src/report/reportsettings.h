@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Section flags 0..13 of the report options dialog; 14..27 are never set.
 inline constexpr int kFilterExpoSize = 28;
@@ -47,8 +48,22 @@ extern int32_t vargoOK;
 void ReportSettings_Reset();
 
 // Text N k of the report language: the text of "ExpoL<language>N<k>" with its unit placeholders
-// written for the active units; a missing key gives the key itself. UTF-8.
+// written for the active units (a text the language lacks taken from English, see below). UTF-8.
 std::string ExpoText(int32_t k);
+// A numbered text of report language `language`: the text of "<stem>L<language>N<n>" (stems
+// "Expo", "Color", "Layer", "Spettro"), unit placeholders as they stand. A language without the
+// text takes the English one ("<stem>L0N<n>"), a text English lacks too is empty: a key is never
+// written as text. Every text taken so is logged once on standard error. UTF-8.
+std::string ReportLanguageString(const char *stem, int32_t language, int32_t n);
+// The keys of the numbered texts asked for and missing (in the report language, or in English too),
+// each once, in the order first asked; for tests. ReportSettings_Reset forgets them.
+const std::vector<std::string> &ReportMissingStrings();
+// The report languages whose texts ship with the program (their templates ship with them), in
+// language order: the languages the report options offer.
+std::vector<int32_t> ReportLanguagesShipped();
+// The language of the program's own texts as a report language (0 English, 1 Italian): the
+// language of what is copied for other programs.
+int32_t ProgramReportLanguage();
 // Any localized text by key in UTF-8, unit placeholders written out when units is set.
 std::string ReportString(const std::string &key, bool units);
 // The currency column that the report language's preference "L2val<nn>" names (nn the language

@@ -5,6 +5,7 @@
 #include "elementi/faces.h"
 #include "elementi/objects.h"
 #include "platform/localized.h"
+#include "report/reportsettings.h"
 #include "results/cellvalues.h"
 #include "results/modemap.h"
 #include "shell/globals.h"
@@ -31,9 +32,7 @@ struct Appender {
 };
 
 std::string text(int32_t language, int32_t n) {
-    return CFStringCorrectUnit(
-        platform::localizedString("ExpoL" + std::to_string(language) + "N" + std::to_string(n)),
-        static_cast<int16_t>(unitActive));
+    return CFStringCorrectUnit(ReportLanguageString("Expo", language, n), static_cast<int16_t>(unitActive));
 }
 
 float reflectanceOf(int32_t palette) {

@@ -17,6 +17,7 @@
 #include "platform/clipboard.h"
 #include "platform/localized.h"
 #include "report/elemrows.h"
+#include "report/reportsettings.h"
 #include "report/resulttext.h"
 #include "results/resultview.h"
 #include "shell/alerts.h"
@@ -24,6 +25,7 @@
 #include "shell/layers.h"
 #include "shell/menus.h"
 #include "shell/pasteprops.h"
+#include "support/units.h"
 #include "view/pdfcopy.h"
 #include "view/view.h"
 #include "view/viewexport.h"
@@ -281,11 +283,12 @@ int32_t firstSelected(int32_t kind) {
 // The text of one element for other programs: the localized header lines, then its row. False
 // when the row did not fit.
 bool elementText(int32_t kind, int32_t index, std::initializer_list<int> headerKeys, std::string *text) {
-    const int32_t language = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
+    // In the program's language, the units written out as in the report.
+    const int32_t language = ProgramReportLanguage();
     text->clear();
     for (const int n : headerKeys) {
         std::string line =
-            platform::localizedString("ExpoL" + std::to_string(language) + "N" + std::to_string(n));
+            CFStringCorrectUnit(ReportLanguageString("Expo", language, n), static_cast<int16_t>(unitActive));
         std::replace(line.begin(), line.end(), '@', '\t');
         *text += line + "\r";
     }
@@ -375,8 +378,7 @@ void copyResult(int32_t elementKind, int32_t index, std::unique_ptr<platform::Di
     std::unique_ptr<platform::DisplayList> list;
     const bool drawn = record([&] { IResult2Pict(elementKind, index, side); }, &list);
     std::string table;
-    const int32_t language = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
-    IResult2String(elementKind, index, side, table, language);
+    IResult2String(elementKind, index, side, table, ProgramReportLanguage());
     std::replace(table.begin(), table.end(), '\r', '\n');
     if (kind != kCopyForCaller && drawn) {
         platform::clearClipboard();

@@ -58,7 +58,13 @@ bool parametersInRange(const TunnelDef &t, std::string *why) {
     if (t.keepSd && !(t.stoppingDistance > 0)) return refuse(why, "the stopping distance must be above 0 m");
     if (!(std::fabs(t.latitude) <= 90)) return refuse(why, "the latitude must be from -90 to 90 degrees");
     if (!(t.ltrEnd > 0)) return refuse(why, "the luminance at the end of the transition must be above 0");
-    if (!finiteAll({t.gradient, t.lseq, t.latm, t.qc, t.lth, t.stoppingDistance}))
+    // The transition falls from the threshold zone to the interior: ending it below the interior
+    // level would make the required curve dip under the interior and jump back up to it.
+    if (t.permanentOnly == 0 && t.ltrEnd < t.lin)
+        return refuse(why, "the luminance at the end of the transition (" + FormatGeneral(t.ltrEnd, 6) +
+                               " cd/m2) must not be below the interior luminance (" +
+                               FormatGeneral(t.lin, 6) + " cd/m2)");
+    if (!finiteAll({t.gradient, t.lseq, t.latm, t.qc, t.lth, t.stoppingDistance, t.lin, t.ltrEnd}))
         return refuse(why, "a value of the tunnel is not a number");
     return true;
 }

@@ -3,8 +3,9 @@
 // the transition zone and the staircase of required luminances of the lighting sections. The
 // dialog, the optimiser, the reports and the headless `tunnel` command call it; results go into
 // the definition. Inputs outside the method's domain (a speed of 0, a transition end at or above
-// the start of the transition curve, sections out of range) are refused and change nothing, so a
-// definition never holds an infinite or undefined luminance or distance.
+// the start of the transition curve or below the interior luminance, sections out of range) are
+// refused and change nothing, so a definition never holds an infinite or undefined luminance or
+// distance, nor a required curve that dips under the interior level.
 #pragma once
 
 #include "tunnel/tdef.h"

@@ -86,6 +86,7 @@ const ControlID kQ0 = controlID("tPar", 5);
 const ControlID kGradient = controlID("tPar", 6);
 const ControlID kSpeed = controlID("tPar", 7);
 const ControlID kStoppingDistance = controlID("tPar", 8);
+const ControlID kLin = controlID("tPar", 10);
 const ControlID kLtrEnd = controlID("tPar", 11);
 const ControlID kStepCount = controlID("tPar", 16);
 const ControlID kThresholdSteps = controlID("tPar", 17);
@@ -109,6 +110,10 @@ const ControlID kCopyPrevious = controlID("tPRf", 60);
 // The tab whose controls a field belongs to.
 enum Tab : int16_t { kGeometry = 1, kVeil = 2, kParameters = 3, kLuminances = 4, kSections = 5 };
 constexpr int16_t kTabCount = 5;
+
+// Command codes of the luminance fields whose values are checked as soon as they are typed.
+const uint32_t kTypedInterior = fourCharCode("lint");
+const uint32_t kTypedTransitionEnd = fourCharCode("ltre");
 
 // Command codes of the section shortcuts (Control with the arrow keys).
 const uint32_t kNextSection = fourCharCode("tnxt");
@@ -220,11 +225,49 @@ WindowRef win() {
 
 // ---- reading controls ----
 
-// A field refused: the dialog goes back to the tab being read, the field's text is selected and
-// the system beeps.
-void refuse(ControlID field) {
+// The reason last given, with the field and text it was given for: the same reason for the same
+// text (its field's editing ending while the message takes the focus, the tab being left right
+// after, the interior typed and then the tab left) is not given twice.
+struct Told {
+    ControlID field{};
+    std::string text;
+    std::string why;
+    bool open = false; // a message is on the screen
+};
+Told told;
+
+bool sameControl(ControlID a, ControlID b) {
+    return a.signature == b.signature && a.id == b.id;
+}
+
+// Says why the value of a field is refused and selects its text. A value already explained gets
+// the beep alone.
+void explainRefusal(ControlID field, const std::string &why) {
+    // While a message is on the screen its answer comes first: the field it takes the focus from
+    // is not given it back.
+    if (told.open) return;
+    WindowRef w = win();
+    const bool again = told.why == why && platform::controlText(w, told.field) == told.text;
+    if (!again) {
+        told.field = field;
+        told.text = platform::controlText(w, field);
+        told.why = why;
+        told.open = true;
+        NoteAlertKeyParam("TunValueRefused", why);
+        told.open = false;
+    }
+    DlgRefuseField(w, field, again);
+}
+
+// A field refused: the dialog goes back to the tab being read, says why and selects the field's
+// text.
+void refuse(ControlID field, const std::string &why) {
     if (actTab >= 1) platform::setControlValue(win(), kTabs, actTab);
-    DlgRefuseField(win(), field, true);
+    explainRefusal(field, why);
+}
+
+std::string notANumber() {
+    return platform::localizedString("TunNotANumber");
 }
 
 // A typed number (decimal comma accepted); false when it is not finite.
@@ -245,38 +288,51 @@ void showPopup(ControlID c, int32_t value) {
 }
 
 // The luminances and distances of t can be computed: the checks of the tab just read, as the
-// calculation would refuse them. The field to blame in *field when not.
-bool methodAccepts(int16_t tab, const TunnelDef &t, ControlID *field) {
+// calculation would refuse them. The field to blame in *field and the reason in *why when not.
+bool methodAccepts(int16_t tab, const TunnelDef &t, ControlID *field, std::string *why) {
+    const auto blame = [field, why](ControlID c, const char *reason) {
+        *field = c;
+        *why = reason;
+        return false;
+    };
     if (tab == kParameters) {
-        if (!(t.speed > 0)) return *field = kSpeed, false;
-        if (t.keepSd != 0 && !(t.stoppingDistance > 0)) return *field = kStoppingDistance, false;
-        if (!(std::fabs(t.latitude) <= 90)) return *field = kLatitude, false;
-        if (!(t.ltrEnd > 0)) return *field = kLtrEnd, false;
+        if (!(t.speed > 0)) return blame(kSpeed, "the speed must be above 0 km/h");
+        if (t.keepSd != 0 && !(t.stoppingDistance > 0))
+            return blame(kStoppingDistance, "the stopping distance must be above 0 m");
+        if (!(std::fabs(t.latitude) <= 90))
+            return blame(kLatitude, "the latitude must be from -90 to 90 degrees");
+        if (!(t.ltrEnd > 0))
+            return blame(kLtrEnd, "the luminance at the end of the transition must be above 0");
     }
-    if (tab == kVeil && t.keepLseq != 0 && !(t.lseq >= 0)) return *field = kLseq, false;
+    if (tab == kVeil && t.keepLseq != 0 && !(t.lseq >= 0))
+        return blame(kLseq, "the equivalent veiling luminance must not be negative");
     if (tab != kParameters && tab != kLuminances && tab != kVeil) return true;
     // A definition the calculation refuses before the values of this tab were read is not this
     // tab's fault.
     TunnelDef before = TDEF;
     if (tab != kParameters && Tunnel_CalcParametersOf(&before, nullptr) != 0) return true;
     TunnelDef probe = t;
-    std::string why;
-    if (Tunnel_CalcParametersOf(&probe, &why) == 0) return true;
+    if (Tunnel_CalcParametersOf(&probe, why) == 0) return true;
     if (tab == kLuminances) return *field = kLth, false;
     if (tab == kVeil) return *field = kLseq, false;
     // On the parameters tab a stopping distance that is not positive comes from the gradient; the
-    // rest from the transition end, which must stay below 0.407 Lth.
-    *field = why.find("stopping distance") != std::string::npos ? kGradient : kLtrEnd;
-    if (!(t.speed > 0)) *field = kSpeed;
+    // rest from the transition end, which must lie from the interior level up to below 0.407 Lth.
+    *field = why->find("stopping distance") != std::string::npos ? kGradient : kLtrEnd;
     return false;
 }
 
-// Reads the tab's controls into t; false with the refused control in *refused.
-bool readTab(int16_t tab, TunnelDef *t, ControlID *refused) {
+// Reads the tab's controls into t; false with the refused control in *refused and the reason in
+// *why.
+bool readTab(int16_t tab, TunnelDef *t, ControlID *refused, std::string *why) {
     WindowRef w = win();
+    const auto notNumber = [refused, why](ControlID c) {
+        *refused = c;
+        *why = notANumber();
+        return false;
+    };
     for (const RealField &f : kRealFields) {
         if (f.tab != tab || !platform::controlExists(w, f.control)) continue;
-        if (!readReal(f.control, f.scale, &(t->*f.field))) return *refused = f.control, false;
+        if (!readReal(f.control, f.scale, &(t->*f.field))) return notNumber(f.control);
     }
     for (const CodeField &f : kCodeFields) {
         if (f.tab != tab || !platform::controlExists(w, f.control)) continue;
@@ -286,11 +342,19 @@ bool readTab(int16_t tab, TunnelDef *t, ControlID *refused) {
     }
     if (tab == kGeometry) {
         const int32_t lanes = DlgGetInt(w, kLanes);
-        if (lanes < 0 || lanes > INT16_MAX) return *refused = kLanes, false;
+        if (lanes < 0 || lanes > INT16_MAX) {
+            *refused = kLanes;
+            *why = "the number of lanes must be from 0 to 32767";
+            return false;
+        }
         t->lanes = static_cast<int16_t>(lanes);
     } else if (tab == kVeil) {
         float zoom = 0;
-        if (!readReal(kScale, 1, &zoom) || !(zoom > 0)) return *refused = kScale, false;
+        if (!readReal(kScale, 1, &zoom) || !(zoom > 0)) {
+            *refused = kScale;
+            *why = "the zoom must be above 0";
+            return false;
+        }
         t->pictureScale = 1 / zoom;
     } else if (tab == kParameters) {
         const int32_t exponent = platform::controlValue(w, controlID("tPar", 18));
@@ -307,11 +371,11 @@ bool readTab(int16_t tab, TunnelDef *t, ControlID *refused) {
     } else if (tab == kSections) {
         for (int i = 0; i < 9; ++i) {
             const ControlID y = controlID("tPRf", 2 * i + 1), z = controlID("tPRf", 2 * i + 2);
-            if (platform::controlExists(w, y) && !readReal(y, 1, &t->rows[i].y)) return *refused = y, false;
-            if (platform::controlExists(w, z) && !readReal(z, 1, &t->rows[i].z)) return *refused = z, false;
+            if (platform::controlExists(w, y) && !readReal(y, 1, &t->rows[i].y)) return notNumber(y);
+            if (platform::controlExists(w, z) && !readReal(z, 1, &t->rows[i].z)) return notNumber(z);
         }
     }
-    return methodAccepts(tab, *t, refused);
+    return methodAccepts(tab, *t, refused, why);
 }
 
 // ---- the places popup ----
@@ -415,14 +479,6 @@ void drawLuminances(platform::Canvas &c, const Rect &b) {
     c.restore();
 }
 
-void drawGeometry(platform::Canvas &c, const Rect &b) {
-    c.save();
-    c.translate(b.left, b.bottom);
-    c.scale(1, -1);
-    (void)Tunnel_DrawGeo(c);
-    c.restore();
-}
-
 void drawAdrian(platform::Canvas &c, const Rect &b) {
     (void)Tunnel_DrawAdr(c, b.left, b.top, static_cast<float>(b.right - b.left),
                          static_cast<float>(b.bottom - b.top));
@@ -473,7 +529,7 @@ void choosePicture(WindowRef w) {
 void typedScale(WindowRef w) {
     float zoom = 0;
     if (!readReal(kScale, 1, &zoom) || !(zoom > 0)) {
-        DlgRefuseField(w, kScale, true);
+        explainRefusal(kScale, "the zoom must be above 0");
         return;
     }
     TDEF.pictureScale = 1 / zoom;
@@ -513,10 +569,10 @@ void stepCountChosen(WindowRef w) {
     }
 }
 
-void typedLatitude(WindowRef w) {
+void typedLatitude() {
     float latitude = 0;
     if (!readReal(kLatitude, 1, &latitude) || !(std::fabs(latitude) <= 90)) {
-        DlgRefuseField(w, kLatitude, true);
+        explainRefusal(kLatitude, "the latitude must be from -90 to 90 degrees");
         return;
     }
     TDEF.latitude = latitude;
@@ -524,16 +580,35 @@ void typedLatitude(WindowRef w) {
     showPopup(kPlace, 1);
 }
 
+// A typed Lth: the luminances and the sections computed again, so that the diagram shows it.
 void typedLth(WindowRef w) {
     TunnelDef t = TDEF;
     ControlID field{};
-    if (!readReal(kLth, 1, &t.lth) || !methodAccepts(kLuminances, t, &field)) {
-        DlgRefuseField(w, kLth, true);
+    std::string why = notANumber();
+    if (!readReal(kLth, 1, &t.lth) || !methodAccepts(kLuminances, t, &field, &why)) {
+        explainRefusal(kLth, why);
         return;
     }
     TDEF.lth = t.lth;
     (void)Tunnel_CalcParameters();
+    (void)Tunnel_CalcSteps();
     platform::invalidateControl(w, kLumDiagram);
+}
+
+// The interior or transition-end luminance typed: checked with the other values of the tab at
+// once, so that a transition ending below the interior or at the start of the transition curve is
+// explained when it is typed, not only when the tab is left. TDEF takes the values when the tab
+// is read, as for every field of the tab.
+void typedLuminance(ControlID field) {
+    if (actTab != kParameters) return;
+    TunnelDef probe = TDEF;
+    ControlID refused{};
+    std::string why;
+    if (readTab(kParameters, &probe, &refused, &why)) {
+        told = Told{};
+        return;
+    }
+    if (sameControl(refused, kLtrEnd) || sameControl(refused, field)) explainRefusal(field, why);
 }
 
 void copyPreviousSection() {
@@ -632,15 +707,21 @@ void tabChosen(WindowRef w) {
     const int32_t chosen = platform::controlValue(w, kTabs);
     if (TunnelDlg_GetTab(actTab) != 0) return; // refused: back on the tab being left
     actTab = static_cast<int16_t>(std::clamp<int32_t>(chosen, 1, kTabCount));
+    // The luminance diagram shows the values just left on the other tabs: the luminances and
+    // then the sections are computed from them before the tab is filled and drawn.
+    if (actTab == kLuminances) {
+        (void)Tunnel_CalcParameters();
+        (void)Tunnel_CalcSteps();
+    }
     TunnelDlg_SetTab(actTab);
-    if (actTab == kLuminances) (void)Tunnel_CalcSteps();
     TunnelDlg_ShowTab(actTab);
     if (actTab == kSections) TunnelDlg_SetRinf(currentSection());
 }
 
 void update(WindowRef w) {
     if (TunnelDlg_GetTab(actTab) != 0) return;
-    if (Tunnel_CalcParameters() != 0) SysBeep();
+    std::string why;
+    if (Tunnel_CalcParameters(&why) != 0) NoteAlertKeyParam("TunValueRefused", why);
     TunnelDlg_SetTab(actTab);
     if (actTab == kLuminances) {
         (void)Tunnel_CalcSteps();
@@ -793,10 +874,12 @@ int16_t TunnelDlg_GetTab(int16_t tab) {
     if (win() == nullptr || tab < 1 || tab > kTabCount) return 0;
     TunnelDef t = TDEF;
     ControlID refused{};
-    if (!readTab(tab, &t, &refused)) {
-        refuse(refused);
+    std::string why;
+    if (!readTab(tab, &t, &refused, &why)) {
+        refuse(refused, why);
         return kTunnelDlgRefused;
     }
+    told = Told{};
     TDEF = t;
     if (tab == kSections) {
         const int32_t section = platform::controlValue(win(), kSection) - 1;
@@ -840,13 +923,13 @@ int16_t TunnelDlg_GetRinf(int16_t k) {
     for (const StepField &f : kStepFields) {
         if (f.display || !platform::controlExists(w, f.control)) continue;
         if (!readReal(f.control, f.scale, &(st.*f.field))) {
-            refuse(f.control);
+            refuse(f.control, notANumber());
             return kTunnelDlgRefused;
         }
     }
     float offset = TDEF.reinfOffsetX;
     if (k >= 1 && !readReal(kOffsetX, 1, &offset)) {
-        refuse(kOffsetX);
+        refuse(kOffsetX, notANumber());
         return kTunnelDlgRefused;
     }
     int16_t used = 0;
@@ -888,6 +971,17 @@ int16_t TunnelDlg_SectorCode(int32_t item) {
     const int32_t m = item - (kSectorKindFirstItem - 1);
     if (m <= 0 || m > kSectorKinds) return kAdrianUnassigned;
     return static_cast<int16_t>(m - 1);
+}
+
+void TunnelDlg_DrawGeometry(platform::Canvas &c, const Rect &b) {
+    const float w = static_cast<float>(b.right - b.left), h = static_cast<float>(b.bottom - b.top);
+    if (!(w > 0) || !(h > 0)) return;
+    const float s = std::min(w / kTunnelGeoWidth, h / kTunnelGeoHeight);
+    c.save();
+    c.translate(b.left + 0.5f * (w - s * kTunnelGeoWidth), b.bottom);
+    c.scale(s, -s);
+    (void)Tunnel_DrawGeo(c);
+    c.restore();
 }
 
 void TunnelDlg_DrawSwatch(platform::Canvas &canvas, const Rect &bounds, const CGDC &colour) {
@@ -934,11 +1028,15 @@ int32_t TunnelDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     } else if (c == fourCharCode("lkls")) {
         keepLseqChanged(w);
     } else if (c == fourCharCode("lati")) {
-        typedLatitude(w);
+        typedLatitude();
     } else if (c == fourCharCode("nstp")) {
         stepCountChosen(w);
     } else if (c == fourCharCode("ling")) {
         typedLth(w);
+    } else if (c == kTypedInterior) {
+        typedLuminance(kLin);
+    } else if (c == kTypedTransitionEnd) {
+        typedLuminance(kLtrEnd);
     } else if (c == fourCharCode("rinf")) {
         const int32_t chosen = platform::controlValue(w, kSection) - 1;
         if (TunnelDlg_GetRinf(currentSection()) != 0) {
@@ -986,8 +1084,12 @@ void fill(WindowRef w) {
     ListDB_active = TDEF.steps[actRnf].row;
     if (SorgCat_CFstrBuild(&tunnel::tSorg) == noErr) TunnelDlg_InitDBControl(w);
     loadPicture();
-    (void)Tunnel_CalcParameters();
-    (void)Tunnel_CalcSteps();
+    told = Told{};
+    // A definition whose values the method refuses (a project stored with a transition ending
+    // below the interior, say) is shown as stored, with the reason, for the user to correct.
+    std::string why;
+    if (Tunnel_CalcParameters(&why) != 0 || Tunnel_CalcSteps(&why) != 0)
+        NoteAlertKeyParam("TunStoredRefused", why);
     TunnelDlg_SetTab(actTab);
     TunnelDlg_ShowTab(actTab);
     if (actTab == kSections) TunnelDlg_SetRinf(actRnf);
@@ -1013,7 +1115,7 @@ int32_t TunnelDlg() {
     dialog.handler = TunnelDlg_EventHandle;
     dialog.fill = fill;
     dialog.views = {
-        {kGeoPicture, drawGeometry},
+        {kGeoPicture, TunnelDlg_DrawGeometry},
         {kVaultSwatch,
          [](platform::Canvas &c, const Rect &b) { TunnelDlg_DrawSwatch(c, b, TDEF.vaultColour); }},
         {kWallSwatch,

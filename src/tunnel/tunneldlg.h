@@ -65,6 +65,9 @@ bool TunnelDlg_AdrianCell(float x, float y, float w, float h, float pictureScale
 // the sector (255), items 3..9 give the kinds 0..6.
 int16_t TunnelDlg_SectorCode(int32_t item);
 
+// The cross-section of the geometry tab fitted whole into the pane `bounds` (y down), its
+// proportions kept, centred across and standing on the pane's bottom.
+void TunnelDlg_DrawGeometry(platform::Canvas &canvas, const Rect &bounds);
 // The colour swatch of the geometry tab: the colour, a black frame and "r=<reflectance>%" in white
 // on dark and black on light colours.
 void TunnelDlg_DrawSwatch(platform::Canvas &canvas, const Rect &bounds, const CGDC &colour);

@@ -508,7 +508,9 @@ int32_t Tunnel_Copy(int16_t rtf, std::string *text, uint32_t *length, const Tunn
         Writer w(*text, rtf != 0);
         const TunnelDef &t = TDEF;
         w.para(headingSlot(kSlotHeading2));
-        w.text(ReportString("ExpoL" + std::to_string(expLanguage) + "N100", false));
+        // The title in the report's language inside the project report, in the program's own
+        // language (that of the labels) on the clipboard and in the text file.
+        w.text(ReportLanguageString("Expo", rtf != 0 ? expLanguage : ProgramReportLanguage(), 100));
         w.nl();
         geometry(w, t);
         entrance(w, t);

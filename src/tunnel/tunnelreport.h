@@ -34,8 +34,9 @@ char TunnelSectionLetter(const TunnelLetters table, int s);
 int TunnelReportLastSection(const TunnelDef &t);
 
 // Writes the tunnel report of TDEF into *text (emptied first): plain text (rtf 0: TAB between
-// fields, CR at each line end, the program's 8-bit text) or RTF paragraphs (texts escaped, styles
-// from the report's style table). *length is set to the text's size. The luminaire of each section
+// fields, CR at each line end, the program's 8-bit text, the title in the program's language) or
+// RTF paragraphs (texts escaped, styles from the report's style table, the title in the report
+// language). *length is set to the text's size. The luminaire of each section
 // is read by load (default: the section's catalogue row from the catalogue folder). 0, or
 // kTunnelReportNoMemory with the text empty and the length 0.
 int32_t Tunnel_Copy(int16_t rtf, std::string *text, uint32_t *length);

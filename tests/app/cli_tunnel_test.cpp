@@ -29,7 +29,7 @@ protected:
     std::string def(const std::string &extra) {
         const std::string path = (dir_.path() / "tunnel.txt").string();
         std::ofstream(path, std::ios::binary)
-            << "speed = 80\nlatitude = 45\ntransition_end = 2\ninterior = 4\nsections = 2\n"
+            << "speed = 80\nlatitude = 45\ntransition_end = 4\ninterior = 4\nsections = 2\n"
                "threshold_sections = 1\ntransition_exponent = 1\n"
                "height = 6\nwhite_wall_height = 0\npermanent_layout = 0\nlanes = 2\nlane_width "
                "= 3,5\n"
@@ -103,6 +103,27 @@ TEST_F(CliTunnelTest, ImpossibleTargetIsReportedAsAFailure) {
     EXPECT_NE(CliValue(r, "error").find("section 0: target not met"), std::string::npos)
         << CliValue(r, "error");
     EXPECT_EQ(CliValue(r, "iterations"), "20");
+    EXPECT_FALSE(std::filesystem::exists(out("t.qrv")));
+}
+
+TEST_F(CliTunnelTest, ATransitionEndingBelowTheInteriorIsRefused) {
+    // Transition end 2 cd/m2 under an interior of 4: the first section would require less than
+    // the interior and the curve would jump back up to it.
+    std::string text;
+    {
+        std::ifstream in(def("tunnel_type = 1\nlength = 200\n"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    text.replace(text.find("transition_end = 4"), 18, "transition_end = 2");
+    std::ofstream((dir_.path() / "tunnel.txt").string(), std::ios::binary) << text;
+    const CliRun r = run(quoted((dir_.path() / "tunnel.txt").string()) + " --save " + quoted(out("t.qrv")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(CliValue(r, "error")
+                  .find("the luminance at the end of the transition (2 cd/m2) must not be below "
+                        "the interior luminance (4 cd/m2)"),
+              std::string::npos)
+        << CliValue(r, "error");
+    EXPECT_EQ(CliValue(r, "section 1"), "");
     EXPECT_FALSE(std::filesystem::exists(out("t.qrv")));
 }
 

@@ -8,6 +8,7 @@
 #include "support/recentitems.h"
 #include "support/recentitems_testhooks.h"
 #include "support/savefile.h"
+#include "tunnel/tcalc.h"
 
 #include <cmath>
 #include <csignal>
@@ -137,7 +138,8 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes) {
     ASSERT_EQ(DoOpen(path("a.qrv")), 1) << ProjectFile_LastError();
     EXPECT_EQ(OpnFileRef, path("a.qrv"));
     EXPECT_EQ(RecentItems_List("Recent Docs").front(), path("a.qrv"));
-    EXPECT_EQ(std::string(WindTitle()), std::string("a.qrv-") + LyerName[ALyer]) << "the name, - and the active layer";
+    EXPECT_EQ(std::string(WindTitle()), std::string("a.qrv-") + LyerName[ALyer])
+        << "the name, - and the active layer";
     EXPECT_EQ(NFace, 2);
     EXPECT_EQ(NSorg, 2);
     EXPECT_EQ(Sorg_Row(&Sorg[2], 35)[180], 2000.0f + 350.0f + 90.0f);
@@ -155,6 +157,30 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes) {
     OpnFileRef = path("b.qrv");
     ASSERT_EQ(Save(), noErr);
     EXPECT_TRUE(SameBytes(ReadBytes(path("b.qrv")), first));
+}
+
+// A tunnel stored with its transition ending below the interior (as earlier versions accepted) is
+// read as stored, the model with it; the calculation then refuses it with the reason, which the
+// tunnel dialog shows when it opens.
+TEST_F(ProjectFileTest, ATunnelStoredEndingBelowTheInteriorIsReadAsStored) {
+    BuildRichDocument();
+    TDEF.speed = 80;
+    TDEF.latitude = 45;
+    TDEF.ltrEnd = 2;
+    TDEF.lin = 4;
+    TDEF.permanentOnly = 0;
+    OpnFileRef = path("t.qrv");
+    FileToSave(1);
+    ASSERT_EQ(Save(), noErr);
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(path("t.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NFace, 2);
+    EXPECT_EQ(TDEF.ltrEnd, 2.0f);
+    EXPECT_EQ(TDEF.lin, 4.0f);
+    TunnelDef t = TDEF;
+    std::string why;
+    EXPECT_EQ(Tunnel_CalcParametersOf(&t, &why), kTunnelCalcRefused);
+    EXPECT_NE(why.find("must not be below the interior luminance (4 cd/m2)"), std::string::npos) << why;
 }
 
 TEST_F(ProjectFileTest, AFileOfTheOtherByteOrderOpensToTheSameDocument) {

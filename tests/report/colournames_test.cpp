@@ -2,8 +2,12 @@
 // name fetched in the report language.
 #include "report/colournames.h"
 
+#include "report/reportsettings.h"
 #include "report_fixture.h"
 #include "shell/globals.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,17 +52,18 @@ TEST_F(ColourNamesTest, LimitsScaleWithTheReflectanceFactor) {
 
 TEST_F(ColourNamesTest, NamesComeInTheReportLanguage) {
     multLum = 1.0f;
+    ReportSettings_Reset();
     std::string name;
     const RGBColor white{65535, 65535, 65535};
-    expLanguage = 0;
-    EXPECT_EQ(RGB2String(&white, name), 0);
+    EXPECT_EQ(RGB2String(&white, name, 0), 0);
     EXPECT_EQ(name, "white");
-    expLanguage = 1;
-    RGB2String(&white, name);
+    RGB2String(&white, name, 1);
     EXPECT_EQ(name, "bianco");
-    expLanguage = 7; // no texts for this language: the key
-    RGB2String(&white, name);
-    EXPECT_EQ(name, "ColorL7N40");
+    EXPECT_TRUE(ReportMissingStrings().empty());
+    // No texts for this language: the English name, never the key, and the gap logged.
+    RGB2String(&white, name, 7);
+    EXPECT_EQ(name, "white");
+    EXPECT_EQ(ReportMissingStrings(), std::vector<std::string>{"ColorL7N40"});
 }
 
 } // namespace

@@ -14,9 +14,15 @@
 #include "report_fixture.h"
 #include "shell/commands.h"
 #include "shell/document.h"
+#include "persist/servfiles.h"
 #include "shell/navdialogs_testhooks.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +70,47 @@ TEST_F(ExportDlgTest, OkStoresTheOptionsAndCancelKeepsThem) {
     EXPECT_EQ(ExportDlg(), 0);
     EXPECT_STREQ(Agent, "Studio Bianchi");
     EXPECT_EQ(FilterExpo[kExpoSite], 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+}
+
+// The report languages offered are those whose texts ship, each with its shipped template: English
+// and Italian; the languages of the interface file without them are not offered.
+TEST_F(ExportDlgTest, OnlyTheLanguagesThatShipAreOffered) {
+    const std::vector<int32_t> shipped = ReportLanguagesShipped();
+    EXPECT_EQ(shipped, (std::vector<int32_t>{0, 1}));
+    // Each one's template is in the application's resources under its preference's name.
+    const std::string prefs = [] {
+        std::ifstream in(std::string(QRV_SOURCE_DIR) + "/resources/QRVLpref.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    for (const int32_t l : shipped) {
+        const std::string key = ServFilePrefKey(kServReportTemplate + l);
+        const std::size_t at = prefs.find("\n" + key + "\t");
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t from = at + key.size() + 2;
+        const std::string name = prefs.substr(from, prefs.find_first_of("\r\n", from) - from);
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::string(QRV_SOURCE_DIR) + "/resources/data/reports/" + name))
+            << name;
+    }
+    expLanguage = 1;
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::popupItems(w, controlID("lang", 3)),
+                  (std::vector<std::string>{"English (US)", "Italiano"}));
+        EXPECT_EQ(platform::controlValue(w, controlID("lang", 3)), 2);
+    });
+    platform::inject::choose(kWindow, controlID("lang", 3), 1);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(ExportDlg(), 1);
+    EXPECT_EQ(expLanguage, 0);
+    // A language not offered (set elsewhere) opens on English.
+    expLanguage = 2;
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlValue(w, controlID("lang", 3)), 1);
+    });
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(ExportDlg(), 1);
+    EXPECT_EQ(expLanguage, 0);
     EXPECT_EQ(platform::inject::starved(), 0);
 }
 

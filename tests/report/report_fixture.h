@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,40 @@ inline int RtfBraceDepth(const std::string &rtf) {
         depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
     }
     return depth;
+}
+
+// The first numbered string key of the report's texts ("ExpoL2N10", "ColorL1N5" ...) in text; ""
+// when there is none.
+inline std::string FirstStringKey(const std::string &text) {
+    const auto digits = [&text](std::size_t p) {
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9')
+            ++p;
+        return p;
+    };
+    for (const std::string stem : {"Expo", "Color", "Layer", "Spettro"}) {
+        for (std::size_t at = text.find(stem); at != std::string::npos; at = text.find(stem, at + 1)) {
+            const std::size_t l = at + stem.size();
+            if (l >= text.size() || text[l] != 'L') continue;
+            const std::size_t n = digits(l + 1);
+            if (n == l + 1 || n >= text.size() || text[n] != 'N') continue;
+            const std::size_t end = digits(n + 1);
+            if (end > n + 1) return text.substr(at, end - at);
+        }
+    }
+    return {};
+}
+
+// The first unit placeholder of the strings tables ("&m2", "&cm", "&m" before a blank or a
+// separator) left in text; "" when there is none.
+inline std::string FirstUnitPlaceholder(const std::string &text) {
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+        const std::string rest = text.substr(at + 1, 2);
+        if (rest == "m2" || rest == "cm") return "&" + rest;
+        if (!rest.empty() && rest[0] == 'm' &&
+            (rest.size() == 1 || !std::isalpha(static_cast<unsigned char>(rest[1]))))
+            return "&m";
+    }
+    return {};
 }
 
 class ReportTest : public ModelTest {

@@ -20,8 +20,10 @@
 #include "shell/globals.h"
 #include "support/savefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -389,6 +391,51 @@ TEST_F(ReportRunTest, PlainTextReportsHaveNoRtf) {
     EXPECT_NE(r.find("Model size (X, Y, Z): 10.00 x 10.00 x 0.00 m\n"), std::string::npos);
     EXPECT_NE(r.find("1\tLayer 0\tReflecting surface\t100.0\t"), std::string::npos);
     EXPECT_NE(r.find("493.00"), std::string::npos);
+}
+
+// Every language the report options offer writes a report of its own texts: no string key and no
+// unit placeholder is left in it, in RTF or plain text, with every section written; and no text
+// had to be taken from English.
+TEST_F(ReportRunTest, EveryOfferedLanguageWritesNoKeyAndNoPlaceholder) {
+    ReportSettings_Reset(); // no text missing yet
+    billModel();
+    for (int k = 0; k <= kExpoRoadTables; ++k)
+        FilterExpo[k] = k == kExpoLowerHeadings ? 0 : 1;
+    const int32_t wall = MakeFace({Pt(0, 0, 0), Pt(500, 0, 0), Pt(500, 0, 300), Pt(0, 0, 300)}, 1);
+    Face[wall].colUP = 20; // a named colour, not grey
+    MakeHole(wall, {Pt(100, 0, 100), Pt(200, 0, 100), Pt(200, 0, 200)}, 3);
+    MakeObjt(2, 2);
+    MakeLine(Pt(0, 0, 0), Pt(0, 100, 0), 3);
+    const std::vector<int32_t> offered = ReportLanguagesShipped();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), 0); // English
+    for (const int32_t language : offered) {
+        for (const bool rtf : {true, false}) {
+            SCOPED_TRACE("language " + std::to_string(language) + (rtf ? " RTF" : " text"));
+            expLanguage = language;
+            const std::string r = build(rtf);
+            EXPECT_EQ(FirstStringKey(r), "");
+            EXPECT_EQ(FirstUnitPlaceholder(r), "");
+            EXPECT_NE(r.find(ExpoText(10)), std::string::npos); // the title, in its language
+            EXPECT_TRUE(ReportMissingStrings().empty()) << ReportMissingStrings().front();
+        }
+    }
+}
+
+// A language whose texts do not ship is not written with raw keys: English stands in, and the
+// gaps are logged.
+TEST_F(ReportRunTest, ALanguageWithoutItsTextsFallsBackToEnglish) {
+    ReportSettings_Reset();
+    for (int k = 0; k <= kExpoRoadTables; ++k)
+        FilterExpo[k] = 0;
+    FilterExpo[kExpoFaces] = 1;
+    MakeSquareFace(0, 0, 100);
+    expLanguage = 2;
+    const std::string r = build();
+    EXPECT_EQ(FirstStringKey(r), "");
+    EXPECT_NE(r.find("Model size (X, Y, Z)"), std::string::npos);
+    const std::vector<std::string> &missing = ReportMissingStrings();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "ExpoL2N10"), missing.end());
 }
 
 } // namespace

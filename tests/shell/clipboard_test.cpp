@@ -5,11 +5,15 @@
 #include "shell/clipboard.h"
 
 #include "../elementi/model_fixture.h"
+#include "../report/report_fixture.h"
 #include "../support/test_tempdir.h"
+#include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "platform/clipboard.h"
 #include "platform/localized.h"
+#include "report/colournames.h"
+#include "report/reportsettings.h"
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "support/paths.h"
@@ -164,6 +168,42 @@ TEST_F(ClipboardTest, TheFaceTextCarriesTheHeaderAndTheRow) {
     const std::string text = platform::clipboardText();
     EXPECT_EQ(text.rfind("Surfaces\nNo.\tLayer\t", 0), 0u) << text;
     EXPECT_EQ(ClipboardKind(), 1);
+}
+
+// Edit > Copy gives every element's text in the program's language whatever report language was
+// chosen last, with its unit placeholders written out as the report writes them.
+TEST_F(ClipboardTest, TheCopiedTextsAreInTheProgramsLanguageWithTheirUnitsWritten) {
+    const Made m = MakeAll();
+    expLanguage = 1; // an Italian report was written last
+    const struct {
+        int32_t kind, index;
+        const char *holds;
+    } cases[] = {
+        {1, m.face, "No.\tLayer\tUse\tArea, m2\tColour\tGrid, cm\n"},
+        {2, m.hole, "Thickness, cm\tColour\tExtinction,1/ m \t\n"},
+        {4, m.objt, "Grid, cm"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearSelection();
+        Select(c.kind, {c.index});
+        ASSERT_EQ(Copy(nullptr, kCopyText), 0);
+        const std::string text = platform::clipboardText();
+        EXPECT_NE(text.find(c.holds), std::string::npos) << text;
+        EXPECT_EQ(text.find('&'), std::string::npos) << text;
+        EXPECT_EQ(FirstStringKey(text), "");
+    }
+    // The face's colour named in English.
+    std::string english, italian;
+    RGB2String(&PaletR[Face[m.face].colUP], english, 0);
+    RGB2String(&PaletR[Face[m.face].colUP], italian, 1);
+    ASSERT_NE(english, italian);
+    ClearSelection();
+    Select(1, {m.face});
+    ASSERT_EQ(Copy(nullptr, kCopyText), 0);
+    const std::string text = platform::clipboardText();
+    EXPECT_NE(text.find("\t" + english + " "), std::string::npos) << text;
+    EXPECT_EQ(text.find(italian + " "), std::string::npos) << text;
 }
 
 TEST_F(ClipboardTest, CamerasAndGroupsAloneCopyNothingButClearTheClipboard) {

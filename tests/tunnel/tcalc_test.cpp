@@ -18,7 +18,7 @@ TunnelDef designed() {
     t.latitude = 45;
     t.lightingSystem = 1;
     t.ltrEnd = 2;
-    t.lin = 4;
+    t.lin = 2;
     t.stepCount = 6;
     t.thresholdSteps = 2;
     t.transitionExponent = 1;
@@ -99,7 +99,7 @@ TEST(TunnelCalc, SixSectionsTwoInTheThresholdZone) {
     const float time[5] = {0, 540, 360, 180, 0}; // u * 3.6 at the start of sections 1..4
     for (int k = 1; k <= 4; ++k)
         EXPECT_NEAR(t.steps[k].lReq, 120 * std::pow(1.9 + time[k] / 100, -1.4), 1e-4) << k;
-    EXPECT_EQ(t.steps[0].lReq, 4.0f);
+    EXPECT_EQ(t.steps[0].lReq, 2.0f); // the interior
 }
 
 TEST(TunnelCalc, TransitionSectionsLengthenTowardsTheInteriorWithAHigherExponent) {
@@ -129,6 +129,8 @@ TEST(TunnelCalc, RefusedInputsLeaveTheRecordUnchanged) {
         {"speed 0", [](TunnelDef &t) { t.speed = 0; }, false},
         {"transition end at 0.41 Lth", [](TunnelDef &t) { t.ltrEnd = 0.41f * t.lth; }, false},
         {"transition end 0", [](TunnelDef &t) { t.ltrEnd = 0; }, false},
+        {"transition end below the interior", [](TunnelDef &t) { t.ltrEnd = 2, t.lin = 4; }, false},
+        {"interior not a number", [](TunnelDef &t) { t.lin = std::nanf(""); }, false},
         {"no threshold luminance", [](TunnelDef &t) { t.latitude = 90, t.keepLatm = 1, t.latm = 0; }, false},
         {"direction 3", [](TunnelDef &t) { t.direction = 3; }, false},
         {"visibility class 4", [](TunnelDef &t) { t.visibility = 4; }, false},
@@ -166,6 +168,41 @@ TEST(TunnelCalc, ATypedTransitionEndNamesTheLimit) {
     t.ltrEnd = 40.6f;
     EXPECT_EQ(Tunnel_CalcParametersOf(&t, &why), 0) << why;
     EXPECT_GT(t.transitionLength, 0.0f);
+}
+
+TEST(TunnelCalc, TheTransitionEndsAtOrAboveTheInteriorLevel) {
+    struct Case {
+        float ltrEnd, lin;
+        int16_t permanentOnly;
+        bool accepted;
+    } cases[] = {
+        {2, 4, 0, false},                      // the curve would dip to 2 and jump back to 4
+        {3.99f, 4, 0, false}, {4, 4, 0, true}, // it ends on the interior level
+        {5, 4, 0, true},      {2, 4, 1, true}, // permanent lighting only: there is no transition to lay out
+    };
+    for (const Case &c : cases) {
+        TunnelDef t = designed();
+        t.ltrEnd = c.ltrEnd;
+        t.lin = c.lin;
+        t.permanentOnly = c.permanentOnly;
+        const TunnelDef before = t;
+        std::string why;
+        const int32_t status = Tunnel_CalcParametersOf(&t, &why);
+        EXPECT_EQ(status == 0, c.accepted) << c.ltrEnd << " " << c.lin << " " << why;
+        if (c.accepted) continue;
+        EXPECT_TRUE(sameRecord(t, before));
+        EXPECT_NE(why.find("must not be below the interior luminance (4 cd/m2)"), std::string::npos) << why;
+    }
+    // Accepted, every section of the transition requires at least the interior level.
+    TunnelDef t = designed();
+    t.ltrEnd = 4;
+    t.lin = 4;
+    ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+    ASSERT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
+    for (int i = 1; i <= t.stepCount; ++i)
+        EXPECT_GE(t.steps[i].lReq, t.lin) << "section " << i;
+    for (const auto &[d, l] : Tunnel_LimitCurve(t))
+        EXPECT_GE(l, t.lin * 0.9999f) << d;
 }
 
 TEST(TunnelCalc, LimitCurveFollowsTheZones) {

@@ -16,7 +16,7 @@ TunnelDef base() {
     t.speed = 80;
     t.latitude = 45;
     t.ltrEnd = 2;
-    t.lin = 4;
+    t.lin = 2;
     t.stepCount = 4;
     t.thresholdSteps = 1;
     t.transitionExponent = 1;
@@ -65,6 +65,9 @@ TEST(TunnelDefFile, RefusesWhatWouldMakeTheCalculationMeaningless) {
         {"speed = 0\n", "def.txt, line 1: speed must be above 0"},
         {"speed = fast\n", "is not a number"},
         {"keep_lth = 1\nlth = 100\ntransition_end = 50\n", "below the start of the transition curve"},
+        {"transition_end = 2\ninterior = 4\n",
+         "def.txt: the luminance at the end of the transition (2 cd/m2) "
+         "must not be below the interior luminance (4 cd/m2)"},
         {"sections = 21\n", "line 1: sections must be from 1 to 20"},
         {"sections = 3\nthreshold_sections = 3\n", "threshold_sections must be below the number of sections"},
         {"direction = 3\n", "direction must be from 0 to 2"},

@@ -13,7 +13,9 @@
 #include "shell/alerts.h"
 #include "shell/commands.h"
 #include "support/textfile.h"
+#include "platform/canvas.h"
 #include "tunnel/tbuild.h"
+#include "tunnel/tcalc.h"
 #include "tunnel/tdef.h"
 #include "tunnel/tunnelplot.h"
 
@@ -204,20 +206,29 @@ TEST_F(TunnelDlgTest, EveryFieldRoundTripsThroughItsTab) {
     EXPECT_EQ(actTab, 1);
 }
 
-// A value the method cannot work with is refused where it is read: the field's text selected, a
-// beep, the dialog open on its tab, and TDEF unchanged.
+// A value the method cannot work with is refused where it is read: a message saying why, the
+// field's text selected, the dialog open on its tab, and TDEF unchanged.
 TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
     struct Refusal {
         ControlID field;
         const char *typed;
-        uint32_t leaveBy; // the command that reads the tab
+        uint32_t leaveBy;     // the command that reads the tab
+        const char *said;     // part of the message
+        ControlID selected{}; // the field selected, when not the one typed in
     };
     const Refusal cases[] = {
-        {controlID("tPar", 7), "0", platform::kCommandOK},             // a speed of 0
-        {controlID("tPar", 11), "50", platform::kCommandOK},           // at or above 0.407 Lth
-        {controlID("tPar", 11), "50", platform::fourCharCode("tupd")}, // update reads it too
-        {controlID("tPar", 7), "-5", platform::fourCharCode("ottm")},  // and optimise
-        {controlID("tPar", 11), "0", platform::fourCharCode("tabv")},  // leaving the tab
+        {controlID("tPar", 7), "0", platform::kCommandOK, "speed must be above 0"},
+        {controlID("tPar", 11), "50", platform::kCommandOK, "below the start of the transition curve"},
+        {controlID("tPar", 11), "50", platform::fourCharCode("tupd"),
+         "below the start of the transition curve"},
+        {controlID("tPar", 7), "-5", platform::fourCharCode("ottm"), "speed must be above 0"},
+        {controlID("tPar", 11), "0", platform::fourCharCode("tabv"), "transition must be above 0"},
+        // Below the interior's 5 cd/m2: the curve would dip under the interior and jump back.
+        {controlID("tPar", 11), "2", platform::kCommandOK,
+         "must not be below the interior luminance (5 cd/m2)"},
+        // An interior above the transition end: the transition end is the value to correct.
+        {controlID("tPar", 10), "20", platform::fourCharCode("tabv"), "must not be below the interior",
+         controlID("tPar", 11)},
     };
     for (const Refusal &r : cases) {
         SCOPED_TRACE(std::to_string(r.field.id) + " " + r.typed);
@@ -231,22 +242,157 @@ TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
             platform::inject::command(kWindow, r.leaveBy);
         platform::inject::look(kWindow, [&r](WindowRef w) {
             EXPECT_EQ(platform::controlValue(w, kTabs), 3);
+            const ControlID selected = r.selected.signature != 0 ? r.selected : r.field;
             int32_t start = -1, end = -1;
-            platform::textSelection(w, r.field, &start, &end);
+            platform::textSelection(w, selected, &start, &end);
             EXPECT_EQ(start, 0);
-            EXPECT_EQ(end, static_cast<int32_t>(std::string(r.typed).size()));
+            EXPECT_EQ(end, static_cast<int32_t>(platform::controlText(w, selected).size()));
         });
         platform::inject::command(kWindow, platform::kCommandCancel);
+        Alerts_Reset();
         EXPECT_EQ(TunnelDlg(), 1);
         EXPECT_EQ(platform::inject::starved(), 0);
-        EXPECT_EQ(BeepCount(), 1);
+        EXPECT_EQ(AlertCount(), 1);
+        EXPECT_STREQ(LastAlertKey(), "TunValueRefused");
+        EXPECT_NE(LastAlertText().find(r.said), std::string::npos) << LastAlertText();
         EXPECT_EQ(dlg_Exit, 2);
         EXPECT_EQ(actTab, 3);
         EXPECT_EQ(TDEF.speed, before.speed);
+        EXPECT_EQ(TDEF.lin, before.lin);
         EXPECT_EQ(TDEF.ltrEnd, before.ltrEnd);
         EXPECT_TRUE(std::isfinite(TDEF.transitionLength));
         EXPECT_EQ(NFace, 0);
         TearDown();
+    }
+}
+
+// The interior and transition-end luminances are checked as soon as their editing ends (Return, or
+// the keyboard leaving the field): a refused value is explained at once and selected, once; an
+// accepted one says nothing. TDEF takes them when the tab is read.
+TEST_F(TunnelDlgTest, ATransitionEndIsExplainedAsSoonAsItIsTyped) {
+    const ControlID lin = controlID("tPar", 10), ltrEnd = controlID("tPar", 11);
+    struct Case {
+        ControlID field;
+        const char *typed;
+        const char *said; // nullptr: accepted
+    } cases[] = {
+        {ltrEnd, "2", "must not be below the interior luminance (5 cd/m2)"},
+        {ltrEnd, "50", "below the start of the transition curve"}, // Lth 93.9: the curve starts at 38.2
+        {lin, "12", "must not be below the interior luminance (12 cd/m2)"},
+        {ltrEnd, "5", nullptr}, // the transition ends on the interior level
+        {ltrEnd, "30", nullptr},
+        {lin, "4", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetUp();
+        actTab = 3;
+        const TunnelDef before = TDEF;
+        platform::inject::type(kWindow, c.field, c.typed);
+        platform::inject::keyInField(kWindow, c.field, 13);
+        int alerts = 0;
+        platform::inject::look(kWindow, [&](WindowRef w) {
+            alerts = AlertCount();
+            if (c.said == nullptr) return;
+            int32_t start = -1, end = -1;
+            platform::textSelection(w, c.field, &start, &end);
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, static_cast<int32_t>(std::string(c.typed).size()));
+        });
+        // The same value again is not explained twice.
+        platform::inject::keyInField(kWindow, c.field, 13);
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        Alerts_Reset();
+        EXPECT_EQ(TunnelDlg(), 1);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        EXPECT_EQ(alerts, c.said != nullptr ? 1 : 0);
+        EXPECT_EQ(AlertCount(), alerts);
+        if (c.said != nullptr) {
+            EXPECT_STREQ(LastAlertKey(), "TunValueRefused");
+            EXPECT_NE(LastAlertText().find(c.said), std::string::npos) << LastAlertText();
+        }
+        EXPECT_EQ(TDEF.lin, before.lin);
+        EXPECT_EQ(TDEF.ltrEnd, before.ltrEnd);
+        TearDown();
+    }
+}
+
+// The luminance diagram is drawn from the values the user has just left on the other tabs and
+// from a typed Lth, not from those of the last update.
+TEST_F(TunnelDlgTest, TheLuminanceTabShowsTheCurrentValues) {
+    const auto current = [] {
+        TunnelDef t = TDEF;
+        EXPECT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+        EXPECT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
+        EXPECT_FLOAT_EQ(TDEF.transitionLength, t.transitionLength);
+        EXPECT_FLOAT_EQ(TDEF.lth, t.lth);
+        for (int k = 0; k <= t.stepCount; ++k) {
+            EXPECT_FLOAT_EQ(TDEF.steps[k].xEnd, t.steps[k].xEnd) << k;
+            EXPECT_FLOAT_EQ(TDEF.steps[k].lReq, t.steps[k].lReq) << k;
+        }
+    };
+    actTab = 3;
+    platform::inject::type(kWindow, controlID("tPar", 11), "20");
+    platform::inject::type(kWindow, controlID("tPar", 7), "80");
+    platform::inject::choose(kWindow, kTabs, 4);
+    float transition = 0;
+    platform::inject::look(kWindow, [&](WindowRef w) {
+        EXPECT_FLOAT_EQ(TDEF.ltrEnd, 20);
+        current();
+        transition = TDEF.transitionLength;
+        EXPECT_NEAR(shown(w, controlID("tLum", 3)), TDEF.lth, 0.05f);
+    });
+    // A typed Lth, kept: the sections follow it.
+    platform::inject::choose(kWindow, controlID("tLum", 4), 1);
+    platform::inject::type(kWindow, controlID("tLum", 3), "150");
+    platform::inject::keyInField(kWindow, controlID("tLum", 3), 13);
+    platform::inject::look(kWindow, [&](WindowRef) {
+        EXPECT_FLOAT_EQ(TDEF.lth, 150);
+        current();
+        EXPECT_FLOAT_EQ(TDEF.steps[TDEF.stepCount].lReq, 150);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_GT(transition, 0);
+}
+
+// A definition stored with values the method refuses opens with the reason, as it was stored.
+TEST_F(TunnelDlgTest, AStoredTransitionBelowTheInteriorOpensWithTheReason) {
+    TDEF.ltrEnd = 2; // interior 5
+    bool opened = false;
+    platform::inject::look(kWindow, [&opened](WindowRef w) {
+        opened = true;
+        EXPECT_NEAR(shown(w, controlID("tGeo", 3)), 400, 1e-4f);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Alerts_Reset();
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_TRUE(opened);
+    EXPECT_STREQ(LastAlertKey(), "TunStoredRefused");
+    EXPECT_NE(LastAlertText().find("must not be below the interior luminance (5 cd/m2)"), std::string::npos)
+        << LastAlertText();
+    EXPECT_EQ(TDEF.ltrEnd, 2);
+}
+
+// The cross-section is drawn whole inside its pane, whatever the pane's size, and fills it one way.
+TEST_F(TunnelDlgTest, TheCrossSectionFitsItsPane) {
+    const Rect panes[] = {{10, 20, 340, 320}, {0, 0, 370, 473}, {5, 5, 205, 605}};
+    for (int16_t type : {0, 1}) {
+        TDEF.tunnelType = type;
+        for (const Rect &pane : panes) {
+            platform::DisplayList list(pane);
+            TunnelDlg_DrawGeometry(list, pane);
+            const Rect b = list.bounds();
+            SCOPED_TRACE(std::to_string(type) + " " + std::to_string(pane.right - pane.left));
+            EXPECT_GE(b.left, pane.left);
+            EXPECT_GE(b.top, pane.top);
+            EXPECT_LE(b.right, pane.right);
+            EXPECT_LE(b.bottom, pane.bottom);
+            const int w = pane.right - pane.left, h = pane.bottom - pane.top;
+            EXPECT_TRUE(b.right - b.left > 0.8 * w || b.bottom - b.top > 0.8 * h)
+                << b.left << " " << b.top << " " << b.right << " " << b.bottom;
+        }
     }
 }
 

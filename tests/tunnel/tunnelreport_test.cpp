@@ -162,6 +162,23 @@ TEST_F(TunnelReportTest, PlainTextMatchesTheGoldenReport) {
     EXPECT_EQ(text, readText(golden));
 }
 
+// The dialog's Copy and the text file speak the program's language from the title on, whatever
+// report language was chosen last; inside the project report the title follows the report.
+TEST_F(TunnelReportTest, TheCopiedReportIsInTheProgramsLanguage) {
+    for (const auto language : {platform::Language::English, platform::Language::Italian}) {
+        platform::setLanguage(language);
+        const bool italian = language == platform::Language::Italian;
+        for (const int32_t report : {0, 1}) {
+            expLanguage = report;
+            const std::string text = plain();
+            EXPECT_EQ(text.rfind(italian ? "Illuminazione della galleria\n" : "Tunnel lighting\n", 0), 0u)
+                << text.substr(0, 40);
+            EXPECT_NE(rtf().find(report == 1 ? "Illuminazione della galleria" : "Tunnel lighting"),
+                      std::string::npos);
+        }
+    }
+}
+
 TEST_F(TunnelReportTest, PlainTextHasNoRtfAndEndsEveryLineWithACarriageReturn) {
     std::string text;
     uint32_t length = 0;
