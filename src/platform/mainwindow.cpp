@@ -419,8 +419,16 @@ class MenuKeys : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
         const auto *k = static_cast<QKeyEvent *>(event);
+        // A key that a shortcut takes (Alt and a menu's letter) never arrives as a key press: its
+        // shortcut-override event is the only sign that Alt was not pressed alone.
+        if (type == QEvent::ShortcutOverride) {
+            if (k->key() != Qt::Key_Alt) altAlone_ = false;
+            return false;
+        }
         QWidget *main = state().window;
         if (main == nullptr || QApplication::activeWindow() != main || k->isAutoRepeat()) return false;
         if (event->type() == QEvent::KeyPress) {

@@ -1,4 +1,5 @@
-"""The menus are reached from the keyboard: F10, Alt alone and Alt+F open the File menu."""
+"""The menus are reached from the keyboard: F10, Alt alone and Alt+F open the File menu, and Alt
+with another menu's letter opens that menu, not the File menu."""
 
 import os
 
@@ -31,6 +32,16 @@ def test(d):
     for keys in ("F10", "Alt_L"):
         same = shots[keys].differing_pixels(shots["alt+f"], 8)
         check(same < 50, "%s and Alt+F open different menus (%d pixels differ)" % (keys, same))
+
+    # Alt+P opens the Projects menu, far right of the File menu: the screen changes, but not below
+    # the File title.
+    d.activate(main)
+    d.key("alt+p")
+    wait_for(lambda: d.screenshot(wide).differing_pixels(closed_wide, 8) > 500, timeout=10,
+             what="the Projects menu to open with Alt+P")
+    d.settle(main)
+    check(d.screenshot(area).differing_pixels(closed_area, 8) < 50, "Alt+P opened the File menu")
+    d.key("Escape")
 
 
 run_test(test)
