@@ -106,6 +106,14 @@ TEST_F(CalLightDlgTest, ProgressLineAfterPasses) {
     EXPECT_EQ(platform::controlText(w, kPasses), "1");
     EXPECT_FALSE(platform::controlEnabled(w, kLum));
     EXPECT_TRUE(platform::controlVisible(w, kThresholdLabel));
+    // The label shown names the field beside it, not the Analyse button below it.
+    platform::showWindow(w);
+    const Rect label = platform::controlBounds(w, kThresholdLabel),
+               field = platform::controlBounds(w, kField), analyse = platform::controlBounds(w, kAnalyse);
+    const auto middle = [](const Rect &r) { return (r.top + r.bottom) / 2; };
+    EXPECT_GE(middle(label), field.top);
+    EXPECT_LE(middle(label), field.bottom);
+    EXPECT_GE(analyse.top, field.bottom);
     platform::disposeWindow(w);
 }
 
