@@ -547,10 +547,26 @@ void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns,
     // The view outlives its models: a list set up again reports a double click once.
     QObject::disconnect(view, &QAbstractItemView::doubleClicked, filter, nullptr);
     if (!notify) return;
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, filter,
+    // A row counts as chosen when it is the current row and selected. The view also moves the
+    // current row alone (a list that gets the keyboard focus without a current row makes its first
+    // row current, unselected): that chooses nothing, or a dialog would load a row no one picked.
+    // A row picked while it already was the current one changes the selection only.
+    QItemSelectionModel *selection = view->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::currentRowChanged, filter,
                      [filter, c, notify, view](const QModelIndex &current) {
                          if (filter->record == nullptr || selectingByProgram) return;
+                         if (current.isValid() &&
+                             !view->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+                             return;
                          notify(filter->record, c, current.isValid() ? itemOfRow(view, current.row()) : 0,
+                                ListMessage::SelectionChanged);
+                     });
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, filter,
+                     [filter, c, notify, view](const QItemSelection &selected) {
+                         if (filter->record == nullptr || selectingByProgram) return;
+                         const QModelIndex current = view->selectionModel()->currentIndex();
+                         if (!current.isValid() || !selected.contains(current)) return;
+                         notify(filter->record, c, itemOfRow(view, current.row()),
                                 ListMessage::SelectionChanged);
                      });
     QObject::connect(view, &QAbstractItemView::doubleClicked, filter,
