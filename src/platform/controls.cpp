@@ -525,6 +525,11 @@ std::string listColumnTitle(WindowRef w, ControlID c, int32_t column) {
     return view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
 }
 
+int32_t listColumnCount(WindowRef w, ControlID c) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    return view != nullptr && view->model() != nullptr ? view->model()->columnCount() : 0;
+}
+
 void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns, int32_t count,
                  ListDataCallback data, ListNotifyCallback notify) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
