@@ -176,12 +176,18 @@ void Cand_InitDBControl(platform::WindowRef w) {
     std::vector<uint32_t> columns{candProperty(kCandPlanes)};
     for (int32_t p = 0; p < kCandPlanes; ++p)
         columns.push_back(candProperty(p));
-    platform::setListData(w, list, columns, CandDB_items, [](int32_t item, uint32_t property, std::string *out) {
-        const int32_t column = candColumn(property);
-        if (item < 1 || item > CandDB_items || column < 0 || column >= kCandListColumns) return 1;
-        *out = CandDB_name[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(column)];
-        return 0;
-    });
+    platform::setListData(
+        w, list, columns, CandDB_items, [](int32_t item, uint32_t property, std::string *out) {
+            const int32_t column = candColumn(property);
+            if (item < 1 || item > CandDB_items || column < 0 || column >= kCandListColumns) return 1;
+            *out = CandDB_name[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(column)];
+            return 0;
+        });
+    // Headed by what each column holds: the gamma angle, then the plane's C angle in degrees.
+    std::vector<std::string> titles{"\u03b3"};
+    for (int32_t p = 0; p < kCandPlanes; ++p)
+        titles.push_back("C " + std::to_string(p * 10) + "\u00b0");
+    platform::setListColumnTitles(w, list, titles);
     platform::setListEditing(
         w, list, [](int32_t, uint32_t property) { return candColumn(property) < kCandPlanes; },
         [w, list](int32_t item, uint32_t property, const std::string &text) {

@@ -174,9 +174,19 @@ void importFile(WindowRef w) {
     Sorg_CalcData(&smSorg, &pcalc);
     refreshAll(w);
     candRebuild(w);
+    // The imported luminaire is in no row until it is stored: the list highlights the row of its
+    // name (the one a store replaces) or none, never the row loaded before, whose selection the
+    // export and print commands would load back over the import.
     char model[sizeof smSorg.model + 1] = {};
     std::memcpy(model, smSorg.model, sizeof smSorg.model);
-    if (SorgCat_BuildList(FileIllum, model) == noErr) SorgMgr_InitDBControl(w);
+    ListDB_active = 0;
+    if (SorgCat_BuildList(FileIllum, model) != noErr) return;
+    const int32_t named = ListDB_active;
+    SorgMgr_InitDBControl(w);
+    if (named == 0) {
+        platform::selectListItem(w, kList, 0);
+        ListDB_active = 0;
+    }
 }
 
 // ---- the folder import's options ----

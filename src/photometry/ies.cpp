@@ -385,11 +385,19 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
             keyword = true;
             return true;
         };
+        // The value as the file writes it (UTF-8 or Windows-1252), turned into Mac OS Roman and
+        // only then upper-cased, so that accented letters change case as letters: the line's own
+        // upper-casing above is for the ASCII keywords and would leave them lower case.
+        auto textAt = [&](char *out, const char *from) {
+            CopyTextField(out, original + (from - line),
+                          std::min<std::size_t>(std::strlen(from) + 1, kTextSize));
+            ForeignTextToMacRoman(out, kTextSize);
+            uppercase(out);
+        };
         auto take = [&](char *coll) {
             if (*s == '\0') return;
-            CopyTextField(coll, s, kTextSize);
+            textAt(coll, s);
             cutSpaces(coll);
-            ForeignTextToMacRoman(coll, kTextSize);
         };
         if (match("LAMPCAT", false)) take(h->lamp[0]);
         if (match("LAMP", true)) take(h->lamp[1]);
@@ -426,10 +434,9 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
         char *lum0 = h->lum[0];
         if (rec->format == kIesFormat1986 && *s && std::strlen(s) + std::strlen(lum0) < kTextSize) {
             char part[kTextSize];
-            CopyTextField(part, s, sizeof part);
+            textAt(part, s);
             cutSpaces(part);
             part[30] = '\0';
-            ForeignTextToMacRoman(part, sizeof part);
             if (std::strlen(lum0) + std::strlen(part) + 1 < kTextSize) {
                 std::strcat(lum0, part);
                 std::strcat(lum0, "-");

@@ -31,6 +31,10 @@ const FamilyRow kFamilies[] = {
     {{"QR-CB", "HALOSPOT", "DECOSTAR", "STANDARDLINE"}, 1, "QR-CB"},
     {{"HD"}, 1, "HD"},
     {{"HEG"}, 1, "HEG"},
+    // The compact lamps' designations come before the tubes' wattage keywords: "TC-L 36W" holds
+    // "L 36" but is a compact lamp, not a T26 tube.
+    {{"TC-D", "DULUX"}, 3, "TC-D"},
+    {{"TC-L"}, 3, "TC-L"},
     {{"T16", "T 16", "FH", "TL-5"}, 2, "T16"},
     {{"T26", "T 26", "T-26", "LUMILUX", "L18", "L 18", "L36", "L 36", "L58", "L 58", "TLD", "TL-D"},
      2,
@@ -39,9 +43,8 @@ const FamilyRow kFamilies[] = {
     {{"FC"}, 3, "FC"},
     {{"2D"}, 3, "2D"},
     {{"T-C", "COMPACTA"}, 3, "T-C"},
-    {{"TC-D", "DULUX"}, 3, "TC-D"},
     {{"HPL"}, 5, "HME"},
-    {{"TC-L", "PL"}, 3, "TC-L"},
+    {{"PL"}, 3, "TC-L"},
     {{"TC"}, 3, "TC"},
     {{"T-R", "TLE"}, 3, "T-R"},
     {{"A60", "A 60"}, 4, "A60"},
@@ -135,7 +138,49 @@ const ColourRow kColours[] = {
 };
 
 constexpr int32_t kDefaultKelvin = 3000; // blank or unrecognised lamp
+constexpr long kMinKelvin = 1000;        // smallest colour temperature read from a text
 constexpr long kMaxKelvin = 100000;      // largest colour temperature read from a text
+
+// The colour temperature a number of a lamp text stands for: a figure in kelvin (1000 and
+// above), or the three-digit colour code of lamp makers, the colour rendering class followed by
+// the colour temperature in hundreds of kelvin ("830" is 3000 K, "865" 6500 K). 0 for a number
+// that is neither.
+int32_t kelvinOfNumber(long number) {
+    if (number >= kMinKelvin && number <= kMaxKelvin) return static_cast<int32_t>(number);
+    if (number >= 100 && number <= 999 && number % 100 >= 10) return static_cast<int32_t>(number % 100 * 100);
+    return 0;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A colour written inside a lamp text (upper case): a colour code standing alone ("TC-L
+// 36W/830", "T5 54W 840") or a temperature followed by K ("LED 3000K"). Wattages ("150W"),
+// sockets ("E40") and lamp sizes ("PAR30") are no colour. 0 when the text names none.
+int32_t colourNumber(const char *upperText) {
+    for (const char *p = upperText; *p; ++p) {
+        if (!isDigit(*p) ||
+            (p > upperText && (isDigit(p[-1]) || isLetter(p[-1]) || p[-1] == '.' || p[-1] == ',')))
+            continue;
+        const char *end = p;
+        long number = 0;
+        while (isDigit(*end) && end - p < 6)
+            number = number * 10 + (*end++ - '0');
+        if (isDigit(*end)) continue;
+        const std::size_t digits = static_cast<std::size_t>(end - p);
+        if (digits == 4 && *end == 'K' && !isLetter(end[1])) {
+            if (const int32_t k = kelvinOfNumber(number); k != 0) return k;
+        } else if (digits == 3 && !isLetter(*end) && *end != '.' && *end != ',' && number / 100 >= 6) {
+            // Colour rendering classes 6 to 9 (Ra 60 and above) are the ones lamp codes use.
+            if (const int32_t k = kelvinOfNumber(number); k != 0) return k;
+        }
+    }
+    return 0;
+}
 
 // Default colour temperature of a lamp family, kelvin.
 int32_t familyKelvin(int32_t family) {
@@ -163,7 +208,7 @@ bool contains(const char *upperText, const char *keyword) {
     return std::strstr(upperText, keyword) != nullptr;
 }
 
-// The text cut to size and in upper case (ASCII letters only, so Mac OS Roman bytes stay).
+// The text cut to size and in upper case.
 void upperCopy(char *dst, const char *src, std::size_t size) {
     CopyTextField(dst, src, size);
     uppercase(dst);
@@ -191,17 +236,18 @@ int SorgMgr_ChooseBulb(const char *lampText, const char *secondText, SORG *s) {
     char upper[256];
     upperCopy(upper, lampText, sizeof upper);
 
-    // Colour temperature from the second text's leading number, else from colour keywords.
-    // A number beyond any colour temperature (a damaged text) gives none rather than a wrapped
-    // value.
-    const long number = std::strtol(secondText, nullptr, 10);
-    int32_t kelvin = number > 0 && number <= kMaxKelvin ? static_cast<int32_t>(number) : 0;
+    // Colour temperature from the second text's leading number (kelvin, or a colour code such
+    // as the "840" of a EULUMDAT colour appearance), else from colour keywords, else from a colour
+    // written in the lamp text itself. A number beyond any colour temperature (a damaged text)
+    // gives none rather than a wrapped value.
+    int32_t kelvin = kelvinOfNumber(std::strtol(secondText, nullptr, 10));
     if (kelvin == 0 && secondText[0]) {
         char second[256];
         upperCopy(second, secondText, sizeof second);
         kelvin = colourKeyword(second);
     }
     if (kelvin == 0 && upper[0]) kelvin = colourKeyword(upper);
+    if (kelvin == 0 && upper[0]) kelvin = colourNumber(upper);
 
     setText(s->Lplug, "-");
     setText(s->Lmodel, "-");

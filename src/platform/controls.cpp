@@ -37,6 +37,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace platform {
@@ -525,6 +526,11 @@ std::string listColumnTitle(WindowRef w, ControlID c, int32_t column) {
     return view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
 }
 
+int32_t listColumnCount(WindowRef w, ControlID c) {
+    auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
+    return view != nullptr && view->model() != nullptr ? view->model()->columnCount() : 0;
+}
+
 void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns, int32_t count,
                  ListDataCallback data, ListNotifyCallback notify) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
@@ -547,12 +553,30 @@ void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns,
     // The view outlives its models: a list set up again reports a double click once.
     QObject::disconnect(view, &QAbstractItemView::doubleClicked, filter, nullptr);
     if (!notify) return;
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, filter,
-                     [filter, c, notify, view](const QModelIndex &current) {
-                         if (filter->record == nullptr || selectingByProgram) return;
-                         notify(filter->record, c, current.isValid() ? itemOfRow(view, current.row()) : 0,
-                                ListMessage::SelectionChanged);
-                     });
+    // A row counts as chosen when it is the current row and selected, reported once: the view
+    // makes a row current before it selects it and announces the selection first. The view also
+    // moves the current row alone (a list that gets the keyboard focus without a current row makes
+    // its first row current, unselected): that chooses nothing, or a dialog would load a row no one
+    // picked; picking that row afterwards changes only the selection, and is reported then.
+    QItemSelectionModel *selection = view->selectionModel();
+    auto reported = std::make_shared<QPersistentModelIndex>();
+    const auto chosen = [filter, c, notify, view, reported](const QModelIndex &current) {
+        if (filter->record == nullptr) return;
+        if (selectingByProgram) {
+            *reported = current;
+            return;
+        }
+        if (current.isValid() && !view->selectionModel()->isRowSelected(current.row(), QModelIndex())) return;
+        if (current.isValid() && reported->isValid() && reported->row() == current.row()) return;
+        *reported = current;
+        notify(filter->record, c, current.isValid() ? itemOfRow(view, current.row()) : 0,
+               ListMessage::SelectionChanged);
+    };
+    QObject::connect(selection, &QItemSelectionModel::currentRowChanged, filter, chosen);
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, filter, [chosen, view] {
+        const QModelIndex current = view->selectionModel()->currentIndex();
+        if (current.isValid()) chosen(current);
+    });
     QObject::connect(view, &QAbstractItemView::doubleClicked, filter,
                      [filter, c, notify, view](const QModelIndex &index) {
                          if (filter->record == nullptr || !index.isValid()) return;

@@ -248,6 +248,8 @@ void setListData(WindowRef w, ControlID c, const std::vector<uint32_t> &columns,
 // heading the property gives), and the heading a column shows (column from 0).
 void setListColumnTitles(WindowRef w, ControlID c, const std::vector<std::string> &titles);
 std::string listColumnTitle(WindowRef w, ControlID c, int32_t column);
+// The number of columns the list shows (0 for a control that is no list or has no data yet).
+int32_t listColumnCount(WindowRef w, ControlID c);
 int32_t listItemCount(WindowRef w, ControlID c);
 // The selected item (from 1), 0 when none.
 int32_t listSelectedItem(WindowRef w, ControlID c);

@@ -9,6 +9,7 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "persist/servfiles.h"
+#include "platform/localized.h"
 #include "platform/windows.h"
 #include "report/pricefiles.h"
 #include "report/reportsettings.h"
@@ -150,6 +151,10 @@ void fillList(WindowRef w) {
             if (item >= 1 && item <= ListDB_items)
                 platform::setControlText(win, kQuantity, std::to_string(ComputoAltri[item - 1]));
         });
+    // The second column holds the product's quantity, not a row number.
+    platform::setListColumnTitles(
+        w, kList,
+        {platform::localizedString("ExpoProductColumn"), platform::localizedString("ExpoQuantityColumn")});
 }
 
 // A new template or product file: the preference emptied, the file asked for again, the old

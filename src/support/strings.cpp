@@ -73,18 +73,54 @@ void ResetNumberSeparators() {
     thousandSeparator = ',';
 }
 
-char *uppercase(char *s) {
+namespace {
+
+// The Mac OS Roman letters beyond ASCII that have both cases: lower-case code, upper-case code
+// (a grave to y diaeresis, ae, o slash and oe). The other letters (sharp s, dotless i, the
+// ligatures fi and fl) have no upper-case form in the set and stay as they are.
+constexpr unsigned char kMacRomanCasePairs[][2] = {
+    {0x87, 0xE7}, {0x88, 0xCB}, {0x89, 0xE5}, {0x8A, 0x80}, {0x8B, 0xCC}, {0x8C, 0x81},
+    {0x8D, 0x82}, {0x8E, 0x83}, {0x8F, 0xE9}, {0x90, 0xE6}, {0x91, 0xE8}, {0x92, 0xEA},
+    {0x93, 0xED}, {0x94, 0xEB}, {0x95, 0xEC}, {0x96, 0x84}, {0x97, 0xEE}, {0x98, 0xF1},
+    {0x99, 0xEF}, {0x9A, 0x85}, {0x9B, 0xCD}, {0x9C, 0xF2}, {0x9D, 0xF4}, {0x9E, 0xF3},
+    {0x9F, 0x86}, {0xBE, 0xAE}, {0xBF, 0xAF}, {0xCF, 0xCE}, {0xD8, 0xD9},
+};
+
+struct CaseTables {
+    unsigned char upper[256];
+    unsigned char lower[256];
+};
+
+constexpr CaseTables makeCaseTables() {
+    CaseTables t{};
+    for (int c = 0; c < 256; ++c) {
+        t.upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        t.lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    for (const auto &pair : kMacRomanCasePairs) {
+        t.upper[pair[0]] = pair[1];
+        t.lower[pair[1]] = pair[0];
+    }
+    return t;
+}
+
+constexpr CaseTables kCase = makeCaseTables();
+
+char *mapCase(char *s, const unsigned char (&table)[256]) {
     if (s == nullptr) return s;
     for (char *p = s; *p != '\0'; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+        *p = static_cast<char>(table[static_cast<unsigned char>(*p)]);
     return s;
 }
 
+} // namespace
+
+char *uppercase(char *s) {
+    return mapCase(s, kCase.upper);
+}
+
 char *lowercase(char *s) {
-    if (s == nullptr) return s;
-    for (char *p = s; *p != '\0'; ++p)
-        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
-    return s;
+    return mapCase(s, kCase.lower);
 }
 
 char *comma2point(char *s) {

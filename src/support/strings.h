@@ -39,8 +39,10 @@ inline constexpr std::string_view TrimTrailingBlanks(std::string_view s) {
     return s;
 }
 
-// Case mapping of the ASCII letters only: the other bytes are Mac OS Roman characters, which the
-// C library's locale-dependent mapping would corrupt. Both return s.
+// Case mapping of Mac OS Roman text: the ASCII letters and the accented letters of the set
+// (e grave 0x8F and E grave 0xE9, c cedilla 0x8D and C cedilla 0x82 ...), never through the C
+// library's locale-dependent mapping. Text still in another encoding (UTF-8 or Windows-1252 bytes
+// of a file) is converted to Mac OS Roman before it is upper-cased as text. Both return s.
 char *uppercase(char *s);
 char *lowercase(char *s);
 // Every ',' becomes '.', so a decimal comma parses; returns s.

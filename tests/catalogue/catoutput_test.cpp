@@ -13,7 +13,11 @@
 #include "../photometry/phot_testing.h"
 #include "../support/test_tempdir.h"
 
+#include "dialogs/listdb.h"
 #include "exchange/pict.h"
+#include "photometry/catalogue.h"
+#include "photometry/catalogue_import.h"
+#include "support/unicode.h"
 #include "photometry/catalogue_store.h"
 #include "photometry/photfile.h"
 #include "platform/canvas.h"
@@ -424,6 +428,77 @@ TEST_F(CatOutputTest, TheDataSheetOptionsDialogAndAnEmptyJob) {
     platform::inject::command("SMprint", platform::kCommandCancel);
     EXPECT_EQ(SorgMgr_PrintStuff(0), 0);
     EXPECT_EQ(platform::inject::printDialogsRun(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A luminaire named in a photometric file with accented letters, in UTF-8 or in Latin-1, keeps
+// them upper-cased as letters wherever its name is shown: the catalogue list of the manager and of
+// the wizards, the title of the PDF diagram page and the data sheet.
+TEST_F(CatOutputTest, AccentedNamesAreUpperCasedAsTextOnEveryPath) {
+    if (!platform::windowsAvailable()) GTEST_SKIP() << "no windows";
+    const bool pdfText = std::system("command -v pdftotext >/dev/null 2>&1") == 0;
+    struct Case {
+        const char *file;
+        const char *name; // UTF-8
+    };
+    const Case cases[] = {
+        {"compact-accented.ies",
+         "LUMI\u00c8RE S.A. - LS-36 - FA\u00c7ADE R\u00d6HRE - TC-L 36W/830"}, // UTF-8
+        {"lm63-2002-absolute.ies",
+         "LUMI\u00c8RE S.A. - FA\u00c7ADE R\u00d6HRE - LED MODULE, TILT"}, // Latin-1
+    };
+    fs::create_directories(dir_.path() / "app" / SorgDirC);
+    ASSERT_EQ(SetPrefFolder((dir_.path() / "app").string()), noErr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = dir_.path() / c.file;
+        fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/" + c.file, file,
+                      fs::copy_options::overwrite_existing);
+        SORG s{};
+        ASSERT_EQ(Sorg_Init(&s), 1);
+        std::string why;
+        ASSERT_NE(SorgMgr_ImportFile(file.string().c_str(), 0, &s, &why), 0u) << why;
+        const std::string name = MacRomanToUtf8(s.model);
+        EXPECT_EQ(name.rfind(c.name, 0), 0u) << name;
+        const fs::path cat = fs::path(MainDirC) / SorgDirC / "accents.srg";
+        fs::remove(cat);
+        catalogue_testing::writeCatalogue(cat, {&s});
+        CopyTextField(FileIllum, cat.string().c_str(), sizeof FileIllum);
+        Sorg_Flush(&s);
+
+        // The list of the manager and the wizards.
+        ASSERT_EQ(SorgCat_BuildList(FileIllum, nullptr), noErr);
+        openWindow(1, {});
+        const platform::ControlID list = controlID("list", 5);
+        ListDB_InitControl(window_, list, {platform::fourCharCode("item"), platform::fourCharCode("name")},
+                           SorgCat_DataCallback, nullptr);
+        EXPECT_EQ(platform::listCellText(window_, list, 1, 1).rfind(c.name, 0), 0u);
+        platform::selectListItems(window_, list, {1});
+        if (!pdfText) continue;
+
+        // The title of the PDF diagram page.
+        const fs::path pdf = dir_.path() / "page.pdf", txt = dir_.path() / "page.txt";
+        NavTest_Queue("Nav_SMexport", pdf.string(), FourCharCode("PDF "));
+        SorgMgr_Export();
+        ASSERT_EQ(std::system(("pdftotext -raw '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+        EXPECT_NE(readAll(txt).find(c.name), std::string::npos) << readAll(txt);
+
+        // The data sheet.
+        const fs::path sheet = dir_.path() / "sheet.pdf";
+        platform::inject::printToPdf(sheet.string());
+        ASSERT_TRUE(platform::beginDocument("sheet"));
+        ASSERT_EQ(SorgMgr_PrintSorgRows({1}), noErr);
+        ASSERT_TRUE(platform::endDocument());
+        ASSERT_EQ(std::system(("pdftotext -layout '" + sheet.string() + "' '" + txt.string() + "'").c_str()),
+                  0);
+        const std::string text = readAll(txt);
+        EXPECT_NE(text.substr(0, text.find('\f')).find("LUMI\u00c8RE S.A."), std::string::npos) << text;
+        platform::disposeWindow(window_);
+        window_ = nullptr;
+    }
 }
 
 } // namespace

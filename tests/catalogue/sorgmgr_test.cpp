@@ -563,3 +563,61 @@ TEST_F(SorgMgrTest, TheFolderImportOptionsSetTheNamingBitsAndTheRotation) {
 }
 
 } // namespace
+
+namespace {
+
+// The single import of a photometric file: the working luminaire takes the file's lamp (a compact
+// TC-L of 3000 K, read from its designation and colour code), the spectrum pop-up names that
+// family, and the list highlights no row (the row loaded before is not the working luminaire)
+// until the luminaire is stored, when its new row is highlighted.
+TEST_F(SorgMgrTest, AnImportedFileGivesItsLampAndNoOldRowStaysHighlighted) {
+    const fs::path file = dir.path() / "compact-accented.ies";
+    fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/compact-accented.ies", file);
+    const ControlID kSpectrum = controlID("spet", 23), kKelvin = controlID("kelv", 16),
+                    kLamp = controlID("lnam", 47);
+    struct Seen {
+        std::vector<int32_t> rows;
+        std::string model, spectrum, kelvin, lamp;
+    };
+    Seen loaded, imported, stored;
+    const auto see = [=](Seen *seen) {
+        platform::inject::look(kWindow, [=](platform::WindowRef w) {
+            seen->rows = platform::listSelectedItems(w, kList);
+            seen->model = platform::controlText(w, kModel);
+            const std::vector<std::string> spectra = platform::popupItems(w, kSpectrum);
+            const auto at = static_cast<std::size_t>(platform::controlValue(w, kSpectrum) - 1);
+            seen->spectrum = at < spectra.size() ? spectra[at] : std::string();
+            seen->kelvin = platform::controlText(w, kKelvin);
+            seen->lamp = platform::controlText(w, kLamp);
+        });
+    };
+    platform::inject::selectItem(kWindow, kList, 2);
+    see(&loaded);
+    NavTest_Queue("Nav_SMimport", file.string());
+    platform::inject::command(kWindow, platform::fourCharCode("simp"));
+    see(&imported);
+    platform::inject::press(kWindow, controlID("ssav", 1));
+    see(&stored);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+
+    EXPECT_EQ(loaded.rows, (std::vector<int32_t>{2}));
+    EXPECT_EQ(loaded.model, "Beta");
+    EXPECT_EQ(imported.rows, std::vector<int32_t>{});
+    EXPECT_EQ(imported.model, "LUMIÈRE S.A. - LS-36 - FAÇADE RÖHRE - TC-L 36W/830");
+    EXPECT_EQ(imported.lamp, "TC-L");
+    EXPECT_EQ(imported.spectrum, "compact fluorescent");
+    EXPECT_EQ(imported.kelvin, "3000");
+    // Stored: the catalogue in name order, the new luminaire in row 4 and highlighted there.
+    ASSERT_EQ(Names(Catalogue()).size(), 4u);
+    EXPECT_EQ(stored.rows, (std::vector<int32_t>{4}));
+    EXPECT_EQ(stored.model, imported.model);
+    const SORG record = Records(Catalogue())[3];
+    EXPECT_EQ(record.Lspet, 3);
+    EXPECT_EQ(record.Ltcol, 3000);
+    EXPECT_STREQ(record.Lmodel, "TC-L");
+    EXPECT_STREQ(Sorg[0].model, "LUMI\xE9RE S.A. - LS-36 - FA\x82"
+                                "ADE R\x85HRE - TC-L 36W/830");
+}
+
+} // namespace

@@ -48,8 +48,9 @@ TEST_F(IesReaderTest, AccentedTextsArriveInMacRoman) {
         SCOPED_TRACE(header);
         const std::string path = photTempFile("accents.ies", ies1995(header, kSmallGrid));
         ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 7), 1) << PhotLastAlert.text;
-        EXPECT_STREQ(rec.maker, "M\x9fLLER"); // u umlaut; only ASCII letters are upper-cased
-        EXPECT_STREQ(rec.name, "X - CAF\x8e");
+        // Upper-cased as text: U umlaut 0x86, E acute 0x83 (not the lower-case 0x9F and 0x8E).
+        EXPECT_STREQ(rec.maker, "M\x86LLER");
+        EXPECT_STREQ(rec.name, "X - CAF\x83");
         EXPECT_STREQ(rec.lampText, "\xaf 16");
     }
 }

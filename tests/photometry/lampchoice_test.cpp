@@ -18,9 +18,21 @@ struct BulbCase {
 };
 
 const BulbCase kBulbCases[] = {
-    {"TC-D 26W 840 G24d-3", "-", 1, 3, "TC-D", 3800, "G24d-3"},
-    {"TC-L 36W", "-", 1, 2, "T26", 3500, "-"}, // "L 36" is found before "TC-L"
-    {"T26 58W", "840", 1, 2, "T26", 840, "-"}, // a colour number is used as it stands
+    {"TC-D 26W 840 G24d-3", "-", 1, 3, "TC-D", 4000, "G24d-3"},
+    {"TC-D 26W G24d-3", "-", 1, 3, "TC-D", 3800, "G24d-3"}, // no colour: the family's
+    // A compact lamp's designation decides before the tubes' wattage keywords ("L 36").
+    {"TC-L 36W", "-", 1, 3, "TC-L", 3800, "-"},
+    {"DULUX L 36W 2G11", "-", 1, 3, "TC-D", 3800, "2G11"},
+    // A colour code, in the second text or in the lamp text, is the colour rendering class and the
+    // temperature in hundreds of kelvin.
+    {"T26 58W", "840", 1, 2, "T26", 4000, "-"},
+    {"TC-L 36W/830", "-", 1, 3, "TC-L", 3000, "-"},
+    {"T5 54W 865 G5", "-", 1, 11, "-", 6500, "G5"},
+    {"LED 2700K ARRAY", "-", 1, 11, "-", 2700, "-"},
+    // Numbers that are no colour: a wattage, a lamp size, a socket, a two-digit or low number.
+    {"SON-T 400 E40", "-", 1, 6, "HST", 2000, "E40"},
+    {"QR111 50W", "-", 1, 1, "QR111", 3000, "-"},
+    {"T26 58W", "30", 1, 2, "T26", 3500, "-"},
     {"HST 100W E40", "-", 1, 6, "HST", 2000, "E40"},
     {"QT-DE 12 R7s", "-", 1, 1, "QT", 3000, "R7s"},
     {"HIT-DE 150W RX7S-24", "-", 1, 8, "HIT", 4200, "Rx7s-24"},

@@ -82,7 +82,7 @@ TEST_F(ElementRowsTest, HoleRowsByTheirKindOfOpening) {
 TEST_F(ElementRowsTest, LuminaireRowsShortenNamesAndLabelTheirModels) {
     const int32_t a = lamp("Downlight", -1);
     EXPECT_EQ(row(3, a),
-              "1A\tDownlight\t2\tfluorescent\tT5\tG5\t28\t1200\t4000\t62\t80\t500, 0\t1\t500,0,-100\t0,180");
+              "1A\tDownlight\t2\tcompact fluorescent\tT5\tG5\t28\t1200\t4000\t62\t80\t500, 0\t1\t500,0,-100\t0,180");
     // 35 characters whole, 36 cut to 34 and "..."; a lamp text of 10 whole, 11 cut to 9 and "...".
     std::strcpy(Sorg[a].model, "12345678901234567890123456789012345");
     std::strcpy(Sorg[a].Lmodel, "ABCDEFGHIJ");
@@ -141,7 +141,7 @@ TEST_F(ElementRowsTest, LinesAndPolylinesEndTheirRowsAndNumberOnAfterTheLines) {
 TEST_F(ElementRowsTest, RtfRowsEscapeNamesAndTheLimitIsKept) {
     const int32_t a = lamp("", -1);
     std::strcpy(Sorg[a].model, "Spot {A}\\ \x8E"); // Mac OS Roman e acute
-    EXPECT_EQ(row(3, a, 1).rfind("1A\\tab Spot \\{A\\}\\\\ \\u233?\\tab 2\\tab fluor", 0), 0u);
+    EXPECT_EQ(row(3, a, 1).rfind("1A\\tab Spot \\{A\\}\\\\ \\u233?\\tab 2\\tab compact fluor", 0), 0u);
     // Other kinds write nothing; a full text is left alone.
     EXPECT_EQ(row(5, 1), "");
     EXPECT_EQ(row(8, 1), "");

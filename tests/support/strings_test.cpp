@@ -51,17 +51,25 @@ TEST_F(StringsTest, InPlaceEdits) {
         {cutSpaces, "inner \"quotes\" stay", "inner \"quotes\" stay"},
         {uppercase, "abc xyz 09", "ABC XYZ 09"},
         {lowercase, "ABC Xyz", "abc xyz"},
-        // Mac OS Roman letters are left alone by the case mapping (0x8A is a-diaeresis).
+        // Mac OS Roman letters change case as letters (0x8A a diaeresis, 0x80 A diaeresis), the
+        // symbols beside them do not (0xA1 degree sign, 0xA7 sharp s, 0xF5 dotless i).
         {uppercase,
          "\x8a"
          "b",
-         "\x8a"
+         "\x80"
          "B"},
         {lowercase,
          "\x80"
          "B",
-         "\x80"
+         "\x8a"
          "b"},
+        {uppercase,
+         "Lumi\x8fre S.A. - Fa\x8d"
+         "ade r\x9ahre",
+         "LUMI\xe9RE S.A. - FA\x82"
+         "ADE R\x85HRE"},
+        {uppercase, "\xbe\xbf\xcf\xd8 \xa1\xa7\xf5", "\xae\xaf\xce\xd9 \xa1\xa7\xf5"},
+        {lowercase, "\xe9T\xe9 \x84", "\x8ft\x8f \x96"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in);

@@ -34,12 +34,12 @@ def up(c, g, peak=500.0):
         return 0.0
     return peak * -math.cos(math.radians(g))
 
-def write(name, lines, eol="\n", tail=b""):
+def write(name, lines, eol="\n", tail=b"", encoding="latin-1"):
     with open(name, "wb") as f:
-        f.write((eol.join(lines) + eol).encode("latin-1") + tail)
+        f.write((eol.join(lines) + eol).encode(encoding) + tail)
 
 def ies(name, head, tilt, lamp_line, ballast_line, v, h, func, per_line=10, sep=" ",
-        eol="\n", tail=b"", stream=False, lead=""):
+        eol="\n", tail=b"", stream=False, lead="", encoding="latin-1"):
     lines = list(head) + [tilt] + lamp_line + [ballast_line]
     rows = [[func(c, g) for g in v] for c in h]
     if stream:
@@ -49,7 +49,7 @@ def ies(name, head, tilt, lamp_line, ballast_line, v, h, func, per_line=10, sep=
         lines += wrap(v, per_line, sep, lead) + wrap(h, per_line, sep, lead)
         for r in rows:
             lines += wrap(r, per_line, sep, lead)
-    write(name, lines, eol, tail)
+    write(name, lines, eol, tail, encoding)
 
 V5 = rng(0, 90, 5)
 V10 = rng(0, 180, 10)
@@ -78,6 +78,14 @@ ies("lm63-2002-absolute.ies",
     "TILT=NONE", ["  1, -1, 1.0, 19, 25, 1, 2, 0.3, 0.3, 0.1"], "  1.0, 1.0, 42",
     V10 + [], rng(0, 360, 15), full, per_line=9, sep=", ", eol="\r\n", tail=b"\x1a", stream=True,
     lead="  ")
+
+# The same maker and luminaire written in UTF-8, with a compact lamp named by its designation and
+# its colour code (TC-L, 3000 K).
+ies("compact-accented.ies",
+    ["IESNA:LM-63-2002", "[TEST] 2002-18", "[MANUFAC] Lumière S.A.", "[LUMCAT] LS-36",
+     "[LUMINAIRE] Façade röhre", "[LAMP] TC-L 36W/830"],
+    "TILT=NONE", ["1 2900 1 19 5 1 2 0.1 0.1 0"], "1 1 40", V5, rng(0, 90, 22.5),
+    lambda c, g: down(c, g, 900), encoding="utf-8")
 
 # LM-63-2019: "IES:LM-63-2019", second ballast value is the file generation type (not a factor).
 ies("lm63-2019.ies", ["IES:LM-63-2019", "[TEST] ABC", "[TESTLAB] Lab", "[ISSUEDATE] 2020-01-01",

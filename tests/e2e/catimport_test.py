@@ -1,0 +1,131 @@
+"""The catalogue manager's import of a photometric file, as a user does it: the manager opened from
+the Options menu by keyboard, a luminaire of the demonstration catalogue clicked in the list, the
+file chosen in the import dialog (Ctrl+I, its name typed), then stored (the Store button). Right after the
+import no row of the list is highlighted (the luminaire clicked before is not the one shown); after
+the store the new row is. The stored luminaire has the file's lamp (a compact TC-L of 3000 K, from
+its designation and colour code "TC-L 36W/830") and its name upper-cased as text."""
+
+import os
+import re
+import shutil
+import struct
+import time
+
+from desktop import check, run_test, wait_for, SOURCE_DIR
+
+FIXTURE = os.path.join(SOURCE_DIR, "tests", "data", "photometry", "compact-accented.ies")
+NAME = "LUMIÈRE S.A. - LS-36 - FAÇADE RÖHRE - TC-L 36W/830"
+# The catalogue list inside the manager's client area: a column right of the names, and the rows.
+LIST_X, LIST_TOP, LIST_BOTTOM = 640, 76, 416
+FIRST_ROW_Y = 85
+STORE_BUTTON = (498, 21)  # the Store Luminaire button, in the manager's top row
+
+# The stored luminaire record: its name, lamp family code and colour temperature, and lamp model.
+RECORD = 1192 + 36 * 181 * 4
+SPECTRUM_AT, MODEL_AT = 344, 428
+
+
+def seed_folder(d):
+    """An application folder seed whose preferences make the demonstration catalogue current."""
+    seed = os.path.join(d.workdir, "seed")
+    os.makedirs(seed)
+    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
+        prefs = re.sub(rb"^F_sgnam\t[^\r\n]*", b"F_sgnam\tDemonstration.srg", f.read(), flags=re.M)
+    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
+        f.write(prefs)
+    return seed
+
+
+def highlighted_band(shot):
+    """The rows (first and last pixel row, client coordinates) of the list painted in the selection
+    colour, or None."""
+    def selected(rgb):  # the selection's blue, from its darker edges to its middle
+        r, g, b = rgb
+        return b > 150 and b - r > 90 and g > r
+    ys = [y for y in range(LIST_TOP, LIST_BOTTOM) if selected(shot.pixel(LIST_X, y))]
+    return (ys[0], ys[-1]) if ys else None
+
+
+def records(path):
+    """(name, lamp family, colour temperature, lamp model) of every luminaire of a catalogue."""
+    with open(path, "rb") as f:
+        data = f.read()
+    first = data.find(b"ACME")
+    out = []
+    for start in range(first, len(data) - RECORD + 1, RECORD):
+        r = data[start:start + RECORD]
+        spectrum, kelvin = struct.unpack_from("<ii", r, SPECTRUM_AT)
+        out.append((r[:64].split(b"\0")[0].decode("mac_roman"), spectrum, kelvin,
+                    r[MODEL_AT:MODEL_AT + 64].split(b"\0")[0].decode("mac_roman")))
+    return out
+
+
+def open_manager(d, main):
+    d.activate(main)
+    d.key("F10")
+    time.sleep(0.5)
+    d.key("Escape")  # the bar stays active with its first title; the arrows move along it
+    for _ in range(5):
+        d.key("Right")
+    d.key("Return")  # the Options menu
+    time.sleep(0.5)
+    d.key("l")  # Luminaire Catalogues…
+    return d.wait_window("^Luminaire Catalogues$", timeout=60)
+
+
+def test(d):
+    seed = seed_folder(d)
+    photometric = os.path.join(d.workdir, "compact-accented.ies")
+    shutil.copyfile(FIXTURE, photometric)  # the import rewrites its line ends in place
+    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed)
+    main = d.main_window()
+    d.settle(main)
+    mgr = open_manager(d, main)
+    g = d.geometry(mgr)
+    d.settle(mgr)
+
+    # Row 1 clicked gives the row height; then row 4, the luminaire shown before the import.
+    d.click(g.x + 300, g.y + FIRST_ROW_Y)
+    top1, bottom1 = wait_for(lambda: highlighted_band(d.screenshot(g)), what="row 1 highlighted")
+    height = bottom1 - top1 + 1
+    check(8 <= height <= 40, "a row of %d pixels" % height)
+    d.click(g.x + 300, g.y + top1 + 3 * height + height // 2)
+    wait_for(lambda: highlighted_band(d.screenshot(g)) == (top1 + 3 * height, bottom1 + 3 * height),
+             what="row 4 highlighted")
+    d.settle(mgr)
+
+    catalogue = os.path.join(d.appdir, "data", "catalogues", "Demonstration.srg")
+    before = records(catalogue)
+    check(len(before) >= 8 and NAME not in [r[0] for r in before], "the catalogue holds %d luminaires" % len(before))
+
+    d.key("ctrl+i")
+    chooser = d.wait_window("photometric file")
+    d.settle(chooser)
+    d.type_text(photometric)
+    d.key("Return")
+    d.wait_no_window("photometric file")
+    shot = d.settle(mgr)
+    d.save_screenshot("imported.png")
+    check(highlighted_band(d.screenshot(g)) is None,
+          "a row of the list stays highlighted after the import: %r" % (highlighted_band(shot),))
+
+    # Stored with the Store Luminaire button: the catalogue gains the luminaire, in name order, and
+    # its row is highlighted.
+    d.click(g.x + STORE_BUTTON[0], g.y + STORE_BUTTON[1])
+    stored = wait_for(lambda: (lambda r: r if len(r) == len(before) + 1 else None)(records(catalogue)),
+                      timeout=60, what="the luminaire stored in the catalogue")
+    names = [r[0] for r in stored]
+    check(NAME in names, "the stored names: %r" % names)
+    row = names.index(NAME)
+    check(names == sorted(names, key=lambda n: n.encode("mac_roman")), "the catalogue out of name order")
+    wait_for(lambda: highlighted_band(d.screenshot(g)) == (top1 + row * height, bottom1 + row * height),
+             timeout=30, what="the stored row %d highlighted" % (row + 1))
+    d.save_screenshot("stored.png")
+    name, spectrum, kelvin, model = stored[row]
+    check((spectrum, kelvin, model) == (3, 3000, "TC-L"),
+          "the stored lamp: family %d, %d K, model %r (the file says TC-L 36W/830)" % (spectrum, kelvin, model))
+    d.key("Escape")
+    d.wait_no_window("^Luminaire Catalogues$")
+
+
+run_test(test)
