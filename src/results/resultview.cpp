@@ -2,6 +2,7 @@
 #include "results/resultview.h"
 
 #include "platform/canvas.h"
+#include "results/cellcolour.h"
 #include "results/isolines.h"
 #include "results/modemap.h"
 #include "results/resultlegend.h"
@@ -33,6 +34,7 @@ bool isolineLayer() {
 
 int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
     Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
+    FitSaturationToResults();
     platform::Canvas &c = platform::currentCanvas();
     if (tunnelDiagram()) {
         Tunnel_PlotResults(c, static_cast<uint16_t>(element));
@@ -60,6 +62,7 @@ int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
 
 void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element, int32_t side) {
     Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
+    FitSaturationToResults();
     if (tunnelDiagram()) {
         Tunnel_PlotResults(context, static_cast<uint16_t>(element));
         return;
