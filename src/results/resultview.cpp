@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "results/cellcolour.h"
 #include "results/isolines.h"
+#include "results/labelplacement.h"
 #include "results/modemap.h"
 #include "results/resultlegend.h"
 #include "results/surfaceview.h"
@@ -42,8 +43,14 @@ int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
         c.foreColor(kViewBlack);
         return 0;
     }
-    if (surfaceLayer()) ViewSing(bounds);
-    if (isolineLayer()) CurveIsolux(nullptr);
+    {
+        // The value labels come after the isolines, each where no level label or value label
+        // already stands.
+        ResultLabelScope labels;
+        if (surfaceLayer()) ViewSing(bounds);
+        if (isolineLayer()) CurveIsolux(nullptr);
+        DrawDeferredValueLabels();
+    }
     c.penMode(platform::PenMode::Or);
     c.textFont(myTxFont);
     c.textSize(myTxSize);
@@ -67,8 +74,12 @@ void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element
         Tunnel_PlotResults(context, static_cast<uint16_t>(element));
         return;
     }
-    if (surfaceLayer()) qzViewSing(context, bounds);
-    if (isolineLayer()) qzCurveIsolux(context);
+    {
+        ResultLabelScope labels;
+        if (surfaceLayer()) qzViewSing(context, bounds);
+        if (isolineLayer()) qzCurveIsolux(context);
+        DrawDeferredValueLabels();
+    }
     qzDrawCentroids(context);
     qzProjectElements(context, bounds);
     qzDrawRuler(context, side, bounds);

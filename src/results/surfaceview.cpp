@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "results/cellcolour.h"
+#include "results/labelplacement.h"
 #include "results/legend.h"
 #include "results/modemap.h"
 #include "results/resultdraw.h"
@@ -65,11 +66,28 @@ struct SurfaceDrawing {
         pen().fill(corners, n, pixel, colour);
     }
 
+    // The label of a cell: handed over to be drawn after the isolines when the overlay draws
+    // (so that it gives way to their level labels), else drawn at once; either way through the
+    // placement of the drawing, so that it covers no text drawn before it.
     void label(int32_t cell, int32_t u, float x, float y, float reflectance) const {
-        if (vector)
-            qzDrawValuesMap(canvas, cell, sideShift, u, x, y, reflectance);
+        platform::Canvas *c = &canvas;
+        const bool v = vector;
+        const int32_t shift = sideShift;
+        auto draw = [c, v, cell, shift, u, x, y, reflectance] {
+            if (v) {
+                qzDrawValuesMap(*c, cell, shift, u, x, y, reflectance);
+                return;
+            }
+            // The labels' own text size, also when they are drawn after the isolines.
+            const int16_t size = c->font().size;
+            c->textSize(static_cast<int16_t>(std::clamp<int32_t>(mapTxSize, 1, 127)));
+            DrawValuesMap(cell, shift, u, x, y, reflectance);
+            c->textSize(size);
+        };
+        if (std::vector<DeferredLabel> *later = DeferredValueLabels())
+            later->push_back(std::move(draw));
         else
-            DrawValuesMap(cell, sideShift, u, x, y, reflectance);
+            draw();
     }
 };
 
@@ -368,10 +386,14 @@ void viewSing(platform::Canvas &canvas, bool vector, Point3D *bounds) {
         canvas.textSize(static_cast<int16_t>(std::clamp<int32_t>(mapTxSize, 1, 127)));
     }
     std::fill(std::begin(resultR), std::end(resultR), int16_t{0});
+    // Drawn on its own (not as a layer of the overlay), the view keeps its labels apart itself.
+    std::optional<ResultLabelScope> ownLabels;
+    if (DeferredValueLabels() == nullptr) ownLabels.emplace();
     if (ActiveCount(kKindFace) > 0 && actF[1] >= 1 && actF[1] <= NFace)
         drawFace(d, actF[1]);
     else if (ActiveCount(kKindFace) == 0 && ActiveCount(kKindObjt) > 0 && actO[1] >= 1 && actO[1] <= NObjt)
         drawObject(d, actO[1]);
+    if (ownLabels) DrawDeferredValueLabels();
     if (vector) {
         canvas.restore();
     } else {
