@@ -160,7 +160,7 @@ bool labelPlace(const std::vector<Point2Df> &at, const std::vector<bool> &drawn,
             const auto k = static_cast<std::ptrdiff_t>(chosen) + sign * static_cast<std::ptrdiff_t>(step);
             if (k < 0 || k >= static_cast<std::ptrdiff_t>(n)) continue;
             const auto i = static_cast<std::size_t>(k);
-            if (!drawn[i] || !placement->place(boxAt(at[i]))) continue;
+            if (!drawn[i] || !placement->place(boxAt(at[i]), kTextGap)) continue;
             *out = i;
             return true;
         }

@@ -14,14 +14,15 @@ bool TextBoxesIntersect(const TextBox &a, const TextBox &b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool LabelPlacement::fits(const TextBox &box) const {
+bool LabelPlacement::fits(const TextBox &box, double gap) const {
+    const TextBox grown{box.left - gap, box.top - gap, box.right + gap, box.bottom + gap};
     for (const TextBox &b : boxes_)
-        if (TextBoxesIntersect(box, b)) return false;
+        if (TextBoxesIntersect(grown, b)) return false;
     return true;
 }
 
-bool LabelPlacement::place(const TextBox &box) {
-    if (!fits(box)) return false;
+bool LabelPlacement::place(const TextBox &box, double gap) {
+    if (!fits(box, gap)) return false;
     boxes_.push_back(box);
     return true;
 }
@@ -29,7 +30,9 @@ bool LabelPlacement::place(const TextBox &box) {
 int LabelPlacement::placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets) {
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         const auto [dx, dy] = offsets[k];
-        if (place(TextBox{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}))
+        // A text moved off its point keeps a gap to the others, lest it read as one with them.
+        if (place(TextBox{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy},
+                  k == 0 ? 0.0 : kTextGap))
             return static_cast<int>(k);
     }
     return -1;

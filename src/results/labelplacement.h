@@ -14,6 +14,9 @@ namespace platform {
 class Canvas;
 }
 
+// The room a text moved off its place, or placed freely, keeps to the others (pixels).
+inline constexpr double kTextGap = 2.0;
+
 // A text's box on the canvas, pixels (or the units of the vector page), y downward.
 struct TextBox {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -24,12 +27,15 @@ bool TextBoxesIntersect(const TextBox &a, const TextBox &b);
 
 class LabelPlacement {
 public:
-    // Whether the box hits none of the boxes placed so far.
-    bool fits(const TextBox &box) const;
+    // Whether the box, grown by `gap` on every side, hits none of the boxes placed so far.
+    bool fits(const TextBox &box, double gap = 0.0) const;
     // Takes the box when it fits; false (nothing taken) when it does not.
-    bool place(const TextBox &box);
+    bool place(const TextBox &box, double gap = 0.0);
+    // Takes the box whether it fits or not (a text that has its place whatever stands there).
+    void add(const TextBox &box) { boxes_.push_back(box); }
     // The first of the box moved by each offset (x, y), in their order, that fits: taken, and its
-    // offset's index returned; -1 when none fits.
+    // offset's index returned; -1 when none fits. A box moved off its place (any offset after the
+    // first) must keep kTextGap to the others.
     int placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets);
     const std::vector<TextBox> &boxes() const { return boxes_; }
 

@@ -43,14 +43,12 @@ int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
         c.foreColor(kViewBlack);
         return 0;
     }
-    {
-        // The value labels come after the isolines, each where no level label or value label
-        // already stands.
-        ResultLabelScope labels;
-        if (surfaceLayer()) ViewSing(bounds);
-        if (isolineLayer()) CurveIsolux(nullptr);
-        DrawDeferredValueLabels();
-    }
+    // The value labels come after the isolines, each where no level label or value label already
+    // stands; the legend text keeps off the scale text.
+    ResultLabelScope labels;
+    if (surfaceLayer()) ViewSing(bounds);
+    if (isolineLayer()) CurveIsolux(nullptr);
+    DrawDeferredValueLabels();
     c.penMode(platform::PenMode::Or);
     c.textFont(myTxFont);
     c.textSize(myTxSize);
@@ -74,12 +72,10 @@ void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element
         Tunnel_PlotResults(context, static_cast<uint16_t>(element));
         return;
     }
-    {
-        ResultLabelScope labels;
-        if (surfaceLayer()) qzViewSing(context, bounds);
-        if (isolineLayer()) qzCurveIsolux(context);
-        DrawDeferredValueLabels();
-    }
+    ResultLabelScope labels;
+    if (surfaceLayer()) qzViewSing(context, bounds);
+    if (isolineLayer()) qzCurveIsolux(context);
+    DrawDeferredValueLabels();
     qzDrawCentroids(context);
     qzProjectElements(context, bounds);
     qzDrawRuler(context, side, bounds);

@@ -23,10 +23,11 @@ TEST(LabelPlacement, ABoxThatHitsAPlacedOneIsMovedOrRefused) {
     LabelPlacement p;
     EXPECT_TRUE(p.place(TextBox{0, 0, 20, 10}));
     EXPECT_FALSE(p.place(TextBox{19, 9, 30, 20}));
-    // Touching is not hitting.
+    // Touching is not hitting; a text asked to keep a gap keeps it.
+    EXPECT_FALSE(p.place(TextBox{21, 0, 30, 10}, kTextGap));
     EXPECT_TRUE(p.place(TextBox{20, 0, 30, 10}));
-    // Moved down by a box height, the first place that is free.
-    EXPECT_EQ(p.placeMoved(TextBox{5, 5, 25, 15}, {{0, 0}, {0, -5}, {0, 5}}), 2);
+    // Moved off its place, a text keeps the gap: the first free place is 5 + 2 lower.
+    EXPECT_EQ(p.placeMoved(TextBox{5, 5, 25, 15}, {{0, 0}, {0, -5}, {0, 6}, {0, 7}}), 3);
     EXPECT_EQ(p.placeMoved(TextBox{5, 5, 25, 15}, {{0, 0}, {0, -5}}), -1);
     EXPECT_EQ(p.boxes().size(), 3u);
 }
