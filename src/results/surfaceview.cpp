@@ -10,6 +10,7 @@
 #include "input/selection.h"
 #include "platform/alertbox.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/region.h"
 #include "results/cellcolour.h"
 #include "results/labelplacement.h"
@@ -181,9 +182,25 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
         const double dv =
             d.vector ? std::fabs(p1.y - p0.y) : std::abs(ResultViewPoint(sx, 0).v - ResultViewPoint(0, 0).v);
         const double dist = (dh != 0.0) ? dh : dv;
+        // The pixel drawing's fixed length is too short for labels of four digits and more,
+        // which then run into one another: the widest label counts when it is longer.
         const int32_t length =
-            d.vector ? qzLook4maxStrLenght(f, d.sideShift, use, reflectance, mapTxSize) : Look4maxStrLenght();
+            d.vector ? qzLook4maxStrLenght(f, d.sideShift, use, reflectance, mapTxSize)
+                     : std::max(Look4maxStrLenght(),
+                                WidestValueLabel(f, d.sideShift, use, reflectance, [&d](const char *text) {
+                                    return static_cast<double>(d.canvas.textWidth(text)) - kLabelRoom;
+                                }));
         step = ValueLabelStep(static_cast<int32_t>(std::min(dist, 32767.0)), length);
+        // The step also keeps the labelled rows a line apart (one step along the face's y axis,
+        // on the screen across or along the labels).
+        const platform::FontMetrics m = platform::fontMetrics(d.vector ? kMiniSystemFont : d.canvas.font());
+        const Point2Df q0 = ResultViewPointF(0.0f, 0.0f), q1 = ResultViewPointF(0.0f, sy);
+        const double across = std::fabs(q1.y - q0.y), along = std::fabs(q1.x - q0.x);
+        const int32_t rowStep = across >= along
+                                    ? ValueLabelStep(static_cast<int32_t>(std::min(across, 32767.0)),
+                                                     m.ascent + m.descent + static_cast<int32_t>(kTextGap))
+                                    : ValueLabelStep(static_cast<int32_t>(std::min(along, 32767.0)), length);
+        if (step > 0) step = rowStep > 0 ? std::max(step, rowStep) : 0;
     }
     if (!hasCells) return;
 

@@ -22,8 +22,6 @@ namespace {
 
 // The label's baseline lies this far below its point (pixels).
 constexpr int kLabelBaselineDrop = 5;
-// Room added to the widest text of the vector drawing (units).
-constexpr double kLabelRoom = 5.0;
 
 RGBColor labelColour() {
     return PaletR[std::clamp<int32_t>(ValuColor, 0, 255)];
@@ -105,6 +103,14 @@ int32_t Look4maxStrLenght() {
 }
 
 int32_t qzLook4maxStrLenght(int32_t face, int32_t side, int32_t use, float reflectance, int32_t minimum) {
+    const int32_t widest = WidestValueLabel(face, side, use, reflectance, [](const char *text) {
+        return platform::textWidthF(kMiniSystemFont, text);
+    });
+    return std::max(widest, minimum);
+}
+
+int32_t WidestValueLabel(int32_t face, int32_t side, int32_t use, float reflectance,
+                         const std::function<double(const char *)> &width) {
     int32_t widest = 0;
     if (face >= 1 && face <= NFace) {
         const FACE &f = Face[face];
@@ -116,10 +122,10 @@ int32_t qzLook4maxStrLenght(int32_t face, int32_t side, int32_t use, float refle
                 if (c < 1 || c >= static_cast<int64_t>(FaceMask.size()) || FaceMask[c] <= 0) continue;
                 text[0] = '\0';
                 Extract4Values(ModeMap, use, static_cast<int32_t>(c), side, reflectance, text);
-                const double w = platform::textWidthF(kMiniSystemFont, text) + kLabelRoom;
+                const double w = width(text) + kLabelRoom;
                 if (w > widest) widest = static_cast<int32_t>(w);
             }
         }
     }
-    return std::max(widest, minimum);
+    return widest;
 }
