@@ -15,7 +15,6 @@
 #include "platform/localized.h"
 #include "platform/menubar.h"
 #include "shell/alerts.h"
-#include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
 #include "support/paths.h"
@@ -88,9 +87,6 @@ int32_t Document_Open(const std::string &path) {
     SaveUndoFile();
     EnableCommand(FourCharCode("undo"), false);
     EnableCommand(FourCharCode("redo"), false);
-    // The project's view rectangle is that of the window it was saved from: the view takes this
-    // window's room.
-    FitViewToWindow();
     DrawView(View, 1);
     return 1;
 }

@@ -37,7 +37,7 @@ void AssignRects();
 // The view rectangle, the ports and the bars laid out again for the content as it stands now
 // (GrowMainWindow with the content's own size), when there is a main window: a project brings
 // the view rectangle of the window it was saved from, and the sizes the window system reports
-// while the window is set up are dropped.
+// while the window is set up are dropped. Entering the result view does it.
 void FitViewToWindow();
 // Shows the controls' values and places in the window (the window system draws them) and asks
 // for a repaint of the view from its cached picture.

@@ -77,14 +77,10 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
         // Otherwise the reader left the model as it was: the empty one.
     }
     MaskLayerZone();
-    // What the window system reported while the window was being set up (its first sizes and
-    // repaints) is dropped, as events of the launch are; the view takes the room the window has
-    // now.
-    platform::MainEvent dropped;
-    while (platform::takeMainEvent(&dropped, false)) {
-    }
-    FitViewToWindow();
     DrawView(View, 1);
+    // What the window system reported while the window was being set up (its first sizes and
+    // repaints) is dropped, as events of the launch are.
+    platform::MainEvent dropped;
     while (platform::takeMainEvent(&dropped, false)) {
     }
     return 0;
