@@ -6,6 +6,7 @@
 #include "glview/glwindow.h"
 #include "platform/fonts.h"
 #include "results/cellcolour.h"
+#include "results/legend.h"
 #include "results/modemap.h"
 #include "shell/globals.h"
 #include "support/colour.h"
@@ -14,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -157,14 +159,23 @@ std::vector<GLScaleLabel> glColorScaleLabels(int32_t (*columnWidth)(const std::s
     const int32_t n = spectreMap == 22 ? 5 : 6;
     const int32_t k = spectreMap == 22 ? 4 : 3;
     const float step = (Saturation - Treshold) / static_cast<float>(n);
-    const std::string last = formatted("%.0f-%.0f |", Treshold + (n - 1) * step + 1.0f, Treshold + n * step);
-    const int32_t c = columnWidth(last) + 1;
+    // Whole numbers, or for a scale narrower than one unit a box the decimals its step needs, each
+    // range starting one unit of the last decimal above the one before.
+    const int32_t decimals = LegendDecimals(n);
+    const float unit = decimals > 0 ? static_cast<float>(std::pow(10.0, -decimals)) : 1.0f;
+    const auto number = [decimals](float v) {
+        return decimals > 0 ? LegendNumber(v, decimals) : formatted("%.0f", v);
+    };
+    const auto range = [&](int32_t i) {
+        return number(Treshold + static_cast<float>(i - 1) * step + unit) + "-" +
+               number(Treshold + static_cast<float>(i) * step) + " |";
+    };
+    const int32_t c = columnWidth(range(n)) + 1;
     std::vector<GLScaleLabel> labels;
-    labels.push_back({"\xB2" + formatted("%.0f |", Treshold), 200 + c, spectreMap});
+    labels.push_back({"\xB2" + number(Treshold) + " |", 200 + c, spectreMap});
     for (int32_t i = 1; i <= n; ++i)
-        labels.push_back({formatted("%.0f-%.0f |", Treshold + (i - 1) * step + 1.0f, Treshold + i * step),
-                          200 + (i + 1) * c, spectreMap + i * k});
-    labels.push_back({formatted(">%.0f lux", Saturation), 200 + (n + 2) * c, spectreMap + 21});
+        labels.push_back({range(i), 200 + (i + 1) * c, spectreMap + i * k});
+    labels.push_back({">" + number(Saturation) + " lux", 200 + (n + 2) * c, spectreMap + 21});
     return labels;
 }
 

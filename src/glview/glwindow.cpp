@@ -458,6 +458,7 @@ void glWheelTarget(GLWindowInfo *record, uint32_t target, int32_t delta) {
         meshOff();
     } else if (target == FourCharCode("glsa")) {
         Saturation += 0.1f * d;
+        SaturationAuto = false; // turned by hand: no longer the scale of the results
         if (Saturation < Treshold) Saturation = Treshold + 0.1f;
         if (Saturation < 0.1f) Saturation = 0.1f;
         glScenePass(record);

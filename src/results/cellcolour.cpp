@@ -278,3 +278,7 @@ void CalcSaturation() {
     }
     Saturation = peak;
 }
+
+void FitSaturationToResults() {
+    if (SaturationAuto && NReflex > 0) CalcSaturation();
+}

@@ -59,3 +59,7 @@ CGDC PaletteColourf(int32_t i);
 // Sets Saturation to the largest single channel of the light (Lux0 + Lux1) of any face cell or
 // object mini-face (both sides of surfaces of use 0), at least 1.
 void CalcSaturation();
+// While the scale follows the results (SaturationAuto) and there are results (NReflex above 0):
+// CalcSaturation. Called before every drawing of results, so that the colours, the legends and
+// the dialog show the scale of the results at hand.
+void FitSaturationToResults();

@@ -5,6 +5,8 @@
 #include "exchange/dxfwrite.h"
 #include "fGraf3D/3dClipping.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "results/labelplacement.h"
 #include "results/modemap.h"
 #include "results/resultdraw.h"
 #include "support/bspline.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <unordered_map>
 
@@ -32,6 +35,8 @@ constexpr float kVectorSkip = 3.0f;
 constexpr int kLabelDrop = 5;
 // Random draws for the label's place.
 constexpr int kLabelDraws = 100;
+// The size of the level labels on the vector page (the font their caller sets).
+constexpr int16_t kVectorLabelSize = 10;
 // The most points a smoothed chain holds (the spline counts points in 16 bits).
 constexpr int32_t kMostSmoothedPoints = 32767;
 // A segment spanning more buckets than this along an axis is compared with every segment.
@@ -137,6 +142,30 @@ std::size_t labelIndex(const std::vector<Point2Df> &at, const std::vector<bool> 
         if (index != 0 && drawn[index] && at[index].x != 0.0f && at[index].y != 0.0f) break;
     }
     return index;
+}
+
+// The place of the level label among the drawn points of the list: the one the random draws
+// chose, or with a placement in force the drawn point nearest to it along the curve whose label
+// box hits no text drawn before (taken into the placement); false when there is none, and the
+// curve stays without its label.
+bool labelPlace(const std::vector<Point2Df> &at, const std::vector<bool> &drawn, std::size_t chosen,
+                const std::function<TextBox(const Point2Df &)> &boxAt, std::size_t *out) {
+    *out = chosen;
+    LabelPlacement *placement = ResultLabelPlacement();
+    if (placement == nullptr) return true;
+    const std::size_t n = at.size();
+    for (std::size_t step = 0; step < n; ++step) {
+        for (const int sign : {1, -1}) {
+            if (step == 0 && sign < 0) continue;
+            const auto k = static_cast<std::ptrdiff_t>(chosen) + sign * static_cast<std::ptrdiff_t>(step);
+            if (k < 0 || k >= static_cast<std::ptrdiff_t>(n)) continue;
+            const auto i = static_cast<std::size_t>(k);
+            if (!drawn[i] || !placement->place(boxAt(at[i]), kTextGap)) continue;
+            *out = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The curve as a DXF POLYLINE with its level's TEXT on the anchor.
@@ -256,11 +285,28 @@ int32_t PlotCurve(platform::Canvas *context, int32_t side, std::vector<Point3D> 
         c.framePoly(polygon);
     }
 
-    const Point2Df p = at[labelIndex(at, drawn, level)];
+    std::size_t index = labelIndex(at, drawn, level);
     if (vector) {
-        c.showText(p.x, p.y, text.c_str());
+        const platform::FontSpec font{platform::kApplicationFont, kVectorLabelSize, 0};
+        const double w = platform::textWidthF(font, text.c_str());
+        const platform::FontMetrics m = platform::fontMetrics(font);
+        // The text starts at the point, on its baseline.
+        const auto box = [&](const Point2Df &p) {
+            return TextBox{p.x, p.y - static_cast<double>(m.ascent), p.x + w,
+                           p.y + static_cast<double>(m.descent)};
+        };
+        if (!labelPlace(at, drawn, index, box, &index)) return 0;
+        c.showText(at[index].x, at[index].y, text.c_str());
     } else {
         const int w = c.textWidth(text.c_str());
+        const platform::FontMetrics m = platform::fontMetrics(c.font());
+        // Centred on the point, its baseline kLabelDrop pixels below it.
+        const auto box = [&](const Point2Df &p) {
+            const double left = std::trunc(p.x) - w / 2.0, baseline = std::trunc(p.y) + kLabelDrop;
+            return TextBox{left, baseline - m.ascent, left + w, baseline + m.descent};
+        };
+        if (!labelPlace(at, drawn, index, box, &index)) return 0;
+        const Point2Df p = at[index];
         c.moveTo(PixelToInt16(std::trunc(p.x) - w / 2.0), PixelToInt16(std::trunc(p.y) + kLabelDrop));
         c.drawText(text);
     }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 Rect IResultDlgR = kRectNeverPlaced;
 
@@ -152,6 +153,19 @@ bool readBoundedValue(platform::WindowRef w, ControlID c, int32_t lo, int32_t hi
     return true;
 }
 
+// The saturation as the field shows it, kept to tell a typed scale from the one shown. A scale
+// under 10 (a road lit to a few lux) keeps two decimals, so that the field holds the scale the
+// colours use rather than a number cut to 0 or 1.
+std::string shownSaturation;
+
+void showSaturation(platform::WindowRef w) {
+    constexpr float kWholeNumbersFrom = 10.0f;
+    DlgSetFloat(w, kSatu, Saturation, Saturation < kWholeNumbersFrom ? 2 : 0);
+    char text[64] = "";
+    DlgGetText(w, kSatu, text, sizeof text);
+    shownSaturation = text;
+}
+
 // OK: every field is checked before any is stored, so a refused field changes nothing.
 void accept(platform::WindowRef w) {
     const float saturation = DlgGetFloat(w, kSatu);
@@ -165,6 +179,10 @@ void accept(platform::WindowRef w) {
     if (!readBoundedValue(w, kSplinePoints, 1, kMaxSplinePoints, &points)) return;
     const float mult = DlgGetFloat(w, kMult);
     resultMULT = mult > 0.0f ? mult : 1.0f;
+    // A scale typed over the one shown is the user's: it stays whatever the results.
+    char typed[64] = "";
+    DlgGetText(w, kSatu, typed, sizeof typed);
+    if (shownSaturation != typed) SaturationAuto = false;
     SetSaturation(saturation);
     Treshold = DlgGetFloat(w, kTrsh);
     mapTxSize = DlgGetInt(w, kTextSize);
@@ -250,7 +268,7 @@ void IResultDlg_SetButtons(platform::WindowRef w, int32_t use) {
 
 void IResultDlg_Fill(platform::WindowRef w, int32_t use) {
     DlgSetFloat(w, kMult, resultMULT, 2);
-    DlgSetFloat(w, kSatu, Saturation, 0);
+    showSaturation(w);
     DlgSetFloat(w, kTrsh, Treshold, 0);
     DlgSetInt(w, kTextSize, mapTxSize);
     DlgSetInt(w, kLevels, curveNume);
@@ -291,8 +309,10 @@ int32_t IResultDlg_EventHandle(platform::WindowRef w, const platform::WindowEven
     } else if (c == fourCharCode("trub")) {
         platform::setControlValue(w, kFalse, !on(w, kTrue));
     } else if (c == fourCharCode("maxb")) {
+        // The scale of the results, and from now on it follows them.
         CalcSaturation();
-        DlgSetFloat(w, kSatu, Saturation, 0);
+        SaturationAuto = true;
+        showSaturation(w);
         return platform::eventNotHandledErr;
     } else if (c == fourCharCode("cflp")) {
         colourChanged(w, kTrshColour, kTrshSwatch, &TrshColor);
@@ -323,6 +343,7 @@ void IResultDlg() {
         dlg_Lock = use;
         AdjustModeMap(ModeMap, dlg_Lock); // stays even when the dialog is cancelled
     }
+    FitSaturationToResults(); // the field shows the scale the views use
     DialogSpec dialog;
     dialog.windowName = "results";
     dialog.remembered = &IResultDlgR;

@@ -38,11 +38,10 @@ long long wholeNumber(float v) {
     return static_cast<long long>(std::clamp(static_cast<double>(v), -kLimit, kLimit));
 }
 
-std::string text(const char *format, long long a, long long b = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
+// The most decimals a legend shows, and how close below a cut a value may fall and still count
+// as reaching it (the steps are summed in single precision).
+constexpr int32_t kMostLegendDecimals = 4;
+constexpr double kCutTolerance = 1e-3;
 
 // Text that stays legible on its box: black on the light colours, white on the dark ones.
 RGBColor textColourOn(const RGBColor &box) {
@@ -72,21 +71,50 @@ std::size_t spectrumEntry(int32_t entry) {
 
 } // namespace
 
+int32_t LegendDecimals(int32_t boxes) {
+    const float step = (Saturation - Treshold) / static_cast<float>(std::max(boxes, 1));
+    if (!(step > 0.0f) || step >= 1.0f) return 0;
+    int32_t decimals = 1;
+    double unit = 0.1;
+    while (decimals < kMostLegendDecimals && step < unit * (1.0 - kCutTolerance)) {
+        ++decimals;
+        unit /= 10.0;
+    }
+    return decimals;
+}
+
+std::string LegendNumber(float value, int32_t decimals) {
+    if (decimals <= 0) return std::to_string(wholeNumber(value));
+    const double scale = std::pow(10.0, decimals);
+    double v = static_cast<double>(value) * scale;
+    if (!(v == v)) v = 0.0;
+    // Cut towards zero, a value a rounding short of the next unit counting as reaching it.
+    v = v < 0 ? -std::floor(-v + kCutTolerance) : std::floor(v + kCutTolerance);
+    v = std::clamp(v, -9.0e15, 9.0e15) / scale;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(decimals), v == 0.0 ? 0.0 : v);
+    return buf;
+}
+
 std::vector<LegendBox> FalseColorLegendBoxes() {
     const bool quarters = spectreMap == kQuarterSpectrum;
     const int32_t n = quarters ? 5 : 6;
     const int32_t perBox = quarters ? 4 : 3;
     const float T = Treshold, S = Saturation;
     const float step = (S - T) / static_cast<float>(n);
+    const int32_t decimals = LegendDecimals(n);
+    // One unit of the last decimal shown: 1 for whole numbers.
+    const float unit = static_cast<float>(std::pow(10.0, -decimals));
     std::vector<LegendBox> boxes;
     boxes.reserve(static_cast<std::size_t>(n) + 2);
-    boxes.push_back({kAtOrBelow + text("%lld", wholeNumber(T)), spectreMap});
+    boxes.push_back({kAtOrBelow + LegendNumber(T, decimals), spectreMap});
     for (int32_t k = 1; k <= n; ++k) {
-        const float low = T + static_cast<float>(k - 1) * step + 1.0f;
+        const float low = T + static_cast<float>(k - 1) * step + unit;
         const float high = T + static_cast<float>(k) * step;
-        boxes.push_back({text("%lld-%lld", wholeNumber(low), wholeNumber(high)), spectreMap + k * perBox});
+        boxes.push_back(
+            {LegendNumber(low, decimals) + "-" + LegendNumber(high, decimals), spectreMap + k * perBox});
     }
-    boxes.push_back({text("> %lld", wholeNumber(S)), spectreMap + kFalseColourSteps - 1});
+    boxes.push_back({"> " + LegendNumber(S, decimals), spectreMap + kFalseColourSteps - 1});
     return boxes;
 }
 

@@ -21,8 +21,19 @@ struct LegendBox {
 };
 
 // The boxes in drawing order: "≤ T", the n range boxes "a-b" (5 for the spectrum at 22, else 6),
-// "> S", with Treshold and Saturation as they are stored (whole numbers, cut towards zero).
+// "> S", with Treshold and Saturation as they are stored, cut towards zero. The numbers are whole
+// while a range box spans one unit or more; a narrower scale (a road lit to about 1 lux) shows as
+// many decimals as its step needs, each range starting one unit of the last decimal above the end
+// of the one before, so that the boxes still say their ranges (0.1-0.2, 0.3-0.4 ... > 1.3).
 std::vector<LegendBox> FalseColorLegendBoxes();
+
+// The decimals the legends show for the scale Treshold..Saturation cut into `boxes` ranges: 0
+// for a step of one unit or more (or none), else the fewest that make the step at least one unit
+// of the last decimal (at most 4).
+int32_t LegendDecimals(int32_t boxes);
+// A value of the legends with `decimals` decimals, cut towards zero (a value that is not a
+// number shows 0).
+std::string LegendNumber(float value, int32_t decimals);
 
 // Draws the legend on the current canvas; nothing without results (NReflex 0). bounds, when not
 // null, are the minimum and maximum corner of what the calling view drew (in the frame of the

@@ -22,7 +22,7 @@ constexpr uint32_t kStartIsolines = kIsoAutoRange | kQtyHorizontal;
 constexpr uint32_t kStartLabels = kQtyHorizontal;
 
 // Built-in defaults of the settings (the shipped preferences hold the same values).
-constexpr float kDefaultSaturation = 1000.0f; // lux
+constexpr float kDefaultSaturation = 1000.0f; // lux, until results give the scale
 constexpr float kDefaultTreshold = 0.0f;
 constexpr int32_t kDefaultTrshColor = 255; // black
 constexpr int32_t kDefaultCurveNume = 10;
@@ -40,6 +40,7 @@ constexpr int32_t kPaletteLast = 255;
 uint32_t ModeMap[3] = {kStartColour, kStartIsolines, kStartLabels};
 
 float Saturation = kDefaultSaturation;
+bool SaturationAuto = true;
 float Treshold = kDefaultTreshold;
 int32_t TrshColor = kDefaultTrshColor;
 int32_t EyeFilter = 0;
@@ -190,6 +191,7 @@ void ModeMap_Reset() {
     ModeMap[kModeMapIsolines] = kStartIsolines;
     ModeMap[kModeMapLabels] = kStartLabels;
     Saturation = kDefaultSaturation;
+    SaturationAuto = true;
     Treshold = kDefaultTreshold;
     TrshColor = kDefaultTrshColor;
     EyeFilter = 0;
@@ -208,7 +210,8 @@ void ModeMap_Reset() {
 void ModeMap_InitFromPrefs() {
     ModeMap_Reset();
     float v = 0.0f;
-    if (prefNumber("3_satur", &v)) SetSaturation(v);
+    // A scale above 0 is fixed; 0 (or none) lets it follow the results.
+    if (prefNumber("3_satur", &v) && SetSaturation(v) != 0) SaturationAuto = false;
     if (prefNumber("3_trshv", &v)) Treshold = v;
     prefWhole("3_trshc", &TrshColor, 0, kPaletteLast);
     prefWhole("3_efilt", &EyeFilter, 0, 2);

@@ -105,9 +105,16 @@ extern int32_t CurvaLimiteON; // the tunnel diagram draws its limit curve
 // changes), since the colour scales divide by it. Returns 1 when set.
 int32_t SetSaturation(float value);
 
+// Whether the top of the colour scale follows the results: while set, every drawing of results
+// first takes Saturation from them (FitSaturationToResults). It is the start-up state unless the
+// preference "3_satur" holds a scale (a number above 0); a scale typed in the result display
+// dialog or turned with the OpenGL viewer's wheel clears it, the dialog's Max button sets it.
+extern bool SaturationAuto;
+
 // Start-up: the three words at their start-up values and the settings from the preferences
 // "3_satur", "3_trshv", "3_trshc", "3_efilt", "3_curvn", "3_curmn", "3_curmx", "3_splno",
-// "3_splnp", "3_curvc", "3_valuc"; a missing or impossible value keeps the built-in default.
+// "3_splnp", "3_curvc", "3_valuc"; a missing or impossible value keeps the built-in default. A
+// "3_satur" of 0 (the shipped value) or a missing one leaves the scale following the results.
 void ModeMap_InitFromPrefs();
 // The start-up words and the built-in defaults, without preferences (tests, new session).
 void ModeMap_Reset();

@@ -20,6 +20,7 @@
 #include "results/surfaceview.h"
 #include "shell/alerts.h"
 #include "shell/eventpump.h"
+#include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "support/numeric.h"
 #include "view/view.h"
@@ -537,8 +538,12 @@ int32_t ResultValue_Get() {
 int32_t ResultCommand() {
     if (ResultValue_GetTable() != 0 || ResultValue_GetObjt() != 0) return 1;
     IndexSorg();
-    // Entering the result view frames the surface in the window, whatever the plan's scale.
-    if ((View & kViewResult) == 0) FrameResultPort();
+    // Entering the result view frames the surface in the window's room as it stands (a project
+    // brings the view rectangle of the window it was saved from), whatever the plan's scale.
+    if ((View & kViewResult) == 0) {
+        FitViewToWindow();
+        FrameResultPort();
+    }
     DrawView(View ^ kViewResult, 1);
     // Without a window nobody can pick: the result view is shown and the command ends.
     while ((View & kViewResult) && RUNNING != 0 && platform::mainWindowExists())

@@ -6,11 +6,13 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/localized.h"
+#include "results/labelplacement.h"
 #include "results/modemap.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "support/colour.h"
 #include "support/units.h"
+#include "calc/resultgrids.h"
 #include "view/view.h"
 #include "view/viewdraw.h"
 
@@ -94,6 +96,37 @@ Point2Df legendCorner(const Point3D *bounds) {
     return p;
 }
 
+// Pixels between the scale text's baseline and the false-colour legend row, and the row's height
+// beyond the text size.
+constexpr double kLegendRowDrop = 5.0;
+constexpr double kLegendRowExtra = 3.0;
+
+// Whether the false-colour legend row stands under the drawing.
+bool legendRowShown() {
+    const uint32_t map = ModeMap[kModeMapColour];
+    return (map & kModeMapOn) && (map & kMapFalseColour) && NReflex != 0;
+}
+
+// Where the line starts (its left end) and its baseline: right-aligned with the drawing on the
+// line of the scale text when it fits there; when it would run into the scale text (a narrow
+// drawing) or left of LeftEdge, on a line of its own under the false-colour legend row, from the
+// drawing's right edge or from LeftEdge, whichever lies further right.
+void linePlace(double right, double bottom, double width, double ascent, double descent, double lineHeight,
+               double *left, double *baseline) {
+    *left = right - width;
+    *baseline = bottom;
+    LabelPlacement *placement = ResultLabelPlacement();
+    const TextBox first{*left, *baseline - ascent, right, *baseline + descent};
+    if (*left >= LeftEdge && (placement == nullptr || placement->fits(first))) {
+        if (placement) placement->add(first);
+        return;
+    }
+    *baseline += lineHeight;
+    if (legendRowShown()) *baseline += kLegendRowDrop + myTxSize + kLegendRowExtra;
+    *left = std::max(*left, static_cast<double>(LeftEdge));
+    if (placement) placement->add(TextBox{*left, *baseline - ascent, *left + width, *baseline + descent});
+}
+
 RGBColor paletteColour(int32_t index) {
     return PaletR[std::clamp<int32_t>(index, 0, 255)];
 }
@@ -115,7 +148,10 @@ void DrawResultLabels(int32_t /*side*/, int32_t /*rotated*/, const Point3D *boun
     const Point2Df p = legendCorner(bounds);
     const int w =
         c.textWidth(line.map.c_str()) + c.textWidth(line.isolines.c_str()) + c.textWidth(line.values.c_str());
-    c.moveTo(PixelToInt16(static_cast<double>(p.x) - w), PixelToInt16(2.0 * myTxSize + p.y));
+    const platform::FontMetrics m = platform::fontMetrics(c.font());
+    double left, baseline;
+    linePlace(p.x, 2.0 * myTxSize + p.y, w, m.ascent, m.descent, m.ascent + m.descent + 1, &left, &baseline);
+    c.moveTo(PixelToInt16(left), PixelToInt16(baseline));
     c.foreColor(kViewBlack);
     c.drawText(line.map);
     c.foreColor(paletteColour(CurvColor));
@@ -134,12 +170,13 @@ void qzDrawResultLabels(platform::Canvas &context, int32_t /*side*/, int32_t /*r
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
     const double h = m.ascent + m.descent;
     // Each text sits in a box h high whose top lies two text heights below the drawing.
-    const double baseline = p.y + 2.0 * h + m.ascent;
+    double left, baseline;
+    linePlace(p.x, p.y + 2.0 * h + m.ascent, w1 + w2 + w3, m.ascent, m.descent, h + 1, &left, &baseline);
     context.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
     context.setFillColor(ViewFColor(kViewBlack));
-    context.showText(p.x - w1 - w2 - w3, baseline, line.map.c_str());
+    context.showText(left, baseline, line.map.c_str());
     context.setFillColor(ViewFColor(paletteColour(CurvColor)));
-    context.showText(p.x - w2 - w3, baseline, line.isolines.c_str());
+    context.showText(left + w1, baseline, line.isolines.c_str());
     context.setFillColor(ViewFColor(paletteColour(ValuColor)));
-    context.showText(p.x - w3, baseline, line.values.c_str());
+    context.showText(left + w1 + w2, baseline, line.values.c_str());
 }

@@ -72,6 +72,8 @@ bool FrameResultPort() {
     thePort3D0 = framed;
     ViewPort(&thePort3D0, &r);
     Set3DSpace(&thePort3D0);
+    // The port shown when the plan or the result view is on the screen: the redraw keeps it.
+    if (View & (kViewPlan | kViewResult)) thePort3D = thePort3D0;
     return true;
 }
 

@@ -2,7 +2,9 @@
 #include "results/resultview.h"
 
 #include "platform/canvas.h"
+#include "results/cellcolour.h"
 #include "results/isolines.h"
+#include "results/labelplacement.h"
 #include "results/modemap.h"
 #include "results/resultlegend.h"
 #include "results/surfaceview.h"
@@ -33,6 +35,7 @@ bool isolineLayer() {
 
 int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
     Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
+    FitSaturationToResults();
     platform::Canvas &c = platform::currentCanvas();
     if (tunnelDiagram()) {
         Tunnel_PlotResults(c, static_cast<uint16_t>(element));
@@ -40,8 +43,12 @@ int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
         c.foreColor(kViewBlack);
         return 0;
     }
+    // The value labels come after the isolines, each where no level label or value label already
+    // stands; the legend text keeps off the scale text.
+    ResultLabelScope labels;
     if (surfaceLayer()) ViewSing(bounds);
     if (isolineLayer()) CurveIsolux(nullptr);
+    DrawDeferredValueLabels();
     c.penMode(platform::PenMode::Or);
     c.textFont(myTxFont);
     c.textSize(myTxSize);
@@ -60,12 +67,15 @@ int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
 
 void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element, int32_t side) {
     Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
+    FitSaturationToResults();
     if (tunnelDiagram()) {
         Tunnel_PlotResults(context, static_cast<uint16_t>(element));
         return;
     }
+    ResultLabelScope labels;
     if (surfaceLayer()) qzViewSing(context, bounds);
     if (isolineLayer()) qzCurveIsolux(context);
+    DrawDeferredValueLabels();
     qzDrawCentroids(context);
     qzProjectElements(context, bounds);
     qzDrawRuler(context, side, bounds);

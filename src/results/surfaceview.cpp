@@ -10,8 +10,10 @@
 #include "input/selection.h"
 #include "platform/alertbox.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/region.h"
 #include "results/cellcolour.h"
+#include "results/labelplacement.h"
 #include "results/legend.h"
 #include "results/modemap.h"
 #include "results/resultdraw.h"
@@ -65,11 +67,28 @@ struct SurfaceDrawing {
         pen().fill(corners, n, pixel, colour);
     }
 
+    // The label of a cell: handed over to be drawn after the isolines when the overlay draws
+    // (so that it gives way to their level labels), else drawn at once; either way through the
+    // placement of the drawing, so that it covers no text drawn before it.
     void label(int32_t cell, int32_t u, float x, float y, float reflectance) const {
-        if (vector)
-            qzDrawValuesMap(canvas, cell, sideShift, u, x, y, reflectance);
+        platform::Canvas *c = &canvas;
+        const bool v = vector;
+        const int32_t shift = sideShift;
+        auto draw = [c, v, cell, shift, u, x, y, reflectance] {
+            if (v) {
+                qzDrawValuesMap(*c, cell, shift, u, x, y, reflectance);
+                return;
+            }
+            // The labels' own text size, also when they are drawn after the isolines.
+            const int16_t size = c->font().size;
+            c->textSize(static_cast<int16_t>(std::clamp<int32_t>(mapTxSize, 1, 127)));
+            DrawValuesMap(cell, shift, u, x, y, reflectance);
+            c->textSize(size);
+        };
+        if (std::vector<DeferredLabel> *later = DeferredValueLabels())
+            later->push_back(std::move(draw));
         else
-            DrawValuesMap(cell, sideShift, u, x, y, reflectance);
+            draw();
     }
 };
 
@@ -163,9 +182,25 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
         const double dv =
             d.vector ? std::fabs(p1.y - p0.y) : std::abs(ResultViewPoint(sx, 0).v - ResultViewPoint(0, 0).v);
         const double dist = (dh != 0.0) ? dh : dv;
+        // The pixel drawing's fixed length is too short for labels of four digits and more,
+        // which then run into one another: the widest label counts when it is longer.
         const int32_t length =
-            d.vector ? qzLook4maxStrLenght(f, d.sideShift, use, reflectance, mapTxSize) : Look4maxStrLenght();
+            d.vector ? qzLook4maxStrLenght(f, d.sideShift, use, reflectance, mapTxSize)
+                     : std::max(Look4maxStrLenght(),
+                                WidestValueLabel(f, d.sideShift, use, reflectance, [&d](const char *text) {
+                                    return static_cast<double>(d.canvas.textWidth(text)) - kLabelRoom;
+                                }));
         step = ValueLabelStep(static_cast<int32_t>(std::min(dist, 32767.0)), length);
+        // The step also keeps the labelled rows a line apart (one step along the face's y axis,
+        // on the screen across or along the labels).
+        const platform::FontMetrics m = platform::fontMetrics(d.vector ? kMiniSystemFont : d.canvas.font());
+        const Point2Df q0 = ResultViewPointF(0.0f, 0.0f), q1 = ResultViewPointF(0.0f, sy);
+        const double across = std::fabs(q1.y - q0.y), along = std::fabs(q1.x - q0.x);
+        const int32_t rowStep = across >= along
+                                    ? ValueLabelStep(static_cast<int32_t>(std::min(across, 32767.0)),
+                                                     m.ascent + m.descent + static_cast<int32_t>(kTextGap))
+                                    : ValueLabelStep(static_cast<int32_t>(std::min(along, 32767.0)), length);
+        if (step > 0) step = rowStep > 0 ? std::max(step, rowStep) : 0;
     }
     if (!hasCells) return;
 
@@ -368,10 +403,14 @@ void viewSing(platform::Canvas &canvas, bool vector, Point3D *bounds) {
         canvas.textSize(static_cast<int16_t>(std::clamp<int32_t>(mapTxSize, 1, 127)));
     }
     std::fill(std::begin(resultR), std::end(resultR), int16_t{0});
+    // Drawn on its own (not as a layer of the overlay), the view keeps its labels apart itself.
+    std::optional<ResultLabelScope> ownLabels;
+    if (DeferredValueLabels() == nullptr) ownLabels.emplace();
     if (ActiveCount(kKindFace) > 0 && actF[1] >= 1 && actF[1] <= NFace)
         drawFace(d, actF[1]);
     else if (ActiveCount(kKindFace) == 0 && ActiveCount(kKindObjt) > 0 && actO[1] >= 1 && actO[1] <= NObjt)
         drawObject(d, actO[1]);
+    if (ownLabels) DrawDeferredValueLabels();
     if (vector) {
         canvas.restore();
     } else {

@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "results/cellvalues.h"
+#include "results/labelplacement.h"
 #include "results/modemap.h"
 #include "shell/globals.h"
 #include "view/viewdraw.h"
@@ -14,16 +15,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The label's baseline lies this far below its point (pixels).
 constexpr int kLabelBaselineDrop = 5;
-// Room added to the widest text of the vector drawing (units).
-constexpr double kLabelRoom = 5.0;
 
 RGBColor labelColour() {
     return PaletR[std::clamp<int32_t>(ValuColor, 0, 255)];
+}
+
+// Where a label whose box would hit a text already drawn may go instead, as fractions of its
+// width and height: half a line up or down, then half its width aside; beyond that it is left
+// out rather than printed over the other text.
+constexpr std::pair<double, double> kLabelMoves[] = {{0, 0}, {0, -0.5}, {0, 0.5}, {-0.5, 0}, {0.5, 0}};
+
+// The offset the placement in force gives a label box of w x h (none in force: where it is);
+// false when every place is taken.
+bool labelOffset(const TextBox &box, double *dx, double *dy) {
+    *dx = *dy = 0.0;
+    LabelPlacement *placement = ResultLabelPlacement();
+    if (placement == nullptr) return true;
+    const double w = box.right - box.left, h = box.bottom - box.top;
+    std::vector<std::pair<double, double>> offsets;
+    for (const auto &[fx, fy] : kLabelMoves)
+        offsets.emplace_back(std::round(fx * w), std::round(fy * h));
+    const int k = placement->placeMoved(box, offsets);
+    if (k < 0) return false;
+    *dx = offsets[static_cast<std::size_t>(k)].first;
+    *dy = offsets[static_cast<std::size_t>(k)].second;
+    return true;
 }
 
 } // namespace
@@ -44,11 +67,16 @@ void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, fl
     Point p;
     ClipPt3D(&v, &p);
     platform::Canvas &c = platform::currentCanvas();
-    c.foreColor(labelColour());
-    c.penMode(platform::PenMode::Or);
     const int w = c.textWidth(text);
-    c.moveTo(PixelToInt16(p.h - w / 2.0), PixelToInt16(static_cast<double>(p.v) + kLabelBaselineDrop));
-    c.drawText(text);
+    const platform::FontMetrics m = platform::fontMetrics(c.font());
+    const double left = std::trunc(p.h - w / 2.0), baseline = static_cast<double>(p.v) + kLabelBaselineDrop;
+    double dx, dy;
+    if (labelOffset(TextBox{left, baseline - m.ascent, left + w, baseline + m.descent}, &dx, &dy)) {
+        c.foreColor(labelColour());
+        c.penMode(platform::PenMode::Or);
+        c.moveTo(PixelToInt16(left + dx), PixelToInt16(baseline + dy));
+        c.drawText(text);
+    }
 }
 
 void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int32_t use, float x, float y,
@@ -62,9 +90,12 @@ void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int3
     const double w = platform::textWidthF(kMiniSystemFont, text);
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
     const double h = m.ascent + m.descent;
+    const double left = p[0] - w / 2.0, top = p[1] - h / 2.0;
+    double dx, dy;
+    if (!labelOffset(TextBox{left, top, left + w, top + h}, &dx, &dy)) return;
     context.setFillColor(ViewFColor(labelColour()));
     context.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
-    context.showText(p[0] - w / 2.0, p[1] - h / 2.0 + m.ascent, text);
+    context.showText(left + dx, top + dy + m.ascent, text);
 }
 
 int32_t Look4maxStrLenght() {
@@ -72,6 +103,14 @@ int32_t Look4maxStrLenght() {
 }
 
 int32_t qzLook4maxStrLenght(int32_t face, int32_t side, int32_t use, float reflectance, int32_t minimum) {
+    const int32_t widest = WidestValueLabel(face, side, use, reflectance, [](const char *text) {
+        return platform::textWidthF(kMiniSystemFont, text);
+    });
+    return std::max(widest, minimum);
+}
+
+int32_t WidestValueLabel(int32_t face, int32_t side, int32_t use, float reflectance,
+                         const std::function<double(const char *)> &width) {
     int32_t widest = 0;
     if (face >= 1 && face <= NFace) {
         const FACE &f = Face[face];
@@ -83,10 +122,10 @@ int32_t qzLook4maxStrLenght(int32_t face, int32_t side, int32_t use, float refle
                 if (c < 1 || c >= static_cast<int64_t>(FaceMask.size()) || FaceMask[c] <= 0) continue;
                 text[0] = '\0';
                 Extract4Values(ModeMap, use, static_cast<int32_t>(c), side, reflectance, text);
-                const double w = platform::textWidthF(kMiniSystemFont, text) + kLabelRoom;
+                const double w = width(text) + kLabelRoom;
                 if (w > widest) widest = static_cast<int32_t>(w);
             }
         }
     }
-    return std::max(widest, minimum);
+    return widest;
 }

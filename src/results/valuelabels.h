@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class Canvas;
@@ -13,6 +14,8 @@ class Canvas;
 
 // The label length of the pixel drawing, pixels.
 inline constexpr int32_t kValueLabelLength = 20;
+// The room the vector drawing adds to its widest label (units).
+inline constexpr double kLabelRoom = 5.0;
 
 // The label step k of a face whose grid step projects to d whole pixels (or units) with label
 // length L: the smallest k >= 1 with k d >= L. A grid step under one whole unit (d <= 0) has no
@@ -34,6 +37,11 @@ void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, fl
 // The vector twin: the label centred on the point both ways, in the mini system font.
 void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int32_t use, float x, float y,
                      float reflectance);
+
+// The widest label text of the covered cells (FaceMask above 0) of face `face`, measured by
+// `width`, plus 5, truncated; 0 when no cell is covered.
+int32_t WidestValueLabel(int32_t face, int32_t side, int32_t use, float reflectance,
+                         const std::function<double(const char *)> &width);
 
 // The label length of the pixel drawing: kValueLabelLength.
 int32_t Look4maxStrLenght();

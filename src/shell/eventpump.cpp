@@ -10,6 +10,7 @@
 #include "input/ucs.h"
 #include "platform/keyboard.h"
 #include "platform/mainwindow.h"
+#include "results/resultpicture.h"
 #include "shell/alerts.h"
 #include "shell/drop.h"
 #include "shell/mainwindow.h"
@@ -173,6 +174,8 @@ int32_t MouseCommand(const platform::MainEvent &event) {
         return MouseInMainWind(event);
     case MainEventKind::Resized:
         GrowMainWindow(event.height, event.width);
+        // The result view of a face fills the window's new room.
+        if (View & kViewResult) FrameResultPort();
         DrawView(View, 1);
         return kEventViewChanged;
     case MainEventKind::Control:

@@ -93,6 +93,13 @@ void AssignRects() {
     platform::setMainViewRect(r);
 }
 
+void FitViewToWindow() {
+    if (!platform::mainWindowExists()) return;
+    const MainWindowContent content = MainWindow_Content();
+    GrowMainWindow(content.height, content.width);
+    DrawControls();
+}
+
 void DrawControls() {
     if (!platform::mainWindowExists()) return;
     showControl(platform::MainControl::HorizontalBar, Hscr);

@@ -34,6 +34,11 @@ void SizeMainWindow(int32_t width, int32_t height);
 // kScrollBarSize) in content coordinates, applies it to thePort3D0 and thePort3D3 (view port and
 // 3D window) and copies the port of the current mode into thePort3D.
 void AssignRects();
+// The view rectangle, the ports and the bars laid out again for the content as it stands now
+// (GrowMainWindow with the content's own size), when there is a main window: a project brings
+// the view rectangle of the window it was saved from, and the sizes the window system reports
+// while the window is set up are dropped. Entering the result view does it.
+void FitViewToWindow();
 // Shows the controls' values and places in the window (the window system draws them) and asks
 // for a repaint of the view from its cached picture.
 void DrawControls();

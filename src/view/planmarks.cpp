@@ -8,7 +8,9 @@
 #include "elementi/worldpoints.h"
 #include "input/selection.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/region.h"
+#include "results/labelplacement.h"
 #include "shell/mainwindow.h"
 #include "support/strings.h"
 #include "support/units.h"
@@ -331,6 +333,13 @@ void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds, 
     const Point2Df corner = scaleCorner(bounds);
     c.moveTo(trunc16(corner.x), trunc16(corner.y + 2.0f * static_cast<float>(myTxSize)));
     c.drawText(text);
+    // In a result drawing the texts after it keep off it.
+    if (LabelPlacement *placement = ResultLabelPlacement()) {
+        const platform::FontMetrics m = platform::fontMetrics(c.font());
+        const double x = trunc16(corner.x),
+                     baseline = trunc16(corner.y + 2.0f * static_cast<float>(myTxSize));
+        placement->add(TextBox{x, baseline - m.ascent, x + c.textWidth(text.c_str()), baseline + m.descent});
+    }
 }
 
 // ---- Vector twins ----
@@ -437,6 +446,8 @@ void qzDrawScale(platform::Canvas &context, int32_t /*mirrored*/, int32_t /*turn
     context.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
     boxText(context, corner.x, corner.y + 2.0 * h, w, h, Flush::Right, text);
     context.restore();
+    if (LabelPlacement *placement = ResultLabelPlacement())
+        placement->add(TextBox{corner.x, corner.y + 2.0 * h, corner.x + w, corner.y + 3.0 * h});
 }
 
 void qzDrawCentroids(platform::Canvas &context) {

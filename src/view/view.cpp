@@ -17,6 +17,7 @@
 #include "platform/canvas.h"
 #include "platform/mainwindow.h"
 #include "platform/picturecache.h"
+#include "results/cellcolour.h"
 #include "results/modemap.h"
 #include "results/resultview.h"
 #include "shell/document.h"
@@ -313,6 +314,8 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
     drawBounds[0] = Point3D{FLT_MAX, FLT_MAX, 0.0f};
     drawBounds[1] = Point3D{-FLT_MAX, -FLT_MAX, 0.0f};
     WPic2Probe.reset();
+    // The colour scale of the results at hand, unless the user has fixed it.
+    FitSaturationToResults();
     if (EnumElements & kEnumLuminaires) IndexSorg();
     if (viewFlags & kViewResult) viewFlags = adjustToSurface(viewFlags);
 

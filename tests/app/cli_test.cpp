@@ -538,14 +538,23 @@ TEST_F(CliTest, RenderShowsTheResultsPaintedOrThePlanOfTheSample) {
     ASSERT_EQ(run("calc " + quoted(office) + " --save " + quoted(saved)).status, 0);
 
     // After the calculation the painted view with its false-colour legend is the default picture.
+    // Its scale is that of the results (the sample brings 600 lux): its top S lies at or above the
+    // brightest surface (the work plane, 575 lux), and the six boxes run 1-S/6 ... up to S.
     const std::string painted = (dir.path() / "painted.pdf").string();
     ASSERT_EQ(run("render " + quoted(saved) + " --out " + quoted(painted)).status, 0);
     const std::string legend = PdfText(painted, (dir.path() / "painted.txt").string());
-    for (const char *box : {"1-100", "201-300", "501-600"})
+    const std::size_t top = legend.find(">");
+    ASSERT_NE(top, std::string::npos) << legend;
+    const int S = std::atoi(legend.c_str() + legend.find_first_of("0123456789", top));
+    EXPECT_GE(S, 575) << legend;
+    EXPECT_LT(S, 1000) << legend;
+    const std::string first = "1-" + std::to_string(static_cast<int>(static_cast<float>(S) / 6.0f));
+    const std::string last = "-" + std::to_string(S);
+    for (const std::string &box : {first, last})
         EXPECT_NE(legend.find(box), std::string::npos) << box << " in " << legend;
     const std::string lines = (dir.path() / "lines.pdf").string();
     ASSERT_EQ(run("render " + quoted(saved) + " --picture lines --out " + quoted(lines)).status, 0);
-    EXPECT_EQ(PdfText(lines, (dir.path() / "lines.txt").string()).find("501-600"), std::string::npos);
+    EXPECT_EQ(PdfText(lines, (dir.path() / "lines.txt").string()).find(first), std::string::npos);
 
     // The plan of everything in the plane of the work plane (face 7), fitted to its drawing:
     // luminaire labels, ruler and scale stay text.
