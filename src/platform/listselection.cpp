@@ -145,12 +145,19 @@ void setListColumnWidthLimits(WindowRef w, ControlID c, int32_t column, int32_t 
     const QByteArray key = "qrvWidthLimits" + QByteArray::number(column);
     header->setProperty(key.constData(), QPoint(minimum, maximum));
     const auto hold = [header](int section, int width) {
+        // A header not yet laid out may not take the width asked for, and would report the
+        // resize it was asked to make again and again: the resize made here is not held again.
+        if (header->property("qrvHolding").toBool()) return;
         const QVariant limits =
             header->property(("qrvWidthLimits" + QByteArray::number(section)).constData());
         if (!limits.isValid()) return;
         const QPoint range = limits.toPoint();
         const int held = std::clamp(width, range.x(), range.y());
-        if (held != header->sectionSize(section)) header->resizeSection(section, held);
+        if (held != header->sectionSize(section)) {
+            header->setProperty("qrvHolding", true);
+            header->resizeSection(section, held);
+            header->setProperty("qrvHolding", false);
+        }
     };
     if (!header->property("qrvWidthHeld").isValid()) {
         header->setProperty("qrvWidthHeld", true);

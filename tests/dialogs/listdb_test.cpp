@@ -22,6 +22,7 @@
 #include "tunnel/tunneldlg.h"
 #include "wizards/areadlg.h"
 #include "wizards/ciedlg.h"
+#include "wizards/sweeplist.h"
 #include "wizards/roaddlg.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ TEST_F(ListHeadingsTest, EveryColumnOfEveryListIsNamed) {
     }
 }
 
-// The glare dialog opens on a calculated face only: its list, set up as the dialog sets it up.
+// Lists of dialogs that open only on results (a calculated face, a road sweep), set up as their
+// dialogs set them up.
 TEST_F(ListHeadingsTest, TheGlareListIsNamed) {
     const struct {
         const char *window;
@@ -120,6 +122,9 @@ TEST_F(ListHeadingsTest, TheGlareListIsNamed) {
         void (*init)(platform::WindowRef);
     } cases[] = {
         {"glare", controlID("list", 3), GlareDlg_InitDBControl},
+        // Set up before it is ever shown: the column width limits hold a width the hidden
+        // header cannot take.
+        {"road_optim", controlID("list", 13), RoadOptim_InitDBControl},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
