@@ -463,6 +463,12 @@ void GrowMainWindow(int32_t height, int32_t width) {
     width = fit(width, ScrBound[0] + ScrBound[2], corner.h);
     SizeMainWindow(width, height);
     AssignRects();
+    // The bars go along the content's edges as the window now has them, as the view rectangle
+    // does: a window that keeps a larger minimum than the display leaves room for (or a window
+    // system that sized it otherwise) would else show them inside the view.
+    const MainWindowContent content = MainWindow_Content();
+    height = content.height;
+    width = content.width;
 
     const auto place = [](ScrollControl &c, int32_t left, int32_t top, int32_t w, int32_t h) {
         c.bounds = Rect{PixelToInt16(top), PixelToInt16(left), PixelToInt16(top + std::max<int32_t>(h, 0)),

@@ -45,7 +45,8 @@ protected:
     // Starts the program on the room and paints its view; false when no window can be shown.
     bool startOnTheRoom(platform::ImagePixels *pixels, int32_t *w, int32_t *h) {
         std::string why;
-        EXPECT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0) << why;
+        EXPECT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0)
+            << why;
         drain();
         return viewPixels(pixels, w, h);
     }
@@ -77,7 +78,7 @@ TEST_F(HiDpiViewTest, AOnePixelLineCoversTheDevicePixelsUnderIt) {
     platform::setMainViewPainter([](platform::Canvas &canvas) {
         canvas.foreColor(RGBColor{0, 0, 0});
         canvas.moveTo(10, 20);
-        canvas.lineTo(40, 20); // a horizontal line along row 20, columns 10 .. 40
+        canvas.lineTo(40, 20);                  // a horizontal line along row 20, columns 10 .. 40
         canvas.frameRect(Rect{30, 10, 40, 20}); // top, left, bottom, right
     });
     platform::invalidateMainView();
@@ -99,15 +100,13 @@ TEST_F(HiDpiViewTest, AOnePixelLineCoversTheDevicePixelsUnderIt) {
 }
 
 // A bitmap copy of the whole view has one pixel per view pixel, each the first device pixel under it.
+// (At ratio 2 the display is smaller than the window can be made: the bars still lie outside the
+// view, whose copy shows none of their pixels.)
 TEST_F(HiDpiViewTest, TheBitmapCopyOfTheViewHoldsTheWholeViewInItsOwnPixels) {
     platform::ImagePixels pixels;
     int32_t w = 0, h = 0;
     if (!startOnTheRoom(&pixels, &w, &h)) GTEST_SKIP() << "no window can be shown here";
     const int r = static_cast<int>(askedRatio());
-    // Known fault, left open: at ratio 2 the copy's lower third shows another widget's pixels since
-    // the view gained the tool bar and the drawer at start-up (the copy's origin or the view's size
-    // is off); the view's paint itself is checked by the other tests.
-    if (r != 1) GTEST_SKIP() << "the bitmap copy at ratio 2 is off since the tool bar (known fault)";
     platform::ImagePixels copy;
     // The view's own rectangle (the port's may still wait for the resize the fixture drops).
     ASSERT_TRUE(GetBitmapPICT(Rect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)}, &copy));

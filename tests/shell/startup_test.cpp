@@ -479,6 +479,31 @@ TEST_F(DesktopTest, ARepaintWithoutAChangeShowsThePixelsPaintedLast) {
     EXPECT_GT(painted, first + 1);
 }
 
+// A display smaller than the window can be made (its content keeps a minimum size): the view
+// rectangle and the bars are laid out for the content the window keeps, so that the section slider
+// and the horizontal bar start where the view ends and the vertical bar at its right.
+TEST_F(DesktopTest, TheBarsLieAlongTheViewWhenTheWindowCannotShrinkToTheDisplay) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
+    drain();
+    if (!platform::mainWindowVisible()) GTEST_SKIP() << "no window can be shown here";
+    const MainWindowContent c = MainWindow_Content();
+    // Room for a content of 120 by 100 pixels only, far under the window's smallest.
+    ScrBound[0] = 0, ScrBound[1] = 0;
+    ScrBound[2] = static_cast<float>(c.topLeft.h + 120), ScrBound[3] = static_cast<float>(c.topLeft.v + 100);
+    GrowMainWindow(600, 800);
+    drain();
+    const Rect v = thePort3D.vRect;
+    const MainWindowContent kept = MainWindow_Content();
+    EXPECT_GT(kept.height, 100) << "the window keeps its smallest content";
+    EXPECT_EQ(v.bottom, kept.height - kScrollBarSize);
+    EXPECT_EQ(Sscr.bounds.top, v.bottom);
+    EXPECT_EQ(Hscr.bounds.top, v.bottom);
+    EXPECT_EQ(Hscr.bounds.right, v.right);
+    EXPECT_EQ(Vscr.bounds.left, v.right);
+    EXPECT_EQ(Vscr.bounds.bottom, v.bottom);
+}
+
 // The window's paint after a resize copies the picture from the pixels kept since it was drawn, and
 // shows what replaying the picture into the window's new size shows; a drag's sizes queued one after
 // the other reach the pump as the last one.
