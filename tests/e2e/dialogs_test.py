@@ -5,25 +5,46 @@ owned by the main window too."""
 import os
 import sys
 
-from desktop import check, run_test, SOURCE_DIR
+from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
 
 OPENINGS = 4
 
 
-def open_and_close(d, main, open_dialog, title):
+def menu_item(d, main, menu_keys, letter):
+    """Opens a menu of the main window with its keys (Alt and its letter), waits until it is on the
+    screen, and chooses the item with the letter."""
+    g = d.geometry(main)
+    below_bar = Geometry(g.x, g.y + 24, min(g.width, 500), 300)
+    closed = d.screenshot(below_bar)
+    d.key(menu_keys)
+    wait_for(lambda: d.screenshot(below_bar).data != closed.data, timeout=30, what="the menu to open")
+    d.key(letter)
+
+
+def open_and_close(d, main, open_dialog, title, stands_in=False):
+    """Opens and closes a window several times. A dialog is owned by the main window; a window that
+    stands in for the main window while it is open (the 3D view) is owned by no window, the main
+    window being hidden meanwhile, and shown again once it is closed."""
     sizes = []
     places = []
     for i in range(OPENINGS):
+        wait_for(lambda: d.is_viewable(main), timeout=30, what="the main window to be shown")
         d.activate(main)
         open_dialog()
-        win = d.wait_window(title, timeout=30)
+        win = d.wait_window(title, timeout=60)
+        wait_for(lambda: d.is_viewable(win), timeout=30, what="%s to be shown" % title)
         g = d.geometry(win)
         owner = d.transient_for(win)
-        check(owner == main, "%s opening %d: transient for %s, not the main window %d" % (title, i + 1, owner, main))
+        if stands_in:
+            check(owner is None, "%s opening %d: transient for %s, a hidden window" % (title, i + 1, owner))
+            wait_for(lambda: not d.is_viewable(main), timeout=30, what="the main window to be hidden")
+            d.activate(win)
+        else:
+            check(owner == main, "%s opening %d: transient for %s, not the main window %d" % (title, i + 1, owner, main))
         sizes.append((g.width, g.height))
         places.append((g.x, g.y))
         d.key("Escape")
-        d.wait_no_window(title)
+        d.wait_no_window(title, timeout=30)
     check(len(set(sizes)) == 1, "%s changes size from one opening to the next: %s" % (title, sizes))
     # Opened again where it was closed (its place is remembered from the second opening on).
     check(len(set(places[1:])) == 1, "%s moves from one opening to the next: %s" % (title, places))
@@ -39,6 +60,10 @@ def test(d):
     places = {name: d.geometry(win) for name, win in palettes.items()}
 
     open_and_close(d, main, lambda: d.key("ctrl+k"), "^Calculation settings$")
+    # Edit > Selection Filter… opens "Select by number"; View > 3D View the 3D view, which hides
+    # the main window while it is open: each menu and item by its underlined letter.
+    open_and_close(d, main, lambda: menu_item(d, main, "alt+e", "f"), "^Select by number$")
+    open_and_close(d, main, lambda: menu_item(d, main, "alt+v", "3"), "^3D View$", stands_in=True)
     # The property buttons ("i") of the elements palette open the element dialogs.
     elements = palettes["Elements"]
     for row, title in ((0, "^Face$"), (3, "^Hole$"), (4, "^Luminaire$"), (5, "^Object$"), (6, "^Line$")):
