@@ -54,6 +54,9 @@ std::vector<std::string> cells(const std::string &text) {
             out.emplace_back();
         else
             out.back() += c;
+    // A header may end in '@' (so that a unit at its end is written out); the tables drop the
+    // empty cell after it.
+    if (out.size() > 1 && out.back().empty()) out.pop_back();
     return out;
 }
 
