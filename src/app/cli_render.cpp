@@ -17,6 +17,7 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
+#include "report/reportpictures.h"
 #include "results/modemap.h"
 #include "results/resultpicture.h"
 #include "shell/globals.h"
@@ -52,7 +53,8 @@ const PictureKind kPictures[] = {
     {"plan", kViewPlan | kViewOutlined, kViewOtherSide | kViewQuarterTurn, true,
      "the plan drawing of the selection (of everything when nothing is selected) with the calculation "
      "points of its first face"},
-    {"result", kViewResult, 0, true, "the result view of face --face N (its cells, values, isolines and legend)"},
+    {"result", kViewResult, 0, true,
+     "the result view of face --face N (its cells, values, isolines and legend)"},
 };
 
 const PictureKind *pictureNamed(const std::string &name) {
@@ -62,10 +64,11 @@ const PictureKind *pictureNamed(const std::string &name) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] "
-                 "[--view N]\n"
-                 "       quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] --picture result --face N\n");
+    std::fprintf(
+        stderr,
+        "usage: quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] "
+        "[--view N]\n"
+        "       quorvel-cli render PROJECT --out FILE.png|FILE.pdf [--size WxH] --picture result --face N\n");
     for (const PictureKind &p : kPictures)
         std::fprintf(stderr, "  --picture %-8s %s\n", p.name, p.what);
     return 2;
@@ -123,24 +126,6 @@ bool parseArgs(const CliArgs &args, RenderArgs *r) {
     const bool result = r->picture && r->picture->flags == kViewResult;
     if (result != (r->face != 0)) return false;
     return !r->project.empty() && !r->out.empty();
-}
-
-// Selects every element of every kind that the plan drawing shows; the calculation grids come
-// first among the faces, so that the plan lies in the plane of the first one and shows its
-// calculation points.
-void selectEverything() {
-    const struct {
-        int32_t kind, count;
-    } kinds[] = {{kKindFace, NFace}, {kKindObjt, NObjt}, {kKindSorg, NSorg},
-                 {kKindLine, NLin_}, {kKindPlin, NPlin}, {kKindCamr, NCamr}};
-    for (const auto &k : kinds) {
-        if (ResizeActiveH(k.kind, k.count) != 0) continue;
-        ActiveList &list = *ActiveListOf(k.kind);
-        for (int32_t n = 1; n <= k.count; ++n)
-            list[static_cast<std::size_t>(n)] = n;
-    }
-    std::stable_partition(actF.begin() + 1, actF.end(),
-                          [](int32_t f) { return IsCalcGridUse(Face[f].user); });
 }
 
 } // namespace
@@ -215,7 +200,7 @@ int cliRender(const CliArgs &args) {
                                 ActiveCount(kKindLine) + ActiveCount(kKindPlin) + ActiveCount(kKindGrup) +
                                 ActiveCount(kKindCamr) ==
                             0)
-        selectEverything();
+        SelectEverythingForPlan();
 
     // --view N frames the model: the standard view's direction fitted to the model, or the plan
     // fitted to its drawing (also when the project has no plan view of its own to show).

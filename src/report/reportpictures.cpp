@@ -33,6 +33,22 @@
 #include <filesystem>
 #include <unistd.h>
 
+void SelectEverythingForPlan() {
+    const struct {
+        int32_t kind, count;
+    } kinds[] = {{kKindFace, NFace}, {kKindObjt, NObjt}, {kKindSorg, NSorg},
+                 {kKindLine, NLin_}, {kKindPlin, NPlin}, {kKindCamr, NCamr}};
+    ClearSelection();
+    for (const auto &k : kinds) {
+        if (ResizeActiveH(k.kind, k.count) != 0) continue;
+        ActiveList &list = *ActiveListOf(k.kind);
+        for (int32_t n = 1; n <= k.count; ++n)
+            list[static_cast<std::size_t>(n)] = n;
+    }
+    std::stable_partition(actF.begin() + 1, actF.end(),
+                          [](int32_t f) { return IsCalcGridUse(Face[f].user); });
+}
+
 namespace {
 
 // The selection kinds a drawing may change.
@@ -110,27 +126,9 @@ private:
     std::string path_;
 };
 
-// Selects every element that the plan drawing shows, the calculation grids first among the faces
-// (the plan lies in the plane of the first one and shows its calculation points).
-void selectEverything() {
-    const struct {
-        int32_t kind, count;
-    } kinds[] = {{kKindFace, NFace}, {kKindObjt, NObjt}, {kKindSorg, NSorg},
-                 {kKindLine, NLin_}, {kKindPlin, NPlin}, {kKindCamr, NCamr}};
-    ClearSelection();
-    for (const auto &k : kinds) {
-        if (ResizeActiveH(k.kind, k.count) != 0) continue;
-        ActiveList &list = *ActiveListOf(k.kind);
-        for (int32_t n = 1; n <= k.count; ++n)
-            list[static_cast<std::size_t>(n)] = n;
-    }
-    std::stable_partition(actF.begin() + 1, actF.end(),
-                          [](int32_t f) { return IsCalcGridUse(Face[f].user); });
-}
-
 ReportPicture planPicture(const std::string &folder) {
     const int32_t flags = kViewPlan | kViewOutlined | (View & (kViewOtherSide | kViewQuarterTurn));
-    selectEverything();
+    SelectEverythingForPlan();
     Port3D port = (View & (kViewPlan | kViewResult)) ? thePort3D : thePort3D0;
     const Rect frame{0, 0, static_cast<int16_t>(kReportDrawnHeight), static_cast<int16_t>(kReportDrawnWidth)};
     if (!ViewPortUsable(port)) InitGraf3D(&port, &frame);

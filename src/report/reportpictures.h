@@ -21,6 +21,10 @@ ReportPicture PictureOfDisplayList(const platform::DisplayList *picture);
 
 struct ReportOptions;
 
+// Selects every element that the plan drawing shows, the calculation grids first among the faces,
+// so that the plan lies in the plane of the first one and shows its calculation points.
+void SelectEverythingForPlan();
+
 // Size of the plan and result pictures drawn for the report, pixels.
 inline constexpr int kReportDrawnWidth = 1200;
 inline constexpr int kReportDrawnHeight = 800;
