@@ -27,8 +27,8 @@ def test(d):
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
     main = d.main_window()
     d.activate(main)
-    g = d.geometry(main)
     d.settle(main)
+    g = d.geometry(main)  # measured once the window manager has placed and sized it
     opened = d.screenshot(drawer_box(g))
     # Open from the start: its fields and check boxes are there (not one plain colour).
     check(opened.count_colour(opened.pixel(0, 0)) < opened.width * opened.height * 0.95,

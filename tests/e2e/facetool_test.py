@@ -16,7 +16,8 @@ def test(d):
     main = d.main_window()
     elements = d.wait_window("^Elements$")
     d.activate(main)
-    g = d.geometry(main)
+    d.settle(main)
+    g = d.geometry(main)  # measured once the window manager has placed and sized it
     box = Geometry(g.x + 460, g.y + 80, 170, 130)
     before = d.settle(main)
     before_box = d.screenshot(box)

@@ -26,9 +26,10 @@ def test(d):
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
     main = d.main_window()
     d.activate(main)
+    # The window manager may still be placing and sizing the window: measure it once it is still.
+    before = d.settle(main)
     g = d.geometry(main)
     box = view_box(g)
-    before = d.settle(main)
     before_view = d.screenshot(box)
 
     # A click on the floor in the middle of the view selects it: its area is inverted.
@@ -70,6 +71,7 @@ def test(d):
     d.click_in(elements, 28, 20)  # the Face button
     time.sleep(0.5)
     d.activate(main)
+    g = d.geometry(main)
     fields_before = d.screenshot(relative_fields(g))
     px, py = box.x + 150, box.y + 150
     d.click(px, py)

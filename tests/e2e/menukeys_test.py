@@ -10,7 +10,8 @@ def test(d):
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
     main = d.main_window()
     d.activate(main)
-    g = d.geometry(main)
+    d.settle(main)
+    g = d.geometry(main)  # measured once the window manager has placed and sized it
     # Below the menu bar's first titles, where the File menu drops down.
     area = Geometry(g.x, g.y + 24, 260, 320)
     closed = d.settle(main)
