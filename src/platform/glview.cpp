@@ -495,18 +495,28 @@ struct TimerRecord {
     std::function<void()> tick;
 };
 
+// The timer whose tick is running: the only one that may be removing itself.
+static TimerRecord *ticking = nullptr;
+
+static void runTick(TimerRecord *t) {
+    TimerRecord *outer = ticking;
+    ticking = t;
+    t->tick();
+    ticking = outer;
+}
+
 TimerRef installTimer(int32_t firstMs, int32_t intervalMs, std::function<void()> tick) {
     auto *t = new TimerRecord;
     ++liveTimers;
     t->tick = std::move(tick);
     t->repeat = std::make_unique<QTimer>();
     t->repeat->setInterval(std::max(1, intervalMs));
-    QObject::connect(t->repeat.get(), &QTimer::timeout, [t] { t->tick(); });
+    QObject::connect(t->repeat.get(), &QTimer::timeout, [t] { runTick(t); });
     t->first = std::make_unique<QTimer>();
     t->first->setSingleShot(true);
     QObject::connect(t->first.get(), &QTimer::timeout, [t] {
         t->repeat->start();
-        t->tick();
+        runTick(t);
     });
     t->first->start(std::max(0, firstMs));
     return t;
@@ -517,8 +527,12 @@ void removeTimer(TimerRef t) {
     t->first->stop();
     t->repeat->stop();
     --liveTimers;
-    // A tick may be removing its own timer: free it once control is back in the loop.
-    QTimer::singleShot(0, [t] { delete t; });
+    // A tick removing its own timer: freed once control is back in the loop. Any other is freed
+    // now, so that none is left behind when no loop runs again.
+    if (t == ticking)
+        QTimer::singleShot(0, [t] { delete t; });
+    else
+        delete t;
 }
 
 bool renderGlyphBitmaps(const FontSpec &face, const std::vector<char32_t> &characters,
