@@ -81,15 +81,7 @@ def test(d):
     # dialog's lower left.
     d.key("Escape")
     d.activate(main)
-    d.key("F10")
-    time.sleep(0.5)
-    d.key("Left")
-    time.sleep(0.5)
-    for _ in range(PROJECTS_TUNNEL):
-        d.key("Down")
-        time.sleep(0.2)
-    d.key("Return")
-    win = d.wait_window("^Tunnel$", timeout=60)
+    win = d.open_projects_item(PROJECTS_TUNNEL, "^Tunnel$")
     d.settle(win)
     t = d.geometry(win)
     report = copied(d, lambda: d.click_in(win, 148, t.height - 24), lambda c: "GEOMETR" in c,

@@ -219,6 +219,43 @@ class Desktop:
             raise Failure("%s failed: %s" % (" ".join(args), p.stderr.decode(errors="replace")))
         return p.stdout.decode(errors="replace")
 
+    def calculated_sample(self, name="office"):
+        """The sample resources/samples/NAME.txt calculated by quorvel-cli (beside the program) and
+        saved as a binary project in the test's folder; returns its path."""
+        binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
+        cli = os.path.join(os.path.dirname(binary), "quorvel-cli")
+        check(os.access(cli, os.X_OK), "no quorvel-cli beside %s" % binary)
+        project = os.path.join(self.workdir, name + ".qrv")
+        subprocess.run([cli, "calc", os.path.join(SOURCE_DIR, "resources", "samples", name + ".txt"),
+                        "--save", project], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=240)
+        return project
+
+    def start_with_sample_copy(self, name="office.txt"):
+        """Starts the program on a copy of a sample in the test's folder (so that nothing can write
+        to the repository's file), activates its main window and waits for it to settle; returns
+        the copy's path and the main window."""
+        project = os.path.join(self.workdir, name)
+        shutil.copy(os.path.join(SOURCE_DIR, "resources", "samples", name), project)
+        self.start_app(project)
+        main = self.main_window()
+        self.activate(main)
+        self.settle(main)
+        return project, main
+
+    def open_projects_item(self, place, title):
+        """Opens the item at `place` (from 0) of the Projects menu from the keyboard (F10 opens the
+        first menu, Left goes round to the last) and returns the window titled `title` it opens."""
+        self.key("F10")
+        time.sleep(0.5)
+        self.key("Left")
+        time.sleep(0.5)
+        for _ in range(place):
+            self.key("Down")
+            time.sleep(0.2)
+        self.key("Return")
+        return self.wait_window(title, timeout=60)
+
     def start_app(self, *args, seed=None):
         """Starts the program with a fresh application folder (seeded by the program itself from
         its resources on first run, or first from the folder seed) and its own home."""

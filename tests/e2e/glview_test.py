@@ -2,9 +2,7 @@
 is neither black nor of one colour, the results mesh of the view's menu shows the light varying
 over the surfaces, and the view closes with Esc back to the main window."""
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
-import os
-import subprocess
+from desktop import check, run_test, wait_for
 import time
 
 
@@ -34,13 +32,7 @@ def open_3d_view(d, main):
 
 
 def test(d):
-    binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
-    cli = os.path.join(os.path.dirname(binary), "quorvel-cli")
-    check(os.access(cli, os.X_OK), "no quorvel-cli beside %s" % binary)
-    project = os.path.join(d.workdir, "office.qrv")
-    subprocess.run([cli, "calc", os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"),
-                    "--save", project], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=240)
+    project = d.calculated_sample("office")
     d.start_app(project)
     main = d.main_window()
     for name in ("Elements", "Options", "Space"):

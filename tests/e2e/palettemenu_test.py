@@ -4,11 +4,9 @@ swatches; the mouse over a cell writes that colour's line in the information str
 bottom, and a click on the cell gives the selected working plane that colour, which the plane's Face
 window then shows in the swatch of its colour."""
 
-import os
-import shutil
 import time
 
-from desktop import check, run_test, wait_for, Geometry, SOURCE_DIR
+from desktop import check, run_test, wait_for, Geometry
 
 # A point inside the working plane over the floor of the sample office in its start view, relative
 # to the main window's client area (the double-click test aims at the same place).
@@ -68,13 +66,7 @@ def find_grid(img, box):
 
 
 def test(d):
-    # A copy of the sample, so that nothing can write to the repository's file.
-    project = os.path.join(d.workdir, "office.txt")
-    shutil.copy(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), project)
-    d.start_app(project)
-    main = d.main_window()
-    d.activate(main)
-    d.settle(main)
+    project, main = d.start_with_sample_copy("office.txt")
     g = d.geometry(main)
     floor = (g.x + FLOOR[0], g.y + FLOOR[1])
     d.click(*floor)  # selects the floor

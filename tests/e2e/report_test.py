@@ -9,11 +9,9 @@ what it showed before."""
 import os
 import re
 import struct
-import subprocess
-import time
 import zlib
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
+from desktop import check, run_test, wait_for
 
 
 def png_size(data):
@@ -59,13 +57,7 @@ def changed(d, region, before, pixels=400):
 
 
 def test(d):
-    binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
-    cli = os.path.join(os.path.dirname(binary), "quorvel-cli")
-    check(os.access(cli, os.X_OK), "no quorvel-cli beside %s" % binary)
-    project = os.path.join(d.workdir, "office.qrv")
-    subprocess.run([cli, "calc", os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"),
-                    "--save", project], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=240)
+    project = d.calculated_sample("office")
     report = os.path.join(d.workdir, "office-report.rtf")
 
     d.start_app(project)

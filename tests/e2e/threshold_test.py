@@ -5,10 +5,8 @@ a drag released outside the histogram changes nothing; and the threshold taken o
 settings (OK) brings the line back at the dropped place, with the same text in the field, when
 the dialog is opened again."""
 
-import os
-import shutil
 
-from desktop import check, run_test, wait_for, Geometry, SOURCE_DIR
+from desktop import check, run_test, wait_for, Geometry
 
 LIFT = 40  # pixels the line is dragged up
 
@@ -75,12 +73,7 @@ def look(d, win):
 
 
 def test(d):
-    project = os.path.join(d.workdir, "office.txt")
-    shutil.copy(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), project)
-    d.start_app(project)
-    main = d.main_window()
-    d.activate(main)
-    d.settle(main)
+    project, main = d.start_with_sample_copy("office.txt")
 
     # The direct light, so that there is unshot light to analyse.
     d.key("ctrl+k")

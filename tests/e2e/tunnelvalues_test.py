@@ -68,15 +68,7 @@ def test(d):
     d.settle(main)
 
     # Projects > Tunnel… from the keyboard: F10 opens the first menu, Left goes round to the last.
-    d.key("F10")
-    time.sleep(0.5)
-    d.key("Left")
-    time.sleep(0.5)
-    for _ in range(PROJECTS_TUNNEL):
-        d.key("Down")
-        time.sleep(0.2)
-    d.key("Return")
-    win = d.wait_window("^Tunnel$", timeout=60)
+    win = d.open_projects_item(PROJECTS_TUNNEL, "^Tunnel$")
     geometry_tab = d.settle(win)
 
     # Ctrl+Tab twice: Veiling luminance, then Parameters.
