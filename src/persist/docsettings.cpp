@@ -21,6 +21,7 @@
 #include "shell/document.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
+#include "shell/mainwindow.h"
 #include "view/grid.h"
 #include "view/symbols.h"
 #include "view/view.h"
@@ -463,7 +464,12 @@ void Settings_Apply(const uint8_t *region, int32_t formatLevel) {
         GridR[2] = oldGridRect.right;
         GridR[3] = oldGridRect.bottom;
     }
+    // The palettes keep their places beside the window: each is moved as far as the window's
+    // frame moved, when it stays on the display.
+    const Point from = MainWindow_Content().topLeft;
     Settings_PlaceWindow(windowPos, windowHeight, windowWidth);
+    const Point to = MainWindow_Content().topLeft;
+    MovePalettes(to.h - from.h, to.v - from.v);
 }
 
 void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width) {

@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -274,6 +275,10 @@ struct MainWindowState {
     double pixelsRatio = 0.0;
     uint64_t generation = 1;       // counts the repaints asked for
     uint64_t pixelsGeneration = 0; // the one the pixels show
+    // Where the window's client area was last seen, its size, and whether the window manager's
+    // frame was round it then: a later place of the same size, framed too, is a move by the person.
+    std::optional<QRect> lastPlace;
+    bool lastFramed = false;
 };
 
 MainWindowState &state() {
@@ -330,6 +335,44 @@ std::string firstDroppedFile(const QMimeData *data) {
     return url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
 }
 
+// True when the window manager has put its frame round the window.
+bool framed(const QWidget *window) {
+    return window->frameGeometry() != window->geometry();
+}
+
+// Takes the window's place as it is now. The window system moved it (the person dragged it by
+// its title bar, or had the window manager move it) when it kept its size and was framed before
+// and after: the move is queued for the pump. A place the program itself asked for was taken as
+// the last one when it asked (rememberPlace), and a window the window manager is still framing
+// or placing, or one resized from a left or top edge, moves nothing.
+void noticePlace() {
+    MainWindowState &s = state();
+    QWidget *w = s.window;
+    if (w == nullptr) return;
+    const QRect now = w->geometry();
+    const bool nowFramed = w->isVisible() && framed(w);
+    if (s.lastPlace && s.lastFramed && nowFramed && now.size() == s.lastPlace->size() &&
+        now.topLeft() != s.lastPlace->topLeft()) {
+        MainEvent e;
+        e.kind = MainEventKind::Moved;
+        e.dx = now.x() - s.lastPlace->x();
+        e.dy = now.y() - s.lastPlace->y();
+        e.when = eventClock();
+        postMainEvent(e);
+    }
+    s.lastPlace = now;
+    s.lastFramed = nowFramed;
+}
+
+// The program moves the window's frame to frameTopLeft: its client area is expected there plus
+// the frame's insets, so that the window system's report of it is no move by the person.
+void moveWindowFrame(QWidget *w, QPoint frameTopLeft) {
+    MainWindowState &s = state();
+    const QPoint inset = w->geometry().topLeft() - w->frameGeometry().topLeft();
+    w->move(frameTopLeft);
+    if (s.lastPlace) s.lastPlace = QRect(frameTopLeft + inset, w->geometry().size());
+}
+
 class MainWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -379,6 +422,9 @@ public:
             }
         }
         if (watched == s.window) {
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                event->type() == QEvent::Show)
+                noticePlace();
             if (event->type() == QEvent::KeyPress) {
                 const auto *k = static_cast<QKeyEvent *>(event);
                 const int32_t c = characterOf(k);
@@ -756,6 +802,16 @@ bool mainWindowFrame(Rect *frame) {
     return true;
 }
 
+bool waitForMainWindowFrame(int ms) {
+    const QPointer<QWidget> w = state().window;
+    if (w == nullptr || !w->isVisible() || !interactive()) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!w.isNull() && !framed(w) && waited.elapsed() < ms)
+        waitForEvents(10);
+    return !w.isNull() && framed(w);
+}
+
 bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height) {
     MainWindowState &s = state();
     if (s.window.isNull() || s.content.isNull()) return false;
@@ -781,8 +837,10 @@ void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
         s.settingControls = false;
         return;
     }
-    s.window->move(topLeft.h - offset.x() - (s.window->geometry().x() - s.window->frameGeometry().x()),
-                   topLeft.v - offset.y() - (s.window->geometry().y() - s.window->frameGeometry().y()));
+    moveWindowFrame(
+        s.window,
+        QPoint(topLeft.h - offset.x() - (s.window->geometry().x() - s.window->frameGeometry().x()),
+               topLeft.v - offset.y() - (s.window->geometry().y() - s.window->frameGeometry().y())));
     s.settingControls = false;
 }
 
@@ -792,7 +850,7 @@ void setMainWindowFrame(const Rect &frame) {
     const QRect outer = s.window->frameGeometry(), inner = s.window->geometry();
     const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
     s.window->resize(std::max(1, frame.right - frame.left - dw), std::max(1, frame.bottom - frame.top - dh));
-    s.window->move(frame.left, frame.top);
+    moveWindowFrame(s.window, QPoint(frame.left, frame.top));
 }
 
 Rect mainScreenBounds() {
@@ -1088,6 +1146,14 @@ void postMainEvent(const MainEvent &event) {
     if (event.kind == MainEventKind::Resized && !queue().empty() &&
         queue().back().kind == MainEventKind::Resized) {
         queue().back() = event;
+        return;
+    }
+    // The steps of a drag of the window likewise make one move.
+    if (event.kind == MainEventKind::Moved && !queue().empty() &&
+        queue().back().kind == MainEventKind::Moved) {
+        queue().back().dx += event.dx;
+        queue().back().dy += event.dy;
+        queue().back().when = event.when;
         return;
     }
     queue().push_back(event);

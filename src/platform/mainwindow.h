@@ -37,6 +37,10 @@ void setMainWindowTitle(const std::string &title);
 // The main window's structure bounds (frame included) in global coordinates; false when it is not
 // shown.
 bool mainWindowFrame(Rect *frame);
+// Waits, serving events, until the window manager has put its frame round the shown main window,
+// at most ms milliseconds: true when it is framed. False at once on a display no person sees
+// (offscreen), where no frame comes.
+bool waitForMainWindowFrame(int ms);
 // The content area: its top-left corner in global coordinates and its size; false without window.
 bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height);
 // Moves the content's top-left corner to topLeft (global) and sizes the content to width x height.
@@ -170,11 +174,12 @@ enum class MainEventKind {
     Menu,      // a menu choice (menu: ID in the high 16 bits, item in the low 16 bits)
     Drop,      // a file dropped on the view (path: the first dropped file)
     Quit,      // the desktop asks the program to end (the session ends)
+    Moved,     // the person moved the window (dx, dy: how far its frame went)
 };
 // Modifier bits of an event, the bits of the keyboard state (platform/keyboard.h).
 struct MainEvent {
     MainEventKind kind = MainEventKind::None;
-    Point where{0, 0};      // view coordinates
+    Point where{0, 0}; // view coordinates
     // MouseDown: the window system took the press for the second click of a double click (it
     // reports that press only as such).
     bool doubleClick = false;
@@ -189,12 +194,14 @@ struct MainEvent {
     // change of the value (value).
     int32_t part = 129;
     int32_t width = 0, height = 0; // Resized: the new content size
+    int32_t dx = 0, dy = 0;        // Moved: the offset, pixels (right and down positive)
     int32_t menu = 0;              // Menu: the choice
     std::string path;              // Drop: the file (UTF-8 POSIX path)
 };
 
 // Appends an event to the queue (the widgets, the menus and the injector feed it). A new size that
-// follows another at the end of the queue takes its place.
+// follows another at the end of the queue takes its place; a move that follows another is added
+// to it.
 void postMainEvent(const MainEvent &event);
 // Takes the oldest queued event. Serves what the window system has pending and the injector's due
 // steps; with wait and nothing queued, sleeps in the window system once until something happens

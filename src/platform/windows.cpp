@@ -54,13 +54,8 @@ QMargins frameMargins(const QWidget *window) {
                     frame.bottom() - inner.bottom());
 }
 
-// A shown window that the window manager has not framed yet, while other windows have frames.
-bool frameUnknown(const QWidget *window) {
-    return window->isVisible() && frameMargins(window).isNull() && !lastFrameMargins.isNull();
-}
-
 // The frame of the window when it is shown and framed (remembered for the others), else the one
-// last seen on a window.
+// last seen on a window (the main window's, before any other was seen).
 QMargins knownFrameMargins(const QWidget *window) {
     if (window->isVisible()) {
         const QMargins m = frameMargins(window);
@@ -69,7 +64,15 @@ QMargins knownFrameMargins(const QWidget *window) {
             return m;
         }
     }
+    if (const QWidget *main = mainWindowWidget();
+        lastFrameMargins.isNull() && main != nullptr && main != window && main->isVisible())
+        lastFrameMargins = frameMargins(main);
     return lastFrameMargins;
+}
+
+// A shown window that the window manager has not framed yet, while other windows have frames.
+bool frameUnknown(const QWidget *window) {
+    return window->isVisible() && frameMargins(window).isNull() && !knownFrameMargins(window).isNull();
 }
 
 // "sig_N" back to its signature and number; {0, 0} for other names.
@@ -470,7 +473,12 @@ void setWindowBounds(WindowRef w, const Rect &r) {
     if (!widget->isVisible()) w->pendingBounds = r;
     const int width = std::max(1, r.right - r.left - m.left() - m.right());
     const int height = std::max(1, r.bottom - r.top - m.top() - m.bottom());
-    widget->move(r.left, r.top); // a window's position is that of its frame
+    // A window's position is that of its frame; but a shown window that is still waiting for its
+    // frame is placed by its client area, which goes inside the frame to come.
+    if (frameUnknown(widget))
+        widget->move(r.left + m.left(), r.top + m.top());
+    else
+        widget->move(r.left, r.top);
     widget->resize(std::max(width, widget->minimumWidth()), std::max(height, widget->minimumHeight()));
 }
 

@@ -13,6 +13,7 @@
 #include "results/resultpicture.h"
 #include "shell/alerts.h"
 #include "shell/drop.h"
+#include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/quit.h"
 #include "support/keys.h"
@@ -195,6 +196,10 @@ int32_t MouseCommand(const platform::MainEvent &event) {
     case MainEventKind::Drop:
         DragReceive(event.path);
         return kEventViewChanged;
+    case MainEventKind::Moved:
+        // The window was dragged: the palettes follow it when they are to.
+        if (FloatSnap != 0) MovePalettes(event.dx, event.dy);
+        return kEventWindow;
     default:
         return kEventNothing;
     }

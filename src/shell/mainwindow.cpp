@@ -31,6 +31,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 ScrollControl Hscr, Vscr, Sscr;
 int32_t LeftEdge = 0;
@@ -47,11 +49,18 @@ namespace {
 MainWindowContent window = {600, 800, Point{60, 40}};
 std::string title;
 std::map<int32_t, int16_t> toggles;
+// The palettes that had no stored place at start-up, placed beside the main window.
+std::vector<platform::WindowRef> newPalettes;
 
 // Size of the window made when the preferences give none, and its corner.
 constexpr Point kDefaultCorner{50, 100};
 constexpr int32_t kDefaultWidth = wind_Hmin + 400 + 100;
 constexpr int32_t kDefaultHeight = wind_Vmin + 50 + 70;
+// Room between palettes placed beside the main window, and between them and it, pixels.
+constexpr int kPaletteGap = 8;
+// How long start-up waits for the window manager to frame the main window before it places the
+// palettes beside it, milliseconds.
+constexpr int kFrameWait = 2000;
 
 int16_t toInt16(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
@@ -248,11 +257,11 @@ void PlaceMainWindowOnScreen(Rect *frame) {
 namespace {
 
 // A palette's place: its frame's left and top from the preference key, pulled back onto the
-// display when the display has shrunk since; the interface file's place without the key.
-void placePalette(platform::WindowRef w, const char *key) {
+// display when the display has shrunk since. False without the key (or with an empty one).
+bool placePalette(platform::WindowRef w, const char *key) {
     char text[256] = "";
     int left = 0, top = 0;
-    if (GetPrefString(key, text) != 0 || std::sscanf(text, "%d %d", &left, &top) != 2) return;
+    if (GetPrefString(key, text) != 0 || std::sscanf(text, "%d %d", &left, &top) != 2) return false;
     const Rect r = platform::windowBounds(w);
     const int width = r.right - r.left, height = r.bottom - r.top;
     const int screenWidth = static_cast<int>(ScrBound[2]), screenHeight = static_cast<int>(ScrBound[3]);
@@ -261,15 +270,24 @@ void placePalette(platform::WindowRef w, const char *key) {
     top = std::clamp(top, menuBar, std::max(menuBar, screenHeight - height));
     platform::setWindowBounds(
         w, Rect{toInt16(top), toInt16(left), toInt16(top + height), toInt16(left + width)});
+    return true;
 }
 
-// Creates, places and shows a palette whose commands go to the dispatcher.
-platform::WindowRef createPalette(const char *name, const char *key) {
+// Moves a window's frame so that its top-left corner comes to (left, top); its size stays.
+void moveFrameTo(platform::WindowRef w, int left, int top) {
+    const Rect r = platform::windowBounds(w);
+    platform::setWindowBounds(w, Rect{toInt16(top), toInt16(left), toInt16(top + r.bottom - r.top),
+                                      toInt16(left + r.right - r.left)});
+}
+
+// Creates a palette whose commands go to the dispatcher, hidden, at its stored place when there
+// is one (*placed tells).
+platform::WindowRef createPalette(const char *name, const char *key, bool *placed) {
+    *placed = false;
     platform::WindowRef w = platform::createWindow(name);
     if (w == nullptr) return nullptr;
     platform::setWindowFloating(w, true);
-    platform::showWindow(w);
-    placePalette(w, key);
+    *placed = placePalette(w, key);
     platform::setWindowHandler(w, [](platform::WindowRef, const platform::WindowEvent &e) {
         if (e.kind == platform::WindowEventKind::Command) AppCommandHandler(e.command, 0, 0);
         return e.kind == platform::WindowEventKind::Command ? int32_t{noErr} : platform::eventNotHandledErr;
@@ -344,8 +362,23 @@ int32_t SetUpWindows() {
     SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
     DrawControls();
 
-    WinS = createPalette("FloatWinSpace", "G_winsw");
-    WinO = createPalette("FloatWinOption", "G_winow");
+    // The palettes are placed before they are shown, so that the window manager keeps them where
+    // they are put; those without a stored place go beside the main window's frame, which the
+    // window manager is given a moment to put round it first.
+    bool placedS = false, placedO = false, placedE = false;
+    WinS = createPalette("FloatWinSpace", "G_winsw", &placedS);
+    WinO = createPalette("FloatWinOption", "G_winow", &placedO);
+    WinE = createPalette("FloatWinElem", "G_winew", &placedE);
+    newPalettes.clear();
+    for (const auto &[w, placed] :
+         {std::pair{WinE, placedE}, std::pair{WinO, placedO}, std::pair{WinS, placedS}})
+        if (w != nullptr && !placed) newPalettes.push_back(w);
+    if (!newPalettes.empty()) {
+        platform::waitForMainWindowFrame(kFrameWait);
+        PlacePalettesBesideMainWindow(newPalettes);
+    }
+    for (platform::WindowRef w : {WinS, WinO, WinE})
+        if (w != nullptr) platform::showWindow(w);
     // Its buttons are pressed while their setting is on.
     SetPaletteToggle(71, myGLparam[0] != 0 ? 2 : 1);
     SetPaletteToggle(72, myGLparam[3] != 0 ? 1 : 2);
@@ -353,11 +386,70 @@ int32_t SetUpWindows() {
     SetPaletteToggle(74, AutoRegen != 0 ? 1 : 2);
     SetPaletteToggle(75, Grid != 0 ? 1 : 2);
     SetPaletteToggle(76, snapON != 0 ? 1 : 2);
-    WinE = createPalette("FloatWinElem", "G_winew");
     return 0;
 }
 
+void MovePalettes(int32_t dx, int32_t dy) {
+    const int32_t left = static_cast<int32_t>(ScrBound[0]), top = static_cast<int32_t>(ScrBound[1]);
+    const int32_t right = left + static_cast<int32_t>(ScrBound[2]);
+    const int32_t bottom = top + static_cast<int32_t>(ScrBound[3]);
+    for (platform::WindowRef w : {WinE, WinS, WinO}) {
+        if (w == nullptr) continue;
+        const Rect r = platform::windowBounds(w);
+        const int32_t h = r.left + dx, v = r.top + dy;
+        if (h >= left && h < right && v >= top && v < bottom) moveFrameTo(w, h, v);
+    }
+}
+
+void PlacePalettesBesideMainWindow(const std::vector<platform::WindowRef> &palettes) {
+    Rect main{};
+    if (!platform::mainWindowFrame(&main)) {
+        const MainWindowContent c = MainWindow_Content();
+        main =
+            Rect{c.topLeft.v, c.topLeft.h, toInt16(c.topLeft.v + c.height), toInt16(c.topLeft.h + c.width)};
+    }
+    const int screenLeft = static_cast<int>(ScrBound[0]);
+    const int screenTop = static_cast<int>(ScrBound[1]) + GetMBarHeight();
+    const int screenRight = static_cast<int>(ScrBound[0] + ScrBound[2]);
+    const int screenBottom = static_cast<int>(ScrBound[1] + ScrBound[3]);
+    int columnWidth = 0;
+    for (platform::WindowRef w : palettes)
+        if (w != nullptr) {
+            const Rect r = platform::windowBounds(w);
+            columnWidth = std::max(columnWidth, r.right - r.left);
+        }
+    // The first column right of the window when it fits there, else left of it, else at the
+    // display's right edge (over the window, where the drawer is); further columns go on outwards.
+    int x = main.right + kPaletteGap, step = columnWidth + kPaletteGap;
+    if (x + columnWidth > screenRight) {
+        x = main.left - kPaletteGap - columnWidth;
+        step = -step;
+        if (x < screenLeft) x = screenRight - columnWidth;
+    }
+    const int firstTop = std::max<int>(main.top, screenTop);
+    int y = firstTop;
+    for (platform::WindowRef w : palettes) {
+        if (w == nullptr) continue;
+        const Rect r = platform::windowBounds(w);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        if (y > firstTop && y + height > screenBottom) {
+            x += step;
+            y = firstTop;
+        }
+        const int left = std::clamp(x, screenLeft, std::max(screenLeft, screenRight - width));
+        const int top = std::clamp(y, screenTop, std::max(screenTop, screenBottom - height));
+        moveFrameTo(w, left, top);
+        y += height + kPaletteGap;
+    }
+}
+
+void PlaceNewPalettes() {
+    if (!newPalettes.empty()) PlacePalettesBesideMainWindow(newPalettes);
+    newPalettes.clear();
+}
+
 void CloseWindows() {
+    newPalettes.clear();
     for (platform::WindowRef *w : {&WinDrawer, &WinS, &WinO, &WinE}) {
         if (*w != nullptr) platform::disposeWindow(*w);
         *w = nullptr;

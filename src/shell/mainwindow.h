@@ -53,6 +53,17 @@ extern platform::WindowRef WinDrawer;
 // (toggles 71 to 76) and elements (creation tools and property dialogs); null without window.
 // Their buttons' commands go to AppCommandHandler.
 extern platform::WindowRef WinS, WinO, WinE;
+// The main window was moved by dx, dy pixels: the palettes elements (WinE), space (WinS) and
+// options (WinO), in that order, are moved as far, each only when its frame's new top-left corner
+// lies on the display (ScrBound). The caller decides whether they follow (FloatSnap).
+void MovePalettes(int32_t dx, int32_t dy);
+// Places palettes that have no stored place beside the main window's frame, one under the other
+// in a column right of it, else left of it, else at the display's right edge, a further column
+// beside the first when one is too short; palettes of the list that are null are left out.
+void PlacePalettesBesideMainWindow(const std::vector<platform::WindowRef> &palettes);
+// Start-up, once the window has its place (a project opened at start-up may have moved it): the
+// palettes that had no stored place are placed beside it again (PlacePalettesBesideMainWindow).
+void PlaceNewPalettes();
 // Sets the coordinate drawer's result-map controls from ModeMap and its unit label from
 // unitActive.
 void UpdateDrawer();

@@ -76,6 +76,8 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
         }
         // Otherwise the reader left the model as it was: the empty one.
     }
+    // Palettes without a stored place go beside the window where the project put it.
+    PlaceNewPalettes();
     MaskLayerZone();
     DrawView(View, 1);
     // What the window system reported while the window was being set up (its first sizes and

@@ -154,6 +154,14 @@ class Geometry:
                 and self.y < other.y + other.height and other.y < self.y + self.height)
 
 
+def moved_by(before, after):
+    """How far a geometry moved (dx, dy), or None when it did not move or changed its size."""
+    if (before.width, before.height) != (after.width, after.height):
+        return None
+    offset = (after.x - before.x, after.y - before.y)
+    return offset if offset != (0, 0) else None
+
+
 class Desktop:
     """A virtual screen with a window manager and at most one instance of the program."""
 
@@ -352,6 +360,26 @@ class Desktop:
             values[key] = int(m.group(1))
         return Geometry(values["Absolute upper-left X"], values["Absolute upper-left Y"],
                         values["Width"], values["Height"])
+
+    def frame_extents(self, win):
+        """The window manager's frame round a window (_NET_FRAME_EXTENTS): left, right, top,
+        bottom; zeros when it has none."""
+        values = [int(v) for v in re.findall(r"-?\d+", self.prop(win, "_NET_FRAME_EXTENTS"))]
+        return tuple(values) if len(values) == 4 else (0, 0, 0, 0)
+
+    def frame(self, win):
+        """A window with the window manager's frame round it, in root coordinates."""
+        g = self.geometry(win)
+        left, right, top, bottom = self.frame_extents(win)
+        return Geometry(g.x - left, g.y - top, g.width + left + right, g.height + top + bottom)
+
+    def drag_by_title(self, win, dx, dy):
+        """Drags a window by its title bar (a third of the way along it) by dx, dy pixels."""
+        g = self.geometry(win)
+        top = self.frame_extents(win)[2]
+        check(top > 0, "window %d has no title bar" % win)
+        x, y = g.x + g.width // 3, g.y - (top + 1) // 2
+        self.drag(x, y, x + dx, y + dy, steps=12)
 
     def is_viewable(self, win):
         return "IsViewable" in self.run(["xwininfo", "-id", str(win)])

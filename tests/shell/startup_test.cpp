@@ -18,6 +18,7 @@
 #include "shell/alerts.h"
 #include "shell/commands.h"
 #include "shell/eventpump.h"
+#include "shell/globals.h"
 #include "shell/menus.h"
 #include "shell/mainwindow.h"
 #include "results/modemap.h"
@@ -31,8 +32,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -664,6 +667,82 @@ TEST_F(DesktopTest, ThePalettesFloatBesideTheWindowAndTheirButtonsReachTheDispat
     std::ostringstream expected;
     expected << "G_winsw\t" << now.left << "\t" << now.top << "\r";
     EXPECT_NE(prefs().find(expected.str()), std::string::npos) << prefs();
+}
+
+// Palettes without stored places (a first start) stand beside the main window, one under the
+// other, apart from each other and from the window, on the display.
+TEST_F(DesktopTest, PalettesWithoutStoredPlacesStandApartBesideTheWindow) {
+    std::ofstream(dir->path() / "QRVLpref.txt") << "G_unLen\t0\nG_windw\t20\t30\t420\t430\nG_winsw\t\n";
+    ASSERT_EQ(SetPrefFolder(dir->path().string()), noErr);
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
+    Rect main{};
+    if (!platform::mainWindowFrame(&main)) GTEST_SKIP() << "no window can be shown here";
+    const std::vector<platform::WindowRef> palettes{WinE, WinO, WinS};
+    const auto overlap = [](const Rect &a, const Rect &b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (std::size_t i = 0; i < palettes.size(); ++i) {
+        ASSERT_NE(palettes[i], nullptr);
+        const Rect r = platform::windowBounds(palettes[i]);
+        SCOPED_TRACE(platform::windowName(palettes[i]));
+        EXPECT_FALSE(overlap(r, main)) << "beside the window";
+        EXPECT_GE(r.left, main.right);
+        EXPECT_GE(r.left, ScrBound[0]);
+        EXPECT_GE(r.top, ScrBound[1]);
+        EXPECT_LE(r.right, ScrBound[0] + ScrBound[2]);
+        EXPECT_LE(r.bottom, ScrBound[1] + ScrBound[3]);
+        for (std::size_t j = i + 1; j < palettes.size(); ++j)
+            EXPECT_FALSE(overlap(r, platform::windowBounds(palettes[j])))
+                << platform::windowName(palettes[j]);
+    }
+}
+
+// The window system reports a move of the main window by the person: with FloatSnap the palettes
+// go along by the same offset, each only when its new corner stays on the display; without it they
+// stay. Either way the pump says a window was dragged.
+TEST_F(DesktopTest, ThePalettesFollowTheWindowsMovesWhenTheyAreTo) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
+    drain();
+    ASSERT_NE(WinE, nullptr);
+    const auto corner = [](platform::WindowRef w) {
+        const Rect r = platform::windowBounds(w);
+        return std::pair<int, int>{r.left, r.top};
+    };
+    platform::MainEvent moved;
+    moved.kind = platform::MainEventKind::Moved;
+    moved.dx = 30;
+    moved.dy = 20;
+    struct Case {
+        int32_t floatSnap;
+        int dx, dy;
+    };
+    for (const Case c : {Case{1, 30, 20}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.floatSnap);
+        FloatSnap = c.floatSnap;
+        std::map<platform::WindowRef, std::pair<int, int>> before;
+        for (platform::WindowRef w : {WinE, WinS, WinO})
+            before[w] = corner(w);
+        platform::postMainEvent(moved);
+        EXPECT_EQ(nextCode(), kEventWindow);
+        for (platform::WindowRef w : {WinE, WinS, WinO}) {
+            EXPECT_EQ(corner(w).first, before[w].first + c.dx) << platform::windowName(w);
+            EXPECT_EQ(corner(w).second, before[w].second + c.dy) << platform::windowName(w);
+        }
+    }
+    // The space palette at the display's right edge stays when the move would take its corner off
+    // the display; the others go along.
+    FloatSnap = 1;
+    const Rect space = platform::windowBounds(WinS);
+    const int edge = static_cast<int>(ScrBound[0] + ScrBound[2]) - 5;
+    platform::setWindowBounds(WinS, Rect{space.top, static_cast<int16_t>(edge), space.bottom,
+                                         static_cast<int16_t>(edge + space.right - space.left)});
+    const auto spaceBefore = corner(WinS), elementsBefore = corner(WinE);
+    platform::postMainEvent(moved);
+    EXPECT_EQ(nextCode(), kEventWindow);
+    EXPECT_EQ(corner(WinS), spaceBefore);
+    EXPECT_EQ(corner(WinE).first, elementsBefore.first + 30);
 }
 
 } // namespace
