@@ -58,8 +58,7 @@ constexpr int32_t kDefaultWidth = wind_Hmin + 400 + 100;
 constexpr int32_t kDefaultHeight = wind_Vmin + 50 + 70;
 // Room between palettes placed beside the main window, and between them and it, pixels.
 constexpr int kPaletteGap = 8;
-// How long start-up waits for the window manager to frame the main window before it places the
-// palettes beside it, milliseconds.
+// How long start-up waits for the window manager to frame the main window, milliseconds.
 constexpr int kFrameWait = 2000;
 
 int16_t toInt16(int32_t v) {
@@ -239,6 +238,16 @@ const char *WindTitle() {
     return title.c_str();
 }
 
+void KeepMainWindowTitleOnDisplay() {
+    Rect frame{};
+    if (!platform::mainWindowFrame(&frame)) return;
+    const int top = static_cast<int>(ScrBound[1]) + GetMBarHeight();
+    if (frame.top >= top) return;
+    frame.bottom = toInt16(frame.bottom + top - frame.top);
+    frame.top = toInt16(top);
+    platform::setMainWindowFrame(frame);
+}
+
 void PlaceMainWindowOnScreen(Rect *frame) {
     // A window lower than the display starts below the menu bar and ends on the display's last
     // line; one wider than the display fills its width.
@@ -327,6 +336,10 @@ int32_t SetUpWindows() {
             placed.right != frame.right)
             platform::setMainWindowFrame(placed);
     }
+    // The window manager is given a moment to put its frame round the window, so that the frame's
+    // title bar can be kept on the display and the palettes placed beside the frame.
+    platform::waitForMainWindowFrame(kFrameWait);
+    KeepMainWindowTitleOnDisplay();
 
     // The coordinate drawer at the window's right edge, open before the view is laid out beside it.
     WinDrawer = platform::createWindow("Drawer");
@@ -373,10 +386,7 @@ int32_t SetUpWindows() {
     for (const auto &[w, placed] :
          {std::pair{WinE, placedE}, std::pair{WinO, placedO}, std::pair{WinS, placedS}})
         if (w != nullptr && !placed) newPalettes.push_back(w);
-    if (!newPalettes.empty()) {
-        platform::waitForMainWindowFrame(kFrameWait);
-        PlacePalettesBesideMainWindow(newPalettes);
-    }
+    if (!newPalettes.empty()) PlacePalettesBesideMainWindow(newPalettes);
     for (platform::WindowRef w : {WinS, WinO, WinE})
         if (w != nullptr) platform::showWindow(w);
     // Its buttons are pressed while their setting is on.

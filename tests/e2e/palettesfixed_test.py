@@ -1,0 +1,40 @@
+"""With the palettes-follow preference off, dragging the main window by its title bar moves the
+main window only: the palettes stay where they are."""
+
+import os
+import re
+
+from desktop import check, moved_by, run_test, wait_for, SOURCE_DIR
+
+NAMES = ("Elements", "Options", "Space")
+
+
+def test(d):
+    # The application folder is seeded with the shipped preferences, the palettes-follow switch
+    # ("3_flsnp") off.
+    seed = os.path.join(d.workdir, "seed")
+    os.makedirs(seed)
+    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
+        prefs = f.read()
+    prefs, count = re.subn(rb"^3_flsnp\t1", b"3_flsnp\t0", prefs, flags=re.M)
+    check(count == 1, "the shipped preferences have no palettes-follow switch")
+    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
+        f.write(prefs)
+    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed)
+    main = d.main_window()
+    wins = {name: d.wait_window("^%s$" % name) for name in NAMES}
+    d.settle()
+    before = {name: d.geometry(win) for name, win in wins.items()}
+    start = d.geometry(main)
+    d.drag_by_title(main, -60, 45)
+    wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    # The program has served the move once it has drawn what the move asked for and the screen
+    # is still; the palettes must not have gone along by then.
+    d.settle()
+    d.activate(main)
+    d.settle()
+    after = {name: d.geometry(win) for name, win in wins.items()}
+    check(after == before, "the palettes moved with the main window: %r, were %r" % (after, before))
+
+
+run_test(test)
