@@ -479,7 +479,6 @@ void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width) {
     const int16_t top = static_cast<int16_t>(GetMBarHeight() + 22);
     if (topLeft.v < top || topLeft.v >= ScrBound[3]) topLeft.v = top;
     MainWindow_Place(topLeft, height, width);
-    KeepMainWindowTitleOnDisplay();
 }
 
 int32_t Trailer_FaceMaskDim(const uint8_t *t) {

@@ -279,6 +279,10 @@ struct MainWindowState {
     // frame was round it then: a later place of the same size, framed too, is a move by the person.
     std::optional<QRect> lastPlace;
     bool lastFramed = false;
+    // Since when the program last placed, sized or showed the window: the window system's answers
+    // (the window manager placing, framing or pulling the window onto the display) come soon after.
+    QElapsedTimer placedByProgram;
+    bool placing = false; // the program is placing the window right now
 };
 
 MainWindowState &state() {
@@ -335,6 +339,10 @@ std::string firstDroppedFile(const QMimeData *data) {
     return url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
 }
 
+// How long after the program placed, sized or showed the main window a change of its place is
+// taken for the window system's answer to that (milliseconds).
+constexpr qint64 kWindowSystemAnswer = 1500;
+
 // True when the window manager has put its frame round the window.
 bool framed(const QWidget *window) {
     return window->frameGeometry() != window->geometry();
@@ -351,7 +359,9 @@ void noticePlace() {
     if (w == nullptr) return;
     const QRect now = w->geometry();
     const bool nowFramed = w->isVisible() && framed(w);
-    if (s.lastPlace && s.lastFramed && nowFramed && now.size() == s.lastPlace->size() &&
+    const bool answering =
+        s.placing || !s.placedByProgram.isValid() || s.placedByProgram.elapsed() < kWindowSystemAnswer;
+    if (!answering && s.lastPlace && s.lastFramed && nowFramed && now.size() == s.lastPlace->size() &&
         now.topLeft() != s.lastPlace->topLeft()) {
         MainEvent e;
         e.kind = MainEventKind::Moved;
@@ -364,13 +374,20 @@ void noticePlace() {
     s.lastFramed = nowFramed;
 }
 
-// The program moves the window's frame to frameTopLeft: its client area is expected there plus
-// the frame's insets, so that the window system's report of it is no move by the person.
-void moveWindowFrame(QWidget *w, QPoint frameTopLeft) {
+// The program places, sizes or shows the window (in `change`): what the window system reports
+// meanwhile and for a moment after is its answer, no move by the person.
+template <class Change> void placeByProgram(Change change) {
     MainWindowState &s = state();
-    const QPoint inset = w->geometry().topLeft() - w->frameGeometry().topLeft();
-    w->move(frameTopLeft);
-    if (s.lastPlace) s.lastPlace = QRect(frameTopLeft + inset, w->geometry().size());
+    s.placing = true;
+    change();
+    s.placing = false;
+    s.placedByProgram.start();
+    noticePlace();
+}
+
+// The program moves the window's frame to frameTopLeft.
+void moveWindowFrame(QWidget *w, QPoint frameTopLeft) {
+    placeByProgram([&] { w->move(frameTopLeft); });
 }
 
 class MainWatcher : public QObject {
@@ -755,7 +772,7 @@ void showMainWindow(const std::string &title) {
     if (s.window.isNull()) build();
     s.window->setWindowTitle(QString::fromStdString(title));
     setMenusEnabled(s.menusOn);
-    s.window->show();
+    placeByProgram([&] { s.window->show(); });
     s.window->activateWindow();
 }
 
@@ -766,7 +783,7 @@ bool mainWindowExists() {
 void setMainWindowVisible(bool visible) {
     MainWindowState &s = state();
     if (s.window.isNull()) return;
-    s.window->setVisible(visible);
+    placeByProgram([&] { s.window->setVisible(visible); });
     if (visible) s.window->activateWindow();
 }
 
@@ -829,7 +846,8 @@ void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
     const QSize extra = s.window->size() - s.content->size();
     s.settingControls = true;
-    s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height()));
+    placeByProgram(
+        [&] { s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height())); });
     // A content that stays where it is is only resized: the frame's offsets, which the window
     // manager may not have told yet, play no part then and the window cannot creep.
     const QPoint now = s.content->mapToGlobal(QPoint(0, 0));
@@ -849,7 +867,10 @@ void setMainWindowFrame(const Rect &frame) {
     if (s.window.isNull()) return;
     const QRect outer = s.window->frameGeometry(), inner = s.window->geometry();
     const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
-    s.window->resize(std::max(1, frame.right - frame.left - dw), std::max(1, frame.bottom - frame.top - dh));
+    placeByProgram([&] {
+        s.window->resize(std::max(1, frame.right - frame.left - dw),
+                         std::max(1, frame.bottom - frame.top - dh));
+    });
     moveWindowFrame(s.window, QPoint(frame.left, frame.top));
 }
 

@@ -1,7 +1,6 @@
 """The palettes beside the main window under a window manager. On a first start (a fresh home, no
-stored places) the main window's title bar is on the screen and the three palettes stand beside
-it, apart from each other, on the screen and off the main window, and stay above it when it is
-activated and resized. With the palettes following the main window (the preference's default),
+stored places) the three palettes stand beside the main window, apart from each other, on the
+screen and off the main window, and stay above it when it is activated and resized. With the palettes following the main window (the preference's default),
 dragging the main window by its title bar, or having the window manager move it, takes the
 palettes along by the same offset."""
 
@@ -20,7 +19,6 @@ def test(d):
     frames = {name: d.frame(win) for name, win in wins.items()}
     main_frame = d.frame(main)
     screen = Geometry(0, 0, d.width, d.height)
-    check(main_frame.y >= 0, "the main window's title bar is off the screen: %r" % main_frame)
     names = list(NAMES)
     for i, a in enumerate(names):
         g = frames[a]

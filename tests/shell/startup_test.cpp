@@ -669,24 +669,6 @@ TEST_F(DesktopTest, ThePalettesFloatBesideTheWindowAndTheirButtonsReachTheDispat
     EXPECT_NE(prefs().find(expected.str()), std::string::npos) << prefs();
 }
 
-// A content placed near the display's top would put the frame's top, with the menu bar and the
-// tool bar above the content, off the display: the window comes down until its frame's top is on it.
-TEST_F(DesktopTest, TheMainWindowsTitleStaysOnTheDisplay) {
-    std::string why;
-    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
-    Rect frame{};
-    if (!platform::mainWindowFrame(&frame)) GTEST_SKIP() << "no window can be shown here";
-    EXPECT_GE(frame.top, ScrBound[1]) << "placed at start-up";
-    const MainWindowContent c = MainWindow_Content();
-    MainWindow_Place(Point{static_cast<int16_t>(ScrBound[1] + 2), c.topLeft.h}, c.height, c.width);
-    ASSERT_TRUE(platform::mainWindowFrame(&frame));
-    ASSERT_LT(frame.top, ScrBound[1]) << "the menu bar and the tool bar lie above the content";
-    KeepMainWindowTitleOnDisplay();
-    ASSERT_TRUE(platform::mainWindowFrame(&frame));
-    EXPECT_EQ(frame.top, ScrBound[1]);
-    EXPECT_EQ(MainWindow_Content().topLeft.h, c.topLeft.h);
-}
-
 // Palettes without stored places (a first start) stand beside the main window, one under the
 // other, apart from each other and from the window, on the display.
 TEST_F(DesktopTest, PalettesWithoutStoredPlacesStandApartBesideTheWindow) {
