@@ -479,6 +479,9 @@ void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width) {
     const int16_t top = static_cast<int16_t>(GetMBarHeight() + 22);
     if (topLeft.v < top || topLeft.v >= ScrBound[3]) topLeft.v = top;
     MainWindow_Place(topLeft, height, width);
+    KeepMainWindowTitleOnDisplay();
+    // The view, its ports and its bars are laid out for the window's new size.
+    FitViewToWindow();
 }
 
 int32_t Trailer_FaceMaskDim(const uint8_t *t) {

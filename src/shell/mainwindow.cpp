@@ -238,6 +238,16 @@ const char *WindTitle() {
     return title.c_str();
 }
 
+void KeepMainWindowTitleOnDisplay() {
+    Rect frame{};
+    if (!platform::mainWindowFrame(&frame)) return;
+    const int top = static_cast<int>(ScrBound[1]);
+    if (frame.top >= top) return;
+    frame.bottom = toInt16(frame.bottom + top - frame.top);
+    frame.top = toInt16(top);
+    platform::setMainWindowFrame(frame);
+}
+
 void PlaceMainWindowOnScreen(Rect *frame) {
     // A window lower than the display starts below the menu bar and ends on the display's last
     // line; one wider than the display fills its width.
@@ -326,9 +336,10 @@ int32_t SetUpWindows() {
             placed.right != frame.right)
             platform::setMainWindowFrame(placed);
     }
-    // The window manager is given a moment to put its frame round the window, so that the
-    // palettes can be placed beside the frame.
+    // The window manager is given a moment to put its frame round the window, so that the frame's
+    // title bar can be kept on the display and the palettes placed beside the frame.
     platform::waitForMainWindowFrame(kFrameWait);
+    KeepMainWindowTitleOnDisplay();
 
     // The coordinate drawer at the window's right edge, open before the view is laid out beside it.
     WinDrawer = platform::createWindow("Drawer");

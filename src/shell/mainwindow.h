@@ -83,6 +83,11 @@ int32_t SetUpWindows();
 // below the display starts 20 pixels below the menu bar and ends on the display's last line; one
 // wider than the display spans it from 1 to its width - 1.
 void PlaceMainWindowOnScreen(Rect *frame);
+// Moves the main window down when its frame's top (its title bar, by which the person drags it)
+// lies above the display's top: the menu bar and the tool bar stand between the frame's top and
+// the content here, so a content top that keeps the title on a display with the menu bar above
+// the windows does not keep it here. Nothing without a shown window.
+void KeepMainWindowTitleOnDisplay();
 // Closes the drawer and the main window (end of the program, tests).
 void CloseWindows();
 // Quit: writes the main window's frame to "G_windw" (nothing without a window) and the left and

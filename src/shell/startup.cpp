@@ -79,12 +79,14 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
     // Palettes without a stored place go beside the window where the project put it.
     PlaceNewPalettes();
     MaskLayerZone();
-    DrawView(View, 1);
     // What the window system reported while the window was being set up (its first sizes and
-    // repaints) is dropped, as events of the launch are.
+    // repaints) is dropped, as events of the launch are; the view is then laid out for the size
+    // the window has now (the last size reported may be among those dropped).
     platform::MainEvent dropped;
     while (platform::takeMainEvent(&dropped, false)) {
     }
+    FitViewToWindow();
+    DrawView(View, 1);
     return 0;
 }
 

@@ -45,13 +45,9 @@ def test(d):
 
     # Dragged by its title bar: the palettes go along by the window's own offset.
     d.settle()
-    # The title bar onto the screen first (a project may place the window's content so high that
-    # its title bar is above the screen), by the window manager.
-    if d.frame(main).y < 10:
-        f = d.frame(main)
-        d.run(["xdotool", "windowmove", str(main), str(f.x), "60"], check_rc=True)
-        wait_for(lambda: d.frame(main).y >= 10, timeout=30, what="the title bar on the screen")
-        d.settle()
+    # The project placed the window high up: its title bar, by which it is dragged, stays on the
+    # screen.
+    check(d.frame(main).y >= 0, "the main window's title bar is above the screen: %r" % d.frame(main))
     before = {name: d.geometry(win) for name, win in wins.items()}
     start = d.geometry(main)
     d.drag_by_title(main, -60, 45)

@@ -485,6 +485,22 @@ TEST_F(DesktopTest, ARepaintWithoutAChangeShowsThePixelsPaintedLast) {
 // A display smaller than the window can be made (its content keeps a minimum size): the view
 // rectangle and the bars are laid out for the content the window keeps, so that the section slider
 // and the horizontal bar start where the view ends and the vertical bar at its right.
+// A project opened at start-up sizes the window as it was saved: the view and its bars are laid
+// out for that size, not for the window's size before the project was read.
+TEST_F(DesktopTest, TheViewIsLaidOutForTheSizeTheProjectGivesTheWindow) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt", &why),
+              0)
+        << why;
+    drain();
+    const MainWindowContent c = MainWindow_Content();
+    const Rect v = thePort3D.vRect;
+    EXPECT_EQ(v.right, c.width - kScrollBarSize);
+    EXPECT_EQ(v.bottom, c.height - kScrollBarSize);
+    EXPECT_EQ(Vscr.bounds.left, v.right);
+    EXPECT_EQ(Hscr.bounds.top, v.bottom);
+}
+
 TEST_F(DesktopTest, TheBarsLieAlongTheViewWhenTheWindowCannotShrinkToTheDisplay) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
