@@ -7,11 +7,14 @@
 
 #include "calc/calcsettings.h"
 #include "elementi/holes.h"
+#include "input/inputsettings.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
 #include "persist/textproject.h"
 #include "photometry/photfile.h"
 #include "results/modemap.h"
+#include "view/grid.h"
+#include "shell/startdefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,15 @@ TEST_F(SamplesTest, ShippedSamplesOpenToTheirRooms) {
         const std::string path = kSamples + s->file;
         if (std::getenv("QRV_WRITE_SAMPLES")) {
             ResetAllModelState();
+            // The templates and settings a fresh start of the program has (the shipped
+            // preferences' values), so that the tools draw new elements in the samples too.
+            // The grid lines and the snap of the 3D cursor stay off, as the views of the samples
+            // are drawn without them, and the luminaires are point sources, as the samples'
+            // results were first calculated.
+            ASSERT_EQ(Startup_ReadDefaults(), noErr);
+            Grid = 0;
+            InputSettings_Reset();
+            Prec4Sorg[0] = 0;
             Build(*s);
             ASSERT_EQ(TEXT_Export(path), noErr) << path;
         }
@@ -139,6 +151,9 @@ TEST_F(SamplesTest, ShippedSamplesOpenToTheirRooms) {
             EXPECT_EQ(Face[7].user, 1);
         }
         EXPECT_EQ((ModeMap[kModeMapColour] & kMapFalseColour) != 0, s->falseColour);
+        // The face template has grid steps, so that the Face tool can make faces in the sample.
+        EXPECT_GT(Face[0].grid0, 0) << s->file;
+        EXPECT_NE(Face[0].grid1, 0) << s->file;
     }
 }
 
