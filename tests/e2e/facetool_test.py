@@ -4,11 +4,11 @@ without a regeneration (Ctrl+R)."""
 import os
 import time
 
-from desktop import check, run_test, wait_for, Geometry, SOURCE_DIR
+from desktop import check, run_test, Geometry, SOURCE_DIR
 
-# Corners of the new face, relative to the main window's client area: a part of the start view of
-# the sample office.
-CORNERS = ((470, 90), (620, 90), (620, 200))
+# Corners of the new face, relative to the main window's client area: on the floor of the sample
+# office as its start view shows it (so that each click lands on the drawing plane near the room).
+CORNERS = ((330, 400), (480, 400), (480, 470))
 
 
 def test(d):
@@ -18,15 +18,14 @@ def test(d):
     d.activate(main)
     d.settle(main)
     g = d.geometry(main)  # measured once the window manager has placed and sized it
-    box = Geometry(g.x + 460, g.y + 80, 170, 130)
-    before = d.settle(main)
+    box = Geometry(g.x + 320, g.y + 390, 170, 90)
+    d.settle(main)
     before_box = d.screenshot(box)
     d.click_in(elements, 22, 30)  # the Face tool
-    for i, (x, y) in enumerate(CORNERS):
+    # The three corners, then the first one again, which closes the outline and makes the face.
+    for x, y in CORNERS + CORNERS[:1]:
         d.click(g.x + x, g.y + y)
         time.sleep(0.6)  # no double click
-    d.key("Return")  # finishes the outline
-    time.sleep(0.5)
     d.key("Escape")  # ends the tool
     after_box = d.settle(main) and d.screenshot(box)
     changed = after_box.differing_pixels(before_box, 40)
