@@ -10,6 +10,8 @@
 #include "input/drawer.h"
 #include "input/ucs.h"
 #include "input/selection.h"
+#include "persist/projectfile.h"
+#include "persist/projectopen.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "platform/injector.h"
@@ -759,6 +761,46 @@ TEST_F(DesktopTest, ThePalettesFollowTheWindowsMovesWhenTheyAreTo) {
     EXPECT_EQ(nextCode(), kEventWindow);
     EXPECT_EQ(corner(WinS), spaceBefore);
     EXPECT_EQ(corner(WinE).first, elementsBefore.first + 30);
+}
+
+// A project file places the main window where it was saved: the palettes go along by the
+// displacement of the window's frame, whatever FloatSnap says.
+TEST_F(DesktopTest, AProjectThatPlacesTheWindowTakesThePalettesAlong) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
+    drain();
+    ASSERT_NE(WinE, nullptr);
+    // The project is saved with the window 40 pixels right of and 30 below where it stands now.
+    const MainWindowContent start = MainWindow_Content();
+    const Point moved{static_cast<int16_t>(start.topLeft.v + 30), static_cast<int16_t>(start.topLeft.h + 40)};
+    MainWindow_Place(moved, start.height, start.width);
+    drain();
+    if (MainWindow_Content().topLeft.h != moved.h) GTEST_SKIP() << "the window cannot be moved here";
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ProjectFile_WriteBytes(&bytes), noErr);
+    const std::string path = (dir->path() / "placed.qrv").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    MainWindow_Place(start.topLeft, start.height, start.width);
+    drain();
+
+    const auto corner = [](platform::WindowRef w) {
+        const Rect r = platform::windowBounds(w);
+        return std::pair<int, int>{r.left, r.top};
+    };
+    std::map<platform::WindowRef, std::pair<int, int>> before;
+    for (platform::WindowRef w : {WinE, WinS, WinO})
+        before[w] = corner(w);
+    FloatSnap = 0;
+    ASSERT_EQ(OpenProjectFile(path, &why), 1) << why;
+    drain();
+    const MainWindowContent placed = MainWindow_Content();
+    ASSERT_EQ(placed.topLeft.h, moved.h);
+    ASSERT_EQ(placed.topLeft.v, moved.v);
+    for (platform::WindowRef w : {WinE, WinS, WinO}) {
+        EXPECT_EQ(corner(w).first, before[w].first + 40) << platform::windowName(w);
+        EXPECT_EQ(corner(w).second, before[w].second + 30) << platform::windowName(w);
+    }
 }
 
 } // namespace
