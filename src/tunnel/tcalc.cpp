@@ -58,6 +58,10 @@ bool parametersInRange(const TunnelDef &t, std::string *why) {
     if (t.keepSd && !(t.stoppingDistance > 0)) return refuse(why, "the stopping distance must be above 0 m");
     if (!(std::fabs(t.latitude) <= 90)) return refuse(why, "the latitude must be from -90 to 90 degrees");
     if (!(t.ltrEnd > 0)) return refuse(why, "the luminance at the end of the transition must be above 0");
+    // Lit by the permanent lighting alone, the tunnel needs its interior level; the dialog makes Lth
+    // equal to it.
+    if (t.permanentOnly != 0 && !(t.lin > 0))
+        return refuse(why, "the interior luminance must be above 0 cd/m2");
     // The transition falls from the threshold zone to the interior: ending it below the interior
     // level would make the required curve dip under the interior and jump back up to it.
     if (t.permanentOnly == 0 && t.ltrEnd < t.lin)
@@ -110,12 +114,18 @@ int32_t Tunnel_CalcParametersOf(TunnelDef *def, std::string *why) {
         static_cast<float>((std::pow(double(ratio), kTransitionRoot) - kTransitionOffset) * v);
     t.thresholdSlope = static_cast<float>((1.0 - std::pow(kTransitionOffset, kTransitionPower)) * t.lth /
                                           (0.5 * t.stoppingDistance));
+    // Lit by the permanent lighting alone there is no transition to lay out: with Lth at the
+    // interior level (as the dialog sets it) the curve would end before it starts, so the
+    // transition zone is then empty instead of refused.
+    if (t.permanentOnly != 0 && !(t.transitionLength > 0 && std::isfinite(t.transitionLength)))
+        t.transitionLength = 0;
 
     if (!(t.stoppingDistance > 0) || !std::isfinite(t.stoppingDistance))
         return refused(why, "the stopping distance of this speed and gradient is not above 0 m");
     if (!(t.lth > 0) || !std::isfinite(t.lth))
         return refused(why, "the threshold luminance is not above 0 cd/m2");
-    if (!(t.transitionLength > 0) || !finiteAll({t.transitionLength, t.thresholdSlope, t.lv, t.latm}))
+    if (!finiteAll({t.transitionLength, t.thresholdSlope, t.lv, t.latm}) ||
+        (t.permanentOnly == 0 && !(t.transitionLength > 0)))
         return refused(why, "the luminance at the end of the transition (" + FormatGeneral(t.ltrEnd, 6) +
                                 " cd/m2) must be below the start of the transition curve, " +
                                 FormatGeneral(kTransitionStart * t.lth, 6) + " cd/m2 (0.407 x Lth)");
@@ -133,6 +143,15 @@ int32_t Tunnel_CalcStepsOf(TunnelDef *def, std::string *why) {
     std::string reason;
     if (!TunnelDef_CheckIndices(t, &reason)) return refused(why, reason);
     if (count < 1) return refused(why, "the tunnel needs from 1 to 20 sections");
+    // Lit by the permanent lighting alone and without a transition zone, only the interior section
+    // is used: it takes the interior level and the reinforcement sections keep their values.
+    if (t.permanentOnly != 0 && t.transitionLength == 0) {
+        if (!(t.lin >= 0) || !std::isfinite(t.lin))
+            return refused(why, "the interior luminance is not a number");
+        def->steps[0].xEnd = 0;
+        def->steps[0].lReq = t.lin;
+        return 0;
+    }
     if (!(t.speed > 0) || !(t.stoppingDistance > 0) || !(t.transitionLength > 0) || !(t.lth > 0) ||
         !finiteAll({t.speed, t.stoppingDistance, t.transitionLength, t.lth, t.thresholdSlope, t.lin}))
         return refused(why,

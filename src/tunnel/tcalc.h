@@ -5,7 +5,9 @@
 // the definition. Inputs outside the method's domain (a speed of 0, a transition end at or above
 // the start of the transition curve or below the interior luminance, sections out of range) are
 // refused and change nothing, so a definition never holds an infinite or undefined luminance or
-// distance, nor a required curve that dips under the interior level.
+// distance, nor a required curve that dips under the interior level. A tunnel lit by its permanent
+// lighting alone needs no transition: it is calculated with an empty transition zone (length 0)
+// when its luminances give none, and then only its interior section is filled.
 #pragma once
 
 #include "tunnel/tdef.h"
@@ -30,7 +32,8 @@ int32_t Tunnel_CalcParametersOf(TunnelDef *t, std::string *why);
 // direction out of range is ignored.
 void Tunnel_CalcLseq(int16_t direction);
 void Tunnel_CalcLseqOf(TunnelDef *t, int16_t direction);
-// Fills lReq and xEnd of the sections 0..stepCount of TDEF. 0, or kTunnelCalcRefused with TDEF
+// Fills lReq and xEnd of the sections 0..stepCount of TDEF (section 0 alone when the tunnel is lit by
+// its permanent lighting only and has no transition zone). 0, or kTunnelCalcRefused with TDEF
 // unchanged when its sections, stopping distance or transition are out of range.
 int32_t Tunnel_CalcSteps(std::string *why = nullptr);
 int32_t Tunnel_CalcStepsOf(TunnelDef *t, std::string *why);

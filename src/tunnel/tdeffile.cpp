@@ -266,7 +266,10 @@ std::string TunnelDef_Summary(const TunnelDef &t) {
     line("zone transition", "from " + fixed(sd) + " m to " + fixed(sd + tl) + " m");
     line("zone interior", "from " + fixed(sd + tl) + " m");
     float from = 0;
-    for (int k = t.stepCount; k >= 1; --k) {
+    // Lit by the permanent lighting alone without a transition zone, the reinforcement sections are
+    // not laid out: the interior section starts at the portal.
+    const int first = t.permanentOnly != 0 && tl == 0 ? 0 : t.stepCount;
+    for (int k = first; k >= 1; --k) {
         const TunnelStep &s = t.steps[k];
         line("section " + std::to_string(k),
              "from " + fixed(from) + " m to " + fixed(s.xEnd) + " m required_cd_m2 " + fixed(s.lReq));

@@ -303,6 +303,8 @@ bool methodAccepts(int16_t tab, const TunnelDef &t, ControlID *field, std::strin
             return blame(kLatitude, "the latitude must be from -90 to 90 degrees");
         if (!(t.ltrEnd > 0))
             return blame(kLtrEnd, "the luminance at the end of the transition must be above 0");
+        if (t.permanentOnly != 0 && !(t.lin > 0))
+            return blame(kLin, "the interior luminance must be above 0 cd/m2");
     }
     if (tab == kVeil && t.keepLseq != 0 && !(t.lseq >= 0))
         return blame(kLseq, "the equivalent veiling luminance must not be negative");

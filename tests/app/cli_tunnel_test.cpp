@@ -63,6 +63,24 @@ TEST_F(CliTunnelTest, PermanentLightingModelIsBuiltAndSaved) {
     EXPECT_EQ(TDEF.steps[0].rowsUsed, 2);
 }
 
+// Lth at the interior level, as the tunnel dialog sets it for the permanent lighting alone: the
+// tunnel is calculated without a transition zone, only its interior section is listed, and its
+// model is built.
+TEST_F(CliTunnelTest, PermanentLightingAtTheInteriorLevelIsCalculated) {
+    const CliRun r = run(quoted(def("permanent_only = 1\nkeep_lth = 1\nlth = 4\n"
+                                    "tunnel_type = 1\nlength = 100\n")) +
+                         " --save " + quoted(out("t.qrv")));
+    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+    EXPECT_EQ(CliValue(r, "lth_cd_m2"), "4.00");
+    EXPECT_EQ(CliValue(r, "transition_length_m"), "0.00");
+    EXPECT_EQ(CliValue(r, "section 0"), "from 0.00 m required_cd_m2 4.00");
+    EXPECT_EQ(CliValue(r, "section 1"), "");
+    EXPECT_EQ(CliValue(r, "curve"), "");
+    EXPECT_EQ(CliValue(r, "luminaires"), "30");
+    EXPECT_EQ(CliValue(r, "markers"), "0");
+    EXPECT_TRUE(std::filesystem::exists(out("t.qrv")));
+}
+
 TEST_F(CliTunnelTest, SectionsWithoutLuminaireAreNamed) {
     const CliRun r = run(quoted(def("tunnel_type = 1\nlength = 100\nsection_1_spacing = 5\nsection_2_spacing "
                                     "= 5\nsection_2_rows = 3\n")) +

@@ -205,6 +205,68 @@ TEST(TunnelCalc, TheTransitionEndsAtOrAboveTheInteriorLevel) {
         EXPECT_GE(l, t.lin * 0.9999f) << d;
 }
 
+// Lit by the permanent lighting alone, Lth is the interior level (as the dialog sets it): the
+// transition curve would end before it starts, so the zone is empty instead of refused, and only
+// the interior section is filled. Without the setting the same luminances are still refused.
+TEST(TunnelCalc, PermanentLightingOnlyIsCalculatedWithoutATransition) {
+    struct Case {
+        float lin, ltrEnd;
+        int16_t permanentOnly;
+        const char *refusal; // nullptr: accepted
+    } cases[] = {
+        {4, 4, 1, nullptr},    // the transition end on the interior level, as shipped
+        {4, 10, 1, nullptr},   // above it
+        {0.5f, 4, 1, nullptr}, // a dim interior
+        {0, 4, 1, "the interior luminance must be above 0"},
+        {4, 4, 0, "below the start of the transition curve"},
+        {4, 10, 0, "below the start of the transition curve"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.lin) + " " + std::to_string(c.ltrEnd) + " " +
+                     std::to_string(c.permanentOnly));
+        TunnelDef t = designed();
+        ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);
+        ASSERT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
+        t.permanentOnly = c.permanentOnly;
+        t.lin = c.lin;
+        t.ltrEnd = c.ltrEnd;
+        t.keepLth = 1;
+        t.lth = c.lin;
+        const TunnelDef before = t;
+        std::string why;
+        const int32_t status = Tunnel_CalcParametersOf(&t, &why);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(status, kTunnelCalcRefused);
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+            EXPECT_TRUE(sameRecord(t, before));
+            continue;
+        }
+        ASSERT_EQ(status, 0) << why;
+        EXPECT_EQ(t.lth, c.lin);
+        EXPECT_EQ(t.transitionLength, 0.0f);
+        EXPECT_GT(t.stoppingDistance, 0.0f);
+        EXPECT_TRUE(std::isfinite(t.thresholdSlope));
+        ASSERT_EQ(Tunnel_CalcStepsOf(&t, &why), 0) << why;
+        EXPECT_EQ(t.steps[0].lReq, c.lin);
+        EXPECT_EQ(t.steps[0].xEnd, 0.0f);
+        for (int i = 1; i < kTunnelSteps; ++i) {
+            EXPECT_EQ(t.steps[i].lReq, before.steps[i].lReq) << "section " << i;
+            EXPECT_EQ(t.steps[i].xEnd, before.steps[i].xEnd) << "section " << i;
+        }
+        EXPECT_TRUE(Tunnel_LimitCurve(t).empty());
+    }
+    // With a computed Lth the transition of the luminances is still laid out as without the setting.
+    TunnelDef lit = designed(), alone = designed();
+    alone.permanentOnly = 1;
+    ASSERT_EQ(Tunnel_CalcParametersOf(&lit, nullptr), 0);
+    ASSERT_EQ(Tunnel_CalcParametersOf(&alone, nullptr), 0);
+    ASSERT_EQ(Tunnel_CalcStepsOf(&lit, nullptr), 0);
+    ASSERT_EQ(Tunnel_CalcStepsOf(&alone, nullptr), 0);
+    EXPECT_GT(alone.transitionLength, 0.0f);
+    alone.permanentOnly = 0;
+    EXPECT_TRUE(sameRecord(lit, alone));
+}
+
 TEST(TunnelCalc, LimitCurveFollowsTheZones) {
     TunnelDef t = designed();
     ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);

@@ -417,6 +417,54 @@ TEST_F(TunnelDlgTest, OkBuildsTheTunnelModelAsOneUndoStep) {
     EXPECT_EQ(UndoSnapshotCount(), 1);
 }
 
+// Lit by the permanent lighting alone: showing the parameters makes Lth the interior level, and
+// OK then builds the tunnel with its permanent lighting only, without a word, whether the choice
+// was just ticked or stored with the project.
+TEST_F(TunnelDlgTest, PermanentLightingOnlyIsBuilt) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "ticked");
+        SetUp();
+        WizardCatalogue catalogue("tunnel.srg", {"T26 58W"});
+        ASSERT_TRUE(catalogue.ok());
+        for (TunnelStep &s : TDEF.steps) {
+            std::snprintf(s.catalogue, sizeof s.catalogue, "tunnel.srg");
+            s.row = 1;
+        }
+        actTab = 3;
+        if (stored) {
+            TDEF.permanentOnly = 1;
+            TDEF.keepLth = 1;
+            TDEF.lth = TDEF.lin;
+        } else {
+            platform::inject::choose(kWindow, controlID("tPar", 27), 1);
+            platform::inject::choose(kWindow, kTabs, 4);
+            platform::inject::choose(kWindow, kTabs, 3);
+        }
+        platform::inject::look(kWindow, [](WindowRef w) {
+            EXPECT_EQ(platform::controlValue(w, controlID("tPar", 27)), 1);
+            EXPECT_EQ(TDEF.keepLth, 1);
+            EXPECT_EQ(TDEF.lth, TDEF.lin);
+        });
+        platform::inject::command(kWindow, platform::kCommandOK);
+        Alerts_Reset();
+        EXPECT_EQ(TunnelDlg(), 1);
+        EXPECT_EQ(platform::inject::starved(), 0); // OK ended the dialog
+        EXPECT_EQ(AlertCount(), 0) << LastAlertText();
+        EXPECT_EQ(dlg_Exit, 1);
+        EXPECT_EQ(TDEF.permanentOnly, 1);
+        EXPECT_EQ(TDEF.lth, 5);
+        if (stored) {
+            EXPECT_EQ(TDEF.transitionLength, 0); // as calculated when the dialog opened
+        }
+        EXPECT_EQ(TDEF.steps[0].lReq, 5);
+        // The tunnel and its permanent rows, without section markers.
+        EXPECT_EQ(NFace, 5);
+        EXPECT_EQ(NPlin, 0);
+        EXPECT_GT(NSorg, 0);
+        TearDown();
+    }
+}
+
 // A section whose luminaire cannot be loaded is not built without its luminaires: OK says which
 // section and leaves the project as it was, with the dialog open.
 TEST_F(TunnelDlgTest, ASectionWithoutAUsableLuminaireIsRefused) {
