@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -113,7 +114,14 @@ void localizeTexts(QWidget *root) {
         w->setWindowTitle(localizedText(w->windowTitle()));
         w->setToolTip(localizedText(w->toolTip()));
         if (auto *l = qobject_cast<QLabel *>(w)) l->setText(localizedText(l->text()));
-        if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(localizedText(b->text()));
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            // A button's new text makes the text's mnemonic its shortcut and drops the key the
+            // interface file gave it (Ctrl+S of the catalogue manager's store button): that key stays.
+            const QKeySequence given = b->shortcut();
+            const bool own = !given.isEmpty() && given != QKeySequence::mnemonic(b->text());
+            b->setText(localizedText(b->text()));
+            if (own) b->setShortcut(given);
+        }
         if (auto *g = qobject_cast<QGroupBox *>(w)) g->setTitle(localizedText(g->title()));
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->setPlaceholderText(localizedText(e->placeholderText()));
@@ -322,6 +330,11 @@ void setWindowShortcut(WindowRef w, const std::string &key, uint32_t command) {
         if (filter->record != nullptr)
             sendWindowEvent(filter->record, WindowEvent{WindowEventKind::Command, command, ControlID{}});
     });
+}
+
+std::string buttonShortcut(WindowRef w, ControlID c) {
+    const auto *b = qobject_cast<QAbstractButton *>(findControl(w, c));
+    return b != nullptr ? b->shortcut().toString(QKeySequence::PortableText).toStdString() : std::string();
 }
 
 // ---- interface files ----

@@ -228,6 +228,9 @@ ViewCursor viewCursor(WindowRef w, ControlID c);
 // A key pressed anywhere in the window with the Command (Control) key held, given as the key's
 // name ("Down", "Up", "A" ...), sends command to the window's handler.
 void setWindowShortcut(WindowRef w, const std::string &key, uint32_t command);
+// The keys that press button c of the window ("Ctrl+S"), as its interface file gives them (or its
+// text's mnemonic); empty when none, or when c is no button.
+std::string buttonShortcut(WindowRef w, ControlID c);
 
 // ---- lists ----
 

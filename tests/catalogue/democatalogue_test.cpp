@@ -1,5 +1,6 @@
 // The shipped demonstration catalogue (rebuilt by scripts/make_demo_catalogue.sh): an accepted
-// catalogue whose every luminaire reads back whole with possible photometry.
+// catalogue whose every luminaire reads back whole with possible photometry, and its price file,
+// which prices every one of them.
 #include "photometry/catalogue.h"
 
 #include "../photometry/table_flux.h"
@@ -7,11 +8,14 @@
 #include "photometry/eulumdat.h"
 #include "photometry/photfile.h"
 #include "photometry/summary.h"
+#include "report/pricefiles.h"
 #include "shell/reset.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -86,6 +90,41 @@ TEST(DemoCatalogue, EveryShippedLuminaireIsPhysicallyPossible) {
         ED_Flush(&ldt);
     }
     EXPECT_GE(files, 3);
+    Sorg_Flush(&s);
+    ResetProgramState();
+}
+
+// The bill of materials prices a catalogue's luminaires from "<catalogue>.prz" beside it and alerts
+// when that file is missing: the shipped catalogue comes with one that names a currency for every
+// column and gives every luminaire, under its exact name, a price in each of them.
+TEST(DemoCatalogue, EveryShippedLuminaireHasAPrice) {
+    ResetProgramState();
+    const std::string path = std::string(QRV_SOURCE_DIR) + "/resources/data/catalogues/Demonstration.srg";
+    const PriceFile prices = ReadPriceFile(path + ".prz");
+    ASSERT_TRUE(prices.open) << "no price file beside " << path;
+    ASSERT_FALSE(prices.lines.empty());
+    const PriceLine &header = prices.lines[0];
+    ASSERT_GE(header.size(), 2u);
+    for (std::size_t k = 1; k < header.size(); ++k)
+        EXPECT_FALSE(header[k].empty()) << "currency column " << k - 1;
+    ASSERT_EQ(SorgCat_BuildList(path.c_str(), ""), noErr);
+    const int32_t count = ListDB_items;
+    EXPECT_EQ(prices.lines.size(), static_cast<std::size_t>(count) + 1);
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    for (int32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(Sorg_LoadFile(path.c_str(), "Demonstration.srg", i, &s), noErr);
+        const std::string name(s.model, strnlen(s.model, sizeof s.model));
+        SCOPED_TRACE("catalogue row " + std::to_string(i + 1) + ": " + name);
+        const PriceLine *line = FindPriceLine(prices, name);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->size(), header.size());
+        for (std::size_t k = 1; k < header.size(); ++k) {
+            const std::optional<float> price = PriceField(*line, k);
+            ASSERT_TRUE(price.has_value()) << "currency column " << k - 1;
+            EXPECT_GT(*price, 0.0f) << "currency column " << k - 1;
+        }
+    }
     Sorg_Flush(&s);
     ResetProgramState();
 }

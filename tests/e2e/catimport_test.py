@@ -128,4 +128,5 @@ def test(d):
     d.wait_no_window("^Luminaire Catalogues$")
 
 
-run_test(test)
+if __name__ == "__main__":
+    run_test(test)

@@ -337,6 +337,28 @@ TEST_F(WindowsTest, FocusSelectsTheWholeText) {
     EXPECT_EQ(end, 4);
 }
 
+// A button's key from its interface file outlives the localization of its text; a button without
+// one keeps its text's mnemonic, or has none.
+TEST_F(WindowsTest, ButtonsKeepTheKeysTheirInterfaceFileGives) {
+    OSErr status = 1;
+    w_ = createWindow("shortcutdialog", &status);
+    ASSERT_EQ(status, noErr);
+    ASSERT_NE(w_, nullptr);
+    const struct {
+        ControlID button;
+        const char *keys;
+    } kCases[] = {
+        {controlID("stor", 1), "Ctrl+S"},
+        {controlID("dele", 1), "Ctrl+Shift+K"},
+        {controlID("plai", 1), "Alt+P"},
+        {controlID("none", 1), ""},
+    };
+    for (const auto &c : kCases)
+        EXPECT_EQ(buttonShortcut(w_, c.button), c.keys) << fourCharText(c.button.signature);
+    EXPECT_EQ(controlText(w_, controlID("stor", 1)), localizedString("OK"));
+    EXPECT_EQ(buttonShortcut(w_, kText), "");
+}
+
 TEST_F(WindowsTest, FloatingWindowsHideAndComeBack) {
     ASSERT_NE(open(), nullptr);
     setWindowFloating(w_, true);

@@ -1,0 +1,71 @@
+"""The catalogue manager's store key, as a user does it: a photometric file imported into the
+manager (Ctrl+I, its name typed in the import dialog), then stored with Ctrl+S, never touching the
+Store button; then the luminaire renamed in its name field and Ctrl+S pressed with the focus still
+in that field, which stores it again under the new name. Every store adds its row to the
+catalogue file, in name order."""
+
+import os
+import shutil
+
+from desktop import check, run_test, wait_for, SOURCE_DIR
+from catimport_test import FIXTURE, NAME, open_manager, records, seed_folder
+
+NAME_FIELD = (1000, 21)  # the luminaire's name field, right of the Store button's row
+RENAMED = "Quorvel test luminaire stored by Ctrl+S"
+
+
+def grown_by(catalogue, before, count):
+    """The catalogue's records once it holds count more than before, else None."""
+    now = records(catalogue)
+    return now if len(now) == len(before) + count else None
+
+
+def test(d):
+    seed = seed_folder(d)
+    photometric = os.path.join(d.workdir, "compact-accented.ies")
+    shutil.copyfile(FIXTURE, photometric)  # the import rewrites its line ends in place
+    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed)
+    main = d.main_window()
+    d.settle(main)
+    mgr = open_manager(d, main)
+    g = d.geometry(mgr)
+    d.settle(mgr)
+    catalogue = os.path.join(d.appdir, "data", "catalogues", "Demonstration.srg")
+    before = records(catalogue)
+    names = [r[0] for r in before]
+    check(len(before) >= 8 and NAME not in names and RENAMED not in names,
+          "the catalogue holds %d luminaires" % len(before))
+
+    d.key("ctrl+i")
+    chooser = d.wait_window("photometric file")
+    d.settle(chooser)
+    d.type_text(photometric)
+    d.key("Return")
+    d.wait_no_window("photometric file")
+    d.settle(mgr)
+
+    # Ctrl+S stores the imported luminaire, as the Store button does.
+    d.key("ctrl+s")
+    stored = wait_for(lambda: grown_by(catalogue, before, 1), timeout=60,
+                      what="the imported luminaire stored by Ctrl+S")
+    names = [r[0] for r in stored]
+    check(NAME in names, "the stored names: %r" % names)
+    d.settle(mgr)
+    d.save_screenshot("stored.png")
+
+    # A new name typed in the name field, and Ctrl+S with the focus still in it: the fields are
+    # read back and the luminaire is stored under the new name beside the first.
+    d.click(g.x + NAME_FIELD[0], g.y + NAME_FIELD[1])
+    d.key("ctrl+a")
+    d.type_text(RENAMED)
+    d.key("ctrl+s")
+    again = wait_for(lambda: grown_by(catalogue, before, 2), timeout=60,
+                     what="the renamed luminaire stored by Ctrl+S")
+    names = [r[0] for r in again]
+    check(NAME in names and RENAMED in names, "the stored names: %r" % names)
+    check(names == sorted(names, key=lambda n: n.encode("mac_roman")), "the catalogue out of name order")
+    d.key("Escape")
+    d.wait_no_window("^Luminaire Catalogues$")
+
+
+run_test(test)
