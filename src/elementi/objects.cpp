@@ -122,9 +122,11 @@ float HyPar_Z(const OBJT *o, float x, float y) {
 namespace {
 
 // Built-in values of the object template, the shipped preferences' values: a 100 cm box in grey
-// with a 50 cm (low) and 25 cm (high) calculation grid.
+// with a 50 cm (low) and 25 cm (high) calculation grid. The three radii are 100 cm too: the third
+// is the height of the sphere and the dome and the extent along y of the quadric surface, which
+// a radius of 0 would leave flat or without a single grid cell.
 constexpr int32_t kTemplateType = kObjtBox;
-constexpr float kTemplateSize = 100.0f;      // sizeX, sizeY, sizeZ, Rx, Ry, cm
+constexpr float kTemplateSize = 100.0f;      // sizeX, sizeY, sizeZ, Rx, Ry, Rz, cm
 constexpr float kTemplateAperture = 180.0f;  // Axy, degrees
 constexpr int32_t kTemplateGridLow = 50;     // cm
 constexpr int32_t kTemplateGridHigh = 25;    // cm
@@ -175,7 +177,7 @@ void Objt_InitTemplate() {
     t.layer = layer;
     t.type = kTemplateType;
     t.sizeX = t.sizeY = t.sizeZ = kTemplateSize;
-    t.Rx = t.Ry = kTemplateSize;
+    t.Rx = t.Ry = t.Rz = kTemplateSize;
     t.Axy = kTemplateAperture;
     t.g0 = kTemplateGridLow;
     t.g1 = kTemplateGridHigh;

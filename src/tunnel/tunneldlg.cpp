@@ -131,6 +131,8 @@ constexpr std::size_t kPictureRefSize = sizeof(TunnelDef::pictureRef);
 constexpr int32_t kSectionItems = kTunnelSteps;
 // Items of the threshold-sections popup (0..18).
 constexpr int32_t kThresholdItems = 19;
+// Calculation-grid standards the standard popup offers: 0 (the square grid of no standard) to 3.
+constexpr int16_t kGridStandards = 4;
 // Bit of the isoline word of ModeMap that puts the luminance diagram on a logarithmic axis.
 constexpr uint32_t kLogAxisBit = 0x80000000u;
 
@@ -185,7 +187,8 @@ const CodeField kCodeFields[] = {
     {kVeil, controlID("tLeq", 10), &TunnelDef::keepLseq, 0, 0, 1},
     {kParameters, controlID("tPar", 3), &TunnelDef::roadCondition, 1, 0, 1},
     {kParameters, controlID("tPar", 4), &TunnelDef::pavement, 1, 0, kPavements - 1},
-    {kParameters, controlID("tPar", 14), &TunnelDef::standard, 0, 0, 32},
+    // The grid standards, item standard + 1: the first item is 0, the square grid of no standard.
+    {kParameters, controlID("tPar", 14), &TunnelDef::standard, 1, 0, kGridStandards - 1},
     {kParameters, controlID("tPar", 16), &TunnelDef::stepCount, 0, 1, kTunnelSteps - 1},
     {kParameters, controlID("tPar", 17), &TunnelDef::thresholdSteps, 1, 0, kThresholdItems - 1},
     {kParameters, controlID("tPar", 20), &TunnelDef::visibility, 1, 0, kVisibilityClasses - 1},

@@ -154,6 +154,10 @@ TEST_F(SamplesTest, ShippedSamplesOpenToTheirRooms) {
         // The face template has grid steps, so that the Face tool can make faces in the sample.
         EXPECT_GT(Face[0].grid0, 0) << s->file;
         EXPECT_NE(Face[0].grid1, 0) << s->file;
+        // The object template's extent along y (its third radius) reaches over a grid step, so
+        // that the Object tool makes a quadric surface from it in the sample, as after a fresh
+        // start.
+        EXPECT_GE(Objt[0].Rz, static_cast<float>(Objt[0].g0)) << s->file;
     }
 }
 

@@ -1,7 +1,7 @@
 // The object template as the shipped preferences give it, taken through the object dialog for
-// every object type (the type chosen in its pop-up, OK): the object the template then builds lies
-// within the sizes the dialog showed for it, and the table stands on the floor, from 0 up to its
-// height, whatever the aperture the other types share its skirt field with.
+// every object type (the type chosen in its pop-up, OK): the template builds an object of every
+// type, the object lies within the sizes the dialog showed for it, and the table stands on the
+// floor, from 0 up to its height, whatever the aperture the other types share its skirt field with.
 #include "dialogs/objectdlg.h"
 
 #include "settingsdlg_fixture.h"
@@ -69,6 +69,10 @@ void StatedBox(const OBJT &o, Point3D *lo, Point3D *hi) {
         *lo = {-o.Rx, -o.Ry, 0};
         *hi = {o.Rx, o.Ry, 0};
         return;
+    case kObjtQuadric: // extents Ry along x and Rz along y, centred; its height is the surface's
+        *lo = {-0.5f * o.Ry, -0.5f * o.Rz, -1e30f};
+        *hi = {0.5f * o.Ry, 0.5f * o.Rz, 1e30f};
+        return;
     default: // the furniture, the cross vaults, the dish and the nail
         *lo = {0, 0, 0};
         *hi = {o.sizeX, o.sizeY, o.sizeZ};
@@ -84,14 +88,7 @@ TEST_F(ObjtDefaultsTest, EveryTypeBuildsWithinTheSizesItsDialogShows) {
         const OBJT o = TemplateAs(type);
         ASSERT_EQ(o.type, type);
         Point3D lo, hi, wantLo, wantHi;
-        const bool built = Built(o, &lo, &hi);
-        // The one field set the shared defaults cannot fill: the quadric's extent along y is
-        // the template's third radius, 0, which the dialog makes 1 cm, below one grid step.
-        if (type == kObjtQuadric) {
-            EXPECT_FALSE(built);
-            continue;
-        }
-        ASSERT_TRUE(built);
+        ASSERT_TRUE(Built(o, &lo, &hi));
         StatedBox(o, &wantLo, &wantHi);
         constexpr float tol = 0.01f;
         EXPECT_GE(lo.x, wantLo.x - tol);

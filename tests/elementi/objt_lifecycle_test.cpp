@@ -28,6 +28,8 @@ TEST_F(ObjtLifecycleTest, TheTemplateComesFromThePreferences) {
              EXPECT_EQ(t.g0, 50);
              EXPECT_EQ(t.g1, 25);
              EXPECT_FLOAT_EQ(t.Axy, 180);
+             EXPECT_FLOAT_EQ(t.Ry, 100);
+             EXPECT_FLOAT_EQ(t.Rz, 100) << "the quadric's extent along y";
          }},
         {"every key read",
          "O_type_\t1\rO_sizex\t160,5\rO_sizey\t80\rO_sizez\t 75 \rO_rad_x\t3\rO_rad_y\t4\rO_rad_z\t5\r"
@@ -73,6 +75,60 @@ TEST_F(ObjtLifecycleTest, TheTemplateComesFromThePreferences) {
         EXPECT_EQ(t.ucs.XX, 1) << c.what << ": identity frame";
         EXPECT_TRUE(RgnHandleLive(t.rgn)) << c.what;
     }
+}
+
+// The template as a fresh start gives it, from its built-in values (an empty preferences file)
+// and from the preferences file shipped with the program, chosen as a quadric surface: its
+// extents of 100 cm along x and y give a grid of cells at either grid step.
+TEST_F(ObjtLifecycleTest, TheDefaultTemplateBuildsAQuadricSurface) {
+    TestDir dir("objtquadric");
+    const std::filesystem::path shipped =
+        std::filesystem::path(QRV_SOURCE_DIR) / "resources" / "QRVLpref.txt";
+    struct Case {
+        const char *what;
+        bool shippedFile;
+        int16_t gridRes;
+        int32_t cells; // along x and along y
+    } cases[] = {
+        {"built-in values, low grid", false, 0, 2},
+        {"built-in values, high grid", false, 1, 4},
+        {"shipped preferences, low grid", true, 0, 2},
+        {"shipped preferences, high grid", true, 1, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllModelState();
+        if (c.shippedFile) {
+            std::filesystem::copy_file(shipped, dir.path() / "QRVLpref.txt",
+                                       std::filesystem::copy_options::overwrite_existing);
+        } else {
+            std::ofstream out(dir.path() / "QRVLpref.txt", std::ios::binary | std::ios::trunc);
+            out << "G_unLen\t0\r\r";
+        }
+        ASSERT_EQ(SetPrefFolder(dir.path().string()), noErr);
+        Objt_InitTemplate();
+        GridRes = c.gridRes;
+        OBJT rec = Objt[0];
+        rec.type = kObjtQuadric;
+        const Point3D pts[3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+        ASSERT_EQ(BuildObjt(rec, pts), 1);
+        ASSERT_EQ(NObjt, 1);
+        const OBJT &o = Objt[1];
+        EXPECT_EQ(o.nxy, c.cells);
+        EXPECT_EQ(o.nz, c.cells);
+        EXPECT_EQ(o.mend - o.mini + 1, 2 * c.cells * c.cells);
+        // The grid spans the extents, centred on the first point.
+        float lo = 1e30f, hi = -1e30f;
+        for (int32_t m = o.mini; m <= o.mend; ++m)
+            for (int32_t v : {Mini[m].n1, Mini[m].n2, Mini[m].n3}) {
+                lo = std::min(lo, PtWd[v].y);
+                hi = std::max(hi, PtWd[v].y);
+            }
+        EXPECT_FLOAT_EQ(lo, -50);
+        EXPECT_FLOAT_EQ(hi, 50);
+    }
+    GridRes = 0;
+    ResetPrefs();
 }
 
 TEST_F(ObjtLifecycleTest, NewObjtBuildsTheTemplateAtThreePoints) {

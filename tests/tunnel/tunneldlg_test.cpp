@@ -142,7 +142,8 @@ const std::vector<FieldCase> &fieldCases() {
         {3, controlID("tPar", 11), 10, "12", 0, [] { return TDEF.ltrEnd; }, 12},
         {3, controlID("tPar", 12), 40, "45", 0, [] { return TDEF.uoRequired; }, 0.45f},
         {3, controlID("tPar", 13), 60, "70", 0, [] { return TDEF.ulRequired; }, 0.7f},
-        {3, controlID("tPar", 14), 1, nullptr, 2, [] { return float(TDEF.standard); }, 2},
+        // The grid standard, item standard + 1 (the first item is standard 0).
+        {3, controlID("tPar", 14), 2, nullptr, 3, [] { return float(TDEF.standard); }, 2},
         {3, controlID("tPar", 15), 2, "3", 0, [] { return TDEF.minSpacing; }, 3},
         {3, controlID("tPar", 17), 3, nullptr, 2, [] { return float(TDEF.thresholdSteps); }, 1},
         {3, controlID("tPar", 18), 1, nullptr, 2, [] { return TDEF.transitionExponent; }, 2},
@@ -204,6 +205,31 @@ TEST_F(TunnelDlgTest, EveryFieldRoundTripsThroughItsTab) {
     EXPECT_EQ(NFace, 0); // Cancel builds nothing
     // The dialog reopens where it was left.
     EXPECT_EQ(actTab, 1);
+}
+
+// The grid standard popup lists the four standards, the square grid of no standard first, for
+// every standard the tunnel holds, and shows the one it holds; the item chosen is stored.
+TEST_F(TunnelDlgTest, TheGridStandardPopupListsEveryStandard) {
+    const ControlID standardPopup = controlID("tPar", 14);
+    const std::vector<std::string> items = {
+        platform::localizedString("RoadStandard0"), platform::localizedString("RoadStandard1"),
+        platform::localizedString("RoadStandard2"), platform::localizedString("RoadStandard3")};
+    for (int16_t standard = 0; standard <= 3; ++standard) {
+        SCOPED_TRACE("standard " + std::to_string(standard));
+        TDEF.standard = standard;
+        const int16_t chosen = static_cast<int16_t>((standard + 1) % 4);
+        platform::inject::choose(kWindow, kTabs, 3);
+        platform::inject::look(kWindow, [&](WindowRef w) {
+            EXPECT_EQ(platform::popupItems(w, standardPopup), items);
+            EXPECT_EQ(platform::controlValue(w, standardPopup), standard + 1);
+        });
+        platform::inject::choose(kWindow, standardPopup, chosen + 1);
+        platform::inject::choose(kWindow, kTabs, 1); // the tab is read when left
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        EXPECT_EQ(TunnelDlg(), 1);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        EXPECT_EQ(TDEF.standard, chosen);
+    }
 }
 
 // A value the method cannot work with is refused where it is read: a message saying why, the
