@@ -50,12 +50,12 @@ def uniform_swatch(img, x, y):
     return c
 
 
-def find_grid(img, box):
+def find_grid(img, box, span=16):
     """The top-left corner of the grid near the top-left of the box where it appeared: the place
     from which sample cells hold uniform swatches one pixel inside white 10-pixel cells."""
     samples = [(0, 1), (0, 7), (1, 3), (2, 30), (4, 12), (6, 20), (6, 33)]
-    for y0 in range(box[1] - 4, box[1] + 16):
-        for x0 in range(box[0] - 4, box[0] + 16):
+    for y0 in range(box[1] - 4, box[1] + span):
+        for x0 in range(box[0] - 4, box[0] + span):
             ok = True
             for r, c in samples:
                 cx, cy = x0 + c * CELL, y0 + r * CELL
@@ -155,13 +155,18 @@ def test(d):
     first = leftmost(shot, colour)
     check(first is not None, "no pixel of the colour chosen in the Face window")
     popup = (fg.x + first[0] + 3, fg.y + first[1] + 3)
-    before_grid = d.settle()
+    d.settle()
     d.click(*popup)
-    popup_shot = wait_for(lambda: (lambda s: s if diff_box(before_grid, s) else None)(d.settle()),
-                          timeout=20, what="the colour pop-up's grid to open")
-    box = diff_box(before_grid, popup_shot)
-    grid = find_grid(popup_shot, (box[0], max(box[1], popup[1] + 4)))
-    check(grid is not None, "no grid of swatches where the colour pop-up opened (%s)" % (box,))
+    # The grid's top-left corner lies below the pop-up, a little left or right of its swatch.
+    start = (fg.x + first[0] - 12, popup[1] + 4)
+
+    def grid_shown():
+        s = d.settle()
+        g = find_grid(s, start, span=48)
+        return (s, g) if g is not None else None
+
+    popup_shot, grid = wait_for(grid_shown, timeout=20,
+                                what="the colour pop-up to open a grid of swatches below it")
     gx, gy = grid
     rings = red_rings(popup_shot, gx, gy)
     current = rings[(ROW, COLUMN)]
@@ -179,6 +184,7 @@ def test(d):
                         timeout=20, what="the cell under the mouse to be highlighted")
     check(red_rings(hot_shot, gx, gy)[(ROW, COLUMN)] >= 30, "the red frame went with the mouse")
     other_colour = uniform_swatch(popup_shot, other_xy[0] + 1, other_xy[1] + 1)
+    check(other_colour not in (None, colour), "the other cell has no swatch of a colour of its own")
     # Releasing the button there chooses that colour: the grid closes and the plane's swatch
     # shows it.
     d.click(other_xy[0] + 5, other_xy[1] + 5)
