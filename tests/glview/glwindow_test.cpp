@@ -154,7 +154,10 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
 
 TEST_F(GLWindowTest, TheViewTakesTheHiddenMainWindowsPlace) {
     platform::showMainWindow("");
-    const Rect placed{60, 50, 560, 850};
+    // Inside the display (the offscreen platform's is 800 x 600), so that nothing moves it.
+    const Rect screen = platform::mainScreenBounds();
+    const Rect placed{static_cast<int16_t>(screen.top + 40), static_cast<int16_t>(screen.left + 30),
+                      static_cast<int16_t>(screen.top + 340), static_cast<int16_t>(screen.left + 430)};
     platform::setMainWindowFrame(placed);
     Rect main{};
     ASSERT_TRUE(platform::mainWindowFrame(&main));
