@@ -18,6 +18,7 @@
 #include "shell/menus.h"
 #include "shell/progdlg.h"
 #include "support/colour.h"
+#include "support/palettemenu.h"
 #include "support/strings.h"
 #include "support/textfile.h"
 #include "support/unicode.h"
@@ -278,6 +279,8 @@ void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t pa
     platform::setPopupItems(w, c, items);
     platform::setPopupSwatches(w, c, swatches);
     platform::setControlValue(w, c, paletteIndex + 1);
+    // The pop-up opens as the palette grid, with the current colour framed.
+    PaletteMenu_InstallPopup(w, c);
 }
 
 int32_t DlgGetColourPopup(platform::WindowRef w, platform::ControlID c) {

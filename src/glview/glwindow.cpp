@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 uint8_t INFOON = 0, ANIMATEON = 0;
 float APERTURE = 40.0f;
@@ -160,6 +161,20 @@ float getElapsedTime() {
     return static_cast<float>(double(nowMicros() - gStartTime) / 1e6);
 }
 
+Rect GLWindowFrame(const Rect &mainFrame, const Rect &screen) {
+    // One axis: the span [lo, hi) inside [min, max): shrunk to its length, then moved in.
+    const auto fit = [](int32_t lo, int32_t hi, int32_t min, int32_t max) {
+        const int32_t length = std::min(hi - lo, max - min);
+        lo = std::clamp(lo, min, max - length);
+        return std::pair<int32_t, int32_t>{lo, lo + length};
+    };
+    if (screen.right <= screen.left || screen.bottom <= screen.top) return mainFrame;
+    const auto [left, right] = fit(mainFrame.left, mainFrame.right, screen.left, screen.right);
+    const auto [top, bottom] = fit(mainFrame.top, mainFrame.bottom, screen.top, screen.bottom);
+    return Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                static_cast<int16_t>(right)};
+}
+
 int32_t OPGL_openWindow() {
     auto *record = new GLWindowInfo;
     record->velocity[0] = 0.3f;
@@ -169,8 +184,11 @@ int32_t OPGL_openWindow() {
     record->acceleration[1] = -0.005f;
     record->acceleration[2] = 0.004f;
     record->info = INFOON;
+    // The view takes the main window's place exactly: its structure bounds, as they were when the
+    // main window was hidden for the view.
     Rect frame{0, 0, 0, 0};
-    const bool haveFrame = platform::mainWindowFrame(&frame);
+    const bool haveFrame = platform::mainWindowStructure(&frame);
+    if (haveFrame) frame = GLWindowFrame(frame, platform::mainScreenBounds());
 
     OSErr status = noErr;
     GLViewRef window = platform::createGLView(platform::localizedString("GLViewTitle"),

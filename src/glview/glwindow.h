@@ -55,6 +55,9 @@ platform::GLViewRef GLActiveWindow();
 void OPGL_start();
 // Command "VRNR": the rendering dialog; after OK the open view is re-rendered.
 void OPGL_settings();
+// The structure bounds of the view window taken over from the main window's: the same, moved and
+// if need be shrunk into the display's free area `screen`, so that the whole window is on it.
+Rect GLWindowFrame(const Rect &mainFrame, const Rect &screen);
 // Creates the view window and its record; 0, or the error when the window or its context could
 // not be made (reported to the user; nothing is left open).
 int32_t OPGL_openWindow();

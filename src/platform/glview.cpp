@@ -4,6 +4,7 @@
 #include "platform/glview.h"
 
 #include "platform/application.h"
+#include "platform/mainwindow.h"
 #include "platform/windows.h"
 
 #include <QAction>
@@ -384,8 +385,16 @@ void setGLViewBounds(GLViewRef w, const Rect &frame) {
     if (w == nullptr || !w->window) return;
     const QRect g = w->window->frameGeometry();
     const QRect inner = w->window->geometry();
-    const int extraW = g.width() - inner.width();
-    const int extraH = g.height() - inner.height();
+    int extraW = g.width() - inner.width();
+    int extraH = g.height() - inner.height();
+    // A window not framed yet (not shown) gets the frame the window manager puts round the main
+    // window; without it the frame to come would be added to the size asked for.
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (g == inner && mainWindowFrameMargins(&left, &top, &right, &bottom)) {
+        extraW = left + right;
+        extraH = top + bottom;
+    }
+    // The position of a top-level window is that of its frame.
     w->window->move(frame.left, frame.top);
     w->window->resize(std::max(64, frame.right - frame.left - extraW),
                       std::max(64, frame.bottom - frame.top - extraH));

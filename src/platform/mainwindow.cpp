@@ -283,6 +283,8 @@ struct MainWindowState {
     // (the window manager placing, framing or pulling the window onto the display) come soon after.
     QElapsedTimer placedByProgram;
     bool placing = false; // the program is placing the window right now
+    // The frame the window had when the program hid it (while another window takes its place).
+    std::optional<QRect> hiddenFrame;
 };
 
 MainWindowState &state() {
@@ -783,6 +785,7 @@ bool mainWindowExists() {
 void setMainWindowVisible(bool visible) {
     MainWindowState &s = state();
     if (s.window.isNull()) return;
+    if (!visible && s.window->isVisible()) s.hiddenFrame = s.window->frameGeometry();
     placeByProgram([&] { s.window->setVisible(visible); });
     if (visible) s.window->activateWindow();
 }
@@ -816,6 +819,29 @@ bool mainWindowFrame(Rect *frame) {
     const QRect f = w->frameGeometry();
     *frame = Rect{clamp16(f.top()), clamp16(f.left()), clamp16(f.top() + f.height()),
                   clamp16(f.left() + f.width())};
+    return true;
+}
+
+bool mainWindowStructure(Rect *frame) {
+    const MainWindowState &s = state();
+    if (mainWindowFrame(frame)) return true;
+    if (s.window.isNull() || !s.hiddenFrame) return false;
+    const QRect f = *s.hiddenFrame;
+    *frame = Rect{clamp16(f.top()), clamp16(f.left()), clamp16(f.top() + f.height()),
+                  clamp16(f.left() + f.width())};
+    return true;
+}
+
+bool mainWindowFrameMargins(int32_t *left, int32_t *top, int32_t *right, int32_t *bottom) {
+    const QWidget *w = state().window;
+    if (w == nullptr) return false;
+    // A hidden window keeps the frame widths the window manager last reported.
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    if (outer == inner) return false;
+    *left = inner.left() - outer.left();
+    *top = inner.top() - outer.top();
+    *right = outer.right() - inner.right();
+    *bottom = outer.bottom() - inner.bottom();
     return true;
 }
 

@@ -37,6 +37,12 @@ void setMainWindowTitle(const std::string &title);
 // The main window's structure bounds (frame included) in global coordinates; false when it is not
 // shown.
 bool mainWindowFrame(Rect *frame);
+// The same, also while the window is hidden by setMainWindowVisible(false): then the structure
+// bounds it had when it was hidden. False when there is no window or it was never shown.
+bool mainWindowStructure(Rect *frame);
+// The widths of the window manager's frame round the main window (the last ones reported while it
+// is hidden); false when it has no frame.
+bool mainWindowFrameMargins(int32_t *left, int32_t *top, int32_t *right, int32_t *bottom);
 // Waits, serving events, until the window manager has put its frame round the shown main window,
 // at most ms milliseconds: true when it is framed. False at once on a display no person sees
 // (offscreen), where no frame comes.

@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/menubar.h"
+#include "platform/popupgrid.h"
 #include "shell/globals.h"
 #include "support/colour.h"
 
@@ -108,6 +109,34 @@ void PaletteMenuDraw(platform::Canvas &canvas, const Rect &r, int32_t count,
     canvas.drawText(PaletteMenuInfo(hot));
     canvas.textFont(platform::kSystemFont);
     canvas.textSize(12);
+}
+
+namespace {
+
+// The grid's size, tracking and placing; drawing is the caller's.
+platform::MenuGrid paletteGrid() {
+    platform::MenuGrid grid;
+    grid.width = kPaletteMenuWidth;
+    grid.height = kPaletteMenuHeight;
+    grid.choose = [](const Rect &bounds, Point where, int32_t current) {
+        return PaletteMenuChoose(bounds, where, current);
+    };
+    grid.place = [](Point where, const Rect &screen) { return PaletteMenuPopUp(where, screen); };
+    return grid;
+}
+
+} // namespace
+
+void PaletteMenu_InstallPopup(platform::WindowRef w, platform::ControlID c) {
+    platform::MenuGrid grid = paletteGrid();
+    grid.draw = [w, c](platform::Canvas &canvas, const Rect &bounds, int32_t hot) {
+        const auto count = static_cast<int32_t>(platform::popupItems(w, c).size());
+        const int32_t value = platform::controlValue(w, c);
+        PaletteMenuDraw(
+            canvas, bounds, std::min(count, kPaletteMenuItems),
+            [value](int32_t item) { return item == value; }, hot);
+    };
+    platform::setPopupGrid(w, c, std::move(grid));
 }
 
 void PaletteMenu_Install(int32_t menu) {

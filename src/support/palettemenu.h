@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "platform/windows.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,3 +58,7 @@ void PaletteMenuDraw(platform::Canvas &canvas, const Rect &r, int32_t count,
 // the items the menu checks marked, tracked by PaletteMenuChoose and popped up by
 // PaletteMenuPopUp. Its items (n for palette entry n - 1) keep their commands.
 void PaletteMenu_Install(int32_t menu);
+// Makes the colour pop-up c of dialog w the palette grid, as PaletteMenu_Install does for a menu:
+// its items (n for palette entry n - 1) drawn as swatches with the pop-up's value, the current
+// colour, marked.
+void PaletteMenu_InstallPopup(platform::WindowRef w, platform::ControlID c);

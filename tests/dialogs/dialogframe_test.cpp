@@ -10,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "platform/popupgrid.h"
 #include "support/strings.h"
 #include "support/units.h"
 
@@ -203,6 +204,63 @@ TEST_F(DialogFrameTest, FillingShowsLocaleNumbersAndTheColourPopup) {
     EXPECT_EQ(value, 6);    // palette index 5
     EXPECT_EQ(selStart, 0); // the focus field's whole text is selected
     EXPECT_EQ(selEnd, 6);
+}
+
+// The colour pop-up opens as the palette grid with the current colour framed in red; releasing the
+// button over another swatch makes that the pop-up's value and tells the dialog.
+TEST_F(DialogFrameTest, TheColourPopupOpensThePaletteGridWithTheCurrentColourFramed) {
+    Face[0].colUP = 40; // item 41: row 1, column 4 of the grid
+    struct Seen {
+        bool opened = false, drawn = false, chosen = false, closed = false;
+        int redCurrent = 0, redElsewhere = 0;
+        int32_t told = 0, value = 0;
+    } seen;
+    DialogSpec dialog;
+    dialog.windowName = kWindow;
+    dialog.fill = [](WindowRef w) {
+        FaceToFace(&Face[0], &tFace, 1);
+        DlgFillColourPopup(w, kColour, tFace.colUP);
+    };
+    dialog.handler = [&](WindowRef w, const WindowEvent &e) {
+        if (e.command == platform::fourCharCode("popu")) {
+            seen.told = platform::controlValue(w, kColour);
+            return int32_t{noErr};
+        }
+        if (e.command != platform::fourCharCode("look")) return platform::eventNotHandledErr;
+        seen.opened = platform::openPopupGrid(w, kColour);
+        platform::RasterCanvas canvas(360, 79);
+        seen.drawn = platform::drawShownPopupGrid(w, kColour, canvas);
+        const auto isRed = [&](int h, int v) {
+            const RGBColor c = canvas.pixel(h, v);
+            return c.red == 0xFFFF && c.green == 0 && c.blue == 0;
+        };
+        // The outer ring of every cell of the first two rows: red only round the current colour.
+        for (int item = 1; item <= 72; ++item) {
+            const int top = 10 * ((item - 1) / 36), left = 10 * ((item - 1) % 36);
+            int red = 0;
+            for (int k = 0; k < 10; ++k)
+                red += int(isRed(left + k, top)) + int(isRed(left + k, top + 9)) + int(isRed(left, top + k)) +
+                       int(isRed(left + 9, top + k));
+            (item == 41 ? seen.redCurrent : seen.redElsewhere) += red;
+        }
+        EXPECT_EQ(platform::userMoveInPopupGrid(w, kColour, Point{5, 75}), 8);
+        seen.chosen = platform::userReleaseInPopupGrid(w, kColour, Point{5, 75});
+        seen.value = platform::controlValue(w, kColour);
+        platform::RasterCanvas after(360, 79);
+        seen.closed = !platform::drawShownPopupGrid(w, kColour, after);
+        return int32_t{noErr};
+    };
+    platform::inject::command(kWindow, platform::fourCharCode("look"));
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    DlgRun(dialog);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.drawn);
+    EXPECT_GE(seen.redCurrent, 30) << "the current colour's cell is framed in red";
+    EXPECT_EQ(seen.redElsewhere, 0);
+    EXPECT_TRUE(seen.chosen);
+    EXPECT_EQ(seen.value, 8);
+    EXPECT_EQ(seen.told, 8) << "the dialog is told of the choice";
+    EXPECT_TRUE(seen.closed) << "the grid closes on the choice";
 }
 
 TEST_F(DialogFrameTest, NumbersAreReadWithEitherSeparator) {

@@ -1,4 +1,5 @@
-"""View > 3D View on a calculated project shows the lit room, each time it is opened: the picture
+"""View > 3D View on a calculated project shows the lit room, each time it is opened: the window
+takes the main window's place and size exactly (frame included), on the display; the picture
 is neither black nor of one colour, the results mesh of the view's menu shows the light varying
 over the surfaces, and the view closes with Esc back to the main window."""
 
@@ -39,7 +40,22 @@ def test(d):
         d.wait_window("^%s$" % name)
     d.settle(main, timeout=60)
     for opening in (1, 2):
+        main_frame = d.frame(main)
         view = open_3d_view(d, main)
+
+        def in_place():
+            f = d.frame(view)
+            near = all(abs(a - b) <= 1 for a, b in ((f.x, main_frame.x), (f.y, main_frame.y),
+                                                    (f.width, main_frame.width),
+                                                    (f.height, main_frame.height)))
+            return f if near else None
+
+        placed = wait_for(in_place, timeout=30, interval=0.2,
+                          what="the view %r to take the main window's frame %r in opening %d"
+                          % (d.frame(view), main_frame, opening))
+        check(placed.x >= 0 and placed.y >= 0 and placed.x + placed.width <= d.width
+              and placed.y + placed.height <= d.height,
+              "the view %r is not on the display %dx%d" % (placed, d.width, d.height))
 
         def picture():
             # The drawing below the window's menu bar and the colour scale along its top.

@@ -2,7 +2,10 @@
 (a click on the Options title, then the Colour item's letter), it shows the 36 columns of 10-pixel
 swatches; the mouse over a cell writes that colour's line in the information strip along the
 bottom, and a click on the cell gives the selected working plane that colour, which the plane's Face
-window then shows in the swatch of its colour."""
+window then shows in the swatch of its colour. The Face window's colour pop-up, pressed with the
+mouse, opens the same grid with the current colour's cell framed in red (and no other); the mouse
+over another cell highlights that one and the red frame stays; releasing the button there makes it
+the plane's colour."""
 
 import time
 
@@ -47,12 +50,12 @@ def uniform_swatch(img, x, y):
     return c
 
 
-def find_grid(img, box):
+def find_grid(img, box, span=16):
     """The top-left corner of the grid near the top-left of the box where it appeared: the place
     from which sample cells hold uniform swatches one pixel inside white 10-pixel cells."""
     samples = [(0, 1), (0, 7), (1, 3), (2, 30), (4, 12), (6, 20), (6, 33)]
-    for y0 in range(box[1] - 4, box[1] + 16):
-        for x0 in range(box[0] - 4, box[0] + 16):
+    for y0 in range(box[1] - 4, box[1] + span):
+        for x0 in range(box[0] - 4, box[0] + span):
             ok = True
             for r, c in samples:
                 cx, cy = x0 + c * CELL, y0 + r * CELL
@@ -62,6 +65,31 @@ def find_grid(img, box):
                     break
             if ok:
                 return x0, y0
+    return None
+
+
+RED = (255, 0, 0)
+
+
+def ring(img, x, y):
+    """The pixels of the outer ring of the 10-pixel cell whose top-left corner is (x, y)."""
+    points = [(x + k, y) for k in range(CELL)] + [(x + k, y + CELL - 1) for k in range(CELL)]
+    points += [(x, y + k) for k in range(1, CELL - 1)] + [(x + CELL - 1, y + k) for k in range(1, CELL - 1)]
+    return [img.pixel(px, py) for px, py in points]
+
+
+def red_rings(img, x0, y0):
+    """The number of red pixels in the ring of each cell of the grid at (x0, y0), by (row, column)."""
+    return {(r, c): sum(1 for p in ring(img, x0 + c * CELL, y0 + r * CELL) if p == RED)
+            for r in range(7) for c in range(COLUMNS)}
+
+
+def leftmost(img, rgb):
+    """The leftmost pixel of colour rgb (the topmost of that column), or None."""
+    for x in range(img.width):
+        for y in range(img.height):
+            if img.pixel(x, y) == rgb:
+                return x, y
     return None
 
 
@@ -119,6 +147,49 @@ def test(d):
     swatch = shot.count_colour(colour)
     check(swatch >= 40, "the Face window shows %d pixels of the colour chosen %s" % (swatch, colour))
     print("the plane's swatch: %d pixels of %s" % (swatch, colour))
+
+    # The upper colour's pop-up, whose item shows the colour in a small swatch left of the sample
+    # view (the leftmost pixels of the colour, the upper pop-up above the lower one): pressed with
+    # the mouse, it opens the grid below it.
+    fg = d.geometry(face)
+    first = leftmost(shot, colour)
+    check(first is not None, "no pixel of the colour chosen in the Face window")
+    popup = (fg.x + first[0] + 3, fg.y + first[1] + 3)
+    d.settle()
+    d.click(*popup)
+    # The grid's top-left corner lies below the pop-up, a little left or right of its swatch.
+    start = (fg.x + first[0] - 12, popup[1] + 4)
+
+    def grid_shown():
+        s = d.settle()
+        g = find_grid(s, start, span=48)
+        return (s, g) if g is not None else None
+
+    popup_shot, grid = wait_for(grid_shown, timeout=20,
+                                what="the colour pop-up to open a grid of swatches below it")
+    gx, gy = grid
+    rings = red_rings(popup_shot, gx, gy)
+    current = rings[(ROW, COLUMN)]
+    others = sum(n for cell_rc, n in rings.items() if cell_rc != (ROW, COLUMN))
+    print("pop-up grid at %d,%d; red ring pixels: current %d, others %d" % (gx, gy, current, others))
+    check(current >= 30, "the current colour's cell has %d red frame pixels, not a red frame" % current)
+    check(others == 0, "%d red frame pixels round other cells" % others)
+
+    # The mouse over another cell: that cell is highlighted, the red frame stays on the current one.
+    other = (2, 3)
+    other_xy = (gx + other[1] * CELL, gy + other[0] * CELL)
+    plain = ring(popup_shot, *other_xy)
+    d.move(other_xy[0] + 5, other_xy[1] + 5)
+    hot_shot = wait_for(lambda: (lambda s: s if ring(s, *other_xy) != plain else None)(d.screenshot()),
+                        timeout=20, what="the cell under the mouse to be highlighted")
+    check(red_rings(hot_shot, gx, gy)[(ROW, COLUMN)] >= 30, "the red frame went with the mouse")
+    other_colour = uniform_swatch(popup_shot, other_xy[0] + 1, other_xy[1] + 1)
+    check(other_colour not in (None, colour), "the other cell has no swatch of a colour of its own")
+    # Releasing the button there chooses that colour: the grid closes and the plane's swatch
+    # shows it.
+    d.click(other_xy[0] + 5, other_xy[1] + 5)
+    wait_for(lambda: d.settle(face).count_colour(other_colour) >= 40, timeout=20,
+             what="the Face window to show the colour chosen in its pop-up %s" % (other_colour,))
     d.key("Escape")
     d.wait_no_window("^Face$")
 

@@ -4,6 +4,7 @@
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
 #include "platform/glview.h"
+#include "platform/mainwindow.h"
 #include "results/cellcolour.h"
 #include "support/paths.h"
 
@@ -149,6 +150,58 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
     EXPECT_EQ(GLActiveWindow(), nullptr);
     EXPECT_EQ(INFOON, 1) << "the info switch is carried to the next opening";
     EXPECT_FLOAT_EQ(APERTURE, 39.8f) << "and so is the aperture";
+}
+
+TEST_F(GLWindowTest, TheViewTakesTheHiddenMainWindowsPlace) {
+    platform::showMainWindow("");
+    // Inside the display (the offscreen platform's is 800 x 600), so that nothing moves it.
+    const Rect screen = platform::mainScreenBounds();
+    const Rect placed{static_cast<int16_t>(screen.top + 40), static_cast<int16_t>(screen.left + 30),
+                      static_cast<int16_t>(screen.top + 340), static_cast<int16_t>(screen.left + 430)};
+    platform::setMainWindowFrame(placed);
+    Rect main{};
+    ASSERT_TRUE(platform::mainWindowFrame(&main));
+    Rect seen{0, 0, 0, 0};
+    bool mainShown = true;
+    platform::TimerRef timer = platform::installTimer(50, 20, [&] {
+        platform::GLViewRef w = GLActiveWindow();
+        if (w == nullptr || !platform::inGLViewLoop(w)) return;
+        seen = platform::glViewBounds(w);
+        mainShown = platform::mainWindowVisible();
+        platform::GLViewEvent close;
+        close.kind = platform::GLViewEventKind::Close;
+        platform::sendGLViewEvent(w, close);
+    });
+    OPGL_start();
+    platform::removeTimer(timer);
+    EXPECT_FALSE(mainShown) << "the main window is hidden while the view is open";
+    EXPECT_EQ(seen.top, main.top);
+    EXPECT_EQ(seen.left, main.left);
+    EXPECT_EQ(seen.bottom, main.bottom);
+    EXPECT_EQ(seen.right, main.right);
+    Rect after{};
+    EXPECT_TRUE(platform::mainWindowFrame(&after)) << "the main window is back";
+    platform::destroyMainWindow();
+}
+
+// The view's frame is the main window's, kept whole on the display's free area.
+TEST(GLWindowFrameTest, TheMainWindowsFrameMovedAndShrunkOntoTheDisplay) {
+    const Rect screen{24, 0, 1000, 1600};
+    struct Case {
+        Rect main, expected;
+    } const cases[] = {
+        {{100, 200, 700, 1000}, {100, 200, 700, 1000}},     // on the display: unchanged
+        {{0, -30, 600, 770}, {24, 0, 624, 800}},            // above and left of it: moved in
+        {{600, 1200, 1200, 1800}, {400, 1000, 1000, 1600}}, // below and right of it: moved in
+        {{10, -50, 1100, 1700}, {24, 0, 1000, 1600}},       // larger than the display: its size
+    };
+    for (const Case &c : cases) {
+        const Rect r = GLWindowFrame(c.main, screen);
+        EXPECT_EQ(r.top, c.expected.top) << c.main.top << "," << c.main.left;
+        EXPECT_EQ(r.left, c.expected.left) << c.main.top << "," << c.main.left;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.main.top << "," << c.main.left;
+        EXPECT_EQ(r.right, c.expected.right) << c.main.top << "," << c.main.left;
+    }
 }
 
 } // namespace
