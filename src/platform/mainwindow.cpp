@@ -282,7 +282,8 @@ struct MainWindowState {
     // Since when the program last placed, sized or showed the window: the window system's answers
     // (the window manager placing, framing or pulling the window onto the display) come soon after.
     QElapsedTimer placedByProgram;
-    bool placing = false; // the program is placing the window right now
+    bool placing = false;     // the program is placing the window right now
+    bool titleToKeep = false; // framed while the program placed it: its title bar still to check
     // The frame the window had when the program hid it (while another window takes its place).
     std::optional<QRect> hiddenFrame;
 };
@@ -355,12 +356,26 @@ bool framed(const QWidget *window) {
 // and after: the move is queued for the pump. A place the program itself asked for was taken as
 // the last one when it asked (rememberPlace), and a window the window manager is still framing
 // or placing, or one resized from a left or top edge, moves nothing.
+void moveWindowFrame(QWidget *w, QPoint frameTopLeft);
+
+// A window that the window manager has just framed with its title bar above the top of the
+// display is moved down onto it: the title bar is how the person drags the window. (The program
+// places the window by its content; the frame's height is known only once it is there.)
+void keepTitleOnDisplay(QWidget *w) {
+    const QScreen *screen = w->screen();
+    if (screen == nullptr) return;
+    const QRect frame = w->frameGeometry();
+    const int top = screen->geometry().top();
+    if (frame.top() < top) moveWindowFrame(w, QPoint(frame.left(), top));
+}
+
 void noticePlace() {
     MainWindowState &s = state();
     QWidget *w = s.window;
     if (w == nullptr) return;
     const QRect now = w->geometry();
     const bool nowFramed = w->isVisible() && framed(w);
+    const bool newlyFramed = nowFramed && !s.lastFramed;
     const bool answering =
         s.placing || !s.placedByProgram.isValid() || s.placedByProgram.elapsed() < kWindowSystemAnswer;
     if (!answering && s.lastPlace && s.lastFramed && nowFramed && now.size() == s.lastPlace->size() &&
@@ -374,6 +389,12 @@ void noticePlace() {
     }
     s.lastPlace = now;
     s.lastFramed = nowFramed;
+    // Framed while the program itself places the window: kept once it is done.
+    if (newlyFramed) s.titleToKeep = true;
+    if (s.titleToKeep && !s.placing) {
+        s.titleToKeep = false;
+        keepTitleOnDisplay(w);
+    }
 }
 
 // The program places, sizes or shows the window (in `change`): what the window system reports
