@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
+#include "platform/menugridview_internal.h"
 #include "platform/windows.h"
 
 #include <QAction>
@@ -155,71 +156,31 @@ QMenu *buildQMenu(int32_t menu, QWidget *parent);
 
 bool reachable(int32_t menu, int32_t item);
 
-// The drawing of a grid menu: painted by the grid, the mouse tracked over it, a click chooses.
-class GridWidget : public QWidget {
+// The drawing of a grid menu: a chosen item runs its command.
+class GridWidget : public MenuGridView {
 public:
-    GridWidget(int32_t menu, QWidget *parent) : QWidget(parent), menu_(menu) {
-        const MenuGrid &g = *menuAt(menu)->grid;
-        setFixedSize(g.width, g.height);
-        setMouseTracking(true);
-    }
-    int32_t hot() const { return hot_; }
-    Rect bounds() const { return Rect{0, 0, static_cast<int16_t>(height()), static_cast<int16_t>(width())}; }
-    void draw(Canvas &canvas) const {
-        if (const MenuModel *m = menuAt(menu_); m != nullptr && m->grid && m->grid->draw)
-            m->grid->draw(canvas, bounds(), hot_);
-    }
-    int32_t moveTo(Point where) {
+    GridWidget(int32_t menu, QWidget *parent)
+        : MenuGridView(menuAt(menu)->grid->width, menuAt(menu)->grid->height, parent), menu_(menu) {}
+
+protected:
+    const MenuGrid *grid() const override {
         const MenuModel *m = menuAt(menu_);
-        if (m == nullptr || !m->grid || !m->grid->choose) return 0;
-        const int32_t item = m->grid->choose(bounds(), where, hot_);
-        if (item != hot_) {
-            hot_ = item;
-            update();
-        }
-        return hot_;
+        return m == nullptr ? nullptr : m->grid.get();
     }
-    bool clickAt(Point where) {
-        const int32_t item = moveTo(where);
+    bool chooseItem(int32_t item) override {
         const MenuModel *m = menuAt(menu_);
         if (m == nullptr || item < 1 || item > static_cast<int32_t>(m->items.size()) ||
             !reachable(menu_, item))
             return false;
         const uint32_t command = m->items[static_cast<std::size_t>(item - 1)].command;
         // The menus close before the command runs, as for any chosen item.
-        for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget())
-            if (auto *q = qobject_cast<QMenu *>(w)) q->hide();
-        hot_ = 0;
+        closeMenus();
         if (theHandler) theHandler(command, menu_, item);
         return true;
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override {
-        RasterCanvas canvas(width(), height(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, devicePixelRatioF());
-        draw(canvas);
-        QPainter painter(this);
-        painter.drawImage(0, 0, rasterImage(canvas));
-    }
-    void mouseMoveEvent(QMouseEvent *e) override { moveTo(pointOf(e)); }
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton) clickAt(pointOf(e));
-    }
-    void leaveEvent(QEvent *) override {
-        if (hot_ != 0) {
-            hot_ = 0;
-            update();
-        }
-    }
-
 private:
-    static Point pointOf(const QMouseEvent *e) {
-        const QPoint at = e->position().toPoint();
-        return Point{static_cast<int16_t>(std::clamp(at.y(), -32768, 32767)),
-                     static_cast<int16_t>(std::clamp(at.x(), -32768, 32767))};
-    }
     int32_t menu_;
-    int32_t hot_ = 0;
 };
 
 // Places a grid menu as its grid says when it pops up.
@@ -661,7 +622,7 @@ int32_t userMoveInMenuGrid(int32_t menu, Point where) {
 bool userClickInMenuGrid(int32_t menu, Point where) {
     const MenuModel *m = menuAt(menu);
     if (m == nullptr || m->gridWidget.isNull()) return false;
-    return m->gridWidget->clickAt(where);
+    return m->gridWidget->chooseAt(where);
 }
 
 bool drawShownMenuGrid(int32_t menu, Canvas &canvas) {

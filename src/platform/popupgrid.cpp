@@ -3,6 +3,7 @@
 #include "platform/popupgrid.h"
 
 #include "platform/canvas.h"
+#include "platform/menugridview_internal.h"
 #include "platform/windows_internal.h"
 
 #include <QComboBox>
@@ -21,69 +22,28 @@ namespace platform {
 
 namespace {
 
-// The drawing of an open grid: painted by the grid, the mouse tracked over it; a release of the
-// button over an item chooses it.
-class PopupGridWidget : public QWidget {
+// The drawing of an open grid pop-up: a chosen item becomes the combo box's current one.
+class PopupGridWidget : public MenuGridView {
 public:
     PopupGridWidget(QComboBox *combo, std::shared_ptr<MenuGrid> grid, QWidget *parent)
-        : QWidget(parent), combo_(combo), grid_(std::move(grid)) {
-        setFixedSize(grid_->width, grid_->height);
-        setMouseTracking(true);
-    }
-    Rect bounds() const { return Rect{0, 0, static_cast<int16_t>(height()), static_cast<int16_t>(width())}; }
-    void draw(Canvas &canvas) const {
-        if (grid_->draw) grid_->draw(canvas, bounds(), hot_);
-    }
-    int32_t moveTo(Point where) {
-        if (!grid_->choose) return 0;
-        const int32_t item = grid_->choose(bounds(), where, hot_);
-        if (item != hot_) {
-            hot_ = item;
-            update();
-        }
-        return hot_;
-    }
-    bool releaseAt(Point where) {
-        const int32_t item = moveTo(where);
+        : MenuGridView(grid->width, grid->height, parent), combo_(combo), grid_(std::move(grid)) {}
+
+protected:
+    const MenuGrid *grid() const override { return grid_.get(); }
+    bool chooseItem(int32_t item) override {
         if (combo_.isNull() || item < 1 || item > combo_->count()) return false;
         QPointer<QComboBox> combo = combo_;
         // The grid closes before the choice is told, as a list closes before its item is taken.
-        for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget())
-            if (auto *q = qobject_cast<QMenu *>(w)) q->hide();
-        hot_ = 0;
+        closeMenus();
         if (combo.isNull()) return false;
         combo->setCurrentIndex(item - 1);
         Q_EMIT combo->activated(item - 1);
         return true;
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override {
-        RasterCanvas canvas(width(), height(), RGBColor{0xFFFF, 0xFFFF, 0xFFFF}, devicePixelRatioF());
-        draw(canvas);
-        QPainter painter(this);
-        painter.drawImage(0, 0, rasterImage(canvas));
-    }
-    void mouseMoveEvent(QMouseEvent *e) override { moveTo(pointOf(e)); }
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton) releaseAt(pointOf(e));
-    }
-    void leaveEvent(QEvent *) override {
-        if (hot_ != 0) {
-            hot_ = 0;
-            update();
-        }
-    }
-
 private:
-    static Point pointOf(const QMouseEvent *e) {
-        const QPoint at = e->position().toPoint();
-        return Point{static_cast<int16_t>(std::clamp(at.y(), -32768, 32767)),
-                     static_cast<int16_t>(std::clamp(at.x(), -32768, 32767))};
-    }
     QPointer<QComboBox> combo_;
     std::shared_ptr<MenuGrid> grid_;
-    int32_t hot_ = 0;
 };
 
 // Kept on the combo box: its grid, and the grid while it is open.
@@ -198,7 +158,7 @@ int32_t userMoveInPopupGrid(WindowRef w, ControlID c, Point where) {
 bool userReleaseInPopupGrid(WindowRef w, ControlID c, Point where) {
     PopupGridFilter *f = filterOf(w, c);
     PopupGridWidget *g = f == nullptr ? nullptr : f->shown();
-    return g != nullptr && g->releaseAt(where);
+    return g != nullptr && g->chooseAt(where);
 }
 
 bool drawShownPopupGrid(WindowRef w, ControlID c, Canvas &canvas) {
