@@ -73,7 +73,10 @@ def open_manager(d, main):
     return d.wait_window("^Luminaire Catalogues$", timeout=60)
 
 
-def test(d):
+def start_with_manager(d):
+    """Starts the program on the office sample with the seeded catalogues, and a copy of the
+    photometric fixture in the test's folder; opens the catalogue manager and waits for it to
+    settle. Returns the copy's path, the manager's window and its geometry."""
     seed = seed_folder(d)
     photometric = os.path.join(d.workdir, "compact-accented.ies")
     shutil.copyfile(FIXTURE, photometric)  # the import rewrites its line ends in place
@@ -83,6 +86,11 @@ def test(d):
     mgr = open_manager(d, main)
     g = d.geometry(mgr)
     d.settle(mgr)
+    return photometric, mgr, g
+
+
+def test(d):
+    photometric, mgr, g = start_with_manager(d)
 
     # Row 1 clicked gives the row height; then row 4, the luminaire shown before the import.
     d.click(g.x + 300, g.y + FIRST_ROW_Y)

@@ -5,10 +5,9 @@ in that field, which stores it again under the new name. Every store adds its ro
 catalogue file, in name order."""
 
 import os
-import shutil
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
-from catimport_test import FIXTURE, NAME, open_manager, records, seed_folder
+from desktop import check, run_test, wait_for
+from catimport_test import NAME, records, start_with_manager
 
 NAME_FIELD = (1000, 21)  # the luminaire's name field, right of the Store button's row
 RENAMED = "Quorvel test luminaire stored by Ctrl+S"
@@ -21,15 +20,7 @@ def grown_by(catalogue, before, count):
 
 
 def test(d):
-    seed = seed_folder(d)
-    photometric = os.path.join(d.workdir, "compact-accented.ies")
-    shutil.copyfile(FIXTURE, photometric)  # the import rewrites its line ends in place
-    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed)
-    main = d.main_window()
-    d.settle(main)
-    mgr = open_manager(d, main)
-    g = d.geometry(mgr)
-    d.settle(mgr)
+    photometric, mgr, g = start_with_manager(d)
     catalogue = os.path.join(d.appdir, "data", "catalogues", "Demonstration.srg")
     before = records(catalogue)
     names = [r[0] for r in before]

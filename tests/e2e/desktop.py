@@ -162,6 +162,36 @@ def moved_by(before, after):
     return offset if offset != (0, 0) else None
 
 
+def changed_from(d, win, before, pixels=200):
+    """A probe for wait_for: the window's screenshot once more than `pixels` pixels differ from
+    `before`, else None."""
+    def probe():
+        shot = d.screenshot(d.geometry(win))
+        return shot if shot.differing_pixels(before) > pixels else None
+    return probe
+
+
+def left_column_fields(shot, white=(255, 255, 255)):
+    """The white text fields of the left half of a dialog's screenshot, as (top, bottom, x) from
+    the top: the column crossing the most white pixels runs through the left column of fields."""
+    best_x, best = None, 0
+    for x in range(10, int(shot.width * 0.45), 2):
+        count = sum(1 for y in range(shot.height) if shot.pixel(x, y) == white)
+        if count > best:
+            best_x, best = x, count
+    check(best_x is not None, "no text field on the left of the dialog")
+    runs, start = [], None
+    for y in range(shot.height + 1):
+        is_white = y < shot.height and shot.pixel(best_x, y) == white
+        if is_white and start is None:
+            start = y
+        elif not is_white and start is not None:
+            if y - start >= 10:  # a field, not a stray white pixel
+                runs.append((start, y, best_x))
+            start = None
+    return runs
+
+
 class Desktop:
     """A virtual screen with a window manager and at most one instance of the program."""
 

@@ -10,7 +10,7 @@ required Ul and the smallest spacing)."""
 
 import os
 
-from desktop import check, run_test, wait_for, Geometry
+from desktop import changed_from, check, left_column_fields, run_test, wait_for, Geometry
 
 PROJECTS_TUNNEL = 4  # the Tunnel item's place in the Projects menu, from 0
 REQUIRED_UL = 8  # its place among the left column's text fields, from 0; the pop-up comes next
@@ -21,34 +21,6 @@ DARK = 110
 
 def shots_dir(d):
     return os.environ.get("QUORVEL_E2E_SHOTS", d.workdir)
-
-
-def changed_from(d, win, before, pixels=200):
-    def probe():
-        shot = d.screenshot(d.geometry(win))
-        return shot if shot.differing_pixels(before) > pixels else None
-    return probe
-
-
-def left_column_fields(shot):
-    """The white text fields of the left half of the dialog, as (top, bottom, x) from the top: the
-    column crossing the most white pixels runs through the left column of fields."""
-    best_x, best = None, 0
-    for x in range(10, int(shot.width * 0.45), 2):
-        count = sum(1 for y in range(shot.height) if shot.pixel(x, y) == WHITE)
-        if count > best:
-            best_x, best = x, count
-    check(best_x is not None, "no text field on the left of the dialog")
-    runs, start = [], None
-    for y in range(shot.height + 1):
-        white = y < shot.height and shot.pixel(best_x, y) == WHITE
-        if white and start is None:
-            start = y
-        elif not white and start is not None:
-            if y - start >= 10:  # a field, not a stray white pixel
-                runs.append((start, y, best_x))
-            start = None
-    return runs
 
 
 def dark(p):
