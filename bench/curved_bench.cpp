@@ -19,7 +19,7 @@ constexpr Point3D kAxes[3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
 void EmptyModel() {
     Model_Reset();
     GridRes = 0;
-    AlertStandin_Reset();
+    Alerts_Reset();
 }
 
 // A closed sphere of radius 1250 cm at a 50 cm step: 100 segments around, 25 rings.

@@ -24,7 +24,7 @@ namespace {
 // 20 quadrics of 50 x 50 cells of two triangles each: 100,000 lit mini-faces.
 bool MakeModel() {
     ResetProgramState();
-    AlertStandin_Reset();
+    Alerts_Reset();
     for (int q = 0; q < 20; ++q) {
         OBJT r = ObjtRecord(kObjtQuadric, 0.0005f, 0.0003f, 0, 0);
         r.Ry = 5000;

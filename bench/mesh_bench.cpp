@@ -64,7 +64,7 @@ bool MakeUnit(int32_t k) {
 // units units, with results: every face cell and mini-face side lit.
 bool MakeModel(int32_t units) {
     ResetProgramState();
-    AlertStandin_Reset();
+    Alerts_Reset();
     for (int32_t k = 0; k < units; ++k)
         if (!MakeUnit(k)) return false;
     if (DimVectors(0) != 1) return false;

@@ -34,7 +34,7 @@ bool BuildOne(int32_t type, int32_t k) {
 bool MakeModel(int32_t n, bool sheets) {
     Model_Reset();
     GridRes = 0;
-    AlertStandin_Reset();
+    Alerts_Reset();
     for (int32_t k = 0; k < n; ++k) {
         if (!BuildOne(kObjtBox, 3 * k) || !BuildOne(kObjtTable, 3 * k + 1)) return false;
         if (sheets && !BuildOne(kObjtSphere, 3 * k + 2)) return false;
