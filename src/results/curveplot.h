@@ -1,7 +1,8 @@
-// Drawing of one isoline chain found by the isoline tracer: self-crossings are taken out of the
+// Drawing of the isoline chains found by the isoline tracer: self-crossings are taken out of each
 // chain, it is optionally smoothed by an open uniform B-spline (CurvSpPts points per chain point,
-// order CurvSpOrd), and drawn with its level as a label, in the pixel model on the current canvas
-// or as a stroked path on a canvas's path model. The caller sets pen, colour, font and clip.
+// order CurvSpOrd) kept from cutting across the other curves, and drawn with its level as a label, in the
+// pixel model on the current canvas or as a stroked path on a canvas's path model. The caller sets pen,
+// colour, font and clip.
 #pragma once
 
 #include "fGraf3D/3d.h"
@@ -13,6 +14,7 @@
 namespace platform {
 class Canvas;
 }
+struct IsolineCurve;
 
 // The label of a level: two decimals below 10 or for a luminance (ModeMap word 1 bit 0x2),
 // otherwise none; always with a '.'.
@@ -34,3 +36,9 @@ void UntangleChain(std::vector<Point3D> &chain);
 // reordered in place. Returns 0.
 int32_t PlotCurve(platform::Canvas *context, int32_t side, std::vector<Point3D> &chain, bool closed,
                   float level, const Point3D &label, std::string *fork = nullptr);
+// Draws the curves of one drawing as PlotCurve draws each, together: lines of equal value never
+// meet, so where a smoothed curve would meet another (or itself elsewhere) the spline spans that
+// drew the meeting stretch are drawn straight through their chain points instead, until no two
+// curves meet or no span is left to straighten there. The chains are reordered in place. Returns 0.
+int32_t PlotCurves(platform::Canvas *context, int32_t side, std::vector<IsolineCurve> &curves,
+                   std::string *fork = nullptr);

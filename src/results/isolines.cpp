@@ -23,7 +23,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -148,6 +151,8 @@ IsolineField faceField(int32_t f, int32_t side, bool autoRange, float *lowest, f
             const auto a = static_cast<int32_t>((r - 1) * columns + (c - 1));
             const int32_t b = a + 1, cc = a + static_cast<int32_t>(columns), d = cc + 1;
             field.edges.insert(field.edges.end(), {{a, b}, {a, cc}, {b, cc}, {a, d}});
+            field.triangles.push_back({a, b, cc});
+            field.triangles.push_back({b, d, cc});
         }
     return field;
 }
@@ -188,6 +193,8 @@ IsolineField objectField(int32_t o, int32_t side, bool autoRange, float *lowest,
             field.centres.push_back(*d);
             field.values.push_back(vd);
             field.edges.push_back({at, at + 3});
+            field.triangles.push_back({at, at + 1, at + 2});
+            field.triangles.push_back({at + 1, at + 3, at + 2});
         }
     };
     const int nxy = obj.nxy, nz = obj.nz;
@@ -263,6 +270,9 @@ IsolineField objectField(int32_t o, int32_t side, bool autoRange, float *lowest,
             k += 3;
         }
     }
+    // The layouts whose squares have no fourth centre tile nothing with their triangles of three:
+    // their crossings are chained by nearness.
+    if (field.triangles.size() * 2 != field.edges.size()) field.triangles.clear();
     return field;
 }
 
@@ -302,6 +312,108 @@ void collectCrossings(const IsolineField &field, float level, std::vector<Point3
                        &field.centres[static_cast<std::size_t>(b)], (level - s) / (w - s));
         pts.push_back(p);
     }
+}
+
+// A crossing of one level on the side from centre a to centre b, computed from the side's lower
+// end (by x, then y) whatever the order given, so that the two triangles beside a side find the very
+// same point; false when the level does not cross the side.
+bool sideCrossing(const IsolineField &field, int32_t a, int32_t b, float level, Point3D *out) {
+    const Point3D *p = &field.centres[static_cast<std::size_t>(a)],
+                  *q = &field.centres[static_cast<std::size_t>(b)];
+    float s = field.values[static_cast<std::size_t>(a)], w = field.values[static_cast<std::size_t>(b)];
+    if (std::isnan(s) || std::isnan(w) || s == w) return false;
+    if (field.positiveOnly && (s <= 0.0f || w <= 0.0f)) return false;
+    if (!((s >= level && level >= w) || (w >= level && level >= s))) return false;
+    if (q->x < p->x || (q->x == p->x && q->y < p->y)) {
+        std::swap(p, q);
+        std::swap(s, w);
+    }
+    IntersLineCirc(out, p, q, (level - s) / (w - s));
+    return true;
+}
+
+uint64_t pointKey(const Point3D &p) {
+    uint32_t x, y;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return (static_cast<uint64_t>(x) << 32) | y;
+}
+
+// The curves of one level over a tiled field: in each triangle the level runs straight from the
+// crossing on one side to the crossing on another, and the curves follow these pieces through the
+// crossings the triangles share. A curve that comes back to its start is closed.
+std::vector<IsolineCurve> traceTriangles(const IsolineField &field, float level, IsolineAnchors &anchors,
+                                         bool *dropped) {
+    std::vector<Point3D> nodes;
+    std::unordered_map<uint64_t, int32_t> nodeAt;
+    std::vector<std::array<int32_t, 2>> pieces;
+    for (const std::array<int32_t, 3> &t : field.triangles) {
+        int32_t ends[3];
+        int found = 0;
+        for (int k = 0; k < 3 && !*dropped; ++k) {
+            Point3D p;
+            if (!sideCrossing(field, t[static_cast<std::size_t>(k)], t[static_cast<std::size_t>((k + 1) % 3)],
+                              level, &p))
+                continue;
+            const auto [it, added] = nodeAt.emplace(pointKey(p), static_cast<int32_t>(nodes.size()));
+            if (added) {
+                if (nodes.size() >= kIsolinePointBudget) {
+                    *dropped = true;
+                    nodeAt.erase(it);
+                    break;
+                }
+                nodes.push_back(p);
+            }
+            if (std::find(ends, ends + found, it->second) == ends + found) ends[found++] = it->second;
+        }
+        if (*dropped) break;
+        // The level crosses a triangle through two sides, or touches it at a corner (one end) or
+        // lies along a side whose ends both hold it (no piece is made of a flat side).
+        if (found == 2) pieces.push_back({std::min(ends[0], ends[1]), std::max(ends[0], ends[1])});
+    }
+    // A level through both ends of a side makes the same piece in the two triangles beside it.
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    std::vector<std::vector<int32_t>> piecesAt(nodes.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        for (const int32_t n : pieces[k])
+            piecesAt[static_cast<std::size_t>(n)].push_back(static_cast<int32_t>(k));
+    std::vector<bool> used(pieces.size(), false);
+    std::vector<IsolineCurve> curves;
+    const auto follow = [&](int32_t start) {
+        IsolineCurve curve;
+        curve.level = level;
+        curve.points.push_back(nodes[static_cast<std::size_t>(start)]);
+        int32_t at = start;
+        for (;;) {
+            int32_t next = -1;
+            for (const int32_t k : piecesAt[static_cast<std::size_t>(at)])
+                if (!used[static_cast<std::size_t>(k)]) {
+                    next = k;
+                    break;
+                }
+            if (next < 0) break;
+            used[static_cast<std::size_t>(next)] = true;
+            const std::array<int32_t, 2> &piece = pieces[static_cast<std::size_t>(next)];
+            at = piece[0] == at ? piece[1] : piece[0];
+            curve.points.push_back(nodes[static_cast<std::size_t>(at)]);
+        }
+        if (curve.points.size() > 3 && at == start) {
+            curve.closed = true;
+            curve.points.pop_back();
+        }
+        if (curve.points.size() < 2) return;
+        curve.label = anchors.place(curve.points);
+        if (curve.closed) curve.points.push_back(curve.points.front());
+        curves.push_back(std::move(curve));
+    };
+    // The open curves from their ends first (a node with an odd number of pieces), then the rings.
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (piecesAt[n].size() % 2 == 1) follow(static_cast<int32_t>(n));
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        for (const int32_t k : piecesAt[n])
+            if (!used[static_cast<std::size_t>(k)]) follow(static_cast<int32_t>(n));
+    return curves;
 }
 
 } // namespace
@@ -375,6 +487,7 @@ std::vector<float> IsolineLevels(float lowest, float highest, int32_t count, boo
 
 std::vector<IsolineCurve> TraceIsolineLevel(const IsolineField &field, float level, IsolineAnchors &anchors,
                                             bool *dropped) {
+    if (!field.triangles.empty()) return traceTriangles(field, level, anchors, dropped);
     std::vector<IsolineCurve> curves;
     std::vector<Point3D> pts;
     collectCrossings(field, level, pts, dropped);
@@ -461,17 +574,18 @@ int32_t CurveIsolux(platform::Canvas *context, std::string *fork) {
         IsolineLevels(curveMin, curveMax, curveNume, (word & kIsoLogarithmic) != 0);
     IsolineAnchors anchors;
     ResultEscPoll esc;
+    // Every level is traced before any is drawn: the curves are drawn together, kept from meeting.
+    // Esc stops the tracing; the curves traced until then are drawn.
+    std::vector<IsolineCurve> curves;
     for (float level : levels) {
         bool dropped = false;
-        std::vector<IsolineCurve> curves = TraceIsolineLevel(field, level, anchors, &dropped);
+        std::vector<IsolineCurve> traced = TraceIsolineLevel(field, level, anchors, &dropped);
+        curves.insert(curves.end(), std::make_move_iterator(traced.begin()),
+                      std::make_move_iterator(traced.end()));
         if (dropped) NoteAlertKeyDetail("Error3", platform::localizedString("Error11"));
-        bool stop = false;
-        for (IsolineCurve &curve : curves) {
-            PlotCurve(context, side, curve.points, curve.closed, curve.level, curve.label, fork);
-            if ((stop = esc.stop())) break;
-        }
-        if (stop || dropped || esc.stop()) break;
+        if (dropped || esc.stop()) break;
     }
+    PlotCurves(context, side, curves, fork);
     if (pixel) {
         c.penNormal();
         c.backColor(kViewWhite);

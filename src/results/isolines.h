@@ -2,7 +2,8 @@
 // result cells of the first selected face or, with no face selected, of the first selected
 // object. The levels come from curveNume, curveMin and curveMax (or the data's range with the
 // automatic-range bit, which writes them back); per level the crossing points on the lines
-// between neighbouring cell centres are collected, chained into curves and handed to PlotCurve.
+// between neighbouring cell centres are collected and chained into curves, and the curves of every
+// level are handed together to PlotCurves, which keeps them from meeting.
 //
 // The work is linear in the number of cells: the cell values are read once, the points of a
 // level are found again through a bucket grid of the chaining reach instead of pair by pair, and
@@ -11,6 +12,7 @@
 
 #include "fGraf3D/3d.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -65,9 +67,14 @@ struct IsolineField {
     std::vector<Point3D> centres;                   // one per value
     std::vector<float> values;                      // NaN: no value (a cell outside the object)
     std::vector<std::pair<int32_t, int32_t>> edges; // pairs of indices into centres and values
-    bool positiveOnly = false;                      // faces: an edge counts only between two positive values
-    bool merge = false;                             // faces: points closer than the merge distance are merged
-    float diagonal = 1;                             // the cell diagonal d
+    // Triangles of centres that tile the field (a square of four centres A, B, C, D as A-B-C and
+    // B-D-C); empty where the layout has no such tiling. With triangles a level's curves are
+    // followed from triangle to triangle through the crossings on their shared sides, so that no
+    // two curves can cross; without, the crossings on the edges are chained by nearness.
+    std::vector<std::array<int32_t, 3>> triangles;
+    bool positiveOnly = false; // faces: an edge counts only between two positive values
+    bool merge = false;        // faces: points closer than the merge distance are merged
+    float diagonal = 1;        // the cell diagonal d
 };
 
 // The label anchors placed so far in one drawing, found again by position (buckets of 30 x 10).

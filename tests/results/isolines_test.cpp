@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -170,6 +172,106 @@ TEST_F(IsolinesTest, AnObjectsLayoutIsTracedLikeAGrid) {
     o.type = kObjtBox;
     EXPECT_EQ(CurveIsolux(nullptr), 1);
     EXPECT_TRUE(Polygons().empty());
+}
+
+// The drawn curves of a vector drawing: the points of each stroked path and the level text that
+// labels it (each curve's label follows its stroke).
+struct DrawnCurve {
+    std::vector<Point3D> points;
+    std::string level;
+};
+std::vector<DrawnCurve> DrawnCurves(const platform::DisplayList &list) {
+    std::vector<DrawnCurve> out;
+    std::vector<Point3D> path;
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::BeginPath) path.clear();
+        if (op.kind == platform::OpKind::PathMoveTo || op.kind == platform::OpKind::PathLineTo)
+            path.push_back(Point3D{op.f[0], op.f[1], 0});
+        if (op.kind == platform::OpKind::StrokePath) out.push_back(DrawnCurve{path, ""});
+        if (op.kind == platform::OpKind::ShowText && !out.empty() && out.back().level.empty())
+            out.back().level = op.text;
+    }
+    return out;
+}
+
+// The distance between segments a0-a1 and b0-b1 (0 when they cross), in double precision.
+double SegmentDistance(const Point3D &a0, const Point3D &a1, const Point3D &b0, const Point3D &b1) {
+    const auto toPoint = [](const Point3D &p, const Point3D &q0, const Point3D &q1) {
+        const double dx = q1.x - q0.x, dy = q1.y - q0.y, len2 = dx * dx + dy * dy;
+        const double t =
+            len2 > 0 ? std::clamp(((p.x - q0.x) * dx + (p.y - q0.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(p.x - (q0.x + t * dx), p.y - (q0.y + t * dy));
+    };
+    // Crossing: the parameters of the two lines' meeting both within 0..1.
+    const double rx = a1.x - a0.x, ry = a1.y - a0.y, sx = b1.x - b0.x, sy = b1.y - b0.y;
+    const double denominator = rx * sy - ry * sx;
+    if (denominator != 0) {
+        const double t = ((b0.x - a0.x) * sy - (b0.y - a0.y) * sx) / denominator;
+        const double u = ((b0.x - a0.x) * ry - (b0.y - a0.y) * rx) / denominator;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return 0;
+    }
+    return std::min({toPoint(a0, b0, b1), toPoint(a1, b0, b1), toPoint(b0, a0, a1), toPoint(b1, a0, a1)});
+}
+
+// The first pair of segments of two curves (or of one curve, its neighbouring segments and the
+// closing point aside) that meet; empty when none.
+std::string FirstMeeting(const std::vector<DrawnCurve> &curves) {
+    for (std::size_t i = 0; i < curves.size(); ++i)
+        for (std::size_t j = i; j < curves.size(); ++j) {
+            const std::vector<Point3D> &a = curves[i].points, &b = curves[j].points;
+            if (i != j && curves[i].level == curves[j].level) continue;
+            for (std::size_t s = 0; s + 1 < a.size(); ++s)
+                for (std::size_t t = (i == j ? s + 2 : 0); t + 1 < b.size(); ++t) {
+                    if (i == j && s == 0 && t + 2 == b.size() && a.front().x == a.back().x &&
+                        a.front().y == a.back().y)
+                        continue;
+                    if (SegmentDistance(a[s], a[s + 1], b[t], b[t + 1]) < 1e-3)
+                        return "level " + curves[i].level + " segment " + std::to_string(s) +
+                               " meets level " + curves[j].level + " segment " + std::to_string(t);
+                }
+        }
+    return {};
+}
+
+TEST_F(IsolinesTest, SmoothedIsolinesOfACoarseSteepFieldNeverMeet) {
+    // A wall of 8 x 3 cells of 50 cm lit by luminaires close to it: the light rises steeply to
+    // sharp peaks between the cell centres, where the spline would swing across its neighbours.
+    struct Field {
+        const char *name;
+        std::vector<Point3D> peaks; // x, y of a luminaire and its distance from the wall
+    };
+    const Field fields[] = {
+        {"one peak", {{130, 80, 30}}},
+        {"two peaks", {{90, 60, 25}, {290, 100, 20}}},
+        {"a peak near the edge", {{210, 140, 12}}},
+        {"three peaks", {{60, 30, 15}, {200, 120, 10}, {340, 40, 20}}},
+    };
+    const int32_t f = GridFace(1, 8, 3, 50);
+    BuildGrids();
+    SelectFace(f);
+    for (const Field &field : fields)
+        for (const int16_t order : {3, 4})
+            for (const int16_t points : {1, 5, 12}) {
+                list_->clear();
+                for (int r = 1; r <= 3; ++r)
+                    for (int c = 1; c <= 8; ++c) {
+                        const float x = (c - 0.5f) * 50, y = (r - 0.5f) * 50;
+                        float e = 5;
+                        for (const Point3D &p : field.peaks)
+                            e += 2e6f * p.z /
+                                 std::pow((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) + p.z * p.z, 1.5f);
+                        At(Lux0, Cell(f, r, c)) = Grey(e);
+                    }
+                ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal | kIsoAutoRange;
+                curveNume = 40;
+                CurvSpOrd = order;
+                CurvSpPts = points;
+                qzCurveIsolux(*list_);
+                const std::vector<DrawnCurve> curves = DrawnCurves(*list_);
+                ASSERT_GT(curves.size(), 4u) << field.name;
+                EXPECT_EQ(FirstMeeting(curves), "")
+                    << field.name << ", order " << order << ", " << points << " points a chain point";
+            }
 }
 
 } // namespace
