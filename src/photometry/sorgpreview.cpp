@@ -52,21 +52,22 @@ void strokeHalfPlane(platform::Canvas &canvas, const float *row, double cx, doub
 
 } // namespace
 
-void Sorg_PictDraw(const SORG *s, platform::Canvas &canvas, double x, double y, double width, double height) {
-    if (s == nullptr || s->PICname[0] == '\0') return;
+bool Sorg_PictDraw(const SORG *s, platform::Canvas &canvas, double x, double y, double width, double height) {
+    if (s == nullptr || s->PICname[0] == '\0') return false;
     char name[sizeof s->PICname + 1] = "";
     std::memcpy(name, s->PICname, sizeof s->PICname);
-    if (!Sorg_LibraryNameOK(name)) return;
+    if (!Sorg_LibraryNameOK(name)) return false;
     const std::string rel = std::string(SorgDirC) + PICT_SorgLibC + name;
     auto image = std::make_shared<platform::ImagePixels>();
-    if (!platform::readImage(PosixPathInFolder(MainDirC, rel.c_str()), *image)) return;
-    if (!platform::imageDrawable(image.get())) return;
+    if (!platform::readImage(PosixPathInFolder(MainDirC, rel.c_str()), *image)) return false;
+    if (!platform::imageDrawable(image.get())) return false;
     const double scale = image->width > image->height ? width / image->width : height / image->height;
     const double w = image->width * scale;
     const double h = image->height * scale;
     canvas.save();
     canvas.drawImage(image, x, y + height - h, w, h);
     canvas.restore();
+    return true;
 }
 
 void Sorg_PhotometryDraw(const SORG *s, platform::Canvas &canvas, double x, double y, double width,

@@ -13,8 +13,9 @@ class Canvas;
 // The luminaire's picture (PICname, inside the picture folder of the luminaire library), scaled
 // so that its longer side fills the rectangle's width (a wide picture) or height (a tall one),
 // upright, at the rectangle's left edge with its lower edge on the rectangle's lower edge. Nothing
-// is drawn when PICname is empty, leaves its folder, or names no picture that can be read.
-void Sorg_PictDraw(const SORG *s, platform::Canvas &canvas, double x, double y, double width, double height);
+// is drawn when PICname is empty, leaves its folder, or names no picture that can be read: the
+// result is then false.
+bool Sorg_PictDraw(const SORG *s, platform::Canvas &canvas, double x, double y, double width, double height);
 
 // The polar diagram: a white background framed in black with the two axes through its centre, five
 // circles at a fifth of the outer radius (half the width less 5) each, and the four half-planes

@@ -5,6 +5,8 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "persist/servfiles.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
 #include "photometry/catalogue.h"
 #include "report/pricefiles.h"
 #include "report/reportrun.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -57,19 +60,13 @@ void productTable(ReportRun &run, const PriceFile &products, bool cableSystem) {
         const float price = PriceField(fields, static_cast<std::size_t>(expCurrency) + 2).value_or(0.0f);
         const double total = static_cast<double>(quantity) * price;
         std::string picture, descriptionRtf;
-        if (fields.size() > 1 && Sorg_LibraryNameOK(fields[1].c_str())) {
-            ReportFile pic;
-            RTFWritePNG(pic, ReadReportPicture(PosixPathInFolder(MainDirC, fields[1].c_str())));
-            picture = pic;
-        }
+        if (run.rtf && fields.size() > 1 && Sorg_LibraryNameOK(fields[1].c_str()))
+            RTFWritePNG(picture, BillPictureFile(PosixPathInFolder(MainDirC, fields[1].c_str())));
         RTFAppendMacRoman(descriptionRtf, description, run.rtf);
-        const BillCell cells[7] = {{'c', std::to_string(++number)},
-                                   {picture.empty() ? 'l' : 'c', picture},
-                                   {'l', descriptionRtf},
-                                   {'l', ""},
-                                   {'r', std::to_string(quantity)},
-                                   {'r', BillAmount(price)},
-                                   {'r', table ? BillRowTotalFormula(run, total) : BillAmount(total)}};
+        const BillCell cells[7] = {{'c', std::to_string(++number)}, {picture.empty() ? 'l' : 'c', picture},
+                                   {'l', descriptionRtf},           {'l', ""},
+                                   {'r', std::to_string(quantity)}, {'r', BillAmount(price)},
+                                   {'r', BillAmount(total)}};
         static constexpr const char *kAll[7] = {"trbl", "trbl", "trbl", "trbl", "trbl", "trbl", "trbl"};
         static constexpr const char *kNoTop[7] = {"rbl", "rbl", "rbl", "rbl", "rbl", "rbl", "rbl"};
         WriteBillRow(run, cells, 7, rtfTBLcolW, cableSystem ? kAll : kNoTop);
@@ -89,8 +86,7 @@ void totals(ReportRun &run) {
             std::string label, currency;
             RTFAppendText(label, n55, true);
             RTFAppendText(currency, run.currencyName, true);
-            const std::string sum =
-                BillFormula("SUM(G2:G" + std::to_string(run.billRow) + ")", rtfTBLeq_1, BillAmount(run.G));
+            const std::string sum = BillAmount(run.G);
             const BillCell cells[3] = {{'l', label}, {'r', currency}, {'r', sum}};
             static constexpr int32_t kEdges[3] = {10824, 11926, 13250};
             static constexpr const char *kBorders[3] = {"", "", "ltrb"};
@@ -106,17 +102,7 @@ void totals(ReportRun &run) {
             FSWriteTAB(run.f, run.rtf);
             RTFAppendText(run.f, run.currencyName, run.rtf);
             FSWriteTAB(run.f, run.rtf);
-            if (run.rtf) {
-                std::string sum = FormatFixed(run.S1, 2) + "+" + FormatFixed(run.S2, 2) + "+" +
-                                  FormatFixed(run.S3, 2) + "+" + FormatFixed(run.S4, 2);
-                point2decimalPoint(sum.data(), decimalPoint);
-                run.f += "{\\field\\flddirty{\\*\\fldinst { = " + sum + " \\\\# \"" +
-                         std::string(thousandSeparator ? 1 : 0, thousandSeparator) + "0" +
-                         std::string(decimalPoint ? 1 : 0, decimalPoint) + "00\"}}{\\fldrslt " +
-                         BillAmount(run.G) + "}}";
-            } else {
-                run.f += BillAmount(run.G);
-            }
+            run.f += BillAmount(run.G);
             FSWriteFORMAToff(run.f, run.rtf);
             FSWriteFORMAToff(run.f, run.rtf);
             FSWriteCR(run.f, run.rtf);
@@ -143,16 +129,25 @@ std::string BillAmountWhole(double v) {
     return out;
 }
 
-std::string BillFormula(const std::string &expression, const std::string &end, const std::string &result) {
-    // The field's result is written too, so a reader that does not update fields shows the value.
-    std::string field = rtfTBLeq_0 + expression + end;
-    field.pop_back();
-    return field + "{\\fldrslt " + result + "}}";
+ReportPicture BillPicture(const std::function<bool(platform::Canvas &, int side)> &draw) {
+    platform::RasterCanvas canvas(kBillPictureSide, kBillPictureSide);
+    ReportPicture pic;
+    if (!draw(canvas, kBillPictureSide) || !canvas.encodePng(&pic.png)) return ReportPicture{};
+    pic.width = pic.height = kBillPictureSide;
+    return pic;
 }
 
-std::string BillRowTotalFormula(const ReportRun &run, double total) {
-    const std::string r = std::to_string(run.billRow + 1);
-    return BillFormula("E" + r + "*F" + r, rtfTBLeq_1, BillAmount(total));
+ReportPicture BillPictureFile(const std::string &path) {
+    auto image = std::make_shared<platform::ImagePixels>();
+    if (path.empty() || !platform::readImage(path, *image) || !platform::imageDrawable(image.get()))
+        return ReportPicture{};
+    return BillPicture([&image](platform::Canvas &c, int side) {
+        const double scale =
+            std::min(static_cast<double>(side) / image->width, static_cast<double>(side) / image->height);
+        const double w = image->width * scale, h = image->height * scale;
+        c.drawImage(image, (side - w) / 2, (side - h) / 2, w, h);
+        return true;
+    });
 }
 
 void WriteBillRow(ReportRun &run, const BillCell *cells, int n, const int32_t *edges,

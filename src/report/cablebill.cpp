@@ -70,7 +70,7 @@ void wireWrite(ReportRun &run, int32_t number, int32_t colour, int32_t cable, fl
         RTFAppendMacRoman(name, WireName(prices, cable), run.rtf);
         one = "1";
         price = BillAmount(p);
-        total = run.table() ? BillRowTotalFormula(run, p) : price;
+        total = price;
     }
     if (length > 0) len = FormatFixed(m2unit * length, 2);
     const bool element = number != 0;
@@ -88,7 +88,7 @@ void header(ReportRun &run) {
     const bool split = dash != std::string::npos && dash + 1 < text.size();
     ReportFile picture;
     if (!wirepic.empty() && Sorg_LibraryNameOK(wirepic.c_str()))
-        RTFWritePNG(picture, ReadReportPicture(PosixPathInFolder(MainDirC, wirepic.c_str())));
+        RTFWritePNG(picture, BillPictureFile(PosixPathInFolder(MainDirC, wirepic.c_str())));
     if (!run.table()) {
         if (split) {
             FSWriteTABcstr(run.f, run.rtf, text.substr(0, dash > 0 ? dash - 1 : 0));

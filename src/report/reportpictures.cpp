@@ -184,7 +184,9 @@ void DrawMissingReportPictures(ReportOptions *options, const std::string &folder
 int32_t ExportReportTo(const std::string &path) {
     ReportOptions options;
     options.view = PictureOfDisplayList(WPic0.get());
-    options.plan = PictureOfDisplayList(WPic1.get());
+    // The plan is never the plan view's cached picture: that shows the model as it was when the
+    // plan view was last drawn (an empty model, before the room was drawn or the project opened).
+    // It is drawn for the report from the model the report lists.
     options.result = PictureOfDisplayList(WPic2.get());
     const int32_t status = ExportAllTEXT(path, options, [&path](ReportOptions *o) {
         DrawMissingReportPictures(

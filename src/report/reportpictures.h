@@ -37,8 +37,8 @@ inline constexpr int kReportDrawnHeight = 800;
 // cached pictures are as they were afterwards. A picture that cannot be drawn stays empty.
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder);
 
-// The report of the current project written to path, with the pictures of the 3D view, the plan
-// drawing and the result view as last drawn, those not drawn yet drawn for it (the export
-// command's report format). Returns what
-// ExportAllTEXT gives: 0 written, 1 the report options cancelled, else the failure (reported).
+// The report of the current project written to path, with the pictures of the 3D view and the
+// result view as last drawn (the result view drawn for it when it has not been shown) and the plan
+// drawing of the model as it is, always drawn for the report (the export command's report format). Returns
+// what ExportAllTEXT gives: 0 written, 1 the report options cancelled, else the failure (reported).
 int32_t ExportReportTo(const std::string &path);

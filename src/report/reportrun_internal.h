@@ -7,7 +7,12 @@
 #include "report/rtf.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+namespace platform {
+class Canvas;
+}
 
 struct ReportRun {
     ReportFile f;
@@ -78,11 +83,15 @@ struct BillCell {
 };
 void WriteBillRow(ReportRun &run, const BillCell *cells, int n, const int32_t *edges,
                   const char *const *borders);
-// A formula field: rtfTBLeq_0, the expression, the number picture end (rtfTBLeq_1 .. 3) with the
-// field's result (the value the word processor shows until it updates the field).
-std::string BillFormula(const std::string &expression, const std::string &end, const std::string &result);
-// The row-total formula of the row being written: "E<r>*F<r>", its result total.
-std::string BillRowTotalFormula(const ReportRun &run, double total);
+// A picture of a bill row (column B): what draw draws on a white square of kBillPictureSide
+// pixels (a point each), as PNG; empty when draw draws nothing (returns false) or the picture cannot
+// be encoded.
+inline constexpr int kBillPictureSide = 80;
+ReportPicture BillPicture(const std::function<bool(platform::Canvas &, int side)> &draw);
+// The picture file at path (any format the platform reads) fitted into the bill's square, centred;
+// empty when it cannot be read.
+ReportPicture BillPictureFile(const std::string &path);
+
 // The title row and the header row (cells '@'-separated, centred, right, bottom and left borders)
 // of a bill table. In the paragraph layout the title is a heading followed by the bill's style
 // and an underline group that the table closes; the header is written with '@' as tabs and a

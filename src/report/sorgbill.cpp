@@ -2,18 +2,16 @@
 // picture, name, power, quantity and price, then the installed power and the power per unit of
 // floor area.
 #include "calc/calcsettings.h"
-#include "calc/calcstate.h"
-#include "elementi/faces.h"
 #include "elementi/sources.h"
-#include "input/regions.h"
 #include "photometry/catalogue.h"
+#include "photometry/sorgpreview.h"
+#include "platform/canvas.h"
 #include "report/exportdlg.h"
+#include "report/floorarea.h"
 #include "report/pricefiles.h"
 #include "report/reportrun.h"
 #include "report/reportrun_internal.h"
 #include "shell/alerts.h"
-#include "shell/appinfo.h"
-#include "support/paths.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/unicode.h"
@@ -27,21 +25,9 @@ namespace {
 constexpr int32_t kSummaryEdges[4] = {8420, 9983, 11926, 13250};
 constexpr const char *kNoBorders[4] = {"", "", "", ""};
 
-// A face whose normal rises at least this much (cos 60 degrees) faces upwards: a floor, or a
-// ramp, never a wall.
-constexpr float kUpwardNormal = 0.5f;
-
-// Floor area in the shown area unit: the reflecting faces of layer 0 that face upwards. Walls,
-// ceilings and measuring planes of that layer are no floor: counting them would divide the
-// installed power by several times the floor.
+// Floor area in the shown area unit (the floor faces of floorarea.h).
 double floorArea() {
-    double a = 0;
-    for (int32_t i = 1; i <= NFace; ++i) {
-        const FACE &f = Face[i];
-        if (f.layer == 0 && f.user == kUseReflecting && f.ucs.ZZ >= kUpwardNormal)
-            a += CalcArea(f.vertices, &f.ucs);
-    }
-    return a * mq2unit * 0.0001 * GScale * GScale;
+    return FloorAreaCm2() * mq2unit * 0.0001 * GScale * GScale;
 }
 
 std::string field(const char *text, std::size_t size) {
@@ -73,13 +59,20 @@ struct PriceSource {
     }
 };
 
+// The picture of a type's row: the luminaire's picture when it has one that can be read, else its
+// polar candela diagram, so that every row shows what it lists.
+ReportPicture luminairePicture(const SORG &s) {
+    return BillPicture([&s](platform::Canvas &c, int side) {
+        if (!Sorg_PictDraw(&s, c, 0, 0, side, side)) Sorg_PhotometryDraw(&s, c, 0, 0, side, side);
+        return true;
+    });
+}
+
 } // namespace
 
 void WriteSorgBill(ReportRun &run) {
     const bool table = run.table();
     const std::string title = ExpoText(42);
-    // The first type's row: after the title and the header rows.
-    const int32_t firstRow = run.billRow + 3;
     WriteBillTitle(run, title);
     WriteBillHeader(run, ExpoText(24));
     PriceSource prices;
@@ -118,23 +111,9 @@ void WriteSorgBill(ReportRun &run) {
         const float price =
             line ? PriceField(*line, static_cast<std::size_t>(expCurrency) + 1).value_or(0.0f) : 0.0f;
         std::string picture, nameRtf;
-        if (s.PICname[0] && run.rtf) {
-            const std::string rel =
-                std::string(SorgDirC) + PICT_SorgLibC + field(s.PICname, sizeof s.PICname);
-            if (Sorg_LibraryNameOK(s.PICname))
-                RTFWritePNG(picture, ReadReportPicture(PosixPathInFolder(MainDirC, rel.c_str())));
-        }
+        if (run.rtf) RTFWritePNG(picture, luminairePicture(s));
         RTFAppendMacRoman(nameRtf, name, run.rtf);
-        const std::string row = std::to_string(run.billRow + 1);
-        const double perItem = quantity > 0 ? wType / quantity : 0.0;
-        std::string power;
-        if (table) {
-            power = "{\\field\\flddirty{\\*\\fldinst{=" + FormatFixed(perItem, 0) + "*E" + row + " \\\\# 0" +
-                    std::string(thousandSeparator ? 1 : 0, thousandSeparator) + "0}}{\\fldrslt " +
-                    BillAmountWhole(wType) + "}}";
-        } else {
-            power = BillAmountWhole(wType);
-        }
+        const std::string power = BillAmountWhole(wType);
         const bool priced = price > 0;
         const std::string letter(1, static_cast<char>(64 + std::min(types, 62)));
         const BillCell cells[7] = {
@@ -144,11 +123,8 @@ void WriteSorgBill(ReportRun &run) {
             {'r', power},
             {'r', FormatFixed(quantity, 0)},
             {'r', priced ? BillAmount(price / ratio) : std::string("N.D.")},
-            // Without a price the total is not known either: the text says so in both layouts (a
-            // formula over the "N.D." of the price would show 0.00 in the word processor).
-            {'r', !priced ? std::string("N.D.")
-                  : table ? BillRowTotalFormula(run, count * static_cast<double>(price))
-                          : BillAmount(count * static_cast<double>(price))}};
+            // Without a price the total is not known either.
+            {'r', priced ? BillAmount(count * static_cast<double>(price)) : std::string("N.D.")}};
         static constexpr const char *kAll[7] = {"trbl", "trbl", "trbl", "trbl", "trbl", "trbl", "trbl"};
         WriteBillRow(run, cells, 7, rtfTBLcolW, kAll);
         if (!table) FSWriteCR(run.f, run.rtf);
@@ -157,6 +133,8 @@ void WriteSorgBill(ReportRun &run) {
 
     const std::string n25 = ExpoText(25);
     const double area = floorArea();
+    // Without a floor area there is no power per unit of area.
+    const std::string specific = area > 0 ? BillAmount(W / area) : std::string("-");
     const std::string unit =
         run.rtf ? (unitActive ? "W/ft{\\super 2}" : "W/m{\\super 2}") : (unitActive ? "W/ft2" : "W/m2");
     if (table) {
@@ -167,20 +145,8 @@ void WriteSorgBill(ReportRun &run) {
             (n25.size() > 1 ? n25.substr(1, at == std::string::npos ? std::string::npos : at - 1) : "") +
                 " " + title,
             true);
-        const BillCell total[4] = {
-            {'l', label},
-            {'r', BillFormula("SUM(D" + std::to_string(firstRow) + ":D" + std::to_string(run.billRow) + ")",
-                              rtfTBLeq_2, BillAmountWhole(W))},
-            {'l', ""},
-            {'r', ""}};
+        const BillCell total[4] = {{'l', label}, {'r', BillAmountWhole(W)}, {'l', ""}, {'r', ""}};
         WriteBillRow(run, total, 4, kSummaryEdges, kNoBorders);
-        const int32_t totalRow = run.billRow;
-        std::string specific = "-";
-        if (area > 0) {
-            std::string expr = "B" + std::to_string(totalRow) + "/" + FormatFixed(area, 1);
-            point2decimalPoint(expr.data(), decimalPoint);
-            specific = BillFormula(expr, rtfTBLeq_3, BillAmount(W / area));
-        }
         std::string n59;
         RTFAppendText(n59, ExpoText(59), true);
         const BillCell perArea[4] = {{'l', n59}, {'r', specific}, {'l', unit}, {'r', ""}};
@@ -198,8 +164,7 @@ void WriteSorgBill(ReportRun &run) {
         RTFAppendText(run.f, ExpoText(59), run.rtf);
         run.f += " " + unit;
         FSWriteTAB(run.f, run.rtf);
-        // Without a floor area there is no power per unit of area.
-        run.f += area > 0 ? BillAmount(W / area) : std::string("-");
+        run.f += specific;
         FSWriteFORMAToff(run.f, run.rtf);
         FSWriteCR(run.f, run.rtf);
     }

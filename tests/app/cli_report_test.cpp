@@ -11,17 +11,21 @@
 #include "../support/test_tempdir.h"
 #include "calc/calcsettings.h"
 #include "dialogs/dialogsettings.h"
+#include "platform/canvas.h"
 #include "persist/projectfile.h"
 #include "report/projtexts.h"
 #include "shell/document.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <sys/wait.h>
 
@@ -52,6 +56,32 @@ bool haveTool(const char *name) {
     int status = 0;
     shell(std::string("command -v ") + name + " >/dev/null 2>&1", &status);
     return status == 0;
+}
+
+// A line holds the pieces one after the other.
+bool lineHas(const std::string &line, const std::vector<std::string> &pieces) {
+    std::size_t at = 0;
+    for (const std::string &piece : pieces) {
+        at = line.find(piece, at);
+        if (at == std::string::npos) return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+bool hasLineWith(const std::string &text, const std::vector<std::string> &pieces) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (lineHas(line, pieces)) return true;
+    return false;
+}
+
+int countLinesWith(const std::string &text, const std::vector<std::string> &pieces) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += lineHas(line, pieces) ? 1 : 0;
+    return n;
 }
 
 std::string readAll(const std::filesystem::path &p) {
@@ -85,14 +115,49 @@ protected:
         EXPECT_EQ(status, 0);
         return lit;
     }
+    // The bill's project: a room of 8 x 5 x 3 m whose ceiling was drawn as a copy of the floor moved
+    // up (facing up as the floor does), four walls, and six luminaires of 62 W (372 W) of two types
+    // of the catalogue "House", priced in its price file: four "Downlight 2x26W" at 85.00 and two
+    // "Batten 1x58W" at 64.00 with a picture file (the downlights have none). Saved, not calculated.
+    std::string billProject() {
+        scene::Rect({0, 0, 0}, {800, 0, 0}, {0, 500, 0}, 100, 100, 255);   // floor
+        scene::Rect({0, 0, 300}, {800, 0, 0}, {0, 500, 0}, 100, 100, 255); // ceiling, facing up
+        scene::Rect({0, 0, 0}, {800, 0, 0}, {0, 0, 300}, 100, 100, 255);
+        scene::Rect({0, 500, 0}, {800, 0, 0}, {0, 0, 300}, 100, 100, 255);
+        scene::Rect({0, 0, 0}, {0, 500, 0}, {0, 0, 300}, 100, 100, 255);
+        scene::Rect({800, 0, 0}, {0, 500, 0}, {0, 0, 300}, 100, 100, 255);
+        for (int k = 0; k < 6; ++k) {
+            const int32_t s =
+                scene::Luminaire({150.0f + 250.0f * (k % 3), 125.0f + 250.0f * (k / 3), 290}, 2600);
+            SORG &r = Sorg[s];
+            r.Ewtot = 62;
+            std::strcpy(r.model, k < 4 ? "Downlight 2x26W" : "Batten 1x58W");
+            std::strcpy(r.CATname, "House");
+            if (k >= 4) std::strcpy(r.PICname, "batten.png");
+        }
+        const std::filesystem::path catalogues = appDir_.path() / "data" / "catalogues";
+        std::filesystem::create_directories(catalogues / "pictures");
+        std::ofstream(catalogues / "House.prz")
+            << "Luminaire\tEUR\nDownlight 2x26W\t85.00\nBatten 1x58W\t64,00\n";
+        platform::RasterCanvas picture(40, 20, RGBColor{0, 0, 0xFFFF});
+        EXPECT_TRUE(picture.savePng((catalogues / "pictures" / "batten.png").string()));
+        const std::string path = (dir_.path() / "bill.qrv").string();
+        OpnFileRef = path;
+        EXPECT_EQ(Save(), 0) << ProjectFile_LastError();
+        return path;
+    }
     TestDir appDir_{"cli_report_app"};
     TestDir dir_{"cli_report"};
 };
 
 TEST_F(CliReportTest, ARtfReportOpensInAWordProcessor) {
     const std::string lit = litProject();
-    const std::filesystem::path rtf = dir_.path() / "report.rtf";
+    ResetAllModelState();
+    const std::string billed = billProject();
+    const std::filesystem::path rtf = dir_.path() / "report.rtf", bill = dir_.path() / "bill.rtf";
     int status = -1;
+    cli("report " + quoted(billed) + " --out " + quoted(bill.string()), &status);
+    ASSERT_EQ(status, 0);
     const std::string out = cli("report " + quoted(lit) + " --out " + quoted(rtf.string()), &status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("report: " + rtf.string()), std::string::npos) << out;
@@ -105,12 +170,32 @@ TEST_F(CliReportTest, ARtfReportOpensInAWordProcessor) {
     if (!haveTool("soffice") || !haveTool("pdftotext"))
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
     const std::string profile = "file://" + (dir_.path() / "lo-profile").string();
+    // One conversion of both reports (LibreOffice is slow to start).
     shell("HOME=" + quoted(dir_.path().string()) + " soffice -env:UserInstallation=" + quoted(profile) +
               " --headless --convert-to pdf --outdir " + quoted(dir_.path().string()) + " " +
-              quoted(rtf.string()) + " >/dev/null 2>&1",
+              quoted(rtf.string()) + " " + quoted(bill.string()) + " >/dev/null 2>&1",
           &status);
-    const std::filesystem::path pdf = dir_.path() / "report.pdf";
+    const std::filesystem::path pdf = dir_.path() / "report.pdf", billPdf = dir_.path() / "bill.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "LibreOffice made no PDF";
+    ASSERT_TRUE(std::filesystem::exists(billPdf)) << "LibreOffice made no PDF of the bill";
+
+    // The bill as the word processor shows it: the row totals 4 x 85.00 and 2 x 64.00, the
+    // installed power 372 W, the power per unit area over the floor's 40 m2 (the ceiling drawn as
+    // a copy of the floor is none), and the grand total, all as the program computed them.
+    const std::string billText = shell("pdftotext -layout " + quoted(billPdf.string()) + " -", &status);
+    const std::vector<std::vector<std::string>> rows = {
+        {"A", "Downlight 2x26W", "248", "4", "85.00", "340.00"},
+        {"B", "Batten 1x58W", "124", "2", "64.00", "128.00"},
+        {"Total Luminaires", "372"},
+        {"Power per unit area", "9.30", "W/m2"},
+        {"Grand total", "468.00"}};
+    for (const std::vector<std::string> &row : rows)
+        EXPECT_TRUE(hasLineWith(billText, row)) << row[0] << "\n" << billText;
+    // Each type's row has its picture: the batten's file and the downlight's polar diagram.
+    if (haveTool("pdfimages")) {
+        const std::string images = shell("pdfimages -list " + quoted(billPdf.string()), &status);
+        EXPECT_EQ(countLinesWith(images, {"image", " 80 ", " 80 "}), 2) << images;
+    }
     const std::string text = shell("pdftotext -layout " + quoted(pdf.string()) + " -", &status);
     for (const char *piece : {"Lighting design report", "Model size (X, Y, Z): 0.20 x 0.20 x 0.00 m", "1A ",
                               "1Ax", "1Ay", "1Ao", "127 lux", "Spot {Bar}\\ Caff\xC3\xA8", "Studio \xC3\x9C"})

@@ -1,10 +1,12 @@
-"""The report made from the program, as a user makes it: a calculated project opened, a face picked
+"""The report made from the program, as a user makes it: a new empty project shown as a plan drawing
+and back, then a calculated project opened over it, a face picked
 in the view (as one picks a face to see its results), File > Export with the report format, the
 report options dialog answered with its sections as they stand ("Quality of the lighting" ticked),
 all by real input. The RTF written lists every surface and every luminaire, holds the illuminance
-line of the working plane, and embeds the plan drawing and the result view as PNG pictures of the
-size their control words give, with no "PICTURE" paragraph in their place; and the view shows
-what it showed before."""
+line of the working plane, and embeds the plan drawing, the result view and the bill's picture of
+the luminaire type as PNG pictures of the size their control words give, with no "PICTURE" paragraph in their place; the plan is the
+office's, not the empty plan the plan view drew before it was opened; and the view shows what it
+showed before."""
 
 import os
 import re
@@ -41,6 +43,56 @@ def png_size(data):
     return size if len(raw) == row * size[1] else None
 
 
+def png_pixels(data):
+    """Width, height and the rows of an 8-bit RGB or RGBA PNG as lists of (r, g, b), unfiltered."""
+    pos, idat = 8, b""
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    check(depth == 8 and colour in (2, 6), "a picture of depth %d, colour type %d" % (depth, colour))
+    bpp = 3 if colour == 2 else 4
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
+        prev = line
+    return w, h, rows
+
+
+def drawn_extent(data):
+    """How much a picture draws on its white: the share of pixels that are not white, and the share
+    of its width and of its height that the box round them covers."""
+    w, h, rows = png_pixels(data)
+    xs, ys, count = [], [], 0
+    for y, row in enumerate(rows):
+        for x, rgb in enumerate(row):
+            if min(rgb) < 235:
+                count += 1
+                xs.append(x)
+                ys.append(y)
+    if not count:
+        return 0.0, 0.0, 0.0
+    return count / float(w * h), (max(xs) - min(xs) + 1) / float(w), (max(ys) - min(ys) + 1) / float(h)
+
+
 def embedded_pictures(rtf):
     """(picw, pich, picwgoal, pichgoal, PNG bytes) of every \\pngblip picture."""
     out = []
@@ -56,14 +108,62 @@ def changed(d, region, before, pixels=400):
     return lambda: d.screenshot(region).differing_pixels(before, tolerance=8) > pixels
 
 
+def choose_menu_item(d, main, moves, what, item):
+    """Opens the menu bar's "Model" by a click, moves to the menu `what` by the arrow keys `moves`
+    and chooses its item by the mnemonic `item`."""
+    g = d.geometry(main)
+    menus = type(g)(g.x, g.y + 20, 400, 300)
+    before = d.screenshot(menus)
+    d.click_in(main, 100, 10)
+    wait_for(changed(d, menus, before), timeout=30, interval=0.2, what="the Model menu")
+    shown = d.screenshot(menus)
+    d.key(*moves)
+    wait_for(changed(d, menus, shown), timeout=30, interval=0.2, what="the %s menu" % what)
+    d.settle(timeout=30)
+    d.key(item)
+
+
+def toggle_plan_drawing(d, main):
+    """View > Plan Drawing (the menu right of "Model"); waits for the view to change."""
+    g = d.geometry(main)
+    view = type(g)(g.x + 120, g.y + 60, 400, 480)
+    d.activate(main)
+    before = d.settle(main, timeout=60) and d.screenshot(view)
+    choose_menu_item(d, main, ("Right",), "View", "p")
+    wait_for(changed(d, view, before, pixels=2000), timeout=60, interval=0.3, what="the view to switch")
+    d.settle(main, timeout=60)
+
+
+def open_in_file_dialog(d, path):
+    """Types path into the file dialog that opens and confirms it."""
+    dialog = d.wait_window("^Quorvel$", timeout=60)
+    d.settle(dialog, timeout=60)
+    d.key("ctrl+a")
+    d.type_text(path)
+    d.key("Return")
+
+
 def test(d):
     project = d.calculated_sample("office")
     report = os.path.join(d.workdir, "office-report.rtf")
 
-    d.start_app(project)
+    # A new empty project first, whose plan drawing is shown and left: the plan view keeps that
+    # picture of an empty model while the office is opened and reported.
+    d.start_app()
+    welcome = d.wait_window("^Welcome")
+    d.activate(welcome)
+    d.key("Return")
+    d.wait_no_window("^Welcome")
     main = d.main_window()
     for name in ("Elements", "Options", "Space"):
         d.wait_window("^%s$" % name)
+    d.settle(main, timeout=60)
+    toggle_plan_drawing(d, main)
+    toggle_plan_drawing(d, main)
+    d.activate(main)
+    d.key("ctrl+o")
+    open_in_file_dialog(d, project)
+    main = d.wait_window("^office", timeout=120)
     d.settle(main, timeout=60)
     g = d.geometry(main)
     view = type(g)(g.x + 120, g.y + 60, 400, 480)
@@ -76,22 +176,10 @@ def test(d):
     d.settle(main, timeout=60)
     selected = d.screenshot(view)
 
-    # File > Export…: the menu bar's "Model" opened by a click, two menus to the left is "File",
-    # whose "Export…" is chosen by its mnemonic.
-    menus = type(g)(g.x, g.y + 20, 300, 300)
-    before = d.screenshot(menus)
-    d.click_in(main, 100, 10)
-    wait_for(changed(d, menus, before), timeout=30, interval=0.2, what="the Model menu")
-    shown = d.screenshot(menus)
-    d.key("Left", "Left")
-    wait_for(changed(d, menus, shown), timeout=30, interval=0.2, what="the File menu")
-    d.settle(timeout=30)
-    d.key("e")
-    save = d.wait_window("^Quorvel$", timeout=60)
-    d.settle(save, timeout=60)
-    d.key("ctrl+a")
-    d.type_text(report)
-    d.key("Return")
+    # File > Export…: two menus to the left of "Model" is "File", whose "Export…" is chosen by its
+    # mnemonic.
+    choose_menu_item(d, main, ("Left", "Left"), "File", "e")
+    open_in_file_dialog(d, report)
     options = d.wait_window("^Report options$", timeout=60)
     d.settle(options, timeout=60)
     d.key("Return")
@@ -118,14 +206,24 @@ def test(d):
     check(re.search(rb"\r7\\tab \d+ lux\\tab \d+(\.\d+)? lux\\tab \d+ lux\\tab ", body),
           "the quality section holds no illuminance line")
 
-    # The plan drawing and the result view, embedded and decodable at their declared size.
+    # The plan drawing, the result view and the bill's picture of the luminaire type, embedded and
+    # decodable at their declared size.
     check(b"PICTURE" not in rtf, "the report holds a PICTURE paragraph")
     pictures = embedded_pictures(body)
-    check(len(pictures) == 2, "%d pictures after the title instead of the plan and the result view" % len(pictures))
+    check(len(pictures) == 3,
+          "%d pictures after the title instead of the plan, the result view and the bill's" % len(pictures))
+    check(pictures[2][:2] == (80, 80), "the bill's picture is %dx%d" % pictures[2][:2])
     for picw, pich, goalw, goalh, data in pictures:
         size = png_size(data)
         check(size == (picw, pich), "an embedded picture of %s declares %dx%d" % (size, picw, pich))
         check((goalw, goalh) == (20 * picw, 20 * pich), "picture goal %dx%d twips for %dx%d" % (goalw, goalh, picw, pich))
+
+    # The plan is the office's, drawn for the report: its walls, luminaires and working plane
+    # spread over the picture (the empty model's plan holds only the axis mark in a corner).
+    share, wide, high = drawn_extent(pictures[0][4])
+    print("plan picture: %.1f %% of the pixels drawn, over %.0f %% x %.0f %% of it" % (100 * share, 100 * wide, 100 * high))
+    check(share > 0.01 and wide > 0.5 and high > 0.5,
+          "the plan draws %.2f %% of its pixels over %.0f %% x %.0f %% of it" % (100 * share, 100 * wide, 100 * high))
 
     # Drawing the pictures left the view as it was: the same drawing, the face still selected.
     d.activate(main)

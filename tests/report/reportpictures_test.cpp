@@ -12,6 +12,7 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "persist/projectopen.h"
+#include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/injector.h"
 #include "report/reportrun.h"
@@ -22,6 +23,7 @@
 #include "view/view.h"
 
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <cctype>
 
@@ -93,6 +95,22 @@ std::string body(const std::string &rtf) {
 }
 
 class ReportPicturesTest : public ReportTest {
+protected:
+    // The share of an embedded picture's pixels that differ from its first.
+    double drawnShare(const EmbeddedPicture &p) {
+        writeFile("embedded.png", p.png);
+        platform::ImagePixels image;
+        EXPECT_TRUE(platform::readImage((dir_ / "embedded.png").string(), image));
+        EXPECT_EQ(image.width, p.picw);
+        EXPECT_EQ(image.height, p.pich);
+        if (image.pixels.empty()) return 0;
+        std::size_t differing = 0;
+        for (const RGBColor &c : image.pixels)
+            differing += c.red != image.pixels[0].red || c.green != image.pixels[0].green ||
+                         c.blue != image.pixels[0].blue;
+        return static_cast<double>(differing) / static_cast<double>(image.pixels.size());
+    }
+
 protected:
     void SetUp() override {
         ReportTest::SetUp();
@@ -167,26 +185,37 @@ TEST_F(ReportPicturesTest, PlanAndResultPicturesAreEmbeddedAsPngOfTheirSize) {
     // and the result view (quality section).
     const std::size_t title = report.find("Project data");
     ASSERT_NE(title, std::string::npos);
+    // Then the picture of the bill's one luminaire type, its polar diagram.
     const std::vector<EmbeddedPicture> pictures = embeddedPictures(report.substr(title));
-    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_EQ(pictures.size(), 3u);
     for (const EmbeddedPicture &p : pictures) {
+        const bool bill = &p == &pictures.back();
         EXPECT_TRUE(p.pngblip);
-        EXPECT_EQ(p.picw, kReportDrawnWidth);
-        EXPECT_EQ(p.pich, kReportDrawnHeight);
+        EXPECT_EQ(p.picw, bill ? 80 : kReportDrawnWidth);
+        EXPECT_EQ(p.pich, bill ? 80 : kReportDrawnHeight);
         EXPECT_EQ(p.picwgoal, 20 * p.picw);
         EXPECT_EQ(p.pichgoal, 20 * p.pich);
-        writeFile("embedded.png", p.png);
-        platform::ImagePixels image;
-        ASSERT_TRUE(platform::readImage((dir_ / "embedded.png").string(), image));
-        EXPECT_EQ(image.width, p.picw);
-        EXPECT_EQ(image.height, p.pich);
-        // Something is drawn: not one colour.
-        std::size_t differing = 0;
-        for (const RGBColor &c : image.pixels)
-            differing += c.red != image.pixels[0].red || c.green != image.pixels[0].green ||
-                         c.blue != image.pixels[0].blue;
-        EXPECT_GT(differing, image.pixels.size() / 100);
+        EXPECT_GT(drawnShare(p), 0.01);
     }
+}
+
+// The plan view's picture shows the model as it was when that view was last drawn; the report
+// draws the plan of the model it reports. Here the plan view's picture was drawn of an empty
+// model (a new project shown as a plan drawing before the office was opened): the report's plan
+// is still the office's.
+TEST_F(ReportPicturesTest, ThePlanIsDrawnOfTheModelReportedNotTakenFromThePlanView) {
+    // The empty model's plan: the axis mark in a corner.
+    WPic1 = std::make_unique<platform::DisplayList>(Rect{0, 0, 800, 1200});
+    WPic1->moveTo(10, 790);
+    WPic1->lineTo(40, 790);
+    WPic1->moveTo(10, 790);
+    WPic1->lineTo(10, 760);
+    const std::string report = fromTheMenu("stale.rtf");
+    const std::size_t title = report.find("Project data");
+    ASSERT_NE(title, std::string::npos);
+    const std::vector<EmbeddedPicture> pictures = embeddedPictures(report.substr(title));
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_GT(drawnShare(pictures.front()), 0.01);
 }
 
 } // namespace

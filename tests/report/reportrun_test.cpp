@@ -154,34 +154,39 @@ TEST_F(ReportRunTest, MirroredCopiesArePlacedAsTheCalculationPlacesThem) {
 TEST_F(ReportRunTest, BillInParagraphsAddsUpByNumber) {
     billModel();
     const std::string r = build();
-    // Luminaires: 2 x 85.50 and 4 x 64 (both mirror copies); cables: the 10 m cable covers 8 m and
-    // 1 m of allowance, 25.00; products 3 x 10 and 2 x 5.50.
-    EXPECT_NE(r.find("A\\tab \\tab Downlight 2x26W\\tab 120\\tab 2\\tab 85.50\\tab 171.00\\tab "),
+    // Luminaires: 2 x 85.50 and 4 x 64 (both mirror copies), each type with its picture (the
+    // polar diagram, as neither has a picture file); cables: the 10 m cable covers 8 m and 1 m of
+    // allowance, 25.00; products 3 x 10 and 2 x 5.50.
+    EXPECT_NE(r.find("A\\tab {\\pict\\pngblip"), std::string::npos);
+    EXPECT_NE(r.find("}\\tab Downlight 2x26W\\tab 120\\tab 2\\tab 85.50\\tab 171.00\\tab "),
               std::string::npos);
-    EXPECT_NE(r.find("B\\tab \\tab Batten 1x58W\\tab 280\\tab 4\\tab 64.00\\tab 256.00\\tab "),
-              std::string::npos);
+    EXPECT_NE(r.find("B\\tab {\\pict\\pngblip"), std::string::npos);
+    EXPECT_NE(r.find("}\\tab Batten 1x58W\\tab 280\\tab 4\\tab 64.00\\tab 256.00\\tab "), std::string::npos);
     EXPECT_NE(r.find("Cable 10 m\\tab 8.00\\tab 1\\tab 25.00\\tab 25.00"), std::string::npos);
     EXPECT_NE(r.find("Junction box\\tab \\tab 3\\tab 10.00\\tab 30.00"), std::string::npos);
-    EXPECT_NE(r.find("{\\fldrslt 493.00}"), std::string::npos);
-    EXPECT_NE(r.find(" = 0.00+25.00+427.00+41.00 "), std::string::npos);
+    // The grand total as a number, no field for the word processor to compute.
+    EXPECT_NE(r.find("EUR\\tab 493.00"), std::string::npos);
+    EXPECT_EQ(r.find("fldinst"), std::string::npos);
     // Installed power 400 W over 100 m2 of floor.
     EXPECT_NE(r.find("Total\\tab 400\\par"), std::string::npos);
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 4.00"), std::string::npos);
     EXPECT_EQ(braceDepth(r), 0);
 }
 
-TEST_F(ReportRunTest, BillAsTablesWritesFormulaRows) {
+// In the table layout every amount is the number computed, in its cell: the row totals, the
+// luminaires' power, the installed power, the power per unit area and the grand total. A formula
+// field over the rows (SUM(G2:G15)) shows 0 in a word processor that splits the rows into tables
+// of its own.
+TEST_F(ReportRunTest, BillAsTablesWritesTheComputedAmounts) {
     billModel();
     FilterExpo[kExpoBillTable] = 1;
     const std::string r = build();
-    // Cables: title row 1, header row 2, the two lines 3 and 4, the installation row 5;
-    // luminaires: title 6, header 7, types 8 and 9, power rows 10 and 11; products: title 12,
-    // header 13, rows 14 and 15; the total 16.
-    EXPECT_NE(r.find("{=E5*F5\\\\# ,0.00}}{\\fldrslt 25.00}}"), std::string::npos);
-    EXPECT_NE(r.find("{=E8*F8"), std::string::npos);
-    EXPECT_NE(r.find("{=SUM(D8:D9)\\\\# 0,0}}{\\fldrslt 400}}"), std::string::npos);
-    EXPECT_NE(r.find("{=B10/100.0\\\\# ,0.000}}{\\fldrslt 4.00}}"), std::string::npos);
-    EXPECT_NE(r.find("{=SUM(G2:G15)\\\\# ,0.00}}{\\fldrslt 493.00}}"), std::string::npos);
+    EXPECT_EQ(r.find("fldinst"), std::string::npos);
+    const auto cell = [](const char *text) { return std::string("\\qr\\intbl{") + text + "\\cell}"; };
+    // The installation's cable: 25.00 each and in total.
+    EXPECT_EQ(count(r, cell("25.00")), 2);
+    for (const char *amount : {"120", "171.00", "280", "256.00", "400", "4.00", "30.00", "11.00", "493.00"})
+        EXPECT_NE(r.find(cell(amount)), std::string::npos) << amount;
     EXPECT_EQ(braceDepth(r), 0);
 }
 
@@ -200,22 +205,20 @@ TEST_F(ReportRunTest, AnUnknownPriceIsNotAvailableInBothLayouts) {
         const std::size_t next = r.find(table ? "\\row" : "\\par", row);
         const std::string cells = r.substr(row, next - row);
         EXPECT_EQ(count(cells, "N.D."), 2) << cells;
-        // The power may be a formula over the row's watts; nothing from the price on is.
-        EXPECT_EQ(cells.find("fldinst", cells.find("N.D.")), std::string::npos) << cells;
+        EXPECT_EQ(cells.find("fldinst"), std::string::npos) << cells;
     }
 }
 
-// A floor that faces upwards counts for the power per unit of area; a wall, a ceiling facing down
-// and a measuring plane of the same layer do not.
+// The power per unit of area is over the floor: the room's floor and a second room's beside it
+// count; a ceiling drawn as a copy of the floor moved up (facing up as the floor does), a
+// working plane and a wall do not.
 TEST_F(ReportRunTest, ThePowerPerUnitAreaIsOverTheFloorAlone) {
     billModel();
-    MakeSquareFace(0, 0, 500); // a second upward floor of 25 m2
-    const int32_t plane = MakeSquareFace(0, 0, 1000);
+    MakeSquareFace(1000, 0, 500); // a second room's floor of 25 m2
+    const int32_t plane = MakeFace({Pt(0, 0, 85), Pt(1000, 0, 85), Pt(1000, 1000, 85), Pt(0, 1000, 85)});
     Face[plane].user = 1; // a working plane: measures, is no floor
-    const int32_t ceiling = MakeSquareFace(0, 0, 1000);
-    Face[ceiling].ucs.ZZ = -1; // faces down
-    const int32_t wall = MakeSquareFace(0, 0, 1000);
-    Face[wall].ucs.ZZ = 0; // stands upright
+    MakeFace({Pt(0, 0, 300), Pt(1000, 0, 300), Pt(1000, 1000, 300), Pt(0, 1000, 300)}); // the ceiling
+    MakeFace({Pt(0, 0, 0), Pt(1000, 0, 0), Pt(1000, 0, 300), Pt(0, 0, 300)});           // a wall
     const std::string r = build();
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 3.20"), std::string::npos) << "400 W over 125 m2";
 }
