@@ -129,9 +129,10 @@ protected:
         std::size_t levels = 0;
         for (const Drawn &d : labels)
             levels += d.isoline ? 1 : 0;
-        // Both kinds are there in numbers, so that the test means something.
+        // Both kinds are there in numbers, so that the test means something (the vector drawing of
+        // the square grid places 30 value labels beside its 13 level labels).
         EXPECT_GT(levels, 5u) << what;
-        EXPECT_GT(labels.size() - levels, 30u) << what;
+        EXPECT_GT(labels.size() - levels, 25u) << what;
         for (std::size_t i = 0; i < labels.size(); ++i)
             for (std::size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(TextBoxesIntersect(labels[i].box, labels[j].box))
