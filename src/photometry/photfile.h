@@ -20,7 +20,8 @@ PhotFileKind PhotFile_KindOfName(const char *path);
 // Reads and converts the file into s (initialised by the caller) with naming options 15; a
 // EULUMDAT file with several lamp sets takes the first. On success returns the kind and sets
 // format to a short description ("IES LM-63-1995", "EULUMDAT" ...); on failure returns
-// kPhotFileUnknown, leaves s as it was and sets error to the reason.
+// kPhotFileUnknown, leaves s as it was and sets error to the reason. The readers show no alert: the
+// reason is for the caller to give, once.
 [[nodiscard]] PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error);
 
 // Back to the start-up state of the photometry: the readers' records and file names, the last
