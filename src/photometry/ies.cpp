@@ -6,6 +6,7 @@
 #include "support/strings.h"
 #include "support/unicode.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -228,6 +229,7 @@ void IE_Flush(IesRecord *rec) {
     rec->vAngles = {};
     rec->hAngles = {};
     rec->cand = {};
+    rec->keywords = {};
     rec->nTilt = rec->nVert = rec->nHoriz = 0;
     rec->absolute = 0;
 }
@@ -362,6 +364,20 @@ int readFormatLine(IesRecord *rec, PhotText *t, int alert) {
     return versionYear(upper);
 }
 
+// A keyword line ("[KEYWORD] value") as the file writes it, kept in the record so that a file
+// written from the record can carry the same keywords.
+void keepKeyword(IesRecord *rec, const char *line) {
+    if (line[0] != '[' || rec->keywords.size() >= kIesMaxKeywords) return;
+    const char *close = std::strchr(line, ']');
+    if (!close || close == line + 1) return;
+    IesKeyword k;
+    k.keyword.assign(line + 1, close);
+    for (char &c : k.keyword)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    k.value = std::string(TrimBlanks(close + 1));
+    rec->keywords.push_back(std::move(k));
+}
+
 // Step 2: the header lines up to and including the TILT line, whose text goes into tiltText.
 // Keyword lines fill the header texts; in a 1986 file every line adds its first 30 characters to
 // the name.
@@ -372,6 +388,7 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
         // The one reason, the same in the alert and in the record: no TILT line came.
         if (!nextLine(line, kTextSize, t, alert, kNoTilt)) PhotAlert_Throw();
         CopyTextField(original, line, sizeof original);
+        keepKeyword(rec, original);
         uppercase(line);
         std::size_t len = std::strlen(line);
         while (len > 1 && std::strchr(" ]@\r\n", line[len - 1]))

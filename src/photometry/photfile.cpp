@@ -107,7 +107,9 @@ PhotFileKind PhotFile_KindOfName(const char *path) {
     return kPhotFileUnknown;
 }
 
-PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error) {
+PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error,
+                           std::vector<IesKeyword> *keywords) {
+    if (keywords) keywords->clear();
     IE_Flush(&IEData);
     ED_Flush(&EDData);
     // The file is converted into a copy of s and reaches s only once its numbers have been found
@@ -125,6 +127,7 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
     auto fromIes = [&](PhotFileKind k) {
         IESNA2Sorg(&IEData, &scratch, kAllNames);
         *format = iesFormatText(IEData);
+        if (keywords) *keywords = IEData.keywords;
         IE_Flush(&IEData);
         return k;
     };
@@ -168,6 +171,7 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
         read = kPhotFileUnknown;
     }
     if (read == kPhotFileUnknown) {
+        if (keywords) keywords->clear();
         *error =
             PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
     } else {

@@ -45,6 +45,24 @@ TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName) {
     EXPECT_EQ(rec.format, kIesFormat1995);
 }
 
+// The header's keyword lines are kept in file order as the file writes them: the keyword
+// upper-cased, the value's bytes unchanged (in the file's encoding, its case kept), [MORE] and user
+// keywords too; lines that are no keyword line are not.
+TEST_F(IesReaderTest, KeywordLinesAreKeptAsWritten) {
+    const std::string path =
+        photTempFile("keywords.ies",
+                     ies1995("[Test]  T-1 \nsome remark\n[MANUFAC] M\xfcller\n[_USER] x]y\n[MORE] and more\n"
+                             "[]\n[LAMP]\n",
+                             kSmallGrid));
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    const std::vector<IesKeyword> expected = {
+        {"TEST", "T-1"}, {"MANUFAC", "M\xfcller"}, {"_USER", "x]y"}, {"MORE", "and more"}, {"LAMP", ""}};
+    EXPECT_EQ(rec.keywords, expected);
+    // A failed read keeps none.
+    EXPECT_EQ(IE_ReadFile(photFixture("bad-no-tilt.ies").c_str(), &rec, -1, 15), 0);
+    EXPECT_TRUE(rec.keywords.empty());
+}
+
 TEST_F(IesReaderTest, AccentedTextsArriveInMacRoman) {
     // The same texts written in UTF-8 and in Latin-1 give the same record texts.
     const char *headers[] = {"[MANUFAC] M\u00fcller\n[LUMCAT] X\n[LUMINAIRE] Caf\u00e9\n[LAMP] \u00d8 16\n",
