@@ -3,7 +3,7 @@
 // --text, the readable text block of each luminaire instead (UTF-8, '.' in numbers whatever the locale). An
 // argument starting with '-' other than --text is an unknown option (a file of such a name is
 // named as "./-name"). With --ies OUT, the one FILE is written to OUT as an IES LM-63-1995 file
-// instead.
+// instead (an IES file with its own keyword lines).
 #include "app/cli.h"
 #include "photometry/ieswrite.h"
 #include "photometry/photfile.h"
@@ -22,8 +22,10 @@ int writeIes(const std::string &path, const std::string &out) {
     }
     std::string format, error, text;
     const std::string *failed = &path; // the file the message names
-    bool ok = PhotFile_Load(path.c_str(), &s, &format, &error) != kPhotFileUnknown &&
-              IES_LuminaireText(&s, &text, &error);
+    // An IES file's keyword lines go into the file written, so that it names the same luminaire.
+    std::vector<IesKeyword> keywords;
+    bool ok = PhotFile_Load(path.c_str(), &s, &format, &error, &keywords) != kPhotFileUnknown &&
+              IES_LuminaireText(&s, &text, &error, &keywords);
     if (ok) {
         failed = &out;
         ok = IES_WriteText(out, text, &error) == noErr;

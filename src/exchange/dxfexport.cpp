@@ -55,18 +55,19 @@ std::vector<Point3D> listInWorld(const uint16_t *list, int cap) {
     return pts;
 }
 
+// A face and its holes, all on the face's layer (so that a drawing's layers hold whole faces, and
+// an import of it puts each face back on its layer).
 void writeFace(std::string *buf, int32_t f) {
     const FACE &face = Face[f];
     const std::vector<Point3D> pts = listInWorld(face.vertices, kFaceMaxVertices);
-    char zero[2] = "0";
-    DXFPoly(buf, DXFsca, static_cast<int32_t>(pts.size()), pts.data(), face.colUP, zero, linetype(), 0, 1);
+    char layer[256];
+    DxfLayerName(face.layer, layer);
+    DXFPoly(buf, DXFsca, static_cast<int32_t>(pts.size()), pts.data(), face.colUP, layer, linetype(), 0, 1);
     const int nh = face.holes[0] < kFaceMaxHoles ? face.holes[0] : kFaceMaxHoles;
     for (int k = 1; k <= nh; ++k) {
         const int32_t h = face.holes[k];
         if (h < 1 || h > NHole) continue;
         const std::vector<Point3D> hp = listInWorld(Hole[h].vertices, kHoleMaxVertices);
-        char layer[256];
-        DxfLayerName(face.layer, layer);
         DXFPoly(buf, DXFsca, static_cast<int32_t>(hp.size()), hp.data(), Hole[h].col, layer, linetype(), 0,
                 1);
     }
@@ -343,7 +344,7 @@ bool DxfObjtMesh(const OBJT &o, int32_t *M, int32_t *N, std::vector<DxfMeshCorne
 }
 
 std::string DxfModelText(int32_t explode) {
-    std::string buf = kDxfSectionHead;
+    std::string buf = DxfSectionHead(DXFsca);
     const bool all = TotalSelected() == 0;
     for (int32_t f : chosen(kKindFace, NFace, all))
         writeFace(&buf, f);

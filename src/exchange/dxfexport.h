@@ -22,7 +22,7 @@ struct DxfMeshCorner {
     int32_t corner;
 };
 
-// The DXF text of the model (or the selection): kDxfSectionHead, the entities, kDxfSectionTail.
+// The DXF text of the model (or the selection): DxfSectionHead, the entities, kDxfSectionTail.
 // explode non-zero writes every object as one 3DFACE per mini-face.
 std::string DxfModelText(int32_t explode);
 

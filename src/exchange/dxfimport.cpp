@@ -89,14 +89,14 @@ int32_t bounded(DxfSource *src, const DxfPair &pair, double limit, float *out) {
 int32_t whole(DxfSource *src, const DxfPair &pair, int32_t *out) {
     return DxfPairInt(pair, out) ? kDxfRead : bad(src, kBadWhole);
 }
-// A layer name in Mac OS Roman, cut to the layer table's room and lower-cased.
+// A layer name in Mac OS Roman, cut to the layer table's room, its letters as the drawing writes
+// them (a model layer "Walls" and the drawing's layer "Walls" are one layer).
 void layerName(DxfSource *src, const DxfPair &pair, char *out) {
     static const DxfReport plain;
     const std::string name = DxfNameToMacRoman(pair.value, src->report ? *src->report : plain);
     const std::size_t n = std::min(name.size(), kLayerNameMax);
     std::memcpy(out, name.data(), n);
     out[n] = '\0';
-    lowercase(out);
 }
 
 void passOver(DxfSource *src, const std::string &kind) {
@@ -820,12 +820,20 @@ void DxfReadHeader(const char *bytes, std::size_t size, DxfReport *report) {
     DxfText text{bytes, size};
     DxfPair pair;
     bool inHeader = false;
-    std::string variable; // the header variable whose value comes next
+    bool sectionName = false; // the pair after "0 SECTION" names the section
+    std::string variable;     // the header variable whose value comes next
     while (DxfReadPair(&text, &pair) == kDxfLineTaken) {
         const std::string value(TrimBlanks(pair.value));
-        if (pair.code == 2) {
-            if (value != "HEADER") return; // another section: the header is behind
+        if (sectionName) {
+            sectionName = false;
+            if (pair.code != 2 || value != "HEADER") return; // another section: the header is behind
             inHeader = true;
+            continue;
+        }
+        if (pair.code == 0 && value == "SECTION") {
+            // A section inside the header means its ENDSEC is missing: the header is behind.
+            if (inHeader) return;
+            sectionName = true;
             continue;
         }
         if (pair.code == 0 && value == "ENDSEC" && inHeader) return;
@@ -979,6 +987,15 @@ std::string DxfUnitName(int32_t insunits) {
 double DxfUnitCentimetres(int32_t insunits) {
     if (insunits < 0 || insunits >= int32_t(std::size(kDxfUnits))) return 0;
     return kDxfUnits[insunits].cm;
+}
+
+int32_t DxfUnitOfScale(double scale) {
+    constexpr double kTolerance = 1.0e-4; // a float scale typed as 0.1 or 1/2.54
+    if (!(scale > 0) || !std::isfinite(scale)) return 0;
+    const double cm = 1.0 / scale;
+    for (int32_t code = 1; code < int32_t(std::size(kDxfUnits)); ++code)
+        if (std::fabs(cm / kDxfUnits[code].cm - 1.0) <= kTolerance) return code;
+    return 0;
 }
 
 std::string DxfNameToMacRoman(std::string_view raw, const DxfReport &report) {

@@ -8,9 +8,10 @@
 // used must be a finite number (reals) or a whole number (integers), and a coordinate divided by
 // DXFsca must lie within kMaxCoordinate of the model, else the reader stops with kDxfBadValue and
 // the line that holds the value. Lengths are divided by DXFsca, points go through the user frame
-// World into the point table (an equal point reused). Layer names are lower-cased, at most 63
-// characters, converted from the drawing's encoding (UTF-8 from AutoCAD 2007 on, else the code
-// page of $DWGCODEPAGE, ANSI_1252 when it names none) to the program's Mac OS Roman.
+// World into the point table (an equal point reused). Layer names keep their letters as the
+// drawing writes them (compared exactly with the model's), at most 63 characters, converted from
+// the drawing's encoding (UTF-8 from AutoCAD 2007 on, else the code page of $DWGCODEPAGE,
+// ANSI_1252 when it names none) to the program's Mac OS Roman.
 //
 // Besides the elements, an import keeps a report (DxfReport): the drawing's declared unit and what
 // it passed over or changed, so that the summary can say so.
@@ -80,13 +81,17 @@ DxfSource DxfSourceOf(const char *bytes, std::size_t size, Progress *progress);
 
 // True when the bytes are a binary DXF file (its sentinel "AutoCAD Binary DXF"), which is not read.
 bool DxfIsBinary(const char *bytes, std::size_t size);
-// $ACADVER, $DWGCODEPAGE and $INSUNITS from the HEADER section of a DXF text into report; values
-// that are missing or damaged leave the report's fields as they were.
+// $ACADVER, $DWGCODEPAGE and $INSUNITS from the HEADER section of a DXF text into report, read to
+// the section's end whatever variables come first (many hold a group 2 value: $DIMSTYLE ...);
+// values that are missing or damaged leave the report's fields as they were.
 void DxfReadHeader(const char *bytes, std::size_t size, DxfReport *report);
 // The name of a $INSUNITS unit ("millimetres" ...), "unitless" for 0, empty for an unknown code;
 // and its length in centimetres (0 for unitless or unknown).
 std::string DxfUnitName(int32_t insunits);
 double DxfUnitCentimetres(int32_t insunits);
+// The $INSUNITS code of the unit whose length is 1 / scale centimetres (scale: drawing units per
+// centimetre, as DXFsca), within a relative 1e-4; 0 (unitless) when no unit has that length.
+int32_t DxfUnitOfScale(double scale);
 // The declared unit as the summary and the DXF options dialog name it: "millimetres (0.1 cm per
 // drawing unit)", "unitless", "none" without $INSUNITS, "unknown ($INSUNITS 42)".
 std::string DxfDeclaredUnitText(int32_t insunits);

@@ -314,7 +314,7 @@ int32_t ValoriNumerici(std::string *buf) {
 }
 
 OSErr ExportResultDXF(const std::string &path, int32_t kind, int32_t number, int32_t side) {
-    std::string text = kDxfSectionHead;
+    std::string text = DxfSectionHead(DXFsca);
     IResult2DXF(kind, number, side, &text);
     text += kDxfSectionTail;
     return SaveFile_WriteBytes(path, text.data(), text.size());

@@ -1,6 +1,7 @@
 // DXF entity writers (see dxfwrite.h).
 #include "exchange/dxfwrite.h"
 
+#include "exchange/dxfimport.h"
 #include "support/strings.h"
 #include "support/unicode.h"
 
@@ -66,6 +67,17 @@ void entityStart(std::string *buf, const char *name, char *layer) {
 constexpr const char *kNextGroup = "   0\r\n";
 
 } // namespace
+
+std::string DxfSectionHead(float scale) {
+    std::string head = "   0\r\nSECTION\r\n   2\r\nHEADER\r\n"
+                       "   9\r\n$ACADVER\r\n   1\r\nAC1009\r\n"
+                       "   9\r\n$DWGCODEPAGE\r\n   3\r\nANSI_1252\r\n"
+                       "   9\r\n$INSUNITS\r\n";
+    groupInt(&head, 70, DxfUnitOfScale(scale));
+    head += "   0\r\nENDSEC\r\n"
+            "   0\r\nSECTION\r\n   2\r\nENTITIES\r\n   0\r\n";
+    return head;
+}
 
 char *DxfExportName(char *s) {
     for (char *c = s; *c; ++c) {

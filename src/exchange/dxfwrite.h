@@ -54,13 +54,11 @@ void DXFText(std::string *buf, float scale, const Point3D *position, const char 
 // The line end of every line written.
 inline constexpr const char *kDxfEol = "\r\n";
 // The frame of a DXF text holding one ENTITIES section: what comes before the first entity and
-// after the last. Before the entities a HEADER section declares the version (R12, AC1009) and the
-// code page its names are written in (ANSI_1252, DxfExportName), so that readers take them as meant.
-inline constexpr const char *kDxfSectionHead = "   0\r\nSECTION\r\n   2\r\nHEADER\r\n"
-                                               "   9\r\n$ACADVER\r\n   1\r\nAC1009\r\n"
-                                               "   9\r\n$DWGCODEPAGE\r\n   3\r\nANSI_1252\r\n"
-                                               "   0\r\nENDSEC\r\n"
-                                               "   0\r\nSECTION\r\n   2\r\nENTITIES\r\n   0\r\n";
+// after the last. Before the entities a HEADER section declares the version (R12, AC1009), the code
+// page its names are written in (ANSI_1252, DxfExportName) and the drawing's unit ($INSUNITS: the
+// unit whose length is 1 / scale centimetres, 0 "unitless" when the scale is no unit's), so that
+// readers take them as meant. scale: drawing units per model centimetre.
+std::string DxfSectionHead(float scale);
 inline constexpr const char *kDxfSectionTail = "ENDSEC\r\n   0\r\nEOF\r\n";
 
 // A name of the program's (Mac OS Roman) in the code page the header declares (ANSI_1252): each

@@ -11,7 +11,6 @@
 #include "photometry/photfile.h"
 #include "shell/navdialogs.h"
 #include "support/strings.h"
-#include "support/textfile.h"
 #include "support/unicode.h"
 
 #include <algorithm>
@@ -30,6 +29,10 @@ namespace {
 constexpr int kAllNames = kNameMaker | kNameNumber | kNameLabel | kNameLamp;
 constexpr int kLdtNames = kNameMaker | kNameNumber | kNameLabel; // lamp type not in the name
 constexpr int kRotationSteps = 18;                               // 180 degrees either way
+// The alert arguments that keep the readers silent: the failure is recorded (PhotLastAlert), and
+// the caller says it once, in its own words or in its list of files passed over.
+constexpr int kSilentIes = -1;
+constexpr int kSilentLdt = 0;
 
 bool endsWith(const std::string &s, const char *suffix) {
     const std::size_t n = std::strlen(suffix);
@@ -123,10 +126,8 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
         if (error) *error = std::string("not a readable file: ") + path;
         return 0;
     }
-    // The photometric files named as such get DOS line ends first, in place (through a temporary
-    // file, so a failure leaves the file whole; the readers take any line ends, so a file that
-    // cannot be rewritten, read-only say, is still read).
-    if (fType2load == kLoadIES || fType2load == kLoadTM14 || fType2load == kLoadLDT) (void)EOL2DosFile(path);
+    // The file is never written: the readers take CR, LF and CR LF line ends in the copy they
+    // hold in memory. They read silently; the caller reports the one reason *error gives.
     SORG scratch{};
     if (!Sorg_Init(&scratch)) {
         if (error) *error = "not enough memory";
@@ -155,21 +156,21 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
     uint32_t read = 0;
     switch (fType2load) {
     case kLoadIES:
-        if (IE_ReadFile(path, &IEData, 0, kAllNames)) read = fromIes(kLoadIES);
+        if (IE_ReadFile(path, &IEData, kSilentIes, kAllNames)) read = fromIes(kLoadIES);
         break;
     case kLoadTM14:
-        if (TM_ReadFile(path, &IEData, 0)) read = fromIes(kLoadTM14);
+        if (TM_ReadFile(path, &IEData, kSilentIes)) read = fromIes(kLoadTM14);
         break;
     case kLoadLDT:
-        if (ED_ReadFile(path, &EDData, 1)) read = fromLdt();
+        if (ED_ReadFile(path, &EDData, kSilentLdt)) read = fromLdt();
         break;
     case kLoadUnknown: {
         ReaderFaults faults;
-        if (IE_ReadFile(path, &IEData, 1, kAllNames)) {
+        if (IE_ReadFile(path, &IEData, kSilentIes, kAllNames)) {
             read = fromIes(kLoadIES);
-        } else if (faults.ies = readerFault(), TM_ReadFile(path, &IEData, 2)) {
+        } else if (faults.ies = readerFault(), TM_ReadFile(path, &IEData, kSilentIes)) {
             read = fromIes(kLoadTM14);
-        } else if (faults.tm14 = readerFault(), ED_ReadFile(path, &EDData, 1)) {
+        } else if (faults.tm14 = readerFault(), ED_ReadFile(path, &EDData, kSilentLdt)) {
             read = fromLdt();
         } else {
             faults.ldt = readerFault();
@@ -266,12 +267,12 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
             };
             if (!entry.is_regular_file(ec)) {
                 why = "not a regular file";
-            } else if (IE_ReadFile(file.c_str(), &IEData, -1, flags) ||
-                       (faults.ies = readerFault(), TM_ReadFile(file.c_str(), &IEData, -2))) {
+            } else if (IE_ReadFile(file.c_str(), &IEData, kSilentIes, flags) ||
+                       (faults.ies = readerFault(), TM_ReadFile(file.c_str(), &IEData, kSilentIes))) {
                 IESNA2Sorg(&IEData, &s, flags);
                 IE_Flush(&IEData);
                 store();
-            } else if (faults.tm14 = readerFault(), ED_ReadFile(file.c_str(), &EDData, 0)) {
+            } else if (faults.tm14 = readerFault(), ED_ReadFile(file.c_str(), &EDData, kSilentLdt)) {
                 // One record per lamp set, each converted from a fresh record.
                 for (int set = 0; set < std::max(EDData.nSets, 1); ++set) {
                     if (set > 0) {

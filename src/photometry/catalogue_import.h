@@ -33,9 +33,10 @@ uint32_t SorgMgr_ImportKind(const char *path, uint32_t typeCode);
 
 // Loads one photometric file into s by its kind (SorgMgr_ImportKind, kept in fType2load; an unknown kind
 // tries the IES, TM14 and EULUMDAT readers in turn). A EULUMDAT file with several lamp sets asks
-// SorgMgr_BulbDlg for one; a cancelled choice converts nothing but still gives kLoadLDT. A file
-// named as an IES, TM14 or EULUMDAT file first has its line ends made CR LF in place (EOL2DosFile);
-// a file of unknown kind is not rewritten. On success the picture name is emptied. A picture or
+// SorgMgr_BulbDlg for one; a cancelled choice converts nothing but still gives kLoadLDT. The file
+// is only read, never changed (its line ends are taken as they are, in memory), and the readers
+// show no alert: the caller reports the one reason *error gives. On success the picture name is
+// emptied. A picture or
 // drawing of a photometric diagram is digitised into s's candela table alone (photometry/digitise.h)
 // and the luminaire takes the file's name. When every reader refused a file the reason is that of
 // the reader its name calls for (all three for a name that calls for none). Returns the kind imported

@@ -31,8 +31,10 @@ void trimRight(char *s) {
 
 constexpr const char *kNotValid = "Not a valid EULUMDAT file";
 
-[[noreturn]] void invalid(const std::string &what, int line) {
-    PhotAlert_Fail("SMErr6", kNotValid, ReadError::AtLine(fileName, std::size_t(line), what), 1);
+// A value that breaks its check fails the read; the alert is shown only when the reader's alert
+// flag asks for alerts, so that a folder import passes over such a file silently and lists it.
+[[noreturn]] void invalid(int alert, const std::string &what, int line) {
+    PhotAlert_Fail("SMErr6", kNotValid, ReadError::AtLine(fileName, std::size_t(line), what), alert != 0);
     PhotAlert_Throw();
 }
 
@@ -66,21 +68,21 @@ struct Lines {
     }
     double number() {
         const double v = PhotScan_Leading(next());
-        if (!(std::fabs(v) <= kPhotMaxMagnitude)) invalid("number out of range", n);
+        if (!(std::fabs(v) <= kPhotMaxMagnitude)) invalid(alert, "number out of range", n);
         return v;
     }
     int32_t integer() {
         const double v = number();
-        if (v < -2147483647.0 || v > 2147483647.0) invalid("number out of range", n);
+        if (v < -2147483647.0 || v > 2147483647.0) invalid(alert, "number out of range", n);
         return static_cast<int32_t>(v);
     }
 };
 
-void checkAngles(const std::vector<float> &a, float lo, float hi, const char *what, int line) {
+void checkAngles(int alert, const std::vector<float> &a, float lo, float hi, const char *what, int line) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] < lo - kAngleTolerance || a[i] > hi + kAngleTolerance)
-            invalid(PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}), line);
-        if (i > 0 && a[i] < a[i - 1]) invalid(PhotMsg({what, " angles not in ascending order"}), line);
+            invalid(alert, PhotMsg({what, " angle ", PhotNum(a[i]), " out of range"}), line);
+        if (i > 0 && a[i] < a[i - 1]) invalid(alert, PhotMsg({what, " angles not in ascending order"}), line);
     }
 }
 
@@ -154,19 +156,22 @@ void readIndicators(Lines &L, EulumdatRecord *rec) {
     CopyTextField(rec->company, L.text(), kEdTextChars + 1);
     ForeignTextToMacRoman(rec->company, sizeof rec->company);
     rec->Ityp = L.integer();
-    if (rec->Ityp < 1 || rec->Ityp > 3) invalid(PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
+    if (rec->Ityp < 1 || rec->Ityp > 3)
+        invalid(L.alert, PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
     rec->Isym = L.integer();
-    if (rec->Isym < 0 || rec->Isym > 4) invalid(PhotMsg({"symmetry indicator ", PhotNum(rec->Isym)}), L.n);
+    if (rec->Isym < 0 || rec->Isym > 4)
+        invalid(L.alert, PhotMsg({"symmetry indicator ", PhotNum(rec->Isym)}), L.n);
     rec->Mc = L.integer();
-    if (rec->Mc < 1 || rec->Mc > kEdMaxAngles) invalid(PhotMsg({"C-plane count ", PhotNum(rec->Mc)}), L.n);
+    if (rec->Mc < 1 || rec->Mc > kEdMaxAngles)
+        invalid(L.alert, PhotMsg({"C-plane count ", PhotNum(rec->Mc)}), L.n);
     rec->Dc = static_cast<float>(L.number());
-    if (rec->Dc < 0) invalid("negative C-plane distance", L.n);
+    if (rec->Dc < 0) invalid(L.alert, "negative C-plane distance", L.n);
     rec->Ng = L.integer();
     // A plane needs two gamma angles at least.
     if (rec->Ng < 2 || rec->Ng > kEdMaxAngles)
-        invalid(PhotMsg({"gamma angle count ", PhotNum(rec->Ng)}), L.n);
+        invalid(L.alert, PhotMsg({"gamma angle count ", PhotNum(rec->Ng)}), L.n);
     rec->Dg = static_cast<float>(L.number());
-    if (rec->Dg < 0) invalid("negative gamma distance", L.n);
+    if (rec->Dg < 0) invalid(L.alert, "negative gamma distance", L.n);
 }
 
 // Lines 8 to 12 are texts; a missing one does not by itself fail the read.
@@ -197,13 +202,13 @@ void readDimensions(Lines &L, EulumdatRecord *rec) {
     for (float &h : rec->areaHeight)
         h = static_cast<float>(L.number());
     rec->downward = static_cast<float>(L.number());
-    if (rec->downward < 0) invalid("negative downward flux fraction", L.n);
+    if (rec->downward < 0) invalid(L.alert, "negative downward flux fraction", L.n);
     rec->lor = static_cast<float>(L.number());
     rec->convFactor = static_cast<float>(L.number());
     rec->tilt = static_cast<float>(L.number());
     rec->nSets = L.integer();
     if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
-        invalid(PhotMsg({"lamp set count ", PhotNum(rec->nSets)}), L.n);
+        invalid(L.alert, PhotMsg({"lamp set count ", PhotNum(rec->nSets)}), L.n);
 }
 
 // Lines 26a to 26f of each lamp set, then the ten direct ratios (line 27) into the first set.
@@ -237,15 +242,16 @@ void readLampSets(Lines &L, EulumdatRecord *rec) {
 // the first plane's data too early when the steps are uneven, and leave a gap when a file without
 // symmetry stops short of 360 degrees.)
 void readCAngles(Lines &L, EulumdatRecord *rec) {
-    if (static_cast<int64_t>(rec->Mc) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
+    if (static_cast<int64_t>(rec->Mc) * rec->Ng > kEdMaxValues)
+        invalid(L.alert, "intensity table too large", L.n);
     rec->McFile = rec->Mc;
     rec->cAngles.assign(static_cast<std::size_t>(rec->Mc) + 1, 0.0f);
     for (int i = 0; i < rec->Mc; ++i)
         rec->cAngles[static_cast<std::size_t>(i)] = static_cast<float>(L.number());
     const std::size_t mc = static_cast<std::size_t>(rec->Mc);
     rec->cAngles[mc] = rec->cAngles[0] + 360.0f;
-    checkAngles(std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f, "C-plane",
-                L.n);
+    checkAngles(L.alert, std::vector<float>(rec->cAngles.begin(), rec->cAngles.end() - 1), 0.0f, 360.0f,
+                "C-plane", L.n);
 }
 
 // The first and last stored plane by the symmetry indicator; the number of stored planes.
@@ -298,12 +304,13 @@ void readGammaAngles(Lines &L, PhotText *t, EulumdatRecord *rec, int stored) {
             L.n = markLine;
         }
     }
-    checkAngles(rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
+    checkAngles(L.alert, rec->gAngles, 0.0f, 180.0f, "gamma", L.n);
 }
 
 // Line 30 on: the intensities of the stored planes, Ng values each.
 void readIntensities(Lines &L, EulumdatRecord *rec, int stored) {
-    if (static_cast<int64_t>(stored) * rec->Ng > kEdMaxValues) invalid("intensity table too large", L.n);
+    if (static_cast<int64_t>(stored) * rec->Ng > kEdMaxValues)
+        invalid(L.alert, "intensity table too large", L.n);
     rec->intens.assign(static_cast<std::size_t>(stored),
                        std::vector<float>(static_cast<std::size_t>(rec->Ng), 0.0f));
     for (auto &row : rec->intens)

@@ -65,8 +65,8 @@ extern EulumdatRecord EDData;
 // Path of the file being read, named in the alerts.
 extern char fileName[256];
 
-// Alert flag: 0 silent at the end of the file, anything else reports it. A value out of range in
-// the header always reports the invalid-file alert ("SMErr6").
+// Alert flag: 0 silent (the failure only recorded in PhotLastAlert), anything else shows the
+// reader's alert: the end of the file, a read error or a value out of range ("SMErr6").
 [[nodiscard]] int ED_ReadFile(const char *path, EulumdatRecord *rec, int alert);
 // The next line, trimmed; an empty line reads as "0". nullptr at the end of the file.
 char *ED_GetLine(char *buf, PhotText *in, int alert);

@@ -6,6 +6,7 @@
 #include "support/strings.h"
 #include "support/unicode.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -38,10 +39,14 @@ void appendWithSep(char *dst, const char *text, const char *sep) {
 
 constexpr const char *kDamaged = "The photometric file is damaged";
 
-void alertEof(int alert, const PhotText *in) {
+constexpr const char *kEndsEarly = "it ends before its data is complete";
+// The end of the file before the TILT line: no header line has told where the data begin.
+constexpr const char *kNoTilt = "it has no TILT line";
+
+// The file ended where more was needed; why says what was missing.
+void alertEof(int alert, const PhotText *in, const char *why = kEndsEarly) {
     PhotAlert_Fail("SMErr10", kDamaged,
-                   ReadError::AtLine(file_name, std::size_t(PhotText_LineAt(in, in->data.size())),
-                                     "it ends before its data is complete"),
+                   ReadError::AtLine(file_name, std::size_t(PhotText_LineAt(in, in->data.size())), why),
                    alert >= 0);
 }
 
@@ -224,6 +229,7 @@ void IE_Flush(IesRecord *rec) {
     rec->vAngles = {};
     rec->hAngles = {};
     rec->cand = {};
+    rec->keywords = {};
     rec->nTilt = rec->nVert = rec->nHoriz = 0;
     rec->absolute = 0;
 }
@@ -233,10 +239,13 @@ void IE_AllocErr() {
     PhotAlert_Set("SMErr1", "Not enough memory to read the photometric file.", 1);
 }
 
-char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
+namespace {
+
+// IE_GetLine with the reason the end of the file is given: what the caller still needed.
+char *nextLine(char *buf, int size, PhotText *in, int alert, const char *atEnd) {
     for (;;) {
         if (PhotText_Line(in, buf, static_cast<std::size_t>(size)) != noErr) {
-            alertEof(alert, in);
+            alertEof(alert, in, atEnd);
             IE_Flush(&IEData);
             return nullptr;
         }
@@ -245,6 +254,12 @@ char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
         cutSpaces(buf);
         return buf;
     }
+}
+
+} // namespace
+
+char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
+    return nextLine(buf, size, in, alert, kEndsEarly);
 }
 
 int IE_GetList(PhotText *in, int alert, const char *format, ...) {
@@ -349,6 +364,20 @@ int readFormatLine(IesRecord *rec, PhotText *t, int alert) {
     return versionYear(upper);
 }
 
+// A keyword line ("[KEYWORD] value") as the file writes it, kept in the record so that a file
+// written from the record can carry the same keywords.
+void keepKeyword(IesRecord *rec, const char *line) {
+    if (line[0] != '[' || rec->keywords.size() >= kIesMaxKeywords) return;
+    const char *close = std::strchr(line, ']');
+    if (!close || close == line + 1) return;
+    IesKeyword k;
+    k.keyword.assign(line + 1, close);
+    for (char &c : k.keyword)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    k.value = std::string(TrimBlanks(close + 1));
+    rec->keywords.push_back(std::move(k));
+}
+
 // Step 2: the header lines up to and including the TILT line, whose text goes into tiltText.
 // Keyword lines fill the header texts; in a 1986 file every line adds its first 30 characters to
 // the name.
@@ -356,14 +385,10 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
     char line[kTextSize];
     char original[kTextSize];
     for (;;) {
-        if (!IE_GetLine(line, kTextSize, t, alert)) {
-            if (PhotLastAlert.key == "SMErr10") {
-                PhotLastAlert.error.what = "it has no TILT line";
-                PhotLastAlert.text = PhotLastAlert.lead + ": " + PhotLastAlert.error.message();
-            }
-            PhotAlert_Throw();
-        }
+        // The one reason, the same in the alert and in the record: no TILT line came.
+        if (!nextLine(line, kTextSize, t, alert, kNoTilt)) PhotAlert_Throw();
         CopyTextField(original, line, sizeof original);
+        keepKeyword(rec, original);
         uppercase(line);
         std::size_t len = std::strlen(line);
         while (len > 1 && std::strchr(" ]@\r\n", line[len - 1]))

@@ -9,7 +9,9 @@
 
 #include "photometry/phottext.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // File formats of an IesRecord.
@@ -34,6 +36,17 @@ inline constexpr int32_t kNameMaker = 1;  // maker text
 inline constexpr int32_t kNameNumber = 2; // catalogue number as the name
 inline constexpr int32_t kNameLabel = 4;  // luminaire description appended to the name
 inline constexpr int32_t kNameLamp = 8;   // lamp type (converters only)
+
+// A keyword line of a file's header as the file writes it: the keyword between the brackets
+// (upper-cased, "MANUFAC", "_USER"), and the value after the closing bracket, its bytes as written
+// (in the file's own encoding), without the blanks around it.
+struct IesKeyword {
+    std::string keyword;
+    std::string value;
+    bool operator==(const IesKeyword &) const = default;
+};
+// Keyword lines a record keeps; a file with more keeps its first ones.
+inline constexpr std::size_t kIesMaxKeywords = 256;
 
 struct IesRecord {
     char name[256] = {};     // luminaire name built from the keywords (TM14: the file's name, no folders)
@@ -62,6 +75,7 @@ struct IesRecord {
     std::vector<float> vAngles;           // degrees, file order
     std::vector<float> hAngles;           // degrees, file order
     std::vector<std::vector<float>> cand; // [horizontal][vertical], as written in the file
+    std::vector<IesKeyword> keywords;     // the header's keyword lines in file order (none for TM14)
 };
 
 // The program's one IES record; the readers' failure paths empty it.

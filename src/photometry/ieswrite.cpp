@@ -56,23 +56,89 @@ std::string IES_AsciiField(const char *field) {
     return s;
 }
 
+namespace {
+
+// The keywords LM-63-1995 defines; any other is a user keyword there, which begins with '_'.
+constexpr const char *kKeywords1995[] = {
+    "TEST",       "DATE",     "MANUFAC", "LUMCAT", "LUMINAIRE", "LAMPCAT",      "LAMP",      "BALLAST",
+    "BALLASTCAT", "MAINTCAT", "OTHER",   "SEARCH", "MORE",      "DISTRIBUTION", "FLASHAREA", "COLORCONSTANT"};
+
+bool known1995(const std::string &keyword) {
+    for (const char *k : kKeywords1995)
+        if (keyword == k) return true;
+    return false;
+}
+
+// The remarks the writer puts under the number lines' keywords, explaining their values.
+constexpr const char *kRemarkLamps =
+    "lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height";
+constexpr const char *kRemarkBallast = "ballast factor - future use - input watts";
+
+// One of those remarks, as this program writes them (under [_REM], formerly [rem]): a file written
+// from a file this program wrote gets them once, from the writer.
+bool ownRemark(const IesKeyword &k) {
+    return (k.keyword == "_REM" || k.keyword == "REM") &&
+           (k.value == kRemarkLamps || k.value == kRemarkBallast);
+}
+
+bool hasKeyword(const std::vector<IesKeyword> &keywords, const char *keyword) {
+    for (const IesKeyword &k : keywords)
+        if (k.keyword == keyword) return true;
+    return false;
+}
+
+// "[KEYWORD]" padded to the column the values start in, then the value.
+std::string keywordLine(const std::string &keyword, const std::string &value) {
+    std::string line = "[" + keyword + "]";
+    line.append(line.size() < 12 ? 12 - line.size() : 1, ' ');
+    line += value;
+    return line + "\r\n";
+}
+
+} // namespace
+
+std::string IES_KeywordLines(const std::vector<IesKeyword> &keywords) {
+    std::string t;
+    if (!hasKeyword(keywords, "TEST")) t += keywordLine("TEST", "Quorvel");
+    if (!hasKeyword(keywords, "MANUFAC")) t += keywordLine("MANUFAC", "");
+    // A keyword or value never breaks its line, and a keyword never closes its brackets early.
+    const auto plain = [](std::string text, bool keyword) {
+        for (char &c : text)
+            if (static_cast<unsigned char>(c) < 32 || c == 127 || (keyword && c == ']')) c = ' ';
+        return text;
+    };
+    for (const IesKeyword &k : keywords) {
+        if (ownRemark(k)) continue;
+        std::string keyword = plain(k.keyword, true);
+        if (!known1995(keyword) && keyword.rfind('_', 0) != 0) keyword = "_" + keyword;
+        t += keywordLine(keyword, plain(k.value, false));
+    }
+    return t;
+}
+
 // Lines 1 to 12: the keywords, TILT=NONE and the two number lines.
-std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power) {
+std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
+                       const std::vector<IesKeyword> *keywords) {
     std::string t;
     auto line = [&t](const std::string &text) {
         t += text;
         t += "\r\n";
     };
     line("IESNA:LM-63-1995");
-    line("[TEST]      Quorvel");
-    line("[MANUFAC]   ");
-    line("[LUMCAT]    ");
-    line("[LUMINAIRE] " + IES_AsciiField(s->model));
-    line("[LAMPCAT]   ");
-    line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W");
+    if (keywords && !keywords->empty()) {
+        t += IES_KeywordLines(*keywords);
+    } else {
+        line("[TEST]      Quorvel");
+        line("[MANUFAC]   ");
+        line("[LUMCAT]    ");
+        line("[LUMINAIRE] " + IES_AsciiField(s->model));
+        line("[LAMPCAT]   ");
+        line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power +
+             "W");
+    }
     // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.
-    line("[_REM]  lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height");
-    line("[_REM]  ballast factor - future use - input watts");
+    line(std::string("[_REM]  ") + kRemarkLamps);
+    line(std::string("[_REM]  ") + kRemarkBallast);
     line("TILT=NONE");
     // The candela values are per 1000 lamp lumens of all the lamps together, so the multiplier is
     // the flux of all of them in kilolumens.
@@ -130,13 +196,14 @@ bool lampsPossible(const SORG *s, std::string *error) {
 
 } // namespace
 
-bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error) {
+bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error,
+                       const std::vector<IesKeyword> *keywords) {
     std::string why;
     if (!Sorg_CheckPhotometry(s, &why)) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, wattsText(s));
+    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, wattsText(s), keywords);
     appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
     appendBlock(&t, kIesPlanesWritten, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
     IES_AppendCandelaRows(&t, s, false);

@@ -11,20 +11,30 @@
 // In both modes a luminaire record supplies the header texts and the lamp flux. The candela
 // multiplier is the flux of all its lamps in kilolumens, so a reader that divides by the lamps'
 // flux gets back the table in candela per 1000 lamp lumens.
+//
+// A luminaire read from an IES file can be written with the keyword lines of that file in place
+// of the header texts of its record (its test, maker, catalogue numbers, description and lamps as
+// the file gave them), so that the file read back names the luminaire and its lamp as the first
+// did.
 #pragma once
 
+#include "photometry/ies.h"
 #include "photometry/sorg.h"
 #include "platform/qdtypes.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Planes a luminaire's table is written with: C = 0, 10, ... 360, the last the first again.
 inline constexpr int kIesPlanesWritten = kCandPlanes + 1;
 
 // The text of the file in luminaire mode from s and its candela table. False with *error set when
 // s has no table or its photometry is not possible (Sorg_CheckPhotometry).
-[[nodiscard]] bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error);
+// With keywords (the keyword lines of the file s was read from, IesRecord::keywords) the header
+// holds those lines (IES_KeywordLines) instead of the record's texts.
+[[nodiscard]] bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error,
+                                     const std::vector<IesKeyword> *keywords = nullptr);
 
 // The text of the file in goniometer mode: the header from source, one plane per measuring object
 // of the project (object type 32767) from the result grids. False with *error set when there are
@@ -45,8 +55,16 @@ void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t w
 std::string IES_AsciiField(const char *field);
 
 // Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
-// line ending in the power text given and "W"), TILT=NONE and the two number lines.
-std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power);
+// line ending in the power text given and "W"), TILT=NONE and the two number lines. With keywords
+// that are not empty, those keyword lines stand in place of the record's texts.
+std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
+                       const std::vector<IesKeyword> *keywords = nullptr);
+// The keyword lines of a file written in the 1995 form from the keywords another file gave, each
+// ended by CR LF: every keyword in its order with its value as written (control characters as
+// blanks); a keyword the 1995 form does not define is written as a user keyword ([TESTLAB] as
+// [_TESTLAB]); the form's required [TEST] and [MANUFAC] come first when the keywords lack them;
+// the remarks this writer puts under [_REM] (of a file it wrote) are left to the writer.
+std::string IES_KeywordLines(const std::vector<IesKeyword> &keywords);
 // The candela table of s, plane by plane (kIesPlanesWritten planes, the 0 degree plane again at
 // 360): values "%.1f" followed by two blanks, a line ended (CR LF) once it grows beyond 100
 // characters and at the end of each plane; with trimBlank each line loses its last blank before

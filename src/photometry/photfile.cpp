@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kAllNames = kNameMaker | kNameNumber | kNameLabel | kNameLamp;
 constexpr int kLdtNames = kNameMaker | kNameNumber | kNameLabel; // lamp type not in the name
+constexpr int kSilentIes = -1; // the readers' alert arguments that show nothing
+constexpr int kSilentLdt = 0;
 
 bool endsWith(const std::string &s, const char *suffix) {
     const std::size_t n = std::strlen(suffix);
@@ -105,7 +107,9 @@ PhotFileKind PhotFile_KindOfName(const char *path) {
     return kPhotFileUnknown;
 }
 
-PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error) {
+PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error,
+                           std::vector<IesKeyword> *keywords) {
+    if (keywords) keywords->clear();
     IE_Flush(&IEData);
     ED_Flush(&EDData);
     // The file is converted into a copy of s and reaches s only once its numbers have been found
@@ -123,6 +127,7 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
     auto fromIes = [&](PhotFileKind k) {
         IESNA2Sorg(&IEData, &scratch, kAllNames);
         *format = iesFormatText(IEData);
+        if (keywords) *keywords = IEData.keywords;
         IE_Flush(&IEData);
         return k;
     };
@@ -133,26 +138,28 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
         return kPhotFileLDT;
     };
 
+    // The readers are silent: the callers (the command line's reports, the wizards' parameter
+    // files) say the one reason *error gives, so it is never told twice.
     PhotFileKind read = kPhotFileUnknown;
     switch (kind) {
     case kPhotFileIES:
-        if (IE_ReadFile(path, &IEData, 0, kAllNames)) read = fromIes(kPhotFileIES);
+        if (IE_ReadFile(path, &IEData, kSilentIes, kAllNames)) read = fromIes(kPhotFileIES);
         break;
     case kPhotFileTM14:
-        if (TM_ReadFile(path, &IEData, 0)) read = fromIes(kPhotFileTM14);
+        if (TM_ReadFile(path, &IEData, kSilentIes)) read = fromIes(kPhotFileTM14);
         break;
     case kPhotFileLDT:
-        if (ED_ReadFile(path, &EDData, 1)) read = fromLdt();
+        if (ED_ReadFile(path, &EDData, kSilentLdt)) read = fromLdt();
         break;
     default:
         // Nothing tells: a keyword-less 1986 IES file, else EULUMDAT.
-        if (IE_ReadFile(path, &IEData, -1, kAllNames))
+        if (IE_ReadFile(path, &IEData, kSilentIes, kAllNames))
             read = fromIes(kPhotFileIES);
-        else if (ED_ReadFile(path, &EDData, 0))
+        else if (ED_ReadFile(path, &EDData, kSilentLdt))
             read = fromLdt();
         else {
             PhotAlert_Reset();
-            PhotAlert_Set("SMErr10", "not an IES, TM14 or EULUMDAT file", 1);
+            PhotAlert_Set("SMErr10", "not an IES, TM14 or EULUMDAT file", 0);
         }
         break;
     }
@@ -160,10 +167,11 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
     if (read != kPhotFileUnknown && !Sorg_CheckPhotometry(&scratch, &why)) {
         PhotAlert_Set(
             "SMErr10",
-            PhotMsg({"The photometric file gives numbers no luminaire can have (", why, "): ", path}), 1);
+            PhotMsg({"The photometric file gives numbers no luminaire can have (", why, "): ", path}), 0);
         read = kPhotFileUnknown;
     }
     if (read == kPhotFileUnknown) {
+        if (keywords) keywords->clear();
         *error =
             PhotLastAlert.text.empty() ? std::string("not a readable photometric file") : PhotLastAlert.text;
     } else {

@@ -2,9 +2,11 @@
 // record, by its extension and content, and the short text report of the headless command.
 #pragma once
 
+#include "photometry/ies.h"
 #include "photometry/sorg.h"
 
 #include <string>
+#include <vector>
 
 enum PhotFileKind : int {
     kPhotFileUnknown = 0,
@@ -19,9 +21,12 @@ PhotFileKind PhotFile_KindOfName(const char *path);
 
 // Reads and converts the file into s (initialised by the caller) with naming options 15; a
 // EULUMDAT file with several lamp sets takes the first. On success returns the kind and sets
-// format to a short description ("IES LM-63-1995", "EULUMDAT" ...); on failure returns
-// kPhotFileUnknown, leaves s as it was and sets error to the reason.
-[[nodiscard]] PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error);
+// format to a short description ("IES LM-63-1995", "EULUMDAT" ...), and keywords (when given) to
+// the keyword lines of an IES file (none for other files); on failure returns kPhotFileUnknown,
+// leaves s as it was and sets error to the reason. The readers show no alert: the reason is for
+// the caller to give, once.
+[[nodiscard]] PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error,
+                                         std::vector<IesKeyword> *keywords = nullptr);
 
 // Back to the start-up state of the photometry: the readers' records and file names, the last
 // reader message, the lamp-set chooser and every candela table (records still holding handles

@@ -172,12 +172,15 @@ TEST_F(SorgMgrTest, TheMenuOpensTheCatalogueAndTheChosenLuminaireBecomesTheTempl
 }
 
 // The folder import of the menu: the options dialog, then the files into the current catalogue;
-// two beeps and the report of what was stored, then the files passed over with their reasons.
+// two beeps and the report of what was stored, then the files passed over with their reasons, in
+// the one message of the import (a stray text file and a refused EULUMDAT file bring no message of
+// their own).
 TEST_F(SorgMgrTest, TheFolderImportReportsWhatItStoredAndListsTheFilesPassedOver) {
     const fs::path folder = dir.path() / "phot";
     fs::create_directories(folder);
-    for (const char *name : {"lm63-2019.ies", "bad-truncated.ies"})
+    for (const char *name : {"lm63-2019.ies", "bad-truncated.ies", "bad-isym5.ldt"})
         fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/" + name, folder / name);
+    std::ofstream(folder / "notes.txt") << "Shopping list\nmilk\n";
     EXPECT_EQ(SorgMgr_ImportDirReport(1), "1 luminaires stored in the catalogue");
     Alerts_Reset();
     ConfirmON = 0;
@@ -185,7 +188,10 @@ TEST_F(SorgMgrTest, TheFolderImportReportsWhatItStoredAndListsTheFilesPassedOver
     SorgMgr_ImportFolder(folder.string());
     EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_EQ(BeepCount(), 2);
+    EXPECT_EQ(AlertCount(), 1) << LastAlertText();
     EXPECT_STREQ(LastAlertKey(), "SMMesg18");
+    for (const char *name : {"bad-truncated.ies", "bad-isym5.ldt", "notes.txt"})
+        EXPECT_NE(LastAlertText().find(name), std::string::npos) << name << " in " << LastAlertText();
     ASSERT_EQ(SorgCat_BuildList(FileIllum, nullptr), noErr);
     EXPECT_EQ(ListDB_name.size(), 4u); // Alpha, Beta, Gamma and the IES luminaire
     // Without a current catalogue nothing is asked.
@@ -193,6 +199,29 @@ TEST_F(SorgMgrTest, TheFolderImportReportsWhatItStoredAndListsTheFilesPassedOver
     platform::inject::command("SMimportDir", platform::kCommandOK);
     SorgMgr_ImportFolder(folder.string());
     EXPECT_EQ(platform::inject::pending(), 1);
+}
+
+// A file the import refuses is reported once, in one message that gives the reader's reason; the
+// working luminaire stays as it was.
+TEST_F(SorgMgrTest, ARefusedImportIsReportedOnceWithItsReason) {
+    for (const char *name : {"bad-no-tilt.ies", "bad-isym5.ldt", "bad-truncated.ldt"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir.path() / name;
+        fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/" + name, file,
+                      fs::copy_options::overwrite_existing);
+        platform::inject::selectItem(kWindow, kList, 2);
+        Alerts_Reset();
+        NavTest_Queue("Nav_SMimport", file.string());
+        platform::inject::command(kWindow, platform::fourCharCode("simp"));
+        std::string model;
+        platform::inject::look(kWindow,
+                               [&model](platform::WindowRef w) { model = platform::controlText(w, kModel); });
+        platform::inject::command(kWindow, platform::kCommandOK);
+        Run();
+        EXPECT_EQ(AlertCount(), 1) << LastAlertText();
+        EXPECT_NE(LastAlertText().find(name), std::string::npos) << LastAlertText();
+        EXPECT_EQ(model, "Beta");
+    }
 }
 
 TEST_F(SorgMgrTest, StoringRewritesTheCatalogueInNameOrder) {

@@ -59,7 +59,7 @@ TEST_F(DxfExportTest, FaceWithTwoHolesGivesThreeClosedPolylines) {
     const auto polys = ezdxf_reader::Entities(lines, "POLYLINE");
     ASSERT_EQ(polys.size(), 3u);
     // Closed 3D polylines (9): each vertex keeps its own height in other programs.
-    EXPECT_EQ(polys[0], "POLYLINE 0 7 9 0 0 4");
+    EXPECT_EQ(polys[0], "POLYLINE Walls_2 7 9 0 0 4"); // the face on its layer, as its holes
     EXPECT_EQ(polys[1], "POLYLINE Walls_2 3 9 0 0 3");
     EXPECT_EQ(polys[2], "POLYLINE Walls_2 256 9 0 0 4"); // an opaque hole's negative colour: the layer's
     EXPECT_NE(std::find(lines.begin(), lines.end(), "V 400.0000 400.0000 0.0000"), lines.end());
@@ -214,7 +214,7 @@ TEST_F(DxfExportTest, SelectionChoosesTheElements) {
     EXPECT_NE(all.find("LINE\r\n"), std::string::npos);
     EXPECT_NE(all.find("POLYLINE\r\n"), std::string::npos);
     Select(kKindHole, {h});
-    EXPECT_EQ(DxfModelText(0), std::string(kDxfSectionHead) + kDxfSectionTail);
+    EXPECT_EQ(DxfModelText(0), DxfSectionHead(DXFsca) + kDxfSectionTail);
     Select(kKindLine, {1});
     const std::string one = DxfModelText(0);
     EXPECT_NE(one.find("LINE\r\n"), std::string::npos);
@@ -265,9 +265,76 @@ TEST_F(DxfExportTest, AccentedLayerNamesReadBackInEzdxfAndOurImport) {
     ASSERT_EQ(ImportFile((dir.path() / "model.dxf").string(), kKindDXF, false, nullptr, &summary),
               kImportDone);
     ASSERT_EQ(NLin_, 1);
-    EXPECT_STREQ(LyerName[Lin_[1].layer], "w\x8a"
-                                          "nde_b\x9f"
+    EXPECT_STREQ(LyerName[Lin_[1].layer], "W\x8a"
+                                          "nde_B\x9f"
                                           "ro");
+}
+
+// Each element is written on its own model layer (an object on the layer named after its layer and
+// its number), and the header declares the drawing's unit when the scale is a unit's: ezdxf reads
+// both, and the program's own import puts every element back on a layer of its model layer's name
+// and finds the declared unit equal to the scale, so it warns of nothing.
+TEST_F(DxfExportTest, EveryElementOnItsModelLayerAndTheUnitInTheHeader) {
+    SKIP_WITHOUT_EZDXF();
+    const char *names[] = {"0", "Walls", "Ceilings", "Luminaires", "Furniture", "Drawing aids"};
+    for (int32_t k = 0; k < 6; ++k)
+        std::strcpy(LyerName[k], names[k]);
+    const int32_t f = MakeSquareFace(0, 0, 400, 1);
+    MakeHole(f, {Pt(10, 10, 0), Pt(50, 10, 0), Pt(50, 50, 0)}, 3);
+    MakeSquareFace(0, 0, 300, 2);
+    MakeLine(Pt(0, 0, 0), Pt(100, 0, 0), 5);
+    MakePlin({Pt(0, 0, 0), Pt(0, 100, 0), Pt(50, 100, 0)});
+    const int32_t s = MakeSorg(0, 3);
+    Sorg[s].Bn0 = Pt(200, 200, 280);
+    Sorg[s].Bn1 = Pt(200, 200, 0);
+    const int32_t o = MeshObjt(kObjtQuadric, 2, 1, 4);
+    Objt[o].layer = 4;
+    const struct {
+        float scale; // drawing units per cm
+        const char *insunits;
+    } cases[] = {{10.0f, "4"},        {1.0f, "5"},          {0.01f, "6"}, {0.1f, "14"},
+                 {1.0f / 2.54f, "1"}, {1.0f / 30.48f, "2"}, {2.0f, "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scale);
+        DXFsca = c.scale;
+        const auto lines = ExportAndRead();
+        EXPECT_EQ(lines.at(0), std::string("HEADER $INSUNITS ") + c.insunits);
+        std::vector<std::string> layers;
+        for (const std::string &l : lines) {
+            std::istringstream in(l);
+            std::string kind, layer;
+            in >> kind >> layer;
+            if (kind != "V" && kind != "HEADER") layers.push_back(kind + " " + layer);
+        }
+        const std::vector<std::string> expected = {
+            "POLYLINE Walls",    "POLYLINE Walls",  "POLYLINE Ceilings", "POLYLINE Furniture#o1",
+            "CIRCLE Luminaires", "LINE Luminaires", "TEXT Luminaires",   "TEXT Luminaires",
+            "LINE Drawing_aids", "POLYLINE 0"};
+        EXPECT_EQ(layers, expected);
+    }
+    // Read back by the import: the faces on their layers, the drawing's unit the one declared.
+    DXFsca = 10.0f;
+    (void)ExportAndRead();
+    ResetAllModelState();
+    for (int32_t k = 0; k < 6; ++k)
+        std::strcpy(LyerName[k], names[k]);
+    NLyer = 6;
+    DXFsca = 10.0f;
+    ImportSummary summary;
+    ASSERT_EQ(ImportFile((dir.path() / "model.dxf").string(), kKindDXF, false, nullptr, &summary),
+              kImportDone);
+    ASSERT_EQ(NFace, 3); // the two faces, and the hole (a closed outline) between them
+    EXPECT_EQ(Face[1].layer, 1);
+    EXPECT_EQ(Face[2].layer, 1);
+    EXPECT_EQ(Face[3].layer, 2);
+    EXPECT_EQ(NLyer, 6 + 2); // the object's layer and the line's (its blank written as '_')
+    bool millimetres = false, warned = false;
+    for (const auto &[key, text] : summary.notes) {
+        millimetres = millimetres || (key == "declared_unit" && text.rfind("millimetres", 0) == 0);
+        warned = warned || key == "warning";
+    }
+    EXPECT_TRUE(millimetres);
+    EXPECT_FALSE(warned);
 }
 
 // A roof whose ridge is 5 m up keeps its height in another program: its faces are closed 3D

@@ -83,15 +83,23 @@ TEST_F(DxfImportTest, LinesTakeTheirLayerAndColour) {
     const int32_t layers = NLyer;
     ASSERT_EQ(ImportLines(Section(Join({Line(0, 0, 100, 0, "WALLS"),
                                         Line(0, 0, 0, 50),
-                                        {"0", "LINE", "62", "5", "10", "1", "20", "2", "30", "3"}}))),
+                                        {"0", "LINE", "62", "5", "10", "1", "20", "2", "30", "3"},
+                                        Line(0, 0, 10, 0, "Kitchen"),
+                                        Line(0, 0, 20, 0, "walls")}))),
               kImportDone);
-    ASSERT_EQ(NLin_, 3);
-    EXPECT_EQ(summary.lines, 3);
-    // Names are lower-cased: WALLS in the file is a new layer walls.
-    EXPECT_STREQ(LyerName[Lin_[1].layer], "walls");
-    EXPECT_EQ(Lin_[1].layer, layers);
-    EXPECT_EQ(Lin_[2].layer, layers + 1); // no group 8: the layer with the empty name
+    ASSERT_EQ(NLin_, 5);
+    EXPECT_EQ(summary.lines, 5);
+    // Names keep their letters as written and are compared exactly: WALLS in the file is the
+    // model's layer WALLS, walls another layer, and Kitchen a new layer of that name.
+    EXPECT_EQ(Lin_[1].layer, 1);
+    EXPECT_EQ(Lin_[2].layer, layers); // no group 8: the layer with the empty name
     EXPECT_STREQ(LyerName[Lin_[2].layer], "");
+    EXPECT_EQ(Lin_[3].layer, layers);
+    EXPECT_STREQ(LyerName[Lin_[4].layer], "Kitchen");
+    EXPECT_EQ(Lin_[4].layer, layers + 1);
+    EXPECT_STREQ(LyerName[Lin_[5].layer], "walls");
+    EXPECT_EQ(Lin_[5].layer, layers + 2);
+    EXPECT_EQ(NLyer, layers + 3);
     EXPECT_EQ(Lin_[1].col, 0);
     EXPECT_EQ(Lin_[3].col, 5);
     EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
@@ -251,7 +259,7 @@ TEST_F(DxfImportTest, MeshSizesOutOfRangeAreRefused) {
 TEST_F(DxfImportTest, NamesAreBounded) {
     const std::string longName(300, 'L');
     ASSERT_EQ(ImportLines(Section(Line(0, 0, 1, 0, longName.c_str()))), kImportDone);
-    EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), std::string(63, 'l'));
+    EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), std::string(63, 'L'));
 }
 
 TEST_F(DxfImportTest, CrLfLineEndsReadAsOneLineEnd) {
@@ -463,7 +471,7 @@ doc.saveas(sys.argv[1])
     EXPECT_EQ(NPlin, 3); // circle, arc, open 3D polyline
     EXPECT_EQ(NFace, 1); // the closed 2D polyline
     EXPECT_EQ(NObjt, 2); // the 3D face and the mesh
-    EXPECT_STREQ(LyerName[Lin_[1].layer], "walls");
+    EXPECT_STREQ(LyerName[Lin_[1].layer], "Walls");
     EXPECT_EQ(Lin_[1].col, 3);
     EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
     ExpectPositions(Plin[3].vertices, {{0, 0, 0}, {10, 0, 5}, {10, 10, 5}});
@@ -592,6 +600,83 @@ TEST_F(DxfImportTest, TheDeclaredUnitIsNamedAndADifferentScaleWarned) {
     EXPECT_NE(NoteOf(summary, "warning").find("100 times too small"), std::string::npos);
 }
 
+// The header is read to its ENDSEC: variables whose value is a group 2 (a name, as $DIMSTYLE, or
+// the word HEADER itself) before $INSUNITS end nothing; only a new section does, or the end of the
+// header.
+TEST_F(DxfImportTest, TheUnitIsFoundWhereverItStandsInTheHeader) {
+    const std::vector<std::string> group2First = {
+        "9", "$ACADVER",   "1",  "AC1024",   "9", "$DIMSTYLE",    "2",  "Standard",
+        "9", "$TEXTSTYLE", "7",  "Standard", "9", "$UCSNAME",     "2",  "",
+        "9", "$DIMBLK",    "1",  "",         "9", "$CMLSTYLE",    "2",  "HEADER",
+        "9", "$INSUNITS",  "70", "4",        "9", "$MEASUREMENT", "70", "1"};
+    const struct {
+        const char *what;
+        std::vector<std::string> lines;
+        int32_t insunits;
+    } cases[] = {
+        {"group 2 variables first", Join({{"0", "SECTION", "2", "HEADER"}, group2First, {"0", "ENDSEC"}}), 4},
+        {"a comment before the header",
+         Join({{"999", "written by hand", "0", "SECTION", "2", "HEADER"}, group2First, {"0", "ENDSEC"}}), 4},
+        {"after the header's end",
+         {"0", "SECTION", "2", "HEADER", "9", "$DIMSTYLE", "2", "Standard", "0", "ENDSEC", "9", "$INSUNITS",
+          "70", "4"},
+         -1},
+        {"a header cut short by the next section",
+         {"0", "SECTION", "2", "HEADER", "9", "$DIMSTYLE", "2", "Standard", "0", "SECTION", "2", "TABLES",
+          "9", "$INSUNITS", "70", "4"},
+         -1},
+        {"no header", {"0", "SECTION", "2", "TABLES", "9", "$INSUNITS", "70", "4", "0", "ENDSEC"}, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const std::string &l : c.lines)
+            text += l + "\r\n";
+        DxfReport report;
+        DxfReadHeader(text.data(), text.size(), &report);
+        EXPECT_EQ(report.insunits, c.insunits);
+    }
+    // Through the import: the unit is named, and a scale that disagrees is warned of.
+    DXFsca = 0.01f; // metres
+    ASSERT_EQ(
+        ImportLines(Join(
+            {{"0", "SECTION", "2", "HEADER"}, group2First, {"0", "ENDSEC"}, Section(Line(0, 0, 14000, 0))})),
+        kImportDone);
+    EXPECT_EQ(NoteOf(summary, "declared_unit"), "millimetres (0.1 cm per drawing unit)");
+    EXPECT_NE(NoteOf(summary, "warning").find("1000 times too large"), std::string::npos)
+        << NoteOf(summary, "warning");
+}
+
+// A drawing in millimetres written by another program (ezdxf, AutoCAD 2010 form, its header full
+// of named styles before $INSUNITS) is read with its unit: named, and warned of when the scale taken
+// is another.
+TEST_F(DxfImportTest, AMillimetreDrawingOfEzdxfIsReadWithItsUnit) {
+    SKIP_WITHOUT_EZDXF();
+    const std::filesystem::path file = dir.path() / "mm.dxf", script = dir.path() / "mm.py";
+    std::ofstream(script) << "import sys, ezdxf\n"
+                             "doc = ezdxf.new('R2010', units=4)\n"
+                             "msp = doc.modelspace()\n"
+                             "msp.add_line((0, 0), (14000, 0), dxfattribs={'layer': 'K\\u00fcche'})\n"
+                             "msp.add_circle((5000, 4000), 500)\n"
+                             "doc.saveas(sys.argv[1])\n";
+    ASSERT_EQ(
+        std::system((ezdxf_reader::python() + " '" + script.string() + "' '" + file.string() + "'").c_str()),
+        0);
+    for (const float scale : {10.0f, 0.01f}) {
+        SCOPED_TRACE(scale);
+        ResetAllModelState();
+        DXFsca = scale;
+        summary = ImportSummary{};
+        ASSERT_EQ(ImportFile(file.string(), kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
+        EXPECT_EQ(NoteOf(summary, "declared_unit"), "millimetres (0.1 cm per drawing unit)");
+        EXPECT_EQ(NoteOf(summary, "warning").empty(), scale == 10.0f) << NoteOf(summary, "warning");
+        ASSERT_EQ(NLin_, 1);
+        EXPECT_NEAR(P(Lin_[1].n1).x, 14000.0f / scale, 1e-3f * 14000.0f / scale);
+        EXPECT_STREQ(LyerName[Lin_[1].layer], "K\x9f"
+                                              "che"); // its capital kept
+    }
+}
+
 TEST_F(DxfImportTest, ShapesChangedOnImportAreSaidAndElevationAndExtrusionPlaceOutlines) {
     ASSERT_EQ(ImportFile(Fixture("shapes.dxf"), kKindDXF, false, nullptr, &summary), kImportDone)
         << summary.why;
@@ -628,9 +713,9 @@ TEST_F(DxfImportTest, ABinaryDxfIsNamedAsSuch) {
 }
 
 TEST_F(DxfImportTest, AccentedLayerNamesComeFromTheDrawingsEncoding) {
-    // "wände büro" in the program's Mac OS Roman.
-    const std::string expected = "w\x8a"
-                                 "nde b\x9f"
+    // "Wände Büro" in the program's Mac OS Roman, its capitals kept.
+    const std::string expected = "W\x8a"
+                                 "nde B\x9f"
                                  "ro";
     for (const char *file : {"layers-r12.dxf", "layers-r2018.dxf", "layers-r2000.dxf"}) {
         SCOPED_TRACE(file);
@@ -661,8 +746,8 @@ TEST_F(DxfImportTest, AccentedLayerNamesFromEzdxfInEveryVersion) {
                   0);
         ASSERT_EQ(ImportFile(file.string(), kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
         ASSERT_EQ(NLin_, 1);
-        EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), "w\x8a"
-                                                        "nde b\x9f"
+        EXPECT_EQ(std::string(LyerName[Lin_[1].layer]), "W\x8a"
+                                                        "nde B\x9f"
                                                         "ro");
     }
 }

@@ -119,7 +119,7 @@ TEST(DxfWriteTest, EveryLineEndsWithCarriageReturnAndLineFeed) {
     DXFPoly(&buf, 1, 3, p, 1, layer, lt, 0, 1);
     DXFFace(&buf, 1, 3, p, 1, layer);
     DXFText(&buf, 1, p, "a", 1, kDxfAlignTop, layer, 1, 0, 1, 0);
-    buf = std::string(kDxfSectionHead) + buf + kDxfSectionTail;
+    buf = DxfSectionHead(1.0f) + buf + kDxfSectionTail;
     for (std::size_t k = 0; k < buf.size(); ++k) {
         if (buf[k] == '\r') {
             EXPECT_EQ(buf[k + 1], '\n') << k;

@@ -1,6 +1,7 @@
 // An independent reader of the DXF files the exchange writes: Debian's python3-ezdxf, run as a
-// small script that lists each entity of the model space on one line ("POLYLINE layer colour flags
-// M N vertices", then "V x y z" per vertex; "LINE layer colour x0 y0 z0 x1 y1 z1 thickness"; ...).
+// small script that lists the header's drawing unit ("HEADER $INSUNITS code", "none" without it),
+// then each entity of the model space on one line ("POLYLINE layer colour flags M N vertices", then
+// "V x y z" per vertex; "LINE layer colour x0 y0 z0 x1 y1 z1 thickness"; ...).
 // Tests that need it skip with a reason when no Python with ezdxf is installed.
 #pragma once
 
@@ -18,6 +19,7 @@ namespace ezdxf_reader {
 inline const char *const kScript = R"PY(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
+print("HEADER $INSUNITS", doc.header.get("$INSUNITS", "none"))
 def p(v):
     return "%.4f %.4f %.4f" % (v[0], v[1], v[2])
 for e in doc.modelspace():

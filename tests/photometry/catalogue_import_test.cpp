@@ -9,6 +9,7 @@
 #include "photometry/candedit.h"
 #include "photometry/catalogue_store.h"
 #include "photometry/photfile.h"
+#include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/reset.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -146,24 +148,86 @@ TEST_F(CatalogueImportTest, ARefusedFileGivesTheReasonOfTheReaderItsNameCallsFor
     Sorg_Flush(&s);
 }
 
-// A file named as a photometric file gets CR LF line ends in place before it is read; a file of
-// unknown kind is read as it is and left untouched.
-TEST_F(CatalogueImportTest, TheSingleImportGivesAPhotometricFileDosLineEnds) {
+// An import only reads its file: whatever its line ends (LF, CR, CR LF, mixed), its name or its
+// permissions, the file keeps its bytes and its modification time.
+TEST_F(CatalogueImportTest, AnImportNeverChangesTheFileItReads) {
     const std::string lf = ReadBytes(photFixture("lm63-2019.ies"));
     ASSERT_EQ(lf.find('\r'), std::string::npos);
+    auto withEnds = [&](const char *eol) {
+        std::string out;
+        for (const char c : lf)
+            out += c == '\n' ? std::string(eol) : std::string(1, c);
+        return out;
+    };
+    std::string mixed = withEnds("\r\n");
+    mixed.replace(mixed.find("\r\n"), 2, "\n");
+    const struct {
+        const char *name;
+        std::string bytes;
+        uint32_t kind;
+    } cases[] = {
+        {"lf.ies", lf, kLoadIES},
+        {"cr.ies", withEnds("\r"), kLoadIES},
+        {"crlf.IES", withEnds("\r\n"), kLoadIES},
+        {"mixed.ies", mixed, kLoadIES},
+        {"lf.data", lf, kLoadIES},
+        {"batten.tml", ReadBytes(photFixture("batten.tml")), kLoadTM14},
+        {"isym2.ldt", ReadBytes(photFixture("isym2.ldt")), kLoadLDT},
+        {"damaged.ies", ReadBytes(photFixture("bad-truncated.ies")), 0},
+    };
     SORG s{};
     ASSERT_EQ(Sorg_Init(&s), 1);
-    const fs::path named = dir->path() / "lf.ies", anon = dir->path() / "lf.data";
-    WriteBytes(named, lf);
-    WriteBytes(anon, lf);
-    EXPECT_EQ(SorgMgr_ImportFile(named.c_str(), 0, &s), kLoadIES);
-    const std::string rewritten = ReadBytes(named);
-    std::string crlf;
-    for (const char c : lf)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(rewritten, crlf);
-    EXPECT_EQ(SorgMgr_ImportFile(anon.c_str(), 0, &s), kLoadIES);
-    EXPECT_EQ(ReadBytes(anon), lf);
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir->path() / c.name;
+        WriteBytes(file, c.bytes);
+        fs::last_write_time(file, past);
+        EXPECT_EQ(SorgMgr_ImportFile(file.c_str(), 0, &s), c.kind);
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        EXPECT_EQ(fs::last_write_time(file), past);
+    }
+    // A file the user may not write is read all the same.
+    const fs::path readOnly = dir->path() / "read-only.ies";
+    WriteBytes(readOnly, lf);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(SorgMgr_ImportFile(readOnly.c_str(), 0, &s), kLoadIES);
+    EXPECT_EQ(ReadBytes(readOnly), lf);
+    Sorg_Flush(&s);
+}
+
+// The readers of an import show no alert: a single import gives its one reason to the caller
+// (which shows it once), and a folder import passes over stray and refused files silently and
+// lists each with its reason, whatever reader refused it (a text file the EULUMDAT reader takes
+// for a luminaire's header with a type indicator of 0, a EULUMDAT file of symmetry 5).
+TEST_F(CatalogueImportTest, ImportsShowNoAlertAndGiveEachRefusedFileItsReasonOnce) {
+    std::ofstream(folder / "notes.txt") << "Shopping list\nmilk\nbread\n";
+    fs::copy_file(photFixture("bad-isym5.ldt"), folder / "bad-isym5.ldt");
+    Alerts_Reset();
+    ImportDirResult result;
+    ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result),
+              noErr);
+    EXPECT_EQ(AlertCount(), 0) << LastAlertText();
+    EXPECT_EQ(result.imported, 5);
+    std::vector<std::string> failed;
+    for (const auto &[file, why] : result.failed) {
+        failed.push_back(fs::path(file).filename().string());
+        EXPECT_FALSE(why.empty()) << file;
+    }
+    EXPECT_EQ(failed, (std::vector<std::string>{"bad-isym5.ldt", "bad-truncated.ies", "notes.txt"}));
+    EXPECT_NE(result.failed[0].second.find("symmetry indicator 5"), std::string::npos)
+        << result.failed[0].second;
+
+    SORG s{};
+    ASSERT_EQ(Sorg_Init(&s), 1);
+    for (const char *name : {"bad-isym5.ldt", "bad-truncated.ies", "notes.txt"}) {
+        SCOPED_TRACE(name);
+        Alerts_Reset();
+        std::string why;
+        EXPECT_EQ(SorgMgr_ImportFile((folder / name).c_str(), 0, &s, &why), 0u);
+        EXPECT_EQ(AlertCount(), 0) << LastAlertText();
+        EXPECT_FALSE(why.empty());
+    }
     Sorg_Flush(&s);
 }
 

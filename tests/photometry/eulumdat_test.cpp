@@ -5,6 +5,7 @@
 #include "photometry/photfile.h"
 #include "phot_testing.h"
 #include "photometry/photalert.h"
+#include "shell/alerts.h"
 
 #include <gtest/gtest.h>
 
@@ -233,12 +234,18 @@ TEST_F(EulumdatReaderTest, HostileFilesFailCleanlyEvenWhenSilent) {
         EXPECT_TRUE(rec.intens.empty() && rec.cAngles.empty() && rec.sets.empty());
         EXPECT_EQ(rec.company[0], '\0');
     }
-    // Values out of range always show the invalid-file alert; the end of the file only with the
-    // alert flag.
-    EXPECT_EQ(ED_ReadFile(photFixture("bad-isym5.ldt").c_str(), &rec, 0), 0);
-    EXPECT_EQ(PhotLastAlert.shown, 1);
-    EXPECT_EQ(ED_ReadFile(photFixture("bad-truncated.ldt").c_str(), &rec, 0), 0);
-    EXPECT_EQ(PhotLastAlert.shown, 0);
+    // The alert flag decides for every failure, a value out of range as the end of the file: a
+    // silent read (a folder import) shows none and only records why.
+    for (const char *file : {"bad-isym5.ldt", "bad-gamma-above.ldt", "bad-truncated.ldt"}) {
+        SCOPED_TRACE(file);
+        Alerts_Reset();
+        EXPECT_EQ(ED_ReadFile(photFixture(file).c_str(), &rec, 0), 0);
+        EXPECT_EQ(PhotLastAlert.shown, 0);
+        EXPECT_EQ(AlertCount(), 0);
+        EXPECT_EQ(ED_ReadFile(photFixture(file).c_str(), &rec, 1), 0);
+        EXPECT_EQ(PhotLastAlert.shown, 1);
+        EXPECT_EQ(AlertCount(), 1);
+    }
 }
 
 // The reader's error names the file and the line, in the message and in its parts.

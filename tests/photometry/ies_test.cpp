@@ -6,11 +6,16 @@
 #include "phot_testing.h"
 #include "photometry/photalert.h"
 #include "photometry/photconv.h"
+#include "shell/alerts.h"
+
+#include "../app/cli_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,24 @@ TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName) {
     EXPECT_STREQ(rec.maker, "ALPHA");
     EXPECT_STREQ(rec.name, "X-100 - DOWNLIGHT");
     EXPECT_EQ(rec.format, kIesFormat1995);
+}
+
+// The header's keyword lines are kept in file order as the file writes them: the keyword
+// upper-cased, the value's bytes unchanged (in the file's encoding, its case kept), [MORE] and user
+// keywords too; lines that are no keyword line are not.
+TEST_F(IesReaderTest, KeywordLinesAreKeptAsWritten) {
+    const std::string path =
+        photTempFile("keywords.ies",
+                     ies1995("[Test]  T-1 \nsome remark\n[MANUFAC] M\xfcller\n[_USER] x]y\n[MORE] and more\n"
+                             "[]\n[LAMP]\n",
+                             kSmallGrid));
+    ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    const std::vector<IesKeyword> expected = {
+        {"TEST", "T-1"}, {"MANUFAC", "M\xfcller"}, {"_USER", "x]y"}, {"MORE", "and more"}, {"LAMP", ""}};
+    EXPECT_EQ(rec.keywords, expected);
+    // A failed read keeps none.
+    EXPECT_EQ(IE_ReadFile(photFixture("bad-no-tilt.ies").c_str(), &rec, -1, 15), 0);
+    EXPECT_TRUE(rec.keywords.empty());
 }
 
 TEST_F(IesReaderTest, AccentedTextsArriveInMacRoman) {
@@ -297,6 +320,47 @@ TEST_F(IesReaderTest, MessagesQuoteDamagedBytesPrintably) {
         EXPECT_TRUE(std::none_of(t.begin(), t.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }));
         PhotAlert_Reset();
+    }
+}
+
+// A file that ends before its TILT line (a damaged header, or random bytes) gives one reason, the
+// same in the alert shown and in the record the command line prints: it has no TILT line.
+TEST_F(IesReaderTest, AFileWithoutATiltLineGivesThatOneReason) {
+    for (const char *file : {"bad-no-tilt.ies", "bad-garbage.ies"}) {
+        SCOPED_TRACE(file);
+        Alerts_Reset();
+        EXPECT_EQ(IE_ReadFile(photFixture(file).c_str(), &rec, 0, 15), 0);
+        EXPECT_NE(PhotLastAlert.text.find("it has no TILT line"), std::string::npos) << PhotLastAlert.text;
+        EXPECT_EQ(AlertCount(), 1);
+        EXPECT_NE(LastAlertText().find(PhotLastAlert.text), std::string::npos) << LastAlertText();
+        EXPECT_EQ(LastAlertText().find("ends before"), std::string::npos) << LastAlertText();
+    }
+}
+
+// The command line gives a file's reason once: on its block's error line, with no alert on
+// standard error besides (a text file no reader takes, random bytes named .ies, a refused
+// EULUMDAT file).
+TEST_F(IesReaderTest, TheCommandLineGivesAFilesReasonOnce) {
+    const std::string list = photTempFile("list.txt", "first.ies\nsecond.ldt\n");
+    const struct {
+        std::string file;
+        const char *reason;
+    } cases[] = {
+        {list, "not an IES, TM14 or EULUMDAT file"},
+        {photFixture("bad-garbage.ies"), "it has no TILT line"},
+        {photFixture("bad-isym5.ldt"), "symmetry indicator 5"},
+    };
+    const std::string errors = (photTempDir() / "stderr.txt").string();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run =
+            RunCommandLine(quoted(QRV_CLI_PATH) + " photometry " + quoted(c.file) + " 2>" + quoted(errors));
+        EXPECT_EQ(run.status, 1);
+        const std::string error = CliValue(run, "error");
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        std::ifstream in(errors);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(said, "");
     }
 }
 

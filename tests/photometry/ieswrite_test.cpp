@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -142,6 +143,20 @@ protected:
         ASSERT_EQ(PhotFile_Load(path.c_str(), &back_, &format, &error), kPhotFileIES) << error;
         EXPECT_EQ(format, "IES IESNA:LM-63-1995");
     }
+    // back_ has the lamps, the flux and the table of lum_, within what the file's rounding allows.
+    void expectSamePhotometry() {
+        EXPECT_EQ(back_.Lnum, lum_.Lnum);
+        EXPECT_NEAR(back_.lumen, lum_.lumen, 0.05f + 1e-6f * lum_.lumen);
+        const double flux = Sorg_LuminaireFlux(&lum_);
+        EXPECT_NEAR(Sorg_LuminaireFlux(&back_), flux, 0.005 * flux);
+        double worst = 0;
+        for (int p = 0; p < kCandPlanes; ++p)
+            for (int g = 0; g < kCandGammas; ++g) {
+                const double a = Sorg_Row(&lum_, p)[g], b = Sorg_Row(&back_, p)[g];
+                worst = std::max(worst, std::fabs(a - b) - 1e-4 * a);
+            }
+        EXPECT_LE(worst, 0.051);
+    }
     SORG lum_{}, back_{};
 };
 
@@ -182,16 +197,7 @@ TEST_F(IesWriteTest, FixturesRoundTripThroughOurReaderAndAnIndependentOne) {
         if (HasFatalFailure()) return;
 
         // Our reader: the same lamps, flux and table within the file's rounding.
-        EXPECT_EQ(back_.Lnum, lum_.Lnum);
-        EXPECT_NEAR(back_.lumen, lum_.lumen, 0.05f + 1e-6f * lum_.lumen);
-        EXPECT_NEAR(Sorg_LuminaireFlux(&back_), flux, 0.005 * flux);
-        double worst = 0;
-        for (int p = 0; p < kCandPlanes; ++p)
-            for (int g = 0; g < kCandGammas; ++g) {
-                const double a = Sorg_Row(&lum_, p)[g], b = Sorg_Row(&back_, p)[g];
-                worst = std::max(worst, std::fabs(a - b) - 1e-4 * a);
-            }
-        EXPECT_LE(worst, 0.051);
+        expectSamePhotometry();
 
         // The independent reader: type C in metres, 181 x 36 angles, the same flux.
         const Lm63 f = parseLm63(text);
@@ -341,6 +347,100 @@ TEST_F(IesWriteTest, NamesAreWrittenInPlainAscii) {
         EXPECT_EQ(field, c.written);
         for (const char ch : field)
             EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+    }
+}
+
+// An IES file written from an IES file with its keyword lines keeps the luminaire's identity: read
+// back, it gives the same keywords (a keyword of a later form than 1995 as a user keyword, and
+// [TEST] and [MANUFAC] added when missing), the same name, the same lamp (colour temperature and
+// family from the lamp text), lamps, flux and table.
+TEST_F(IesWriteTest, AnIesFileWrittenFromAnIesFileKeepsItsKeywordsNameAndLamp) {
+    using K = std::vector<IesKeyword>;
+    const struct {
+        const char *fixture;
+        K written;
+    } cases[] = {
+        {"compact-accented.ies", K{{"TEST", "2002-18"},
+                                   {"MANUFAC", "Lumi\xc3\xa8re S.A."},
+                                   {"LUMCAT", "LS-36"},
+                                   {"LUMINAIRE", "Fa\xc3\xa7"
+                                                 "ade r\xc3\xb6hre"},
+                                   {"LAMP", "TC-L 36W/830"}}},
+        {"lm63-1995-quadrant.ies", K{{"TEST", "T-100"},
+                                     {"MANUFAC", "Alpha"},
+                                     {"LUMCAT", "X-100"},
+                                     {"LUMINAIRE", "Downlight"},
+                                     {"LAMP", "1 x TC-D 26W 840 G24d-3"},
+                                     {"OTHER", "first"},
+                                     {"OTHER", "second"}}},
+        {"lm63-2019.ies", K{{"TEST", "ABC"},
+                            {"_TESTLAB", "Lab"},
+                            {"_ISSUEDATE", "2020-01-01"},
+                            {"MANUFAC", "Gamma"},
+                            {"LUMCAT", "G-1"}}},
+        {"iesna91-include.ies", K{{"TEST", "Quorvel"}, {"MANUFAC", "Beta"}, {"LAMP", "2 x QT-DE 12 R7s"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Sorg_Flush(&lum_);
+        Sorg_Flush(&back_);
+        ASSERT_TRUE(Sorg_Init(&lum_));
+        ASSERT_TRUE(Sorg_Init(&back_));
+        std::string format, error, text;
+        std::vector<IesKeyword> keywords, again;
+        ASSERT_EQ(PhotFile_Load(photFixture(c.fixture).c_str(), &lum_, &format, &error, &keywords),
+                  kPhotFileIES)
+            << error;
+        ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error, &keywords)) << error;
+        const std::string path = photTempFile("identity.ies", text);
+        ASSERT_EQ(PhotFile_Load(path.c_str(), &back_, &format, &error, &again), kPhotFileIES) << error;
+        // The writer's own remarks on the number lines follow the keywords.
+        K expected = c.written;
+        expected.push_back({"_REM",
+                            "lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - "
+                            "length - height"});
+        expected.push_back({"_REM", "ballast factor - future use - input watts"});
+        EXPECT_EQ(again, expected);
+        EXPECT_STREQ(back_.model, lum_.model);
+        EXPECT_EQ(back_.Ltcol, lum_.Ltcol);
+        EXPECT_EQ(back_.Lspet, lum_.Lspet);
+        EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
+        EXPECT_STREQ(back_.Lplug, lum_.Lplug);
+        expectSamePhotometry();
+        // Written again from what was read back, the header is the same.
+        std::string twice;
+        ASSERT_TRUE(IES_LuminaireText(&back_, &twice, &error, &again)) << error;
+        EXPECT_EQ(twice.substr(0, twice.find("TILT=")), text.substr(0, text.find("TILT=")));
+    }
+}
+
+// The headless command writes an IES file's luminaire with the file's keywords: its text block read
+// back names the luminaire and its lamp as the source's does.
+TEST_F(IesWriteTest, TheCommandLineKeepsTheNameAndTheLampOfAnIesFile) {
+    const std::string out = (photTempDir() / "cli-identity.ies").string();
+    const std::string source = photFixture("lm63-1995-quadrant.ies");
+    ASSERT_EQ(
+        std::system(
+            ("'" + std::string(QRV_CLI_PATH) + "' photometry --ies '" + out + "' '" + source + "'").c_str()),
+        0);
+    auto block = [](const std::string &file) {
+        std::string out;
+        FILE *p =
+            popen(("'" + std::string(QRV_CLI_PATH) + "' photometry --text '" + file + "'").c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p))
+            if (std::strncmp(buf, "file:", 5) != 0) out += buf;
+        pclose(p);
+        return out;
+    };
+    const std::string from = block(source), back = block(out);
+    for (const char *key : {"LABEL", "COLOR TEMPERATURE:", "SPECTRE", "MODEL", "SOCKET"}) {
+        SCOPED_TRACE(key);
+        const std::size_t a = from.find(key), b = back.find(key);
+        ASSERT_NE(a, std::string::npos);
+        ASSERT_NE(b, std::string::npos);
+        EXPECT_EQ(back.substr(b, back.find('\n', b) - b), from.substr(a, from.find('\n', a) - a));
     }
 }
 
