@@ -98,7 +98,9 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     }
     platform::setControlValue(w, kSkyPatches, precSkyStep);
     platform::setControlEnabled(w, kSkyPatches, SorgON[kSorgONSky] == kSourceOn && NReflex == 0);
-    const int32_t passes = NReflex == 0 ? 0 : (NReflex == 1 ? Calc_numeroRiflessioni : 1);
+    // A calculation that starts afresh (or continues after the direct component) proposes the
+    // passes of the preferences, so that its first result holds the inter-reflections.
+    const int32_t passes = NReflex <= 1 ? Calc_numeroRiflessioni : 1;
     DlgSetInt(w, kPasses, passes);
     if (NReflex == 0)
         showLimit(w);
@@ -130,7 +132,7 @@ void restartChanged(platform::WindowRef w) {
     platform::setControlEnabled(w, kAnalyse, NSorg > 0);
     platform::setControlValue(w, kBodyPrecision, Prec4Sorg[0] + 1);
     if (SorgON[kSorgONLuminaires] != kSourceAbsent) platform::setControlEnabled(w, kBodyPrecision, v);
-    DlgSetInt(w, kPasses, v ? 0 : 1);
+    DlgSetInt(w, kPasses, v ? Calc_numeroRiflessioni : 1);
 }
 
 // OK and OK with the automatic threshold: the settings from the controls, then the grids when

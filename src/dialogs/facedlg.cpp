@@ -24,6 +24,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,19 +126,38 @@ void writeFaceDefaults() {
     SetPrefString("F_qo___", FormatFixed(t.qo, 3).c_str());
 }
 
-// Writes the working copy into face n (a real face), with the renumbering and the use rules.
-void storeFace(int32_t n) {
-    if (dlg_Num >= 1 && dlg_Num <= NFace && dlg_Num != n) {
-        FaceUserColor(&tFace);
-        exchangeFaces(n, dlg_Num);
-        n = dlg_Num;
+// The working copy for face m of a selection of several: face m's own record with what the user
+// changed in the dialog (each property that differs from the edited face's opening state).
+FACE changedCopyOf(int32_t m) {
+    FACE out{};
+    FaceToFace(&Face[m], &out, 1);
+    if (tFace.user != openingCopy.user) {
+        out.user = tFace.user;
+        out.laneN = tFace.laneN;
+        out.laneW = tFace.laneW;
+        out.qo = tFace.qo;
     }
-    // At most one playing field in the model.
-    if (tFace.user == kUsePlayingField)
+    if (tFace.layer != openingCopy.layer) out.layer = tFace.layer;
+    if (tFace.colUP != openingCopy.colUP) out.colUP = tFace.colUP;
+    // The lower colour of a transmitting face holds its transmittance: a colour does not go there,
+    // nor a transmittance to a face that has a lower colour.
+    if (tFace.colDN != openingCopy.colDN && isTransmitting(out.user) == isTransmitting(tFace.user))
+        out.colDN = tFace.colDN;
+    if (tFace.grid0 != openingCopy.grid0) out.grid0 = tFace.grid0;
+    if (tFace.grid1 != openingCopy.grid1) out.grid1 = tFace.grid1;
+    if (tFace.laneN != openingCopy.laneN) out.laneN = tFace.laneN;
+    if (tFace.laneW != openingCopy.laneW) out.laneW = tFace.laneW;
+    if (tFace.qo != openingCopy.qo) out.qo = tFace.qo;
+    return out;
+}
+
+// Writes rec into face n (a real face) with the use rules: at most one playing field in the
+// model (the face written last keeps it), and a virtual face has no holes.
+void writeFace(int32_t n, FACE &rec) {
+    if (rec.user == kUsePlayingField)
         for (int32_t k = 1; k <= NFace; ++k)
             if (k != n && Face[k].user == kUsePlayingField) Face[k].user = 0;
-    FaceToFace(&tFace, &Face[n], 1);
-    // A virtual face has no holes.
+    FaceToFace(&rec, &Face[n], 1);
     if (Face[n].user == 1 && Face[n].holes[0] > 0) {
         while (Face[n].holes[0] > 0) {
             const int32_t before = Face[n].holes[0];
@@ -146,6 +166,30 @@ void storeFace(int32_t n) {
         }
         ResizeActiveH(kKindHole, 0);
     }
+}
+
+// Writes the working copy into face n (a real face), with the renumbering and the use rules; the
+// other faces of the selection take what the user changed, each keeping the rest of its own.
+void storeFace(int32_t n) {
+    std::vector<int32_t> others;
+    for (int32_t k = 2; k <= ActiveCount(kKindFace); ++k) {
+        const int32_t m = actF[static_cast<std::size_t>(k)];
+        if (m >= 1 && m <= NFace && m != n) others.push_back(m);
+    }
+    std::vector<FACE> changed;
+    for (int32_t m : others)
+        changed.push_back(changedCopyOf(m));
+    if (dlg_Num >= 1 && dlg_Num <= NFace && dlg_Num != n) {
+        FaceUserColor(&tFace);
+        exchangeFaces(n, dlg_Num);
+        // The other faces follow their records through the exchange.
+        for (int32_t &m : others)
+            m = m == dlg_Num ? n : m;
+        n = dlg_Num;
+    }
+    for (std::size_t k = 0; k < others.size(); ++k)
+        writeFace(others[k], changed[k]);
+    writeFace(n, tFace);
 }
 
 void fill(WindowRef w) {

@@ -175,12 +175,14 @@ void loadEntry(WindowRef w, int32_t item) {
     Sorg_Flush(&scratch);
 }
 
-// The catalogue list: its names, the active entry selected; a double click loads the entry.
+// The catalogue list: its names, the active entry selected. The entry the user picks (a click, the
+// arrow keys or a double click) is loaded, as the row highlighted is the luminaire the dialog shows.
 void showList(WindowRef w) {
     ListDB_InitControl(w, kList, {platform::fourCharCode("item"), platform::fourCharCode("name")},
-                       SorgCat_DataCallback,
-                       [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
-                           if (m == platform::ListMessage::DoubleClick) loadEntry(win, item);
+                       SorgCat_DataCallback, [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
+                           // A double click takes the entry again, even the active one.
+                           const bool again = m == platform::ListMessage::DoubleClick;
+                           if (item >= 1 && (again || item != ListDB_active)) loadEntry(win, item);
                        });
 }
 

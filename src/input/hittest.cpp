@@ -452,9 +452,10 @@ int32_t SelectElem() {
         } else {
             Mouse3D(&p, &mouse);
         }
-        if (code == kEventClick && ClickNearPoint(&mouse, &code)) {
-            if (code == kEventClick) code = 0; // the click took a point: nothing to select
-        }
+        // A click near a point fills the drawer with it and still selects what lies under the mouse
+        // (a luminaire's centre, a face's corner): only an Option-click, which asks for the point
+        // alone, is withdrawn by the snap.
+        if (code == kEventClick) ClickNearPoint(&mouse, &code);
         if (View & kViewPlan) code = 0;
     } while (code != kEventClick && code != kEventDoubleClick && RUNNING != 0);
 

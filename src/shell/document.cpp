@@ -1,6 +1,7 @@
 // The document's file and the life-cycle operations on it: new, open, revert, merge and save.
 #include "shell/document.h"
 
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "catalogue/sorgmgr.h"
 #include "dialogs/sorgdlg.h"
@@ -59,6 +60,7 @@ int32_t New(int16_t showTitle) {
     View = 0;
     FaceMaskDim = -1;
     NReflex = 0;
+    MaxNReflex = Calc_numeroRiflessioni;
     OpnFileRef.clear();
     if (showTitle != 0) {
         titleNew();

@@ -112,6 +112,8 @@ std::vector<PrefKey> buildTable() {
         PREF_I32("K_sprec", Prec4Sorg[0], "1", 0, 2),
         PREF_I32("K_shdOF", NoShadows, "0", 0, 1),
         PREF_STEP("K_GRmul", GRmult, "1", 0, kBig),
+        // Reflection passes a new project asks for and the settings dialog proposes.
+        PREF_I32("K_nrefl", Calc_numeroRiflessioni, "10", 0, kMaxReflectionPasses),
         // Offset distance, extrusion vector (whole centimetres) and grid extent.
         PREF_F32("G_offst", OffsetValue, "10", -kBig, kBig),
         PrefKey{"G_extru", PrefParse::IntFloat, PREF_AT(float, Extr.x), "0\t0\t300", -kBig, kBig, false, 3,
@@ -431,6 +433,9 @@ OSErr Startup_ReadDefaults() {
     const bool sorgOK = sorgTemplateInit();
     readKeys(next, "G_offst");
     Objt_InitTemplate();
+    // A new project calculates its inter-reflections: without them a room's first result would be
+    // the direct light alone, far below what the room gets.
+    MaxNReflex = Calc_numeroRiflessioni;
 
     // The reserved record, groups, offset, extrusion, grid extent; lines, polylines, cameras.
     readKeys(next, "TUclas");

@@ -75,7 +75,10 @@ TEST_F(CalLightDlgTest, FirstCalculationOfLuminairesOnly) {
     }
     EXPECT_TRUE(platform::controlEnabled(w, kLum));
     EXPECT_EQ(platform::controlValue(w, kLum), 1);
-    EXPECT_EQ(platform::controlText(w, kPasses), "0");
+    // A first calculation proposes the reflection passes of the preferences, not the direct
+    // component alone.
+    EXPECT_EQ(platform::controlText(w, kPasses), std::to_string(Calc_numeroRiflessioni));
+    EXPECT_GT(Calc_numeroRiflessioni, 0);
     EXPECT_EQ(platform::controlText(w, kField), "0");
     EXPECT_FALSE(platform::controlEnabled(w, kRestart));
     EXPECT_TRUE(platform::controlEnabled(w, kAnalyse));
@@ -84,13 +87,13 @@ TEST_F(CalLightDlgTest, FirstCalculationOfLuminairesOnly) {
     EXPECT_FALSE(platform::controlVisible(w, kThresholdLabel));
     EXPECT_EQ(platform::controlText(w, kProgress), "Results:none yet");
     platform::disposeWindow(w);
-    // OK computes the direct component only, with no influence limit (a limit of 0): the grids
-    // are built.
+    // OK computes the direct component and the proposed passes, with no influence limit (a limit
+    // of 0): the grids are built.
     Rmax = 5.0f;
     platform::inject::type(kWindow, kField, "0");
     platform::inject::command(kWindow, platform::kCommandOK);
     EXPECT_EQ(CalLightDlg(), 1);
-    EXPECT_EQ(MaxNReflex, 0);
+    EXPECT_EQ(MaxNReflex, Calc_numeroRiflessioni);
     EXPECT_EQ(Rmax, kRmaxUnlimited);
     EXPECT_EQ(SorgON[kSorgONLuminaires], kSourceOn);
     EXPECT_GE(FaceMaskDim, 0);
@@ -147,7 +150,7 @@ TEST_F(CalLightDlgTest, RestartFromTheDirectComponentDiscardsTheResults) {
     Rmax = 40000.0f;
     platform::WindowRef w = Open();
     platform::userChoose(w, kRestart, 1);
-    EXPECT_EQ(platform::controlText(w, kPasses), "0");
+    EXPECT_EQ(platform::controlText(w, kPasses), std::to_string(Calc_numeroRiflessioni));
     EXPECT_EQ(platform::controlText(w, kField), "40000");
     EXPECT_TRUE(platform::controlVisible(w, kLimitLabel));
     platform::userChoose(w, kRestart, 0);
@@ -233,7 +236,7 @@ TEST_F(CalLightDlgTest, TheStrayPointCheckComesBeforeTheSettings) {
     Alerts_SetCautionAnswer(1);
     AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
     EXPECT_EQ(platform::inject::pending(), 0);
-    EXPECT_EQ(NReflex, 1);
+    EXPECT_EQ(NReflex, 1 + Calc_numeroRiflessioni) << "the direct component and the proposed passes";
     EXPECT_NEAR(PtWd[Face[floor].vertices[3]].z, 0.0f, 0.01f);
     Alerts_SetCautionAnswer(0);
 }

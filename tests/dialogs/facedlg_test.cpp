@@ -249,6 +249,37 @@ TEST_F(FaceDlgTest, OnePlayingFieldAndVirtualFacesWithoutHoles) {
     EXPECT_EQ(ActiveCount(kKindHole), 0);
 }
 
+// With several faces selected, OK gives every selected face what the user changed, and each keeps
+// the rest of its own properties; a face outside the selection is left alone.
+TEST_F(FaceDlgTest, SeveralSelectedFacesAllTakeWhatWasChanged) {
+    std::vector<int32_t> faces;
+    for (int32_t k = 0; k < 5; ++k) {
+        faces.push_back(MakeSquareFace(200.0f * static_cast<float>(k), 0, 100));
+        Face[faces.back()].colUP = Face[faces.back()].colDN = 10 + k;
+        Face[faces.back()].grid1 = 40 + k;
+    }
+    Face[faces[3]].user = 32; // a glazing keeps its use and transmittance
+    Face[faces[3]].colDN = 50;
+    Select(kKindFace, {faces[1], faces[2], faces[3], faces[4]});
+    platform::inject::choose(kWindow, kUpper, 71); // palette colour 70, the lower one locked to it
+    platform::inject::type(kWindow, kLowStep, "33");
+    Ok();
+    FaceDlg();
+    ASSERT_EQ(dlg_Exit, 1);
+    for (int32_t k = 1; k < 5; ++k) {
+        const FACE &f = Face[faces[static_cast<std::size_t>(k)]];
+        EXPECT_EQ(f.colUP, 70) << "face " << faces[static_cast<std::size_t>(k)];
+        EXPECT_EQ(f.grid0, 33) << "face " << faces[static_cast<std::size_t>(k)];
+        EXPECT_EQ(f.grid1, 40 + k) << "face " << faces[static_cast<std::size_t>(k)] << " keeps its own high step";
+    }
+    EXPECT_EQ(Face[faces[1]].colDN, 70) << "the locked lower colour went along";
+    EXPECT_EQ(Face[faces[3]].user, 32);
+    EXPECT_EQ(Face[faces[3]].colDN, 50) << "a glazing's transmittance is no colour";
+    EXPECT_EQ(Face[faces[0]].colUP, 10) << "not selected";
+    EXPECT_EQ(Face[faces[0]].grid0, Face[0].grid0);
+    EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
 TEST_F(FaceDlgTest, TheTemplateWritesTheDefaultsAndTheActiveLayer) {
     TestDir dir("facedlg");
     ASSERT_EQ(SetPrefFolder(dir.path().string()), noErr);

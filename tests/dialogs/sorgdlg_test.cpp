@@ -239,6 +239,19 @@ TEST_F(SorgDlgTest, ACatalogueEntryRebuildsTheLuminairesOfItsModel) {
     EXPECT_EQ(MiniRunsFault(), "");
 }
 
+// A single click on a row takes the entry as a double click does: the highlighted row is the
+// luminaire the dialog shows and OK applies.
+TEST_F(SorgDlgTest, ASingleClickOnARowTakesItsEntry) {
+    const int32_t a = PlaceDown(0, 0);
+    Select(a);
+    platform::inject::selectItem(kWindow, kList, 2, false);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(SorgDlg(), 1);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_STREQ(Sorg[a].model, kBatten);
+    EXPECT_FLOAT_EQ(Sorg[a].lumen, 3350);
+}
+
 TEST_F(SorgDlgTest, TypingAnotherNumberExchangesTheTwoLuminaires) {
     const int32_t a = PlaceDown(0, 0);
     const int32_t b = PlaceDown(300, 0);

@@ -215,6 +215,54 @@ TEST_F(ObjtCurvedOpsTest, ScalingGivesTheScaledShape) {
     }
 }
 
+TEST_F(ObjtCurvedOpsTest, UnequalFactorsStretchTheBoundingBoxOfEveryType) {
+    // Built along the world's axes at the origin and scaled by three different factors, every type
+    // of object fills the box of its old vertices stretched by the same factors: no length
+    // parameter takes the factor of another axis. The factors average 1, so the grid step (10 cm,
+    // fine beside the sizes) stays and the mesh differs from the stretched one only by where its
+    // cells fall: within a step. Arcs start and end on the axes, so that the extreme points of the
+    // stretched shape are points of the mesh.
+    std::vector<OBJT> records = {
+        CurvedRecord(kObjtSphere, 0, 0, 0, 200, 120, 150, 0, 360),
+        CurvedRecord(kObjtBarrel, 0, 0, 300, 250, 150, 0, 1, 180),
+        CurvedRecord(kObjtCone, 0, 0, 200, 250, 150, 0, 80, 180),
+        CurvedRecord(kObjtAnnulus, 0, 0, 0, 250, 150, 0, 100, 180),
+        CurvedRecord(kObjtMeasuring, 0, 0, 300, 250, 150, 0, 1, 180),
+        CurvedRecord(kObjtDome, 0, 4, 0, 300, 200, 250, 0, 360),
+    };
+    for (const OBJT &rec : CurvedSamples())
+        if (rec.type == kObjtCross || rec.type == kObjtCross2 || rec.type == kObjtQuadric ||
+            rec.type == kObjtDish || rec.type == kObjtPendentive)
+            records.push_back(rec);
+    for (int16_t type : {kObjtTable, kObjtChair, kObjtBox, kObjtBed, kObjtArmchair})
+        records.push_back(ObjtRecord(type, 160, 90, 75));
+    constexpr float kStep = 10.0f;
+    const Point3D f{0.5f, 1.0f, 1.5f};
+    const auto box = [](const std::vector<Point3D> &pts) {
+        Point3D lo = pts.front(), hi = pts.front();
+        for (const Point3D &p : pts) {
+            lo = Point3D{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = Point3D{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        return std::pair{lo, hi};
+    };
+    for (OBJT rec : records) {
+        ResetAllModelState();
+        rec.g0 = rec.g1 = static_cast<int32_t>(kStep);
+        const int32_t i = BuildAt(rec);
+        ASSERT_NE(i, 0) << "type " << rec.type;
+        const auto [lo, hi] = box(WorldVertices(i));
+        ASSERT_EQ(ScaleObjt(i, &f), -4) << "type " << rec.type;
+        const auto [slo, shi] = box(WorldVertices(i));
+        const Point3D wantLo{lo.x * f.x, lo.y * f.y, lo.z * f.z}, wantHi{hi.x * f.x, hi.y * f.y, hi.z * f.z};
+        EXPECT_TRUE(Near(slo, wantLo, kStep))
+            << "type " << rec.type << ": " << Str(slo) << " for " << Str(wantLo);
+        EXPECT_TRUE(Near(shi, wantHi, kStep))
+            << "type " << rec.type << ": " << Str(shi) << " for " << Str(wantHi);
+        EXPECT_RUNS_HOLD();
+    }
+}
+
 TEST_F(ObjtCurvedOpsTest, GridChangeRebuildsCurvedObjectsAsFreshBuildsAtTheNewStep) {
     // The model: every curved sample beside a box and a luminaire body, at the low step.
     auto model = [] {

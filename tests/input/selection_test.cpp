@@ -73,7 +73,16 @@ TEST_F(SelectionTest, FirstMatchWinsAndTheTotalCountsEveryKind) {
     EXPECT_EQ(IsActive(kKindObjt, 5), 1);
     EXPECT_EQ(IsActive(kKindObjt, 6), 2);
     EXPECT_EQ(TotalSelected(), 5);
+}
+
+TEST_F(SelectionTest, ClearSelectionEmptiesTheListOfEveryKind) {
+    for (int32_t k = 1; k <= 9; ++k)
+        Select(k, {k, 20 + k});
     ClearSelection();
+    for (int32_t k = 1; k <= 9; ++k) {
+        EXPECT_EQ(ActiveCount(k), 0) << "kind " << k;
+        EXPECT_EQ(IsActive(k, k), 0) << "kind " << k;
+    }
     EXPECT_EQ(TotalSelected(), 0);
 }
 

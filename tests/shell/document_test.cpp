@@ -5,6 +5,7 @@
 
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "elementi/objects.h"
 #include "exchange/importdispatch.h"
@@ -340,8 +341,10 @@ TEST_F(DocumentTest, NewAsksAndKeepsTheSettings) {
     EXPECT_EQ(NFace, 1);
     EXPECT_EQ(Changed, 1);
     EXPECT_EQ(OpnFileRef, path("x.qrv"));
+    MaxNReflex = 0; // an opened project that asked for the direct component only
     Alerts_SetCautionAnswer(3); // Don't Save
     EXPECT_EQ(New(1), 1);
+    EXPECT_EQ(MaxNReflex, Calc_numeroRiflessioni) << "a new project calculates its inter-reflections";
     EXPECT_EQ(NFace, 0);
     EXPECT_EQ(Changed, 0);
     EXPECT_TRUE(OpnFileRef.empty());

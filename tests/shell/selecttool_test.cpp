@@ -4,7 +4,9 @@
 #include "desktop_started.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "input/drawer.h"
 #include "input/hittest.h"
+#include "input/inputsettings.h"
 #include "input/visibility.h"
 #include "platform/injector.h"
 #include "platform/mainwindow.h"
@@ -77,6 +79,31 @@ TEST_F(SelectToolTest, AClickSelectsAndADoubleClickOpensTheEditPathOfTheOneSelec
     EXPECT_EQ(SelectElem(), 0);
     EXPECT_EQ(platform::inject::pending(), 0) << "the face dialog was not opened";
     EXPECT_EQ(AlertCount(), alerts);
+}
+
+// With the point snap on, a click close to a point (a luminaire's centre, a face's corner) fills
+// the drawer with the point and still selects what lies under the mouse.
+TEST_F(SelectToolTest, AClickThatSnapsToAPointStillSelects) {
+    TwoFaces();
+    const int32_t autoSnap = AutoSnap;
+    AutoSnap = 1;
+    const Point corner = Pt2D[Face[b].vertices[1]];
+    const Point c = Centre(b);
+    // Three pixels from the corner towards the face's middle.
+    const int16_t h = static_cast<int16_t>(corner.h + (c.h > corner.h ? 3 : -3));
+    const int16_t v = static_cast<int16_t>(corner.v + (c.v > corner.v ? 3 : -3));
+    platform::inject::clickInView(h, v);
+    // A second click on empty space, for a select tool that lets the snap swallow the first.
+    platform::inject::clickInView(5, 5);
+    EXPECT_EQ(SelectElem(), kEventCancel);
+    AutoSnap = autoSnap;
+    EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{b});
+    platform::inject::reset();
+    Point3D shown;
+    XYZ_Get(&shown);
+    const Point3D &at = PtWd[Face[b].vertices[1]];
+    EXPECT_NEAR(shown.x, at.x, 0.01f);
+    EXPECT_NEAR(shown.y, at.y, 0.01f);
 }
 
 TEST_F(SelectToolTest, ADragSelectsTheFacesWhollyInsideTheBand) {

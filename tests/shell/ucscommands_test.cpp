@@ -8,6 +8,7 @@
 #include "input/cursor3d.h"
 #include "input/visibility.h"
 #include "input/drawer.h"
+#include "input/inputsettings.h"
 #include "platform/focus.h"
 #include "platform/injector.h"
 #include "platform/mainwindow.h"
@@ -177,6 +178,65 @@ TEST_F(UcsCommandsTest, DeletingReleasesTheAxisLocks) {
     Select(kKindFace, {a});
     AppCommandHandler(FourCharCode("MKIL"), 0, 0);
     EXPECT_EQ(XYZLock, 0);
+}
+
+// Each locked axis holds its own fixed value while the 3D cursor follows the mouse, and a click
+// that snaps to a point fills only the fields that are not locked.
+TEST_F(UcsCommandsTest, ALockedAxisKeepsItsOwnValueUnderTheMouseAndASnappedClick) {
+    TwoFaces();
+    const Point corner = Pt2D[Face[a].vertices[1]];
+    const Point3D cornerAt = PtWd[Face[a].vertices[1]];
+    const Rect &view = thePort3D.vRect;
+    const Point places[] = {{static_cast<int16_t>(view.top + 40), static_cast<int16_t>(view.left + 50)},
+                            {static_cast<int16_t>(view.top + 90), static_cast<int16_t>(view.left + 130)}};
+    const float fixedAt[3] = {111.0f, 222.0f, 333.0f}; // a different value per axis
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(testing::Message() << "axis "
+                                        << "xyz"[axis] << " locked");
+        XYZ_Lock(0);
+        XYZ_Lock(int32_t{1} << axis);
+        for (int32_t k = 0; k < 3; ++k)
+            XYZfix[k] = fixedAt[k];
+        Point3D shown[2];
+        for (int turn = 0; turn < 2; ++turn) {
+            platform::inject::moveMouse(places[turn].h, places[turn].v);
+            Pump();
+            Point3D cursor;
+            Point mouse;
+            Mouse3D(&cursor, &mouse);
+            XYZ_Get(&shown[turn]);
+            const float got[3] = {shown[turn].x, shown[turn].y, shown[turn].z};
+            EXPECT_FLOAT_EQ(got[axis], fixedAt[axis]) << "mouse place " << turn;
+        }
+        // The free axes of the plane z = 0 follow the mouse.
+        if (axis != 0) {
+            EXPECT_NE(shown[0].x, shown[1].x);
+        }
+        if (axis != 1) {
+            EXPECT_NE(shown[0].y, shown[1].y);
+        }
+        if (axis != 2) {
+            EXPECT_FLOAT_EQ(shown[1].z, 0.0f);
+        }
+
+        // A click near the face's corner fills the free fields with the corner, never the locked one.
+        const int32_t autoSnap = AutoSnap;
+        AutoSnap = 1;
+        platform::inject::moveMouse(corner.h, corner.v);
+        Pump();
+        Point m;
+        int32_t code = kEventClick;
+        EXPECT_EQ(ClickNearPoint(&m, &code), 1);
+        AutoSnap = autoSnap;
+        Point3D snapped;
+        XYZ_Get(&snapped);
+        const float got[3] = {snapped.x, snapped.y, snapped.z};
+        const float at[3] = {cornerAt.x, cornerAt.y, cornerAt.z};
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], k == axis ? fixedAt[k] : at[k], 1e-3f) << "field "
+                                                                       << "xyz"[k];
+    }
+    XYZ_Lock(0);
 }
 
 } // namespace
