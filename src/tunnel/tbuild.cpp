@@ -437,12 +437,20 @@ void buildCameras(const TunnelDef &t) {
     }
 }
 
-bool defaultLoad(int32_t s, SORG *into) {
+// The section's catalogue name, up to its terminating zero or the field's end.
+std::string catalogueOf(const TunnelStep &st) {
+    return std::string(st.catalogue, strnlen(st.catalogue, sizeof st.catalogue));
+}
+
+// Why section s gets no luminaires: the same words for the build, OK and the optimiser.
+std::string noLuminaire(int32_t s) {
     const TunnelStep &st = TDEF.steps[s];
-    char name[sizeof st.catalogue];
-    std::memcpy(name, st.catalogue, sizeof name);
-    name[sizeof name - 1] = '\0';
-    return Sorg_Load(name, st.row - 1, into) == noErr;
+    return "section " + std::to_string(s) + " has no usable luminaire (catalogue \"" + catalogueOf(st) +
+           "\", row " + std::to_string(st.row) + ")";
+}
+
+bool defaultLoad(int32_t s, SORG *into) {
+    return Tunnel_LoadSectionSorg(s, into, nullptr);
 }
 
 // Turns p about F's Z axis to the polar angle `angle` (set) or by it (added).
@@ -550,16 +558,17 @@ bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why) {
         if (!lit || !(st.spacing > 0.0f)) continue;
         if (load(s, &scratch)) continue;
         good = false;
-        if (why) {
-            char name[sizeof st.catalogue];
-            std::memcpy(name, st.catalogue, sizeof name);
-            name[sizeof name - 1] = '\0';
-            *why = "section " + std::to_string(s) + " has no usable luminaire (catalogue \"" + name +
-                   "\", row " + std::to_string(st.row) + ")";
-        }
+        if (why) *why = noLuminaire(s);
     }
     Sorg_Flush(&scratch);
     return good;
+}
+
+bool Tunnel_LoadSectionSorg(int32_t s, SORG *into, std::string *why) {
+    if (s < 0 || s >= kTunnelSteps) return false;
+    if (Sorg_Load(catalogueOf(TDEF.steps[s]).c_str(), TDEF.steps[s].row - 1, into) == noErr) return true;
+    if (why) *why = noLuminaire(s);
+    return false;
 }
 
 bool Tunnel_CheckLuminaires(std::string *why) {
