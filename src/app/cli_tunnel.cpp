@@ -1,7 +1,9 @@
-// quorvel-cli tunnel DEF [--optimise S] [--save OUT.qrv]: reads a tunnel definition file over the default
-// tunnel, runs the tunnel luminance calculation and prints "key: value" lines: the file, the stopping
-// distance and the luminances, the zones, the sections and the required luminance curve. With
-// --optimise S the spacing of section S is optimised for its required luminance first. With
+// quorvel-cli tunnel DEF [--optimise S[,S...]] [--save OUT.qrv]: reads a tunnel definition file over the
+// default tunnel, runs the tunnel luminance calculation and prints "key: value" lines: the file, the
+// stopping distance and the luminances, the zones, the sections and the required luminance curve.
+// With --optimise the spacing of each section given is optimised for its required luminance first,
+// in the order given (section 0 first, and its computed luminance counts for the reinforcement
+// sections after it, as in the tunnel dialog). With
 // --save the tunnel model is built from the definition (the sections' luminaires read from the
 // files the definition names; a section whose luminaire cannot be read is left unlit and named)
 // on an empty project and saved as a project file, and the elements built are counted. With
@@ -30,6 +32,7 @@
 #include "wizards/wizardmodel.h"
 #include "wizards/wizardparams.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -74,8 +77,6 @@ const char *statusName(TunnelOptimStatus s) {
         return "cancelled";
     case TunnelOptimStatus::kExhausted:
         return "target not met in 20 trials";
-    case TunnelOptimStatus::kReturned:
-        return "back at the starting spacing without meeting the target";
     case TunnelOptimStatus::kRefused:
         return "the section has no rows, spacing or required luminance";
     case TunnelOptimStatus::kNoMemory:
@@ -167,11 +168,30 @@ bool writeDiagram(const std::string &path) {
     return true;
 }
 
+// The sections of "S[,S...]", each 0 to 20, appended to *sections in their order; false for
+// anything else.
+bool readSections(const std::string &list, std::vector<int> *sections) {
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string n = list.substr(from, comma - from);
+        if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            }))
+            return false;
+        const int s = std::stoi(n);
+        if (s >= kTunnelSteps) return false;
+        sections->push_back(s);
+        from = comma + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 int cliTunnel(const CliArgs &args) {
     std::string def, saveTo, reportTo, diagram;
-    int section = -1;
+    std::vector<int> sections;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--save" && i + 1 < args.size()) {
@@ -187,13 +207,9 @@ int cliTunnel(const CliArgs &args) {
             continue;
         }
         if (a == "--optimise" && i + 1 < args.size()) {
-            const std::string &n = args[++i];
-            section = n.size() <= 2 && !n.empty() && std::isdigit(static_cast<unsigned char>(n[0])) &&
-                              (n.size() == 1 || std::isdigit(static_cast<unsigned char>(n[1])))
-                          ? std::stoi(n)
-                          : kTunnelSteps;
-            if (section >= kTunnelSteps) {
-                std::fprintf(stderr, "quorvel-cli tunnel: --optimise needs a section number 0 to 20\n");
+            if (!readSections(args[++i], &sections)) {
+                std::fprintf(stderr, "quorvel-cli tunnel: --optimise needs section numbers 0 to 20, "
+                                     "separated by commas\n");
                 return 2;
             }
             continue;
@@ -214,7 +230,8 @@ int cliTunnel(const CliArgs &args) {
     }
     TDEF = t;
     std::fputs(TunnelDef_Summary(t).c_str(), stdout);
-    if (section >= 0 && !optimise(files, section)) return 1;
+    for (const int section : sections)
+        if (!optimise(files, section)) return 1;
     if (!reportTo.empty() && !writeReport(files, reportTo)) return 1;
     if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
     if (!diagram.empty() && !writeDiagram(diagram)) return 1;

@@ -45,10 +45,12 @@ const CliCommand kCommands[] = {
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
      "\"key = value\" lines of PARAMS and saves the project; a road with --sweep is first swept\n"
      "over its ranges, each combination calculated, and the records exported to EXPORT"},
-    {"tunnel", cliTunnel, "DEF [--optimise S] [--report OUT.txt] [--save FILE] [--diagram OUT.png|OUT.pdf]",
+    {"tunnel", cliTunnel,
+     "DEF [--optimise S[,S...]] [--report OUT.txt] [--save FILE] [--diagram OUT.png|OUT.pdf]",
      "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
      "distance, veiling and threshold luminances, zones, sections and the required curve; with\n"
-     "--optimise S the spacing of section S is optimised first; with --report the tunnel report\n"
+     "--optimise the spacings of the sections given are optimised first, in their order (section\n"
+     "0's computed luminance counts for the sections after it); with --report the tunnel report\n"
      "is written as plain text; with --save the tunnel model is built and saved as a project;\n"
      "with --diagram the luminance diagram is drawn as a picture or a PDF page"},
     {"catalogue", cliCatalogue,

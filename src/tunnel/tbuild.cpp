@@ -265,6 +265,19 @@ OSErr buildBox(const TunnelDef &t) {
     return noErr;
 }
 
+// Without a road standard (0, the square grid) ChooseGrid sizes the cells by the face's longest
+// side: along a tunnel of a few hundred metres that is a cell of 20 m or more, a single row across
+// the whole carriageway, with no road axis, no lanes and no luminance profile along the tunnel to
+// speak of. The road then takes square cells of a third of a lane (down to whole 10 cm, at least
+// 10 cm), halved at the high grid resolution; the road standards keep their own grids.
+void fitRoadGridToLanes(const TunnelDef &t, FACE *road) {
+    if (t.standard >= 1) return;
+    const int32_t step = std::max<int32_t>(10, 10 * static_cast<int32_t>(cm(t.laneWidth) / 30));
+    if (step >= road->grid0) return;
+    road->grid0 = step;
+    road->grid1 = std::max<int32_t>(1, step / 2);
+}
+
 // The road face with its sidewalk panels, and the measurement plane 10 cm above it.
 OSErr buildRoad(const TunnelDef &t) {
     const int k = (t.walkLeft > 0) + (t.walkRight > 0);
@@ -290,6 +303,7 @@ OSErr buildRoad(const TunnelDef &t) {
     }
     FACE &road = newFace({r1, r2, r3, r4});
     ChooseGrid(L, static_cast<float>(t.lanes * cm(t.laneWidth)), 0, t.standard, t.lanes, &road);
+    fitRoadGridToLanes(t, &road);
     road.user = t.pavement == 0 ? 8 : 16;
     road.colUP = road.colDN = blackPalCol;
     road.laneW = static_cast<float>(cm(t.laneWidth));
@@ -437,12 +451,20 @@ void buildCameras(const TunnelDef &t) {
     }
 }
 
-bool defaultLoad(int32_t s, SORG *into) {
+// The section's catalogue name, up to its terminating zero or the field's end.
+std::string catalogueOf(const TunnelStep &st) {
+    return std::string(st.catalogue, strnlen(st.catalogue, sizeof st.catalogue));
+}
+
+// Why section s gets no luminaires: the same words for the build, OK and the optimiser.
+std::string noLuminaire(int32_t s) {
     const TunnelStep &st = TDEF.steps[s];
-    char name[sizeof st.catalogue];
-    std::memcpy(name, st.catalogue, sizeof name);
-    name[sizeof name - 1] = '\0';
-    return Sorg_Load(name, st.row - 1, into) == noErr;
+    return "section " + std::to_string(s) + " has no usable luminaire (catalogue \"" + catalogueOf(st) +
+           "\", row " + std::to_string(st.row) + ")";
+}
+
+bool defaultLoad(int32_t s, SORG *into) {
+    return Tunnel_LoadSectionSorg(s, into, nullptr);
 }
 
 // Turns p about F's Z axis to the polar angle `angle` (set) or by it (added).
@@ -550,16 +572,17 @@ bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why) {
         if (!lit || !(st.spacing > 0.0f)) continue;
         if (load(s, &scratch)) continue;
         good = false;
-        if (why) {
-            char name[sizeof st.catalogue];
-            std::memcpy(name, st.catalogue, sizeof name);
-            name[sizeof name - 1] = '\0';
-            *why = "section " + std::to_string(s) + " has no usable luminaire (catalogue \"" + name +
-                   "\", row " + std::to_string(st.row) + ")";
-        }
+        if (why) *why = noLuminaire(s);
     }
     Sorg_Flush(&scratch);
     return good;
+}
+
+bool Tunnel_LoadSectionSorg(int32_t s, SORG *into, std::string *why) {
+    if (s < 0 || s >= kTunnelSteps) return false;
+    if (Sorg_Load(catalogueOf(TDEF.steps[s]).c_str(), TDEF.steps[s].row - 1, into) == noErr) return true;
+    if (why) *why = noLuminaire(s);
+    return false;
 }
 
 bool Tunnel_CheckLuminaires(std::string *why) {

@@ -51,6 +51,10 @@ inline constexpr double kTunnelMaxPerRow = 20000;
 // reason.
 bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why);
 
+// Loads the luminaire of section s of TDEF (its catalogue row) into *into, as the build does;
+// false, with the reason naming the section, its catalogue and row, when it cannot be read.
+bool Tunnel_LoadSectionSorg(int32_t s, SORG *into, std::string *why);
+
 // Whether every section that is built with luminaires (rows in use, a spacing) has a luminaire
 // that load can give; otherwise false with the reason naming the first section that has none.
 bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why);

@@ -2,6 +2,7 @@
 #include "tunnel/toptim.h"
 
 #include "calc/calcclose.h"
+#include "calc/calcsettings.h"
 #include "calc/callight.h"
 #include "elementi/faces.h"
 #include "elementi/worldpoints.h"
@@ -18,6 +19,7 @@
 #include "wizards/roadgrid.h"
 #include "wizards/wizardmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -25,6 +27,29 @@
 namespace {
 
 constexpr int32_t kTestRoadColour = 252;
+
+// The calculation settings a trial depends on besides the body precision: the sources switched
+// on, the graphic scale and the influence limit. The trials set their own and put the project's
+// back.
+struct TrialSettings {
+    int32_t sources[kSorgONLuminaires + 1];
+    float scale;
+    float limit;
+    TrialSettings() : scale(GScale), limit(Rmax) {
+        std::copy(SorgON, SorgON + kSorgONLuminaires + 1, sources);
+    }
+    static void forTrials() {
+        SorgON[kSorgONDaylight] = SorgON[kSorgONSky] = SorgON[kSorgONSun] = kSourceAbsent;
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        GScale = 1;
+        Rmax = kRmaxUnlimited;
+    }
+    void restore() const {
+        std::copy(std::begin(sources), std::end(sources), SorgON);
+        GScale = scale;
+        Rmax = limit;
+    }
+};
 
 int32_t evaluateDirect(float *Lm, float *Uo, float *Ul) {
     CalcRunOptions options;
@@ -122,10 +147,11 @@ TunnelOptimResult Tunnel_RinfOptimize(int16_t s, const TunnelOptimHooks &hooks) 
     tunnel::tSorg.layer = NLyer >= 4 ? 4 : 1;
     tunnel::tSorg.manut = t.maintenance;
 
-    const float sp0 = 100 * st.spacing;
-    float sp = sp0;
+    float sp = 100 * st.spacing;
     float delta = sp * static_cast<float>(st.rowsUsed + 10) * 0.025f;
     std::minstd_rand restart(12345);
+    const TrialSettings settings;
+    TrialSettings::forTrials();
     bool accepted = false;
     float keepSpacing = 0, keepLm = 0, keepUo = 0, keepUl = 0;
     out.status = TunnelOptimStatus::kExhausted;
@@ -156,17 +182,12 @@ TunnelOptimResult Tunnel_RinfOptimize(int16_t s, const TunnelOptimHooks &hooks) 
             const auto r = static_cast<float>(restart() % 9000 + 1000); // four digits: 10 to 100 m
             sp = r;
         }
-        if (std::fabs(sp - sp0) < 1) {
-            // Back at the starting spacing, whose luminance already missed the target.
-            out.status = TunnelOptimStatus::kReturned;
-            out.spacing = sp;
-            break;
-        }
         if (hooks.poll && hooks.poll(iteration, sp, Tunnel_OptimProgressText(sp, st.rowsUsed).c_str())) {
             out.status = TunnelOptimStatus::kCancelled;
             break;
         }
     }
+    settings.restore();
     UndoRedo_Load(project);
     Changed = changed;
     if (accepted) {

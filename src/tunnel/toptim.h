@@ -6,8 +6,14 @@
 //
 // The trials run on a copy: the user's project is put back when the search ends, so the model
 // itself never changes. Only an accepted spacing changes TDEF (the section's previous values are
-// handed back for the caller to restore), and a search that comes back to its starting spacing
-// without meeting the target is reported as a failure.
+// handed back for the caller to restore). A trial that comes back to the starting spacing is one
+// more trial of the search: neither accepted with another spacing's figures nor an end.
+//
+// The answer depends only on the definition, the section's luminaire and the body precision of
+// the calculation: the trials light the test road with its luminaires alone (daylight, sky and
+// sun off), at graphic scale 1 and without an influence limit, whatever the open project sets;
+// its settings are put back afterwards. The desktop and `quorvel-cli tunnel --optimise` call it
+// with the same inputs and get the same spacing.
 #pragma once
 
 #include "tunnel/tdef.h"
@@ -23,7 +29,6 @@ enum class TunnelOptimStatus {
     kNoRoad,    // the test face gave no road figures
     kCancelled, // the user stopped the search
     kExhausted, // 20 trials without meeting the target
-    kReturned,  // a trial came back within 1 cm of the starting spacing without meeting the target
     kRefused,   // the section cannot be optimised (no rows, no spacing, no required luminance...)
     kNoMemory,  // the test model could not be built
 };
@@ -45,7 +50,8 @@ struct TunnelOptimResult {
 };
 
 // Optimises section s (0 the permanent lighting, 1..stepCount a reinforcement section) with the
-// luminaire tunnel::tSorg holds.
+// luminaire tunnel::tSorg holds (the caller loads the section's own, as the builder does). For a
+// reinforcement section the computed luminance of section 0 is added to every trial's.
 TunnelOptimResult Tunnel_RinfOptimize(int16_t section, const TunnelOptimHooks &hooks = {});
 
 // The progress text of a trial: the spacing in metres ("%3.2fm " below 1 m, else "%3.0fm ")

@@ -433,6 +433,15 @@ void loadPicture() {
 
 // ---- the sections ----
 
+// Every section without a catalogue of its own takes `name` (its row stays): a new tunnel lights
+// every section from the current catalogue, and a catalogue chosen for one section serves the
+// sections that had none.
+void adoptCatalogue(const std::string &name) {
+    if (name.empty()) return;
+    for (TunnelStep &st : TDEF.steps)
+        if (st.catalogue[0] == 0) CopyTextField(st.catalogue, name.c_str(), sizeof st.catalogue);
+}
+
 // The catalogue list of the section: its luminaires, `row` selected.
 void showCatalogueList(WindowRef w) {
     ListDB_InitControl(w, kList, {fourCharCode("name")}, SorgCat_DataCallback,
@@ -640,6 +649,7 @@ void chooseCatalogue(WindowRef w) {
         CopyTextField(st.catalogue, relative.c_str(), sizeof st.catalogue);
         CopyTextField(tunnel::tSorg.CATname, relative.c_str(), sizeof tunnel::tSorg.CATname);
         st.row = 1;
+        adoptCatalogue(relative);
         ListDB_active = 1;
         showCatalogueList(w);
         DlgSetText(w, kCatalogueName, st.catalogue);
@@ -661,8 +671,6 @@ std::string optimStatusText(TunnelOptimStatus s) {
         return "the search was stopped";
     case TunnelOptimStatus::kExhausted:
         return "the required luminance was not met in 20 trials";
-    case TunnelOptimStatus::kReturned:
-        return "the search came back to the starting spacing without meeting the required luminance";
     case TunnelOptimStatus::kRefused:
         return "the section needs luminaire rows, a spacing and a required luminance";
     case TunnelOptimStatus::kNoMemory:
@@ -675,6 +683,14 @@ std::string optimStatusText(TunnelOptimStatus s) {
 // by the search, so only the view is redrawn.
 void optimise(WindowRef w) {
     if (TunnelDlg_GetTab(actTab) != 0) return; // the sections' tab ends with its section
+    // The search lights the test road with the luminaire the build will place: the section's
+    // own, whatever the list or the previous section left in the working record.
+    std::string why;
+    if (!Tunnel_LoadSectionSorg(currentSection(), &tunnel::tSorg, &why)) {
+        NoteAlertKeyParam("TunOptimFailed", why);
+        TunnelDlg_SetRinf(currentSection());
+        return;
+    }
     TunnelOptimHooks hooks;
     const bool progress = ProgDlgOpen(kTunnelOptimMaxIterations,
                                       platform::localizedString("TunOptimProgress").c_str()) == noErr;
@@ -903,13 +919,17 @@ int16_t TunnelDlg_SetRinf(int16_t k) {
     int16_t status = noErr;
     const OSErr loaded = st.row >= 1 ? Sorg_Load(st.catalogue, st.row - 1, &tunnel::tSorg) : OSErr{paramErr};
     if (loaded == noErr && SorgCat_CFstrBuild(&tunnel::tSorg) == noErr) {
-        DlgSetText(w, kCatalogueName, st.catalogue);
         ListDB_active = st.row;
-        showCatalogueList(w);
     } else {
+        // The section's own catalogue is named even when it cannot be read, and no luminaire of
+        // the list is shown as the section's: what is shown is what the build and the optimiser
+        // will use (or refuse).
         SysBeep();
         status = loaded != noErr ? loaded : OSErr{fnfErr};
+        ListDB_active = 0;
     }
+    DlgSetText(w, kCatalogueName, st.catalogue[0] != 0 ? st.catalogue : "-");
+    showCatalogueList(w);
     platform::invalidateControl(w, kPhotometry);
     platform::invalidateControl(w, kLuminairePicture);
     platform::setControlEnabled(w, kPermanentLayout, k == 0);
@@ -1088,6 +1108,11 @@ void fill(WindowRef w) {
     if (actRnf < 0 || actRnf > TDEF.stepCount) actRnf = 0;
     ListDB_active = TDEF.steps[actRnf].row;
     if (SorgCat_CFstrBuild(&tunnel::tSorg) == noErr) TunnelDlg_InitDBControl(w);
+    // The current catalogue (the list's, remembered in the preferences) for the sections that
+    // name none.
+    char current[kPrefValueSize] = "";
+    (void)GetPrefString("F_sgnam", current);
+    adoptCatalogue(current);
     loadPicture();
     told = Told{};
     // A definition whose values the method refuses (a project stored with a transition ending

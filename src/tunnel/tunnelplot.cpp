@@ -6,6 +6,7 @@
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/maincam.h"
+#include "elementi/worldpoints.h"
 #include "fGraf3D/3d.h"
 #include "platform/canvas.h"
 #include "platform/localized.h"
@@ -15,6 +16,7 @@
 #include "tunnel/tdef.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -371,13 +373,49 @@ void Tunnel_DrawProject(const TunnelRect &r, Canvas &c, int16_t m, float dmax, f
     c.strokePath();
 }
 
-void Tunnel_DrawResult(const TunnelRect &r, Canvas &c, int16_t m, float dmax, float ymax, int16_t face) {
+namespace {
+
+// The distance along road face f's own x axis (the driving direction) of world point p, cm.
+double alongRoad(const FACE &f, const Point3D &p) {
+    return double(p.x) * f.ucs.XX + double(p.y) * f.ucs.XY + double(p.z) * f.ucs.XZ;
+}
+
+// Where road face f begins and ends along its x axis (the portal and the exit), cm; false for a
+// face without vertices.
+bool roadSpan(const FACE &f, double *from, double *to) {
+    const int n = std::min<int>(f.vertices[0], 95);
+    if (n < 1) return false;
+    *from = DBL_MAX;
+    *to = -DBL_MAX;
+    for (int k = 1; k <= n; ++k) {
+        const double u = alongRoad(f, WorldPointOrOrigin(f.vertices[k]));
+        *from = std::min(*from, u);
+        *to = std::max(*to, u);
+    }
+    return true;
+}
+
+} // namespace
+
+void Tunnel_DrawResult(const TunnelRect &r, Canvas &c, int16_t m, float dmax, float ymax, int16_t /*face*/) {
     const Frame f(r, m, dmax, ymax);
-    if (!f.levels() || face < 1 || face > NFace) return;
-    int32_t columnStep = 0, rowStep = 0;
-    if (!FaceGridSteps(Face[face], &columnStep, &rowStep)) return;
+    if (!f.levels()) return;
+    // The curves are the profiles of the road face, whichever face the result view shows (none
+    // when the diagram is asked for without a face picked).
+    const int32_t road = ExistsRoad(nullptr, nullptr);
+    double portal = 0, exit = 0;
+    if (road < 1 || !roadSpan(Face[road], &portal, &exit)) return;
     std::vector<float> profiles[kRoadObserversMax + 1];
     if (ResultValue_RoadAxLum(profiles) != 0) return;
+    // Each column at the distance of its cells' centres from the portal, m; the columns of the
+    // grid's margin that lie before the portal or beyond the exit are no part of the road.
+    std::vector<std::pair<int32_t, float>> columns;
+    for (int32_t col = 1; col <= Face[road].columns; ++col) {
+        Point3D centre{};
+        PtFromLux(&centre, kCellFull, 1, col, road);
+        const double u = alongRoad(Face[road], centre);
+        if (u >= portal && u <= exit) columns.emplace_back(col, static_cast<float>((u - portal) / 100));
+    }
     const int cameras = std::clamp<int32_t>(NCamr, 0, kRoadObserversMax);
     const int curves = std::min<int>(std::max<int>(TDEF.lanes, 0), cameras);
     const float maxX = r.x + r.w, maxY = r.y + r.h;
@@ -388,14 +426,18 @@ void Tunnel_DrawResult(const TunnelRect &r, Canvas &c, int16_t m, float dmax, fl
         const FColor colour = k == 0 ? kAxisMagenta : FColor{0, static_cast<float>(k) / (cameras + 1), 0, 1};
         c.setStrokeColor(colour);
         c.setFillColor(colour);
-        if (p.size() >= 2) {
-            c.beginPath();
-            c.pathMoveTo(f.px(0), f.py(p[1]));
-            // Column c's value at the distance of its grid step from the first column, m.
-            for (std::size_t col = 2; col < p.size(); ++col)
-                c.pathLineTo(f.px(static_cast<float>(col - 1) * columnStep / 100.0f), f.py(p[col]));
-            c.strokePath();
+        bool first = true;
+        for (const auto &[col, d] : columns) {
+            if (static_cast<std::size_t>(col) >= p.size()) break;
+            if (first) {
+                c.beginPath();
+                c.pathMoveTo(f.px(d), f.py(p[col]));
+                first = false;
+            } else {
+                c.pathLineTo(f.px(d), f.py(p[col]));
+            }
         }
+        if (!first) c.strokePath();
         const std::string label = k == 0 ? platform::localizedString("Asse strada")
                                          : withNumber(platform::localizedString("Camera %ld"), k);
         textAt(c, maxX - kResultLabelInset, maxY - m * (2 * k + 4), label);

@@ -70,8 +70,11 @@ void Tunnel_DrawLimit(const TunnelRect &r, platform::Canvas &context, int16_t m,
 // The project curve: the staircase of the sections' required luminances (the interior level
 // alone with permanent lighting only).
 void Tunnel_DrawProject(const TunnelRect &r, platform::Canvas &context, int16_t m, float dmax, float ymax);
-// The luminances computed along the road axis and on each lane observer's row of road face
-// `face`, with their labels; nothing without a road or a calculation grid.
+// The luminances computed along the road axis and on each lane observer's row of the road face
+// (the first face of road use, whichever face `face` the result view shows, or none), with their
+// labels: each grid column drawn at the distance of its cells' centres from the portal (where the
+// road face begins along its own x axis), the columns of the grid's margin before the portal and
+// beyond the exit left out; nothing without a road or a calculation grid.
 void Tunnel_DrawResult(const TunnelRect &r, platform::Canvas &context, int16_t m, float dmax, float ymax,
                        int16_t face);
 // Draws the diagram of road face `face` on the path model of context, inside the current view

@@ -106,6 +106,39 @@ TEST_F(CliTunnelTest, OptimisedSpacingMeetsTheInteriorLuminanceAndIsBuilt) {
     EXPECT_FLOAT_EQ(TDEF.steps[0].spacing, static_cast<float>(sp));
 }
 
+// Sections optimised in the order given: section 0's computed luminance counts for a
+// reinforcement section searched after it, as in the tunnel dialog, so section 1 needs fewer of its
+// own luminaires (a longer spacing) than when it is searched alone. Lists the command cannot
+// read are refused before anything is done.
+TEST_F(CliTunnelTest, SectionsAreOptimisedInTheOrderGiven) {
+    const std::string extra = "tunnel_type = 1\nlength = 200\nsection_1_rows = 3 5\nsection_1_luminaire = " +
+                              std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies\n";
+    const auto values = [](const CliRun &r, const std::string &key) {
+        std::vector<std::string> out;
+        for (const std::string &l : r.lines)
+            if (l.rfind(key + ": ", 0) == 0) out.push_back(l.substr(key.size() + 2));
+        return out;
+    };
+    const CliRun alone = run(quoted(def(extra)) + " --optimise 1");
+    ASSERT_EQ(alone.status, 0) << (alone.lines.empty() ? "" : alone.lines.back());
+    const CliRun both = run(quoted(def(extra)) + " --optimise 0,1");
+    ASSERT_EQ(both.status, 0) << (both.lines.empty() ? "" : both.lines.back());
+    EXPECT_EQ(values(both, "optimised_section"), (std::vector<std::string>{"0", "1"}));
+    const std::vector<std::string> spacings = values(both, "spacing_m"), lcalc = values(both, "lcalc_cd_m2");
+    ASSERT_EQ(spacings.size(), 2u);
+    ASSERT_EQ(lcalc.size(), 2u);
+    // Section 1 requires 6.12 cd/m2 here; section 0 gives about 4 of it.
+    EXPECT_GE(std::stod(lcalc[0]), 4.0);
+    EXPECT_GE(std::stod(lcalc[1]), 6.12);
+    EXPECT_GT(std::stod(spacings[1]), 2 * std::stod(CliValue(alone, "spacing_m")));
+
+    for (const char *list : {"0,", "0,,1", "1,a", "0,21", "123"}) {
+        const CliRun r = run(quoted(def(extra)) + " --optimise " + quoted(list));
+        EXPECT_EQ(r.status, 2) << list;
+        EXPECT_EQ(CliValue(r, "optimised_section"), "") << list;
+    }
+}
+
 TEST_F(CliTunnelTest, ImpossibleTargetIsReportedAsAFailure) {
     // The maintenance factor leaves a ten-thousandth of the light: no spacing reaches 4 cd/m2.
     std::string text;

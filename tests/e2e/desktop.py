@@ -171,6 +171,21 @@ def changed_from(d, win, before, pixels=200):
     return probe
 
 
+def white_runs(shot, x, white=(255, 255, 255)):
+    """The runs of white pixels down column x of a screenshot, at least 10 pixels long (a field,
+    not a stray white pixel), as (top, bottom, x) from the top."""
+    runs, start = [], None
+    for y in range(shot.height + 1):
+        is_white = y < shot.height and shot.pixel(x, y) == white
+        if is_white and start is None:
+            start = y
+        elif not is_white and start is not None:
+            if y - start >= 10:
+                runs.append((start, y, x))
+            start = None
+    return runs
+
+
 def left_column_fields(shot, white=(255, 255, 255)):
     """The white text fields of the left half of a dialog's screenshot, as (top, bottom, x) from
     the top: the column crossing the most white pixels runs through the left column of fields."""
@@ -180,16 +195,7 @@ def left_column_fields(shot, white=(255, 255, 255)):
         if count > best:
             best_x, best = x, count
     check(best_x is not None, "no text field on the left of the dialog")
-    runs, start = [], None
-    for y in range(shot.height + 1):
-        is_white = y < shot.height and shot.pixel(best_x, y) == white
-        if is_white and start is None:
-            start = y
-        elif not is_white and start is not None:
-            if y - start >= 10:  # a field, not a stray white pixel
-                runs.append((start, y, best_x))
-            start = None
-    return runs
+    return white_runs(shot, best_x, white)
 
 
 class Desktop:

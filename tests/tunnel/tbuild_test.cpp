@@ -205,6 +205,42 @@ TEST_F(TunnelBuildTest, RefusesDefinitionsThatCannotBeBuilt) {
     }
 }
 
+// The road face's grid: a road standard keeps the grid of its rule; the square grid of no
+// standard, which the face's 500 m length would make 27.4 m wide (one row across the whole
+// carriageway), is a third of a lane, 110 cm for lanes of 3.5 m (55 cm at the high resolution),
+// and the measurement plane above the road takes the same.
+TEST_F(TunnelBuildTest, RoadGridResolvesTheLanes) {
+    TDEF.length = 500;
+    const struct {
+        int16_t standard;
+        int32_t grid0, grid1;
+    } cases[] = {
+        {0, 110, 55},
+        {1, 500, -70},  // 5 rows a lane, at most 5 m along
+        {2, 300, -116}, // 3 rows a lane, at most 3 m along
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        TDEF.length = 500;
+        TDEF.standard = c.standard;
+        ASSERT_EQ(build(), kTunnelBuilt) << c.standard;
+        ASSERT_EQ(Face[4].user, 8);
+        EXPECT_EQ(Face[4].grid0, c.grid0) << c.standard;
+        EXPECT_EQ(Face[4].grid1, c.grid1) << c.standard;
+        EXPECT_EQ(Face[5].grid0, c.grid0) << c.standard;
+        EXPECT_EQ(Face[5].grid1, c.grid1) << c.standard;
+    }
+    // A short tunnel whose square grid is already finer keeps it.
+    SetUp();
+    TDEF.length = 5;
+    TDEF.standard = 0;
+    ASSERT_EQ(build(), kTunnelBuilt);
+    FACE probe{};
+    ChooseGrid(500, 700, 0, 0, 2, &probe);
+    EXPECT_EQ(Face[4].grid0, probe.grid0);
+    EXPECT_LT(Face[4].grid0, 110);
+}
+
 TEST_F(TunnelBuildTest, RowPlacementIgnoresAnUnusableSpacing) {
     ASSERT_EQ(Sorg_Init(&tunnel::tSorg), 1);
     for (const float sp : {0.0f, -100.0f, NAN}) {

@@ -50,6 +50,31 @@ TEST(TunnelCalc, StoppingDistanceBySpeedRoadAndSpeedClass) {
     }
 }
 
+// The gradient is positive uphill in the driving direction: climbing helps the brakes and
+// shortens the stopping distance, descending lengthens it. Worked by hand at 100 km/h on a dry
+// road (friction 0.40): v = 27.778 m/s, v^2 = 771.605, the air-drag term v^2 x 0.422625 / 1250 =
+// 0.26088 and the reaction 1.8 s x v = 50.000 m, so SD = 771.605 / (0.26088 + 19.6 (0.40 + g)) +
+// 50.000: 5 % uphill 771.605 / 9.08088 + 50 = 134.97 m, 5 % downhill 771.605 / 7.12088 + 50 =
+// 158.36 m.
+TEST(TunnelCalc, StoppingDistanceUphillAndDownhill) {
+    const struct {
+        const char *what;
+        float gradient;
+        float expected; // m
+    } cases[] = {
+        {"level", 0, 145.25f},
+        {"5 % uphill", 0.05f, 134.97f},
+        {"5 % downhill", -0.05f, 158.36f},
+        {"12 % downhill", -0.12f, 184.22f}, // 771.605 / 5.74888 + 50
+    };
+    for (const auto &c : cases) {
+        TunnelDef t = designed();
+        t.gradient = c.gradient;
+        ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0) << c.what;
+        EXPECT_NEAR(t.stoppingDistance, c.expected, 0.01f) << c.what;
+    }
+}
+
 TEST(TunnelCalc, VeilsFromTheDiagramAndTheThresholdLuminanceByLightingSystem) {
     TunnelDef t = designed();
     ASSERT_EQ(Tunnel_CalcParametersOf(&t, nullptr), 0);

@@ -1,12 +1,16 @@
 // The reinforcement optimisation with the road figures given by the test: the worked example of
-// the step rule, a luminance falling with the spacing, rounding, and the searches that fail
-// (target never met, back at the start, no road, cancelled), each leaving the section and the
-// user's project as they were.
+// the step rule, a luminance falling with the spacing, rounding, a search that passes its starting
+// spacing on its way, and the searches that fail (target never met, no road, cancelled), each
+// leaving the section and the user's project as they were; and one real search, whose answer the
+// open project's calculation settings do not change.
 #include "tunnel/toptim.h"
 
+#include "calc/calcsettings.h"
+#include "photometry/catalogue.h"
 #include "tunnel/tbuild.h"
 
 #include "../elementi/model_fixture.h"
+#include "../wizards/wizard_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,70 @@ TEST_F(TunnelOptimTest, FirstTrialInTheBandRoundsDownToTenCentimetres) {
     EXPECT_NEAR(TDEF.steps[1].spacing, 10.3f, 1e-5);
 }
 
+// A search whose band lies just above its start passes the starting spacing again on its way:
+// 5.9 m gives 4.08 cd/m2 for 4 required (2 % too bright), the band is 5.955 to 6.015 m. The
+// steps (two rows: 0.3 sp = 177 cm) run 590, 767, 678.5, back to 590, 634.25, 612.125, 590 once
+// more and 601.06, which is accepted and stored as 6.0 m: a return to the start is one more
+// trial, neither an end nor an acceptance with the figures of another spacing.
+TEST_F(TunnelOptimTest, ReturningToTheStartingSpacingGoesOn) {
+    TDEF.steps[1].lReq = 4;
+    TDEF.steps[1].spacing = 5.9f;
+    TunnelOptimHooks h;
+    h.evaluate = [this](float *Lm, float *Uo, float *Ul) {
+        const float sp = P(Face[1].vertices[2]).x - P(Face[1].vertices[1]).x;
+        spacings.push_back(sp);
+        *Lm = 4.03f * 597 / sp;
+        *Uo = *Ul = 50;
+        return 0;
+    };
+    const TunnelOptimResult r = Tunnel_RinfOptimize(1, h);
+    ASSERT_EQ(r.status, TunnelOptimStatus::kAccepted);
+    ASSERT_EQ(spacings.size(), 8u);
+    const float expected[] = {590, 767, 678.5f, 590, 634.25f, 612.125f, 590, 601.0625f};
+    for (std::size_t k = 0; k < spacings.size(); ++k)
+        EXPECT_NEAR(spacings[k], expected[k], 0.01f) << "trial " << k + 1;
+    EXPECT_NEAR(TDEF.steps[1].spacing, 6.0f, 1e-5f);
+    EXPECT_NEAR(TDEF.steps[1].lCalc, 4.03f * 597 / 601.0625f, 1e-4f);
+    expectUserProject();
+}
+
+// The real search (direct light on the test road) with a catalogue luminaire gives the same
+// spacing whatever the open project sets for its calculation: its luminaires switched off, the sun
+// switched on, a graphic scale of 2 and a tiny influence limit change nothing, and the project
+// keeps them afterwards. The desktop, whose project may hold any of them, and the command line,
+// which starts from the preferences, thus get one answer.
+TEST_F(TunnelOptimTest, TheProjectsCalculationSettingsDoNotChangeTheAnswer) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W"});
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_EQ(Sorg_Load("tunnel.srg", 0, &tunnel::tSorg), noErr);
+    TDEF.steps[0].spacing = 10;
+    TDEF.steps[0].lReq = 1;
+    TDEF.steps[0].rowOn[3] = TDEF.steps[0].rowOn[5] = 1;
+    TDEF.steps[0].rowsUsed = 2;
+    const TunnelStep start = TDEF.steps[0];
+    const TunnelOptimResult plain = Tunnel_RinfOptimize(0);
+    ASSERT_EQ(plain.status, TunnelOptimStatus::kAccepted);
+    const TunnelStep found = TDEF.steps[0];
+    EXPECT_NE(found.spacing, start.spacing);
+
+    TDEF.steps[0] = start;
+    SorgON[kSorgONLuminaires] = kSourceOff;
+    SorgON[kSorgONSun] = kSourceOn;
+    GScale = 2;
+    Rmax = 1e-6f;
+    const TunnelOptimResult r = Tunnel_RinfOptimize(0);
+    ASSERT_EQ(r.status, TunnelOptimStatus::kAccepted);
+    EXPECT_EQ(r.iterations, plain.iterations);
+    EXPECT_FLOAT_EQ(TDEF.steps[0].spacing, found.spacing);
+    EXPECT_FLOAT_EQ(TDEF.steps[0].lCalc, found.lCalc);
+    EXPECT_FLOAT_EQ(TDEF.steps[0].uo, found.uo);
+    EXPECT_EQ(SorgON[kSorgONLuminaires], kSourceOff);
+    EXPECT_EQ(SorgON[kSorgONSun], kSourceOn);
+    EXPECT_EQ(GScale, 2);
+    EXPECT_EQ(Rmax, 1e-6f);
+    expectUserProject();
+}
+
 TEST_F(TunnelOptimTest, FailedSearchesLeaveTheSectionAndTheProject) {
     struct Case {
         const char *what;
@@ -121,8 +189,6 @@ TEST_F(TunnelOptimTest, FailedSearchesLeaveTheSectionAndTheProject) {
     const Case cases[] = {
         {"never enough light", {5}, 0, TunnelOptimStatus::kExhausted, 20},
         {"section 0 alone too bright", {0}, 20, TunnelOptimStatus::kExhausted, 20},
-        // 1.3 -> 1300, 0.9 -> 1150, 0.9 -> 1000: back at the start, whose trial missed.
-        {"back at the start", {13, 9, 9}, 0, TunnelOptimStatus::kReturned, 3},
     };
     for (const Case &c : cases) {
         SetUp();

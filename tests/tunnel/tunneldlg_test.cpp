@@ -9,9 +9,12 @@
 #include "../wizards/wizard_catalogue.h"
 #include "persist/undo.h"
 #include "platform/injector.h"
+#include "platform/listselection.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
+#include "shell/navdialogs_testhooks.h"
+#include "support/prefs.h"
 #include "support/textfile.h"
 #include "platform/canvas.h"
 #include "tunnel/tbuild.h"
@@ -23,6 +26,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +104,15 @@ protected:
         ModelTest::TearDown();
     }
     static float shown(WindowRef w, ControlID c) { return ChgVirgola(platform::controlText(w, c).c_str()); }
+    // Preferences in the catalogue's folder that make `name` the current catalogue.
+    static void currentCatalogue(const WizardCatalogue &catalogue, const char *name) {
+        const std::filesystem::path prefs = catalogue.folder() / kPrefFileName;
+        std::FILE *f = std::fopen(prefs.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "F_sgnam\t%s\n", name);
+        std::fclose(f);
+        ASSERT_EQ(SetPrefFolder(catalogue.folder().string()), noErr);
+    }
 };
 
 // One field: the tab it is on, what it shows (a number, or a popup's or check box's value), what
@@ -514,6 +528,134 @@ TEST_F(TunnelDlgTest, ASectionWithoutAUsableLuminaireIsRefused) {
     EXPECT_NE(why.find("section 2"), std::string::npos) << why;
     EXPECT_EQ(NFace, 1);
     EXPECT_EQ(NSorg, 0);
+}
+
+// A new tunnel names no catalogue in its sections: each takes the current one (the list's, as the
+// preferences remember it) when the dialog opens, while a section naming its own keeps it. Each
+// section shows its own catalogue and row, and OK builds what the sections show.
+TEST_F(TunnelDlgTest, ANewTunnelTakesTheCurrentCatalogueInEverySection) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W", "T26 36W"});
+    ASSERT_TRUE(catalogue.ok());
+    const std::filesystem::path lib = catalogue.folder() / "lib";
+    std::filesystem::copy_file(lib / "tunnel.srg", lib / "own.srg");
+    currentCatalogue(catalogue, "tunnel.srg");
+    std::snprintf(TDEF.steps[2].catalogue, sizeof TDEF.steps[2].catalogue, "own.srg");
+    TDEF.steps[2].row = 2;
+    actTab = 5;
+    actRnf = 0;
+    const struct {
+        int32_t item; // of the section popup: section item - 1
+        const char *catalogue;
+        int32_t row;
+        const char *model;
+    } shown[] = {
+        {1, "tunnel.srg", 1, "T26 58W"},
+        {3, "own.srg", 2, "T26 36W"},
+        {2, "tunnel.srg", 1, "T26 58W"},
+        {5, "tunnel.srg", 1, "T26 58W"},
+    };
+    for (const auto &s : shown) {
+        platform::inject::choose(kWindow, controlID("tPRf", 32), s.item);
+        platform::inject::look(kWindow, [&s](WindowRef w) {
+            EXPECT_EQ(platform::controlText(w, controlID("tPRf", 33)), s.catalogue) << s.item;
+            EXPECT_EQ(platform::listSelectedItems(w, controlID("tPRf", 35)), std::vector<int32_t>{s.row})
+                << s.item;
+            EXPECT_STREQ(tunnel::tSorg.model, s.model) << s.item;
+        });
+    }
+    Alerts_Reset();
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(AlertCount(), 0) << LastAlertText();
+    EXPECT_EQ(dlg_Exit, 1);
+    for (int s = 0; s <= TDEF.stepCount; ++s)
+        EXPECT_STREQ(TDEF.steps[s].catalogue, s == 2 ? "own.srg" : "tunnel.srg") << s;
+    int models[2] = {};
+    for (int32_t i = 1; i <= NSorg; ++i)
+        ++models[std::strcmp(Sorg[i].model, "T26 58W") == 0 ? 0 : 1];
+    EXPECT_GT(models[0], 0);
+    EXPECT_GT(models[1], 0); // section 2's own row
+}
+
+// Without a current catalogue the sections name none, and the name shown is the section's own
+// ("-"), never the one the previous section left on the screen. A catalogue chosen for one section
+// serves every section that has none; a section naming a catalogue that cannot be read shows that
+// name, with no luminaire of the list selected, and a beep.
+TEST_F(TunnelDlgTest, AChosenCatalogueServesTheSectionsThatHaveNone) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W", "T26 36W"});
+    ASSERT_TRUE(catalogue.ok());
+    const std::filesystem::path lib = catalogue.folder() / "lib";
+    std::filesystem::copy_file(lib / "tunnel.srg", lib / "own.srg");
+    std::filesystem::copy_file(lib / "tunnel.srg", lib / "other.srg");
+    currentCatalogue(catalogue, "");
+    std::snprintf(TDEF.steps[2].catalogue, sizeof TDEF.steps[2].catalogue, "own.srg");
+    TDEF.steps[2].row = 2;
+    std::snprintf(TDEF.steps[3].catalogue, sizeof TDEF.steps[3].catalogue, "missing.srg");
+    actTab = 5;
+    actRnf = 0;
+    NavTest_Reset();
+    NavTest_Queue("Nav_SMopen", (lib / "other.srg").string());
+    const ControlID name = controlID("tPRf", 33), list = controlID("tPRf", 35);
+    int beeps = 0;
+    platform::inject::look(kWindow, [name, &beeps](WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, name), "-");
+        beeps = BeepCount();
+    });
+    platform::inject::press(kWindow, controlID("tPRf", 34)); // Other catalogue…
+    platform::inject::look(kWindow,
+                           [name](WindowRef w) { EXPECT_EQ(platform::controlText(w, name), "other.srg"); });
+    const struct {
+        int32_t item;
+        const char *catalogue;
+        std::vector<int32_t> selected;
+        int beeps; // more than before
+    } shown[] = {
+        {2, "other.srg", {1}, 0},
+        {3, "own.srg", {2}, 0},
+        {4, "missing.srg", {}, 1},
+        {5, "other.srg", {1}, 1},
+    };
+    for (const auto &s : shown) {
+        platform::inject::choose(kWindow, controlID("tPRf", 32), s.item);
+        platform::inject::look(kWindow, [&s, name, list, &beeps](WindowRef w) {
+            EXPECT_EQ(platform::controlText(w, name), s.catalogue) << s.item;
+            EXPECT_EQ(platform::listSelectedItems(w, list), s.selected) << s.item;
+            EXPECT_EQ(BeepCount() - beeps, s.beeps) << s.item;
+        });
+    }
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    const char *expected[] = {"other.srg", "other.srg", "own.srg", "missing.srg", "other.srg"};
+    for (int s = 0; s <= TDEF.stepCount; ++s)
+        EXPECT_STREQ(TDEF.steps[s].catalogue, expected[s]) << s;
+    NavTest_Reset();
+}
+
+// Optimise searches with the section's own luminaire, as OK builds it: a section whose luminaire
+// cannot be read is not searched with whatever the working record holds, and the message names
+// the section, its catalogue and row as OK would.
+TEST_F(TunnelDlgTest, OptimiseSaysWhenTheSectionHasNoUsableLuminaire) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W"});
+    ASSERT_TRUE(catalogue.ok());
+    currentCatalogue(catalogue, "tunnel.srg");
+    std::snprintf(TDEF.steps[1].catalogue, sizeof TDEF.steps[1].catalogue, "missing.srg");
+    TDEF.steps[1].row = 3;
+    actTab = 5;
+    actRnf = 0;
+    platform::inject::choose(kWindow, controlID("tPRf", 32), 2); // section 1
+    platform::inject::command(kWindow, platform::fourCharCode("ottm"));
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Alerts_Reset();
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_STREQ(LastAlertKey(), "TunOptimFailed");
+    EXPECT_NE(LastAlertText().find("section 1 has no usable luminaire (catalogue \"missing.srg\", row 3)"),
+              std::string::npos)
+        << LastAlertText();
+    EXPECT_FLOAT_EQ(TDEF.steps[1].spacing, 10);
+    EXPECT_EQ(TDEF.steps[1].lCalc, 0);
 }
 
 TEST_F(TunnelDlgTest, ATunnelThatCannotBeBuiltKeepsTheProject) {

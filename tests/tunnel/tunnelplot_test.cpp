@@ -483,42 +483,56 @@ TEST_F(TunnelPagesTest, PrintedPagesCarryTheirTitlesAndLabels) {
         EXPECT_NE(adrn.find(t), std::string::npos) << t << "\n" << adrn;
 }
 
-// Result curves of a calculated road: 5 columns of 10 m, 3 rows; one observer for three lanes.
+// Result curves of a calculated road 50 m long from the portal at x = 0, its grid of 10 m cells
+// with a margin column before the portal (6 columns from x = -10 m, the first one's centre at
+// -5 m), 3 rows; one observer for three lanes; and a plane of another use, as the measurement plane
+// the result view may show.
 class TunnelResultCurvesTest : public ResultGridTest {
 protected:
     void SetUp() override {
         ResultGridTest::SetUp();
         platform::setLanguage(platform::Language::English);
         TDEF.lanes = 3;
-        road_ = GridFace(16, 5, 3, 1000);
+        road_ = GridFace(16, 6, 3, 1000);
+        FACE &road = Face[road_];
+        road.limL = -1000;
+        PtWd[road.vertices[2]].x = PtWd[road.vertices[3]].x = 5000;
+        plane_ = GridFace(1, 2, 2, 1000);
         BuildGrids();
     }
-    int32_t road_ = 0;
+    int32_t road_ = 0, plane_ = 0;
 };
 
-TEST_F(TunnelResultCurvesTest, CurvesAreDrawnForTheObserversThatExistOnly) {
+TEST_F(TunnelResultCurvesTest, CurvesRunFromThePortalAlongTheRoadForTheObserversThatExist) {
     Point3D eye{-1000, 500, 150}; // nearest to row 1
     ASSERT_EQ(AddCamr2List(&eye), 0);
-    for (int32_t c = 1; c <= 5; ++c) {
+    for (int32_t c = 1; c <= 6; ++c) {
         At(Lux0, Down(Cell(road_, 1, c))).r = static_cast<float>(c); // the row the standard view reads
         At(Lux1, Down(Cell(road_, 1, c))).r = 10.0f * static_cast<float>(c);
     }
-    platform::DisplayList list;
-    Tunnel_DrawResult(kFrame, list, kM, kDmax, kYmax, static_cast<int16_t>(road_));
-    const Picture p = Read(list);
-    EXPECT_TRUE(Has(p.texts, "Road axis"));
-    EXPECT_TRUE(Has(p.texts, "Observer 1"));
-    EXPECT_FALSE(Has(p.texts, "Observer 2"));
-    const std::vector<Stroke> axis = InColour(p, {1, 0, 1, 1});
-    const std::vector<Stroke> observer = InColour(p, {0, 0.5f, 0, 1}); // k / (NCamr + 1)
-    ASSERT_EQ(axis.size(), 1u);
-    ASSERT_EQ(observer.size(), 1u);
-    ASSERT_EQ(axis[0].points.size(), 5u);
-    for (int c = 1; c <= 5; ++c) {
-        // Column c at (c - 1) grid steps of 10 m from the portal.
-        EXPECT_FLOAT_EQ(axis[0].points[c - 1].x, 10 + (c - 1) * 10 * 2) << c;
-        EXPECT_FLOAT_EQ(axis[0].points[c - 1].y, 10 + c * 2) << c;
-        EXPECT_FLOAT_EQ(observer[0].points[c - 1].y, 10 + 10 * c * 2) << c;
+    // Drawn alike whether the result view shows the road, the plane above it or no face.
+    for (const int32_t shown : {road_, plane_, 0}) {
+        platform::DisplayList list;
+        Tunnel_DrawResult(kFrame, list, kM, kDmax, kYmax, static_cast<int16_t>(shown));
+        const Picture p = Read(list);
+        EXPECT_TRUE(Has(p.texts, "Road axis"));
+        EXPECT_TRUE(Has(p.texts, "Observer 1"));
+        EXPECT_FALSE(Has(p.texts, "Observer 2"));
+        const std::vector<Stroke> axis = InColour(p, {1, 0, 1, 1});
+        const std::vector<Stroke> observer = InColour(p, {0, 0.5f, 0, 1}); // k / (NCamr + 1)
+        ASSERT_EQ(axis.size(), 1u);
+        ASSERT_EQ(observer.size(), 1u);
+        // Columns 2..6, each at its cells' centre, 5 to 45 m from the portal (2 points a metre);
+        // column 1 lies before the portal and is left out.
+        ASSERT_EQ(axis[0].points.size(), 5u);
+        ASSERT_EQ(observer[0].points.size(), 5u);
+        for (int c = 2; c <= 6; ++c) {
+            const float d = 10.0f * static_cast<float>(c) - 15;
+            EXPECT_FLOAT_EQ(axis[0].points[c - 2].x, 10 + 2 * d) << c;
+            EXPECT_FLOAT_EQ(axis[0].points[c - 2].y, 10 + c * 2) << c;
+            EXPECT_FLOAT_EQ(observer[0].points[c - 2].x, 10 + 2 * d) << c;
+            EXPECT_FLOAT_EQ(observer[0].points[c - 2].y, 10 + 10 * c * 2) << c;
+        }
     }
     // Without a road nothing is drawn.
     Face[road_].user = 0;
