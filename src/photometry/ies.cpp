@@ -233,18 +233,27 @@ void IE_AllocErr() {
     PhotAlert_Set("SMErr1", "Not enough memory to read the photometric file.", 1);
 }
 
-char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
+namespace {
+
+// The next line that holds text, as IE_GetLine gives it; false at the end of the text, with
+// nothing recorded.
+bool nextTextLine(char *buf, int size, PhotText *in) {
     for (;;) {
-        if (PhotText_Line(in, buf, static_cast<std::size_t>(size)) != noErr) {
-            alertEof(alert, in);
-            IE_Flush(&IEData);
-            return nullptr;
-        }
+        if (PhotText_Line(in, buf, static_cast<std::size_t>(size)) != noErr) return false;
         if (buf[0] == '\0' || static_cast<unsigned char>(buf[0]) >= 0x80) continue;
         if (buf[0] == '\r') std::memmove(buf, buf + 1, std::strlen(buf));
         cutSpaces(buf);
-        return buf;
+        return true;
     }
+}
+
+} // namespace
+
+char *IE_GetLine(char *buf, int size, PhotText *in, int alert) {
+    if (nextTextLine(buf, size, in)) return buf;
+    alertEof(alert, in);
+    IE_Flush(&IEData);
+    return nullptr;
 }
 
 int IE_GetList(PhotText *in, int alert, const char *format, ...) {
@@ -356,12 +365,11 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
     char line[kTextSize];
     char original[kTextSize];
     for (;;) {
-        if (!IE_GetLine(line, kTextSize, t, alert)) {
-            if (PhotLastAlert.key == "SMErr10") {
-                PhotLastAlert.error.what = "it has no TILT line";
-                PhotLastAlert.text = PhotLastAlert.lead + ": " + PhotLastAlert.error.message();
-            }
-            PhotAlert_Throw();
+        // The text ends while the TILT line is looked for: that is the reason, in the message and
+        // in the alert alike.
+        if (!nextTextLine(line, kTextSize, t)) {
+            IE_Flush(&IEData);
+            failBad(alert, t, t->data.size(), "it has no TILT line");
         }
         CopyTextField(original, line, sizeof original);
         uppercase(line);
