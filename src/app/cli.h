@@ -14,11 +14,17 @@ int cliCommandUsage(const char *command, FILE *out);
 // Says on standard error that the sub-command has no such option and prints its usage; returns 2.
 int cliUnknownOption(const char *command, const std::string &option);
 
+// Checks an output before any long work, as the write itself will check it (SaveFile_Target): a
+// regular file or a new name, in a folder that is there and that the user may write in, the file
+// one the user may replace (never a folder, a device or a pipe). false after printing "error: "
+// and the words the write would give (SaveFile_FailureEnglish) to out.
+bool cliOutputWritable(const std::string &path, FILE *out = stdout);
+
 // Whether --save FILE writes the plain-text project (a name ending in ".txt", any case) rather
 // than the binary project file.
 bool cliSavesPlainText(const std::string &path);
 // Saves the current document to path in the form cliSavesPlainText chooses. false after printing
-// "error: <reason>".
+// "error: <reason>" (for a failed write, the words of SaveFile_FailureEnglish).
 bool cliSaveProject(const std::string &path);
 
 // Reports what kind of file each argument is and whether it can be read.

@@ -160,6 +160,8 @@ int cliCalc(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", project.c_str());
+    // A target that cannot be written is refused before the calculation, not after it.
+    if (!saveTo.empty() && !cliOutputWritable(saveTo)) return 1;
     std::string why;
     if (OpenProjectFile(project, &why) == 0) {
         std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());

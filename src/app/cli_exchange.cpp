@@ -74,6 +74,7 @@ int cliExport(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", project.c_str());
+    if (!cliOutputWritable(out)) return 1;
     std::string why;
     if (OpenProjectFile(project, &why) == 0) {
         std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());
@@ -81,7 +82,7 @@ int cliExport(const CliArgs &args) {
     }
     const OSErr status = ExportAllDXF(out, explode);
     if (status != noErr) {
-        std::printf("error: %s cannot be written: %s\n", out.c_str(), SaveFile_CauseEnglish(status).c_str());
+        std::printf("error: %s\n", SaveFile_FailureEnglish(out, status).c_str());
         return 1;
     }
     std::printf("out: %s\n", out.c_str());
@@ -143,6 +144,7 @@ int cliImport(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", file.c_str());
+    if (!saveTo.empty() && !cliOutputWritable(saveTo)) return 1;
     // The drawing is refused before anything is opened when it is no regular file (a pipe would
     // wait for a writer).
     OSErr opened = noErr;

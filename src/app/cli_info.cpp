@@ -6,7 +6,8 @@
 //   DXF               text (the entities, and those a luminaire body model draws) or binary
 //   places            the city records
 // A file of no kind the program reads is "unknown"; an empty one "empty". A file of a known kind
-// that its reader refuses prints "error: <reason>" and makes the command exit with 1.
+// that its reader refuses (a damaged project, a photometric file whose start shows its format but
+// whose reader refuses it) prints "error: <reason>" and makes the command exit with 1.
 #include "app/cli.h"
 
 #include "calc/resultgrids.h"
@@ -261,11 +262,13 @@ void places(const std::string &path, std::string_view head, Info *info) {
 
 // ---- Photometry ----
 
-// The photometric readers' figures of the file; false when none of them reads it.
+// The photometric readers' figures of the file; false when it is none. A file whose start shows a
+// photometric format (PhotFile_KindOfContent) but that its reader refuses is a damaged one: its
+// reader's reason is the error.
 bool photometry(const std::string &path, Info *info) {
     int ok = 0;
     const std::string report = PhotFile_Report(path.c_str(), &ok);
-    if (!ok) return false;
+    if (!ok && PhotFile_KindOfContent(path.c_str()) == kPhotFileUnknown) return false;
     info->kind = "photometry";
     for (std::string_view rest = report; !rest.empty();) {
         const std::size_t nl = rest.find('\n');
@@ -273,6 +276,10 @@ bool photometry(const std::string &path, Info *info) {
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
         const std::size_t colon = line.find(": ");
         if (colon == std::string_view::npos || line.substr(0, colon) == "file") continue;
+        if (line.substr(0, colon) == "error") {
+            info->error = std::string(line.substr(colon + 2));
+            continue;
+        }
         info->add(std::string(line.substr(0, colon)).c_str(), std::string(line.substr(colon + 2)));
     }
     return true;
@@ -331,10 +338,12 @@ int cliInfo(const CliArgs &args) {
         std::error_code ec;
         const fs::path path(name);
         std::printf("file: %s\n", name.c_str());
-        const bool regular = fs::is_regular_file(path, ec);
-        const auto size = regular ? fs::file_size(path, ec) : 0;
-        if (!regular || ec) {
-            std::printf("error: not a readable file\n\n");
+        // A folder, a device or a pipe is named as such, as every command names it.
+        OSErr opened = noErr;
+        if (std::FILE *f = OpenRegularFile(name, &opened)) std::fclose(f);
+        const auto size = opened == noErr ? fs::file_size(path, ec) : 0;
+        if (opened != noErr || ec) {
+            std::printf("error: %s\n\n", NotReadableReason(name, opened == noErr ? ioErr : opened).c_str());
             status = 1;
             continue;
         }

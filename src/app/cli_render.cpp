@@ -160,6 +160,7 @@ int cliRender(const CliArgs &args) {
         standard.eye = v.eye;
         standard.zoom = v.zoom;
     }
+    if (!cliOutputWritable(r.out, stderr)) return 1;
     std::string why;
     if (OpenProjectFile(r.project, &why) != 1) {
         std::fprintf(stderr, "error: %s\n", why.c_str());

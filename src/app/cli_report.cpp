@@ -80,6 +80,7 @@ int cliReport(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", project.c_str());
+    if (!cliOutputWritable(out)) return 1;
     std::string why;
     if (OpenProjectFile(project, &why) != 1) {
         std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());

@@ -1,15 +1,26 @@
-// The --save FILE of calc, import, wizard and tunnel: the project in the form its name asks for,
-// plain text for a name ending in ".txt" (any case), the binary project file otherwise.
+// The outputs of the commands: the check of an output before any long work, and the --save FILE
+// of calc, import, wizard and tunnel: the project in the form its name asks for, plain text for a
+// name ending in ".txt" (any case), the binary project file otherwise.
 #include "app/cli.h"
 
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
 #include "shell/document.h"
+#include "support/savefile.h"
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+bool cliOutputWritable(const std::string &path, FILE *out) {
+    std::string target;
+    const OSErr status = SaveFile_Target(path, &target);
+    if (status == noErr) return true;
+    std::fprintf(out, "error: %s\n", SaveFile_FailureEnglish(path, status).c_str());
+    std::fflush(out);
+    return false;
+}
 
 bool cliSavesPlainText(const std::string &path) {
     std::string extension = std::filesystem::path(path).extension().string();
@@ -19,15 +30,14 @@ bool cliSavesPlainText(const std::string &path) {
 }
 
 bool cliSaveProject(const std::string &path) {
+    OSErr status = noErr;
     if (cliSavesPlainText(path)) {
-        if (TEXT_Export(path) == noErr) return true;
-        const std::string &why = TEXT_LastError();
-        std::printf("error: %s\n", why.empty() ? "the project could not be saved" : why.c_str());
-        return false;
+        status = TEXT_Export(path);
+    } else {
+        OpnFileRef = path;
+        status = Save();
     }
-    OpnFileRef = path;
-    if (Save() == 0) return true;
-    const std::string &why = ProjectFile_LastError();
-    std::printf("error: %s\n", why.empty() ? "the project could not be saved" : why.c_str());
+    if (status == noErr) return true;
+    std::printf("error: %s\n", SaveFile_FailureEnglish(path, status).c_str());
     return false;
 }

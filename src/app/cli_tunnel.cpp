@@ -130,7 +130,7 @@ bool writeReport(const std::vector<std::string> &files, const std::string &path)
     }
     const OSErr saved = SaveFile_WriteBytes(path, text.data(), text.size());
     if (saved != noErr) {
-        std::printf("error: %s: %s\n", path.c_str(), SaveFile_CauseEnglish(saved).c_str());
+        std::printf("error: %s\n", SaveFile_FailureEnglish(path, saved).c_str());
         return false;
     }
     std::printf("report: %s\n", path.c_str());
@@ -160,8 +160,7 @@ bool writeDiagram(const std::string &path) {
         picture.savePng(path, &status);
     }
     if (status != noErr) {
-        std::printf("error: %s could not be written: %s\n", path.c_str(),
-                    SaveFile_CauseEnglish(status).c_str());
+        std::printf("error: %s\n", SaveFile_FailureEnglish(path, status).c_str());
         return false;
     }
     std::printf("diagram: %s\n", path.c_str());
@@ -220,6 +219,8 @@ int cliTunnel(const CliArgs &args) {
     }
     if (def.empty()) return cliCommandUsage("tunnel", stderr);
     std::printf("file: %s\n", def.c_str());
+    for (const std::string *out : {&reportTo, &saveTo, &diagram})
+        if (!out->empty() && !cliOutputWritable(*out)) return 1;
     WizardParams p;
     std::string error;
     TunnelDef t = TDEF;

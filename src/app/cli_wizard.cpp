@@ -74,7 +74,7 @@ bool sweepRoad(const std::string &exportTo) {
                 r.records.size(), r.notBuilt, r.noFigures, FormatFixed(seconds, 3).c_str());
     const OSErr status = RoadOptim_Export(exportTo, r.records, nCamr);
     if (status != noErr) {
-        std::printf("error: %s: %s\n", exportTo.c_str(), SaveFile_Cause(status).c_str());
+        std::printf("error: %s\n", SaveFile_FailureEnglish(exportTo, status).c_str());
         return false;
     }
     if (r.records.empty()) {
@@ -126,6 +126,8 @@ int cliWizard(const CliArgs &args) {
         return 2;
     }
     std::printf("file: %s\n", saveTo.c_str());
+    for (const std::string *out : {&saveTo, &sweepTo})
+        if (!out->empty() && !cliOutputWritable(*out)) return 1;
     WizardParams p;
     WizardReport report;
     std::string error;

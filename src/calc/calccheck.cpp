@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 
 std::string CalcText(const char *key, std::initializer_list<std::string> values) {
     std::string text = platform::localizedString(key);
@@ -62,8 +63,13 @@ bool CalcCheck_PassRequest(int64_t passes, const char *name, std::string *why) {
 }
 
 bool CalcCheck_StoredPasses(int64_t nReflex, int64_t maxNReflex, std::string *why) {
-    return inRange(double(nReflex), 0, kMaxPassNumber, "NReflex", why) &&
-           inRange(double(maxNReflex), 0, kMaxPassNumber, "MaxNReflex", why);
+    for (const auto &[count, name] : {std::pair{nReflex, "NReflex"}, std::pair{maxNReflex, "MaxNReflex"}})
+        if (count < 0 || count > kMaxPassNumber) {
+            *why = CalcText("ChkStoredPasses", {name, std::to_string(count), std::to_string(kMaxPassNumber),
+                                                std::to_string(kMaxReflectionPasses)});
+            return false;
+        }
+    return true;
 }
 
 bool CalcCheck_Sky(int64_t level, int64_t model, std::string *why) {

@@ -31,7 +31,8 @@ inline constexpr int32_t kMaxGridStep = 32767;
 // A number of reflection passes asked for (the command line, the settings dialog, MaxNReflex on
 // entry): 0 to kMaxReflectionPasses. name is how the caller calls it ("--passes", "MaxNReflex").
 bool CalcCheck_PassRequest(int64_t passes, const char *name, std::string *why);
-// The pass counts a project holds: NReflex and MaxNReflex 0 to kMaxPassNumber.
+// The pass counts a project holds: NReflex and MaxNReflex 0 to kMaxPassNumber, the direct component
+// and kMaxReflectionPasses reflection passes (the message says so).
 bool CalcCheck_StoredPasses(int64_t nReflex, int64_t maxNReflex, std::string *why);
 // The sky settings: precSkyStep 0 to 3, SkyModel 0 or 1.
 bool CalcCheck_Sky(int64_t precSkyStep, int64_t skyModel, std::string *why);

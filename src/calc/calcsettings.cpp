@@ -3,6 +3,7 @@
 #include "calc/calcsettings.h"
 
 #include "calc/direct.h"
+#include "calc/resultgrids.h"
 #include "calc/roadglare.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
@@ -61,6 +62,11 @@ float CalcMaxBeamEfficacy() {
         if (v > best) best = v;
     }
     return static_cast<float>(best);
+}
+
+void CalcSettings_NoResultsRead() {
+    if (NReflex > 0) MaxNReflex = MaxNReflex > 0 ? MaxNReflex - 1 : 0;
+    NReflex = 0;
 }
 
 void CalcSettings_Reset() {

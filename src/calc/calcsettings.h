@@ -73,6 +73,15 @@ float CalcMaxBeamEfficacy();
 // The built-in defaults (new project, tests); GScale 1.
 void CalcSettings_Reset();
 
+// A reader brings the document without results (a file that carries none, or results dropped while
+// it was read), after taking the file's pass counts. A file holds them as memory does: while
+// passes were done (NReflex above 0) MaxNReflex is the pass at which that calculation stopped, the
+// direct component counting as pass 1; with none done it is the request itself. So NReflex becomes
+// 0 and MaxNReflex the request of the same calculation run again from the direct component,
+// MaxNReflex - 1 reflection passes (never below 0): a project saved after its calculation and read
+// back calculates as many passes again.
+void CalcSettings_NoResultsRead();
+
 // ---- Glare and road reflection ----
 
 extern float GRmult; // multiplier of the glare rating GR

@@ -518,5 +518,5 @@ void Trailer_Apply(const uint8_t *t) {
     lminStored = static_cast<float>(Lmin);
     applyFields(t, trailer(), 0, 255);
     Lmin = lminStored;
-    if (FaceMaskDim < 0) NReflex = 0;
+    if (FaceMaskDim < 0) CalcSettings_NoResultsRead();
 }

@@ -531,7 +531,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
     ByteReader r(data, bytes.size());
     r.seek(scan.trailer + kTrailerSize);
     LoadSimulation(r, scan.level);
-    if (FaceMaskDim < 0) NReflex = 0;
+    if (FaceMaskDim < 0) CalcSettings_NoResultsRead();
     if (LoadTunnel(r) != noErr) TDEF_Reset(); // a file without a tunnel has the default one
     LoadOptic(r);
     ProgDlgUpdate(ProjectFile_ProgressSteps(bytes.size() - span.end), -1);

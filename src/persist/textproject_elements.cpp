@@ -303,6 +303,11 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
                         face + " has the colours " + std::to_string(f.colUP) + " and " +
                             std::to_string(f.colDN) + "; a colour is a palette index from 0 to " +
                             std::to_string(kPaletteLast));
+        // The share of the light a mirror or translucent face passes on (its dialog's percentage).
+        if (!(f.refl >= 0.0f && f.refl <= 1.0f))
+            return fail(ElementTableId::Faces, i,
+                        face + " has the reflection or transmission factor " + FormatGeneral(f.refl, 7) +
+                            "; a factor lies between 0 and 1");
     }
     for (int32_t i = 1; i <= s.n.NHole; ++i) {
         HOLE h;

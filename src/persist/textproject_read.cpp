@@ -276,7 +276,9 @@ void storeDocument(const Document &d) {
         std::memcpy(texts[k], d.texts[k].data(), d.texts[k].size());
 
     // The file carries no results: the document has none, and no view shows them; the OpenGL
-    // viewer is not open. The ray-path display never steps by less than 1.
+    // viewer is not open. The ray-path display never steps by less than 1. The passes its
+    // calculation was to run are asked for again.
+    CalcSettings_NoResultsRead();
     ResetDocumentState();
     View &= ~(0x02 | kViewResult | 0x20 | 0x40);
     for (int16_t &step : beamViewStep)

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -29,13 +31,53 @@ bool endsWith(const std::string &s, const char *suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-// What the first line of the file says, when it says anything.
+// A whole number alone on its line (blanks around it allowed).
+bool wholeNumberLine(std::string_view line) {
+    line = TrimBlanks(line);
+    int v = 0;
+    const auto r = std::from_chars(line.data(), line.data() + line.size(), v);
+    return !line.empty() && r.ec == std::errc() && r.ptr == line.data() + line.size();
+}
+
+// Whether the lines after the first are those a EULUMDAT header begins with: the type indicator,
+// the symmetry indicator and the C-plane count, each a whole number on its own line (whatever its
+// value: a damaged header is still a EULUMDAT header).
+bool eulumdatHeader(PhotText t) {
+    constexpr int kNumberLines = 3;
+    char line[256];
+    if (PhotText_Line(&t, line, sizeof line) != noErr) return false; // the company line
+    for (int k = 0; k < kNumberLines; ++k)
+        if (PhotText_Line(&t, line, sizeof line) != noErr || !wholeNumberLine(line)) return false;
+    return true;
+}
+
+// Whether a line is an IES TILT line without a file name: blanks, "TILT", blanks, '=', blanks, NONE
+// or INCLUDE (any case), and nothing else but blanks.
+bool tiltLine(const char *line) {
+    const auto blanks = [](const char *p) {
+        while (*p == ' ' || *p == '\t' || *p == '\r')
+            ++p;
+        return p;
+    };
+    const auto word = [](const char *p, const char *w) {
+        for (; *w; ++p, ++w)
+            if (std::toupper(static_cast<unsigned char>(*p)) != *w) return static_cast<const char *>(nullptr);
+        return p;
+    };
+    const char *p = word(blanks(line), "TILT");
+    if (!p || *(p = blanks(p)) != '=') return false;
+    p = blanks(p + 1);
+    const char *end = word(p, "NONE");
+    if (!end) end = word(p, "INCLUDE");
+    return end && *blanks(end) == '\0';
+}
+
+// What the start of the file says it is: the IES keyword line (or, in a file of 1986 without it, a
+// TILT line among the first lines), TM14's "CIBSE/1", or a EULUMDAT header.
 PhotFileKind kindOfContent(const char *path) {
     // The first few kilobytes tell; the reader loads the whole file afterwards.
     constexpr std::size_t kSniffBytes = 4096;
     // Only a regular file is opened: opening a named pipe would wait for a writer for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return kPhotFileUnknown;
     PhotText t;
     std::FILE *f = OpenRegularFile(path);
     if (!f) return kPhotFileUnknown;
@@ -43,21 +85,24 @@ PhotFileKind kindOfContent(const char *path) {
     t.data.resize(std::fread(t.data.data(), 1, kSniffBytes, f));
     std::fclose(f);
     if (t.data.compare(0, 3, "\xEF\xBB\xBF") == 0) t.data.erase(0, 3);
+    const PhotText start = t;
     char line[256];
+    bool first = true;
     while (PhotText_Line(&t, line, sizeof line) == noErr) {
         const char *p = line;
         while (*p == ' ' || *p == '\t' || *p == '"')
             ++p;
         if (!*p) continue;
-        if (std::strncmp(p, "CIBSE/1", 7) == 0) return kPhotFileTM14;
         char head[16] = {};
         for (int i = 0; i < 15 && p[i]; ++i)
             head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(p[i])));
-        if (std::strncmp(head, "IESNA", 5) == 0 || std::strncmp(head, "IES:LM-63", 9) == 0)
+        if (first && std::strncmp(p, "CIBSE/1", 7) == 0) return kPhotFileTM14;
+        if (first && (std::strncmp(head, "IESNA", 5) == 0 || std::strncmp(head, "IES:LM-63", 9) == 0))
             return kPhotFileIES;
-        return kPhotFileUnknown;
+        if (tiltLine(line)) return kPhotFileIES;
+        first = false;
     }
-    return kPhotFileUnknown;
+    return eulumdatHeader(start) ? kPhotFileLDT : kPhotFileUnknown;
 }
 
 std::string iesFormatText(const IesRecord &r) {
@@ -90,6 +135,10 @@ const char *cieClassText(int32_t c) {
 
 } // namespace
 
+PhotFileKind PhotFile_KindOfContent(const char *path) {
+    return kindOfContent(path);
+}
+
 void Photometry_Reset() {
     IE_Reset();
     ED_Reset();
@@ -115,6 +164,17 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
     // The file is converted into a copy of s and reaches s only once its numbers have been found
     // possible, so a refused file leaves s as it was (and the fields a conversion does not write
     // keep their values).
+    // A folder, a device or a pipe is refused in the words every reader uses (and a pipe is never
+    // waited on).
+    OSErr opened = noErr;
+    if (std::FILE *f = OpenRegularFile(path, &opened)) {
+        std::fclose(f);
+    } else {
+        PhotAlert_Reset();
+        PhotAlert_Set("SMErr4", NotReadableReason(path, opened), 1);
+        *error = PhotLastAlert.text;
+        return kPhotFileUnknown;
+    }
     SORG scratch{};
     if (!Sorg_Init(&scratch)) {
         *error = "not enough memory";

@@ -19,6 +19,13 @@ enum PhotFileKind : int {
 // ".eld", ".elx"; kPhotFileUnknown otherwise.
 PhotFileKind PhotFile_KindOfName(const char *path);
 
+// The kind the start of a file shows, whatever its name: the IES keyword line (or a TILT line of
+// NONE or INCLUDE among the first lines, as a 1986 file without keywords has it), TM14's
+// "CIBSE/1", or the whole numbers that begin a EULUMDAT header (type, symmetry, C-plane count)
+// after its first line; kPhotFileUnknown otherwise (also for what is no regular file). A damaged
+// file of a kind still shows it.
+PhotFileKind PhotFile_KindOfContent(const char *path);
+
 // Reads and converts the file into s (initialised by the caller) with naming options 15; a
 // EULUMDAT file with several lamp sets takes the first. On success returns the kind and sets
 // format to a short description ("IES LM-63-1995", "EULUMDAT" ...), and keywords (when given) to

@@ -160,6 +160,21 @@ OSErr SaveFile_StatusOfErrno(int err) {
     }
 }
 
+namespace {
+
+// Whether this process may write the file or folder at path, whose status is st: the system's own
+// answer for the process's effective user (an access list included), and its mode bits. The
+// superuser, whom the system lets write anything, is held to the bits too: a file (or folder) that
+// nobody may write was made read-only on purpose. noErr, wrPermErr or vLckdErr (a read-only disk).
+OSErr writableStatus(const std::string &path, const struct stat &st) {
+    const int how = S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
+    if (faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) != 0)
+        return errno == EROFS ? vLckdErr : errno == ENOENT || errno == ENOTDIR ? dirNFErr : wrPermErr;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? wrPermErr : noErr;
+}
+
+} // namespace
+
 OSErr SaveFile_Target(const std::string &path, std::string *target) {
     *target = path;
     if (path.empty()) return bdNamErr;
@@ -175,12 +190,20 @@ OSErr SaveFile_Target(const std::string &path, std::string *target) {
     *target = ec ? followed.string() : canonical.string();
     if (!fs::path(*target).has_filename()) return bdNamErr;
 
+    // The name: a regular file the user may replace, or a free name.
     struct stat st {};
-    if (lstat(target->c_str(), &st) == 0) return S_ISREG(st.st_mode) ? noErr : notAFileErr;
-    if (errno != ENOENT) return SaveFile_StatusOfErrno(errno);
-    // A new name: its folder must be there.
-    if (stat(folderOf(*target).c_str(), &st) != 0) return SaveFile_StatusOfErrno(errno);
-    return S_ISDIR(st.st_mode) ? noErr : dirNFErr;
+    if (lstat(target->c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return notAFileErr;
+        if (const OSErr file = writableStatus(*target, st); file != noErr) return file;
+    } else if (errno != ENOENT) {
+        return SaveFile_StatusOfErrno(errno);
+    }
+    // Its folder: there, and one the user may write in (the temporary file is made there and
+    // renamed over the name).
+    const std::string folder = folderOf(*target);
+    if (stat(folder.c_str(), &st) != 0) return SaveFile_StatusOfErrno(errno);
+    if (!S_ISDIR(st.st_mode)) return dirNFErr;
+    return writableStatus(folder, st);
 }
 
 int SaveFile_RemoveStale(const std::string &target) {
@@ -315,6 +338,10 @@ std::string SaveFile_Cause(OSErr status) {
 
 std::string SaveFile_CauseEnglish(OSErr status) {
     return cause(status, platform::englishString);
+}
+
+std::string SaveFile_FailureEnglish(const std::string &path, OSErr status) {
+    return path + " cannot be written: " + SaveFile_CauseEnglish(status);
 }
 
 void SaveFile_FailNextBegin(int err) {

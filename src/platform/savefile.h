@@ -4,7 +4,8 @@
 //
 //  - the name is followed through symbolic links to the file it stands for, and only a regular
 //    file (or a name not yet taken) is replaced: a folder, a device, a pipe or a socket is
-//    refused, never turned into a regular file;
+//    refused, never turned into a regular file; so is a file or folder the user may not write
+//    (a read-only file is not replaced behind the user's back, not even by the superuser);
 //  - the bytes go into a temporary file beside the target, ".NAME.saving-PID-XXXXXX", which is
 //    locked while it is written and renamed over the target only once all of it is on disk;
 //  - a save interrupted by SIGINT or SIGTERM removes its temporary file before the process ends;
@@ -30,8 +31,12 @@ inline constexpr OSErr dirNFErr = -120;     // the folder of the file does not e
 inline constexpr OSErr notAFileErr = -1302; // the name is a folder, a device, a pipe or a socket
 
 // The file that saving to path replaces, symbolic links followed, in *target. noErr when it may be
-// written: a regular file or a free name in an existing folder. Otherwise bdNamErr, dirNFErr or
-// notAFileErr, and *target is what the name leads to.
+// written: a regular file or a free name in an existing folder, the folder one the user may write
+// in and the file one the user may replace. Otherwise bdNamErr, dirNFErr, notAFileErr, wrPermErr (a
+// folder or file the user may not write; for the superuser too, a folder or file with no write
+// permission bit at all) or vLckdErr (a read-only disk), and *target is what the name leads to.
+// Every save checks this first; a command checks it before long work, so that a target that
+// cannot be written is refused with the words the save itself would give.
 OSErr SaveFile_Target(const std::string &path, std::string *target);
 
 // Removes the temporary files that interrupted saves of target left in its folder (see above).
@@ -61,6 +66,9 @@ const char *SaveFile_CauseKey(OSErr status);
 // ("There is no space left on the disk (error -34)").
 std::string SaveFile_Cause(OSErr status);
 std::string SaveFile_CauseEnglish(OSErr status);
+// A failed save of path in the words the command line gives for every file it writes (in English):
+// "PATH cannot be written: " and the cause ("... (error -61)").
+std::string SaveFile_FailureEnglish(const std::string &path, OSErr status);
 
 // A temporary file written outside SaveFile_Begin (one whose name is fixed by its own rules) is
 // removed, like the save's own, when SIGINT or SIGTERM ends the process while it is written:

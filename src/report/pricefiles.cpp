@@ -21,7 +21,6 @@ constexpr float kMaxPrice = 1e9f;
 
 PriceFile parse(const std::string &bytes) {
     PriceFile file;
-    file.open = !bytes.empty();
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::size_t end = bytes.find_first_of("\r\n", i);
@@ -43,6 +42,8 @@ PriceFile parse(const std::string &bytes) {
         }
         i = stop + 1;
     }
+    // A file of nothing but line ends holds no line: it is as empty as one without a byte.
+    file.open = !file.lines.empty();
     return file;
 }
 

@@ -17,12 +17,14 @@ struct PriceFile {
     std::vector<PriceLine> lines; // every non-empty line, the header first
 };
 
-// The file at a UTF-8 path; open false when it is missing, empty or unreadable.
+// The file at a UTF-8 path; open false when it is missing, empty (no line holds anything: line ends
+// alone are empty too) or unreadable.
 PriceFile ReadPriceFile(const std::string &path);
 // The bytes of the service file of kind (it may ask the user to locate it); empty when it cannot
 // be opened or read, or holds more than maxBytes.
 std::string ReadServiceFileBytes(int32_t kind, std::size_t maxBytes);
-// The service file of kind (it may ask the user to locate it); open false when it cannot be read.
+// The service file of kind (it may ask the user to locate it); open false when it cannot be read or
+// is empty.
 PriceFile ReadServicePriceFile(int32_t kind);
 
 // The price in field index of a line; nothing when the field is missing or holds no valid price.

@@ -217,7 +217,7 @@ int32_t WriteProjectReport(const std::string &path, const ReportOptions &options
     }
     const OSErr status = SaveFile_WriteBytes(path, built.text.data(), built.text.size());
     if (status != noErr) {
-        if (error) *error = SaveFile_CauseEnglish(status);
+        if (error) *error = SaveFile_FailureEnglish(path, status);
         return status;
     }
     AppendSummaryRecord(built.grandTotal, built.currencyName);

@@ -259,7 +259,7 @@ std::string NotReadableReason(const std::string &path, OSErr status) {
     case fnfErr:
         return path + " does not exist";
     case notAFileErr:
-        return path + " is not a regular file (it is a folder, a device or a pipe)";
+        return path + " is not a regular file";
     default:
         return path + " cannot be read";
     }

@@ -81,7 +81,8 @@ int PrFile(std::FILE *file, const char *text, long *length);
 // device or a pipe is refused without waiting for a writer. *status (when given) gets noErr,
 // fnfErr (no such file), notAFileErr (not a regular file) or ioErr; nullptr on failure.
 std::FILE *OpenRegularFile(const std::string &path, OSErr *status = nullptr);
-// Words for a failure of OpenRegularFile: "PATH does not exist", "PATH is not a regular file ...".
+// Words for a failure of OpenRegularFile, the same for every reader: "PATH does not exist", "PATH is
+// not a regular file" (a folder, a device or a pipe), "PATH cannot be read".
 std::string NotReadableReason(const std::string &path, OSErr status);
 // Writes bytes to the file temp, which lies in target's folder, and renames it over target, so
 // target is never left half written. Only a regular file or a new name is replaced (links

@@ -246,7 +246,7 @@ bool WriteRedrawnPicture(const std::string &path, ViewFileKind kind, int width, 
     }
     const OSErr status = made ? SaveFile_WriteBytes(path, bytes.data(), bytes.size()) : memFullErr;
     if (status != noErr) {
-        *error = "the picture could not be written to " + path + ": " + SaveFile_CauseEnglish(status);
+        *error = SaveFile_FailureEnglish(path, status);
         return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "photometry/photfile.h"
 #include "results/cellvalues.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 #include "wizards/adef.h"
 #include "wizards/area.h"
@@ -491,11 +492,15 @@ bool WizardParams_Parse(const std::string &text, const std::string &name, Wizard
 }
 
 bool WizardParams_Read(const std::string &path, WizardParams *out, std::string *error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        *error = path + ": not a readable file";
+    // A folder, a device or a pipe is refused before it is read (a pipe would wait for a writer).
+    OSErr opened = noErr;
+    std::FILE *f = OpenRegularFile(path, &opened);
+    if (!f) {
+        *error = NotReadableReason(path, opened);
         return false;
     }
+    std::fclose(f);
+    std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > (1u << 20)) {
         *error = path + ": too large for a parameter file";

@@ -127,6 +127,33 @@ TEST_F(CliCalcTest, ADirectOnlyRunSaysWhatItDidAndEndsItsProgress) {
     EXPECT_EQ(lines.back().rfind("Calculation completed in ", 0), 0u) << lines.back();
 }
 
+// A project calculated and saved as plain text (which carries no results) comes back as it went
+// out: read back, it asks for the reflection passes it was calculated with, no more, and gives the
+// same figures; saved again as text it still does.
+TEST_F(CliCalcTest, APlainTextProjectSavedAfterItsCalculationCalculatesAlikeWhenReadBack) {
+    const std::string box = std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_closed_box.txt";
+    const std::string text = (dir_.path() / "box.txt").string();
+    const CliRun first = run(quoted(box) + " --passes 3 --save " + quoted(text));
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(value(first, "passes"), "3");
+    const auto faceLines = [](const CliRun &r) {
+        std::vector<std::string> lines;
+        for (const std::string &l : r.lines)
+            if (l.rfind("face ", 0) == 0 || l.rfind("surfaces_mean_lx", 0) == 0) lines.push_back(l);
+        return lines;
+    };
+    const std::string again = (dir_.path() / "again.txt").string();
+    const CliRun back = run(quoted(text) + " --save " + quoted(again));
+    ASSERT_EQ(back.status, 0) << value(back, "error");
+    EXPECT_EQ(value(back, "passes"), "3");
+    EXPECT_EQ(faceLines(back), faceLines(first));
+    EXPECT_EQ(faceLines(back).size(), 7u);
+    const CliRun third = run(quoted(again));
+    ASSERT_EQ(third.status, 0);
+    EXPECT_EQ(value(third, "passes"), "3");
+    EXPECT_EQ(faceLines(third), faceLines(first));
+}
+
 // A scene in the plain-text format: the closed box of the calculation tests.
 TEST_F(CliCalcTest, CalculatesAPlainTextProject) {
     const CliRun r = run(quoted(std::string(QRV_TEST_DATA_DIR) + "/scenes/calc_closed_box.txt"));

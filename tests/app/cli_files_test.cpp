@@ -36,6 +36,11 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    static mode_t currentUmask() {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return mask;
+    }
     static bool said(const CliRun &r, const std::string &text) {
         for (const std::string &l : r.lines)
             if (l.find(text) != std::string::npos) return true;
@@ -46,79 +51,132 @@ protected:
     TestDir dir_{"cli_files"};
 };
 
-// Every command given a pipe (or a folder) as its input says so and ends with 1 at once.
+// Every command given a pipe (or a folder) as its input says so, in the one wording of every command
+// ("NAME is not a regular file"), and ends with 1 at once.
 TEST_F(CliFilesTest, APipeOrAFolderAsInputIsRefusedWithoutWaiting) {
-    const std::string p = quoted(pipe("in.qrv"));
+    const std::string p = pipe("in.qrv");
     fs::create_directory(path("folder.qrv"));
-    const std::string f = quoted(path("folder.qrv"));
+    const std::string f = path("folder.qrv");
     const std::string out = quoted(path("out"));
     const struct {
         std::string args;
-        const char *says;
+        std::string input; // the name refused
     } cases[] = {
-        {"calc " + p, "is not a regular file"},
-        {"calc " + f, "is not a regular file"},
-        {"report " + p + " --out " + out + ".txt", "is not a regular file"},
-        {"export " + p + " --out " + out + ".dxf", "is not a regular file"},
-        {"render " + p + " --out " + out + ".png", "is not a regular file"},
-        {"import - " + p, "is not a regular file"},
-        {"import " + p + " " + quoted(std::string(QRV_TEST_DATA_DIR) + "/exchange/entities.dxf"),
-         "is not a regular file"},
-        {"tunnel " + p, "not a readable file"},
-        {"wizard room " + p + " --save " + out + ".qrv", "not a readable file"},
-        {"catalogue export " + p + " --rows 1 --ies " + out + ".ies", "is not a regular file"},
-        {"info " + p, "error"},
-        {"photometry " + p, "error"},
+        {"calc " + quoted(p), p},
+        {"calc " + quoted(f), f},
+        {"report " + quoted(p) + " --out " + out + ".txt", p},
+        {"export " + quoted(p) + " --out " + out + ".dxf", p},
+        {"render " + quoted(p) + " --out " + out + ".png", p},
+        {"import - " + quoted(p), p},
+        {"import " + quoted(p) + " " + quoted(std::string(QRV_TEST_DATA_DIR) + "/exchange/entities.dxf"), p},
+        {"tunnel " + quoted(p), p},
+        {"tunnel " + quoted(f), f},
+        {"wizard room " + quoted(p) + " --save " + out + ".qrv", p},
+        {"catalogue export " + quoted(p) + " --rows 1 --ies " + out + ".ies", p},
+        {"info " + quoted(p), p},
+        {"info " + quoted(f), f},
+        {"photometry " + quoted(p), p},
+        {"photometry " + quoted(f), f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);
         const CliRun r = run(c.args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(said(r, c.says));
+        // The line ends with the words ("error: " or the catalogue's "quorvel-cli catalogue: " before).
+        const std::string words = c.input + " is not a regular file";
+        bool told = false;
+        for (const std::string &l : r.lines)
+            told = told ||
+                   (l.size() >= words.size() && l.compare(l.size() - words.size(), words.size(), words) == 0);
+        EXPECT_TRUE(told);
     }
-    EXPECT_TRUE(fs::is_fifo(path("in.qrv")));
-    EXPECT_TRUE(fs::is_directory(path("folder.qrv")));
+    EXPECT_TRUE(fs::is_fifo(p));
+    EXPECT_TRUE(fs::is_directory(f));
     for (const char *ext : {".txt", ".dxf", ".png", ".qrv", ".ies"})
         EXPECT_FALSE(fs::exists(path("out") + ext)) << ext;
 }
 
-// A pipe or a folder named as the output is refused before anything is written into it, and stays.
-TEST_F(CliFilesTest, APipeOrAFolderAsOutputIsRefusedAndLeftAsItWas) {
+// An output that cannot be written (a pipe, a folder, a folder that is not there, a read-only file,
+// a file in a read-only folder) is refused before the command does its work, in the words the write
+// itself would give: the command prints nothing else (no calculation, no summary), exits 1, and the
+// target stays as it was. A read-only file is refused for the superuser too.
+TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
     const std::string tunnel = path("tunnel.txt");
     { std::ofstream(tunnel) << "speed = 80\n"; }
-    const std::string box = quoted(scene("calc_closed_box.txt"));
+    const std::string room = std::string(QRV_TEST_DATA_DIR) + "/fuzz/room.par";
+    const std::string box = scene("calc_closed_box.txt");
     fs::create_directory(path("folder.png"));
+    fs::create_directory(path("locked"));
+    { std::ofstream(path("locked/in.qrv")) << "old"; }
+    ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
+    for (const char *name : {"ro.qrv", "ro.rtf", "ro.txt"}) {
+        { std::ofstream(path(name)) << "old"; }
+        ASSERT_EQ(chmod(path(name).c_str(), 0444), 0);
+    }
+    const std::string notAFile =
+        "The name is that of a folder, a device or a pipe, not of a file; only a file "
+        "is replaced (error -1302)";
+    const std::string noPermission =
+        "There is no permission to write in the folder or to replace the file (error -61)";
+    const std::string noFolder = "The folder of the file does not exist (error -120)";
     const struct {
-        std::string args;
+        std::string command; // the arguments before the target
         std::string target;
+        std::string cause;
+        std::string file; // the "file:" line the command prints first ("" for none)
     } cases[] = {
-        {"tunnel " + quoted(tunnel) + " --diagram ", pipe("diagram.png")},
-        {"tunnel " + quoted(tunnel) + " --diagram ", pipe("diagram.pdf")},
-        {"tunnel " + quoted(tunnel) + " --diagram ", path("folder.png")},
-        {"tunnel " + quoted(tunnel) + " --report ", pipe("report.txt")},
-        {"tunnel " + quoted(tunnel) + " --save ", pipe("model.qrv")},
-        {"render " + box + " --out ", pipe("view.png")},
-        {"render " + box + " --out ", pipe("view.pdf")},
-        {"report " + box + " --out ", pipe("report.rtf")},
-        {"export " + box + " --out ", pipe("model.dxf")},
-        {"calc " + box + " --passes 0 --save ", pipe("saved.qrv")},
-        {"calc " + box + " --passes 0 --save ", pipe("saved.txt")},
-        {"catalogue import " + quoted(std::string(QRV_TEST_DATA_DIR) + "/photometry") + " --out ",
-         pipe("cat.srg")},
+        {"calc " + quoted(box) + " --save ", pipe("saved.qrv"), notAFile, box},
+        {"calc " + quoted(box) + " --save ", path("folder.png"), notAFile, box},
+        {"calc " + quoted(box) + " --save ", path("no/such.txt"), noFolder, box},
+        {"calc " + quoted(box) + " --save ", path("ro.qrv"), noPermission, box},
+        {"calc " + quoted(box) + " --save ", path("locked/in.qrv"), noPermission, box},
+        {"calc " + quoted(box) + " --save ", path("locked/new.txt"), noPermission, box},
+        {"report " + quoted(box) + " --out ", path("ro.rtf"), noPermission, box},
+        {"render " + quoted(box) + " --out ", pipe("view.png"), notAFile, ""},
+        {"export " + quoted(box) + " --out ", path("locked/model.dxf"), noPermission, box},
+        {"import - " + quoted(std::string(QRV_TEST_DATA_DIR) + "/exchange/entities.dxf") + " --save ",
+         path("no/model.qrv"), noFolder, std::string(QRV_TEST_DATA_DIR) + "/exchange/entities.dxf"},
+        {"wizard room " + quoted(room) + " --save ", path("ro.qrv"), noPermission, path("ro.qrv")},
+        {"tunnel " + quoted(tunnel) + " --report ", path("ro.txt"), noPermission, tunnel},
+        {"tunnel " + quoted(tunnel) + " --save ", pipe("model.qrv"), notAFile, tunnel},
+        {"tunnel " + quoted(tunnel) + " --diagram ", path("folder.png"), notAFile, tunnel},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.args + c.target);
-        const CliRun r = run(c.args + quoted(c.target));
+        SCOPED_TRACE(c.command + c.target);
+        const CliRun r = run(c.command + quoted(c.target));
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(said(r, "not of a file") || said(r, "not a regular file"))
-            << (r.lines.empty() ? "" : r.lines.back());
-        EXPECT_TRUE(fs::is_fifo(c.target) || fs::is_directory(c.target));
+        std::vector<std::string> want;
+        if (!c.file.empty()) want.push_back("file: " + c.file);
+        want.push_back("error: " + c.target + " cannot be written: " + c.cause);
+        EXPECT_EQ(r.lines, want);
     }
-    // Nothing but what the test made is in the folder: no temporary file was left.
+    chmod(path("locked").c_str(), 0755);
+    EXPECT_TRUE(fs::is_fifo(path("saved.qrv")) && fs::is_fifo(path("view.png")) &&
+                fs::is_fifo(path("model.qrv")));
+    EXPECT_TRUE(fs::is_directory(path("folder.png")));
+    EXPECT_FALSE(fs::exists(path("no")));
+    for (const char *name : {"ro.qrv", "ro.rtf", "ro.txt", "locked/in.qrv"}) {
+        EXPECT_EQ(readAll(path(name)), "old") << name;
+        struct stat st {};
+        ASSERT_EQ(stat(path(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, std::string(name) == "locked/in.qrv" ? 0666u & ~currentUmask() : 0444u)
+            << name;
+    }
+    // Nothing but what the test made is in the folders: no temporary file, no new file.
     int entries = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir_.path()))
+    for ([[maybe_unused]] const auto &e : fs::recursive_directory_iterator(dir_.path()))
         ++entries;
-    EXPECT_EQ(entries, int(std::size(cases)) + 1); // and the tunnel definition
+    EXPECT_EQ(entries, 10); // the definition, three pipes, two folders, one file in one, three read-only
+}
+
+// The catalogue import refuses a catalogue named by a pipe and leaves it.
+TEST_F(CliFilesTest, APipeAsTheCatalogueIsRefusedAndLeftAsItWas) {
+    const std::string target = pipe("cat.srg");
+    const CliRun r = run("catalogue import " + quoted(std::string(QRV_TEST_DATA_DIR) + "/photometry") +
+                         " --out " + quoted(target));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(said(r, "not of a file"));
+    EXPECT_TRUE(fs::is_fifo(target));
 }
 
 // --save FILE.txt writes the plain-text project, which reads back; any other name the binary file.

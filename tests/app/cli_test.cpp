@@ -391,30 +391,57 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
         noise[i] = char((i * 7919u + 13u) % 251u);
     WriteBytes(d / "noise.bin", noise);
     WriteBytes(d / "version-only.txc", "QRVLvers\t29");
-    const struct {
+    WriteBytes(d / "noise.ies", noise); // a name does not make a photometric file
+    // Photometric files cut short (named as nothing in particular: their start tells) and one with a
+    // damaged header.
+    const std::string samples = std::string(QRV_SOURCE_DIR) + "/resources/samples/";
+    std::vector<std::string> cut;
+    for (const char *sample : {"downlight-lambertian.ies", "office-louvre-batten.ldt"}) {
+        std::ifstream in(samples + sample, std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::size_t tenths : {2u, 5u, 9u}) {
+            cut.push_back(std::string(sample) + "." + std::to_string(tenths) + ".cut");
+            WriteBytes(d / cut.back(), whole.substr(0, whole.size() * tenths / 10));
+        }
+    }
+    std::filesystem::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/bad-isym5.ldt", d / "isym5.dat");
+    std::filesystem::create_directory(d / "folder");
+    struct Case {
         std::string name, kind;
-        bool error;
-    } cases[] = {
-        {"cut.qrv", "project (binary)", true},
-        {"star", "project (binary)", true},
-        {"damaged.dxf", "DXF", true},
-        {"noise.bin", "unknown", false},
-        {"version-only.txc", "catalogue (plain text)", false},
+        std::string error; // a part of the error line, "" for none
     };
+    std::vector<Case> cases = {
+        {"cut.qrv", "project (binary)", "cut.qrv"},
+        {"star", "project (binary)", "not a project file"},
+        {"damaged.dxf", "DXF", "ENTITIES"},
+        {"noise.bin", "unknown", ""},
+        {"noise.ies", "unknown", ""},
+        {"version-only.txc", "catalogue (plain text)", ""},
+        {"isym5.dat", "photometry", "isym5.dat, line 3: symmetry indicator 5"},
+    };
+    for (const std::string &c : cut)
+        cases.push_back({c, "photometry", c + ", line "});
     std::string args = "info";
     for (const auto &c : cases)
         args += " " + quoted((d / c.name).string());
-    args += " " + quoted((d / "missing").string());
+    args += " " + quoted((d / "missing").string()) + " " + quoted((d / "folder").string());
     const CliRun r = run(args);
     EXPECT_EQ(r.status, 1);
     const std::vector<Block> blocks = blocksOf(r.out);
-    ASSERT_EQ(blocks.size(), std::size(cases) + 1) << r.out;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(blocks.size(), cases.size() + 2) << r.out;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(valueOf(blocks[i], "kind"), cases[i].kind);
-        EXPECT_EQ(valueOf(blocks[i], "error") != "(none)", cases[i].error) << r.out;
+        const std::string error = valueOf(blocks[i], "error");
+        if (cases[i].error.empty()) {
+            EXPECT_EQ(error, "(none)");
+        } else {
+            EXPECT_NE(error.find(cases[i].error), std::string::npos) << error;
+        }
     }
-    EXPECT_EQ(blocks.back().back().first, "error");
+    // A name that is no file is named as every command names it.
+    EXPECT_EQ(valueOf(blocks[cases.size()], "error"), (d / "missing").string() + " does not exist");
+    EXPECT_EQ(valueOf(blocks[cases.size() + 1], "error"), (d / "folder").string() + " is not a regular file");
 }
 
 TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {

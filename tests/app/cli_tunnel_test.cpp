@@ -217,7 +217,8 @@ TEST_F(CliTunnelTest, DiagramIsDrawnAsPictureOrPdfPage) {
     // A folder that does not exist: the error, and status 1.
     const CliRun bad = run(quoted(def("")) + " --diagram " + quoted(out("none/d.png")));
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(CliValue(bad, "error").find("could not be written"), std::string::npos);
+    EXPECT_EQ(CliValue(bad, "error"),
+              out("none/d.png") + " cannot be written: The folder of the file does not exist (error -120)");
 }
 
 } // namespace

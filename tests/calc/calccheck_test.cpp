@@ -112,7 +112,8 @@ TEST_F(CalcCheckTest, MessagesShowTheValueAndItsBounds) {
     EXPECT_FALSE(CalcCheck_Sky(0, -1, &why));
     EXPECT_EQ(why, "the setting SkyModel is -1; it must lie between 0 and 1");
     EXPECT_FALSE(CalcCheck_StoredPasses(0, INT_MAX, &why));
-    EXPECT_EQ(why, "the setting MaxNReflex is 2147483647; it must lie between 0 and 1001");
+    EXPECT_EQ(why, "the pass count MaxNReflex is 2147483647; it must lie between 0 and 1001, the direct "
+                   "component and at most 1000 reflection passes");
     platform::setLanguage(platform::Language::Italian);
     EXPECT_FALSE(CalcCheck_Sky(7, 0, &why));
     EXPECT_EQ(why, "l'impostazione precSkyStep vale 7; deve essere compresa tra 0 e 3");

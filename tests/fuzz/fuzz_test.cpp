@@ -6,6 +6,7 @@
 #include "fuzz.h"
 
 #include "../persist/project_testing.h"
+#include "../support/test_tempdir.h"
 
 #include "persist/undo.h"
 #include "photometry/photfile.h"
@@ -190,6 +191,9 @@ TEST_F(FuzzReplay, ReportTemplate) {
 }
 
 TEST_F(FuzzReplay, PriceFile) {
+    // Files of line ends alone, which are empty files.
+    for (const std::string lineEnds : {"\n", "\r\n\r", "\n\n\n"})
+        Fuzz_PriceFile(reinterpret_cast<const uint8_t *>(lineEnds.data()), lineEnds.size());
     run(Fuzz_PriceFile, seeds({"resources/data"}, {"products.txt", "cables.txt"}), 400);
 }
 
@@ -212,54 +216,99 @@ TEST_F(FuzzReplay, BodyModel) {
     run(Fuzz_BodyModel, seeds({"tests/data/fuzz"}, {".body"}), 400);
 }
 
-// Seeds written by the project tests' own builder: a document with every kind of element and
-// block, in this host's byte order and in the other one. Set QRV_FUZZ_WRITE_SEEDS to a folder to
-// have them written there as files for a libFuzzer run.
-class FuzzProjectReplay : public ProjectTest {};
+// Writes seeds as the files seed0<ext>, seed1<ext> ... into the folder that QRV_FUZZ_WRITE_SEEDS
+// names, for a libFuzzer run of their entry point; nothing when it is not set.
+void writeSeedsWhenAsked(const std::vector<std::string> &pool, const char *ext) {
+    const char *folder = std::getenv("QRV_FUZZ_WRITE_SEEDS");
+    if (!folder) return;
+    for (std::size_t k = 0; k < pool.size(); ++k)
+        std::ofstream(fs::path(folder) / ("seed" + std::to_string(k) + ext), std::ios::binary) << pool[k];
+}
+
+constexpr int32_t kClipboardKinds[] = {1, 2, 3, 4, 6, 7}; // in the order of the entry point's first byte
+
+// The seeds built by the project tests' own builder, each written when asked (above):
+//  - the project file: a document with every kind of element and block, in this host's byte order
+//    and in the other one;
+//  - the undo file: the same document as the undo file holds it;
+//  - the element clipboard: the records of the document's first element of each kind, the first
+//    byte naming the kind as the entry point reads it.
+// Each leaves the model empty again.
+class FuzzProjectReplay : public ProjectTest {
+protected:
+    static std::vector<std::string> projectFileSeeds() {
+        BuildRichDocument();
+        BPath_Free(); // no traced rays: a smaller file, quicker runs
+        const Bytes own = Document();
+        const Bytes other = otherorder::Convert(own);
+        const std::vector<std::string> pool = {std::string(own.begin(), own.end()),
+                                               std::string(other.begin(), other.end())};
+        writeSeedsWhenAsked(pool, ".qrv");
+        ResetAllModelState();
+        return pool;
+    }
+
+    static std::vector<std::string> undoFileSeeds() {
+        BuildRichDocument();
+        BPath_Free();
+        std::vector<uint8_t> snapshot;
+        EXPECT_EQ(Undo_WriteSnapshot(&snapshot), noErr);
+        const std::vector<std::string> pool = {std::string(snapshot.begin(), snapshot.end())};
+        writeSeedsWhenAsked(pool, ".undo");
+        ResetAllModelState();
+        return pool;
+    }
+
+    static std::vector<std::string> clipboardSeeds() {
+        BuildRichDocument();
+        std::vector<std::string> pool;
+        for (std::size_t k = 0; k < std::size(kClipboardKinds); ++k) {
+            const std::string flavour = ElementFlavourBytes(kClipboardKinds[k], 1);
+            if (flavour.size() > kClipHeaderSize)
+                pool.push_back(std::string(1, static_cast<char>(k)) + flavour.substr(kClipHeaderSize));
+        }
+        writeSeedsWhenAsked(pool, ".clip");
+        ResetAllModelState();
+        return pool;
+    }
+};
 
 TEST_F(FuzzProjectReplay, ProjectFile) {
-    BuildRichDocument();
-    BPath_Free(); // no traced rays: a smaller file, quicker runs
-    const Bytes own = Document();
-    const std::vector<std::string> pool = {std::string(own.begin(), own.end()), [&] {
-                                               const Bytes other = otherorder::Convert(own);
-                                               return std::string(other.begin(), other.end());
-                                           }()};
-    if (const char *folder = std::getenv("QRV_FUZZ_WRITE_SEEDS")) {
-        for (std::size_t k = 0; k < pool.size(); ++k)
-            std::ofstream(fs::path(folder) / ("seed" + std::to_string(k) + ".qrv"), std::ios::binary)
-                << pool[k];
-    }
-    ResetAllModelState();
-    run(Fuzz_ProjectFile, pool, 200);
+    run(Fuzz_ProjectFile, projectFileSeeds(), 200);
 }
 
-// The seed is the rich document as the undo file holds it; a snapshot it refuses leaves the model
-// as it was.
+// A snapshot the entry point refuses leaves the model as it was.
 TEST_F(FuzzProjectReplay, UndoFile) {
-    BuildRichDocument();
-    BPath_Free();
-    std::vector<uint8_t> snapshot;
-    ASSERT_EQ(Undo_WriteSnapshot(&snapshot), noErr);
-    const std::vector<std::string> pool = {std::string(snapshot.begin(), snapshot.end())};
-    if (const char *folder = std::getenv("QRV_FUZZ_WRITE_SEEDS"))
-        std::ofstream(fs::path(folder) / "seed.undo", std::ios::binary) << pool[0];
-    ResetAllModelState();
-    run(Fuzz_UndoFile, pool, 200);
+    run(Fuzz_UndoFile, undoFileSeeds(), 200);
 }
 
-// The seeds are the records of the rich document's first element of each kind, the first byte
-// naming the kind as the entry point reads it.
+// The records are read into the document they came from (its layers).
 TEST_F(FuzzProjectReplay, Clipboard) {
+    const std::vector<std::string> pool = clipboardSeeds();
     BuildRichDocument();
-    std::vector<std::string> pool;
-    const int32_t kinds[] = {1, 2, 3, 4, 6, 7};
-    for (std::size_t k = 0; k < std::size(kinds); ++k) {
-        const std::string flavour = ElementFlavourBytes(kinds[k], 1);
-        if (flavour.size() > kClipHeaderSize)
-            pool.push_back(std::string(1, static_cast<char>(k)) + flavour.substr(kClipHeaderSize));
-    }
     run(Fuzz_Clipboard, pool, 300);
+}
+
+// Asked to, each builder above writes its seeds as files for libFuzzer: the clipboard's, one per
+// element kind, as well as the project file's and the undo file's.
+TEST_F(FuzzProjectReplay, TheBuiltSeedsAreWrittenWhenAsked) {
+    TestDir folder("fuzz_seeds");
+    ASSERT_EQ(setenv("QRV_FUZZ_WRITE_SEEDS", folder.path().c_str(), 1), 0);
+    const struct {
+        std::vector<std::string> (*build)();
+        const char *ext;
+        std::size_t count;
+    } builders[] = {{projectFileSeeds, ".qrv", 2},
+                    {undoFileSeeds, ".undo", 1},
+                    {clipboardSeeds, ".clip", std::size(kClipboardKinds)}};
+    for (const auto &b : builders) {
+        SCOPED_TRACE(b.ext);
+        const std::vector<std::string> pool = b.build();
+        ASSERT_EQ(pool.size(), b.count);
+        for (std::size_t k = 0; k < pool.size(); ++k)
+            EXPECT_EQ(readAll(folder.path() / ("seed" + std::to_string(k) + b.ext)), pool[k]) << k;
+    }
+    unsetenv("QRV_FUZZ_WRITE_SEEDS");
 }
 
 // The seed is the room scene; the entry point checks that a refused file leaves the document as

@@ -138,6 +138,20 @@ TEST_F(CalcSettingsReadTest, SettingsOutOfRangeAreRefusedByBothReaders) {
     }
 }
 
+// A project file that counts passes but brings no results (its results block left out) asks, as a
+// plain-text project does, for the reflection passes of the calculation it was saved after.
+TEST_F(CalcSettingsReadTest, AProjectFileWithoutResultsAsksForThePassesItWasCalculatedWith) {
+    ResultGrids_Reset();
+    NReflex = 11;
+    MaxNReflex = 11;
+    const Bytes counted = Document();
+    NReflex = 0;
+    MaxNReflex = -1;
+    ASSERT_EQ(DoOpenBytes(counted, path("counted.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NReflex, 0);
+    EXPECT_EQ(MaxNReflex, 10);
+}
+
 // The bounds themselves are taken; a sky model above 1 in a binary file still reads as 0, as
 // files have always had it.
 TEST_F(CalcSettingsReadTest, ValuesAtTheBoundsAreTaken) {

@@ -85,6 +85,39 @@ TEST_F(MergeTest, RecordsAreAppendedAndRenumbered) {
     EXPECT_TRUE(LayerBitSet(L + 5));
 }
 
+// A hole of the file's face goes with that face and a hole of the file's object with that object,
+// each renumbered by the count of its own kind: the model has more faces than objects, so a hole
+// given the other kind's offset names the wrong element.
+TEST_F(MergeTest, EachHoleKeepsItsOwner) {
+    ResetAllModelState();
+    const int32_t face = MakeSquareFace(0, 0, 400);
+    MakeHole(face, {Pt(100, 100, 0), Pt(200, 100, 0), Pt(200, 200, 0)});
+    const int32_t object = MakeObjt(1);
+    // The opening of the object: made in the face, then taken from it and given to the object.
+    const int32_t ofObject = MakeHole(face, {Pt(10, 10, 0), Pt(50, 10, 0), Pt(50, 50, 0)});
+    Face[face].holes[0] = 1;
+    Hole[ofObject].ownT = kKindObjt;
+    Hole[ofObject].ownN = object;
+    WriteBytes(path("holes.qrv"), Document());
+
+    ResetAllModelState();
+    dlg_listSelN = 1;
+    dlg_listSel[0] = 1;
+    BuildCurrentModel();
+    MakeSquareFace(600, 0, 50);
+    MakeSquareFace(700, 0, 50);
+    const int32_t F = NFace, O = NObjt, H = NHole;
+    ASSERT_NE(F, O);
+    ASSERT_EQ(DoOpenMerge(path("holes.qrv")), 0) << ProjectFile_LastError();
+    ASSERT_EQ(NHole, H + 2);
+    EXPECT_EQ(Hole[H + 1].ownT, kKindFace);
+    EXPECT_EQ(Hole[H + 1].ownN, F + 1);
+    EXPECT_EQ(Face[F + 1].holes[0], 1);
+    EXPECT_EQ(Face[F + 1].holes[1], H + 1);
+    EXPECT_EQ(Hole[H + 2].ownT, kKindObjt);
+    EXPECT_EQ(Hole[H + 2].ownN, O + 1);
+}
+
 TEST_F(MergeTest, TheFilesLuminaireGroupsStayApartFromTheModels) {
     BuildCurrentModel();
     ASSERT_EQ(DoOpenMerge(path("other.qrv")), 0);

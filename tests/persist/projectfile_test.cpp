@@ -565,12 +565,15 @@ TEST_F(ProjectFileTest, SavingKeepsPermissionsFollowsLinksAndShortensTheFile) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-// A project is saved over a regular file or a new name only: a pipe, a folder or an empty name is
-// refused with the cause in words, on standard error whole, and stays what it was.
+// A project is saved over a regular file or a new name only: a pipe, a folder, a missing folder or
+// a read-only file (for the superuser too) is refused with the cause in words, on standard error
+// whole, and stays what it was.
 TEST_F(ProjectFileTest, ASaveOverWhatIsNotAFileIsRefusedWithItsCause) {
     BuildRichDocument();
     ASSERT_EQ(mkfifo(path("pipe.qrv").c_str(), 0600), 0);
     std::filesystem::create_directory(path("folder.qrv"));
+    WriteBytes(path("locked.qrv"), Bytes(10, 7));
+    ASSERT_EQ(chmod(path("locked.qrv").c_str(), 0444), 0);
     struct Case {
         std::string file;
         OSErr status;
@@ -579,6 +582,8 @@ TEST_F(ProjectFileTest, ASaveOverWhatIsNotAFileIsRefusedWithItsCause) {
         {path("pipe.qrv"), notAFileErr, "not of a file; only a file is replaced (error -1302)"},
         {path("folder.qrv"), notAFileErr, "not of a file"},
         {path("no/such/a.qrv"), dirNFErr, "The folder of the file does not exist (error -120)"},
+        {path("locked.qrv"), wrPermErr,
+         "There is no permission to write in the folder or to replace the file (error -61)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -594,7 +599,8 @@ TEST_F(ProjectFileTest, ASaveOverWhatIsNotAFileIsRefusedWithItsCause) {
     }
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.qrv")));
     EXPECT_TRUE(std::filesystem::is_empty(path("folder.qrv")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_TRUE(SameBytes(ReadBytes(path("locked.qrv")), Bytes(10, 7)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 // A full disk or a folder that may not be written (made to fail here, as tests run as the

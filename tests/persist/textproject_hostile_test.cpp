@@ -190,6 +190,14 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
          tagged("FACE", 4), "40000"},
         {"a grid step of -50", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 4, "-50"); },
          tagged("FACE", 4), "-50"},
+        {"a mirror face's factor of 3",
+         [](Lines &l) {
+             SetField(l[Find(l, "FACE") + 3], 0, "32");
+             SetField(l[Find(l, "FACE") + 3], 13, "3.000000");
+         },
+         tagged("FACE", 3), "face 1 has the reflection or transmission factor 3;"},
+        {"a factor of -5", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 13, "-5.000000"); },
+         tagged("FACE", 4), "face 2 has the reflection or transmission factor -5;"},
         {"5000 passes", [](Lines &l) { SetField(l[StartingWith(l, "expCurrency") + 1], 6, "5000"); },
          [](const Lines &l) { return StartingWith(l, "expCurrency") + 2; }, "MaxNReflex"},
         {"sky model 7", [](Lines &l) { SetField(l[StartingWith(l, "Prec4Sorg") + 1], 3, "7"); },

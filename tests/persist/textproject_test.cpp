@@ -131,6 +131,50 @@ TEST_F(TextProjectTest, ImportLosesWhatTheFormatDoesNotCarry) {
     EXPECT_EQ(Face[2].offset, 64);
 }
 
+// The pass counts travel as memory holds them: after a calculation MaxNReflex is the pass at which it
+// stopped (the direct component pass 1). Read back without results, the document asks for the
+// reflection passes of that calculation again, no more; a file never calculated asks for what it
+// holds.
+TEST_F(TextProjectTest, AProjectReadWithoutResultsAsksForThePassesItWasCalculatedWith) {
+    const struct {
+        int32_t nReflex, maxNReflex; // in the file
+        int32_t asked;               // MaxNReflex after the reading
+    } cases[] = {
+        {11, 11, 10},       // ten reflection passes were run
+        {5, 11, 10},        // the run was stopped after four of its ten
+        {1, 0, 0},          // the direct component alone
+        {0, 7, 7},          // never calculated: the request as it stands
+        {0, 0, 0},          //
+        {1001, 1001, 1000}, // the most a project holds
+    };
+    BuildRoomScene();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.nReflex) + " " + std::to_string(c.maxNReflex));
+        NReflex = c.nReflex;
+        MaxNReflex = c.maxNReflex;
+        const std::string text = Exported();
+        NReflex = 0;
+        MaxNReflex = -1;
+        ASSERT_EQ(Import(text), 1) << TEXT_LastError();
+        EXPECT_EQ(NReflex, 0);
+        EXPECT_EQ(MaxNReflex, c.asked);
+    }
+}
+
+// A luminaire converted from an IES file keeps the signs with which the file gives its shape (a
+// round opening has a negative size): such sizes come back as they went out.
+TEST_F(TextProjectTest, NegativeLuminaireSizesOfAnIesShapeReadBack) {
+    BuildRoomScene();
+    Sorg[1].lsizeX = Sorg[1].BsizeX = -20.0f;
+    Sorg[1].lsizeZ = Sorg[1].BsizeZ = -5.0f;
+    const std::string text = Exported();
+    ASSERT_EQ(Import(text), 1) << TEXT_LastError();
+    EXPECT_EQ(Sorg[1].lsizeX, -20.0f);
+    EXPECT_EQ(Sorg[1].BsizeX, -20.0f);
+    EXPECT_EQ(Sorg[1].lsizeZ, -5.0f);
+    EXPECT_EQ(Sorg[1].BsizeZ, -5.0f);
+}
+
 // A face's plane system is rebuilt from its outline as AddFace2List builds it: origin the first
 // vertex, X towards the second, the normal from the first later pair not in line with them.
 TEST_F(TextProjectTest, FacePlanesComeFromTheirOutlines) {

@@ -255,6 +255,9 @@ TEST_F(IesReaderTest, HostileFilesFailCleanly) {
         EXPECT_EQ(PhotLastAlert.key, c.key);
         EXPECT_NE(PhotLastAlert.text.find(c.words), std::string::npos) << PhotLastAlert.text;
         EXPECT_EQ(PhotLastAlert.shown, 1);
+        // The alert shown gives the same reason as the message a caller prints.
+        const std::string &shown = LastAlertText();
+        EXPECT_EQ(shown.substr(shown.find('\n') + 1), PhotLastAlert.text);
         EXPECT_TRUE(rec.vAngles.empty() && rec.hAngles.empty() && rec.cand.empty());
         EXPECT_EQ(rec.name[0], '\0');
         // A file that cannot be opened was never read into anything.

@@ -114,7 +114,8 @@ TEST_F(PhotFileTest, ErrorBlockNamesTheFileAndTheReason) {
                  {"bad-isym5.ldt", "symmetry indicator 5"},
                  {"typeA.ies", "Type A"},
                  {"make_fixtures.py", "not an IES, TM14 or EULUMDAT file"},
-                 {"missing.ies", "could not be read"}};
+                 {"missing.ies", "missing.ies does not exist"},
+                 {".", "/. is not a regular file"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         int ok = 1;
@@ -147,7 +148,7 @@ TEST_F(PhotFileTest, NamedPipeIsRefusedWithoutWaiting) {
     const auto waited = std::chrono::steady_clock::now() - start;
     done = true;
     EXPECT_EQ(ok, 0);
-    EXPECT_NE(valueOf(block, "error"), "");
+    EXPECT_EQ(valueOf(block, "error"), pipe + " is not a regular file");
     EXPECT_LT(waited, std::chrono::seconds(2));
     release.join();
     std::filesystem::remove(pipe);

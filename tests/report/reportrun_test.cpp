@@ -14,6 +14,7 @@
 #include "elementi/sources.h"
 #include "report/cables.h"
 #include "report/elemrows.h"
+#include "report/pricefiles.h"
 #include "report/projtexts.h"
 #include "report_fixture.h"
 #include "shell/alerts.h"
@@ -288,6 +289,23 @@ TEST_F(ReportRunTest, PricesAreLookedUpExactlyAndNeverBorrowed) {
     EXPECT_NE(r1.find("Batten 1x58W\\tab 70\\tab 1\\tab 60.00"), std::string::npos);
 }
 
+// A price file of nothing but line ends is as empty as one without a byte: not open, no lines (as
+// the bill then says); a line of text among empty ones is the file's one line.
+TEST_F(ReportRunTest, APriceFileOfLineEndsAloneIsEmpty) {
+    for (const char *bytes : {"", "\n", "\r", "\r\n\r\n", "\n\r\r\n\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
+        writeFile("cat/Empty.prz", bytes);
+        const PriceFile file = ReadPriceFile((dir_ / "cat/Empty.prz").string());
+        EXPECT_FALSE(file.open);
+        EXPECT_TRUE(file.lines.empty());
+    }
+    writeFile("cat/One.prz", "\r\n\nLuminaire\tEUR\n\r");
+    const PriceFile one = ReadPriceFile((dir_ / "cat/One.prz").string());
+    EXPECT_TRUE(one.open);
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_EQ(one.lines[0], (PriceLine{"Luminaire", "EUR"}));
+}
+
 TEST_F(ReportRunTest, OneCountingRuleForSwitchedOffLuminaires) {
     FilterExpo[kExpoBill] = 1;
     lamp("Batten 1x58W", 70);
@@ -317,7 +335,9 @@ TEST_F(ReportRunTest, AFailedSaveLeavesNoHalfFile) {
     SaveFile_FailNextBegin(ENOSPC);
     std::string error;
     EXPECT_NE(WriteProjectReport((dir_ / "old.rtf").string(), ReportOptions{}, &error), 0);
-    EXPECT_NE(error.find("space"), std::string::npos) << error;
+    // In the words of every failed write of the command line.
+    EXPECT_EQ(error, (dir_ / "old.rtf").string() +
+                         " cannot be written: There is no space left on the disk (error -34)");
     EXPECT_EQ(readFile("old.rtf"), "previous report");
     SaveFile_FailNextBegin(0);
 }

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -282,6 +284,28 @@ TEST_F(CommandsTest, EveryMenuCommandGetsItsActionOrTheNotAvailableNote) {
         EXPECT_EQ(noted, !CommandAvailable(code)) << platform::fourCharText(code);
     }
     EXPECT_GT(chosen, 100);
+}
+
+// Every command of the menu bar and of the floating palettes (their interface files) is carried
+// out today: none of them reaches the note that it is not available yet.
+TEST_F(CommandsTest, EveryMenuAndPaletteCommandIsCarriedOut) {
+    std::vector<uint32_t> codes;
+    for (const uint32_t code : platform::menuCommands())
+        if (platform::submenuOfCommand(code) == 0) codes.push_back(code);
+    const std::string mark = "<property name=\"command\" stdset=\"0\"><string>";
+    std::size_t palette = 0;
+    for (const char *ui : {"FloatWinSpace.ui", "FloatWinOption.ui", "FloatWinElem.ui"}) {
+        std::ifstream in(std::filesystem::path(QRV_SOURCE_DIR) / "resources/ui" / ui);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+            codes.push_back(C(text.substr(at + mark.size(), 4).c_str()));
+            ++palette;
+        }
+    }
+    EXPECT_GT(codes.size(), 100u + palette);
+    EXPECT_GT(palette, 30u);
+    for (const uint32_t code : codes)
+        EXPECT_TRUE(CommandAvailable(code)) << platform::fourCharText(code);
 }
 
 TEST_F(CommandsTest, TheNoteNamesTheMenuItem) {

@@ -201,14 +201,33 @@ TEST(SaveFileCauses, EveryCauseHasItsTextInEnglishAndItalian) {
     }
 }
 
-// A folder that may not be written refuses the save with that cause (not as the superuser, whom
-// no permission stops: there the hook above stands in).
-TEST_F(SaveFileTest, AReadOnlyFolderRefusesTheSave) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes in a read-only folder";
+// A file or folder the user may not write refuses the save with that cause and stays as it was,
+// for the superuser too (whom the system would let write): a read-only file is not replaced.
+TEST_F(SaveFileTest, ATargetTheUserMayNotWriteIsRefusedAndKept) {
     fs::create_directory(dir.path() / "ro");
-    chmod(path("ro").c_str(), 0555);
-    EXPECT_EQ(SaveFile_WriteBytes(path("ro/a.qrv"), "new", 3), wrPermErr);
+    writeFile(dir.path() / "ro" / "in.qrv", "old");
+    writeFile(dir.path() / "locked.qrv", "old");
+    ASSERT_EQ(chmod(path("locked.qrv").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(path("ro").c_str(), 0555), 0);
+    for (const char *name : {"locked.qrv", "ro/in.qrv", "ro/new.qrv"}) {
+        SCOPED_TRACE(name);
+        std::string target;
+        EXPECT_EQ(SaveFile_Target(path(name), &target), wrPermErr);
+        EXPECT_EQ(target, path(name));
+        EXPECT_EQ(SaveFile_WriteBytes(path(name), "new", 3), wrPermErr);
+    }
     chmod(path("ro").c_str(), 0755);
+    EXPECT_EQ(readFile(path("locked.qrv")), "old");
+    EXPECT_EQ(readFile(path("ro/in.qrv")), "old");
+    EXPECT_FALSE(fs::exists(path("ro/new.qrv")));
+    struct stat st {};
+    ASSERT_EQ(stat(path("locked.qrv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    // A file only its owner may write is replaced by its owner, keeping its permissions.
+    ASSERT_EQ(chmod(path("locked.qrv").c_str(), 0600), 0);
+    EXPECT_EQ(SaveFile_WriteBytes(path("locked.qrv"), "new", 3), noErr);
+    EXPECT_EQ(readFile(path("locked.qrv")), "new");
 }
 
 // SIGINT or SIGTERM in the middle of a save ends the process as the signal does, but first removes
