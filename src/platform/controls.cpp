@@ -101,15 +101,28 @@ public:
             return QAbstractTableModel::headerData(section, orientation, role);
         return QString::fromStdString(localizedString(key.c_str()));
     }
-    // Rows in the order compare gives for the column's property (a click on its header).
+    // Rows in the order compare gives for the column's property (a click on its header). What the
+    // view holds by row (the selection, the current row) follows its item to the item's new row.
     void sort(int column, Qt::SortOrder order) override {
         if (!compare_ || column < 0 || column >= static_cast<int>(columns_.size())) return;
         const uint32_t property = columns_[static_cast<std::size_t>(column)];
-        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int32_t> items;
+        items.reserve(static_cast<std::size_t>(before.size()));
+        for (const QModelIndex &index : before)
+            items.push_back(itemAt(index.row()));
         std::stable_sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
             return order == Qt::AscendingOrder ? compare_(a, b, property) : compare_(b, a, property);
         });
-        Q_EMIT layoutChanged();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int row = rowOf(items[static_cast<std::size_t>(i)]);
+            after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
+        }
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     // Cells a person may edit: flags offer them, and a finished edit reaches edited.
     Qt::ItemFlags flags(const QModelIndex &index) const override {
@@ -624,19 +637,30 @@ void setListCompare(WindowRef w, ControlID c, ListCompareCallback compare) {
     ListModel *model = listModelOf(view);
     if (model == nullptr) return;
     model->setCompare(std::move(compare));
+    // The list opens in item order: no column is sorted until a header is clicked. (Enabling the
+    // view's sorting sorts at once by the column its header marks, the first one, descending by
+    // default, unless no column is marked.)
     if (auto *tree = qobject_cast<QTreeView *>(view)) {
-        tree->setSortingEnabled(model->sortable());
         if (model->sortable()) tree->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        tree->setSortingEnabled(model->sortable());
     } else if (auto *table = qobject_cast<QTableView *>(view)) {
-        table->setSortingEnabled(model->sortable());
         if (model->sortable()) table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        table->setSortingEnabled(model->sortable());
     }
 }
 
 void sortList(WindowRef w, ControlID c, int32_t column, bool ascending) {
     auto *view = qobject_cast<QAbstractItemView *>(findControl(w, c));
-    if (ListModel *model = listModelOf(view))
-        model->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    ListModel *model = listModelOf(view);
+    if (model == nullptr) return;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    // Through the view, as its header does, where the view sorts.
+    if (auto *tree = qobject_cast<QTreeView *>(view); tree != nullptr && tree->isSortingEnabled())
+        tree->sortByColumn(column, order);
+    else if (auto *table = qobject_cast<QTableView *>(view); table != nullptr && table->isSortingEnabled())
+        table->sortByColumn(column, order);
+    else
+        model->sort(column, order);
 }
 
 void setListEditing(WindowRef w, ControlID c, ListEditableCallback editable, ListEditedCallback edited) {

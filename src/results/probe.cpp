@@ -30,6 +30,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,12 +112,15 @@ struct Gathering {
     void outlineOf(const Point3D *corners, int n) { outline = outline.united(ResultPlaneRegion(corners, n)); }
 };
 
-// The table of a gathering, drawn, then its union framed in XOR.
-void showGathering(const Gathering &g, float reflectance, const std::vector<RoadLaneAxis> *axes) {
+// The table of a gathering (under the caption, when one is given), drawn, then its union framed
+// in XOR.
+void showGathering(const Gathering &g, float reflectance, const std::vector<RoadLaneAxis> *axes,
+                   const std::string &caption = std::string()) {
     lastCount = g.count;
     lastTable = ResultTable{};
     if (g.count < 1) return;
     BuildResultTable(g.use, g.stats, g.count, reflectance, axes, &lastTable);
+    if (!caption.empty()) AddResultTableCaption(&lastTable, caption);
     platform::Canvas &c = platform::currentCanvas();
     DrawResultTable(lastTable);
     c.clipRect(thePort3D.vRect);
@@ -192,18 +196,25 @@ int32_t ProbeFace(int32_t face, Point3D p1, Point3D p2) {
     canvas.penNormal();
     canvas.frameRect(frame);
 
-    if (IsRoadUse(f.user) && c0 == 1 && r0 == 1 && c1 == f.columns && r1 == f.rows) {
+    // The whole road: every cell the road figures count lies in the pick.
+    int32_t rc0 = 0, rr0 = 0, rc1 = 0, rr1 = 0;
+    const bool road = IsRoadUse(f.user);
+    const int32_t roadCells = road ? ResultValue_RoadCells(face, &rc0, &rr0, &rc1, &rr1) : 0;
+    if (road && ((c0 == 1 && r0 == 1 && c1 == f.columns && r1 == f.rows) ||
+                 (roadCells > 0 && c0 <= rc0 && r0 <= rr0 && c1 >= rc1 && r1 >= rr1))) {
         if (BuildWholeRoadTable(face, &lastTable)) {
             DrawResultTable(lastTable);
-            lastCount =
-                static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(f.columns) * f.rows, INT32_MAX));
+            // The cells the figures are of.
+            lastCount = roadCells > 0 ? roadCells
+                                      : static_cast<int32_t>(std::min<int64_t>(
+                                            static_cast<int64_t>(f.columns) * f.rows, INT32_MAX));
         }
         return lastCount;
     }
 
     std::vector<RoadLaneAxis> axes;
     int32_t lanes = 0;
-    if (IsRoadUse(f.user)) ResultValue_GetRectRoadAxis(&frame, face, &lanes, &axes);
+    if (road) ResultValue_GetRectRoadAxis(&frame, face, &lanes, &axes);
     resultE[0] = kKindFace, resultE[1] = face, resultE[2] = sideShown();
     Gathering g(f.user);
     const int32_t offset = sideOffset();
@@ -231,7 +242,8 @@ int32_t ProbeFace(int32_t face, Point3D p1, Point3D p2) {
         }
         closeRun(c1);
     }
-    showGathering(g, PaletteReflectance(sideShown() ? f.colDN : f.colUP), axes.empty() ? nullptr : &axes);
+    showGathering(g, PaletteReflectance(sideShown() ? f.colDN : f.colUP), axes.empty() ? nullptr : &axes,
+                  road ? RoadPickCaption(g.count) : std::string());
     return g.count;
 }
 

@@ -34,8 +34,11 @@ int32_t ResultValue_Get();
 
 // The evaluation of a pick of face `face` between the plane points p1 and p2 (its plane
 // coordinates, cm): the cells under the rectangle, with the frame, the table and the clipboard
-// drawn on the current canvas. A pick that covers a road face's whole grid shows the whole-road
-// table. Returns the number of cells counted (0: nothing but the frame drawn).
+// drawn on the current canvas. A pick of a road face that holds every cell its road figures
+// count (the whole carriageway; the grid reaches a cell beyond the face all round, where no pick
+// of the road as drawn goes) shows the whole-road table of those figures; any other pick of a
+// road shows the statistics of the cells picked, side-band cells included, under a caption that
+// says so. Returns the number of cells counted (0: nothing but the frame drawn).
 int32_t ProbeFace(int32_t face, Point3D p1, Point3D p2);
 // The evaluation of a rectangle pick between plane points p1 and p2 of the flat layout of object
 // `objt` (types 7, 10, 11, 12, 13, 14, 32767); the mini-faces counted. Other types: beep, 0.

@@ -197,6 +197,14 @@ void roadTable(const ResultFigures &f, const std::vector<RoadLaneAxis> *axes, Re
     }
 }
 
+// The localized text of key with its "%d" replaced by n.
+std::string textWithCount(const char *key, int64_t n) {
+    std::string text = platform::localizedString(key);
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    return text;
+}
+
 void ordinaryTable(const ResultFigures &f, ResultTable *t) {
     LumMed = val(f.L), LumMin = val(f.Lmin), LumMax = val(f.Lmax);
     const double a = area();
@@ -282,7 +290,22 @@ bool BuildWholeRoadTable(int32_t face, ResultTable *out) {
     }
     ResultValue_RoadToCString(face, Em, Emin, Emax, Lm, Lmin, Lmax, Uo, Ul, TI, &out->clipboard, 0);
     out->clipboard = ResultTableDecimalSeparator(std::move(out->clipboard), decimalPoint);
+    AddResultTableCaption(out, textWithCount("ProbeRoadWhole", ResultValue_RoadCells(face, nullptr, nullptr,
+                                                                                     nullptr, nullptr)));
     return true;
+}
+
+void AddResultTableCaption(ResultTable *table, const std::string &caption) {
+    // Above the highest line in use.
+    std::size_t top = table->lines.size();
+    while (top > 0 && table->lines[top - 1].text.empty())
+        --top;
+    setLine(table, top, caption, false);
+    table->clipboard = caption + "\r" + table->clipboard;
+}
+
+std::string RoadPickCaption(int32_t cells) {
+    return textWithCount("ProbeRoadPicked", cells);
 }
 
 void DrawResultTable(const ResultTable &table) {

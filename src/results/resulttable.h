@@ -37,9 +37,16 @@ struct ResultTable {
 void BuildResultTable(int32_t use, const ResultArray &stats, int32_t cells, float reflectance,
                       const std::vector<RoadLaneAxis> *axes, ResultTable *out);
 
-// The whole-road table of road face `face` from its road figures (ResultValue_RoadCalc); false
-// (nothing built) when the face has none.
+// The whole-road table of road face `face` from its road figures (ResultValue_RoadCalc), under a
+// caption naming the cells they are of; false (nothing built) when the face has none.
 bool BuildWholeRoadTable(int32_t face, ResultTable *out);
+
+// Puts a caption line (black) above the table's lines and before its clipboard text, saying what
+// the figures are of.
+void AddResultTableCaption(ResultTable *table, const std::string &caption);
+// The caption of a pick of part of a road: which cells its figures are of (`cells` of them, the
+// side bands' among them), that they are not the road figures, and how to get those.
+std::string RoadPickCaption(int32_t cells);
 
 // Draws the lines in the prompt strip of the current canvas (the band of line n: 13 pixels high,
 // its bottom one pixel below the view rectangle's bottom, raised 12 pixels per line; erased to

@@ -145,6 +145,24 @@ int32_t ExistsRoad(int32_t *faceOut, int32_t *list) {
     return road;
 }
 
+int32_t ResultValue_RoadCells(int32_t face, int32_t *c0, int32_t *r0, int32_t *c1, int32_t *r1) {
+    if (face < 1 || face > NFace || !gridFits(Face[face])) return 0;
+    const FACE &f = Face[face];
+    int32_t n = 0, cl = 0, rl = 0, ch = 0, rh = 0;
+    for (int32_t r = 1; r <= f.rows; ++r)
+        for (int32_t c = 1; c <= f.columns; ++c) {
+            if (!ResultCellCounts(code(cellIndex(f, r, c)), kHoleCellsNever)) continue;
+            if (n++ == 0) cl = ch = c, rl = rh = r;
+            cl = std::min(cl, c), ch = std::max(ch, c), rl = std::min(rl, r), rh = std::max(rh, r);
+        }
+    if (n == 0) return 0;
+    if (c0) *c0 = cl;
+    if (r0) *r0 = rl;
+    if (c1) *c1 = ch;
+    if (r1) *r1 = rh;
+    return n;
+}
+
 int32_t FaceRowAlignedToCamera(int32_t face, int32_t camera) {
     return nearestRow(face, camera, true);
 }

@@ -39,6 +39,11 @@ int32_t ExistsRoad(int32_t *faceOut, int32_t *list);
 int32_t ResultValue_RoadCalc(int32_t face, float *Em, float *Emin, float *Emax, float *Lm, float *Lmin,
                              float *Lmax, float *Uo, float *Ul, float *TI);
 
+// The cells of road face `face` its road figures count (ResultValue_RoadCalc): their number, and
+// into *c0, *r0, *c1, *r1 (when given) the first and last column and row holding one. 0, with
+// the bounds untouched, when there are none or the face has no grid in the result grids.
+int32_t ResultValue_RoadCells(int32_t face, int32_t *c0, int32_t *r0, int32_t *c1, int32_t *r1);
+
 // The row of road face `face` nearest across the road to the eye of camera `camera` (1..NCamr):
 // rows scanned from the last to the first, a strictly nearer row winning (the higher row on a
 // tie); 0 when the face has no rows or there is no such camera.

@@ -360,6 +360,12 @@ int32_t Road_BuildModel(RoadDef *rd) {
     f.ucs.OZ = centre.z;
     UcsAllign(&f.ucs);
     ChooseGrid(g.S, g.W, 0, RDEF.standard, RDEF.laneN, &f);
+    // Cells that tile the span and the carriageway (or, in the central layout, the whole face).
+    const bool banded = g.layout != 4 && (g.B != 0 || g.A != 0);
+    if (g.layout == 4)
+        Road_FitGrid(&f, g.S, static_cast<float>(2.0 * g.W + g.A + g.B), centre.y, false);
+    else
+        Road_FitGrid(&f, g.S, g.W, centre.y, banded);
     f.rgn = NewRgnHandle();
 
     setMainAttributes();

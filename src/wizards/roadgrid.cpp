@@ -4,8 +4,11 @@
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/worldpoints.h"
+#include "input/gridres.h"
 #include "input/rgnhandles.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -82,6 +85,49 @@ void ChooseGrid(float length, float width, float height, int32_t standard, int32
     }
     face->grid0 = g0;
     face->grid1 = g1;
+}
+
+RoadCells Road_CellsAlong(double extent, int32_t wanted, double overrun) {
+    if (!(extent > 0.0) || wanted < 1) return RoadCells{1, std::max<int32_t>(wanted, 1)};
+    const double ideal = extent / wanted;
+    // No more than a million cells are looked at: no road grid holds that many.
+    const auto first = static_cast<int32_t>(std::clamp(std::round(ideal), 1.0, 1.0e6));
+    const auto last = static_cast<int32_t>(std::clamp(std::ceil(ideal * 3.0), double(first), 1.0e6));
+    const auto stepOf = [extent](int32_t n) {
+        return static_cast<int32_t>(std::clamp(std::ceil(extent / n - 1e-6), 1.0, 2.0e9));
+    };
+    for (int32_t n = first; n <= last; ++n)
+        if (static_cast<double>(n) * stepOf(n) - extent <= overrun) return RoadCells{n, stepOf(n)};
+    return RoadCells{first, stepOf(first)};
+}
+
+void Road_FitGrid(FACE *face, float length, float across, float centreY, bool banded) {
+    int32_t along = 0, cross = 0;
+    if (face->grid1 < 0) {
+        along = face->grid0;
+        cross = face->grid1 == INT32_MIN ? 0 : -face->grid1;
+    } else {
+        along = cross = GridRes == 0 ? face->grid0 : face->grid1;
+    }
+    along = std::max(along, 1);
+    cross = std::max(cross, 1);
+    const RoadCells x = Road_CellsAlong(length, along, 1.0);
+    RoadCells y{};
+    if (banded) {
+        // Whole rows a little inside the carriageway: the count the step asks for, each row as wide
+        // as fits with half a centimetre to spare at both edges.
+        y.count =
+            static_cast<int32_t>(std::clamp(std::round(static_cast<double>(across) / cross), 1.0, 1.0e6));
+        y.step = static_cast<int32_t>(std::floor((static_cast<double>(across) - 1.0) / y.count));
+        if (y.step < 1) y = RoadCells{1, std::max(static_cast<int32_t>(std::floor(across - 1.0)), 1)};
+    } else {
+        y = Road_CellsAlong(across, cross, 1.0);
+    }
+    // An odd count puts a cell, not a boundary, on the centre line.
+    if (x.count % 2 == 1) face->ucs.OX = static_cast<float>(face->ucs.OX - 0.5 * x.step);
+    face->ucs.OY = static_cast<float>(static_cast<double>(centreY) - (y.count % 2 == 1 ? 0.5 * y.step : 0.0));
+    face->grid0 = x.step;
+    face->grid1 = -y.step;
 }
 
 int32_t ChooseGrid_Proposal(float length, float width, float height) {

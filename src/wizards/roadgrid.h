@@ -34,6 +34,30 @@ void Road_BuildAxes(int16_t lanes, float laneW, float length, float bandHigh, fl
 // centres runs on the road axis. Both steps are at least 1 cm in size.
 void ChooseGrid(float length, float width, float height, int32_t standard, int32_t lanes, FACE *face);
 
+// Fits the grid ChooseGrid gave a road face to the calculated span and the carriageway, so that
+// the cells the road figures count cover both. The steps in force (the rectangular pair, or the
+// square step GridRes selects) are the guide: along the face's x axis whole cells of about that
+// step tile `length` (Road_CellsAlong, a centimetre of overrun allowed, which keeps the end cells
+// whole for the coverage test), centred on the face frame's origin x as the span is; across, as
+// many rows as the cross step asks for (rounded: three or five a lane for the standards) tile
+// `across`, centred on `centreY`. With `banded` (side bands as opaque holes beyond the
+// carriageway) the rows stay inside the carriageway, half a centimetre or more from each edge,
+// since a cell with a corner on a side band is a cell of the band and drops out of the road
+// figures; otherwise they tile `across` as the cells along do. The face gets the rectangular grid
+// (grid1 negated) and the frame origin that puts cell boundaries on the ends of both extents (a
+// square cell cannot fit both).
+void Road_FitGrid(FACE *face, float length, float across, float centreY, bool banded);
+
+// The count and the whole-centimetre step of cells tiling `extent` cm with cells of about
+// `wanted` cm: the fewest cells, from extent / wanted rounded to three times as many, whose steps
+// rounded up to whole centimetres overrun the extent by at most `overrun` cm in all; without one,
+// that first count with its step rounded up. Both at least 1.
+struct RoadCells {
+    int32_t count;
+    int32_t step;
+};
+RoadCells Road_CellsAlong(double extent, int32_t wanted, double overrun);
+
 // The coarse step (grid0, cm) ChooseGrid gives a space of that size without a standard or lanes:
 // what the room, CIE and area dialogs propose in their grid field.
 int32_t ChooseGrid_Proposal(float length, float width, float height);

@@ -179,6 +179,9 @@ RoadSweepResult RoadOptim_Sweep(RoadDef *d, const uint8_t *sel, int32_t selN, co
                                 rec.dist = d->dist / 100;
                                 rec.height = d->height / 100;
                                 rec.shelf = d->shelf / 100;
+                                rec.distCm = d->dist;
+                                rec.heightCm = d->height;
+                                rec.shelfCm = d->shelf;
                                 rec.tilt = d->tilt;
                                 rec.shown = 1;
                                 out.records.push_back(std::move(rec));
@@ -306,9 +309,9 @@ RoadSweepResult RoadOptim_Run(const RoadOptimUI &ui, const RoadSweepHooks &given
         if (!single) {
             const RoadOptimRecord &r = result.records[static_cast<std::size_t>(picked - 1)];
             d.catRow = r.row;
-            d.dist = r.dist * 100;
-            d.height = r.height * 100;
-            d.shelf = r.shelf * 100;
+            d.dist = r.distCm;
+            d.height = r.heightCm;
+            d.shelf = r.shelfCm;
             d.tilt = r.tilt;
         }
         SaveUndoFile();

@@ -29,6 +29,9 @@ struct RoadOptimRecord {
     float height = 0;  // mounting height, m
     float shelf = 0;   // overhang, m
     float tilt = 0;    // degrees
+    // The combination as the sweep built it, cm: what picking the record builds again (the metres
+    // above, for the list and the export, do not always give the same centimetres back).
+    float distCm = 0, heightCm = 0, shelfCm = 0;
     float Em[7] = {};  // mean illuminance, lx
     float Lm[7] = {};  // mean luminance, cd/m2
     float Uo[7] = {};  // overall uniformity, %

@@ -228,10 +228,15 @@ int32_t RoadOptim_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     case fourCharCode("expo"):
         exportList();
         return noErr;
-    case platform::kCommandOK:
+    case platform::kCommandOK: {
+        // The record the list highlights, wherever a sort has moved its row; the one last chosen
+        // when nothing is highlighted.
+        const int32_t shown = platform::listSelectedItem(w, kList);
+        if (recordOf(shown) != nullptr) ListDB_active = shown;
         picked = recordOf(ListDB_active) != nullptr ? ListDB_active : 0;
         DlgQuit(w, 1);
         return noErr;
+    }
     default:
         return platform::eventNotHandledErr;
     }

@@ -110,15 +110,69 @@ TEST_F(ProbeTest, RoadFaceWholeGridShowsTheWholeRoadTable) {
     BuildGrids();
     Light(road, [](int32_t, int32_t) { return 20.0f; });
     SelectFace(road);
-    // Without observers: two lines, the caption (line 2) and the figures (line 1).
+    // Without observers: two lines, the column captions (line 2) and the figures (line 1), under
+    // the line that says what they are of.
     EXPECT_EQ(ProbeFace(road, P(0, 0), P(299, 299)), 9);
-    ASSERT_EQ(ProbeLastTable().lines.size(), 3u);
+    ASSERT_EQ(ProbeLastTable().lines.size(), 4u);
     EXPECT_TRUE(ProbeLastTable().lines[0].text.empty());
     EXPECT_NE(ProbeLastTable().lines[2].text.find("|  Uo  |  Ul  |"), std::string::npos);
-    // One cell short of the whole grid: the ordinary road statistics.
+    EXPECT_EQ(ProbeLastTable().lines[3].text.rfind("Road figures of the whole road: 9 carriageway cells", 0),
+              0u)
+        << ProbeLastTable().lines[3].text;
+    EXPECT_FALSE(ProbeLastTable().lines[3].red);
+    // One row short of the whole grid: the statistics of the cells picked, captioned as such.
     EXPECT_EQ(ProbeFace(road, P(0, 0), P(299, 199)), 6);
-    ASSERT_EQ(ProbeLastTable().lines.size(), 3u);
+    ASSERT_EQ(ProbeLastTable().lines.size(), 4u);
     EXPECT_TRUE(ProbeLastTable().lines[2].text.ends_with("|  m/µ |  m/M |  µ/M |"));
+    EXPECT_EQ(ProbeLastTable().lines[3].text.rfind(
+                  "Picked cells only: 6, side-band cells included; not the road figures", 0),
+              0u)
+        << ProbeLastTable().lines[3].text;
+    EXPECT_EQ(platform::clipboardText().rfind(ProbeLastTable().lines[3].text + "\n", 0), 0u)
+        << platform::clipboardText();
+}
+
+// A road's grid reaches a cell beyond the face all round and its side bands are holes: a pick of
+// the road as drawn, which holds every cell the road figures count but not that margin, is the
+// whole road, and its table gives the figures the command line and the sweep give.
+TEST_F(ProbeTest, APickOfTheCarriagewayIsTheWholeRoad) {
+    const int32_t road = GridFace(8, 6, 5);
+    Face[road].laneW = 350;
+    BuildGrids();
+    Light(road, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
+    for (int32_t c = 1; c <= 6; ++c) {
+        FaceMask[static_cast<std::size_t>(Cell(road, 1, c))] = 0;  // beyond the face
+        FaceMask[static_cast<std::size_t>(Cell(road, 2, c))] = -1; // a side band
+        FaceMask[static_cast<std::size_t>(Cell(road, 5, c))] = 0;
+    }
+    for (int32_t r = 1; r <= 5; ++r)
+        FaceMask[static_cast<std::size_t>(Cell(road, r, 1))] =
+            FaceMask[static_cast<std::size_t>(Cell(road, r, 6))] = 0;
+    // The band is an opaque panel, as the road wizard makes it.
+    ASSERT_EQ(Hole.Resize(2), noErr);
+    NHole = 1;
+    Hole[1].col = -253;
+    SelectFace(road);
+    int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    ASSERT_EQ(ResultValue_RoadCells(road, &c0, &r0, &c1, &r1), 8);
+    EXPECT_EQ((std::vector<int32_t>{c0, r0, c1, r1}), (std::vector<int32_t>{2, 3, 5, 4}));
+    float Em[7] = {}, Emin = 0, Emax = 0;
+    ASSERT_EQ(
+        ResultValue_RoadCalc(road, Em, &Emin, &Emax, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        0);
+    // Columns 2..5 of rows 3..4 and the side band's row 2: still the whole road, of 8 cells.
+    EXPECT_EQ(ProbeFace(road, P(110, 110), P(590, 490)), 8);
+    ASSERT_GE(ProbeLastTable().lines.size(), 4u);
+    EXPECT_EQ(ProbeLastTable().lines[3].text.rfind("Road figures of the whole road: 8 carriageway cells", 0),
+              0u)
+        << ProbeLastTable().lines[3].text;
+    EXPECT_EQ(ProbeLastTable().lines[1].text.substr(0, 20), ResultTableNumber(Em[0], 6) + "|" +
+                                                                ResultTableNumber(Emin, 6) + "|" +
+                                                                ResultTableNumber(Emax, 6));
+    // Column 5 left out: the cells picked, the band's among them, under their own caption.
+    EXPECT_EQ(ProbeFace(road, P(110, 110), P(390, 490)), 9);
+    EXPECT_EQ(ProbeLastTable().lines[3].text.rfind("Picked cells only: 9, side-band cells included", 0), 0u)
+        << ProbeLastTable().lines[3].text;
 }
 
 TEST_F(ProbeTest, ObjectsOfRectangularLayout) {

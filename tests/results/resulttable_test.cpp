@@ -208,17 +208,21 @@ TEST_F(RoadTableTest, WholeRoadTableAndItsText) {
         }
     ResultTable t;
     ASSERT_TRUE(BuildWholeRoadTable(road_, &t));
-    ASSERT_EQ(t.lines.size(), 4u);
+    ASSERT_EQ(t.lines.size(), 5u);
+    EXPECT_EQ(t.lines[4].text,
+              "Road figures of the whole road: 9 carriageway cells, side bands left out; Ul on the "
+              "middle row");
     EXPECT_EQ(t.lines[3].text,
               "  Hµ  |  Hm  |  HM  |  m/µ |  m/M |  µ/M |  lµ  |  lm  |  lM  |  Uo  |  Ul  |   -  |");
     EXPECT_EQ(t.lines[2].text,
               "    20|    20|    20|100.0%|100.0%|100.0%|  2.00|  2.00|  2.00|100.0%|100.0%|      |");
     EXPECT_EQ(t.lines[1].text, " o1:lµ|  --  |  --  |  Uo  |  Ul  |  TI  |");
     EXPECT_EQ(t.lines[0].text.rfind("  1.00|      |      |100.0%|100.0%|", 0), 0u) << t.lines[0].text;
-    EXPECT_EQ(
-        t.clipboard.rfind(
-            "Illuminance\tEm=20 lux\t20 lux\t20 lux\t100.0%\t100.0%\t100.0%\t\rLuminance\tLm=2.00 cd/m2", 0),
-        0u)
+    EXPECT_EQ(t.clipboard.rfind(t.lines[4].text +
+                                    "\rIlluminance\tEm=20 lux\t20 lux\t20 lux\t100.0%\t100.0%\t100.0%\t\r"
+                                    "Luminance\tLm=2.00 cd/m2",
+                                0),
+              0u)
         << t.clipboard;
     EXPECT_FALSE(BuildWholeRoadTable(0, &t));
 }

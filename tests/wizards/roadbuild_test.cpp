@@ -6,7 +6,9 @@
 
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "calc/resultgrids.h"
 #include "persist/projectfile.h"
+#include "results/statistics.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,127 @@ TEST_F(RoadBuildTest, StaggeredRowsHaveFiveLuminairesAndThreePoles) {
     ASSERT_EQ(build(), kRoadBuilt);
     EXPECT_EQ(xsWhere(1), (std::vector<float>{-3001.5f, -1500, 0, 1500, 3001.5f}));
     EXPECT_EQ(NPlin, 3);
+}
+
+// Rows on both sides with an overhang, positions worked by hand: W = 700, B = 100, O = 80,
+// H = 1000, tilt 10 degrees. The +y row stands at W/2 + B - O = 370 and aims toward -y, the -y
+// row at -(W/2 + B) + O = -370 and aims toward +y; each pole rises from its pole line (y = +-450)
+// and its arm reaches out to the luminaire.
+TEST_F(RoadBuildTest, OppositeAndStaggeredRowsWithAnOverhang) {
+    struct Lum {
+        float x, y, aimY, orientX;
+    };
+    struct Pole {
+        float x, foot, arm;
+    };
+    const float aim = 1000 * static_cast<float>(std::tan(10 * 3.14159265358979 / 180)); // H T
+    struct Case {
+        int32_t layout;
+        std::vector<Lum> lums;
+        std::vector<Pole> poles;
+    };
+    const Case cases[] = {
+        {3,
+         {{-1500, 370, 370 - aim, -1450},
+          {1500, 370, 370 - aim, 1550},
+          {-1500, -370, -370 + aim, -1550},
+          {1500, -370, -370 + aim, 1450}},
+         {{-1500, 450, 370}, {1500, 450, 370}, {-1500, -450, -370}, {1500, -450, -370}}},
+        {2,
+         {{-1500, 370, 370 - aim, -1450},
+          {1500, 370, 370 - aim, 1550},
+          {-3001.5f, -370, -370 + aim, -3051.5f},
+          {0, -370, -370 + aim, -50},
+          {3001.5f, -370, -370 + aim, 2951.5f}},
+         {{-1500, 450, 370}, {1500, 450, 370}, {0, -450, -370}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "layout " << c.layout);
+        ResetAllModelState();
+        SetUp();
+        RDEF.layout = c.layout;
+        RDEF.shelf = 80;
+        RDEF.tilt = 10;
+        ASSERT_EQ(build(), kRoadBuilt);
+        ASSERT_EQ(NSorg, static_cast<int32_t>(c.lums.size()));
+        for (int32_t s = 1; s <= NSorg; ++s) {
+            const Lum &l = c.lums[static_cast<std::size_t>(s - 1)];
+            const Point3D p = position(s), a = PtWd[static_cast<std::size_t>(Sorg[s].Bn1)],
+                          o = PtWd[static_cast<std::size_t>(Sorg[s].Bn2)];
+            EXPECT_FLOAT_EQ(p.x, l.x) << "luminaire " << s;
+            EXPECT_FLOAT_EQ(p.y, l.y) << "luminaire " << s;
+            EXPECT_FLOAT_EQ(p.z, 1000) << "luminaire " << s;
+            EXPECT_NEAR(a.y, l.aimY, 0.01) << "luminaire " << s;
+            EXPECT_FLOAT_EQ(a.z, 0) << "luminaire " << s;
+            EXPECT_FLOAT_EQ(o.x, l.orientX) << "luminaire " << s;
+            EXPECT_FLOAT_EQ(o.y, l.y) << "luminaire " << s;
+        }
+        ASSERT_EQ(NPlin, static_cast<int32_t>(c.poles.size()));
+        for (int32_t k = 1; k <= NPlin; ++k) {
+            const Pole &want = c.poles[static_cast<std::size_t>(k - 1)];
+            const uint16_t *v = Plin[k].vertices;
+            ASSERT_EQ(v[0], 3);
+            const Point3D foot = PtWd[v[1]], top = PtWd[v[2]], arm = PtWd[v[3]];
+            EXPECT_FLOAT_EQ(foot.x, want.x) << "pole " << k;
+            EXPECT_FLOAT_EQ(foot.y, want.foot) << "pole " << k;
+            EXPECT_FLOAT_EQ(foot.z, 0) << "pole " << k;
+            EXPECT_FLOAT_EQ(top.y, want.foot) << "pole " << k;
+            EXPECT_FLOAT_EQ(top.z, 1000) << "pole " << k;
+            EXPECT_FLOAT_EQ(arm.y, want.arm) << "pole " << k;
+            EXPECT_FLOAT_EQ(arm.z, 1000) << "pole " << k;
+        }
+    }
+}
+
+// The cells the road figures count cover the carriageway (in the central layout the whole face,
+// median included) and nothing beyond it, each a whole cell calculated at its centre: whatever the
+// spacing, the standard, the lanes and the layout, no row across a carriageway edge is lost to the
+// side band its corner touches and no cell at the ends of the span is calculated on its edge.
+TEST_F(RoadBuildTest, TheCountedCellsCoverTheCarriageway) {
+    for (const int32_t layout : {0, 4}) // the grid of layouts 0 to 3 is one
+        for (const int32_t standard : {0, 1, 2, 3})
+            for (const int32_t lanes : {1, 2, 3})
+                for (const float S : {2500.0f, 2750.0f, 3000.0f, 3500.0f})
+                    for (const bool bands : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "layout " << layout << ", standard " << standard << ", " << lanes
+                                     << " lanes, " << S << " cm, bands " << bands);
+                        ResetAllModelState();
+                        SetUp();
+                        RDEF.layout = layout;
+                        RDEF.standard = standard;
+                        RDEF.laneN = lanes;
+                        RDEF.dist = S;
+                        if (!bands) RDEF.walk1 = RDEF.walk2 = 0;
+                        ASSERT_EQ(build(), kRoadBuilt);
+                        ASSERT_EQ(DimVectors(0), 1);
+                        const FACE &f = Face[1];
+                        const float W = RDEF.laneW * static_cast<float>(lanes);
+                        // The extent across: the carriageway, or the face of the central layout.
+                        const float lo = layout == 4 ? -W - RDEF.walk1 : -W / 2;
+                        const float hi = layout == 4 ? W + RDEF.walk2 : W / 2;
+                        float cs = 0, rs = 0;
+                        ASSERT_TRUE(FaceCellSize(f, &cs, &rs));
+                        double area = 0;
+                        int32_t whole = 0, counted = 0;
+                        for (int32_t r = 1; r <= f.rows; ++r)
+                            for (int32_t c = 1; c <= f.columns; ++c) {
+                                const int32_t code =
+                                    FaceMask[static_cast<std::size_t>(f.offset + (r - 1) * f.columns + c)];
+                                if (!ResultCellCounts(code, kHoleCellsNever)) continue;
+                                ++counted;
+                                whole += code == kCellFull;
+                                Point3D centre;
+                                PtFromLux(&centre, kCellFull, r, c, 1);
+                                EXPECT_GE(centre.y - rs / 2, lo - 0.51f);
+                                EXPECT_LE(centre.y + rs / 2, hi + 0.51f);
+                                EXPECT_GE(centre.x - cs / 2, -S / 2 - 0.51f);
+                                EXPECT_LE(centre.x + cs / 2, S / 2 + 0.51f);
+                                area += double(cs) * rs;
+                            }
+                        EXPECT_EQ(whole, counted);
+                        EXPECT_GE(area, 0.98 * double(S) * (hi - lo));
+                    }
 }
 
 TEST_F(RoadBuildTest, SideBandsAreOpaqueHolesOfTheRoadFace) {

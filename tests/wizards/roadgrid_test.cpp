@@ -38,6 +38,53 @@ TEST_F(RoadGridTest, ChooseGridFollowsTheStandardAndTheLanes) {
     }
 }
 
+TEST_F(RoadGridTest, CellsAlongTileTheExtentWithinACentimetre) {
+    struct Case {
+        double extent;
+        int32_t wanted;
+        int32_t count, step;
+    };
+    // 3000 cm by 300: the standard's ten cells fit. 3000 by 180: 17 to 19 cells of whole
+    // centimetres overrun by 2 to 9 cm, 20 of 150 fit. 2345 by 234: 17 cells of 138 cm overrun by
+    // 1 cm. 2347 by 200: none of 12 to 36 cells fits, the first is taken with its step rounded up.
+    const Case cases[] = {{3000, 300, 10, 300}, {3000, 180, 20, 150}, {2500, 160, 20, 125},
+                          {3500, 300, 14, 250}, {3000, 333, 10, 300}, {3501, 389, 9, 389},
+                          {700, 175, 4, 175},   {1, 100, 1, 1},       {2345, 234, 17, 138},
+                          {2347, 200, 12, 196}, {0, 100, 1, 100}};
+    for (const Case &c : cases) {
+        const RoadCells cells = Road_CellsAlong(c.extent, c.wanted, 1.0);
+        EXPECT_EQ(cells.count, c.count) << c.extent << " by " << c.wanted;
+        EXPECT_EQ(cells.step, c.step) << c.extent << " by " << c.wanted;
+    }
+}
+
+// The grid of a road face fitted to the span and the carriageway: cell boundaries on both ends of
+// the span and rows whole inside the carriageway, an odd count of cells centred on the axis.
+TEST_F(RoadGridTest, FitGridPutsCellBoundariesOnTheEndsOfTheSpanAndInsideTheCarriageway) {
+    struct Case {
+        int32_t standard, lanes;
+        float S, W;
+        bool banded;
+        int32_t grid0, grid1;
+        float OX, OY;
+    };
+    const Case cases[] = {
+        {2, 3, 3000, 1050, true, 300, -116, 0, -58},   // nine rows of 116 cm: 3 cm to spare at each edge
+        {0, 2, 3000, 700, true, 150, -174, 0, 0},      // square 180 cm cells: four rows across, 20 along
+        {1, 2, 3500, 700, true, 389, -69, -194.5f, 0}, // nine cells of 389 cm overrun by 1 cm
+        {2, 2, 3000, 700, false, 300, -117, 0, 0},     // no side bands: six rows tile the 702 cm
+    };
+    for (const Case &c : cases) {
+        FACE f{};
+        ChooseGrid(c.S, c.W, 0, c.standard, c.lanes, &f);
+        Road_FitGrid(&f, c.S, c.W + (c.banded ? 0 : 2), 0, c.banded);
+        EXPECT_EQ(f.grid0, c.grid0) << c.standard << " " << c.S;
+        EXPECT_EQ(f.grid1, c.grid1) << c.standard << " " << c.S;
+        EXPECT_FLOAT_EQ(f.ucs.OX, c.OX) << c.standard << " " << c.S;
+        EXPECT_FLOAT_EQ(f.ucs.OY, c.OY) << c.standard << " " << c.S;
+    }
+}
+
 struct Marking {
     float y;
     int32_t col;

@@ -9,7 +9,12 @@
 
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "calc/calcclose.h"
+#include "calc/callight.h"
+#include "elementi/maincam.h"
 #include "persist/undo.h"
+#include "photometry/photfile.h"
+#include "results/road.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +256,88 @@ TEST_F(RoadSweepTest, MoreCombinationsThanASweepRunsAreRefused) {
     EXPECT_NE(why.find("at most 32767 can be swept"), std::string::npos) << why;
     ASSERT_EQ(Undo_WriteSnapshot(&after), noErr);
     EXPECT_EQ(before, after);
+}
+
+// ---- Figures of real calculations ----
+
+// One row of poles with a 1000 lm batwing (its light lands near the poles) lit and calculated as
+// the sweep does it.
+class RoadSweepLightTest : public RoadSweepTest {
+protected:
+    void SetUp() override {
+        RoadSweepTest::SetUp();
+        std::string format, why;
+        ASSERT_NE(PhotFile_Load(QRV_TEST_DATA_DIR "/photometry/zonal-batwing.ies", &tSorg, &format, &why),
+                  kPhotFileUnknown)
+            << why;
+        hooks.evaluate = nullptr; // the sweep's own calculation
+        d.glare = 1;
+        d.qo = 0.1f;
+        d.distMin = 2500, d.distMax = 3500, d.distStep = 500;
+        d.heightMin = 800, d.heightMax = 1000, d.heightStep = 200;
+        RDEF = d;
+    }
+};
+
+// The light a row puts on one span grows with the span only as far as the light from the two
+// poles at its ends lands beyond it: mean illuminance times spacing is near 49 lx m for every
+// spacing and height. The figures follow the light, not how the calculation cells happen to fall
+// on the carriageway (with cells across its edges, a spacing of 30 m counted only the middle
+// 3.6 m of 7 and read 65.7 lx m, and the ranking followed the grid).
+TEST_F(RoadSweepLightTest, MeanIlluminanceTimesSpacingStaysNearlyTheSame) {
+    const RoadSweepResult r = RoadOptim_Sweep(&d, sel, 1, hooks);
+    ASSERT_EQ(r.records.size(), 6u);
+    float lo = 1e9f, hi = 0;
+    for (const RoadOptimRecord &rec : r.records) {
+        const float product = rec.Em[0] * rec.dist;
+        SCOPED_TRACE(testing::Message() << rec.dist << " m, " << rec.height << " m: " << product << " lx m");
+        EXPECT_NEAR(product, 49.0f, 2.0f);
+        lo = std::min(lo, product), hi = std::max(hi, product);
+    }
+    EXPECT_LT(hi / lo, 1.05f);
+}
+
+// Every record of a small sweep holds what building its combination gives: the road the list's
+// OK builds (the wizard's own path), calculated, has exactly the record's figures. The heights
+// 800 and 840 cm and the spacing 3240 cm do not come back from the record's metres to the same
+// centimetres.
+TEST_F(RoadSweepLightTest, EachRecordIsWhatBuildingItsCombinationGives) {
+    d.distMin = 3000, d.distMax = 3240, d.distStep = 240;
+    d.heightMin = 800, d.heightMax = 840, d.heightStep = 40;
+    d.layout = 3;
+    d.shelfMin = 0, d.shelfMax = 130, d.shelfStep = 130;
+    RDEF = d;
+    dlg_listSel[0] = 1;
+    dlg_listSelN = 1;
+    const RoadSweepResult swept = RoadOptim_Sweep(&d, sel, 1, hooks);
+    ASSERT_EQ(swept.records.size(), 8u);
+    for (int32_t pick = 1; pick <= 8; ++pick) {
+        const RoadOptimRecord &rec = swept.records[static_cast<std::size_t>(pick - 1)];
+        SCOPED_TRACE(testing::Message() << "record " << pick);
+        RDEF = d;
+        RoadOptimUI ui;
+        ui.pick = [pick](std::vector<RoadOptimRecord> &, int32_t) { return pick; };
+        // The sweep is not calculated again: only the picked combination is built and calculated.
+        RoadSweepHooks build = hooks;
+        build.evaluate = [](RoadOptimRecord *) { return 0; };
+        RoadOptim_Run(ui, build);
+        EXPECT_EQ(RDEF.dist, rec.distCm);
+        EXPECT_EQ(RDEF.height, rec.heightCm);
+        EXPECT_EQ(RDEF.shelf, rec.shelfCm);
+        CalcRunOptions options;
+        options.passes = 0;
+        options.allowSave = false;
+        ASSERT_EQ(CalLight(SilentCalcMonitor(), options).status, CalcRunStatus::kDone);
+        float Em[7] = {}, Lm[7] = {}, Uo[7] = {}, Ul[7] = {}, TI[7] = {};
+        ASSERT_EQ(ResultValue_RoadCalc(1, Em, nullptr, nullptr, Lm, nullptr, nullptr, Uo, Ul, TI), 0);
+        for (int32_t k = 0; k <= NCamr; ++k) {
+            EXPECT_EQ(Em[k], rec.Em[k]) << "observer " << k;
+            EXPECT_EQ(Lm[k], rec.Lm[k]) << "observer " << k;
+            EXPECT_EQ(Uo[k], rec.Uo[k]) << "observer " << k;
+            EXPECT_EQ(Ul[k], rec.Ul[k]) << "observer " << k;
+            EXPECT_EQ(TI[k], rec.TI[k]) << "observer " << k;
+        }
+    }
 }
 
 // ---- The result list ----

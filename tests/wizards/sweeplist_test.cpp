@@ -105,6 +105,37 @@ TEST_F(SweepListTest, ThePickedCombinationIsBuiltInOneUndoStep) {
     EXPECT_EQ(ProgWindow, nullptr);
 }
 
+// Record 4 chosen, then the list sorted by Uo (each record's Uo lower than the last: the order
+// turns round): the highlight moves with record 4 to its new row, and OK builds record 4, the one
+// highlighted.
+TEST_F(SweepListTest, TheSelectionFollowsItsRecordThroughASortAndOKBuildsIt) {
+    RDEF.distMin = 1000, RDEF.distMax = 2000, RDEF.distStep = 200; // six records, 10 to 20 m
+    hooks.evaluate = [this](RoadOptimRecord *r) {
+        ++evaluated;
+        for (int c = 0; c < 7; ++c)
+            r->Uo[c] = static_cast<float>(100 - 10 * evaluated);
+        return 0;
+    };
+    int32_t highlighted = -1, rowOfFour = -1, onRowFour = -1, firstRow = -1;
+    platform::inject::selectItem(kList, kRows, 4);
+    platform::inject::look(kList, [&](platform::WindowRef w) {
+        firstRow = platform::listItemAtRow(w, kRows, 1); // the list opens in record order
+        platform::sortList(w, kRows, 10, true);          // the Uo column
+        highlighted = platform::listSelectedItem(w, kRows);
+        onRowFour = platform::listItemAtRow(w, kRows, 4);
+        for (int32_t row = 1; row <= 6; ++row)
+            if (platform::listItemAtRow(w, kRows, row) == 4) rowOfFour = row;
+    });
+    platform::inject::command(kList, platform::kCommandOK);
+    EXPECT_EQ(RoadOptim_Dialog(hooks), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(firstRow, 1);
+    EXPECT_EQ(rowOfFour, 3);
+    EXPECT_EQ(onRowFour, 3);
+    EXPECT_EQ(highlighted, 4);
+    EXPECT_FLOAT_EQ(RDEF.dist, 1600);
+}
+
 TEST_F(SweepListTest, EscDuringTheSweepKeepsEveryRecordComputed) {
     RDEF.distMin = 1000, RDEF.distMax = 2900, RDEF.distStep = 100; // 20 combinations
     escapeAt = 3; // Esc while the third combination is under way: it is still listed
