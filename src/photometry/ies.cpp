@@ -252,7 +252,7 @@ char *nextLine(char *buf, int size, PhotText *in, int alert, const char *atEnd) 
         if (buf[0] == '\0' || static_cast<unsigned char>(buf[0]) >= 0x80) continue;
         if (buf[0] == '\r') std::memmove(buf, buf + 1, std::strlen(buf));
         cutSpaces(buf);
-        return true;
+        return buf;
     }
 }
 
