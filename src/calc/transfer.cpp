@@ -6,6 +6,7 @@
 #include "calc/calcsettings.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
+#include "calc/shoot.h"
 #include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
@@ -243,10 +244,14 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
         }
         if (user != 0 && E > 0.0f) userTerms(s, kind, s.PTEN, use, 0.0f, E, s.COUP, c, pending);
         if (E > 0.0f && kind == kEmitSky) {
-            // The plane's share of the patch: slice by slice, on the side the patch lies (the
-            // shooting loop's rule, a patch in the plane lighting the front; where the plane cuts
-            // the patch's sky, the loop gives the other side the slices turned round).
-            const float side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
+            // The plane's share of the patch, slice by slice on one side of the plane. A receiver
+            // that measures one side (a calculation grid, a road) takes that side's slices wherever
+            // the patch's centre lies, so that a patch in its plane, or behind it with part of its
+            // sky in front, still gives it that part. An ordinary surface takes the side the patch
+            // lies on (the shooting loop's rule, a patch in the plane lighting the front; where the
+            // plane cuts the patch's sky, the loop gives the other side the slices turned round).
+            float side = static_cast<float>(MeasuredSide(use));
+            if (side == 0.0f) side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
             float share = 0.0f;
             for (int k = 0; k < kSkySlices; ++k) {
                 const float *v = &s.RAGG[kSkySliceWords[k]];
@@ -420,9 +425,12 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
         c->v[kCtbGlareSum] = sum5;
         s.DIST = keptDist;
     }
+    // A sky patch gives a receiver that measures one side its user terms from the patch's
+    // direction even where none of its sky lies on the measured side: they are shadowed all the same.
+    const bool skyTerms = kind == kEmitSky && user != 0;
     if (!NoShadows) {
         float v = 1.0f;
-        if (E > 0.0f && !clear) {
+        if ((E > 0.0f || skyTerms) && !clear) {
             q.ELST = s.ELST;
             q.ELEN = s.ELEN;
             q.ray = ShotRay(s);
@@ -435,7 +443,8 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
             for (int k = kCtbVxPlus; k <= kCtbReflectedL; ++k)
                 c->v[k] *= v;
     }
-    if (user == -1) E = 0.0f;
+    // User terms only, but for a sky patch whose sky reaches the measured side (its share above).
+    if (user == -1 && !(kind == kEmitSky && MeasuredSide(use) != 0)) E = 0.0f;
     const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
     if (L != 0.0f) {
         const float k = E / L;
