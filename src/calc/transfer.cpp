@@ -160,8 +160,8 @@ void userTerms(const ShotState &s, int32_t kind, const Point3D &at, int32_t use,
         c->v[kCtbReflectedL] = c->v[kCtbVxPlus] * iPi * multLum * CGDCLuminance(colour.r, colour.g, colour.b);
 }
 
-// The illuminance of one luminaire sample at the receiving point (E before the receiving plane's
-// cosine), with the user terms and the glare sum.
+// The illuminance of one luminaire sample at the receiving plane, with the user terms (which take
+// it before the plane's cosine) and the glare sum.
 float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Contribution *c,
                       PendingTerms *pending) {
     if (index < 1 || index > NSorg) return 0.0f;
@@ -173,10 +173,15 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         if (!(reach <= Rmax)) return 0.0f; // beyond the influence limit (or no flux at all)
     }
     float I = 0.0f;
-    float E = 0.0f;
-    if (s.DIST < s.Dist4Sorg || hasShades(lum)) {
+    float E = 0.0f; // before the receiving plane's cosine
+    float onPlane = 0.0f;
+    const bool sampled = s.DIST < s.Dist4Sorg || hasShades(lum);
+    if (sampled) {
         // The luminous body point by point, from its own frame (its centre alone when no step is
-        // usable).
+        // usable). Each point lights the plane by its own cosine there, close to a large body the
+        // directions to its points differing widely; only the points on the side that the shooting
+        // loop lights (the side of the body's centre, a centre in the plane lighting the front).
+        const float towards = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
         const float step = bodyStep(s);
         const bool stepped = step > 0.0f;
         const float st = stepped ? step : 1.0f;
@@ -196,7 +201,11 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
                     const Sys3D copy = FrameAt(s.UCST, b);
                     SetShotDistance(&s, DistPt3D(&b, &s.PTEN));
                     I = CalcIntensity(&lum, &b, &s.PTEN, &copy, &local);
-                    E += s.Mult4Sorg * I * kCdPerCm2ToLux * s.iDIS2;
+                    const float e = s.Mult4Sorg * I * kCdPerCm2ToLux * s.iDIS2;
+                    const Point3D d{(b.x - s.PTEN.x) * s.iDIS, (b.y - s.PTEN.y) * s.iDIS,
+                                    (b.z - s.PTEN.z) * s.iDIS};
+                    E += e;
+                    onPlane += e * std::max(0.0f, towards * dotZ(d, s.UCEN));
                 }
             }
         }
@@ -211,8 +220,8 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         // frame.
         c->v[kCtbGlareSum] = CalcCGIsum(&lum, &s.PTST, s.UCST, &s.PTEN, s.UCEN, ShotRay(s));
     }
-    if (E > 0.0f) E *= std::fabs(dotZ(ShotRay(s), s.UCEN));
-    return E;
+    if (!(E > 0.0f)) return E;
+    return sampled ? onPlane : E * std::fabs(dotZ(ShotRay(s), s.UCEN));
 }
 
 // The illuminance of one sample of the receiving point q from emitter (kind, index), before

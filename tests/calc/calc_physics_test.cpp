@@ -76,6 +76,59 @@ TEST_F(CalcPhysicsTest, PointSourceFollowsTheInverseSquareLaw) {
     EXPECT_FLOAT_EQ(static_cast<float>(scene::Illuminance(scene::CellNear(1, {10, 10, 0}))), 1000.0f);
 }
 
+// The illuminance (lx) at (px, py, 0) of a plane facing up under a horizontal luminous rectangle
+// of half sides a and b centred h cm above the origin, whose points send I cd in all (evenly
+// spread over it): I / (4 a b) times the integral over the rectangle of the cosine over the
+// distance squared, h / d^3, which is the sum over its corners (x, y relative to the point, signed)
+// of atan(x y / (h d)); times 10^4 for cd / cm2 in lux.
+double UnderALuminousRectangle(double I, double a, double b, double h, double px, double py) {
+    const auto corner = [h](double x, double y) {
+        return std::atan(x * y / (h * std::sqrt(x * x + y * y + h * h)));
+    };
+    const double x0 = -a - px, x1 = a - px, y0 = -b - py, y1 = b - py;
+    return I * 1e4 * (corner(x1, y1) - corner(x0, y1) - corner(x1, y0) + corner(x0, y0)) / (4.0 * a * b);
+}
+
+// A luminous area of 2 x 2 m (1000 cd in all, the same every way) 1 m above a floor. At body
+// precision 0 the floor gets what a point source at its centre gives, I h / d^3; at precisions 1
+// and 2 (samples 25 and 10 cm apart) what the area gives, worked out above: under its middle about
+// half what the point source gives, under its edge and beyond more. The body's samples reach its
+// edges with equal weights (the outermost stand for half a step outside it), which spreads its light
+// by half a step all round: up to 10 % (precision 1) and 4.3 % (precision 2) under its middle here.
+TEST_F(CalcPhysicsTest, ALargeLuminousAreaLightsANearPlaneAsAnArea) {
+    constexpr float kHeight = 100.0f, kSide = 200.0f;
+    struct Case {
+        int32_t precision;
+        double within; // relative
+    };
+    for (const Case c : {Case{0, 1e-4}, Case{1, 0.11}, Case{2, 0.045}}) {
+        SCOPED_TRACE("precision " + std::to_string(c.precision));
+        ResetAllModelState();
+        ConfirmON = 0;
+        const int32_t floor = scene::Rect({-300, -300, 0}, {600, 0, 0}, {0, 600, 0}, 20, 20, scene::kBlack);
+        const int32_t s = scene::Luminaire({0, 0, kHeight}, 1000.0f, 1000.0f);
+        Sorg[s].lsizeX = Sorg[s].lsizeY = kSide;
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        MaxNReflex = 0;
+        Prec4Sorg[0] = c.precision;
+        Step4Sorg[1] = 25.0f;
+        Step4Sorg[2] = 10.0f;
+        ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+        for (const Point3D p :
+             {Point3D{10, 10, 0}, Point3D{50, 10, 0}, Point3D{90, 90, 0}, Point3D{190, 10, 0}}) {
+            const int32_t cell = scene::CellNear(floor, p);
+            Point3D at;
+            PtFromLux(&at, kCellFull, (cell - 1) / Face[floor].columns + 1,
+                      (cell - 1) % Face[floor].columns + 1, floor);
+            const double d2 = double(at.x) * at.x + double(at.y) * at.y + double(kHeight) * kHeight;
+            const double expected =
+                c.precision == 0 ? 1000.0 * 1e4 * kHeight / (d2 * std::sqrt(d2))
+                                 : UnderALuminousRectangle(1000.0, kSide / 2, kSide / 2, kHeight, at.x, at.y);
+            EXPECT_NEAR(scene::Illuminance(cell), expected, expected * c.within) << at.x << ", " << at.y;
+        }
+    }
+}
+
 // The direct light averages flux / area over the closed box (within 1 %), and the passes tend to
 // flux / (area (1 - rho)) (within 0.5 % after eleven).
 TEST_F(CalcPhysicsTest, ClosedBoxMeetsItsInvariants) {
