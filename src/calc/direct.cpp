@@ -66,9 +66,11 @@ void addSun(std::vector<ShotEmitter> &out) {
 // half-way azimuths to its neighbours (the zenith patch: the whole turn). Along the elevation, the
 // sky between two rings of patches (the zenith patch the topmost ring) is shared between them
 // linearly: a direction gives each ring the share of its nearness. The band between the horizon
-// and the lowest ring goes to the lowest two rings along the same line carried down to the horizon
-// (to the one ring when there is only one). Every direction's shares add up to 1, so the patches
-// carry the whole sky's light.
+// and the lowest ring goes to the lowest ring alone. Every direction's shares add up to 1 and none
+// is negative, so the patches carry the whole sky's light and each slice's light lies in the sky.
+// (Carrying the band to the lowest two rings along the line of their shares, as the shares were
+// once taken, gave the second ring negative light: planes tilted between horizontal and vertical
+// then received up to a quarter too much.)
 //
 // What a patch gives a plane is the integral, over the sky it stands for, of the sky's relative
 // luminance F / N times its linear weight times the plane's cosine. The patch carries it as the
@@ -76,8 +78,10 @@ void addSun(std::vector<ShotEmitter> &out) {
 // over kSkySlices slices of its azimuth cell: a plane of normal n takes the sum over the slices of
 // n . moment where it is positive. The sum is exact wherever a slice lies wholly in front of the
 // plane; the slices keep the error of a cell cut by the plane small. So an unobstructed horizontal
-// plane receives the whole sky's light at every level, however few the patches, and a plane of any
-// tilt within a few per cent (the moments taken by the midpoint rule come within 10^-4).
+// plane receives the whole sky's light at every level, however few the patches, a vertical one
+// within a few per cent at level 0 and a few tenths of one at level 3, and a tilted one, whose plane
+// cuts the slices along their elevation too, somewhat less closely (the moments taken by the
+// midpoint rule come within 10^-4).
 struct SkyPatch {
     Point3D direction;
     double moment[kSkySlices][3] = {};
@@ -120,16 +124,8 @@ std::vector<SkyPatch> skyPatches(const std::vector<float> &azimuths, const std::
             }
         }
         for (int k = 0; k < kSkySlices; ++k)
-            for (int c = 0; c < 3; ++c) {
-                const double below = moment[0][i][k][c];
-                if (nE >= 2) {
-                    const double beyond = (ring[1] - ring[0]) / (ring[2] - ring[1]);
-                    moment[1][i][k][c] += (1.0 + beyond) * below;
-                    moment[2][i][k][c] -= beyond * below;
-                } else {
-                    moment[1][i][k][c] += below;
-                }
-            }
+            for (int c = 0; c < 3; ++c)
+                moment[1][i][k][c] += moment[0][i][k][c];
     }
     const double N = SkyHorizontalIntegral(SkyModel);
     std::vector<SkyPatch> out;

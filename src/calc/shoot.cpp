@@ -1259,6 +1259,12 @@ int32_t CheckUser(int32_t side, int32_t use) {
     return -1;
 }
 
+int32_t MeasuredSide(int32_t use) {
+    if (CheckUser(1, use) == 1) return 1;
+    if (CheckUser(-1, use) == 1) return -1;
+    return 0;
+}
+
 void DistAndTrace(ShotState &s, int32_t kind, int32_t index) {
     SetShotDistance(&s, DistPt3D(&s.PTEN, &s.PTST));
     const int h = kind <= kEmitSun ? SunHourIndex(Place.hour) : 0;

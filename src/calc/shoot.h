@@ -46,6 +46,10 @@
 // grid of use 1 seen from the front, of use 2 from behind, a road seen from the front); -1 user
 // terms only (everything else).
 int32_t CheckUser(int32_t side, int32_t use);
+// The side of its plane whose plane illuminance a receiving element of face use `use` measures:
+// 1 the front (a grid of use 1, a road), -1 the back (a grid of use 2), 0 neither (an ordinary
+// surface, which takes light on both sides, and the uses that store no plane illuminance).
+int32_t MeasuredSide(int32_t use);
 
 // Steps 1 to 5 of DistShadowAndTrace on the caller's shot state: DIST, iDIS, iDIS2 from PTST to
 // PTEN; the emitter's colours (a hole cell the glass colour times the sky colour of the hour, the

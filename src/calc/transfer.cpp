@@ -6,6 +6,7 @@
 #include "calc/calcsettings.h"
 #include "calc/intensity.h"
 #include "calc/resultgrids.h"
+#include "calc/shoot.h"
 #include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
@@ -159,8 +160,8 @@ void userTerms(const ShotState &s, int32_t kind, const Point3D &at, int32_t use,
         c->v[kCtbReflectedL] = c->v[kCtbVxPlus] * iPi * multLum * CGDCLuminance(colour.r, colour.g, colour.b);
 }
 
-// The illuminance of one luminaire sample at the receiving point (E before the receiving plane's
-// cosine), with the user terms and the glare sum.
+// The illuminance of one luminaire sample at the receiving plane, with the user terms (which take
+// it before the plane's cosine) and the glare sum.
 float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Contribution *c,
                       PendingTerms *pending) {
     if (index < 1 || index > NSorg) return 0.0f;
@@ -172,10 +173,15 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         if (!(reach <= Rmax)) return 0.0f; // beyond the influence limit (or no flux at all)
     }
     float I = 0.0f;
-    float E = 0.0f;
-    if (s.DIST < s.Dist4Sorg || hasShades(lum)) {
+    float E = 0.0f; // before the receiving plane's cosine
+    float onPlane = 0.0f;
+    const bool sampled = s.DIST < s.Dist4Sorg || hasShades(lum);
+    if (sampled) {
         // The luminous body point by point, from its own frame (its centre alone when no step is
-        // usable).
+        // usable). Each point lights the plane by its own cosine there, close to a large body the
+        // directions to its points differing widely; only the points on the side that the shooting
+        // loop lights (the side of the body's centre, a centre in the plane lighting the front).
+        const float towards = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
         const float step = bodyStep(s);
         const bool stepped = step > 0.0f;
         const float st = stepped ? step : 1.0f;
@@ -195,7 +201,11 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
                     const Sys3D copy = FrameAt(s.UCST, b);
                     SetShotDistance(&s, DistPt3D(&b, &s.PTEN));
                     I = CalcIntensity(&lum, &b, &s.PTEN, &copy, &local);
-                    E += s.Mult4Sorg * I * kCdPerCm2ToLux * s.iDIS2;
+                    const float e = s.Mult4Sorg * I * kCdPerCm2ToLux * s.iDIS2;
+                    const Point3D d{(b.x - s.PTEN.x) * s.iDIS, (b.y - s.PTEN.y) * s.iDIS,
+                                    (b.z - s.PTEN.z) * s.iDIS};
+                    E += e;
+                    onPlane += e * std::max(0.0f, towards * dotZ(d, s.UCEN));
                 }
             }
         }
@@ -210,8 +220,8 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         // frame.
         c->v[kCtbGlareSum] = CalcCGIsum(&lum, &s.PTST, s.UCST, &s.PTEN, s.UCEN, ShotRay(s));
     }
-    if (E > 0.0f) E *= std::fabs(dotZ(ShotRay(s), s.UCEN));
-    return E;
+    if (!(E > 0.0f)) return E;
+    return sampled ? onPlane : E * std::fabs(dotZ(ShotRay(s), s.UCEN));
 }
 
 // The illuminance of one sample of the receiving point q from emitter (kind, index), before
@@ -243,10 +253,14 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
         }
         if (user != 0 && E > 0.0f) userTerms(s, kind, s.PTEN, use, 0.0f, E, s.COUP, c, pending);
         if (E > 0.0f && kind == kEmitSky) {
-            // The plane's share of the patch: slice by slice, on the side the patch lies (the
-            // shooting loop's rule, a patch in the plane lighting the front; where the plane cuts
-            // the patch's sky, the loop gives the other side the slices turned round).
-            const float side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
+            // The plane's share of the patch, slice by slice on one side of the plane. A receiver
+            // that measures one side (a calculation grid, a road) takes that side's slices wherever
+            // the patch's centre lies, so that a patch in its plane, or behind it with part of its
+            // sky in front, still gives it that part. An ordinary surface takes the side the patch
+            // lies on (the shooting loop's rule, a patch in the plane lighting the front; where the
+            // plane cuts the patch's sky, the loop gives the other side the slices turned round).
+            float side = static_cast<float>(MeasuredSide(use));
+            if (side == 0.0f) side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
             float share = 0.0f;
             for (int k = 0; k < kSkySlices; ++k) {
                 const float *v = &s.RAGG[kSkySliceWords[k]];
@@ -420,9 +434,12 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
         c->v[kCtbGlareSum] = sum5;
         s.DIST = keptDist;
     }
+    // A sky patch gives a receiver that measures one side its user terms from the patch's
+    // direction even where none of its sky lies on the measured side: they are shadowed all the same.
+    const bool skyTerms = kind == kEmitSky && user != 0;
     if (!NoShadows) {
         float v = 1.0f;
-        if (E > 0.0f && !clear) {
+        if ((E > 0.0f || skyTerms) && !clear) {
             q.ELST = s.ELST;
             q.ELEN = s.ELEN;
             q.ray = ShotRay(s);
@@ -435,7 +452,8 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
             for (int k = kCtbVxPlus; k <= kCtbReflectedL; ++k)
                 c->v[k] *= v;
     }
-    if (user == -1) E = 0.0f;
+    // User terms only, but for a sky patch whose sky reaches the measured side (its share above).
+    if (user == -1 && !(kind == kEmitSky && MeasuredSide(use) != 0)) E = 0.0f;
     const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
     if (L != 0.0f) {
         const float k = E / L;

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,59 @@ TEST_F(CalcPhysicsTest, PointSourceFollowsTheInverseSquareLaw) {
     SorgON[kSorgONLuminaires] = kSourceOn;
     ASSERT_EQ(scene::RunCalculation(monitor, 0, 1).status, CalcRunStatus::kDone);
     EXPECT_FLOAT_EQ(static_cast<float>(scene::Illuminance(scene::CellNear(1, {10, 10, 0}))), 1000.0f);
+}
+
+// The illuminance (lx) at (px, py, 0) of a plane facing up under a horizontal luminous rectangle
+// of half sides a and b centred h cm above the origin, whose points send I cd in all (evenly
+// spread over it): I / (4 a b) times the integral over the rectangle of the cosine over the
+// distance squared, h / d^3, which is the sum over its corners (x, y relative to the point, signed)
+// of atan(x y / (h d)); times 10^4 for cd / cm2 in lux.
+double UnderALuminousRectangle(double I, double a, double b, double h, double px, double py) {
+    const auto corner = [h](double x, double y) {
+        return std::atan(x * y / (h * std::sqrt(x * x + y * y + h * h)));
+    };
+    const double x0 = -a - px, x1 = a - px, y0 = -b - py, y1 = b - py;
+    return I * 1e4 * (corner(x1, y1) - corner(x0, y1) - corner(x1, y0) + corner(x0, y0)) / (4.0 * a * b);
+}
+
+// A luminous area of 2 x 2 m (1000 cd in all, the same every way) 1 m above a floor. At body
+// precision 0 the floor gets what a point source at its centre gives, I h / d^3; at precisions 1
+// and 2 (samples 25 and 10 cm apart) what the area gives, worked out above: under its middle about
+// half what the point source gives, under its edge and beyond more. The body's samples reach its
+// edges with equal weights (the outermost stand for half a step outside it), which spreads its light
+// by half a step all round: up to 10 % (precision 1) and 4.3 % (precision 2) under its middle here.
+TEST_F(CalcPhysicsTest, ALargeLuminousAreaLightsANearPlaneAsAnArea) {
+    constexpr float kHeight = 100.0f, kSide = 200.0f;
+    struct Case {
+        int32_t precision;
+        double within; // relative
+    };
+    for (const Case c : {Case{0, 1e-4}, Case{1, 0.11}, Case{2, 0.045}}) {
+        SCOPED_TRACE("precision " + std::to_string(c.precision));
+        ResetAllModelState();
+        ConfirmON = 0;
+        const int32_t floor = scene::Rect({-300, -300, 0}, {600, 0, 0}, {0, 600, 0}, 20, 20, scene::kBlack);
+        const int32_t s = scene::Luminaire({0, 0, kHeight}, 1000.0f, 1000.0f);
+        Sorg[s].lsizeX = Sorg[s].lsizeY = kSide;
+        SorgON[kSorgONLuminaires] = kSourceOn;
+        MaxNReflex = 0;
+        Prec4Sorg[0] = c.precision;
+        Step4Sorg[1] = 25.0f;
+        Step4Sorg[2] = 10.0f;
+        ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+        for (const Point3D p :
+             {Point3D{10, 10, 0}, Point3D{50, 10, 0}, Point3D{90, 90, 0}, Point3D{190, 10, 0}}) {
+            const int32_t cell = scene::CellNear(floor, p);
+            Point3D at;
+            PtFromLux(&at, kCellFull, (cell - 1) / Face[floor].columns + 1,
+                      (cell - 1) % Face[floor].columns + 1, floor);
+            const double d2 = double(at.x) * at.x + double(at.y) * at.y + double(kHeight) * kHeight;
+            const double expected =
+                c.precision == 0 ? 1000.0 * 1e4 * kHeight / (d2 * std::sqrt(d2))
+                                 : UnderALuminousRectangle(1000.0, kSide / 2, kSide / 2, kHeight, at.x, at.y);
+            EXPECT_NEAR(scene::Illuminance(cell), expected, expected * c.within) << at.x << ", " << at.y;
+        }
+    }
 }
 
 // The direct light averages flux / area over the closed box (within 1 %), and the passes tend to
@@ -180,31 +236,65 @@ TEST_F(CalcPhysicsTest, AnOpeningBetweenTheCellCornersLetsTheSkyIn) {
     }
 }
 
-// What an unobstructed plane of normal n receives from the sky of model `model` (0 or 1), as a
-// fraction of what an unobstructed horizontal plane receives: the model's luminance distribution
-// written out from its formula and integrated over the sky hemisphere by the midpoint rule in
-// double, times the plane's cosine, over the same integral times the horizontal plane's.
-double SkyOnPlane(int32_t model, const Point3D &n) {
-    constexpr int kAzimuths = 720, kElevations = 180;
-    constexpr double kPiD = 3.14159265358979323846;
-    const double da = 2.0 * kPiD / kAzimuths, de = kPiD / 2.0 / kElevations;
-    double onPlane = 0.0, horizontal = 0.0;
-    for (int j = 0; j < kElevations; ++j) {
-        const double e = (j + 0.5) * de;
-        for (int i = 0; i < kAzimuths; ++i) {
-            const double phi = (i + 0.5) * da;
-            const double L =
-                model == 0
-                    ? (1.0 + 2.0 * std::sin(e)) / 3.0
-                    : std::fabs((1.0 + 2.0 * std::sin(phi)) * (1.0 + 0.3 * std::cos(e) * std::cos(phi)));
-            const double dw = std::cos(e) * de * da; // solid angle
-            const double cosine =
-                std::cos(phi) * std::cos(e) * n.x + std::sin(phi) * std::cos(e) * n.y + std::sin(e) * n.z;
-            onPlane += L * std::max(0.0, cosine) * dw;
-            horizontal += L * std::sin(e) * dw;
+// The sky of model `model` (0 or 1) written out from its formula for the references below: its
+// luminance distribution sampled by the midpoint rule in double over cells of half a degree of the
+// sky hemisphere, each sample its luminance times its solid angle.
+class NormalisedSky {
+public:
+    explicit NormalisedSky(int32_t model) {
+        constexpr int kAzimuths = 720, kElevations = 180;
+        constexpr double kPiD = 3.14159265358979323846;
+        const double da = 2.0 * kPiD / kAzimuths, de = kPiD / 2.0 / kElevations;
+        for (int j = 0; j < kElevations; ++j) {
+            const double e = (j + 0.5) * de;
+            for (int i = 0; i < kAzimuths; ++i) {
+                const double phi = (i + 0.5) * da;
+                const double L =
+                    model == 0
+                        ? (1.0 + 2.0 * std::sin(e)) / 3.0
+                        : std::fabs((1.0 + 2.0 * std::sin(phi)) * (1.0 + 0.3 * std::cos(e) * std::cos(phi)));
+                const double dw = std::cos(e) * de * da; // solid angle
+                samples_.push_back(
+                    {std::cos(phi) * std::cos(e), std::sin(phi) * std::cos(e), std::sin(e), L * dw});
+            }
         }
+        horizontal_ = Sum(0.0, 0.0, 1.0);
     }
-    return onPlane / horizontal;
+
+    // What an unobstructed plane of normal n receives, as a fraction of what an unobstructed
+    // horizontal plane receives: the luminance times the plane's cosine over the part of the sky in
+    // front of the plane.
+    double On(double nx, double ny, double nz) const { return Sum(nx, ny, nz) / horizontal_; }
+
+private:
+    double Sum(double nx, double ny, double nz) const {
+        double sum = 0.0;
+        for (const Sample &s : samples_)
+            sum += s.w * std::max(0.0, s.x * nx + s.y * ny + s.z * nz);
+        return sum;
+    }
+
+    struct Sample {
+        double x, y, z, w;
+    };
+    std::vector<Sample> samples_;
+    double horizontal_ = 1.0;
+};
+
+// What an unobstructed plane of normal n receives from the sky of model `model`, as a fraction of
+// what an unobstructed horizontal plane receives.
+double SkyOnPlane(int32_t model, const Point3D &n) {
+    return NormalisedSky(model).On(n.x, n.y, n.z);
+}
+
+// The sky patches of level `level` under sky model `model` as the only light of a direct component.
+void SkyAlone(int32_t model, int32_t level) {
+    Sun.powSun = 0.0f;
+    Sun.powSky = scene::kSkyDiffuse;
+    SkyModel = model;
+    precSkyStep = level;
+    SorgON[kSorgONSky] = kSourceOn;
+    MaxNReflex = 0;
 }
 
 // A lone square face in the open with normal u x v, lit by the sky patches alone at level `level`
@@ -217,12 +307,7 @@ BothSides UnderTheSky(int32_t model, int32_t level, Point3D u, Point3D v, CalcMo
     ResetAllModelState();
     ConfirmON = 0;
     const int32_t f = scene::Rect({0, 0, 0}, u, v, 100, 100, scene::kBlack);
-    Sun.powSun = 0.0f;
-    Sun.powSky = scene::kSkyDiffuse;
-    SkyModel = model;
-    precSkyStep = level;
-    SorgON[kSorgONSky] = kSourceOn;
-    MaxNReflex = 0;
+    SkyAlone(model, level);
     if (scene::RunCalculation(monitor, 0, 0).status != CalcRunStatus::kDone) return {-1, -1};
     const double sky = double(Sun.powSky) * Sun.effSky[SunHourIndex(Place.hour)];
     const int32_t cell = scene::CellNear(f, {(u.x + v.x) / 2, (u.y + v.y) / 2, (u.z + v.z) / 2});
@@ -284,6 +369,100 @@ TEST_F(CalcPhysicsTest, EveryLevelOfSkyPatchesGivesAPlaneWhatTheSkyGivesIt) {
                 EXPECT_NEAR(got.back, back, back * 0.05) << "facing " << -n.x << " " << -n.y;
             }
         }
+}
+
+// A direction given by its tilt from the zenith and its azimuth from +x, degrees.
+struct Facing {
+    double tilt, azimuth;
+};
+
+Point3D Towards(Facing f) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    return Point3D{float(std::sin(f.tilt * kDeg) * std::cos(f.azimuth * kDeg)),
+                   float(std::sin(f.tilt * kDeg) * std::sin(f.azimuth * kDeg)),
+                   float(std::cos(f.tilt * kDeg))};
+}
+
+// How closely the sky patches of level `level` give an unobstructed plane facing `f` what the sky
+// of model `model` gives it, as a fraction: the README's figures. Below 0 where nothing is
+// promised (level 0 facing down by more than 20 degrees, every level by more than 45).
+double SkyPromise(int32_t model, int32_t level, Facing f) {
+    const auto l = static_cast<std::size_t>(level);
+    if (f.tilt == 0.0) return 0.001;
+    if (f.tilt == 90.0) return std::array{0.023, 0.014, 0.007, 0.0025}[l];
+    if (f.tilt <= 110.0)
+        return model == 0 ? std::array{0.075, 0.025, 0.017, 0.009}[l]
+                          : std::array{0.23, 0.06, 0.036, 0.025}[l];
+    return f.tilt <= 135.0 && level > 0 ? 0.15 : -1.0;
+}
+
+// Every kind of receiver under the open sky, at every level of sky patches and under either sky
+// model, gets what the sky's luminance gives its plane (integrated independently over the sky in
+// front of it) within the README's figures: ordinary faces on both sides, calculation grids of use
+// 1 on their front and of use 2 on their back, horizontal, vertical facing every 15 degrees (the
+// axes among them, whose planes hold sky patches) and tilted every 15 degrees round, facing up or
+// down to 45 degrees below the horizon.
+// The receivers are squares of 2 m in cells of 1 m, 100 m apart, so that none shades another.
+TEST_F(CalcPhysicsTest, EveryReceiverGetsWhatTheSkyGivesItsPlane) {
+    struct Receiver {
+        int32_t face, use;
+        Facing facing; // of the side read: for use 2 the back
+        Point3D centre;
+    };
+    std::vector<Facing> facings{{0, 0}};
+    for (const double tilt : {15, 30, 45, 60, 75, 90, 100, 110, 120, 135})
+        for (int a = 0; a < 360; a += 15)
+            facings.push_back({tilt, double(a)});
+    for (const int32_t model : {0, 1}) {
+        const NormalisedSky sky(model);
+        for (int32_t level = 0; level <= 3; ++level) {
+            SCOPED_TRACE("model " + std::to_string(model) + ", level " + std::to_string(level));
+            ResetAllModelState();
+            ConfirmON = 0;
+            std::vector<Receiver> receivers;
+            const auto add = [&](Facing f, int32_t use) {
+                const auto k = static_cast<float>(receivers.size());
+                const Point3D centre{10000.0f * std::fmod(k, 20.0f), 10000.0f * std::floor(k / 20.0f), 0.0f};
+                // Edges u and v with u x v along the normal: u level, v up the slope.
+                Point3D n = Towards(f);
+                if (use == kUseGridDown) n = Point3D{-n.x, -n.y, -n.z};
+                const double a = std::atan2(n.y, n.x);
+                Point3D u{float(-std::sin(a)), float(std::cos(a)), 0.0f};
+                if (std::hypot(n.x, n.y) < 1e-6) u = Point3D{1.0f, 0.0f, 0.0f};
+                const Point3D v{n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x};
+                const Point3D o{centre.x - 100 * (u.x + v.x), centre.y - 100 * (u.y + v.y),
+                                centre.z - 100 * (u.z + v.z)};
+                const Point3D eu{200 * u.x, 200 * u.y, 200 * u.z}, ev{200 * v.x, 200 * v.y, 200 * v.z};
+                receivers.push_back({scene::Rect(o, eu, ev, 100, 100, scene::kBlack, use), use, f, centre});
+                ASSERT_NE(receivers.back().face, 0);
+            };
+            for (const Facing f : facings) {
+                add(f, kUseReflecting);
+                add(f, kUseGridUp);
+            }
+            for (const Facing f : {Facing{90, 0}, Facing{90, 90}, Facing{90, 180}, Facing{90, 270},
+                                   Facing{45, 0}, Facing{100, 90}})
+                add(f, kUseGridDown);
+            SkyAlone(model, level);
+            ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+            const double skyLux = double(Sun.powSky) * Sun.effSky[SunHourIndex(Place.hour)];
+            const auto check = [&](const Receiver &r, Facing f, int32_t index) {
+                const double promise = SkyPromise(model, level, f);
+                if (promise < 0.0) return;
+                const Point3D n = Towards(f);
+                const double expected = sky.On(n.x, n.y, n.z), got = scene::Illuminance(index) / skyLux;
+                EXPECT_NEAR(got, expected, expected * promise)
+                    << "use " << r.use << " read facing tilt " << f.tilt << ", azimuth " << f.azimuth;
+            };
+            for (const Receiver &r : receivers) {
+                const int32_t cell = scene::CellNear(r.face, r.centre);
+                check(r, r.facing, cell);
+                if (r.use == kUseReflecting)
+                    check(r, Facing{180.0 - r.facing.tilt, std::fmod(r.facing.azimuth + 180.0, 360.0)},
+                          cell + LuxDownOffset());
+            }
+        }
+    }
 }
 
 // Every sky patch carries a positive share of the sky's light, at every level and under either

@@ -81,9 +81,10 @@ TEST_F(CalcLightTest, AStrayPointIsRepairedBeforeTheCalculationOrDeclined) {
 namespace {
 
 // Two rooms side by side, 4 x 3 x 2.5 m in all, parted by a wall with an open door and a glazed
-// window; a calculation grid, a translucent sheet and a box object in them; a roof opening over
-// the second room with sun, sky and daylight; a luminaire in each room, the second with a mirrored
-// copy. Cells of 50 cm: near fields at every edge, segments that need their occlusion test.
+// window; a calculation grid, a translucent sheet and a box object in them, two grids standing
+// outside; a roof opening over the second room with sun, sky and daylight; a luminaire in each
+// room, the second with a mirrored copy. Cells of 50 cm: near fields at every edge, segments that
+// need their occlusion test.
 class MixedSceneTest : public CalcSceneTest {
 protected:
     void SetUp() override {
@@ -101,6 +102,10 @@ protected:
             MakeHole(roof, {Pt(275, 100, 250), Pt(350, 100, 250), Pt(350, 175, 250), Pt(275, 175, 250)}, 0);
         Hole[opening].trsp = 1.0f;
         scene::Rect({20, 20, 80}, {160, 0, 0}, {0, 260, 0}, 40, 40, 0, kUseGridUp);
+        // In the open beside the rooms, calculation grids standing along the axes, whose planes
+        // hold sky patches: one of use 1 facing -x, one of use 2 measuring towards the rooms.
+        scene::Rect({-100, 300, 0}, {0, -300, 0}, {0, 0, 200}, 50, 50, 0, kUseGridUp);
+        scene::Rect({0, -100, 0}, {400, 0, 0}, {0, 0, 200}, 50, 50, 0, kUseGridDown);
         scene::Rect({60, 60, 150}, {50, 0, 0}, {0, 50, 0}, 25, 25, 12, kUseTranslucent);
         PaletR[12] = RGBColor{50000, 50000, 50000};
         OBJT box{};

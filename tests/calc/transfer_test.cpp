@@ -161,6 +161,36 @@ TEST_F(TransferTest, ARoadTakesNoLuminanceFromBelow) {
     EXPECT_GT(c.v[kCtbRoadStandard], 0.0f);
 }
 
+// A luminaire on the far side of the road point (its azimuth beta from the road's +x, the way the
+// standard observer looks, above 180 degrees) is read from the tables at 360 - beta: 10 m up and
+// 10 m off (tan gamma 1), 1000 cd, table C1 worked by hand. A camera 10 degrees round from the
+// standard observer's place reads them at the folded beta less 10 degrees. Unfolded, every beta
+// here would read the 180-degree column (329).
+TEST_F(TransferTest, ARoadReadsAFarSideLuminaireAtTheFoldedAzimuth) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    const Point3D eye{float(-6000.0 * std::cos(10.0 * kDeg)), float(-6000.0 * std::sin(10.0 * kDeg)), 150.0f};
+    ASSERT_EQ(AddCamr2List(&eye), 0);
+    struct Case {
+        double beta;    // degrees
+        float standard; // r x 10^4 at 360 - beta
+        float camera;   // at 350 - beta
+    };
+    for (const Case c : {Case{200, 318 + 5 * 10 / 15.0f, 318}, // 160 between 150 and 165; camera 150
+                         Case{270, 285, 250 + 35 * 5 / 15.0f}, // 90; camera 80 between 75 and 90
+                         Case{330, 299, 331},                  // 30; camera 20
+                         Case{345, 347, 373}}) {               // 15; camera 5
+        SCOPED_TRACE(c.beta);
+        const Point3D lum{float(1000.0 * std::cos(c.beta * kDeg)), float(1000.0 * std::sin(c.beta * kDeg)),
+                          1000.0f};
+        const ShotState s = State(lum, {0, 0, 0});
+        Contribution v{};
+        CalcRadiosity_user(s, s.PTEN, kUseRoadC1, 1000.0f, 5.0f, &v);
+        // I r / h^2 with h in cm: 1000 x r / 10^6.
+        EXPECT_NEAR(v.v[kCtbRoadStandard], 1000.0f * c.standard / 1e6f, 1e-4f * c.standard / 1e3f);
+        EXPECT_NEAR(v.v[kCtbRoadCamera0 + 1], 1000.0f * c.camera / 1e6f, 1e-4f * c.camera / 1e3f);
+    }
+}
+
 // A point within 1 cm of a re-emitting cell's plane gets nothing from it; one in front gets
 // iDIS2 |cos| E_UP |cos|, in the emitter's colour.
 TEST_F(TransferTest, AReEmitterLightsOnlyPointsOffItsPlane) {
