@@ -17,6 +17,8 @@
 
 #include "../tests/elementi/objt_fakes.h"
 
+#include "app_main.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -90,10 +92,5 @@ BENCHMARK(BM_GLFrame)->ArgNames({"scene_pass"})->Arg(0)->Arg(1)->Unit(benchmark:
 // The view's window needs the desktop application object, which must end before the program's
 // static objects do.
 int main(int argc, char **argv) {
-    platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnderApplication(argc, argv, platform::AppKind::Gui);
 }

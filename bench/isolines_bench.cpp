@@ -13,6 +13,8 @@
 #include "results/surfaceview.h"
 #include "shell/reset.h"
 
+#include "app_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
@@ -112,10 +114,5 @@ BENCHMARK(BM_SurfaceViewOfAGrid)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Text measuring needs the platform's application object.
 int main(int argc, char **argv) {
-    platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnderApplication(argc, argv, platform::AppKind::Headless);
 }

@@ -8,10 +8,11 @@
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "photometry/sorg.h"
-#include "platform/application.h"
 #include "report/reportrun.h"
 #include "report/reportsettings.h"
 #include "shell/reset.h"
+
+#include "app_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,10 +113,5 @@ BENCHMARK(BM_ProjectReport)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kM
 
 // The report draws the plan and measures its texts, which needs the platform's application object.
 int main(int argc, char **argv) {
-    platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnderApplication(argc, argv, platform::AppKind::Headless);
 }

@@ -27,6 +27,8 @@
 #include "view/view.h"
 #include "view/viewparts.h"
 
+#include "app_main.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -472,10 +474,5 @@ BENCHMARK(BM_ViewAllIntoDisplayList)->Unit(benchmark::kMillisecond);
 
 // Text in the replay needs the platform's application object.
 int main(int argc, char **argv) {
-    platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksUnderApplication(argc, argv, platform::AppKind::Headless);
 }
