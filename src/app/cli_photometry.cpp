@@ -32,7 +32,11 @@ int writeIes(const std::string &path, const std::string &out) {
     }
     Sorg_Flush(&s);
     if (ok) return 0;
-    std::fprintf(stderr, "quorvel-cli photometry: %s: %s\n", failed->c_str(), error.c_str());
+    // The readers' and the writer's reasons mostly name the file already; name it once.
+    if (error.find(*failed) != std::string::npos)
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+    else
+        std::fprintf(stderr, "error: %s: %s\n", failed->c_str(), error.c_str());
     return 1;
 }
 

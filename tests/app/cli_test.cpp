@@ -191,8 +191,16 @@ TEST_F(CliTest, PhotometryWritesAnIesFileAndRefusesABadInput) {
         std::fputs("old", f);
         std::fclose(f);
     }
-    r = run("photometry --ies " + quoted(kept) + " " + quoted(bad));
+    const std::string log = (dir.path() / "err.txt").string();
+    r = run("photometry --ies " + quoted(kept) + " " + quoted(bad), "", log);
     EXPECT_EQ(r.status, 1);
+    // One line, in the other commands' form, naming the input once.
+    std::ifstream errIn(log);
+    std::string err((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    const std::size_t named = err.find(bad);
+    EXPECT_EQ(err.rfind("error: ", 0), 0u) << err;
+    ASSERT_NE(named, std::string::npos) << err;
+    EXPECT_EQ(err.find(bad, named + 1), std::string::npos) << err;
     std::ifstream in(kept);
     std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(contents, "old");
