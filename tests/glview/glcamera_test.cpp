@@ -199,6 +199,19 @@ TEST_F(GLCameraTest, DollyPanAndAnimationSteps) {
     gDollyPanStartPoint[1] = 400;
     glMouseDolly(0.0f, 100.0f, &record); // exactly to depth 0
     EXPECT_EQ(record.camera.viewPos[2], 0.0001);
+    // At the plane of the origin and beyond it the eye keeps moving the same way, by a tenth of the
+    // model's size over 300 pixels at least.
+    record.modelSize = 30.0f;
+    gDollyPanStartPoint[1] = 100;
+    glMouseDolly(0.0f, 0.0f, &record); // d = 100 x 3 / 300
+    EXPECT_NEAR(record.camera.viewPos[2], 1.0001, 1e-6);
+    gDollyPanStartPoint[1] = 100;
+    glMouseDolly(0.0f, 0.0f, &record);
+    EXPECT_NEAR(record.camera.viewPos[2], 2.0001, 1e-6);
+    gDollyPanStartPoint[0] = 900;
+    gDollyPanStartPoint[1] = 0;
+    glMousePan(0.0f, 0.0f, &record); // 900 pixels: the pan distance, 3
+    EXPECT_NEAR(record.camera.viewPos[0], -3.0, 1e-6);
 
     // A velocity reaching 2 turns back.
     float rotation[3] = {0, 0, 0}, velocity[3] = {1.99f, 0, 0}, acceleration[3] = {0.1f, 0, 0},

@@ -148,6 +148,7 @@ TEST_F(GLResultsTest, TheViewOpensFromTheMainViewsEyeTargetAndLens) {
         const double half = std::min(c.viewWidth, c.viewHeight) / 2.0;
         EXPECT_NEAR(c.aperture, glPortAperture(port, c.viewWidth, c.viewHeight), 1e-9)
             << "the main view's lens";
+        EXPECT_LE(record->nearClip, glNearClipMost(*record)) << "the near plane in front of the eye";
         // Every corner of the room and the middle of its floor in front of the main view's eye
         // lands where the main view draws it: the same direction from the eye, through the lens.
         const Point3D points[] = {{0, 0, 0},   {600, 0, 0},   {600, 500, 0},   {0, 500, 0},  {300, 250, 0},
