@@ -189,14 +189,18 @@ std::pair<int, int> DarkAndLight(const platform::ImagePixels &p, int left, int t
 }
 
 TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
-    // A light background, and a dark floor that fills the whole view.
-    int32_t dark = 1;
-    while (dark < 255) {
-        const CGDC c = PaletteColourf(dark);
-        if (c.r < 0.2f && c.g < 0.2f && c.b < 0.2f) break;
-        ++dark;
-    }
+    // A light background; a floor that fills the whole view, dark and then light.
+    const auto paletteEntry = [](bool wantDark) {
+        for (int32_t i = 1; i < 255; ++i) {
+            const CGDC c = PaletteColourf(i);
+            if (wantDark ? c.r < 0.2f && c.g < 0.2f && c.b < 0.2f : c.r > 0.85f && c.g > 0.85f && c.b > 0.85f)
+                return i;
+        }
+        return int32_t{255};
+    };
+    const int32_t dark = paletteEntry(true), light = paletteEntry(false);
     ASSERT_LT(dark, 255) << "no dark colour in the palette";
+    ASSERT_LT(light, 255) << "no light colour in the palette";
     const CGDC back = PaletteColourf(kBackground);
     ASSERT_GT(CGDCLuminance(back.r, back.g, back.b), 0.5f);
     Face[1].colUP = Face[1].colDN = static_cast<int16_t>(dark);
@@ -211,37 +215,45 @@ TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
     ASSERT_EQ(OPGL_openWindow(), 0);
     platform::GLViewRef w = GLActiveWindow();
     platform::resizeGLView(w, 640, 300);
-    const platform::ImagePixels p = Frame();
-    // The scene's dark floor lies behind the overlays' row.
-    EXPECT_GT(DarkAndLight(p, 0, 30, p.width, p.height).first, p.width * (p.height - 30) * 9 / 10);
-
-    // The info line: black letters on a panel of the light background.
     GLWindowInfo *record = GLRecordOf(w);
-    const int infoRight = 10 + glOverlayTextWidth(glInfoText(*record));
-    const auto [infoDark, infoLight] = DarkAndLight(p, 10, 3, infoRight, 14);
-    EXPECT_GT(infoLight, (infoRight - 10) * 11 / 3) << "the panel";
-    EXPECT_GT(infoDark, 20) << "the letters";
-
-    // Every box of the colour scale holds letters that stand out on its colour, the white box of
-    // the values above the saturation ("> 1179 lux") among them.
     const std::vector<GLScaleLabel> labels = glColorScaleLabels(glOverlayTextWidth);
     ASSERT_EQ(labels.back().text, ">1179 lux");
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const GLScaleLabel &l = labels[i];
-        const RGBColor &fill = spectreC[std::size_t(l.colourEntry)];
-        const CGDC f{fill.red / 65535.0f, fill.green / 65535.0f, fill.blue / 65535.0f};
-        const bool lightBox = CGDCLuminance(f.r, f.g, f.b) > 0.5f;
-        // The letters, inside the box's frame.
-        const int right = i + 1 < labels.size() ? labels[i + 1].x - 3 : l.x + glOverlayTextWidth(l.text) - 4;
-        int letters = 0;
-        for (int v = 3; v < 14; ++v)
-            for (int h = l.x; h < right; ++h) {
-                const RGBColor c = p.at(h, v);
-                const CGDC seen{c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f};
-                const float lum = CGDCLuminance(seen.r, seen.g, seen.b);
-                letters += lightBox ? lum < 0.25f : lum > 0.75f;
-            }
-        EXPECT_GT(letters, 10) << l.text;
+
+    for (const int32_t floor : {dark, light}) {
+        SCOPED_TRACE(floor == dark ? "over a dark floor" : "over a light floor");
+        Face[1].colUP = Face[1].colDN = static_cast<int16_t>(floor);
+        glScenePass(record);
+        const platform::ImagePixels p = Frame();
+        // The scene's floor lies behind the overlays' row.
+        const auto [floorDark, floorLight] = DarkAndLight(p, 0, 30, p.width, p.height);
+        EXPECT_GT(floor == dark ? floorDark : floorLight, p.width * (p.height - 30) * 9 / 10);
+
+        // The info line: black letters on a panel of the light background.
+        const int infoRight = 10 + glOverlayTextWidth(glInfoText(*record));
+        const auto [infoDark, infoLight] = DarkAndLight(p, 10, 3, infoRight, 14);
+        EXPECT_GT(infoLight, (infoRight - 10) * 11 / 3) << "the panel";
+        EXPECT_GT(infoDark, 20) << "the letters";
+
+        // Every box of the colour scale holds letters that stand out on its colour, the white box
+        // of the values above the saturation ("> 1179 lux") among them.
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const GLScaleLabel &l = labels[i];
+            const RGBColor &fill = spectreC[std::size_t(l.colourEntry)];
+            const CGDC f{fill.red / 65535.0f, fill.green / 65535.0f, fill.blue / 65535.0f};
+            const bool lightBox = CGDCLuminance(f.r, f.g, f.b) > 0.5f;
+            // The letters, inside the box's frame.
+            const int right =
+                i + 1 < labels.size() ? labels[i + 1].x - 3 : l.x + glOverlayTextWidth(l.text) - 4;
+            int letters = 0;
+            for (int v = 3; v < 14; ++v)
+                for (int h = l.x; h < right; ++h) {
+                    const RGBColor c = p.at(h, v);
+                    const CGDC seen{c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f};
+                    const float lum = CGDCLuminance(seen.r, seen.g, seen.b);
+                    letters += lightBox ? lum < 0.25f : lum > 0.75f;
+                }
+            EXPECT_GT(letters, 10) << l.text;
+        }
     }
 }
 
