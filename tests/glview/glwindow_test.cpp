@@ -214,10 +214,12 @@ TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
     spectreMap = 0;
     ASSERT_EQ(OPGL_openWindow(), 0);
     platform::GLViewRef w = GLActiveWindow();
-    platform::resizeGLView(w, 640, 300);
+    platform::resizeGLView(w, 800, 300);
     GLWindowInfo *record = GLRecordOf(w);
     const std::vector<GLScaleLabel> labels = glColorScaleLabels(glOverlayTextWidth);
     ASSERT_EQ(labels.back().text, ">1179 lux");
+    // The whole scale lies inside the view, the last box among it.
+    ASSERT_LT(labels.back().x + glOverlayTextWidth(labels.back().text), 800);
 
     for (const int32_t floor : {dark, light}) {
         SCOPED_TRACE(floor == dark ? "over a dark floor" : "over a light floor");
