@@ -24,6 +24,17 @@ int32_t gDollyPanStartPoint[2] = {0, 0};
 namespace {
 
 constexpr double kDegToRad = 0.0174532925;
+// Limits of the camera's aperture, degrees.
+constexpr double kApertureMin = 0.1;
+constexpr double kApertureMax = 179.9;
+
+// One row of a port's system scaled to unit length (the system of a parallel view carries its
+// zoom as a scale); a row of zeros stays as it is.
+Point3D unitAxis(float a, float b, float c) {
+    const float len = std::sqrt(a * a + b * b + c * c);
+    if (!(len > 0.0f) || !std::isfinite(len)) return Point3D{a, b, c};
+    return Point3D{a / len, b / len, c / len};
+}
 
 // Current context of the record, or false (the matrices are then left alone).
 bool makeCurrent(const GLWindowInfo *record) {
@@ -108,54 +119,95 @@ void glResetCamera(GLCamera *camera) {
     camera->viewUp[2] = 0.0;
 }
 
-void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi) {
-    const Sys3D &m = thePort3D.sys;
-    const Point3D &e = thePort3D.eyeIN;
+bool glPortCamera(GLCamera *camera, float worldScale) {
+    const Port3D &port = thePort3D;
+    const Point3D &e = port.eyeIN;
     const double s = worldScale > 0.0f && std::isfinite(worldScale) ? worldScale : 1.0;
-    // A point of the model in the port's eye frame, before the eye's offset (depth along +z).
-    auto rotated = [&m](double x, double y, double z) {
-        return std::array<double, 3>{x * m.XX + y * m.YX + z * m.ZX, x * m.XY + y * m.YY + z * m.ZY,
-                                     x * m.XZ + y * m.YZ + z * m.ZZ};
-    };
-    // The port's eye as a model point: the rotation is orthonormal, its inverse its transpose.
-    const double ex = -(double(e.x) * m.XX + double(e.y) * m.XY + double(e.z) * m.XZ);
-    const double ey = -(double(e.x) * m.YX + double(e.y) * m.YY + double(e.z) * m.YZ);
-    const double ez = -(double(e.x) * m.ZX + double(e.y) * m.ZY + double(e.z) * m.ZZ);
-    const bool box = lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
-    const bool inside = box && ex >= lo.x - 1.0 && ex <= hi.x + 1.0 && ey >= lo.y - 1.0 && ey <= hi.y + 1.0 &&
-                        ez >= lo.z - 1.0 && ez <= hi.z + 1.0 && e.z > 0.0f;
+    if (port.parallel != 0 || !(e.z > 0.0f) || !std::isfinite(e.x) || !std::isfinite(e.y) ||
+        !std::isfinite(e.z))
+        return false;
+    // The frames turn the model so that x and y of the port's eye frame become -x and -y and its
+    // depth +z: the port's eye stands at (x, y, -z) of its offset, and looks straight ahead at the
+    // plane of the model's origin, where the port looks too.
+    camera->viewPos[0] = s * e.x;
+    camera->viewPos[1] = s * e.y;
+    camera->viewPos[2] = -s * e.z;
+    camera->viewDir[0] = camera->viewDir[1] = 0.0;
+    camera->viewDir[2] = s * e.z;
+    camera->viewUp[0] = camera->viewUp[2] = 0.0;
+    camera->viewUp[1] = 1.0;
+    return true;
+}
+
+void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi) {
+    if (glPortCamera(camera, worldScale)) return;
+    const Sys3D &m = thePort3D.sys;
+    const double s = worldScale > 0.0f && std::isfinite(worldScale) ? worldScale : 1.0;
     camera->viewUp[0] = camera->viewUp[2] = 0.0;
     camera->viewUp[1] = 1.0;
     camera->viewDir[0] = camera->viewDir[1] = 0.0;
-    if (!box || inside) {
-        // The eye where the port has it, in view units (the frames turn the model so that x and y
-        // of the port's eye frame become -x and -y).
-        camera->viewPos[0] = s * e.x;
-        camera->viewPos[1] = s * e.y;
-        camera->viewPos[2] = -s * e.z;
-    } else {
-        const double cx = (double(lo.x) + hi.x) / 2, cy = (double(lo.y) + hi.y) / 2,
-                     cz = (double(lo.z) + hi.z) / 2;
-        const double dx = double(hi.x) - lo.x, dy = double(hi.y) - lo.y, dz = double(hi.z) - lo.z;
-        const double radius = std::max(1.0, std::sqrt(dx * dx + dy * dy + dz * dz) / 2);
-        const double half = std::clamp(camera->aperture, 1.0, 179.0) * kDegToRad / 2.0;
-        const double distance = radius / std::sin(half);
-        const std::array<double, 3> r = rotated(cx, cy, cz);
-        camera->viewPos[0] = -s * r[0];
-        camera->viewPos[1] = -s * r[1];
-        camera->viewPos[2] = s * (r[2] - distance);
+    const bool box = lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+    if (!box) {
+        camera->viewPos[0] = camera->viewPos[1] = 0.0;
+        camera->viewPos[2] = -s * 1000.0;
+        camera->viewDir[2] = s * 1000.0;
+        return;
     }
-    // Straight ahead along +z, towards the plane of the origin when it lies in front of the eye.
-    camera->viewDir[2] = camera->viewPos[2] < 0.0 ? -camera->viewPos[2] : 1.0;
+    // The middle of the box in the port's (unit) eye frame, before the eye's offset.
+    const Point3D x = unitAxis(m.XX, m.YX, m.ZX), y = unitAxis(m.XY, m.YY, m.ZY),
+                  z = unitAxis(m.XZ, m.YZ, m.ZZ);
+    const double cx = (double(lo.x) + hi.x) / 2, cy = (double(lo.y) + hi.y) / 2,
+                 cz = (double(lo.z) + hi.z) / 2;
+    const double dx = double(hi.x) - lo.x, dy = double(hi.y) - lo.y, dz = double(hi.z) - lo.z;
+    const double radius = std::max(1.0, std::sqrt(dx * dx + dy * dy + dz * dz) / 2);
+    const double half = std::clamp(camera->aperture, 1.0, 179.0) * kDegToRad / 2.0;
+    const double distance = radius / std::sin(half);
+    const double r[3] = {cx * x.x + cy * x.y + cz * x.z, cx * y.x + cy * y.y + cz * y.z,
+                         cx * z.x + cy * z.y + cz * z.z};
+    camera->viewPos[0] = -s * r[0];
+    camera->viewPos[1] = -s * r[1];
+    camera->viewPos[2] = s * (r[2] - distance);
+    // Straight ahead along +z, at the middle of the box.
+    camera->viewDir[2] = s * distance;
+}
+
+double glPortAperture(const Port3D &port, int32_t width, int32_t height) {
+    const double zoom = port.zoom;
+    const double w = double(port.vRect.right) - port.vRect.left,
+                 h = double(port.vRect.bottom) - port.vRect.top;
+    if (port.parallel != 0 || !(zoom > 0.0) || !std::isfinite(zoom) || !(w > 0.0) || !(h > 0.0) ||
+        width <= 0 || height <= 0)
+        return 0.0;
+    // Half the port's view across and up, as tangents of the angles from its axis.
+    const double across = w / 2.0 / zoom, up = h / 2.0 / zoom;
+    const double aspect = double(width) / height;
+    // The aperture spans the smaller side of the window; the whole of the port's view fits in.
+    const double t = aspect >= 1.0 ? std::max(up, across / aspect) : std::max(across, up * aspect);
+    return std::clamp(2.0 * std::atan(t) / kDegToRad, kApertureMin, kApertureMax);
+}
+
+namespace {
+
+double farDistance(const GLWindowInfo &record) {
+    return std::max(record.farClip - record.camera.viewPos[2], 1.0);
+}
+
+} // namespace
+
+double glLeastNearDistance(const GLWindowInfo &record) {
+    // A near plane much closer than the far one leaves the depth buffer no resolution: it stays
+    // within a ratio of 1 : 4000 of it.
+    return std::max(0.00001, farDistance(record) / 4000.0);
+}
+
+float glNearClipMost(const GLWindowInfo &record) {
+    return static_cast<float>(-record.camera.viewPos[2] - glLeastNearDistance(record));
 }
 
 void glProjectionFrustum(const GLWindowInfo &record, double f[6]) {
     const GLCamera &c = record.camera;
-    double nearD = std::max(-c.viewPos[2] - record.nearClip, 0.00001);
-    const double farD = std::max(record.farClip - c.viewPos[2], 1.0);
-    // A near plane much closer than the far one leaves the depth buffer no resolution: it stays
-    // within a ratio of 1 : 4000 of it.
-    nearD = std::max(nearD, farD / 4000.0);
+    const double nearD = std::max(-c.viewPos[2] - record.nearClip, glLeastNearDistance(record));
+    const double farD = farDistance(record);
     const double h = std::tan(c.aperture * kDegToRad / 2.0) * nearD;
     const double aspect = c.viewHeight > 0 ? double(c.viewWidth) / c.viewHeight : 1.0;
     if (aspect >= 1.0) {
@@ -186,12 +238,17 @@ void glUpdateProjection(GLWindowInfo *record) {
 void glUpdateModelView(GLWindowInfo *record) {
     if (record == nullptr) return;
     if (makeCurrent(record)) {
-        const GLCamera &c = record->camera;
+        GLCamera &c = record->camera;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         gluLookAt(c.viewPos[0], c.viewPos[1], c.viewPos[2], c.viewPos[0] + c.viewDir[0],
                   c.viewPos[1] + c.viewDir[1], c.viewPos[2] + c.viewDir[2], c.viewUp[0], c.viewUp[1],
                   c.viewUp[2]);
+        // The model turns about the point the camera looks at, so that a view from within a room
+        // stays within it however the model is turned.
+        for (int i = 0; i < 3; ++i)
+            c.rotPoint[i] = c.viewPos[i] + c.viewDir[i];
+        glTranslated(c.rotPoint[0], c.rotPoint[1], c.rotPoint[2]);
         if (gTrackingWindowInfo == record && gTrackBallRotation[0] != 0.0f)
             glRotatef(gTrackBallRotation[0], gTrackBallRotation[1], gTrackBallRotation[2],
                       gTrackBallRotation[3]);
@@ -199,11 +256,14 @@ void glUpdateModelView(GLWindowInfo *record) {
                   record->worldRotation[3]);
         glRotatef(record->objectRotation[0], record->objectRotation[1], record->objectRotation[2],
                   record->objectRotation[3]);
+        glTranslated(-c.rotPoint[0], -c.rotPoint[1], -c.rotPoint[2]);
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
         glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
         const Sys3D &s = thePort3D.sys;
-        const GLfloat m[16] = {s.XX, s.XY, s.XZ, 0.0f, s.YX, s.YY, s.YZ, 0.0f,
-                               s.ZX, s.ZY, s.ZZ, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        const Point3D x = unitAxis(s.XX, s.YX, s.ZX), y = unitAxis(s.XY, s.YY, s.ZY),
+                      z = unitAxis(s.XZ, s.YZ, s.ZZ);
+        const GLfloat m[16] = {x.x, y.x, z.x, 0.0f, x.y,  y.y,  z.y,  0.0f,
+                               x.z, y.z, z.z, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
         glMultMatrixf(m);
     }
     record->rotation[0] = record->rotation[1] = record->rotation[2] = 0.0f;
@@ -266,10 +326,23 @@ void timerWindowCB(platform::GLViewRef window) {
     handleWindowUpdate(window);
 }
 
+namespace {
+
+// The distance that dolly and pan steps are proportional to: the eye's distance from the plane of
+// the model's origin, but at least a tenth of the model's size, so that the eye keeps moving at
+// that plane and beyond it (where the distance would shrink to nothing and change sign).
+float dragDistance(const GLWindowInfo &record) {
+    const float toPlane = std::fabs(static_cast<float>(record.camera.viewPos[2]));
+    const float least =
+        0.1f * (record.modelSize > 0.0f && std::isfinite(record.modelSize) ? record.modelSize : 0.0f);
+    return std::max(toPlane, least);
+}
+
+} // namespace
+
 void glMouseDolly(float x, float y, GLWindowInfo *record) {
     GLCamera &c = record->camera;
-    const float d =
-        (static_cast<float>(gDollyPanStartPoint[1]) - y) * static_cast<float>(-c.viewPos[2]) / 300.0f;
+    const float d = (static_cast<float>(gDollyPanStartPoint[1]) - y) * dragDistance(*record) / 300.0f;
     c.viewPos[2] += d;
     if (c.viewPos[2] == 0.0) c.viewPos[2] = 0.0001;
     glUpdateProjection(record);
@@ -280,7 +353,7 @@ void glMouseDolly(float x, float y, GLWindowInfo *record) {
 
 void glMousePan(float x, float y, GLWindowInfo *record) {
     GLCamera &c = record->camera;
-    const float k = -900.0f / static_cast<float>(c.viewPos[2]);
+    const float k = 900.0f / dragDistance(*record);
     const float dx = (static_cast<float>(gDollyPanStartPoint[0]) - x) / k;
     const float dy = (static_cast<float>(gDollyPanStartPoint[1]) - y) / k;
     c.viewPos[0] -= dx;

@@ -16,7 +16,7 @@ struct GLCamera {
     double viewPos[3];  // eye position, view units
     double viewDir[3];  // viewing direction; the look-at centre is viewPos + viewDir
     double viewUp[3];   // up direction
-    double rotPoint[3]; // rotation point (the origin)
+    double rotPoint[3]; // rotation point: the point the camera looks at (viewPos + viewDir)
     double aperture;    // field of view, degrees
     int32_t viewWidth;  // viewport, pixels
     int32_t viewHeight;
@@ -37,17 +37,30 @@ extern int32_t gDollyPanStartPoint[2];
 // The camera from thePort3D: eye from eyeIN, looking at the plane z = 0, up y, aperture APERTURE.
 void glResetCamera(GLCamera *camera);
 
-// The camera of a new view, looking the way thePort3D looks at a model scaled by worldScale whose
-// visible points lie in the box lo .. hi (model centimetres): when the port's eye stands inside
-// that box (a view from within a room) the eye stays where the port has it, at the same place of
-// the model whatever the port's zoom; otherwise it moves onto the line of sight through the middle
-// of the box, far enough back that the whole box fits in the aperture. An empty box (lo above hi)
-// keeps the eye of the port.
+// The camera of the main view's port thePort3D, in a model scaled by worldScale: the eye where the
+// port's eye stands in the model (within a room when the main view looks from within it, whatever
+// the port's zoom), looking the port's way at the point straight ahead on the plane of the model's
+// origin (the port's eye distance away), up the port's up. False, with the camera unchanged, for a
+// port that gives no eye: a parallel projection, or an eye distance that is not above 0.
+bool glPortCamera(GLCamera *camera, float worldScale);
+// The camera of a new view: the port's camera (glPortCamera); for a port without an eye, the eye on
+// the port's line of sight through the middle of the box lo .. hi (model centimetres, the model's
+// visible points) far enough back that the whole box fits in the camera's aperture (an empty box,
+// lo above hi: 1000 cm in front of the origin).
 void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi);
+// The aperture (degrees) in which a window of width x height pixels shows all that the port shows
+// through its lens (its zoom over its view rectangle), spanning the window's smaller side as the
+// projection does; 0 for a port without a lens (parallel, or a zoom or rectangle that is empty).
+double glPortAperture(const Port3D &port, int32_t width, int32_t height);
 
 // The perspective frustum of the record's camera and clip distances: left, right, bottom, top,
 // near, far (the aperture is the vertical field of a wide window, the horizontal one of a tall one).
 void glProjectionFrustum(const GLWindowInfo &record, double frustum[6]);
+// The least distance of the near plane from the eye (a share of the far plane's distance that the
+// depth buffer can resolve), and the near clip distance that puts the near plane there: a near clip
+// beyond it would put the plane behind the eye and change nothing that is drawn.
+double glLeastNearDistance(const GLWindowInfo &record);
+float glNearClipMost(const GLWindowInfo &record);
 // Rebuild the record's projection and model-view matrices (nothing drawn; without context only the
 // animation increments are cleared).
 void glUpdateProjection(GLWindowInfo *record);

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 float TRANSFORM_SCALE = 0.01f;
 
@@ -101,6 +102,14 @@ float glSceneExtent(const Point3D &lo, const Point3D &hi) {
     return static_cast<float>(4.0 * r);
 }
 
+float glSceneSize(const Point3D &lo, const Point3D &hi) {
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return 1.0f;
+    const double x = double(hi.x) - lo.x, y = double(hi.y) - lo.y, z = double(hi.z) - lo.z;
+    const double d = std::sqrt(x * x + y * y + z * z);
+    if (!(d > 0.0) || !std::isfinite(d)) return 1.0f;
+    return static_cast<float>(d);
+}
+
 int32_t glPushIdentityMatrices() {
     GLint mode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
@@ -155,7 +164,7 @@ int32_t glBuild(platform::GLViewRef window) {
     glResetCamera(&record->camera);
 
     // The transformed points carry the scale every frame sends; their bounding box gives the
-    // scene's extent (all three directions, so that a flat model is not clipped away).
+    // scene's extent (all three directions, so that a flat model is not clipped away) and size.
     TRANSFORM_SCALE = record->worldScale;
     Point3D lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                std::numeric_limits<float>::max()};
@@ -168,6 +177,11 @@ int32_t glBuild(platform::GLViewRef window) {
         hi = Point3D{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
     record->extent = glSceneExtent(lo, hi);
+    record->modelSize = glSceneSize(lo, hi);
+    // The camera of the main view: its eye, its target and its lens (unless the view comes back to
+    // the port it was closed on, with the aperture it was left at).
+    const Rect bounds = platform::glViewPortBounds(window);
+    record->camera.aperture = glOpeningAperture(bounds.right - bounds.left, bounds.bottom - bounds.top);
     if (lo.x <= hi.x) {
         const float k = 1.0f / TRANSFORM_SCALE;
         glFrameCamera(&record->camera, record->worldScale, Point3D{lo.x * k, lo.y * k, lo.z * k},
@@ -179,6 +193,8 @@ int32_t glBuild(platform::GLViewRef window) {
     const float span = SezMax - SezMin;
     const float cut = span != 0.0f ? 1.0f - (ClipNear - SezMin) / span : 1.0f;
     record->nearClip = (record->extent * 0.5f - 0.001f) * (std::isfinite(cut) ? cut : 1.0f);
+    // A near clip past the eye would draw the same as one at the eye.
+    record->nearClip = std::min(record->nearClip, glNearClipMost(*record));
 
     platform::FontSpec face;
     face.font = platform::kGenevaFont;
@@ -286,9 +302,24 @@ void sendMesh(const GLMesh &mesh) {
     glVertexPointer(3, GL_FLOAT, stride, &mesh.vertices[0].p);
     glNormalPointer(GL_FLOAT, stride, &mesh.vertices[0].n);
     glColorPointer(3, GL_FLOAT, stride, &mesh.vertices[0].c);
-    if (!mesh.triangles.empty())
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT,
-                       mesh.triangles.data());
+    // The triangles in surface colours under the view's lights, then those in result colours as
+    // they are.
+    std::vector<uint32_t> lit, results;
+    lit.reserve(mesh.triangles.size());
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const bool result = t / 3 < mesh.triangleResults.size() && mesh.triangleResults[t / 3] != 0;
+        std::vector<uint32_t> &to = result ? results : lit;
+        to.insert(to.end(), mesh.triangles.begin() + std::ptrdiff_t(t),
+                  mesh.triangles.begin() + std::ptrdiff_t(t + 3));
+    }
+    if (!lit.empty())
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lit.size()), GL_UNSIGNED_INT, lit.data());
+    if (!results.empty()) {
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_LIGHTING);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(results.size()), GL_UNSIGNED_INT, results.data());
+        glPopAttrib();
+    }
     // Segments in runs of one width.
     std::size_t k = 0;
     const std::size_t segments = mesh.SegmentCount();

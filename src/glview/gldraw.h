@@ -28,6 +28,9 @@ void glDrawChar(float x, float y, float z, char plane, char letter, float size);
 // The scene's depth extent from the transformed points: four times the largest distance from the
 // origin of a corner of their bounding box (1 without points), so that flat models are not clipped.
 float glSceneExtent(const Point3D &lo, const Point3D &hi);
+// The scene's size from the same bounding box: its diagonal (1 without points or when it is a
+// single point).
+float glSceneSize(const Point3D &lo, const Point3D &hi);
 
 // Saves the matrix mode and pushes the projection and the model-view matrix, each reset to the
 // identity (the model-view matrix is then current); glPopBothMatrices undoes it.
@@ -50,8 +53,12 @@ extern float msgPresistance;
 uint32_t glBuildFont(const platform::FontSpec &face);
 void glDeleteFont(uint32_t first);
 void glDrawCString(const char *text, uint32_t first);
+// Width in pixels of a Mac OS Roman text in the overlays' font.
+int32_t glOverlayTextWidth(const std::string &macRoman);
 // The info overlay's first line: the wheel target and its value.
 std::string glInfoText(const GLWindowInfo &record);
+// The info line (and a fading message below it), each on a panel of the view's background colour
+// in the ink that stands out on it: black on a light background, white on a dark one.
 void glDrawInfo(GLWindowInfo *record);
 
 // One label of the colour scale: its text (Mac OS Roman), left edge and spectrum entry.
@@ -62,6 +69,8 @@ struct GLScaleLabel {
 };
 // The labels of the colour scale; columnWidth measures a label in pixels.
 std::vector<GLScaleLabel> glColorScaleLabels(int32_t (*columnWidth)(const std::string &));
+// The colour scale: each label a framed box filled with its spectrum colour, its text (without the
+// bar that parts the ranges) in black on light colours and white on dark ones.
 void glDrawColorScale(GLWindowInfo *record);
 
 // ---- frame capture ----

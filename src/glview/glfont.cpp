@@ -15,9 +15,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 float msgPresistance = 10.0f;
 
@@ -42,6 +45,11 @@ struct OverlayFrame {
     int32_t matrixMode = GL_MODELVIEW;
     explicit OverlayFrame(const GLWindowInfo &record) {
         depth = glIsEnabled(GL_DEPTH_TEST);
+        // Boxes and panels are filled whatever the scene's polygon mode, and seen from either side.
+        glPushAttrib(GL_POLYGON_BIT);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_SMOOTH);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);
         glDisable(GL_NORMALIZE);
@@ -57,21 +65,49 @@ struct OverlayFrame {
     }
     ~OverlayFrame() {
         glPopBothMatrices(matrixMode);
+        glPopAttrib();
         if (depth) glEnable(GL_DEPTH_TEST);
         reportGLError("an overlay");
     }
 };
 
-// Width in pixels of a Mac OS Roman text in the overlay font.
-int32_t overlayTextWidth(const std::string &macRoman) {
+// The rows of the overlays' boxes and panels round a line of text at baseline 12, window pixels.
+constexpr int32_t kBoxTop = 1;
+constexpr int32_t kBoxBottom = 16;
+
+// A rectangle (window pixels, y downwards) filled with `fill` and framed in `frame`.
+void fillBox(int32_t left, int32_t top, int32_t right, int32_t bottom, const CGDC &fill, const CGDC &frame,
+             float alpha = 1.0f) {
+    glColor4f(fill.r, fill.g, fill.b, alpha);
+    glBegin(GL_QUADS);
+    glVertex2d(left, top);
+    glVertex2d(right, top);
+    glVertex2d(right, bottom);
+    glVertex2d(left, bottom);
+    glEnd();
+    glColor4f(frame.r, frame.g, frame.b, alpha);
+    glBegin(GL_LINE_LOOP);
+    glVertex2d(left + 0.5, top + 0.5);
+    glVertex2d(right - 0.5, top + 0.5);
+    glVertex2d(right - 0.5, bottom - 0.5);
+    glVertex2d(left + 0.5, bottom - 0.5);
+    glEnd();
+}
+
+// The panel behind a line of text of `width` pixels whose baseline starts at (x, baseline).
+void fillPanel(int32_t x, int32_t baseline, int32_t width, const CGDC &colour, float alpha) {
+    fillBox(x - 3, baseline - 11, x + width + 3, baseline + 4, colour, colour, alpha);
+}
+
+} // namespace
+
+int32_t glOverlayTextWidth(const std::string &macRoman) {
     platform::FontSpec face;
     face.font = platform::kGenevaFont;
     face.size = 9;
     face.style = platform::kBold;
     return platform::textWidth(face, MacRomanToUtf8(macRoman).c_str());
 }
-
-} // namespace
 
 uint32_t glBuildFont(const platform::FontSpec &face) {
     std::vector<char32_t> characters(256);
@@ -138,17 +174,24 @@ std::string glInfoText(const GLWindowInfo &record) {
 
 void glDrawInfo(GLWindowInfo *record) {
     OverlayFrame frame(*record);
+    // The lines stand on panels of the view's background, whose brightness chooses the ink, so
+    // that they read the same over any part of the scene.
+    CGDC panel{1.0f, 1.0f, 1.0f};
     float ink = 0.0f;
     if (BWdrawing < 1) {
-        const CGDC b = PaletteColourf(BckgColor);
-        ink = CGDCLuminance(b.r, b.g, b.b) > 0.5f ? 0.0f : 1.0f;
+        panel = PaletteColourf(BckgColor);
+        ink = CGDCLuminance(panel.r, panel.g, panel.b) > 0.5f ? 0.0f : 1.0f;
     }
+    const std::string info = glInfoText(*record);
+    fillPanel(10, 12, glOverlayTextWidth(info), panel, 1.0f);
     glColor4f(ink, ink, ink, 1.0f);
     glRasterPos2d(10.0, 12.0);
-    glDrawCString(glInfoText(*record).c_str(), record->fontList);
+    glDrawCString(info.c_str(), record->fontList);
     if (record->message[0] != 0) {
         const float age = getElapsedTime() - record->messageTime;
-        glColor4f(1.0f, 1.0f, 1.0f, 0.1f * (msgPresistance - age));
+        const float alpha = std::clamp(0.1f * (msgPresistance - age), 0.0f, 1.0f);
+        fillPanel(10, 24, glOverlayTextWidth(record->message), panel, alpha);
+        glColor4f(ink, ink, ink, alpha);
         glRasterPos2d(10.0, 24.0);
         glDrawCString(record->message, record->fontList);
         if (age > msgPresistance) record->message[0] = 0;
@@ -181,11 +224,23 @@ std::vector<GLScaleLabel> glColorScaleLabels(int32_t (*columnWidth)(const std::s
 
 void glDrawColorScale(GLWindowInfo *record) {
     OverlayFrame frame(*record);
-    for (const GLScaleLabel &l : glColorScaleLabels(overlayTextWidth)) {
+    const std::vector<GLScaleLabel> labels = glColorScaleLabels(glOverlayTextWidth);
+    // Each range is a box filled with the colour the surfaces of that range show, framed and
+    // labelled in black or white, whichever stands out on it; the boxes stand side by side, so
+    // the bars that part the ranges of the text are left out.
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const GLScaleLabel &l = labels[i];
         const RGBColor &c =
             spectreC[static_cast<std::size_t>(std::clamp(l.colourEntry, 0, int32_t(spectreC.size()) - 1))];
-        glColor4f(c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f, 1.0f);
+        const CGDC fill{c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f};
+        const float ink = CGDCLuminance(fill.r, fill.g, fill.b) > 0.5f ? 0.0f : 1.0f;
+        std::string text = l.text;
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, " |") == 0) text.resize(text.size() - 2);
+        const int32_t next = i + 1 < labels.size() ? labels[i + 1].x : l.x + glOverlayTextWidth(text) + 6;
+        const int32_t width = std::max(next - l.x - 1, glOverlayTextWidth(text) + 2);
+        fillBox(l.x - 2, kBoxTop, l.x - 2 + width, kBoxBottom, fill, CGDC{ink, ink, ink});
+        glColor4f(ink, ink, ink, 1.0f);
         glRasterPos2d(l.x, 12.0);
-        glDrawCString(l.text.c_str(), record->fontList);
+        glDrawCString(text.c_str(), record->fontList);
     }
 }

@@ -2,6 +2,7 @@
 // re-rendering from the main 3D port.
 #include "glview/glwindow.h"
 
+#include "calc/resultgrids.h"
 #include "dialogs/renderingdlg.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3d.h"
@@ -15,6 +16,7 @@
 #include "results/modemap.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
+#include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
 #include "support/paths.h"
@@ -27,13 +29,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 uint8_t INFOON = 0, ANIMATEON = 0;
 float APERTURE = 40.0f;
 uint32_t glACTIVE_COMMAND = FourCharCode("glzo");
-int32_t myGLmeshOLD = 0;
 
 namespace {
 
@@ -44,10 +46,23 @@ using platform::GLViewRef;
 GLViewRef gWindow = nullptr;     // the open view window
 GLWindowInfo *gRecord = nullptr; // its record
 int64_t gStartTime = 0;          // microseconds of the steady clock at the last opening
+// The main view's port when the view was last closed (APERTURE is the aperture it was left at).
+Port3D gClosedPort{};
+bool gClosedPortKept = false;
+
+// The same view of the main window: the same eye, turn, lens and view rectangle.
+bool samePortView(const Port3D &a, const Port3D &b) {
+    return std::memcmp(&a.sys, &b.sys, sizeof a.sys) == 0 &&
+           std::memcmp(&a.eyeIN, &b.eyeIN, sizeof a.eyeIN) == 0 &&
+           std::memcmp(&a.vRect, &b.vRect, sizeof a.vRect) == 0 && a.zoom == b.zoom &&
+           a.parallel == b.parallel;
+}
 
 // The animation ticks at the display's refresh rate: a shorter interval would only spin the
 // processor, since a frame is shown once per refresh.
 constexpr int32_t kAnimationIntervalMs = 16;
+// The options palette's toggle of the results mesh.
+constexpr int32_t kPaletteMeshToggle = 72;
 
 int64_t nowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -137,11 +152,16 @@ float clamp01(float v) {
 
 } // namespace
 
+void glSetResultsMesh(uint8_t on) {
+    myGLparam[3] = on;
+    SetPaletteToggle(kPaletteMeshToggle, on != 0 ? 1 : 2);
+}
+
 void GLView_Reset() {
     INFOON = ANIMATEON = 0;
     APERTURE = 40.0f;
     glACTIVE_COMMAND = FourCharCode("glzo");
-    myGLmeshOLD = 0;
+    gClosedPortKept = false;
     TRANSFORM_SCALE = 0.01f;
     gTrackBallRotation[0] = gTrackBallRotation[1] = gTrackBallRotation[2] = gTrackBallRotation[3] = 0.0f;
     gTrackingWindowInfo = nullptr;
@@ -159,6 +179,12 @@ GLViewRef GLActiveWindow() {
 
 float getElapsedTime() {
     return static_cast<float>(double(nowMicros() - gStartTime) / 1e6);
+}
+
+double glOpeningAperture(int32_t width, int32_t height) {
+    if (gClosedPortKept && samePortView(gClosedPort, thePort3D)) return APERTURE;
+    const double lens = glPortAperture(thePort3D, width, height);
+    return lens > 0.0 ? lens : APERTURE;
 }
 
 Rect GLWindowFrame(const Rect &mainFrame, const Rect &screen) {
@@ -184,6 +210,9 @@ int32_t OPGL_openWindow() {
     record->acceleration[1] = -0.005f;
     record->acceleration[2] = 0.004f;
     record->info = INFOON;
+    // A project with results is shown with them: every surface in the cells of its calculation
+    // grid, coloured by the light they received.
+    if (NReflex > 0 && myGLparam[3] == 0) glSetResultsMesh(1);
     // The view takes the main window's place exactly: its structure bounds, as they were when the
     // main window was hidden for the view.
     Rect frame{0, 0, 0, 0};
@@ -262,6 +291,8 @@ int32_t glDispose(GLViewRef window) {
     INFOON = record->info;
     ANIMATEON = record->animate;
     APERTURE = static_cast<float>(record->camera.aperture);
+    gClosedPort = thePort3D;
+    gClosedPortKept = true;
     record->displayNotify = false;
     if (record->context != nullptr && platform::makeGLViewCurrent(record->context)) {
         if (record->sceneList != 0) glDeleteLists(record->sceneList, 1);
@@ -337,7 +368,7 @@ int32_t OPGL_appEventHandler(const GLViewEvent &event) {
             platform::invalidateGLView(window);
             check(record->info != 0);
         } else if (c == FourCharCode("glms")) {
-            myGLparam[3] = myGLparam[3] != 0 ? 0 : 1;
+            glSetResultsMesh(myGLparam[3] != 0 ? 0 : 1);
             glScenePass(record);
             platform::invalidateGLView(window);
             check(myGLparam[3] != 0);
@@ -370,9 +401,6 @@ int32_t handleWindowMouseEvents(GLViewRef window, const GLViewEvent &event) {
     if (record == nullptr) return platform::eventNotHandledErr;
     switch (event.kind) {
     case GLViewEventKind::MouseDown: {
-        myGLmeshOLD = myGLparam[3];
-        if (myGLparam[3] != 0) glScenePass(record);
-        myGLparam[3] = 0;
         const bool pan = event.button == 2 || (event.button == 1 && event.control);
         const bool dolly = !pan && (event.button == 3 || (event.button == 1 && event.option));
         if (pan || dolly) {
@@ -410,8 +438,6 @@ int32_t handleWindowMouseEvents(GLViewRef window, const GLViewEvent &event) {
         platform::invalidateGLView(window);
         break;
     case GLViewEventKind::MouseUp:
-        if (myGLparam[3] != static_cast<uint8_t>(myGLmeshOLD)) glScenePass(record);
-        myGLparam[3] = static_cast<uint8_t>(myGLmeshOLD);
         platform::invalidateGLView(window);
         if (gDolly != 0)
             gDolly = 0;
@@ -434,12 +460,40 @@ int32_t handleWindowMouseEvents(GLViewRef window, const GLViewEvent &event) {
     return 0;
 }
 
+namespace {
+
+// Share of its measure that one wheel step moves a distance (the model's size), the saturation
+// and the threshold (the saturation), and the fog density (the inverse of the model's size).
+constexpr float kWheelShare = 0.02f;
+// Factor of one wheel step on the world scale.
+constexpr double kWheelScaleFactor = 1.05;
+
+float modelSizeOf(const GLWindowInfo &record) {
+    return record.modelSize > 0.0f && std::isfinite(record.modelSize) ? record.modelSize : 1.0f;
+}
+
+// The model scaled by f about the point the camera looks at: the camera keeps its place and turn
+// relative to that point in view units, so that it comes nearer the model (f above 1) or goes
+// away from it; the model's measures and the clip distances follow the scale, and the near plane
+// keeps its distance from the eye in the model.
+void scaleAboutTarget(GLWindowInfo *record, double f) {
+    GLCamera &c = record->camera;
+    const double nearDistance = -c.viewPos[2] - record->nearClip;
+    for (int i = 0; i < 3; ++i)
+        c.viewPos[i] = f * (c.viewPos[i] + c.viewDir[i]) - c.viewDir[i];
+    record->extent = static_cast<float>(record->extent * f);
+    record->modelSize = static_cast<float>(record->modelSize * f);
+    record->farClip = static_cast<float>(record->farClip * f);
+    record->nearClip =
+        static_cast<float>(-c.viewPos[2] - std::max(nearDistance * f, glLeastNearDistance(*record)));
+}
+
+} // namespace
+
 void glWheelTarget(GLWindowInfo *record, uint32_t target, int32_t delta) {
     const float d = static_cast<float>(delta);
-    auto meshOff = [record] {
-        if (myGLparam[3] != 0) glScenePass(record);
-        myGLparam[3] = 0;
-    };
+    // A distance's step: a share of the model's size (view units).
+    const float distanceStep = kWheelShare * modelSizeOf(*record) * d;
     if (target == FourCharCode("glam")) {
         myGLdiffLight = clamp01(myGLdiffLight + 0.005f * d);
     } else if (target == FourCharCode("glsp")) {
@@ -451,37 +505,40 @@ void glWheelTarget(GLWindowInfo *record, uint32_t target, int32_t delta) {
     } else if (target == FourCharCode("glde")) {
         myGLdecayLight = clamp01(myGLdecayLight + 0.001f * d);
     } else if (target == FourCharCode("glfd")) {
-        myGLfogDensity = clamp01(myGLfogDensity + 0.001f * d);
+        // Density per view unit: a step thickens the fog over the model's size by a share.
+        myGLfogDensity = clamp01(myGLfogDensity + kWheelShare / modelSizeOf(*record) * d);
     } else if (target == FourCharCode("glfs")) {
-        myGLfogStart = clamp01(myGLfogStart + 0.001f * d);
+        myGLfogStart = std::clamp(myGLfogStart + distanceStep, 0.0f, std::max(record->extent, 1.0f));
     } else if (target == FourCharCode("glcn")) {
-        record->nearClip -= 0.05f * d;
+        // Counted from where the near plane stands: never behind the eye.
+        const float most = glNearClipMost(*record);
+        record->nearClip = std::min(record->nearClip, most) - distanceStep;
         if (record->nearClip >= record->extent) record->nearClip = record->extent - 0.1f;
+        record->nearClip = std::min(record->nearClip, most);
         if (record->nearClip < 0.001f) record->nearClip = 0.001f;
-        meshOff();
     } else if (target == FourCharCode("glcf")) {
-        record->farClip += 0.05f * d;
+        record->farClip += distanceStep;
         if (record->farClip < 0.001f) record->farClip = 0.001f;
         if (record->farClip >= record->extent) record->farClip = record->extent - 0.1f;
-        meshOff();
     } else if (target == FourCharCode("glap")) {
-        record->worldScale -= (record->worldScale < 0.01f ? 0.00005f : 0.0005f) * d;
-        if (record->worldScale < 0.00001f) record->worldScale = 0.00001f;
+        const double old = record->worldScale > 0.0f ? record->worldScale : 0.00001;
+        const double scale = std::max(old / std::pow(kWheelScaleFactor, double(delta)), 0.00001);
+        scaleAboutTarget(record, scale / old);
+        record->worldScale = static_cast<float>(scale);
         // Everything is sent at the new scale.
         glScenePass(record);
-        meshOff();
+        glUpdateModelView(record);
     } else if (target == FourCharCode("glzo")) {
         const float step = static_cast<float>(record->camera.aperture) * d / 200.0f;
         record->camera.aperture = std::clamp(record->camera.aperture - step, 0.1, 179.9);
-        meshOff();
     } else if (target == FourCharCode("glsa")) {
-        Saturation += 0.1f * d;
+        Saturation = static_cast<float>(Saturation * std::pow(1.0 + kWheelShare, double(delta)));
         SaturationAuto = false; // turned by hand: no longer the scale of the results
         if (Saturation < Treshold) Saturation = Treshold + 0.1f;
         if (Saturation < 0.1f) Saturation = 0.1f;
         glScenePass(record);
     } else if (target == FourCharCode("gltr")) {
-        Treshold += 0.1f * d;
+        Treshold += kWheelShare * std::max(Saturation, 0.1f) * d;
         if (Treshold > Saturation) Treshold = Saturation - 0.1f;
         if (Treshold < 0.1f) Treshold = 0.1f;
         glScenePass(record);

@@ -28,6 +28,9 @@ struct GLWindowInfo {
     float nearClip = 0.0f;
     float farClip = 0.0f;
     float worldScale = 0.0f;
+    // Diagonal of the bounding box of the model's visible points, view units: the measure of the
+    // wheel's steps in distances, and of dolly and pan near the plane of the model's origin.
+    float modelSize = 0.0f;
     char message[256] = {};
     float messageTime = 0.0f;
     // The scene as one display list, compiled by a scene pass and called by every frame.
@@ -38,9 +41,8 @@ struct GLWindowInfo {
 // Switches and aperture carried from one opening of the view to the next.
 extern uint8_t INFOON, ANIMATEON;
 extern float APERTURE;
-// The wheel target (a command code) and the results-mesh switch saved at mouse-down.
+// The wheel target (a command code).
 extern uint32_t glACTIVE_COMMAND;
-extern int32_t myGLmeshOLD;
 
 // The viewer's switches, wheel target, scale and drag state back to their start-up values (the
 // view itself must be closed).
@@ -78,8 +80,18 @@ float getElapsedTime();
 // The view's commands, mouse and wheel (the application-level handler of the open view).
 int32_t OPGL_appEventHandler(const platform::GLViewEvent &event);
 int32_t handleWindowMouseEvents(platform::GLViewRef window, const platform::GLViewEvent &event);
-// One wheel step of delta on the wheel target: the value changed and limited.
+// Delta wheel steps on the wheel target: the value changed and limited. Distances (the clip
+// distances, the fog start) step by a fiftieth of the model's size, the fog density by a fiftieth
+// of its inverse, the saturation by a fiftieth of itself and the threshold by a fiftieth of the
+// saturation; the world scale by a factor of 1.05 a step, about the point the camera looks at;
+// the aperture by a two-hundredth of itself, the light values by fixed shares of their range.
+// The results mesh stays as it is.
 void glWheelTarget(GLWindowInfo *record, uint32_t target, int32_t delta);
+// The aperture a view opens with in a window of width x height pixels: the one it was closed with
+// when the main view has not moved since, else the main view's lens (glPortAperture), else APERTURE.
+double glOpeningAperture(int32_t width, int32_t height);
+// The results-mesh switch (myGLparam[3]) set, with its toggle in the options palette.
+void glSetResultsMesh(uint8_t on);
 // A scene pass: the scene is built anew for the next frame.
 void glScenePass(GLWindowInfo *record);
 

@@ -7,6 +7,7 @@
 void GLMesh::Clear() {
     vertices.clear();
     triangles.clear();
+    triangleResults.clear();
     lines.clear();
     lineWidths.clear();
     primitives = 0;
@@ -37,6 +38,7 @@ void MeshRecorder::End() {
         t.push_back(first + a);
         t.push_back(first + b);
         t.push_back(first + c);
+        mesh_->triangleResults.push_back(results_ ? 1 : 0);
     };
     auto segment = [&](uint32_t a, uint32_t b) {
         mesh_->lines.push_back(first + a);

@@ -29,9 +29,13 @@ struct MeshVertex {
 struct GLMesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> triangles; // three vertex numbers a triangle, counter-clockwise front
-    std::vector<uint32_t> lines;     // two vertex numbers a segment
-    std::vector<float> lineWidths;   // one a segment, pixels
-    std::size_t primitives = 0;      // primitives recorded that gave a triangle or a segment
+    // One a triangle: 1 when its colours are the calculated light itself (result colours), which
+    // the view shows as they are, without its lights, so that they are the colours the legend
+    // gives; 0 for surface colours that the view's lights shade.
+    std::vector<uint8_t> triangleResults;
+    std::vector<uint32_t> lines;   // two vertex numbers a segment
+    std::vector<float> lineWidths; // one a segment, pixels
+    std::size_t primitives = 0;    // primitives recorded that gave a triangle or a segment
 
     std::size_t TriangleCount() const { return triangles.size() / 3; }
     std::size_t SegmentCount() const { return lines.size() / 2; }
@@ -70,6 +74,10 @@ public:
     bool FrontIsCW() const { return cw_; }
     void LineWidth(float w) { lineWidth_ = w; }
     float CurrentLineWidth() const { return lineWidth_; }
+    // The primitives that follow carry result colours (true) or surface colours to be lit by the
+    // view's lights (false, the standing state).
+    void ResultColours(bool on) { results_ = on; }
+    bool HasResultColours() const { return results_; }
 
 private:
     GLMesh *mesh_;
@@ -77,6 +85,7 @@ private:
     CGDC colour_{1.0f, 1.0f, 1.0f};
     Point3D normal_{0.0f, 0.0f, 1.0f};
     bool cw_ = false;
+    bool results_ = false;
     float lineWidth_ = 1.0f;
     bool open_ = false;
     MeshPrim prim_ = MeshPrim::kTriangles;

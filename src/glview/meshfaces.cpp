@@ -143,6 +143,7 @@ void recordCells(MeshRecorder &rec, const FaceMesh &m, const CGDC &front, const 
                  const Point3D &normal) {
     const bool colours = !m.colours.empty();
     const float s = rec.Scale();
+    rec.ResultColours(colours);
     for (int32_t pass = 0; pass < 2; ++pass) {
         rec.Colour(pass == 0 ? front : back);
         rec.Normal(pass == 0 ? normal : Point3D{-normal.x, -normal.y, -normal.z});
@@ -161,6 +162,7 @@ void recordCells(MeshRecorder &rec, const FaceMesh &m, const CGDC &front, const 
             rec.End();
         }
     }
+    rec.ResultColours(false);
 }
 
 } // namespace

@@ -140,8 +140,10 @@ void ObjtMeshFace(MeshRecorder &rec, const ObjtMesh &m, bool back, int32_t count
     for (const int32_t s : {a, b, c, count == 4 ? d : a})
         if (s < 0 || s >= m.n) return;
     const CGDC *colours = m.colours.empty() ? nullptr : m.colours.data() + (back ? m.n : 0);
+    rec.ResultColours(colours != nullptr);
     Mesh_NewFace(rec, m.points.data(), m.normals.empty() ? nullptr : m.normals.data(), colours, count, a, b,
                  c, d);
+    rec.ResultColours(false);
 }
 
 // ---- Dispatch and the mini-face meshes ----
@@ -213,6 +215,7 @@ void Poly_CreateFurn(MeshRecorder &rec, int32_t i) {
         const MINI &mf = Mini[m];
         const uint16_t corners[4] = {mf.n1, mf.n2, mf.n3, mf.n4};
         const int32_t v = cornerCount(m);
+        rec.ResultColours(results);
         for (const bool second : {false, true}) {
             if (colour) rec.Colour(second ? back : front);
             rec.Begin(MeshPrim::kPolygon);
@@ -220,6 +223,7 @@ void Poly_CreateFurn(MeshRecorder &rec, int32_t i) {
                 rec.Vertex(rec.ScaledPoint(WorldPointOrOrigin(corners[second ? v - 1 - k : k])));
             rec.End();
         }
+        rec.ResultColours(false);
     }
     if (o.type == kObjtTable && o.mini + 3 <= o.mend) {
         rec.LineWidth(2.0f);

@@ -15,6 +15,7 @@
 #include "report/reportrun.h"
 #include "report/reportrun_internal.h"
 #include "report/reportsettings.h"
+#include "report/reportview.h"
 #include "results/modemap.h"
 #include "results/resultpicture.h"
 #include "results/surfaceview.h"
@@ -169,6 +170,11 @@ ReportPicture PictureOfDisplayList(const platform::DisplayList *picture) {
 }
 
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder) {
+    // The template's picture of the 3D view, with the results once there are results.
+    if (options->view.empty() && options->rtf) {
+        const ViewStateKeeper keep;
+        options->view = ReportViewPicture(folder);
+    }
     // Only the pictures of the sections the report writes: the plan in the luminaire section, the
     // result view in the quality section.
     if (options->plan.empty() && FilterExpo[kExpoSorg] && NSorg > 0) {
@@ -183,7 +189,6 @@ void DrawMissingReportPictures(ReportOptions *options, const std::string &folder
 
 int32_t ExportReportTo(const std::string &path) {
     ReportOptions options;
-    options.view = PictureOfDisplayList(WPic0.get());
     // The plan is never the plan view's cached picture: that shows the model as it was when the
     // plan view was last drawn (an empty model, before the room was drawn or the project opened).
     // It is drawn for the report from the model the report lists.

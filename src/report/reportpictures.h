@@ -29,7 +29,8 @@ void SelectEverythingForPlan();
 inline constexpr int kReportDrawnWidth = 1200;
 inline constexpr int kReportDrawnHeight = 800;
 
-// Draws the pictures of the report that no view has cached: the plan drawing of the whole model
+// Draws the pictures of the report that no view has cached: for an RTF report the picture of the 3D
+// view (ReportViewPicture) when options->view is empty, the plan drawing of the whole model
 // (every element, the calculation grids first) when options->plan is empty, and, once the project
 // holds results, the result view of the surface the quality section reports when options->result
 // is empty. Each is drawn at kReportDrawnWidth x kReportDrawnHeight through a temporary PNG file in
@@ -37,8 +38,8 @@ inline constexpr int kReportDrawnHeight = 800;
 // cached pictures are as they were afterwards. A picture that cannot be drawn stays empty.
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder);
 
-// The report of the current project written to path, with the pictures of the 3D view and the
-// result view as last drawn (the result view drawn for it when it has not been shown) and the plan
-// drawing of the model as it is, always drawn for the report (the export command's report format). Returns
+// The report of the current project written to path, with the picture of the 3D view drawn for it,
+// the plan drawing of the model as it is, always drawn for the report, and the result view as last
+// drawn (drawn for it when it has not been shown) (the export command's report format). Returns
 // what ExportAllTEXT gives: 0 written, 1 the report options cancelled, else the failure (reported).
 int32_t ExportReportTo(const std::string &path);

@@ -300,6 +300,18 @@ class Desktop:
         self.key("Return")
         return self.wait_window(title, timeout=60)
 
+    def open_3d_view(self, main):
+        """View > 3D View from the main window's menu bar ("View" is its fourth entry; from the top
+        of its menu, Up reaches the last item, "Rendering Settings…", a second Up "3D View");
+        returns the view's window."""
+        self.activate(main)
+        self.click_in(main, 144, 10)
+        time.sleep(0.5)
+        self.key("Up")
+        self.key("Up")
+        self.key("Return")
+        return self.wait_window("^3D View$", timeout=60)
+
     def start_app(self, *args, seed=None):
         """Starts the program with a fresh application folder (seeded by the program itself from
         its resources on first run, or first from the folder seed) and its own home."""

@@ -1,7 +1,8 @@
 """View > 3D View on a calculated project shows the lit room, each time it is opened: the window
 takes the main window's place and size exactly (frame included), on the display; the picture
-is neither black nor of one colour, the results mesh of the view's menu shows the light varying
-over the surfaces, and the view closes with Esc back to the main window."""
+is neither black nor of one colour: it opens with the results mesh, which shows the light varying
+over the surfaces, and the view's menu switches it off and on; the view closes with Esc back to
+the main window."""
 
 from desktop import check, run_test, wait_for
 import time
@@ -20,18 +21,6 @@ def dark_share(image):
     return dark / max(1, len(d) // 3)
 
 
-def open_3d_view(d, main):
-    d.activate(main)
-    # "View" is the fourth entry of the menu bar; its last two items are "3D View" and
-    # "Rendering Settings…": from the top, Up reaches the last item, a second Up the one before it.
-    d.click_in(main, 144, 10)
-    time.sleep(0.5)
-    d.key("Up")
-    d.key("Up")
-    d.key("Return")
-    return d.wait_window("^3D View$", timeout=60)
-
-
 def test(d):
     project = d.calculated_sample("office")
     d.start_app(project)
@@ -41,7 +30,7 @@ def test(d):
     d.settle(main, timeout=60)
     for opening in (1, 2):
         main_frame = d.frame(main)
-        view = open_3d_view(d, main)
+        view = d.open_3d_view(main)
 
         def in_place():
             f = d.frame(view)
@@ -66,21 +55,23 @@ def test(d):
             shot = picture()
             return shot if dark_share(shot) < 0.5 and distinct_colours(shot) >= min_colours else None
 
-        # Walls and floor in their own colours, not black and not one grey.
-        wait_for(lambda: shows(2), timeout=60, interval=0.5, what="a picture in opening %d" % opening)
-        if opening == 1:
-            # The view's menu: "Results Mesh" is the sixth item (Export, Copy, Close, then false
-            # colours and info after the separator).
-            d.activate(view)
-            d.click_in(view, 30, 10)
-            time.sleep(0.5)
-            for _ in range(6):
-                d.key("Down")
-            d.key("Return")
-        # The results mesh shows the calculated light varying over every surface; it stays on
-        # for the next opening.
+        # The project has results: the view opens with the results mesh, which shows the
+        # calculated light varying over every surface.
         wait_for(lambda: shows(40), timeout=60, interval=0.5,
                  what="the light of the results in opening %d" % opening)
+        if opening == 1:
+            # The view's menu: "Results Mesh" is the sixth item (Export, Copy, Close, then false
+            # colours and info after the separator); off, the surfaces show in their own
+            # colours (not black, not one grey), and on again the light.
+            for _ in range(2):
+                d.activate(view)
+                d.click_in(view, 30, 10)
+                time.sleep(0.5)
+                for _ in range(6):
+                    d.key("Down")
+                d.key("Return")
+                wait_for(lambda: shows(2), timeout=60, interval=0.5, what="a picture in opening 1")
+            wait_for(lambda: shows(40), timeout=60, interval=0.5, what="the light of the results again")
         d.activate(view)
         d.key("Escape")
         d.wait_no_window("^3D View$", timeout=30)

@@ -91,19 +91,81 @@ TEST_F(GLCameraTest, WheelStepsChangeTheTargetWithinItsLimits) {
     glWheelTarget(&record, FourCharCode("glam"), -1000);
     EXPECT_EQ(myGLdiffLight, 0.0f);
 
+    // Distances step by a fiftieth of the model's size, the near clip never past the eye, and the
+    // results mesh stays as it is.
     record.extent = 4.0f;
+    record.modelSize = 2.0f;
+    record.farClip = 2.0f;
+    record.camera.viewPos[2] = -10.0;
     record.nearClip = 1.0f;
     myGLparam[3] = 1;
+    glWheelTarget(&record, FourCharCode("glcn"), -1);
+    EXPECT_FLOAT_EQ(record.nearClip, 1.04f);
     glWheelTarget(&record, FourCharCode("glcn"), -1000);
     EXPECT_FLOAT_EQ(record.nearClip, 3.9f);
-    EXPECT_EQ(myGLparam[3], 0) << "the results mesh goes off";
+    EXPECT_EQ(myGLparam[3], 1) << "the results mesh stays on";
+    record.camera.viewPos[2] = -2.0;
+    glWheelTarget(&record, FourCharCode("glcn"), -1000);
+    EXPECT_NEAR(record.nearClip, glNearClipMost(record), 1e-6) << "the near plane stops at the eye";
+    EXPECT_GT(record.nearClip, 1.99f);
+    glWheelTarget(&record, FourCharCode("glcn"), 1);
+    EXPECT_NEAR(record.nearClip, glNearClipMost(record) - 0.04f, 1e-5) << "and the next step counts";
+    glWheelTarget(&record, FourCharCode("glcf"), 1);
+    EXPECT_FLOAT_EQ(record.farClip, 2.04f);
+    glWheelTarget(&record, FourCharCode("glfs"), 2);
+    EXPECT_FLOAT_EQ(myGLfogStart, 0.08f);
+    myGLfogDensity = 0.0f;
+    glWheelTarget(&record, FourCharCode("glfd"), 1);
+    EXPECT_FLOAT_EQ(myGLfogDensity, 0.01f) << "a fiftieth of the inverse of the model's size";
 
     Saturation = 100.0f;
     Treshold = 10.0f;
+    glWheelTarget(&record, FourCharCode("glsa"), 1);
+    EXPECT_FLOAT_EQ(Saturation, 102.0f);
+    glWheelTarget(&record, FourCharCode("glsa"), -1);
+    EXPECT_FLOAT_EQ(Saturation, 100.0f) << "steps up and down come back";
+    glWheelTarget(&record, FourCharCode("gltr"), 1);
+    EXPECT_FLOAT_EQ(Treshold, 12.0f);
     glWheelTarget(&record, FourCharCode("gltr"), 5000);
     EXPECT_FLOAT_EQ(Treshold, 99.9f);
     glWheelTarget(&record, FourCharCode("glsa"), -5000);
     EXPECT_FLOAT_EQ(Saturation, 100.0f) << "Saturation falls below Treshold and comes back above it";
+    EXPECT_EQ(myGLparam[3], 1);
+}
+
+TEST_F(GLCameraTest, TheWorldScaleStepsAboutThePointTheCameraLooksAt) {
+    record.worldScale = 0.01f;
+    record.extent = 8.0f;
+    record.modelSize = 4.0f;
+    record.farClip = 4.0f;
+    record.nearClip = 1.0f;
+    GLCamera &c = record.camera;
+    c.viewPos[0] = 0.5;
+    c.viewPos[1] = -0.25;
+    c.viewPos[2] = -3.0;
+    c.viewDir[0] = c.viewDir[1] = 0.0;
+    c.viewDir[2] = 3.0;
+    const double target[3] = {0.5, -0.25, 0.0};
+    const double nearFromEye = -c.viewPos[2] - record.nearClip;
+    glWheelTarget(&record, FourCharCode("glap"), -5); // nearer: the model grows
+    const double f = std::pow(1.05, 5);
+    EXPECT_NEAR(record.worldScale, 0.01 * f, 1e-7);
+    // The model point looked at stays straight ahead, as far from the eye in view units; the
+    // model's measures grow with it.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(c.viewPos[i] + c.viewDir[i], f * target[i], 1e-6);
+    EXPECT_NEAR(c.viewPos[2] + c.viewDir[2], 0.0, 1e-6);
+    EXPECT_NEAR(c.viewDir[2], 3.0, 1e-12);
+    EXPECT_NEAR(record.modelSize, 4.0 * f, 1e-5);
+    EXPECT_NEAR(record.extent, 8.0 * f, 1e-5);
+    EXPECT_NEAR(-c.viewPos[2] - record.nearClip, nearFromEye * f, 1e-5)
+        << "the near plane, as far in the model";
+    glWheelTarget(&record, FourCharCode("glap"), 5);
+    EXPECT_NEAR(record.worldScale, 0.01, 1e-8) << "five steps back come back";
+    EXPECT_NEAR(c.viewPos[0], 0.5, 1e-6);
+    EXPECT_NEAR(c.viewPos[2], -3.0, 1e-6);
+    glWheelTarget(&record, FourCharCode("glap"), 100000);
+    EXPECT_FLOAT_EQ(record.worldScale, 0.00001f) << "the least scale";
 }
 
 TEST_F(GLCameraTest, PortScaleZoomAndProjection) {
@@ -137,6 +199,19 @@ TEST_F(GLCameraTest, DollyPanAndAnimationSteps) {
     gDollyPanStartPoint[1] = 400;
     glMouseDolly(0.0f, 100.0f, &record); // exactly to depth 0
     EXPECT_EQ(record.camera.viewPos[2], 0.0001);
+    // At the plane of the origin and beyond it the eye keeps moving the same way, by a tenth of the
+    // model's size over 300 pixels at least.
+    record.modelSize = 30.0f;
+    gDollyPanStartPoint[1] = 100;
+    glMouseDolly(0.0f, 0.0f, &record); // d = 100 x 3 / 300
+    EXPECT_NEAR(record.camera.viewPos[2], 1.0001, 1e-6);
+    gDollyPanStartPoint[1] = 100;
+    glMouseDolly(0.0f, 0.0f, &record);
+    EXPECT_NEAR(record.camera.viewPos[2], 2.0001, 1e-6);
+    gDollyPanStartPoint[0] = 900;
+    gDollyPanStartPoint[1] = 0;
+    glMousePan(0.0f, 0.0f, &record); // 900 pixels: the pan distance, 3
+    EXPECT_NEAR(record.camera.viewPos[0], -3.0, 1e-6);
 
     // A velocity reaching 2 turns back.
     float rotation[3] = {0, 0, 0}, velocity[3] = {1.99f, 0, 0}, acceleration[3] = {0.1f, 0, 0},

@@ -1,36 +1,31 @@
 // The OpenGL view of a calculated project on a real context (a display is needed; without one
 // the tests skip): the office sample, calculated, shows the light it received, in true and in
 // false colour, and a second opening of the view shows it again.
-#include "calc/calcclose.h"
-#include "calc/calcsettings.h"
-#include "calc/callight.h"
+#include "fGraf3D/3d.h"
+#include "glview/glcamera.h"
 #include "glview/gldraw.h"
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
-#include "input/visibility.h"
-#include "persist/projectopen.h"
 #include "platform/glview.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
 #include "support/paths.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "../calc/calc_sample.h"
 #include "../elementi/model_fixture.h"
+#include "../support/spectrum_pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
 
 namespace {
-
-class SilentMonitor final : public CalcMonitor {
-public:
-    void Report(double, const std::string &) override {}
-    bool StopRequested() override { return false; }
-    int32_t StopChoice() override { return kCalcGoOn; }
-    void Close(const std::string &, bool) override {}
-};
 
 class GLResultsTest : public ModelTest {
 protected:
@@ -38,15 +33,8 @@ protected:
         ModelTest::SetUp();
         std::string why;
         if (!platform::glViewsAvailable(&why)) GTEST_SKIP() << "no OpenGL display: " << why;
-        const std::string office = std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt";
-        ASSERT_EQ(OpenProjectFile(office, &why), 1) << why;
-        MaskLayerZone();
-        SilentMonitor monitor;
-        CalcRunOptions options;
-        options.passes = 3;
-        options.allowSave = false;
-        ASSERT_EQ(CalLight(monitor, options).status, CalcRunStatus::kDone);
-        ASSERT_GT(NReflex, 0);
+        ASSERT_TRUE(OpenSample("office"));
+        ASSERT_TRUE(CalculateOpenProject(3));
     }
     void TearDown() override {
         OPGL_disposeWindow();
@@ -95,22 +83,28 @@ TEST_F(GLResultsTest, TheCalculatedOfficeShowsItsLightInTrueAndFalseColour) {
     ASSERT_EQ(OPGL_openWindow(), 0);
     const std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(messages.find("OpenGL error"), std::string::npos) << messages;
+    EXPECT_EQ(myGLparam[3], 1) << "a project with results opens with the results mesh";
     platform::GLViewRef w = GLActiveWindow();
     platform::resizeGLView(w, 480, 360);
-    const platform::ImagePixels plain = Frame("plain");
+    const platform::ImagePixels mesh = Frame("mesh");
     platform::GLViewEvent e;
     e.kind = platform::GLViewEventKind::Command;
-    e.command = FourCharCode("glms");
-    platform::sendGLViewEvent(w, e);
-    const platform::ImagePixels mesh = Frame("mesh");
     e.command = FourCharCode("glsc");
     platform::sendGLViewEvent(w, e);
     const platform::ImagePixels falseColour = Frame("false");
+    e.command = FourCharCode("glms");
+    platform::sendGLViewEvent(w, e);
+    const platform::ImagePixels plain = Frame("plain");
+    EXPECT_EQ(myGLparam[3], 0);
     // The surfaces differ from each other, and the light varies over each of them.
     EXPECT_GE(Colours(plain), 2u);
     EXPECT_GT(Colours(mesh), 12u);
     EXPECT_GT(Colours(falseColour), 6u);
     EXPECT_GT(Differing(mesh, falseColour), std::size_t(mesh.pixels.size() / 4));
+    // False colours are shown as the legend gives them, not shaded by the view's lights.
+    EXPECT_GT(SpectrumShare(falseColour, 2, falseColour.width / 8, falseColour.height / 8,
+                            falseColour.width * 7 / 8, falseColour.height * 7 / 8),
+              0.15);
 
     // Closed and opened again, the view shows the same lit room.
     glCloseView(w);
@@ -119,6 +113,89 @@ TEST_F(GLResultsTest, TheCalculatedOfficeShowsItsLightInTrueAndFalseColour) {
     platform::resizeGLView(GLActiveWindow(), 480, 360);
     const platform::ImagePixels again = Frame("again");
     EXPECT_LT(Differing(falseColour, again), std::size_t(again.pixels.size() / 50));
+}
+
+// The window pixel, y downwards, of model point p (centimetres) through the view's matrices.
+Point3D WindowPixel(GLWindowInfo *record, const Point3D &p) {
+    EXPECT_TRUE(platform::makeGLViewCurrent(record->window));
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble x = 0, y = 0, z = 0;
+    const double s = record->worldScale;
+    gluProject(p.x * s, p.y * s, p.z * s, model, projection, viewport, &x, &y, &z);
+    return Point3D{float(x), float(viewport[3] - y), float(z)};
+}
+
+TEST_F(GLResultsTest, TheViewOpensFromTheMainViewsEyeTargetAndLens) {
+    // The project's own view looks from a corner of the room, under its ceiling; the same view
+    // with its eye 20 m further back looks at the room from outside.
+    Port3D outside = thePort3D;
+    outside.eyeIN.z += 2000.0f;
+    Set3DSpace(&outside);
+    const Port3D ports[2] = {thePort3D, outside};
+    for (int k = 0; k < 2; ++k) {
+        const Port3D &port = ports[k];
+        thePort3D = port;
+        ASSERT_EQ(port.parallel, 0);
+        ASSERT_EQ(OPGL_openWindow(), 0);
+        GLWindowInfo *record = GLRecordOf(GLActiveWindow());
+        ASSERT_NE(record, nullptr);
+        const GLCamera &c = record->camera;
+        const double t = std::tan(c.aperture * 0.0174532925 / 2.0);
+        const double half = std::min(c.viewWidth, c.viewHeight) / 2.0;
+        EXPECT_NEAR(c.aperture, glPortAperture(port, c.viewWidth, c.viewHeight), 1e-9)
+            << "the main view's lens";
+        EXPECT_LE(record->nearClip, glNearClipMost(*record)) << "the near plane in front of the eye";
+        // Every corner of the room and the middle of its floor in front of the main view's eye
+        // lands where the main view draws it: the same direction from the eye, through the lens.
+        const Point3D points[] = {{0, 0, 0},   {600, 0, 0},   {600, 500, 0},   {0, 500, 0},  {300, 250, 0},
+                                  {0, 0, 300}, {600, 0, 300}, {600, 500, 300}, {0, 500, 300}};
+        int seen = 0;
+        for (const Point3D &p : points) {
+            Point3D q;
+            Sys3DApply(&port.sys, p.x, p.y, p.z, &q);
+            if (!(q.z > 1.0f)) continue;
+            ++seen;
+            const Point3D g = WindowPixel(record, p);
+            EXPECT_NEAR((g.x - c.viewWidth / 2.0) / half * t, q.x / q.z, 2e-3)
+                << p.x << " " << p.y << " " << p.z;
+            EXPECT_NEAR((g.y - c.viewHeight / 2.0) / half * t, q.y / q.z, 2e-3)
+                << p.x << " " << p.y << " " << p.z;
+        }
+        EXPECT_GE(seen, 4);
+        if (k == 1) break;
+        // From within, the floor's middle lies below the middle of the picture.
+        EXPECT_GT(WindowPixel(record, Point3D{300, 250, 0}).y, c.viewHeight / 2.0);
+        glCloseView(GLActiveWindow());
+        OPGL_disposeWindow();
+    }
+    // The view from outside stays open.
+    GLWindowInfo *record = GLRecordOf(GLActiveWindow());
+    ASSERT_NE(record, nullptr);
+    const GLCamera &c = record->camera;
+    const Port3D &port = thePort3D;
+
+    // Turned with the trackball, the model turns about the point the camera looks at: it stays
+    // in the middle of the picture.
+    const Point3D &e = port.eyeIN;
+    const Point3D v{-e.x, -e.y, 0.0f}; // the target less the port's offset, in the eye frame
+    const Sys3D &m = port.sys;
+    const Point3D target{m.XX * v.x + m.XY * v.y + m.XZ * v.z, m.YX * v.x + m.YY * v.y + m.YZ * v.z,
+                         m.ZX * v.x + m.ZY * v.y + m.ZZ * v.z};
+    const Point3D before = WindowPixel(record, target);
+    EXPECT_NEAR(before.x, c.viewWidth / 2.0, 0.5);
+    EXPECT_NEAR(before.y, c.viewHeight / 2.0, 0.5);
+    record->worldRotation[0] = 35.0f;
+    record->worldRotation[1] = 0.3f;
+    record->worldRotation[2] = 0.9f;
+    record->worldRotation[3] = 0.3f;
+    glUpdateModelView(record);
+    const Point3D after = WindowPixel(record, target);
+    EXPECT_NEAR(after.x, before.x, 0.5);
+    EXPECT_NEAR(after.y, before.y, 0.5);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // The OpenGL view on a real context (a display is needed; without one the tests skip): frames,
 // captures, the two sides of a face, the axes, and the nested loop with its restoration.
+#include "fGraf3D/3d.h"
+#include "glview/glcamera.h"
 #include "glview/gldraw.h"
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
 #include "platform/glview.h"
 #include "platform/mainwindow.h"
 #include "results/cellcolour.h"
+#include "results/modemap.h"
+#include "support/colour.h"
 #include "support/paths.h"
 
 #include "../elementi/model_fixture.h"
@@ -14,6 +18,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +130,7 @@ TEST_F(GLWindowTest, RenderingFromThePortAndDisplayChanges) {
 
 TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
     int ticks = 0;
+    double opened = 0.0;
     platform::TimerRef timer = nullptr;
     timer = platform::installTimer(50, 20, [&] {
         platform::GLViewRef w = GLActiveWindow();
@@ -131,6 +138,7 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
         platform::GLViewEvent e;
         e.kind = platform::GLViewEventKind::Command;
         if (++ticks == 1) {
+            opened = GLRecordOf(w)->camera.aperture;
             e.command = FourCharCode("glin");
             platform::sendGLViewEvent(w, e);
             e.kind = platform::GLViewEventKind::Wheel;
@@ -149,7 +157,106 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
     EXPECT_EQ(View & kViewOpenGL, 0);
     EXPECT_EQ(GLActiveWindow(), nullptr);
     EXPECT_EQ(INFOON, 1) << "the info switch is carried to the next opening";
-    EXPECT_FLOAT_EQ(APERTURE, 39.8f) << "and so is the aperture";
+    EXPECT_FLOAT_EQ(APERTURE, static_cast<float>(opened - opened / 200.0)) << "and so is the aperture";
+
+    // Opened again on the same main view, the view comes back with the aperture it was left at;
+    // once the main view has changed its lens, with the new lens.
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    GLWindowInfo *record = GLRecordOf(GLActiveWindow());
+    EXPECT_FLOAT_EQ(static_cast<float>(record->camera.aperture), APERTURE);
+    glCloseView(GLActiveWindow());
+    OPGL_disposeWindow();
+    thePort3D.zoom *= 2.0f;
+    Set3DSpace(&thePort3D);
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    record = GLRecordOf(GLActiveWindow());
+    EXPECT_NEAR(record->camera.aperture,
+                glPortAperture(thePort3D, record->camera.viewWidth, record->camera.viewHeight), 1e-9);
+    EXPECT_LT(record->camera.aperture, opened);
+}
+
+// Count of the pixels of the rectangle darker than 64 and lighter than 192 in every channel.
+std::pair<int, int> DarkAndLight(const platform::ImagePixels &p, int left, int top, int right, int bottom) {
+    int dark = 0, light = 0;
+    for (int v = std::max(top, 0); v < std::min(bottom, p.height); ++v)
+        for (int h = std::max(left, 0); h < std::min(right, p.width); ++h) {
+            const RGBColor c = p.at(h, v);
+            const int r = c.red / 257, g = c.green / 257, b = c.blue / 257;
+            dark += r < 64 && g < 64 && b < 64;
+            light += r > 192 && g > 192 && b > 192;
+        }
+    return {dark, light};
+}
+
+TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
+    // A light background; a floor that fills the whole view, dark and then light.
+    const auto paletteEntry = [](bool wantDark) {
+        for (int32_t i = 1; i < 255; ++i) {
+            const CGDC c = PaletteColourf(i);
+            if (wantDark ? c.r < 0.2f && c.g < 0.2f && c.b < 0.2f : c.r > 0.85f && c.g > 0.85f && c.b > 0.85f)
+                return i;
+        }
+        return int32_t{255};
+    };
+    const int32_t dark = paletteEntry(true), light = paletteEntry(false);
+    ASSERT_LT(dark, 255) << "no dark colour in the palette";
+    ASSERT_LT(light, 255) << "no light colour in the palette";
+    const CGDC back = PaletteColourf(kBackground);
+    ASSERT_GT(CGDCLuminance(back.r, back.g, back.b), 0.5f);
+    Face[1].colUP = Face[1].colDN = static_cast<int16_t>(dark);
+    for (int32_t i = 1; i <= NPunt; ++i)
+        PtWd[std::size_t(i)] = Point3D{PtWd[std::size_t(i)].x * 100, PtWd[std::size_t(i)].y * 100, 0};
+    Grid = 0;
+    INFOON = 1;
+    ModeMap[0] |= kMapFalseColour;
+    Treshold = 0.0f;
+    Saturation = 1179.0f;
+    spectreMap = 0;
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    platform::GLViewRef w = GLActiveWindow();
+    platform::resizeGLView(w, 800, 300);
+    GLWindowInfo *record = GLRecordOf(w);
+    const std::vector<GLScaleLabel> labels = glColorScaleLabels(glOverlayTextWidth);
+    ASSERT_EQ(labels.back().text, ">1179 lux");
+    // The whole scale lies inside the view, the last box among it.
+    ASSERT_LT(labels.back().x + glOverlayTextWidth(labels.back().text), 800);
+
+    for (const int32_t floor : {dark, light}) {
+        SCOPED_TRACE(floor == dark ? "over a dark floor" : "over a light floor");
+        Face[1].colUP = Face[1].colDN = static_cast<int16_t>(floor);
+        glScenePass(record);
+        const platform::ImagePixels p = Frame();
+        // The scene's floor lies behind the overlays' row.
+        const auto [floorDark, floorLight] = DarkAndLight(p, 0, 30, p.width, p.height);
+        EXPECT_GT(floor == dark ? floorDark : floorLight, p.width * (p.height - 30) * 9 / 10);
+
+        // The info line: black letters on a panel of the light background.
+        const int infoRight = 10 + glOverlayTextWidth(glInfoText(*record));
+        const auto [infoDark, infoLight] = DarkAndLight(p, 10, 3, infoRight, 14);
+        EXPECT_GT(infoLight, (infoRight - 10) * 11 / 3) << "the panel";
+        EXPECT_GT(infoDark, 20) << "the letters";
+
+        // Every box of the colour scale holds letters that stand out on its colour, the white box
+        // of the values above the saturation ("> 1179 lux") among them.
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const GLScaleLabel &l = labels[i];
+            const RGBColor &fill = spectreC[std::size_t(l.colourEntry)];
+            const CGDC f{fill.red / 65535.0f, fill.green / 65535.0f, fill.blue / 65535.0f};
+            const bool lightBox = CGDCLuminance(f.r, f.g, f.b) > 0.5f;
+            // The letters, inside the box's frame.
+            const int right =
+                i + 1 < labels.size() ? labels[i + 1].x - 3 : l.x + glOverlayTextWidth(l.text) - 4;
+            int letters = 0;
+            for (int v = 3; v < 14; ++v)
+                for (int h = l.x; h < right; ++h) {
+                    const RGBColor c = p.at(h, v);
+                    const CGDC seen{c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f};
+                    const float lum = CGDCLuminance(seen.r, seen.g, seen.b);
+                    letters += lightBox ? lum < 0.25f : lum > 0.75f;
+                }
+            EXPECT_GT(letters, 10) << l.text;
+        }
+    }
 }
 
 TEST_F(GLWindowTest, TheViewTakesTheHiddenMainWindowsPlace) {

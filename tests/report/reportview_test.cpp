@@ -1,0 +1,125 @@
+// The report's picture of the 3D view: a calculated project's picture shows its results in the
+// colours its false-colour legend gives, whatever the main view showed last (the outlined result
+// patches, white with a legend, among them), from the menu as from the command line's path; a
+// project without results gets the line drawing, without colours and without a legend.
+#include "report/reportview.h"
+
+#include "dialogs/dialogframe.h"
+#include "exchange/exportdispatch.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/injector.h"
+#include "report/reportpictures.h"
+#include "report/reportrun.h"
+#include "report_fixture.h"
+#include "results/modemap.h"
+#include "shell/commands.h"
+#include "shell/globals.h"
+#include "shell/navdialogs_testhooks.h"
+#include "view/view.h"
+
+#include "../calc/calc_sample.h"
+#include "../support/spectrum_pixels.h"
+
+#include <cctype>
+
+namespace {
+
+class ReportViewTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        platform::inject::reset();
+        DialogFrame_Reset();
+        NavTest_Reset();
+        ReportSettings_Reset();
+        ASSERT_TRUE(OpenSample("office"));
+        // The false colours of the sample, with their legend.
+        ASSERT_NE(ModeMap[kModeMapColour] & kModeMapOn, 0u);
+        ASSERT_NE(ModeMap[kModeMapColour] & kMapFalseColour, 0u);
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        DialogFrame_Reset();
+        NavTest_Reset();
+        platform::processEvents();
+        ReportTest::TearDown();
+    }
+    platform::ImagePixels Pixels(const ReportPicture &picture) {
+        writeFile("picture.png", picture.png);
+        platform::ImagePixels image;
+        EXPECT_TRUE(platform::readImage((dir_ / "picture.png").string(), image));
+        return image;
+    }
+    // The first picture of an RTF text (the template's picture of the 3D view).
+    platform::ImagePixels FirstPicture(const std::string &rtf) {
+        ReportPicture picture;
+        const std::size_t at = rtf.find("{\\pict");
+        const std::size_t data = rtf.find('\r', at);
+        const std::size_t close = rtf.find('}', at);
+        EXPECT_TRUE(at != std::string::npos && data < close && close != std::string::npos);
+        if (at == std::string::npos || data > close || close == std::string::npos) return {};
+        std::string hex;
+        for (std::size_t k = data; k < close; ++k)
+            if (std::isxdigit(static_cast<unsigned char>(rtf[k]))) hex += rtf[k];
+        for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+            picture.png += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+        return Pixels(picture);
+    }
+    // The main 3D view drawn as the designer last saw it: its picture is the cached one.
+    static void ShowMainView(int32_t view) {
+        View = view;
+        platform::RasterCanvas canvas(thePort3D.vRect.right - thePort3D.vRect.left,
+                                      thePort3D.vRect.bottom - thePort3D.vRect.top);
+        platform::CurrentCanvasScope scope(canvas);
+        DrawView(View, 1);
+    }
+};
+
+TEST_F(ReportViewTest, ACalculatedProjectsPictureShowsItsResultsWhateverTheMainViewShowed) {
+    ASSERT_TRUE(CalculateOpenProject(2));
+    // The main view shows the outlined result patches: white cells with the legend.
+    ShowMainView(kViewOutlined);
+    ASSERT_TRUE(WPic0);
+    EXPECT_LT(SpectrumShare(Pixels(PictureOfDisplayList(WPic0.get()))), 0.05);
+
+    ReportOptions options;
+    DrawMissingReportPictures(&options, dir_.string());
+    ASSERT_FALSE(options.view.empty());
+    EXPECT_EQ(options.view.width, kReportViewWidth);
+    EXPECT_EQ(options.view.height, kReportViewHeight);
+    const platform::ImagePixels drawn = Pixels(options.view);
+    EXPECT_GT(SpectrumShare(drawn), 0.3) << "the surfaces in the legend's colours";
+    // The legend at the top left: its boxes in spectrum colours.
+    EXPECT_GT(SpectrumShare(drawn, 1, 0, 0, drawn.width / 3, 12), 0.25);
+    EXPECT_EQ(View, kViewOutlined) << "the main view keeps its mode";
+    EXPECT_EQ(ReportViewFlags() & (kViewPaintedResults | kViewOutlined), kViewPaintedResults);
+
+    // From the menu: File > Export in the report format, the options dialog confirmed.
+    NavTest_QueueExport((dir_ / "office.rtf").string(), kFormatRTF);
+    platform::inject::command("export", platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    const std::string report = readFile("office.rtf");
+    ASSERT_FALSE(report.empty());
+    EXPECT_GT(SpectrumShare(FirstPicture(report)), 0.3) << "not the cached white outlines";
+}
+
+TEST_F(ReportViewTest, AProjectWithoutResultsGetsTheLineDrawingWithoutALegend) {
+    ASSERT_EQ(NReflex, 0);
+    ShowMainView(0);
+    ReportOptions options;
+    DrawMissingReportPictures(&options, dir_.string());
+    ASSERT_FALSE(options.view.empty());
+    const platform::ImagePixels drawn = Pixels(options.view);
+    EXPECT_LT(SpectrumShare(drawn, 1, 0, 0, drawn.width / 3, 12), 0.05) << "no legend";
+    // Lines on the background: mostly background, but something drawn.
+    std::size_t background = 0;
+    for (const RGBColor &c : drawn.pixels)
+        background += c.red == drawn.pixels[0].red && c.green == drawn.pixels[0].green &&
+                      c.blue == drawn.pixels[0].blue;
+    EXPECT_GT(background, drawn.pixels.size() / 2);
+    EXPECT_LT(background, drawn.pixels.size());
+}
+
+} // namespace
