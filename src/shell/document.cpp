@@ -93,8 +93,8 @@ int32_t Document_Open(const std::string &path) {
 
 bool Document_AskBeforeOpening() {
     if (Changed == 0) return true;
-    const int answer = CautionAlertKey3("NavSaveBeforeOpen", "No", "Cancel");
-    if (answer == 3) return false;
+    const int answer = SaveChangesAlert("NavSaveBeforeOpen");
+    if (answer == 2) return false;
     if (answer == 1) return NavSaveAs() == 0;
     return true;
 }

@@ -68,9 +68,9 @@ int32_t New(int16_t showTitle);
 int32_t Document_Open(const std::string &path);
 
 // Before another project replaces a changed document (a file named by the desktop, dropped on the
-// window, chosen in the recent projects): the question with the buttons OK (save first), "No" (do
-// not save) and "Cancel". true to go on: not changed, "No", or saved; false for Cancel or a save
-// that was cancelled or failed.
+// window, chosen in the recent projects): the question with the buttons "Save" (save first),
+// "Cancel" (also Esc) and "Don't Save" (SaveChangesAlert). true to go on: not changed, "Don't Save",
+// or saved; false for Cancel or a save that was cancelled or failed.
 bool Document_AskBeforeOpening();
 
 // A project given by the desktop (on the command line, or to the running program): with unsaved

@@ -145,7 +145,7 @@ namespace {
 
 // The ask-save-changes question of mode 1 and 2: 1 Save, 2 Cancel, 3 Don't Save.
 int askSave(int32_t mode) {
-    return CautionAlertKey3(mode == 2 ? "SaveChangesQuit" : "NavSaveChanges", "Cancel", "DontSave");
+    return SaveChangesAlert(mode == 2 ? "SaveChangesQuit" : "NavSaveChanges");
 }
 
 } // namespace

@@ -277,19 +277,20 @@ TEST_F(DocumentTest, UndoAndRedoAfterOpenKeepTheOpenedProject) {
 }
 
 // A project dropped on the window while the document has unsaved changes: Cancel keeps the
-// document; Save saves it first (the dialog cancelled: nothing opens); "No" opens without saving.
+// document (the button Esc presses); Save saves it first (the dialog cancelled: nothing opens);
+// "Don't Save" opens without saving.
 TEST_F(DocumentTest, ADropWithUnsavedChangesAsksFirst) {
     struct Case {
-        int answer; // 1 OK (save), 2 "No", 3 Cancel
+        int answer; // 1 Save, 2 Cancel, 3 "Don't Save"
         const char *saveAs;
         bool opened;
         bool saved;
     };
     const Case cases[] = {
-        {3, kNotAsked, false, false},
+        {2, kNotAsked, false, false},
         {1, "", false, false},
         {1, "mine.qrv", true, true},
-        {2, kNotAsked, true, false},
+        {3, kNotAsked, true, false},
     };
     saveProject("dropped.qrv", 3);
     for (const Case &c : cases) {
@@ -303,6 +304,7 @@ TEST_F(DocumentTest, ADropWithUnsavedChangesAsksFirst) {
         if (c.saveAs != kNotAsked) NavTest_QueueSaveAs(*c.saveAs ? path(c.saveAs) : "");
         EXPECT_EQ(DragReceive(path("dropped.qrv")), c.opened ? 1 : 0);
         EXPECT_STREQ(LastAlertKey(), "NavSaveBeforeOpen");
+        EXPECT_EQ(LastAlertButtons(), (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
         EXPECT_EQ(NFace, c.opened ? 3 : 1);
         EXPECT_EQ(OpnFileRef, c.opened ? path("dropped.qrv") : std::string());
         EXPECT_EQ(fs::exists(path("mine.qrv")), c.saved);
