@@ -228,7 +228,7 @@ int32_t NavOpen(std::string *file) {
     platform::FileDialogReply reply;
     if (!Nav_Choose("open", "open", request, &reply)) return 0;
     if (ProjectFileKind(reply.path) == 0) {
-        StopAlertKeyDetail("Message16", reply.path);
+        ProjectOpen_Refused("Message16", reply.path);
         return 0;
     }
     *file = reply.path;

@@ -330,6 +330,54 @@ TEST_F(DocumentTest, ADroppedFileIsTakenByItsKind) {
     EXPECT_EQ(NFace, 1);
 }
 
+// A file refused on opening is told in exactly one alert: the kind of refusal, then the file's name
+// with the reason and the place in it, as the command line gives them; "The open project is
+// unchanged." only when a project is open (here one tied to a file), never over an empty start.
+TEST_F(DocumentTest, ARefusedOpenIsToldInOneAlertWithTheFileAndTheReason) {
+    // The first `keep` bytes of a whole file, as a file of their own.
+    const auto cut = [this](const char *whole, const char *name, auto keep) {
+        Bytes b = readBytes(path(whole));
+        b.resize(keep(b.size()));
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+    };
+    saveProject("whole.qrv", 2);
+    cut("whole.qrv", "short.qrv", [](std::size_t n) { return n - 20; });
+    ASSERT_EQ(TEXT_Export(path("whole.txt")), noErr);
+    cut("whole.txt", "half.txt", [](std::size_t n) { return n / 2; });
+    std::ofstream(path("notes.qrv")) << "not a project at all";
+    struct Case {
+        const char *file;
+        const char *key;
+        const char *reason;
+    } cases[] = {
+        {"short.qrv", "ProjDamaged", "short.qrv, byte "},
+        {"half.txt", "TextRead", "half.txt, line "},
+        {"missing.qrv", "OpenUnreadable", "missing.qrv does not exist"},
+        {"notes.qrv", "Message16", "notes.qrv"},
+    };
+    const std::string kept = "The open project is unchanged.";
+    for (bool open : {false, true}) {
+        ResetAllModelState();
+        OpnFileRef.clear();
+        if (open) saveProject("whole.qrv", 2);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (open ? " over a project" : " at the start"));
+            Alerts_Reset();
+            EXPECT_EQ(DoOpenDoc(path(c.file)), 0);
+            EXPECT_EQ(AlertCount(), 1);
+            EXPECT_STREQ(LastAlertKey(), c.key);
+            const std::string &shown = LastAlertText();
+            EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+            EXPECT_EQ(shown.find(kept) != std::string::npos, open) << shown;
+            EXPECT_NE(Document_LastOpenFailure().find(c.file), std::string::npos)
+                << Document_LastOpenFailure();
+            EXPECT_EQ(NFace, open ? 2 : 0);
+            EXPECT_EQ(OpnFileRef, open ? path("whole.qrv") : std::string());
+        }
+    }
+}
+
 // New: a changed document and Cancel leave everything; otherwise the elements and results go and
 // layers and saved views stay.
 TEST_F(DocumentTest, NewAsksAndKeepsTheSettings) {

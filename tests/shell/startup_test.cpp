@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -310,6 +311,40 @@ TEST_F(DesktopTest, TheFaceToolsDrawerShowsThatZIsNotTaken) {
     platform::setControlText(WinDrawer, z, "300");
     XYZ_Get(&read);
     EXPECT_EQ(read.z, 300.0f);
+}
+
+// A project named on the command line that is refused is told in one alert, with the file's name
+// and the reason; nothing being open, the alert does not speak of an open project left unchanged.
+TEST_F(DesktopTest, ARefusedProjectOnTheCommandLineIsToldOnce) {
+    std::ifstream in(std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.resize(text.size() / 2);
+    const std::string half = (dir->path() / "half.txt").string();
+    std::ofstream(half, std::ios::binary) << text;
+    struct Case {
+        std::string file;
+        const char *key;
+        const char *reason;
+    } cases[] = {
+        {half, "TextRead", "half.txt, line "},
+        {(dir->path() / "gone.qrv").string(), "OpenUnreadable", "gone.qrv does not exist"},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Alerts_Reset();
+        std::string why;
+        // An undo folder of its own each time: the one left by the run before would be offered.
+        ASSERT_EQ(Startup_Desktop(undoDir + std::to_string(++run), c.file, &why), 0);
+        EXPECT_EQ(AlertCount(), 1);
+        EXPECT_STREQ(LastAlertKey(), c.key);
+        EXPECT_NE(LastAlertText().find(c.reason), std::string::npos) << LastAlertText();
+        EXPECT_EQ(LastAlertText().find("open project"), std::string::npos) << LastAlertText();
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(NFace, 0);
+        CloseWindows();
+        Undo_Reset();
+    }
 }
 
 // The drawer's coordinate fields: Return and Esc are left for the next step of the pump, digits
