@@ -4,7 +4,6 @@
 // wizard, runs the main loop until quitting, and writes the window positions back to the
 // preferences.
 #include "persist/undo.h"
-#include "platform/alertbox.h"
 #include "platform/appfolder.h"
 #include "platform/application.h"
 #include "shell/commands.h"
@@ -16,6 +15,7 @@
 #include "shell/startup.h"
 #include "shell/startwiz.h"
 
+#include <cstdio>
 #include <string>
 
 int main(int argc, char **argv) {
@@ -28,10 +28,9 @@ int main(int argc, char **argv) {
     std::string why;
     // The recent projects are kept beside the preferences.
     Document_SetUpRecent(platform::applicationFolder() + "/recent-documents.txt");
+    // A project refused has had its alert; the reason goes to the log as well.
     Startup_Desktop(Undo_DefaultFolder(), project, &why);
-    if (!why.empty())
-        platform::showAlert(platform::AlertKind::Stop, "The project could not be opened: " + project, why,
-                            "OK", "");
+    if (!why.empty()) std::fprintf(stderr, "quorvel: %s\n", why.c_str());
     SetMenus();
     // Without a project the start wizard greets the user, unless told not to; it may quit.
     if (project.empty() && StartWizardIfWanted() == 2) DoEnd();

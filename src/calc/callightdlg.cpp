@@ -74,7 +74,7 @@ void CalLightDlg_Fill(platform::WindowRef w) {
         line += " " + std::to_string(NReflex) + " " + platform::localizedString("Message5") + " " +
                 FormatFixed(static_cast<double>(PMaxResid) * 100.0, 0) + "%";
     } else {
-        line += platform::localizedString("Message4");
+        line += " " + platform::localizedString("Message4");
     }
     platform::setControlText(w, kProgress, line);
     showLimitLabel(w, NReflex < 1);

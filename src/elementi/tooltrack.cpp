@@ -105,9 +105,30 @@ int32_t Tool_TrackPoint(int32_t cursor, const char *promptKey, const Point3D *an
     return Tool_Track(cursor, promptKey, t, point, existing);
 }
 
+namespace {
+
+// The drawer shows that its z is not taken for as long as a wait takes points on the plane.
+class PlaneOnlyScope {
+public:
+    explicit PlaneOnlyScope(bool on) : on_(on && !Drawer_IsPlaneOnly()) {
+        if (on_) Drawer_PlaneOnly(true);
+    }
+    ~PlaneOnlyScope() {
+        if (on_) Drawer_PlaneOnly(false);
+    }
+    PlaneOnlyScope(const PlaneOnlyScope &) = delete;
+    PlaneOnlyScope &operator=(const PlaneOnlyScope &) = delete;
+
+private:
+    bool on_;
+};
+
+} // namespace
+
 int32_t Tool_Track(int32_t cursor, const char *promptKey, const ToolTrack &t, Point3D *point,
                    int32_t *existing) {
     const uint32_t flags = t.flags;
+    const PlaneOnlyScope planeOnly((flags & kPickOnPlane) != 0);
     const std::function<void()> &redrawn = t.redrawn;
     DrawCommandMessageKey(0, promptKey);
     Band bands[2] = {Band{t.anchors[0]}, Band{t.anchors[1]}};

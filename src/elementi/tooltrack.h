@@ -14,7 +14,8 @@
 inline constexpr uint32_t kPickDouble = 1;     // a double click takes the point too
 inline constexpr uint32_t kPickNoCancel = 2;   // Esc does not end the wait
 inline constexpr uint32_t kPickInsideOnly = 4; // a click outside the view rectangle is ignored
-inline constexpr uint32_t kPickOnPlane = 8;    // the point lies on the UCS plane (the drawer's z is 0)
+inline constexpr uint32_t kPickOnPlane = 8;    // the point lies on the UCS plane (the drawer's z is 0,
+                                               // its field disabled meanwhile: Drawer_PlaneOnly)
 inline constexpr uint32_t kPickNoSnap = 16;    // a click is taken where it is, without the point snap
 inline constexpr uint32_t kPickNoFinish = 32;  // Return does not end the wait
 // The base point of the scale dialog: a click or Return, Esc ignored.

@@ -18,10 +18,13 @@ const platform::ControlID kExplode = platform::controlID("expl", 4);
 const platform::ControlID kLabel = platform::controlID("labl", 1);
 const platform::ControlID kDeclared = platform::controlID("unit", 8);
 
-// The factor shown for an import, 1 / DXFsca; 1 for a scale that has none.
-float importFactor() {
-    const float f = 1.0f / DXFsca;
-    return std::isfinite(f) && f > 0 ? f : 1.0f;
+// The field holds centimetres per drawing unit in both directions (100 for a drawing in metres,
+// 0.1 in millimetres, 2.54 in inches: every usual unit is a short exact decimal), while DXFsca and
+// its preference hold drawing units per centimetre; each is the other's reciprocal. 1 for a
+// factor that has none.
+float reciprocal(float f) {
+    const float r = 1.0f / f;
+    return std::isfinite(r) && r > 0 ? r : 1.0f;
 }
 
 } // namespace
@@ -33,7 +36,7 @@ int32_t DXFioDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent 
     if (e.command == platform::fourCharCode("expl")) exit = kDxfIoExplode;
     if (exit == 0) return platform::eventNotHandledErr;
     const float v = DlgGetFloat(w, kConv);
-    DXFsca = v > 0 ? v : 1.0f;
+    DXFsca = v > 0 ? reciprocal(v) : 1.0f;
     DlgQuit(w, exit);
     return noErr;
 }
@@ -48,12 +51,12 @@ int32_t DXFioDlg(int32_t import, const std::string &declaredUnit) {
     dialog.remembered = &DXFioDlgR;
     dialog.handler = DXFioDlg_EventHandle;
     dialog.fill = [import, &declaredUnit](platform::WindowRef w) {
-        DlgSetFloat(w, kConv, import ? importFactor() : DXFsca, 4);
+        DlgSetFloat(w, kConv, reciprocal(DXFsca), 4);
         platform::setControlVisible(w, kOneObject, import != 0);
         platform::setControlVisible(w, kExplode, import == 0);
-        platform::setControlText(w, kDirection, import ? "DXF --> PRJT" : "PRJT --> DXF");
-        platform::setControlText(w, kLabel,
-                                 platform::localizedString(import ? "DxfIoScaleIn" : "DxfIoScale"));
+        platform::setControlText(w, kDirection,
+                                 platform::localizedString(import ? "DxfIoImport" : "DxfIoExport"));
+        platform::setControlText(w, kLabel, platform::localizedString("DxfIoScale"));
         const bool declared = import && !declaredUnit.empty();
         std::string unit = platform::localizedString("DxfIoDeclared");
         if (const auto at = unit.find("^0"); at != std::string::npos) unit.replace(at, 2, declaredUnit);
@@ -63,10 +66,6 @@ int32_t DXFioDlg(int32_t import, const std::string &declaredUnit) {
     dialog.focus = kConv;
     const float before = DXFsca;
     const int32_t exit = DlgRun(dialog);
-    if (exit == kDxfIoCancelled) {
-        DXFsca = before;
-    } else if (import) {
-        DXFsca = 1.0f / DXFsca;
-    }
+    if (exit == kDxfIoCancelled) DXFsca = before;
     return exit;
 }

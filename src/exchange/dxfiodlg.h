@@ -19,13 +19,13 @@ inline constexpr int32_t kDxfIoExplode = 4;   // export: the objects as 3D faces
 // The dialog's remembered window rectangle.
 extern Rect DXFioDlgR;
 
-// The field shows the factor in the direction of the conversion: DXFsca for an export (import 0),
-// 1 / DXFsca for an import. On any accepting button DXFsca becomes the typed factor (a decimal
-// comma accepted; 1 when it is no number above 0), for an import then its reciprocal, the divisor
-// the readers use. Returns the exit code; a cancel leaves DXFsca as it was.
-// The field's label says which factor it holds: centimetres per drawing unit on import, drawing
-// units per centimetre on export. declaredUnit, when not empty, is shown under the field on import
-// (the unit the drawing declares, DxfDeclaredUnitText).
+// The field shows the scale in one form in both directions, centimetres per drawing unit (1 /
+// DXFsca; 100 for a drawing in metres), and its label says so; a line above it names the direction.
+// On any accepting button DXFsca becomes the reciprocal of the typed factor (a decimal comma
+// accepted; 1 when it is no number above 0): drawing units per centimetre, the factor the writers
+// multiply by and the readers divide by, as the preference "D_scale" holds it. Returns the exit
+// code; a cancel leaves DXFsca as it was. declaredUnit, when not empty, is shown under the field
+// on import (the unit the drawing declares, DxfDeclaredUnitText).
 int32_t DXFioDlg(int32_t import);
 int32_t DXFioDlg(int32_t import, const std::string &declaredUnit);
 // The dialog's command handler.

@@ -282,15 +282,17 @@ int32_t Import() {
             NoteAlertKeyDetail("Message27", summary.why);
         } else if (status == kImportDone) {
             NoteAlertKeyParamsDetail("DXFinDlg",
-                                     {std::to_string(summary.faces), std::to_string(summary.objects),
-                                      std::to_string(summary.lines)},
+                                     {platform::localizedCount("CountFace", summary.faces),
+                                      platform::localizedCount("CountObject", summary.objects),
+                                      platform::localizedCount("CountLine", summary.lines)},
                                      ImportNotesText(summary));
         }
     }
     if (kind == kKindPDF && status == kImportDone && !summary.madeSomething())
         NoteAlertKeyDetail("PdfNothing", ImportNotesText(summary));
     else if ((kind == kKindPDF || kind == kKindPICT) && status == kImportDone && summary.split > 0)
-        NoteAlertKeyParams("PdfSplit", {std::to_string(summary.split)});
+        NoteAlertKeyParams(summary.split == 1 ? "PdfSplitOne" : "PdfSplitMany",
+                           {std::to_string(summary.split)});
     if (status == kImportDone || status == kImportIncomplete) ImportFinish();
     return 0;
 }

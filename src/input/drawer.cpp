@@ -29,6 +29,10 @@ namespace {
 
 // Check boxes of the X, Y, Z locks.
 constexpr int32_t kLockBoxX = 11;
+// The coordinate field of z.
+constexpr int32_t kFieldZ = 3;
+// Points are taken on the plane of the user coordinate system: the z field is not read.
+bool planeOnly = false;
 // Height of a prompt line and the step from one line to the next, pixels.
 constexpr int kPromptHeight = 13;
 constexpr int kPromptStep = 12;
@@ -64,7 +68,7 @@ int32_t XYZ_Lock(int32_t axis) {
 }
 
 void XYZ_SetField(int32_t n, const std::string &text) {
-    if (!fieldExists(n)) return;
+    if (!fieldExists(n) || (planeOnly && n == kFieldZ)) return;
     platform::setControlText(WinDrawer, field(n), text);
     if (platform::dockOpen(WinDrawer)) platform::setKeyboardFocus(WinDrawer, field(n), true);
 }
@@ -85,6 +89,7 @@ Point3D *XYZ_Get(Point3D *p, Point3D *also) {
         const float v = ChgVirgola(text.c_str()) * unit2cm / scale;
         c[n - 1] = std::isfinite(v) ? v : 0.0f;
     }
+    if (planeOnly) c[kFieldZ - 1] = 0.0f;
     *p = Point3D{c[0], c[1], c[2]};
     if (also) *also = *p;
     return p;
@@ -136,6 +141,23 @@ void DrawCommandMessageCF(int32_t line, const std::string &text) {
     DrawCommandMessage(line, text.substr(0, n).c_str());
 }
 
+void Drawer_PlaneOnly(bool on) {
+    planeOnly = on;
+    if (!fieldExists(kFieldZ)) return;
+    if (on) {
+        char zero[32];
+        CursorFieldText(0.0f, zero, sizeof zero);
+        platform::setControlText(WinDrawer, field(kFieldZ), zero);
+    }
+    platform::setControlEnabled(WinDrawer, field(kFieldZ), !on);
+    platform::setControlHelp(WinDrawer, field(kFieldZ),
+                             on ? platform::localizedString("DrawerZOnPlane") : "");
+}
+
+bool Drawer_IsPlaneOnly() {
+    return planeOnly;
+}
+
 void Drawer_Focus() {
     if (WinDrawer == nullptr || !platform::dockOpen(WinDrawer)) return;
     platform::makeFocusWindow(WinDrawer);
@@ -146,6 +168,7 @@ void DrawCommandMessageKey(int32_t line, const char *key) {
 }
 
 void Drawer_Reset() {
+    planeOnly = false;
     XYZLock = 0;
     XYZfix[0] = XYZfix[1] = XYZfix[2] = 0.0f;
 }

@@ -22,8 +22,15 @@ Point3D *XYZ_Get(Point3D *p, Point3D *also = nullptr);
 // Fills the relative fields (dx, dy, distance, azimuth) with the drawer's point relative to the
 // base point (world coordinates). 1.
 int32_t XYZ_DrawOthers(const Point3D *base);
-// Writes one coordinate field (1, 2, 3) and selects its text; missing fields are skipped.
+// Writes one coordinate field (1, 2, 3) and selects its text; missing fields are skipped, and so is
+// the z field while points are taken on the plane.
 void XYZ_SetField(int32_t field, const std::string &text);
+
+// While a tool takes its points on the plane of the user coordinate system (the drawer's z is not
+// taken), the z field shows 0, takes no typing and says why when the mouse rests on it; XYZ_Get
+// then reads z as 0 whatever the field holds. Off again: the field takes typing as before.
+void Drawer_PlaneOnly(bool on);
+bool Drawer_IsPlaneOnly();
 
 // Draws prompt line `line` (0 the bottom one, each further line 12 pixels higher) with the text,
 // or with the text of "Help1" when the text is empty.

@@ -12,8 +12,8 @@
 // The bytes of the project file at path, read only once its header, its counts and the size the
 // counts give the element tables have been checked against the file's size: a file that is no
 // project, or that is too short for what it counts, is refused after its first 296 bytes, and one
-// larger than memory allows for lack of memory. False after the alert (or, for a file that cannot
-// be read, with the message set).
+// larger than memory allows for lack of memory. False after the one alert of the refusal (for a
+// file that cannot be read, without an alert: the caller tells), with the message set.
 bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes);
 // Sets the message that ProjectFile_LastError returns.
 void ProjectFile_SetError(const std::string &message);

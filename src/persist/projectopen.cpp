@@ -1,13 +1,39 @@
 // Opening a project of either form.
 #include "persist/projectopen.h"
 
+#include "elementi/faces.h"
+#include "elementi/holes.h"
+#include "elementi/lines.h"
+#include "elementi/objects.h"
+#include "elementi/plines.h"
+#include "elementi/sources.h"
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
+#include "persist/undo.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
+#include "shell/document.h"
 #include "support/paths.h"
 #include "support/textfile.h"
 
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// A project the user could fear for: tied to a file, changed, or holding elements.
+bool aProjectIsOpen() {
+    return !OpnFileRef.empty() || Changed != 0 || NFace + NHole + NSorg + NObjt + NLin_ + NPlin > 0;
+}
+
+} // namespace
+
+void ProjectOpen_Refused(const char *key, const std::string &reason) {
+    std::string detail = reason;
+    if (aProjectIsOpen())
+        detail += (detail.empty() ? "" : "\n") + platform::localizedString("OpenProjectKept");
+    StopAlertKeyDetail(key, detail);
+}
 
 uint32_t ProjectFileKind(const std::string &path) {
     std::FILE *f = OpenRegularFile(path);

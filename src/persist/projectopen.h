@@ -14,3 +14,10 @@ uint32_t ProjectFileKind(const std::string &path);
 // Opens the project at path (a UTF-8 POSIX path) into the document. 1 when it was opened; 0 with
 // the reader's message in *error (the open document unchanged, as the readers promise).
 int OpenProjectFile(const std::string &path, std::string *error);
+
+// The one stop alert of a file refused as a project: the text of key says what kind of refusal
+// ("ProjDamaged", "TextRead", "Message16", "OpenUnreadable"); under it the reason, which names the
+// file and the place in it as the command line does ("office.qrv, byte 256: it ends inside its
+// luminaires"), and, only when a project is open (tied to a file, changed or holding elements),
+// "OpenProjectKept": it is left as it was.
+void ProjectOpen_Refused(const char *key, const std::string &reason);

@@ -15,6 +15,7 @@
 #include "persist/docsettings.h"
 #include "persist/endian.h"
 #include "persist/projectfile_internal.h"
+#include "persist/projectopen.h"
 #include "persist/undo.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
@@ -94,10 +95,9 @@ std::string ProjectFile_ProgressTitle(const std::string &path, const uint8_t ver
 }
 
 void ProjectFile_Damaged(const std::string &path, const std::string &why, uint64_t offset) {
-    lastError =
-        "The project file cannot be opened: " + ReadError{ProjectFile_Name(path), 0, offset, why}.message() +
-        ".";
-    StopAlertKey("ProjDamaged");
+    const std::string reason = ReadError{ProjectFile_Name(path), 0, offset, why}.message();
+    lastError = "The project file cannot be opened: " + reason + ".";
+    ProjectOpen_Refused("ProjDamaged", reason);
 }
 
 ModelCounts ProjectFile_Counts(const uint8_t *c) {
@@ -234,7 +234,8 @@ int32_t GetMyVersionBytes(const uint8_t *h, std::size_t size, const std::string 
         (order != kByteOrderLittle && order != kByteOrderBig)) {
         lastError = "\"" + name + "\" is not a project file this version can read (vers. " +
                     std::to_string(byte1) + ", ord. " + std::to_string(byte2) + ").";
-        StopAlertKey("Message16");
+        ProjectOpen_Refused("Message16", name + " (vers. " + std::to_string(byte1) + ", ord. " +
+                                             std::to_string(byte2) + ")");
         return 0;
     }
     ByteOrderOpnfile = order;

@@ -28,6 +28,7 @@
 #include "persist/docsettings.h"
 #include "persist/elemio.h"
 #include "persist/projectfile_internal.h"
+#include "persist/projectopen.h"
 #include "persist/textproject_elements.h"
 #include "persist/textproject_format.h"
 #include "persist/undo.h"
@@ -366,7 +367,7 @@ OSErr readHead(const std::string &path, std::string *head) {
 int32_t refuse(const std::string &path, ReadError error) {
     error.file = ProjectFile_Name(path);
     TEXT_SetLastError("The text project cannot be imported: " + error.message() + ".");
-    StopAlertKeyDetail("TextRead", TEXT_LastError());
+    ProjectOpen_Refused("TextRead", error.message());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/windows_internal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -45,6 +46,13 @@ int runBox(AlertKind kind, const std::string &text, const std::string &detail, c
     box.setWindowTitle(QApplication::applicationName());
     box.setText(QString::fromStdString(text));
     if (!detail.empty()) box.setInformativeText(QString::fromStdString(detail));
+    // The texts can be selected and copied, from the keyboard too (Tab reaches them, then Ctrl+A
+    // and Ctrl+C), so that a reason naming a file and a place in it can be passed on as shown.
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text().isEmpty()) continue; // the icon
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setFocusPolicy(Qt::StrongFocus);
+    }
     QPushButton *ok = box.addButton(QString::fromStdString(okTitle), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     QPushButton *cancel = nullptr;

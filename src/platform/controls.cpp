@@ -406,6 +406,15 @@ bool controlEnabled(WindowRef w, ControlID c) {
     return widget != nullptr && widget->isEnabled();
 }
 
+void setControlHelp(WindowRef w, ControlID c, const std::string &utf8) {
+    if (QWidget *widget = findControl(w, c)) widget->setToolTip(QString::fromStdString(utf8));
+}
+
+std::string controlHelp(WindowRef w, ControlID c) {
+    QWidget *widget = findControl(w, c);
+    return widget != nullptr ? widget->toolTip().toStdString() : std::string();
+}
+
 Rect controlBounds(WindowRef w, ControlID c) {
     QWidget *widget = findControl(w, c);
     if (widget == nullptr) return Rect{0, 0, 0, 0};

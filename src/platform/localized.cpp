@@ -121,6 +121,13 @@ std::string englishString(const char *key) {
     return it != english().end() ? it->second : std::string(key);
 }
 
+std::string localizedCount(const char *stem, long count) {
+    const std::string base = stem != nullptr ? stem : "";
+    std::string text = localizedString(base + (count == 1 ? "One" : "Many"));
+    if (const auto at = text.find("^0"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
 bool hasLocalizedString(const char *key) {
     if (key == nullptr) return false;
     if (currentLanguage() == Language::Italian && italian().count(key) != 0) return true;

@@ -33,6 +33,9 @@ inline std::string localizedString(const std::string &key) {
 std::string englishString(const char *key);
 // True when the current language's table (or the English one) has the key.
 bool hasLocalizedString(const char *key);
+// A count with its noun in the form the number takes: the text of stem + "One" for 1 ("1 face"),
+// of stem + "Many" with "^0" replaced by the number for every other count ("0 faces", "3 faces").
+std::string localizedCount(const char *stem, long count);
 
 // Parses one strings table: one "key = text" a line (lines end in LF, CR LF or CR); blank lines and lines
 // starting with '#' or

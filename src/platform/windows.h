@@ -177,6 +177,9 @@ void setControlVisible(WindowRef w, ControlID c, bool visible);
 bool controlVisible(WindowRef w, ControlID c); // shown on its own account, even in a hidden window
 void setControlEnabled(WindowRef w, ControlID c, bool enabled);
 bool controlEnabled(WindowRef w, ControlID c);
+// The text shown when the mouse rests on the control (also while it is disabled); "" none.
+void setControlHelp(WindowRef w, ControlID c, const std::string &utf8);
+std::string controlHelp(WindowRef w, ControlID c);
 // Bounds in the window's content coordinates.
 Rect controlBounds(WindowRef w, ControlID c);
 void setControlBounds(WindowRef w, ControlID c, const Rect &r);

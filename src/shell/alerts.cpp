@@ -7,17 +7,21 @@
 namespace {
 std::string lastKey;
 std::string lastText;
+std::vector<std::string> lastButtons;
 int alertCount = 0;
 int beepCount = 0;
 int cautionAnswer = 0; // 0: ask; 1 or 2: the answer given in advance
 
-void note(const char *key) {
+void note(const char *key, std::vector<std::string> buttons = {platform::localizedString("OK")}) {
     lastKey = key ? key : "";
+    lastButtons = std::move(buttons);
     ++alertCount;
 }
 
 int show(platform::AlertKind kind, const char *key, const std::string &detail, const char *cancelKey) {
-    note(key);
+    note(key, cancelKey ? std::vector<std::string>{platform::localizedString("OK"),
+                                                   platform::localizedString(cancelKey)}
+                        : std::vector<std::string>{platform::localizedString("OK")});
     lastText = platform::localizedString(key) + (detail.empty() ? "" : "\n" + detail);
     return platform::showAlert(kind, platform::localizedString(key), detail, platform::localizedString("OK"),
                                cancelKey ? platform::localizedString(cancelKey) : std::string());
@@ -68,18 +72,30 @@ int CautionAlertKey(const char *key, const char *cancelKey) {
 
 int CautionAlertKeyDetail(const char *key, const std::string &detail, const char *cancelKey) {
     if (cautionAnswer != 0) {
-        note(key);
+        note(key,
+             {platform::localizedString("OK"), platform::localizedString(cancelKey ? cancelKey : "Cancel")});
         return cautionAnswer == 1 ? 1 : 2;
     }
     return show(platform::AlertKind::Caution, key, detail, cancelKey ? cancelKey : "Cancel") == 2 ? 2 : 1;
 }
 
-int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey) {
-    note(key);
+namespace {
+int threeButtons(const char *key, const char *okKey, const char *cancelKey, const char *otherKey) {
+    const std::string ok = platform::localizedString(okKey), cancel = platform::localizedString(cancelKey),
+                      other = platform::localizedString(otherKey);
+    note(key, {ok, cancel, other});
     if (cautionAnswer != 0) return cautionAnswer;
-    return platform::showAlert3(platform::AlertKind::Caution, platform::localizedString(key),
-                                platform::localizedString("OK"), platform::localizedString(cancelKey),
-                                platform::localizedString(otherKey));
+    return platform::showAlert3(platform::AlertKind::Caution, platform::localizedString(key), ok, cancel,
+                                other);
+}
+} // namespace
+
+int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey) {
+    return threeButtons(key, "OK", cancelKey, otherKey);
+}
+
+int SaveChangesAlert(const char *key) {
+    return threeButtons(key, "Save", "Cancel", "DontSave");
 }
 
 void SysBeep() {
@@ -89,6 +105,9 @@ void SysBeep() {
 
 const char *LastAlertKey() {
     return lastKey.c_str();
+}
+const std::vector<std::string> &LastAlertButtons() {
+    return lastButtons;
 }
 const std::string &LastAlertText() {
     return lastText;
@@ -106,6 +125,7 @@ void Alerts_SetCautionAnswer(int answer) {
 void Alerts_Reset() {
     lastKey.clear();
     lastText.clear();
+    lastButtons.clear();
     alertCount = 0;
     beepCount = 0;
     cautionAnswer = 0;

@@ -31,6 +31,10 @@ int CautionAlertKey(const char *key, const char *cancelKey);
 int CautionAlertKeyDetail(const char *key, const std::string &detail, const char *cancelKey);
 // The same with a third button titled with the localized text of otherKey; 3 for it.
 int CautionAlertKey3(const char *key, const char *cancelKey, const char *otherKey);
+// The question before changes not saved would be lost (key: its text): the buttons "Save" (the
+// default), "Cancel" (also Esc and the close box) and "Don't Save"; 1 save, 2 cancel, 3 do not
+// save. An answer given in advance (Alerts_SetCautionAnswer) is taken as it is.
+int SaveChangesAlert(const char *key);
 // The system beep.
 void SysBeep();
 
@@ -38,6 +42,9 @@ void SysBeep();
 
 // The key of the last alert ("" when none), and how many alerts there were since the reset.
 const char *LastAlertKey();
+// The titles of the last alert's buttons, the default one first (also when the answer was given
+// in advance).
+const std::vector<std::string> &LastAlertButtons();
 // The text and the detail of the last alert as shown, one after the other ("" when none).
 const std::string &LastAlertText();
 int AlertCount();

@@ -21,10 +21,12 @@
 #include "support/paths.h"
 #include "support/recentitems.h"
 #include "support/strings.h"
+#include "support/textfile.h"
 #include "support/unicode.h"
 #include "view/view.h"
 #include "wizards/wizardmodel.h"
 
+#include <cstdio>
 #include <filesystem>
 
 std::string OpnFileRef;
@@ -41,6 +43,17 @@ std::string fileName(const std::string &path) {
 
 void titleNew() {
     SetWindTitle(Utf8ToMacRoman(platform::localizedString("NewProject")).c_str());
+}
+
+// The reason the last open failed, as its alert gave it.
+std::string lastOpenFailure;
+
+// True for a regular file that can be opened; otherwise the status says why.
+bool readableFile(const std::string &path, OSErr *status) {
+    std::FILE *f = OpenRegularFile(path, status);
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
 }
 
 } // namespace
@@ -72,17 +85,34 @@ int32_t New(int16_t showTitle) {
 }
 
 int32_t Document_Open(const std::string &path) {
-    const uint32_t kind = ProjectFileKind(path);
-    if (kind == 0) {
-        StopAlertKeyDetail("Message16", path);
+    lastOpenFailure.clear();
+    // A file that is not there, a folder or a pipe: refused before anything reads it.
+    OSErr status = noErr;
+    if (!readableFile(path, &status)) {
+        lastOpenFailure = NotReadableReason(path, status);
+        ProjectOpen_Refused("OpenUnreadable", lastOpenFailure);
         return 0;
     }
+    const uint32_t kind = ProjectFileKind(path);
+    if (kind == 0) {
+        lastOpenFailure = "\"" + path + "\" is not a project this version can open";
+        ProjectOpen_Refused("Message16", path);
+        return 0;
+    }
+    // The readers show the one alert of a refusal themselves, with the reason kept here too; a
+    // file that could not be read after all (the reader's alert left to its caller) is told here.
+    const int alertsBefore = AlertCount();
+    auto refused = [&](const std::string &why) {
+        lastOpenFailure = why;
+        if (AlertCount() == alertsBefore) ProjectOpen_Refused("OpenUnreadable", why);
+        return 0;
+    };
     if (kind == FourCharCode("TEXT")) {
-        if (TEXT_Import(path) != 1) return 0;
+        if (TEXT_Import(path) != 1) return refused(TEXT_LastError());
         OpnFileRef.clear();
         SetWindTitle(Utf8ToMacRoman(fileName(path)).c_str());
     } else if (DoOpen(path) != 1) {
-        return 0;
+        return refused(ProjectFile_LastError());
     }
     // The snapshot of the opened model: undo and redo now swap it with itself, never with the model
     // of the document that was open before.
@@ -95,13 +125,18 @@ int32_t Document_Open(const std::string &path) {
 
 bool Document_AskBeforeOpening() {
     if (Changed == 0) return true;
-    const int answer = CautionAlertKey3("NavSaveBeforeOpen", "No", "Cancel");
-    if (answer == 3) return false;
+    const int answer = SaveChangesAlert("NavSaveBeforeOpen");
+    if (answer == 2) return false;
     if (answer == 1) return NavSaveAs() == 0;
     return true;
 }
 
+const std::string &Document_LastOpenFailure() {
+    return lastOpenFailure;
+}
+
 int32_t DoOpenDoc(const std::string &path) {
+    lastOpenFailure.clear();
     const std::string ext = std::filesystem::path(path).extension().string();
     if (ext == ".srg" || ext == ".SRG") {
         // A catalogue inside the luminaire folder becomes the current one and the manager shows it.
@@ -112,11 +147,11 @@ int32_t DoOpenDoc(const std::string &path) {
         SorgMgr();
         return 0;
     }
-    if (ProjectFileKind(path) == 0) {
-        StopAlertKeyDetail("Message16", path);
-        return 0;
-    }
-    if (!Document_AskBeforeOpening()) return 0;
+    // A file that cannot be read or is no project is refused (by Document_Open) before any question
+    // about the changes of the open document.
+    OSErr status = noErr;
+    const bool refused = !readableFile(path, &status) || ProjectFileKind(path) == 0;
+    if (!refused && !Document_AskBeforeOpening()) return 0;
     return Document_Open(path);
 }
 

@@ -63,14 +63,19 @@ int32_t New(int16_t showTitle);
 // project becomes the document's file; a plain-text one is imported into a document tied to no
 // file (saving it asks for a name, so the text file is never overwritten by a binary project).
 // The undo snapshot is the opened model, so undo cannot bring the previous document back into
-// it. 1 when opened; 0 after the readers' alert (the document unchanged), or "Message16" for a
-// file that is no project.
+// it. 1 when opened; 0 after one alert (ProjectOpen_Refused: the readers' "ProjDamaged",
+// "TextRead" or "Message16" with the reason the command line gives, "OpenUnreadable" for a file
+// that is not there or not a regular file, "Message16" for a file that is no project), the
+// document unchanged.
 int32_t Document_Open(const std::string &path);
+// The reason of the last refused open (Document_Open, DoOpenDoc), in English; empty after a
+// success.
+const std::string &Document_LastOpenFailure();
 
 // Before another project replaces a changed document (a file named by the desktop, dropped on the
-// window, chosen in the recent projects): the question with the buttons OK (save first), "No" (do
-// not save) and "Cancel". true to go on: not changed, "No", or saved; false for Cancel or a save
-// that was cancelled or failed.
+// window, chosen in the recent projects): the question with the buttons "Save" (save first),
+// "Cancel" (also Esc) and "Don't Save" (SaveChangesAlert). true to go on: not changed, "Don't Save",
+// or saved; false for Cancel or a save that was cancelled or failed.
 bool Document_AskBeforeOpening();
 
 // A project given by the desktop (on the command line, or to the running program): with unsaved

@@ -33,6 +33,6 @@ int32_t DragReceive(const std::string &path) {
         ImportFinish();
         return 1;
     }
-    StopAlertKeyDetail("Message16", path);
+    ProjectOpen_Refused("Message16", path);
     return 0;
 }

@@ -145,7 +145,7 @@ namespace {
 
 // The ask-save-changes question of mode 1 and 2: 1 Save, 2 Cancel, 3 Don't Save.
 int askSave(int32_t mode) {
-    return CautionAlertKey3(mode == 2 ? "SaveChangesQuit" : "NavSaveChanges", "Cancel", "DontSave");
+    return SaveChangesAlert(mode == 2 ? "SaveChangesQuit" : "NavSaveChanges");
 }
 
 } // namespace
@@ -228,7 +228,7 @@ int32_t NavOpen(std::string *file) {
     platform::FileDialogReply reply;
     if (!Nav_Choose("open", "open", request, &reply)) return 0;
     if (ProjectFileKind(reply.path) == 0) {
-        StopAlertKeyDetail("Message16", reply.path);
+        ProjectOpen_Refused("Message16", reply.path);
         return 0;
     }
     *file = reply.path;

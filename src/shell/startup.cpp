@@ -3,7 +3,6 @@
 #include "dialogs/sorgdlg.h"
 #include "input/hittest.h"
 #include "input/visibility.h"
-#include "persist/projectopen.h"
 #include "persist/undo.h"
 #include "photometry/eulumdat.h"
 #include "platform/appfolder.h"
@@ -19,7 +18,6 @@
 #include "shell/viewprefs.h"
 #include "support/prefs.h"
 #include "support/strings.h"
-#include "support/unicode.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
@@ -58,24 +56,10 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
     // A EULUMDAT file with several lamp sets asks the person which one to use.
     SorgMgr_BulbChooser = SorgDlg_LampSetChoice;
     Undo_Startup(undoFolder);
-    if (!project.empty()) {
-        if (OpenProjectFile(project, error) == 1) {
-            // The snapshot of the opened project, as opening it from the File menu takes it: undo
-            // never brings back the empty model the program started with.
-            SaveUndoFile();
-            EnableCommand(FourCharCode("undo"), false);
-            EnableCommand(FourCharCode("redo"), false);
-            if (ProjectFileKind(project) == FourCharCode("TEXT")) {
-                // A text project is imported (saving asks for a project file), but the window is
-                // named after it, as when it is opened from the File menu. A project file names the
-                // window itself.
-                const std::size_t slash = project.find_last_of('/');
-                const std::string name = slash == std::string::npos ? project : project.substr(slash + 1);
-                SetWindTitle(Utf8ToMacRoman(name).c_str());
-            }
-        }
-        // Otherwise the reader left the model as it was: the empty one.
-    }
+    // The file named on the command line opens as one given by the desktop does, with the same
+    // snapshot (undo never brings back the empty model the program started with) and window title;
+    // one refused has been told in one alert, and the reader left the model as it was.
+    if (!project.empty() && DoOpenDoc(project) != 1 && error != nullptr) *error = Document_LastOpenFailure();
     // Palettes without a stored place go beside the window where the project put it.
     PlaceNewPalettes();
     MaskLayerZone();

@@ -20,9 +20,10 @@ extern int32_t RUNNING;
 OSErr Startup_Engine();
 
 // The desktop program's steps after the engine's: the main window (SetUpWindows), the undo file in
-// undoFolder (offering to recover one an interrupted run left), the project given on the command
-// line when `project` is not empty, and the first drawing of the view. 0; a project that cannot
-// be opened leaves the empty model and its reason in *error.
+// undoFolder (offering to recover one an interrupted run left), the file given on the command
+// line when `project` is not empty (DoOpenDoc: a project, or a catalogue for the manager), and the
+// first drawing of the view. 0; a project that cannot be opened has had its one alert and leaves
+// the empty model, with its reason in *error.
 int32_t Startup_Desktop(const std::string &undoFolder, const std::string &project, std::string *error);
 // The main loop: the select tool's turns while RUNNING.
 void MainLoop();

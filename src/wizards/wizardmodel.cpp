@@ -35,7 +35,7 @@ void Wizard_FinishModel() {
 
 int32_t Wizard_AskToSaveChanges() {
     if (Changed == 0) return 1;
-    const int answer = CautionAlertKey3("SaveChangesWizard", "Cancel", "DontSave");
+    const int answer = SaveChangesAlert("SaveChangesWizard");
     if (answer == 2) return 0;
     if (answer == 1 && Save() != noErr) return 0;
     return 1;

@@ -85,7 +85,7 @@ TEST_F(CalLightDlgTest, FirstCalculationOfLuminairesOnly) {
     EXPECT_FALSE(platform::controlEnabled(w, kPatches));
     EXPECT_TRUE(platform::controlVisible(w, kLimitLabel));
     EXPECT_FALSE(platform::controlVisible(w, kThresholdLabel));
-    EXPECT_EQ(platform::controlText(w, kProgress), "Results:none yet");
+    EXPECT_EQ(platform::controlText(w, kProgress), "Results: none yet");
     platform::disposeWindow(w);
     // OK computes the direct component and the proposed passes, with no influence limit (a limit
     // of 0): the grids are built.

@@ -7,6 +7,7 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "catalogue/photoviews.h"
+#include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
 #include "photometry/catalogue.h"
 #include "photometry/catalogue_store.h"
@@ -244,6 +245,55 @@ TEST_F(SorgMgrTest, StoringRewritesTheCatalogueInNameOrder) {
     EXPECT_FLOAT_EQ(stored.BsizeX, 1.0f); // a width of 0 or less becomes 1 cm
     EXPECT_FLOAT_EQ(stored.manut, 1.0f);
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"cat.srg"}));
+}
+
+// Return in any text field ends that field's editing and leaves the manager open with what was
+// typed (OK would close it, and values never stored are not kept): a name and a lamp count typed,
+// each ended with Return, are what the store then takes. The manager is shown, as a person sees
+// it: its button box makes OK the window's default button then.
+TEST_F(SorgMgrTest, ReturnInATextFieldKeepsTheManagerOpenWithWhatWasTyped) {
+    const ControlID fields[] = {kModel,
+                                controlID("ingx", 7),
+                                controlID("ingy", 8),
+                                controlID("ingz", 9),
+                                controlID("volx", 38),
+                                controlID("voly", 39),
+                                controlID("volz", 40),
+                                controlID("sgrd", 42),
+                                controlID("hshd", 43),
+                                controlID("kelv", 16),
+                                controlID("lnum", 14),
+                                kLumens,
+                                controlID("watt", 17),
+                                controlID("wtot", 18),
+                                controlID("util", 50),
+                                controlID("lnam", 47),
+                                controlID("lptl", 21),
+                                controlID("scal", 36)};
+    // The fields after whose Return the window was told to close (the exit code of OK set).
+    std::vector<std::string> closedBy;
+    platform::inject::look(kWindow, [](platform::WindowRef w) { platform::showWindow(w); });
+    for (const ControlID &field : fields) {
+        platform::inject::keyInField(kWindow, field, 13);
+        platform::inject::look(kWindow, [&closedBy, field](platform::WindowRef) {
+            if (dlg_Exit != 2 && closedBy.empty())
+                closedBy.push_back(platform::fourCharText(field.signature));
+        });
+    }
+    platform::inject::type(kWindow, kModel, "Beta2");
+    platform::inject::keyInField(kWindow, kModel, 13);
+    platform::inject::type(kWindow, controlID("lnum", 14), "3");
+    platform::inject::keyInField(kWindow, controlID("lnum", 14), 13);
+    std::string shown;
+    platform::inject::look(kWindow,
+                           [&shown](platform::WindowRef w) { shown = platform::controlText(w, kModel); });
+    platform::inject::press(kWindow, controlID("ssav", 1));
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    EXPECT_EQ(closedBy, std::vector<std::string>{});
+    EXPECT_EQ(shown, "Beta2");
+    EXPECT_EQ(Names(Catalogue()), (std::vector<std::string>{"Alpha", "Beta", "Beta2", "Gamma"}));
+    EXPECT_EQ(Records(Catalogue())[2].Lnum, 3);
 }
 
 TEST_F(SorgMgrTest, AnEmptyNameStoresNothing) {

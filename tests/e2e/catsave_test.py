@@ -1,16 +1,19 @@
 """The catalogue manager's store key, as a user does it: a photometric file imported into the
 manager (Ctrl+I, its name typed in the import dialog), then stored with Ctrl+S, never touching the
 Store button; then the luminaire renamed in its name field and Ctrl+S pressed with the focus still
-in that field, which stores it again under the new name. Every store adds its row to the
+in that field, which stores it again under the new name; then a third name ended with Return,
+which leaves the manager open with the name typed, and Ctrl+S. Every store adds its row to the
 catalogue file, in name order."""
 
 import os
+import time
 
 from desktop import check, run_test, wait_for
 from catimport_test import NAME, records, start_with_manager
 
 NAME_FIELD = (1000, 21)  # the luminaire's name field, right of the Store button's row
 RENAMED = "Quorvel test luminaire stored by Ctrl+S"
+RETURNED = "Quorvel test luminaire named with Return"
 
 
 def grown_by(catalogue, before, count):
@@ -55,6 +58,19 @@ def test(d):
     names = [r[0] for r in again]
     check(NAME in names and RENAMED in names, "the stored names: %r" % names)
     check(names == sorted(names, key=lambda n: n.encode("mac_roman")), "the catalogue out of name order")
+
+    # Another name typed and ended with Return: the manager stays open with the name in the field
+    # (the OK button would close it and drop what was typed), and Ctrl+S stores it.
+    d.click(g.x + NAME_FIELD[0], g.y + NAME_FIELD[1])
+    d.key("ctrl+a")
+    d.type_text(RETURNED)
+    d.key("Return")
+    time.sleep(1.0)  # a window the key closed would be gone by now
+    check(d.windows("^Luminaire Catalogues$"), "Return in the name field closed the manager")
+    d.key("ctrl+s")
+    third = wait_for(lambda: grown_by(catalogue, before, 3), timeout=60,
+                     what="the name ended with Return stored by Ctrl+S")
+    check(RETURNED in [r[0] for r in third], "the stored names: %r" % [r[0] for r in third])
     d.key("Escape")
     d.wait_no_window("^Luminaire Catalogues$")
 

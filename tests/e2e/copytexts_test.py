@@ -6,11 +6,9 @@ program reads it, through the X selection (a Tk client on the same display)."""
 
 import os
 import re
-import subprocess
-import sys
 import time
 
-from desktop import Geometry, Skip, check, run_test, wait_for, SOURCE_DIR
+from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
 
 PROJECTS_TUNNEL = 4  # the Tunnel item's place in the Projects menu, from 0
 KEY = re.compile(r"(Expo|Color|Layer|Spettro)L[0-9]+N[0-9]+")
@@ -27,20 +25,11 @@ def strings(language):
     return names
 
 
-def clipboard(d):
-    """The clipboard's text as another program on the display gets it; None when it holds none."""
-    script = ("import tkinter\nr = tkinter.Tk()\nr.withdraw()\n"
-              "try:\n    print(r.clipboard_get(), end='')\nexcept tkinter.TclError:\n    pass\n")
-    p = subprocess.run([sys.executable, "-c", script], env=d.env, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, timeout=60)
-    return p.stdout.decode("utf-8", errors="replace") if p.returncode == 0 else None
-
-
 def copied(d, action, expected, what):
     """Runs action (a copy) until the clipboard holds a text for which expected is true, and
     returns it: a copy asked for before the program took the click before it is asked again."""
     def probe():
-        text = clipboard(d)
+        text = d.clipboard()
         if text and expected(text):
             return text
         action()
@@ -49,16 +38,13 @@ def copied(d, action, expected, what):
 
 
 def test(d):
-    try:
-        import tkinter  # noqa: F401 (only its presence is checked here)
-    except ImportError:
-        raise Skip("Python's tkinter is missing: the clipboard cannot be read")
+    d.clipboard()  # skips the test when the clipboard cannot be read
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
     main = d.main_window()
     d.activate(main)
     g = d.geometry(main)
     d.settle(main)
-    check(clipboard(d) is not None, "the clipboard cannot be read on this display")
+    check(d.clipboard() is not None, "the clipboard cannot be read on this display")
 
     # The back wall, selected by a click in the upper middle of the view, copied with Ctrl+C.
     box = Geometry(g.x + 10, g.y + 70, g.width - 230, g.height - 130)

@@ -498,6 +498,37 @@ class Desktop:
     def type_text(self, text):
         self.run(["xdotool", "type", "--delay", "20", text], check_rc=True)
 
+    # --- the clipboard -------------------------------------------------------------------------
+
+    def clipboard(self):
+        """The clipboard's text as another program on the display gets it (through Python's
+        tkinter); None when it holds none. Raises Skip when tkinter is missing."""
+        try:
+            import tkinter  # noqa: F401 (only its presence is checked here)
+        except ImportError:
+            raise Skip("Python's tkinter is missing: the clipboard cannot be read")
+        script = ("import tkinter\nr = tkinter.Tk()\nr.withdraw()\n"
+                  "try:\n    print(r.clipboard_get(), end='')\nexcept tkinter.TclError:\n    pass\n")
+        p = subprocess.run([sys.executable, "-c", script], env=self.env, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=60)
+        return p.stdout.decode("utf-8", errors="replace") if p.returncode == 0 else None
+
+    def message_text(self, box, stops=6):
+        """The texts of a message box as a user copies them: Tab goes from one of its texts (and
+        buttons) to the next, and in a text Ctrl+A and Ctrl+C copy it. Returns the texts found in
+        `stops` steps of Tab, joined by newlines in the order met."""
+        self.activate(box)
+        texts = []
+        self.key("ctrl+a", "ctrl+c")
+        for _ in range(stops):
+            time.sleep(0.2)
+            text = self.clipboard()
+            if text and text not in texts:
+                texts.append(text)
+            self.activate(box)
+            self.key("Tab", "ctrl+a", "ctrl+c")
+        return "\n".join(texts)
+
     # --- pictures ------------------------------------------------------------------------------
 
     def screenshot(self, geometry=None):

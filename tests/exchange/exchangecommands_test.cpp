@@ -54,26 +54,40 @@ protected:
     TestDir dir{"exchangecmd"};
 };
 
-TEST_F(ExchangeCommandsTest, ExportScaleIsTheTypedFactor) {
-    DXFsca = 1;
-    platform::inject::type(kDxfIo, kConv, "0,01"); // metres in the drawing, a decimal comma
-    platform::inject::command(kDxfIo, platform::kCommandOK);
-    EXPECT_EQ(DXFioDlg(0), kDxfIoAccepted);
-    EXPECT_FLOAT_EQ(DXFsca, 0.01f);
-    platform::inject::command(kDxfIo, platform::fourCharCode("expl"));
-    EXPECT_EQ(DXFioDlg(0), kDxfIoExplode);
-    EXPECT_FLOAT_EQ(DXFsca, 0.01f); // the field showed the factor and was left as it was
-}
-
-TEST_F(ExchangeCommandsTest, ImportScaleIsTheReciprocalOfTheTypedFactor) {
-    DXFsca = 1;
-    platform::inject::type(kDxfIo, kConv, "100"); // the drawing in metres
-    platform::inject::command(kDxfIo, platform::fourCharCode("objt"));
-    EXPECT_EQ(DXFioDlg(1), kDxfIoOneObject);
-    EXPECT_FLOAT_EQ(DXFsca, 0.01f);
-    platform::inject::command(kDxfIo, platform::kCommandOK);
-    EXPECT_EQ(DXFioDlg(1), kDxfIoAccepted);
-    EXPECT_FLOAT_EQ(DXFsca, 0.01f); // the field showed 100 again
+// Both directions ask for centimetres per drawing unit (100 for a drawing in metres) and keep
+// DXFsca as drawing units per centimetre, the factor the writers multiply by and the readers divide
+// by; the next opening shows the factor typed, whichever direction it was typed in.
+TEST_F(ExchangeCommandsTest, BothDirectionsTakeCentimetresPerDrawingUnit) {
+    struct Case {
+        int32_t import;
+        const char *typed;
+        uint32_t button;
+        int32_t exit;
+        float dxfsca;
+        const char *shownNext;
+    } cases[] = {
+        {0, "100", platform::kCommandOK, kDxfIoAccepted, 0.01f, "100.0000"},            // metres
+        {1, "100", platform::fourCharCode("objt"), kDxfIoOneObject, 0.01f, "100.0000"}, // metres
+        {0, "0,1", platform::fourCharCode("expl"), kDxfIoExplode, 10.0f, "0.1000"},     // millimetres
+        {1, "2.54", platform::kCommandOK, kDxfIoAccepted, 1.0f / 2.54f, "2.5400"},      // inches
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.import ? " import" : " export"));
+        DXFsca = 1;
+        platform::inject::type(kDxfIo, kConv, c.typed);
+        platform::inject::command(kDxfIo, c.button);
+        EXPECT_EQ(DXFioDlg(c.import), c.exit);
+        EXPECT_FLOAT_EQ(DXFsca, c.dxfsca);
+        for (int32_t next : {0, 1}) {
+            std::string shown;
+            platform::inject::look(
+                kDxfIo, [&shown](platform::WindowRef w) { shown = platform::controlText(w, kConv); });
+            platform::inject::command(kDxfIo, platform::kCommandOK);
+            EXPECT_EQ(DXFioDlg(next), kDxfIoAccepted);
+            EXPECT_EQ(shown, c.shownNext) << next;
+            EXPECT_FLOAT_EQ(DXFsca, c.dxfsca) << next; // the factor shown, left as it was
+        }
+    }
 }
 
 TEST_F(ExchangeCommandsTest, UnusableFactorsBecomeOneAndCancelChangesNothing) {
@@ -107,6 +121,7 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     ASSERT_EQ(NLin_, 1);
     EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
     EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
+    EXPECT_EQ(LastAlertText().rfind("Imported: 0 faces, 0 objects and 1 line.", 0), 0u) << LastAlertText();
     EXPECT_EQ(Changed, 1);
     EXPECT_EQ(UndoSnapshotCount(), 1);
     // A cancelled file dialog reads nothing.
@@ -114,13 +129,14 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     EXPECT_EQ(NLin_, 1);
 }
 
-// The scale field's label says what it holds: centimetres per drawing unit on import (100 for a
-// drawing in metres), drawing units per centimetre on export; on import the unit the drawing
-// declares is shown under it, and the summary names it, with what was passed over.
+// The line at the top names the direction and the scale field's label says what it holds,
+// centimetres per drawing unit (100 for a drawing in metres) in both directions; on import the unit
+// the drawing declares is shown under it, and the summary names it, with what was passed over.
 TEST_F(ExchangeCommandsTest, TheScaleFieldSaysWhatItHoldsAndTheDeclaredUnitIsShown) {
     const std::filesystem::path file = std::string(QRV_TEST_DATA_DIR) + "/exchange/room-mm.dxf";
-    const platform::ControlID label = controlID("labl", 1), unit = controlID("unit", 8);
-    std::string shownLabel, shownUnit, shownField;
+    const platform::ControlID label = controlID("labl", 1), unit = controlID("unit", 8),
+                              direction = controlID("inou", 5);
+    std::string shownLabel, shownUnit, shownField, shownDirection;
     bool unitVisible = false;
     DXFsca = 0.01f;
     NavTest_QueueImport(file.string());
@@ -128,12 +144,14 @@ TEST_F(ExchangeCommandsTest, TheScaleFieldSaysWhatItHoldsAndTheDeclaredUnitIsSho
         shownLabel = platform::controlText(w, label);
         shownUnit = platform::controlText(w, unit);
         shownField = platform::controlText(w, kConv);
+        shownDirection = platform::controlText(w, direction);
         unitVisible = platform::controlVisible(w, unit);
     });
     platform::inject::type(kDxfIo, kConv, "0.1"); // the declared millimetres
     platform::inject::command(kDxfIo, platform::kCommandOK);
     AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(shownDirection, "Import of a DXF drawing into the project");
     EXPECT_EQ(shownLabel, "Centimetres per drawing unit:");
     EXPECT_EQ(shownField, "100.0000");
     EXPECT_EQ(shownUnit, "Unit the drawing declares: millimetres (0.1 cm per drawing unit)");
@@ -145,14 +163,27 @@ TEST_F(ExchangeCommandsTest, TheScaleFieldSaysWhatItHoldsAndTheDeclaredUnitIsSho
         << LastAlertText();
     EXPECT_EQ(LastAlertText().find("Warning"), std::string::npos) << LastAlertText();
 
-    platform::inject::look(kDxfIo, [&](platform::WindowRef w) {
+    const auto lookAtTheExport = [&](platform::WindowRef w) {
         shownLabel = platform::controlText(w, label);
+        shownField = platform::controlText(w, kConv);
+        shownDirection = platform::controlText(w, direction);
         unitVisible = platform::controlVisible(w, unit);
-    });
+    };
+    platform::inject::look(kDxfIo, lookAtTheExport);
     platform::inject::command(kDxfIo, platform::kCommandCancel);
     EXPECT_EQ(DXFioDlg(0), kDxfIoCancelled);
-    EXPECT_EQ(shownLabel, "Drawing units per centimetre:");
+    EXPECT_EQ(shownDirection, "Export of the project as a DXF drawing");
+    EXPECT_EQ(shownLabel, "Centimetres per drawing unit:");
+    EXPECT_EQ(shownField, "0.1000"); // the millimetres typed for the import
     EXPECT_FALSE(unitVisible);
+
+    // The same in Italian.
+    platform::setLanguage(platform::Language::Italian);
+    platform::inject::look(kDxfIo, lookAtTheExport);
+    platform::inject::command(kDxfIo, platform::kCommandCancel);
+    EXPECT_EQ(DXFioDlg(0), kDxfIoCancelled);
+    EXPECT_EQ(shownDirection, "Esportazione del progetto come disegno DXF");
+    EXPECT_EQ(shownLabel, "Centimetri per unità del disegno:");
 }
 
 // The summary after an import names what was passed over, so an empty model never comes without

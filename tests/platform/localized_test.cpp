@@ -37,6 +37,29 @@ TEST_F(Localized, LookupByLanguageWithFallbacks) {
     EXPECT_TRUE(platform::hasLocalizedString("OK"));
 }
 
+// A count takes the noun's singular for 1 only, in both languages.
+TEST_F(Localized, CountsTakeTheFormOfTheirNumber) {
+    struct Case {
+        platform::Language language;
+        const char *stem;
+        long count;
+        const char *text;
+    } cases[] = {
+        {platform::Language::English, "CountFace", 1, "1 face"},
+        {platform::Language::English, "CountFace", 0, "0 faces"},
+        {platform::Language::English, "CountObject", 1, "1 object"},
+        {platform::Language::English, "CountLine", 2, "2 lines"},
+        {platform::Language::Italian, "CountFace", 1, "1 faccia"},
+        {platform::Language::Italian, "CountFace", 12, "12 facce"},
+        {platform::Language::Italian, "CountObject", 1, "1 oggetto"},
+        {platform::Language::Italian, "CountLine", 0, "0 linee"},
+    };
+    for (const Case &c : cases) {
+        platform::setLanguage(c.language);
+        EXPECT_EQ(platform::localizedCount(c.stem, c.count), c.text);
+    }
+}
+
 TEST_F(Localized, StartsInTheLocaleLanguage) {
     EXPECT_EQ(platform::currentLanguage(), platform::languageFromLocale());
     platform::setLanguage(platform::Language::Italian);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,27 @@ TEST_F(AlertsTest, CautionAlertsTakeTheFirstButtonOrTheAnswerGiven) {
     EXPECT_EQ(BeepCount(), 2);
 }
 
+// The questions about changes not saved name their buttons for what they do: the default one
+// saves, the second (Esc) cancels, the third discards.
+TEST_F(AlertsTest, TheSaveQuestionsButtonsSayWhatTheyDo) {
+    struct Case {
+        platform::Language language;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {platform::Language::English, {"Save", "Cancel", "Don't Save"}},
+        {platform::Language::Italian, {"Salva", "Annulla", "Non salvare"}},
+    };
+    for (const Case &c : cases) {
+        platform::setLanguage(c.language);
+        for (const char *key :
+             {"NavSaveChanges", "SaveChangesQuit", "SaveChangesWizard", "NavSaveBeforeOpen"}) {
+            Alerts_SetCautionAnswer(3);
+            EXPECT_EQ(SaveChangesAlert(key), 3) << key;
+            EXPECT_EQ(LastAlertButtons(), c.buttons) << key;
+        }
+    }
+}
+
 TEST_F(AlertsTest, ThePhotometricReadersShownAlertsReachTheService) {
     ::testing::internal::CaptureStderr();
     PhotAlert_Set("SMErr6", "'x.ldt' is not a valid EULUMDAT file.", 0); // silent: recorded only
@@ -102,8 +124,8 @@ std::string literalAt(const std::string &text, std::size_t pos) {
 // Keys of alert calls with a literal key (and the cancel button's key of caution alerts), and
 // of key constants named k...Alert.
 void collectAlertKeys(const std::string &text, std::set<std::string> &keys) {
-    for (const char *call :
-         {"StopAlertKey(", "StopAlertKeyDetail(", "NoteAlertKey(", "CautionAlertKey(", "PhotAlert_Set("}) {
+    for (const char *call : {"StopAlertKey(", "StopAlertKeyDetail(", "NoteAlertKey(", "CautionAlertKey(",
+                             "PhotAlert_Set(", "SaveChangesAlert("}) {
         for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
             const std::size_t open = at + std::string(call).size();
             const std::string key = literalAt(text, open);

@@ -240,6 +240,7 @@ TEST_F(CommandsTest, QuitWithChangesAsksFirst) {
     Alerts_SetCautionAnswer(2);
     EXPECT_EQ(AppCommandHandler(C("quit"), 0, 0), 0);
     EXPECT_STREQ(LastAlertKey(), "SaveChangesQuit");
+    EXPECT_EQ(LastAlertButtons(), (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
     EXPECT_EQ(Changed, 1);
     Alerts_SetCautionAnswer(3); // "Don't Save"
     EXPECT_EQ(AppCommandHandler(C("quit"), 0, 0), kCommandNotHandled);

@@ -278,19 +278,20 @@ TEST_F(DocumentTest, UndoAndRedoAfterOpenKeepTheOpenedProject) {
 }
 
 // A project dropped on the window while the document has unsaved changes: Cancel keeps the
-// document; Save saves it first (the dialog cancelled: nothing opens); "No" opens without saving.
+// document (the button Esc presses); Save saves it first (the dialog cancelled: nothing opens);
+// "Don't Save" opens without saving.
 TEST_F(DocumentTest, ADropWithUnsavedChangesAsksFirst) {
     struct Case {
-        int answer; // 1 OK (save), 2 "No", 3 Cancel
+        int answer; // 1 Save, 2 Cancel, 3 "Don't Save"
         const char *saveAs;
         bool opened;
         bool saved;
     };
     const Case cases[] = {
-        {3, kNotAsked, false, false},
+        {2, kNotAsked, false, false},
         {1, "", false, false},
         {1, "mine.qrv", true, true},
-        {2, kNotAsked, true, false},
+        {3, kNotAsked, true, false},
     };
     saveProject("dropped.qrv", 3);
     for (const Case &c : cases) {
@@ -304,6 +305,7 @@ TEST_F(DocumentTest, ADropWithUnsavedChangesAsksFirst) {
         if (c.saveAs != kNotAsked) NavTest_QueueSaveAs(*c.saveAs ? path(c.saveAs) : "");
         EXPECT_EQ(DragReceive(path("dropped.qrv")), c.opened ? 1 : 0);
         EXPECT_STREQ(LastAlertKey(), "NavSaveBeforeOpen");
+        EXPECT_EQ(LastAlertButtons(), (std::vector<std::string>{"Save", "Cancel", "Don't Save"}));
         EXPECT_EQ(NFace, c.opened ? 3 : 1);
         EXPECT_EQ(OpnFileRef, c.opened ? path("dropped.qrv") : std::string());
         EXPECT_EQ(fs::exists(path("mine.qrv")), c.saved);
@@ -327,6 +329,54 @@ TEST_F(DocumentTest, ADroppedFileIsTakenByItsKind) {
     EXPECT_EQ(DragReceive(path("scene.dat")), 1);
     EXPECT_TRUE(OpnFileRef.empty());
     EXPECT_EQ(NFace, 1);
+}
+
+// A file refused on opening is told in exactly one alert: the kind of refusal, then the file's name
+// with the reason and the place in it, as the command line gives them; "The open project is
+// unchanged." only when a project is open (here one tied to a file), never over an empty start.
+TEST_F(DocumentTest, ARefusedOpenIsToldInOneAlertWithTheFileAndTheReason) {
+    // The first `keep` bytes of a whole file, as a file of their own.
+    const auto cut = [this](const char *whole, const char *name, auto keep) {
+        Bytes b = readBytes(path(whole));
+        b.resize(keep(b.size()));
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+    };
+    saveProject("whole.qrv", 2);
+    cut("whole.qrv", "short.qrv", [](std::size_t n) { return n - 20; });
+    ASSERT_EQ(TEXT_Export(path("whole.txt")), noErr);
+    cut("whole.txt", "half.txt", [](std::size_t n) { return n / 2; });
+    std::ofstream(path("notes.qrv")) << "not a project at all";
+    struct Case {
+        const char *file;
+        const char *key;
+        const char *reason;
+    } cases[] = {
+        {"short.qrv", "ProjDamaged", "short.qrv, byte "},
+        {"half.txt", "TextRead", "half.txt, line "},
+        {"missing.qrv", "OpenUnreadable", "missing.qrv does not exist"},
+        {"notes.qrv", "Message16", "notes.qrv"},
+    };
+    const std::string kept = "The open project is unchanged.";
+    for (bool open : {false, true}) {
+        ResetAllModelState();
+        OpnFileRef.clear();
+        if (open) saveProject("whole.qrv", 2);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (open ? " over a project" : " at the start"));
+            Alerts_Reset();
+            EXPECT_EQ(DoOpenDoc(path(c.file)), 0);
+            EXPECT_EQ(AlertCount(), 1);
+            EXPECT_STREQ(LastAlertKey(), c.key);
+            const std::string &shown = LastAlertText();
+            EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+            EXPECT_EQ(shown.find(kept) != std::string::npos, open) << shown;
+            EXPECT_NE(Document_LastOpenFailure().find(c.file), std::string::npos)
+                << Document_LastOpenFailure();
+            EXPECT_EQ(NFace, open ? 2 : 0);
+            EXPECT_EQ(OpnFileRef, open ? path("whole.qrv") : std::string());
+        }
+    }
 }
 
 // New: a changed document and Cancel leave everything; otherwise the elements and results go and

@@ -6,6 +6,7 @@
 #include "desktop_started.h"
 
 #include "calc/resultgrids.h"
+#include "elementi/shapetools.h"
 #include "exchange/pict.h"
 #include "input/drawer.h"
 #include "input/ucs.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -273,6 +275,76 @@ TEST_F(DesktopTest, TheDrawerIsOpenFromTheStartAndShowsTheRelativeFields) {
     const char *shown[] = {"   300", "   300", "   583", "    45"};
     for (int32_t n = 4; n <= 7; ++n)
         EXPECT_EQ(platform::controlText(WinDrawer, field(n)), shown[n - 4]) << n;
+}
+
+// While the face tool takes its points on the plane of the coordinate system, the drawer's z field
+// shows 0, takes no typing and says why, and a z put there all the same is not taken; once the tool
+// has ended the field takes typing again.
+TEST_F(DesktopTest, TheFaceToolsDrawerShowsThatZIsNotTaken) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    drain();
+    DoUCS(0);
+    const platform::ControlID x = platform::controlID("drwr", 1), z = platform::controlID("drwr", 3);
+    platform::setControlText(WinDrawer, z, "300"); // typed before the tool
+    bool zEnabled = true;
+    std::string zText, zHelp;
+    Point3D read{1, 1, 1};
+    platform::inject::look("Drawer", [&](platform::WindowRef w) {
+        zEnabled = platform::controlEnabled(w, z);
+        zText = platform::controlText(w, z);
+        zHelp = platform::controlHelp(w, z);
+        platform::setControlText(w, x, "120");
+        platform::setControlText(w, z, "300"); // as a script could put it there
+        XYZ_Get(&read);
+    });
+    platform::inject::key(27);
+    EXPECT_EQ(NewFace(), kEventCancel);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_FALSE(zEnabled);
+    EXPECT_EQ(zText.substr(zText.find_first_not_of(' ')), "0") << zText;
+    EXPECT_NE(zHelp.find("plane of the current coordinate system"), std::string::npos) << zHelp;
+    EXPECT_EQ(read.x, 120.0f);
+    EXPECT_EQ(read.z, 0.0f);
+    EXPECT_TRUE(platform::controlEnabled(WinDrawer, z));
+    EXPECT_EQ(platform::controlHelp(WinDrawer, z), "");
+    platform::setControlText(WinDrawer, z, "300");
+    XYZ_Get(&read);
+    EXPECT_EQ(read.z, 300.0f);
+}
+
+// A project named on the command line that is refused is told in one alert, with the file's name
+// and the reason; nothing being open, the alert does not speak of an open project left unchanged.
+TEST_F(DesktopTest, ARefusedProjectOnTheCommandLineIsToldOnce) {
+    std::ifstream in(std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.resize(text.size() / 2);
+    const std::string half = (dir->path() / "half.txt").string();
+    std::ofstream(half, std::ios::binary) << text;
+    struct Case {
+        std::string file;
+        const char *key;
+        const char *reason;
+    } cases[] = {
+        {half, "TextRead", "half.txt, line "},
+        {(dir->path() / "gone.qrv").string(), "OpenUnreadable", "gone.qrv does not exist"},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Alerts_Reset();
+        std::string why;
+        // An undo folder of its own each time: the one left by the run before would be offered.
+        ASSERT_EQ(Startup_Desktop(undoDir + std::to_string(++run), c.file, &why), 0);
+        EXPECT_EQ(AlertCount(), 1);
+        EXPECT_STREQ(LastAlertKey(), c.key);
+        EXPECT_NE(LastAlertText().find(c.reason), std::string::npos) << LastAlertText();
+        EXPECT_EQ(LastAlertText().find("open project"), std::string::npos) << LastAlertText();
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(NFace, 0);
+        CloseWindows();
+        Undo_Reset();
+    }
 }
 
 // The drawer's coordinate fields: Return and Esc are left for the next step of the pump, digits
