@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -436,8 +437,16 @@ void setControlBounds(WindowRef w, ControlID c, const Rect &r) {
 void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll) {
     QWidget *widget = findControl(w, c);
     if (widget == nullptr) return;
-    widget->setFocus(Qt::OtherFocusReason);
-    if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();
+    const auto give = [widget, selectAll] {
+        widget->setFocus(Qt::OtherFocusReason);
+        if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();
+    };
+    // Asked while a field's end of editing is handled: given once the focus has finished moving
+    // (and not at all if the window went away meanwhile).
+    if (handlingFieldEditEnd())
+        QTimer::singleShot(0, widget, give);
+    else
+        give();
 }
 
 void textSelection(WindowRef w, ControlID c, int32_t *start, int32_t *end) {

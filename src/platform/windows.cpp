@@ -179,6 +179,9 @@ public:
     }
 };
 
+// How many field commands are being handled (one, or more when a handler's alert ends another).
+int fieldEditEndDepth = 0;
+
 // Connects every control that carries a command to the window's handler.
 void connectCommands(WindowRecord *r) {
     WindowFilter *filter = r->filter;
@@ -237,8 +240,11 @@ void connectCommands(WindowRecord *r) {
         const uint32_t code = commandProperty(e);
         if (code == 0) continue;
         const ControlID control = parseObjectName(e->objectName());
-        QObject::connect(e, &QLineEdit::editingFinished, filter,
-                         [deliver, code, control] { deliver(code, control); });
+        QObject::connect(e, &QLineEdit::editingFinished, filter, [deliver, code, control] {
+            ++fieldEditEndDepth;
+            deliver(code, control);
+            --fieldEditEndDepth;
+        });
         e->installEventFilter(new FieldReturnFilter(e));
     }
 }
@@ -267,6 +273,10 @@ void driveModal(WindowFilter *filter) {
 }
 
 } // namespace
+
+bool handlingFieldEditEnd() {
+    return fieldEditEndDepth > 0;
+}
 
 // ---- the window's event filter ----
 

@@ -218,8 +218,9 @@ int32_t AREAdlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     if (c == platform::fourCharCode("leng") || c == platform::fourCharCode("widt") ||
         c == platform::fourCharCode("htot") || c == platform::fourCharCode("lux_")) {
         if (c != platform::fourCharCode("lux_")) showGridProposal(w);
+        // The focus stays where the user put it: the field's editing may have ended because the
+        // user went to another one.
         AREAdlg_Update(w);
-        if (e.control.signature != 0) platform::setKeyboardFocus(w, e.control, true);
         return noErr;
     }
     if (c == platform::fourCharCode("cflp")) {

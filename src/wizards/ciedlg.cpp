@@ -272,8 +272,9 @@ int32_t CIE_dlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
                                                   DlgGetLength(w, kHeight));
             DlgSetLength(w, kGrid, static_cast<float>(g), 0);
         }
-        if (CIE_dlg_Update(w) == 0 && e.control.signature != 0)
-            platform::setKeyboardFocus(w, e.control, true);
+        // A corrected height takes the focus to show itself; otherwise the focus stays where the
+        // user put it (the field's editing may have ended because the user went to another one).
+        (void)CIE_dlg_Update(w);
         return noErr;
     }
     if (c == platform::fourCharCode("cflp")) return colourCommand(w, kFloor, kFloorPopup, kFloorSwatch);
