@@ -441,8 +441,8 @@ void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll) {
         widget->setFocus(Qt::OtherFocusReason);
         if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();
     };
-    // Asked while a field's end of editing is handled: given once the focus has finished moving
-    // (and not at all if the window went away meanwhile).
+    // Asked while the focus leaves a field: given once it has finished moving (and not at all if
+    // the window went away meanwhile).
     if (handlingFieldEditEnd())
         QTimer::singleShot(0, widget, give);
     else

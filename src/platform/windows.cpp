@@ -159,6 +159,10 @@ uint32_t buttonBoxCommand(QDialogButtonBox *box, QAbstractButton *b) {
     }
 }
 
+// How many Return or Enter keys in text fields are being handled: a field's editing that ends
+// meanwhile ends by the key, the focus staying in the field.
+int fieldReturnDepth = 0;
+
 // Return or Enter in a text field that sends a command ends the field's editing (the command
 // goes with it) and goes no further: a dialog would otherwise take the key for its default button
 // and close, the typed value lost with it.
@@ -173,13 +177,16 @@ public:
         if (field == nullptr) return false;
         // The field's own handling: it ends the editing (editingFinished) and leaves the key. The
         // key is then taken as used, or the application would offer it to the dialog next.
+        ++fieldReturnDepth;
         static_cast<QObject *>(field)->event(event);
+        --fieldReturnDepth;
         event->accept();
         return true;
     }
 };
 
-// How many field commands are being handled (one, or more when a handler's alert ends another).
+// How many commands of fields the focus is leaving are being handled (more than one when a
+// handler's alert ends the editing of another).
 int fieldEditEndDepth = 0;
 
 // Connects every control that carries a command to the window's handler.
@@ -241,9 +248,11 @@ void connectCommands(WindowRecord *r) {
         if (code == 0) continue;
         const ControlID control = parseObjectName(e->objectName());
         QObject::connect(e, &QLineEdit::editingFinished, filter, [deliver, code, control] {
-            ++fieldEditEndDepth;
+            // Ended by the focus leaving the field (not by Return): the focus is on its way.
+            const bool leaving = fieldReturnDepth == 0;
+            fieldEditEndDepth += leaving ? 1 : 0;
             deliver(code, control);
-            --fieldEditEndDepth;
+            fieldEditEndDepth -= leaving ? 1 : 0;
         });
         e->installEventFilter(new FieldReturnFilter(e));
     }

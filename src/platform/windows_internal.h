@@ -59,10 +59,11 @@ QWidget *dialogOwner();
 bool paintDrawView(WindowRecord *r, QWidget *view);
 // The control's widget, or nullptr.
 QWidget *findControl(WindowRef w, ControlID c);
-// True while the command of a text field whose editing ended (Return, or the focus leaving it) is
-// being handled. The focus may then be on its way to another control: moving it from there would
-// start the move again from inside itself (the field loses the focus, ends its editing, the handler
-// moves the focus, the field ends again...), so a focus asked meanwhile is given once the move is over.
+// True while the command of a text field whose editing ended because the focus is leaving it is
+// being handled. The focus is then on its way to another control: moving it from there would start
+// the move again from inside itself (the field loses the focus, ends its editing, the handler moves
+// the focus, the field ends again...), so a focus asked meanwhile is given once the move is over.
+// After Return the field keeps the focus, and a focus asked is given at once.
 bool handlingFieldEditEnd();
 
 } // namespace platform
