@@ -943,6 +943,7 @@ bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height) {
 void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     MainWindowState &s = state();
     if (s.window.isNull() || s.content.isNull()) return;
+    s.pendingFrame.reset(); // this place, not one asked for earlier, is the window's
     // The frame and the menu bar around the content keep their sizes.
     const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
     const QSize extra = s.window->size() - s.content->size();

@@ -80,6 +80,8 @@ constexpr qint64 kFramingTime = 3000;
 // How long after a palette was minimised it is looked at: the main window minimised with it
 // may be told a moment later, ms.
 constexpr int kMinimisedLook = 300;
+// How long after a palette was shown again it is looked at: mapped by then, ms.
+constexpr int kMappedLook = 1500;
 
 // Bounds asked for while the window was hidden were taken with the frame last seen on another
 // window; once the window manager has framed this one they are asked again with its own frame
@@ -485,7 +487,7 @@ void showOwned(WindowRef w) {
     applyPendingBounds(w);
     // The frame comes with the window manager's answer; its move of the window may reach the
     // toolkit before the frame's widths do, so it is looked at again a few times meanwhile.
-    if (w->pendingBounds)
+    if (w->pendingBounds && interactive())
         for (const int ms : {100, 400, 1000, 2000}) {
             const QPointer<WindowFilter> filter = w->filter;
             QTimer::singleShot(ms, filter, [filter] {
@@ -610,10 +612,33 @@ bool takeCloseRequest(WindowRef w) {
 
 void setWindowFloating(WindowRef w, bool floating) {
     w->floating = floating;
-    // A palette the person could close or minimise would be lost: nothing brings it back. Its
-    // title bar has no buttons, and it stays above the main window it belongs to.
+    // A palette the person could close or minimise would be lost: nothing brings it back. The
+    // window manager is asked for a title bar without buttons (one that shows them anyway finds
+    // the close ignored and the palette back from a minimise), and it stays above the main window
+    // it belongs to.
     if (floating) w->widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
+
+namespace {
+// A palette hidden and shown again in quick succession (a dialog closing just before a progress
+// window opens) may be left unmapped by the window manager, which takes the hiding after the
+// showing, while the toolkit holds it for shown: nothing would show it again. One that is not on
+// the screen a moment after it was shown is shown once more, where it is.
+void showAgainIfNotMapped(const QPointer<WindowFilter> &filter) {
+    if (filter.isNull() || filter->record == nullptr) return;
+    WindowRecord *r = filter->record;
+    QWidget *palette = r->widget;
+    const QWidget *main = mainWindowWidget();
+    if (palette == nullptr || !palette->isVisible() || palette->isMinimized() || r->heldHidden) return;
+    if (main == nullptr || !main->isVisible() || main->isMinimized()) return;
+    const QWindow *handle = palette->windowHandle();
+    if (handle == nullptr || handle->isExposed()) return;
+    const QPoint at = palette->frameGeometry().topLeft();
+    palette->hide();
+    showOwned(r);
+    if (palette->windowHandle() != nullptr) palette->windowHandle()->setFramePosition(at);
+}
+} // namespace
 
 void showFloatingWindows(bool show) {
     if (!show) {
@@ -638,6 +663,10 @@ void showFloatingWindows(bool show) {
         if (r->hiddenAt && r->widget->windowHandle() != nullptr)
             r->widget->windowHandle()->setFramePosition(*r->hiddenAt);
         r->hiddenAt.reset();
+        if (interactive()) {
+            const QPointer<WindowFilter> filter = r->filter;
+            QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter); });
+        }
     }
 }
 
@@ -686,6 +715,7 @@ void waitForEvents(int ms) {
 // ---- what a person does ----
 
 void userClose(WindowRef w) {
+    if (w->floating) return; // a palette is never closed
     if (w->handler)
         deliverClose(w);
     else
