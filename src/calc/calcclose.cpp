@@ -164,9 +164,11 @@ int32_t ProgDlgCalcMonitor::StopChoice() {
 }
 
 void ProgDlgCalcMonitor::Close(const std::string &message, bool wait) {
-    if (!open_) return;
+    if (open_) ProgDlgClose(Utf8ToMacRoman(message).c_str(), wait ? 1 : 0);
     open_ = false;
-    ProgDlgClose(Utf8ToMacRoman(message).c_str(), wait ? 1 : 0);
+    // Also when the progress window could not be opened: the palettes and menus come back.
+    if (!hidden_) return;
+    hidden_ = false;
     ShowHideFloaters(1);
     ShowHideMenus(1);
 }

@@ -69,6 +69,7 @@ public:
 
 private:
     bool open_ = false;
+    bool hidden_ = true; // palettes hidden and menus disabled, until Close
     int32_t shownSteps_ = 0;
 };
 

@@ -186,6 +186,9 @@ int32_t Tool_Track(int32_t cursor, const char *promptKey, const ToolTrack &t, Po
     }
     for (Band &band : bands)
         band.erase();
+    // Esc ends the tool: the status line no longer asks for its point but tells what a click does
+    // now (a tool that goes on shows its own prompt again at its next point).
+    if (code == kEventCancel) DrawCommandMessageKey(0, "Help1");
     Point3D p;
     const int32_t found = ExistPt3D(&p, (flags & kPickOnPlane) != 0 ? 0 : 1);
     if (point != nullptr) *point = p;

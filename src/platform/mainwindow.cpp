@@ -286,6 +286,9 @@ struct MainWindowState {
     bool titleToKeep = false; // framed while the program placed it: its title bar still to check
     // The frame the window had when the program hid it (while another window takes its place).
     std::optional<QRect> hiddenFrame;
+    // Structure bounds the program asked for before the window manager had framed the window:
+    // the frame's widths were not known, so they are asked again once it is framed.
+    std::optional<QRect> pendingFrame;
 };
 
 MainWindowState &state() {
@@ -369,6 +372,17 @@ void keepTitleOnDisplay(QWidget *w) {
     if (frame.top() < top) moveWindowFrame(w, QPoint(frame.left(), top));
 }
 
+// Places the window again by the structure bounds asked for before it was framed, now that the
+// frame's widths are known: it comes exactly where it was asked to, at the size asked for.
+void applyPendingFrame() {
+    MainWindowState &s = state();
+    if (!s.pendingFrame || s.window.isNull() || !framed(s.window)) return;
+    const QRect f = *s.pendingFrame;
+    s.pendingFrame.reset();
+    setMainWindowFrame(Rect{clamp16(f.top()), clamp16(f.left()), clamp16(f.top() + f.height()),
+                            clamp16(f.left() + f.width())});
+}
+
 void noticePlace() {
     MainWindowState &s = state();
     QWidget *w = s.window;
@@ -389,6 +403,7 @@ void noticePlace() {
     }
     s.lastPlace = now;
     s.lastFramed = nowFramed;
+    if (nowFramed && !s.placing) applyPendingFrame();
     // Framed while the program itself places the window: kept once it is done.
     if (newlyFramed) s.titleToKeep = true;
     if (s.titleToKeep && !s.placing) {
@@ -614,6 +629,22 @@ private:
     bool stepping_ = false;
 };
 
+// Queues an event that carries nothing but its kind.
+void postSimple(MainEventKind kind) {
+    MainEvent e;
+    e.kind = kind;
+    e.when = eventClock();
+    postMainEvent(e);
+}
+
+// A display's size and the part of it the window manager leaves to windows.
+void watchScreen(QScreen *screen, QObject *watcher) {
+    QObject::connect(screen, &QScreen::geometryChanged, watcher,
+                     [](const QRect &) { postSimple(MainEventKind::Screen); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, watcher,
+                     [](const QRect &) { postSimple(MainEventKind::Screen); });
+}
+
 QMainWindow *loadWindow() {
     QUiLoader loader;
     QFile file(":/quorvel/ui/MainWindow.ui");
@@ -682,6 +713,28 @@ void build() {
     new ControlStepper(s.hbar.data(), MainControl::HorizontalBar);
     new ControlStepper(s.vbar.data(), MainControl::VerticalBar);
     new ControlStepper(s.slider.data(), MainControl::SectionSlider);
+    // Going to the background and coming back to the front, and changes of the displays (their
+    // size, what the window manager leaves to windows, one added or removed), for the pump. Only
+    // on a display a person sees: elsewhere nobody switches programs, and the toolkit's own
+    // activations would only add events to the queue.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        app != nullptr && interactive()) {
+        QObject::connect(
+            app, &QGuiApplication::applicationStateChanged, s.watcher, [](Qt::ApplicationState now) {
+                postSimple(now == Qt::ApplicationActive ? MainEventKind::Resume : MainEventKind::Suspend);
+            });
+        for (QScreen *screen : QGuiApplication::screens())
+            watchScreen(screen, s.watcher);
+        QObject::connect(app, &QGuiApplication::screenAdded, s.watcher,
+                         [watcher = s.watcher](QScreen *screen) {
+                             watchScreen(screen, watcher);
+                             postSimple(MainEventKind::Screen);
+                         });
+        QObject::connect(app, &QGuiApplication::screenRemoved, s.watcher,
+                         [](QScreen *) { postSimple(MainEventKind::Screen); });
+        QObject::connect(app, &QGuiApplication::primaryScreenChanged, s.watcher,
+                         [](QScreen *) { postSimple(MainEventKind::Screen); });
+    }
     // The end of the desktop session asks the program to end as the quit command would.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()); app != nullptr)
         QObject::connect(app, &QGuiApplication::commitDataRequest, s.watcher, [](QSessionManager &) {
@@ -873,6 +926,7 @@ bool waitForMainWindowFrame(int ms) {
     waited.start();
     while (!w.isNull() && !framed(w) && waited.elapsed() < ms)
         waitForEvents(10);
+    applyPendingFrame();
     return !w.isNull() && framed(w);
 }
 
@@ -889,6 +943,7 @@ bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height) {
 void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     MainWindowState &s = state();
     if (s.window.isNull() || s.content.isNull()) return;
+    s.pendingFrame.reset(); // this place, not one asked for earlier, is the window's
     // The frame and the menu bar around the content keep their sizes.
     const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
     const QSize extra = s.window->size() - s.content->size();
@@ -912,6 +967,12 @@ void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
 void setMainWindowFrame(const Rect &frame) {
     MainWindowState &s = state();
     if (s.window.isNull()) return;
+    // Not framed yet: the frame's widths are taken as none for now, and the bounds are asked again
+    // once they are known (the window would otherwise grow by its frame at every start).
+    if (framed(s.window))
+        s.pendingFrame.reset();
+    else
+        s.pendingFrame = toQRect(frame);
     const QRect outer = s.window->frameGeometry(), inner = s.window->geometry();
     const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
     placeByProgram([&] {
@@ -1224,6 +1285,10 @@ void postMainEvent(const MainEvent &event) {
         queue().back().when = event.when;
         return;
     }
+    // Several changes of the displays at once make one.
+    if (event.kind == MainEventKind::Screen && !queue().empty() &&
+        queue().back().kind == MainEventKind::Screen)
+        return;
     queue().push_back(event);
 }
 

@@ -181,6 +181,9 @@ enum class MainEventKind {
     Drop,      // a file dropped on the view (path: the first dropped file)
     Quit,      // the desktop asks the program to end (the session ends)
     Moved,     // the person moved the window (dx, dy: how far its frame went)
+    Suspend,   // the program went to the background (another program's window became active)
+    Resume,    // the program came back to the front
+    Screen,    // a display was added or removed, or its bounds changed
 };
 // Modifier bits of an event, the bits of the keyboard state (platform/keyboard.h).
 struct MainEvent {

@@ -38,7 +38,6 @@ namespace {
 
 std::vector<std::string> interfaceFolders;
 std::vector<WindowRecord *> openWindows; // in creation order
-std::vector<QPointer<QWidget>> hiddenFloaters;
 // Frame margins last seen on a shown window, so that a window not yet shown can be sized by its
 // structure bounds too.
 QMargins lastFrameMargins;
@@ -74,6 +73,31 @@ QMargins knownFrameMargins(const QWidget *window) {
 // A shown window that the window manager has not framed yet, while other windows have frames.
 bool frameUnknown(const QWidget *window) {
     return window->isVisible() && frameMargins(window).isNull() && !knownFrameMargins(window).isNull();
+}
+
+// How long after a window is shown the window manager's framing of it is waited for, ms.
+constexpr qint64 kFramingTime = 3000;
+// How long after a palette was minimised it is looked at: the main window minimised with it
+// may be told a moment later, ms.
+constexpr int kMinimisedLook = 300;
+// How long after a palette was shown again it is looked at: mapped by then, ms.
+constexpr int kMappedLook = 1500;
+
+// Bounds asked for while the window was hidden were taken with the frame last seen on another
+// window; once the window manager has framed this one they are asked again with its own frame
+// (a palette's frame may differ from the main window's), so that it stands exactly where it was
+// asked to and keeps its size from one start to the next.
+void applyPendingBounds(WindowRecord *r) {
+    if (!r->pendingBounds || r->widget.isNull() || !r->widget->isVisible()) return;
+    // Framing follows the showing at once: later, a move is the person's, and the bounds are old.
+    if (r->shown.isValid() && r->shown.elapsed() > kFramingTime) {
+        r->pendingBounds.reset();
+        return;
+    }
+    if (frameMargins(r->widget).isNull()) return;
+    const Rect b = *r->pendingBounds;
+    r->pendingBounds.reset();
+    setWindowBounds(r, b);
 }
 
 // "sig_N" back to its signature and number; {0, 0} for other names.
@@ -293,6 +317,37 @@ bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
     if (record == nullptr) return false;
     WindowRecord *r = record;
     if (watched == r->widget.data()) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) applyPendingBounds(r);
+        // A palette minimised on its own (a window manager may offer that even without a button)
+        // comes back: nothing else would bring it. One minimised with the main window comes back
+        // with it.
+        if (r->floating && event->type() == QEvent::WindowStateChange && r->widget->isMinimized()) {
+            const QPointer<WindowFilter> filter = r->filter;
+            QTimer::singleShot(kMinimisedLook, filter, [filter] {
+                if (filter.isNull() || filter->record == nullptr) return;
+                QWidget *palette = filter->record->widget;
+                const QWidget *main = mainWindowWidget();
+                if (palette == nullptr || !palette->isVisible() || !palette->isMinimized()) return;
+                if (main != nullptr && main->isMinimized()) return;
+                palette->setWindowState(palette->windowState() & ~Qt::WindowMinimized);
+                palette->show();
+            });
+        }
+        // A palette is never closed: only showFloatingWindows hides it. Esc typed in it is the
+        // main window's cancel key (a tool started from the palette ends).
+        if (r->floating && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (r->floating && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            MainEvent e;
+            e.kind = MainEventKind::KeyDown;
+            e.character = 27;
+            e.when = eventClock();
+            postMainEvent(e);
+            return true;
+        }
         if (event->type() == QEvent::Close) {
             if (!r->handler) {
                 // The standard handling closes the window; a caller polling it still hears of it.
@@ -435,12 +490,19 @@ namespace {
 // Shows the window as a window of the main window's.
 void showOwned(WindowRef w) {
     if (!w->widget->isVisible()) ownByMainWindow(w->widget);
+    const bool wasVisible = w->widget->isVisible();
     w->widget->show();
-    if (w->pendingBounds) {
-        const Rect r = *w->pendingBounds;
-        w->pendingBounds.reset();
-        if (!frameMargins(w->widget).isNull()) setWindowBounds(w, r);
-    }
+    if (!wasVisible) w->shown.start();
+    applyPendingBounds(w);
+    // The frame comes with the window manager's answer; its move of the window may reach the
+    // toolkit before the frame's widths do, so it is looked at again a few times meanwhile.
+    if (w->pendingBounds && interactive())
+        for (const int ms : {100, 400, 1000, 2000}) {
+            const QPointer<WindowFilter> filter = w->filter;
+            QTimer::singleShot(ms, filter, [filter] {
+                if (!filter.isNull() && filter->record != nullptr) applyPendingBounds(filter->record);
+            });
+        }
 }
 } // namespace
 
@@ -502,7 +564,11 @@ void setWindowBounds(WindowRef w, const Rect &r) {
     // manager has put one round it, else the one last seen. (Right after a window is shown the
     // frame is not known yet; taking none would make the window grow by its frame each time.)
     const QMargins m = knownFrameMargins(widget);
-    if (!widget->isVisible()) w->pendingBounds = r;
+    if (!widget->isVisible() || frameMargins(widget).isNull())
+        w->pendingBounds = r;
+    else
+        w->pendingBounds.reset();
+    w->hiddenAt.reset(); // a palette hidden by showFloatingWindows comes back here, not where it was
     const int width = std::max(1, r.right - r.left - m.left() - m.right());
     const int height = std::max(1, r.bottom - r.top - m.top() - m.bottom());
     // A window's position is that of its frame; but a shown window that is still waiting for its
@@ -555,32 +621,62 @@ bool takeCloseRequest(WindowRef w) {
 
 void setWindowFloating(WindowRef w, bool floating) {
     w->floating = floating;
-    if (floating) w->widget->setWindowFlag(Qt::Tool, true);
+    // A palette the person could close or minimise would be lost: nothing brings it back. The
+    // window manager is asked for a title bar without buttons (one that shows them anyway finds
+    // the close ignored and the palette back from a minimise), and it stays above the main window
+    // it belongs to.
+    if (floating) w->widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
+
+namespace {
+// A palette hidden and shown again in quick succession (a dialog closing just before a progress
+// window opens) may be left unmapped by the window manager, which takes the hiding after the
+// showing, while the toolkit holds it for shown: nothing would show it again. One that is not on
+// the screen a moment after it was shown is shown once more, where it is.
+void showAgainIfNotMapped(const QPointer<WindowFilter> &filter) {
+    if (filter.isNull() || filter->record == nullptr) return;
+    WindowRecord *r = filter->record;
+    QWidget *palette = r->widget;
+    const QWidget *main = mainWindowWidget();
+    if (palette == nullptr || !palette->isVisible() || palette->isMinimized() || r->heldHidden) return;
+    if (main == nullptr || !main->isVisible() || main->isMinimized()) return;
+    const QWindow *handle = palette->windowHandle();
+    if (handle == nullptr || handle->isExposed()) return;
+    const QPoint at = palette->frameGeometry().topLeft();
+    palette->hide();
+    showOwned(r);
+    if (palette->windowHandle() != nullptr) palette->windowHandle()->setFramePosition(at);
+}
+} // namespace
 
 void showFloatingWindows(bool show) {
     if (!show) {
         for (WindowRecord *r : openWindows) {
-            if (!r->floating || !r->widget->isVisible()) continue;
+            if (!r->floating || r->widget.isNull() || !r->widget->isVisible()) continue;
             r->hiddenAt = r->widget->frameGeometry().topLeft();
+            r->heldHidden = true;
             r->widget->hide();
-            hiddenFloaters.push_back(r->widget);
         }
         return;
     }
+    // A dialog that another dialog opened has ended while the other still runs its loop: the
+    // palettes stay hidden until that one ends and shows them.
+    for (const WindowRecord *r : openWindows)
+        if (r->loop != nullptr && !r->quitRequested) return;
     // Each comes back where it was hidden: a window manager may otherwise place a window that is
     // mapped again as if it were new.
-    for (const QPointer<QWidget> &widget : hiddenFloaters) {
-        if (widget.isNull()) continue;
-        for (WindowRecord *r : openWindows) {
-            if (r->widget != widget) continue;
-            showOwned(r);
-            if (r->hiddenAt && widget->windowHandle() != nullptr)
-                widget->windowHandle()->setFramePosition(*r->hiddenAt);
-            r->hiddenAt.reset();
+    for (WindowRecord *r : openWindows) {
+        if (!r->floating || !r->heldHidden || r->widget.isNull()) continue;
+        r->heldHidden = false;
+        showOwned(r);
+        if (r->hiddenAt && r->widget->windowHandle() != nullptr)
+            r->widget->windowHandle()->setFramePosition(*r->hiddenAt);
+        r->hiddenAt.reset();
+        if (interactive()) {
+            const QPointer<WindowFilter> filter = r->filter;
+            QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter); });
         }
     }
-    hiddenFloaters.clear();
 }
 
 // ---- modal loops and the event queue ----
@@ -628,6 +724,7 @@ void waitForEvents(int ms) {
 // ---- what a person does ----
 
 void userClose(WindowRef w) {
+    if (w->floating) return; // a palette is never closed
     if (w->handler)
         deliverClose(w);
     else

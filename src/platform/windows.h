@@ -131,10 +131,14 @@ int32_t sendWindowEvent(WindowRef w, const WindowEvent &event);
 // True when the close box or Esc reached the window since the last call (which forgets it).
 bool takeCloseRequest(WindowRef w);
 
-// Floating palettes: a window marked floating is hidden and shown again by showFloatingWindows.
+// Floating palettes: a window marked floating is hidden and shown again by showFloatingWindows
+// only. It has no close, minimise or maximise box (nothing would bring it back), and its close
+// events and Esc do not hide it: Esc typed in it goes to the main window's queue as the cancel key.
 void setWindowFloating(WindowRef w, bool floating);
-// Hides every visible floating window (remembering them), or shows again those it hid, in the
-// order they were marked.
+// Hides every visible floating window (remembering them), or shows again every one it hid,
+// wherever they were hidden from, in the order they were marked. Showing waits while the modal
+// loop of a window other than the one just ended still runs (a dialog opened from a dialog): the
+// outer dialog shows them when it ends.
 void showFloatingWindows(bool show);
 
 // ---- modal loops and the event queue ----

@@ -4,6 +4,7 @@
 
 #include "platform/windows.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QPoint>
@@ -30,8 +31,11 @@ struct WindowRecord {
     // Bounds asked for while hidden: applied again once shown when the frame is known by then
     // (a window system that frames at once); else the frame last seen made the size.
     std::optional<Rect> pendingBounds;
-    // Where a floating window was when showFloatingWindows hid it (its frame's top left).
+    QElapsedTimer shown; // since the window was last shown
+    // Where a floating window was when showFloatingWindows hid it (its frame's top left); set
+    // while it is kept hidden.
     std::optional<QPoint> hiddenAt;
+    bool heldHidden = false; // hidden by showFloatingWindows(false), to be shown again
     std::map<QWidget *, DrawHandler> drawViews;
     std::map<QWidget *, ViewMouseHandler> mouseViews;
 };

@@ -15,6 +15,7 @@
 #include "shell/drop.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "shell/menus.h"
 #include "shell/quit.h"
 #include "support/keys.h"
 #include "view/navigation.h"
@@ -230,6 +231,19 @@ int32_t MainEvent(int32_t cursorNumber) {
         return kEventRepainted;
     case platform::MainEventKind::Menu:
         return event.menu;
+    case platform::MainEventKind::Suspend:
+        bkgRunning = 1;
+        return kEventNothing;
+    case platform::MainEventKind::Resume:
+    case platform::MainEventKind::Screen:
+        // Back at the front, or the displays changed: the display's bounds are read again, and
+        // when they changed the menus are set again and the view is redrawn for them.
+        if (event.kind == platform::MainEventKind::Resume) bkgRunning = 0;
+        if (RefreshScreenBounds()) {
+            SetMenus();
+            DrawView(View, 1);
+        }
+        return kEventNothing;
     default:
         return MouseCommand(event);
     }

@@ -314,12 +314,28 @@ void writePalettePosition(platform::WindowRef w, const char *key) {
 
 } // namespace
 
-int32_t SetUpWindows() {
+bool RefreshScreenBounds() {
     const Rect screen = platform::mainScreenBounds();
-    ScrBound[0] = screen.left;
-    ScrBound[1] = screen.top;
-    ScrBound[2] = static_cast<float>(screen.right - screen.left);
-    ScrBound[3] = static_cast<float>(screen.bottom - screen.top);
+    const float bounds[4] = {static_cast<float>(screen.left), static_cast<float>(screen.top),
+                             static_cast<float>(screen.right - screen.left),
+                             static_cast<float>(screen.bottom - screen.top)};
+    if (std::equal(std::begin(bounds), std::end(bounds), std::begin(ScrBound))) return false;
+    std::copy(std::begin(bounds), std::end(bounds), std::begin(ScrBound));
+    // A palette left beyond a display that has shrunk could not be reached any more.
+    const int left = static_cast<int>(ScrBound[0]), top = static_cast<int>(ScrBound[1]);
+    const int right = left + static_cast<int>(ScrBound[2]), bottom = top + static_cast<int>(ScrBound[3]);
+    for (platform::WindowRef w : {WinE, WinS, WinO}) {
+        if (w == nullptr) continue;
+        const Rect r = platform::windowBounds(w);
+        if (r.left >= left && r.left < right && r.top >= top && r.top < bottom) continue;
+        moveFrameTo(w, std::clamp<int>(r.left, left, std::max(left, right - (r.right - r.left))),
+                    std::clamp<int>(r.top, top, std::max(top, bottom - (r.bottom - r.top))));
+    }
+    return true;
+}
+
+int32_t SetUpWindows() {
+    (void)RefreshScreenBounds();
 
     platform::showMainWindow("");
     MainWindow_Place(kDefaultCorner, kDefaultHeight, kDefaultWidth);

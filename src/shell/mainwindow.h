@@ -79,6 +79,11 @@ void ToggleDrawer();
 // place the preferences keep ("G_windw": left, top, right, bottom of its frame), pulled onto the
 // display, lays out the view and its controls and titles it as a new project. 0.
 int32_t SetUpWindows();
+// Reads the main display's bounds (what the window manager leaves to windows) into ScrBound; when
+// they changed since they were last read, the palettes whose frame's top-left corner is no longer
+// on the display are moved onto it. True when the bounds changed. Start-up reads them here, and
+// the event pump again when the program comes back to the front or the display changes.
+bool RefreshScreenBounds();
 // Pulls a window frame (global coordinates) onto the display ScrBound: a frame whose bottom lies
 // below the display starts 20 pixels below the menu bar and ends on the display's last line; one
 // wider than the display spans it from 1 to its width - 1.

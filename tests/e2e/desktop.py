@@ -603,3 +603,52 @@ def run_test(test, **desktop_args):
             if status == 0:
                 shutil.rmtree(d.workdir, ignore_errors=True)
     sys.exit(status)
+
+
+# --- palettes and starts without a project ------------------------------------------------------
+
+PALETTES = ("Elements", "Options", "Space")
+
+
+def start_new_project(d, *args, seed=None):
+    """Starts the program without a project (its start window asks what to begin with), takes
+    "New empty project" (the start window's default button) and returns the main window."""
+    d.start_app(*args, seed=seed)
+    main = d.main_window()
+    welcome = d.wait_window("^Welcome", timeout=60)
+    d.activate(welcome)
+    d.key("Return")
+    d.wait_no_window("^Welcome", timeout=60)
+    d.activate(main)
+    return main
+
+
+def palette_windows(d, visible=True):
+    """The three palettes by name: Elements, Options, Space (all of the program's windows of that
+    title, shown or not, with visible=False)."""
+    def find():
+        found = {}
+        for win in d.windows(None, visible=visible):
+            name = d.window_name(win)
+            if name in PALETTES:
+                found[name] = win
+        return found if len(found) == len(PALETTES) else None
+    return wait_for(find, timeout=60, what="the three palettes")
+
+
+def quit_app(d, main, timeout=60):
+    """Ends the program by its quit command (Ctrl+Q in the main window) with nothing to save, and
+    waits until it has ended (it stores the windows' places then)."""
+    d.activate(main)
+    d.key("ctrl+q")
+    wait_for(lambda: d.app.poll() is not None, timeout=timeout, what="the program to end")
+    out = d.app_output()
+    check(d.app.returncode == 0, "the program ended with status %s:\n%s" % (d.app.returncode, out[-4000:]))
+    for marker in ("ERROR: AddressSanitizer", "runtime error:"):
+        check(marker not in out, "the sanitizer reported an error:\n" + out[-6000:])
+    d.app = None
+
+
+def unviewable_palettes(d):
+    """The names of the palettes that exist but are not viewable (hidden, minimised or withdrawn)."""
+    return sorted(name for name, win in palette_windows(d, visible=False).items() if not d.is_viewable(win))

@@ -373,4 +373,43 @@ TEST_F(WindowsTest, FloatingWindowsHideAndComeBack) {
     EXPECT_FALSE(windowVisible(w_));
 }
 
+// A palette has no way to go but the hiding round a modal window: its close box does nothing.
+TEST_F(WindowsTest, AFloatingWindowStaysThroughItsCloseBox) {
+    ASSERT_NE(open(), nullptr);
+    setWindowFloating(w_, true);
+    showWindow(w_);
+    inject::closeBox("testdialog");
+    processEvents();
+    EXPECT_TRUE(windowVisible(w_));
+    EXPECT_TRUE(received_.empty());
+}
+
+// A dialog opened from a dialog hides and shows the palettes too: they stay hidden until the outer
+// dialog's loop has ended and it shows them. A palette hidden twice comes back with one showing.
+TEST_F(WindowsTest, FloatingWindowsWaitForTheOuterModalLoop) {
+    ASSERT_NE(open(), nullptr);
+    WindowRef palette = createWindow("shortcutdialog");
+    ASSERT_NE(palette, nullptr);
+    setWindowFloating(palette, true);
+    showWindow(palette);
+    showFloatingWindows(false);
+    bool shownInside = true;
+    inject::look("testdialog", [&](WindowRef) {
+        showFloatingWindows(false);
+        showFloatingWindows(true);
+        shownInside = windowVisible(palette);
+    });
+    inject::command("testdialog", kCommandOK);
+    runModalLoop(w_);
+    EXPECT_FALSE(shownInside);
+    EXPECT_FALSE(windowVisible(palette));
+    showFloatingWindows(true);
+    EXPECT_TRUE(windowVisible(palette));
+    showFloatingWindows(false);
+    showFloatingWindows(false);
+    showFloatingWindows(true);
+    EXPECT_TRUE(windowVisible(palette));
+    disposeWindow(palette);
+}
+
 } // namespace

@@ -835,6 +835,50 @@ TEST_F(DesktopTest, ThePalettesFollowTheWindowsMovesWhenTheyAreTo) {
     EXPECT_EQ(corner(WinE).first, elementsBefore.first + 30);
 }
 
+// Going to the background sets the background flag and coming back clears it; coming back, or a
+// change of the displays, reads the display's bounds again: bounds that changed are kept, and a
+// palette left beyond the display is moved onto it. The pump reports nothing for either.
+TEST_F(DesktopTest, TheDisplaysBoundsAreReadAgainOnReturnAndOnDisplayChanges) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0) << why;
+    drain();
+    ASSERT_NE(WinS, nullptr);
+    const Rect screen = platform::mainScreenBounds();
+    const float real[4] = {static_cast<float>(screen.left), static_cast<float>(screen.top),
+                           static_cast<float>(screen.right - screen.left),
+                           static_cast<float>(screen.bottom - screen.top)};
+    const auto post = [](platform::MainEventKind kind) {
+        platform::MainEvent e;
+        e.kind = kind;
+        platform::postMainEvent(e);
+    };
+    post(platform::MainEventKind::Suspend);
+    EXPECT_EQ(MainEvent(0), kEventNothing); // the queued event, taken at once
+    EXPECT_EQ(bkgRunning, 1);
+    for (const platform::MainEventKind kind :
+         {platform::MainEventKind::Resume, platform::MainEventKind::Screen}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        // Bounds read when the display was larger, and the space palette beyond the display now.
+        ScrBound[0] = 0, ScrBound[1] = 0, ScrBound[2] = 8000, ScrBound[3] = 6000;
+        const Rect space = platform::windowBounds(WinS);
+        const int far = screen.right + 200;
+        platform::setWindowBounds(WinS, Rect{space.top, static_cast<int16_t>(far), space.bottom,
+                                             static_cast<int16_t>(far + space.right - space.left)});
+        post(kind);
+        EXPECT_EQ(MainEvent(0), kEventNothing); // the queued event, taken at once
+        EXPECT_EQ(bkgRunning, 0);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(ScrBound[k], real[k]) << k;
+        const Rect now = platform::windowBounds(WinS);
+        EXPECT_GE(now.left, screen.left);
+        EXPECT_LE(now.right, screen.right);
+        EXPECT_EQ(now.top, space.top);
+        EXPECT_EQ(now.right - now.left, space.right - space.left);
+        // Unchanged bounds: nothing moves.
+        EXPECT_FALSE(RefreshScreenBounds());
+    }
+}
+
 // A project file places the main window where it was saved: the palettes go along by the
 // displacement of the window's frame, whatever FloatSnap says.
 TEST_F(DesktopTest, AProjectThatPlacesTheWindowTakesThePalettesAlong) {
