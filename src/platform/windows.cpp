@@ -404,7 +404,9 @@ void disposeWindow(WindowRef w) {
     if (w->loop != nullptr) w->loop->quit();
     w->filter->record = nullptr; // late events and signals of the widget find no record
     if (!w->widget.isNull()) {
+        const bool modalShown = w->widget->isVisible() && w->widget->windowModality() != Qt::NonModal;
         w->widget->hide();
+        if (modalShown) returnActivation();
         // Later, not now: the call may come from inside one of the widget's own signals.
         w->widget->deleteLater();
     }
@@ -449,7 +451,9 @@ void setWindowModal(WindowRef w) {
 }
 
 void hideWindow(WindowRef w) {
+    const bool modalShown = w->widget->isVisible() && w->widget->windowModality() != Qt::NonModal;
     w->widget->hide();
+    if (modalShown) returnActivation();
 }
 
 bool windowVisible(WindowRef w) {
@@ -546,7 +550,11 @@ bool takeCloseRequest(WindowRef w) {
 
 void setWindowFloating(WindowRef w, bool floating) {
     w->floating = floating;
-    if (floating) w->widget->setWindowFlag(Qt::Tool, true);
+    if (floating) {
+        w->widget->setWindowFlag(Qt::Tool, true);
+        // Shown again after a dialog, a palette does not take the keys from the main window.
+        w->widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    }
 }
 
 void showFloatingWindows(bool show) {
