@@ -434,9 +434,18 @@ void setControlBounds(WindowRef w, ControlID c, const Rect &r) {
                         std::max(0, r.bottom - r.top));
 }
 
+void setFieldWork(QWidget *field, bool working) {
+    if (field != nullptr) field->setProperty("quorvelFieldWork", working);
+}
+
+bool fieldWork(const QWidget *field) {
+    return field != nullptr && field->property("quorvelFieldWork").toBool();
+}
+
 void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll) {
     QWidget *widget = findControl(w, c);
     if (widget == nullptr) return;
+    setFieldWork(widget, false); // the program puts the keyboard there, not the person
     const auto give = [widget, selectAll] {
         widget->setFocus(Qt::OtherFocusReason);
         if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();

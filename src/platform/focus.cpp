@@ -12,6 +12,7 @@ void makeFocusWindow(WindowRef w) {
     QWidget *target = w->widget->focusWidget();
     if (target == nullptr) target = w->widget->findChild<QLineEdit *>();
     if (target == nullptr) return;
+    setFieldWork(target, false); // the program gives it the keys, not the person
     if (QWidget *top = target->window(); top != nullptr && top->isVisible()) top->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
 }

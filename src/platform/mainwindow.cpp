@@ -760,7 +760,8 @@ template <class Control> Control *controlOf(MainControl which) {
 
 // True for a key a filtered field keeps from the menus' shortcuts: a key typed without the
 // Control, Alt or Meta modifier that writes a character or moves in the text (its filter then
-// takes it or hands it to the pump), but not Delete, which edits nothing in such a field.
+// takes it or hands it to the pump), but not Delete, which belongs to the menus unless the person
+// is working in the field.
 bool fieldKeepsKey(const QKeyEvent *e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     switch (e->key()) {
@@ -783,24 +784,88 @@ bool fieldKeepsKey(const QKeyEvent *e) {
     return text.size() == 1 && text.at(0).isPrint();
 }
 
-// Calls a text field's key filter before the field sees a key. The field does not claim the
-// shortcuts of the menus (Delete, Ctrl+Z, Ctrl+C, Ctrl+V ...): they reach the menus whatever field
-// has the focus.
+// True for a key that edits or selects the text of a field the person is working in: select all,
+// copy, cut, paste, undo and redo (when the field has something to undo or redo), Delete, and the
+// moves of the insertion point and of the selection along the line.
+bool textEditingKey(const QKeyEvent *e, const QLineEdit *field) {
+    if (e->matches(QKeySequence::Undo)) return field->isUndoAvailable();
+    if (e->matches(QKeySequence::Redo)) return field->isRedoAvailable();
+    static constexpr QKeySequence::StandardKey kEditing[] = {
+        QKeySequence::SelectAll,
+        QKeySequence::Copy,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Delete,
+        QKeySequence::MoveToNextChar,
+        QKeySequence::MoveToPreviousChar,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+    };
+    for (const QKeySequence::StandardKey k : kEditing)
+        if (e->matches(k)) return true;
+    return e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier;
+}
+
+// The property that marks a text field with a key filter.
+constexpr const char *kFilteredField = "quorvelFilteredField";
+
+// Calls a text field's key filter before the field sees a key. While the program has put the
+// keyboard into the field (the drawer follows the 3D cursor), the field does not claim the
+// shortcuts of the menus (Delete, Ctrl+Z, Ctrl+C, Ctrl+V ...): they reach the menus. Once the
+// person works in the field (clicked into it, reached it with Tab, typed into it), its
+// text-editing keys are its own until it loses the focus or the program takes it back.
 class FieldFilter : public QObject {
 public:
-    FieldFilter(FieldKeyFilter f, QObject *parent) : QObject(parent), filter(std::move(f)) {}
+    FieldFilter(FieldKeyFilter f, QLineEdit *field) : QObject(field), filter(std::move(f)), field_(field) {}
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::ShortcutOverride) {
-            if (fieldKeepsKey(static_cast<QKeyEvent *>(event))) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            setFieldWork(field_, true);
+            return false;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                setFieldWork(field_, false);
+            return false;
+        case QEvent::ShortcutOverride: {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (fieldKeepsKey(k)) return false;
+            if (fieldWork(field_) && textEditingKey(k, field_)) return false; // the field accepts it
             event->ignore(); // not the field's: the shortcut goes to the menus
             return true;
         }
-        if (event->type() != QEvent::KeyPress) return false;
-        const int32_t c = characterOf(static_cast<QKeyEvent *>(event));
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+        }
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (fieldWork(field_) && textEditingKey(k, field_)) return false;
+        const int32_t c = characterOf(k);
         if (c == 0) return false;
-        return !filter(c);
+        const QPointer<QLineEdit> self(field_);
+        const bool in = filter(c);
+        if (in && !self.isNull()) setFieldWork(self, true);
+        // A key that moved the keyboard on to another filtered field (Tab) leaves the person
+        // working there.
+        if (auto *now = qobject_cast<QLineEdit *>(QApplication::focusWidget()); now != nullptr && now != self)
+            if (now->property(kFilteredField).toBool()) setFieldWork(now, true);
+        return !in;
     }
     FieldKeyFilter filter;
+
+private:
+    QLineEdit *field_;
 };
 
 // Lays the main window out now with its widgets in their final style (their sizes known), so that
@@ -835,6 +900,13 @@ void ownByMainWindow(QWidget *window) {
     QWindow *handle = window->windowHandle();
     if (owner != nullptr && handle != nullptr && handle->transientParent() != owner)
         handle->setTransientParent(owner);
+}
+
+void returnActivation() {
+    QWidget *target = QApplication::activeModalWidget();
+    if (target == nullptr || !target->isVisible()) target = state().window;
+    if (target == nullptr || !target->isVisible()) return;
+    target->activateWindow();
 }
 
 QWidget *dialogOwner() {
@@ -1222,14 +1294,16 @@ bool dockOpen(WindowRef w) {
 }
 
 void setFieldKeyFilter(WindowRef w, ControlID c, FieldKeyFilter filter) {
-    QWidget *field = findControl(w, c);
+    auto *field = qobject_cast<QLineEdit *>(findControl(w, c));
     if (field == nullptr) return;
     field->installEventFilter(new FieldFilter(std::move(filter), field));
+    field->setProperty(kFilteredField, true);
 }
 
 void focusField(WindowRef w, ControlID c) {
     auto *field = qobject_cast<QLineEdit *>(findControl(w, c));
     if (field == nullptr) return;
+    setFieldWork(field, false);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }

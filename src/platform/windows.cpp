@@ -468,7 +468,9 @@ void disposeWindow(WindowRef w) {
     if (w->loop != nullptr) w->loop->quit();
     w->filter->record = nullptr; // late events and signals of the widget find no record
     if (!w->widget.isNull()) {
+        const bool modalShown = w->widget->isVisible() && w->widget->windowModality() != Qt::NonModal;
         w->widget->hide();
+        if (modalShown) returnActivation();
         // Later, not now: the call may come from inside one of the widget's own signals.
         w->widget->deleteLater();
     }
@@ -520,7 +522,9 @@ void setWindowModal(WindowRef w) {
 }
 
 void hideWindow(WindowRef w) {
+    const bool modalShown = w->widget->isVisible() && w->widget->windowModality() != Qt::NonModal;
     w->widget->hide();
+    if (modalShown) returnActivation();
 }
 
 bool windowVisible(WindowRef w) {
@@ -625,7 +629,11 @@ void setWindowFloating(WindowRef w, bool floating) {
     // window manager is asked for a title bar without buttons (one that shows them anyway finds
     // the close ignored and the palette back from a minimise), and it stays above the main window
     // it belongs to.
-    if (floating) w->widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (floating) {
+        w->widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // Shown again after a dialog, a palette does not take the keys from the main window.
+        w->widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    }
 }
 
 namespace {

@@ -55,6 +55,10 @@ QWidget *mainWindowWidget();
 // it is not the window itself: the window manager then keeps it above the main window, and
 // WM_TRANSIENT_FOR names the main window instead of the toolkit's hidden leader window.
 void ownByMainWindow(QWidget *window);
+// A modal window was just hidden: the keys go back to the modal window still shown below it, else
+// to the main window (not to a palette the window manager might pick), so that the menus'
+// shortcuts and typing work at once without a click.
+void returnActivation();
 // The window the toolkit's own dialogs (alerts, file and print dialogs) belong to: the main window
 // while it is shown, else the active window (the 3D view), else none.
 QWidget *dialogOwner();
@@ -69,5 +73,10 @@ QWidget *findControl(WindowRef w, ControlID c);
 // the focus, the field ends again...), so a focus asked meanwhile is given once the move is over.
 // After Return the field keeps the focus, and a focus asked is given at once.
 bool handlingFieldEditEnd();
+// Whether the person works in a text field (clicked into it, reached it with Tab, typed into it)
+// rather than the program having put the keyboard there: the field's text-editing keys (select
+// all, copy, paste, Delete ...) are then its own, not the menus' shortcuts.
+void setFieldWork(QWidget *field, bool working);
+bool fieldWork(const QWidget *field);
 
 } // namespace platform

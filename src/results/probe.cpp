@@ -38,6 +38,21 @@ namespace {
 ResultTable lastTable;
 int32_t lastCount = 0;
 
+// The result patches of the 3D view (painted, outlined) when the result view was entered: the
+// result view of a calculation grid shows its points with the outlined bit in place of the
+// painted one, and leaving it gives the 3D view its patches back. -1 outside the result view.
+int32_t patchesOnEntry = -1;
+constexpr int32_t kPatchBits = kViewPaintedResults | kViewOutlined;
+
+// Leaves the result view for the view it was entered from, with the patches it showed then.
+void leaveResultView() {
+    int32_t flags = View & ~kViewResult;
+    // Without results the patches have nothing to show: the bits the calculation cleared stay clear.
+    if (patchesOnEntry >= 0 && FaceMaskDim >= 0) flags = (flags & ~kPatchBits) | patchesOnEntry;
+    patchesOnEntry = -1;
+    DrawView(flags, 1);
+}
+
 // Below this many pixels from the centre, a sector pick starts at the centre.
 constexpr double kCentreRadius = 10.0;
 
@@ -151,6 +166,7 @@ int32_t ProbeLastCount() {
 void Probe_Reset() {
     lastTable = ResultTable{};
     lastCount = 0;
+    patchesOnEntry = -1;
 }
 
 Point3D ResultPlanePointAt(Point pixel) {
@@ -509,7 +525,7 @@ std::optional<Point> waitClick(bool closing, Point anchor) {
             return anchor;
         } else if (code == kEventCancel) {
             if (closing) return std::nullopt;
-            DrawView(View & ~kViewResult, 1); // Esc with no pick begun leaves the result view
+            leaveResultView(); // Esc with no pick begun leaves the result view
         }
     }
     return std::nullopt;
@@ -552,11 +568,14 @@ int32_t ResultCommand() {
     IndexSorg();
     // Entering the result view frames the surface in the window's room as it stands (a project
     // brings the view rectangle of the window it was saved from), whatever the plan's scale.
-    if ((View & kViewResult) == 0) {
-        FitViewToWindow();
-        FrameResultPort();
+    if ((View & kViewResult) != 0) {
+        leaveResultView();
+        return 0;
     }
-    DrawView(View ^ kViewResult, 1);
+    FitViewToWindow();
+    FrameResultPort();
+    patchesOnEntry = View & kPatchBits;
+    DrawView(View | kViewResult, 1);
     // Without a window nobody can pick: the result view is shown and the command ends.
     while ((View & kViewResult) && RUNNING != 0 && platform::mainWindowExists())
         ResultValue_Get();

@@ -59,6 +59,7 @@
 #include "shell/clipboardpict.h"
 #include "shell/appinfo.h"
 #include "shell/document.h"
+#include "shell/eventpump.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/mainwindow.h"
@@ -181,13 +182,21 @@ void placeSectionSlider() {
 
 int32_t savedView(int32_t view) {
     Port3D &saved = ViewSet[view];
+    const bool store = view >= 6 && optionHeld();
+    // The plan drawing has its own fixed orientation: a view recalled there is shown in the 3D
+    // view, whose port is taken up again (the plan's is kept for when the plan comes back).
+    if (!store && (View & kViewPlan) != 0 && (View & kViewResult) == 0) {
+        thePort3D0 = thePort3D;
+        thePort3D = thePort3D3;
+        View &= ~kViewPlan;
+    }
     if (view < 6) {
         // A standard view gives its orientation; the eye and the perspective then frame the
         // model from that side (the eye and zoom of another orientation could stand inside the
         // model or look past it).
         thePort3D.sys = saved.sys;
         FitViewToModel(&thePort3D);
-    } else if (optionHeld()) {
+    } else if (store) {
         saved.sys = thePort3D.sys;
         saved.eyeIN = thePort3D.eyeIN;
         saved.eye = thePort3D.eye;
@@ -859,6 +868,9 @@ int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
 }
 
 void InstallAppCommandHandler() {
-    platform::setMenuCommandHandler(
-        [](uint32_t command, int32_t menu, int32_t item) { AppCommandHandler(command, menu, item); });
+    // A command that answers with the cancel code (Select, the selection filter) ends the tool
+    // that is running as Esc would: its next step of the event pump returns the code.
+    platform::setMenuCommandHandler([](uint32_t command, int32_t menu, int32_t item) {
+        if (AppCommandHandler(command, menu, item) == kEventCancel) ReturnKeyed = kEventCancel;
+    });
 }

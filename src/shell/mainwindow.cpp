@@ -197,7 +197,7 @@ void UpdateDrawer() {
     platform::setControlText(WinDrawer, drawerControl(100), label);
 }
 
-int32_t uEditTextValidatorFunction(int32_t character) {
+int32_t uEditTextValidatorFunction(int32_t character, int32_t field) {
     switch (character) {
     case 3:
     case 13:
@@ -206,9 +206,14 @@ int32_t uEditTextValidatorFunction(int32_t character) {
     case 27:
         ReturnKeyed = kEventCancel;
         return 0;
-    case 9:
-        platform::focusField(WinDrawer, drawerControl(1));
+    case 9: {
+        // On to the next coordinate field that takes a value (z is skipped while points are taken
+        // on the UCS plane), back to x after the last, its whole text selected.
+        int32_t next = field >= 1 && field < 3 ? field + 1 : 1;
+        if (next == 3 && Drawer_IsPlaneOnly()) next = 1;
+        platform::focusField(WinDrawer, drawerControl(next));
         return 0;
+    }
     case 8:
     case '-':
     case ',':
@@ -362,8 +367,9 @@ int32_t SetUpWindows() {
     if (WinDrawer != nullptr) {
         platform::dockWindow(WinDrawer);
         for (int32_t field = 1; field <= 3; ++field)
-            platform::setFieldKeyFilter(WinDrawer, drawerControl(field),
-                                        [](int32_t c) { return uEditTextValidatorFunction(c) != 0; });
+            platform::setFieldKeyFilter(WinDrawer, drawerControl(field), [field](int32_t c) {
+                return uEditTextValidatorFunction(c, field) != 0;
+            });
         platform::setWindowHandler(WinDrawer, [](platform::WindowRef, const platform::WindowEvent &e) {
             if (e.kind == platform::WindowEventKind::Command) {
                 drawerLockCommand(e.command);

@@ -67,11 +67,12 @@ void PlaceNewPalettes();
 // Sets the coordinate drawer's result-map controls from ModeMap and its unit label from
 // unitActive.
 void UpdateDrawer();
-// The key filter of the drawer's x, y and z fields: digits, backspace, '-', ',' and '.' enter the
-// field (1); Enter and Return leave -3 and Esc -6 for the next MainEvent (ReturnKeyed), Tab goes
-// back to the x field with its text selected, and any other key acts as in the main window
-// (KeyCommand); those return 0 and never reach the field.
-int32_t uEditTextValidatorFunction(int32_t character);
+// The key filter of the drawer's x, y and z fields (field 1, 2 or 3 is the one typed in): digits,
+// backspace, '-', ',' and '.' enter the field (1); Enter and Return leave -3 and Esc -6 for the
+// next MainEvent (ReturnKeyed), Tab goes on to the next field (z skipped while points are taken on
+// the UCS plane, x after the last) with its text selected, and any other key acts as in the main
+// window (KeyCommand); those return 0 and never reach the field.
+int32_t uEditTextValidatorFunction(int32_t character, int32_t field = 0);
 // Opens the drawer when closed (focus to its x field), closes it when open.
 void ToggleDrawer();
 

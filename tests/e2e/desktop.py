@@ -652,3 +652,30 @@ def quit_app(d, main, timeout=60):
 def unviewable_palettes(d):
     """The names of the palettes that exist but are not viewable (hidden, minimised or withdrawn)."""
     return sorted(name for name, win in palette_windows(d, visible=False).items() if not d.is_viewable(win))
+
+
+# Where the titles of the main window's menu bar lie (x in the window, English texts).
+MENU_TITLES = {"File": 12, "Edit": 57, "Model": 100, "View": 146, "Coordinates": 210, "Options": 285,
+               "Calculation": 355, "Projects": 425}
+
+
+def menu_by_keys(d, main, title, keys, tries=3):
+    """Chooses a menu item: a click on the title of the main window's menu `title` opens the menu,
+    then keys choose in it (items' letters; a submenu's letter, then its item's). Waits until the
+    menu shows under the bar; a menu that did not open is asked again, after Escape."""
+    g = d.geometry(main)
+    below_bar = Geometry(g.x, g.y + 24, min(g.width, 500), 300)
+    for attempt in range(tries):
+        closed = d.screenshot(below_bar)
+        d.click_in(main, MENU_TITLES[title], 8)
+        try:
+            wait_for(lambda: d.screenshot(below_bar).data != closed.data, timeout=10, what="the menu to open")
+            break
+        except Failure:
+            if attempt == tries - 1:
+                raise
+            d.key("Escape")
+            time.sleep(1.0)
+    for k in keys:
+        time.sleep(0.3)
+        d.key(k)

@@ -1,6 +1,7 @@
 """The coordinate drawer: open from the start, closed and opened again by the toolbar button; and
-with the keyboard in one of its fields, the menus' shortcuts still work: Delete deletes the
-selected face and Ctrl+Z brings it back."""
+with the keyboard put in its fields by the program (they follow the 3D cursor), the menus'
+shortcuts still work: Delete deletes the selected face and Ctrl+Z brings it back. (Once the user
+works in a field, its editing keys are its own: drawerkeys_test.py.)"""
 
 from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
 import os
@@ -47,13 +48,15 @@ def test(d):
     again = d.screenshot(drawer_box(g))
     check(again.count_colour(again.pixel(0, 0)) < again.width * again.height * 0.95, "the drawer did not open again")
 
-    # Select the floor with a click in the view, put the keyboard into the drawer's x field, then
-    # Delete and Ctrl+Z.
+    # Select the floor with a click in the view, move over the view (the drawer's fields follow
+    # the cursor and hold the keyboard), then Delete and Ctrl+Z.
     box = view_box(g)
     start = d.screenshot(box)
     d.click(box.x + box.width // 2, box.y + box.height * 3 // 4)
     selected = wait_for(changed(d, box, start, 2000), what="the face's highlight")
-    d.click_in(main, g.width - 75, 109)  # the x field
+    d.move(box.x + box.width // 2 + 40, box.y + box.height * 3 // 4 - 30)
+    time.sleep(0.5)
+    d.move(box.x + box.width // 2, box.y + box.height * 3 // 4)
     time.sleep(0.5)
     d.key("Delete")
     deleted = wait_for(lambda: (lambda s: s if s.differing_pixels(selected) > 2000 and

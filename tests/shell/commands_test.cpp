@@ -7,6 +7,8 @@
 #include "platform/keyboard.h"
 #include "platform/localized.h"
 #include "platform/menubar.h"
+#include "view/view.h"
+#include "shell/eventpump.h"
 #include "shell/menus.h"
 #include "support/paths.h"
 
@@ -172,6 +174,41 @@ TEST_F(CommandsTest, AStandardViewGivesItsOrientationAndFramesTheModel) {
         EXPECT_LE(pixel.y, r.bottom) << i;
     }
     EXPECT_TRUE(platform::menuItemChecked(platform::submenuOfCommand(C("VSVW")), 6));
+}
+
+// The plan drawing keeps its own fixed orientation: a saved view chosen there shows the 3D view
+// with the view's orientation, and the plan comes back as it was.
+TEST_F(CommandsTest, AViewChosenInThePlanDrawingShowsThe3DView) {
+    LookAtPlaneZ0(1000.0f);
+    MakeSquareFace(0, 0, 600);
+    for (int32_t i = 1; i <= NPunt; ++i)
+        PtON[std::size_t(i)] = 1;
+    DrawView(kViewPlan, 1);
+    const Port3D plan = thePort3D;
+    ViewSet[0].sys = Sys3D{0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+    AppCommandHandler(300 + 0, 0, 0);
+    EXPECT_EQ(View & kViewPlan, 0);
+    EXPECT_EQ(thePort3D.sys.XY, 1);
+    EXPECT_EQ(thePort3D.sys.ZX, 1);
+    EXPECT_TRUE(platform::menuItemChecked(platform::submenuOfCommand(C("VSVW")), 3));
+    AppCommandHandler(C("VPSR"), 0, 0);
+    EXPECT_NE(View & kViewPlan, 0);
+    EXPECT_EQ(thePort3D.sys.XX, plan.sys.XX);
+    EXPECT_EQ(thePort3D.sys.ZZ, plan.sys.ZZ);
+    EXPECT_EQ(thePort3D.zoom, plan.zoom);
+    EXPECT_EQ(thePort3D.eyeIN.z, plan.eyeIN.z);
+}
+
+// Select and the selection filter answer with the cancel code: chosen from the menu while a tool
+// runs, the tool's next step of the event pump returns it, as Esc would.
+TEST_F(CommandsTest, SelectFromTheMenuEndsTheRunningTool) {
+    ReturnKeyed = 0;
+    ASSERT_TRUE(platform::injectMenuCommand(C("MSEL")));
+    EXPECT_EQ(MainEvent(0), kEventCancel);
+    EXPECT_EQ(ReturnKeyed, 0);
+    // A command with another answer leaves nothing for the tool.
+    ASSERT_TRUE(platform::injectMenuCommand(C("VBAW")));
+    EXPECT_EQ(ReturnKeyed, 0);
 }
 
 TEST_F(CommandsTest, StoringAViewNeedsOptionAndAUserView) {

@@ -365,6 +365,39 @@ TEST_F(DesktopTest, KeysInTheDrawersFields) {
     EXPECT_EQ(nextCode(), kEventCancel);
 }
 
+// Tab in a coordinate field goes on to the next field with its whole text selected, from z back to
+// x, and past z while points are taken on the UCS plane.
+TEST_F(DesktopTest, TabGoesOnToTheNextDrawerField) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    ASSERT_TRUE(platform::dockOpen(WinDrawer)) << "open from the start";
+    drain();
+    const auto field = [](int32_t n) { return platform::controlID("drwr", n); };
+    const struct {
+        int32_t from;
+        bool planeOnly;
+        int32_t to;
+    } cases[] = {{1, false, 2}, {2, false, 3}, {3, false, 1}, {2, true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << (c.planeOnly ? " on the plane" : ""));
+        Drawer_PlaneOnly(c.planeOnly);
+        for (int32_t n = 1; n <= 3; ++n)
+            if (!(c.planeOnly && n == 3))
+                platform::setControlText(WinDrawer, field(n), "12" + std::to_string(n));
+        platform::inject::keyInField("Drawer", field(c.from), 9);
+        drain();
+        for (int32_t n = 1; n <= 3; ++n) {
+            int32_t start = 0, end = 0;
+            platform::textSelection(WinDrawer, field(n), &start, &end);
+            const int32_t length = static_cast<int32_t>(platform::controlText(WinDrawer, field(n)).size());
+            EXPECT_EQ(start, n == c.to ? 0 : end) << "field " << n;
+            EXPECT_EQ(end, n == c.to ? length : end) << "field " << n;
+        }
+        EXPECT_EQ(platform::controlText(WinDrawer, field(c.from)).find('\t'), std::string::npos);
+    }
+    Drawer_PlaneOnly(false);
+}
+
 // X, Y and Z toggle their lock and hold the axis at the drawer's value; N and Esc in the main window
 // clear every lock; the boxes show the locks. Esc in a drawer field leaves the locks alone.
 TEST_F(DesktopTest, AxisLockKeys) {
