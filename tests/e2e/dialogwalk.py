@@ -5,7 +5,7 @@ files) is either walked or named in NOT_WALKED with the reason; a command added 
 files later is walked without a change here, and fails the walk, asking to be named, when it opens
 no window. A walked command is chosen as a user chooses it: a menu item with the keyboard (Alt and
 the menu's underlined letter, then the item's letters, computed here from the item texts the way
-the program underlines them), a palette button with a click on it. The window it opens then gets:
+the program underlines them; an item left without a letter, its key equivalent), a palette button with a click on it. The window it opens then gets:
 
   - a click on each of its first two text fields, in turn (white fields found on its screenshot),
   - Tab as many times as it has controls that take the keyboard, plus one (counted in its
@@ -13,13 +13,16 @@ the program underlines them), a palette button with a click on it. The window it
     page set-up, gets DEFAULT_TABS),
   - Esc,
 
-and the program must still run and the window must be gone, with no other window left behind.
+and the program must still run and the window must be gone, with no other window left behind. The
+utilisation-factor room dialog first gets the sequence that once made the program recurse until
+it crashed: a click on Length, one on Width, then Tab twice.
 
 The walk is cut into parts (PARTS), one per ctest entry (dialogwalkN_test.py), so that each stays
 well under the entries' time-out with the program under the address sanitizer. A part starts the
-program on a copy of the sample office (resources/samples/office.txt) in a state (SETUPS): nothing
-selected, the floor selected (the commands that transform a selection), or calculated (the
-commands that need results).
+program on a copy of the sample office (resources/samples/office.txt) in a state: as it opens
+(nothing selected); with a line drawn on the floor, the floor or the line then selected with a
+click before each command that transforms a selection (NEEDS); or calculated (the commands that
+need results).
 """
 
 import os
@@ -68,21 +71,28 @@ _not_walked("runs a calculation of the optic rays without a dialog (a progress w
 _not_walked("runs the light pollution calculation without a dialog", "IPOL")
 _not_walked("needs a road with a camera and results: the sample is a room (the glare table's "
             "dialog is walked by no part)", "IGLR")
-_not_walked("needs a selected line, which the sample has none of", "MDVD")
 _not_walked("edits a selected camera only (nothing opens without one), and the sample has none",
             "MCAM", "icam")
 
-# The state a command needs; the others need nothing selected.
+# What a command needs: an element selected (the floor, or a line the walk draws), or results;
+# the others are walked with nothing selected.
 NEEDS = {code: "floor" for code in ("MROT", "MMIR", "MSCA", "MMPL", "MMRT", "MOFF")}
-NEEDS.update({code: "results" for code in ("ISET",)})
+NEEDS.update({"MDVD": "line", "ISET": "results"})
+# The state of the program that a need is met in.
+STATE_OF = {"floor": "selection", "line": "selection", "results": "results"}
 
 # The parts: the state the program starts in, and which share of that state's commands it walks
 # (index, count). The count of the ctest entries (dialogwalkN_test.py) is the count of parts.
-PARTS = [("plain", k, 6) for k in range(6)] + [("floor", 0, 1), ("results", 0, 1)]
+PARTS = ([("plain", k, 6) for k in range(6)] + [("selection", k, 2) for k in range(2)]
+         + [("results", 0, 1)])
 
-# A point inside the floor of the sample office in its start view, relative to the main window's
-# client area (a click there selects the floor).
+# Points relative to the main window's client area in the sample office's start view: inside the
+# floor (a click there selects the floor), and the ends of the line the walk draws on the floor
+# (with the line tool) and a point on it, away from the floor point and the luminaires' marks.
 FLOOR = (440, 470)
+LINE = ((230, 400), (330, 400))
+ON_LINE = (260, 400)
+PICKS = {"floor": FLOOR, "line": ON_LINE}
 
 # The controls that take the keyboard, by class in the interface files.
 FOCUSABLE = ("QLineEdit", "QCheckBox", "QComboBox", "QPushButton", "QRadioButton", "QSlider",
@@ -223,12 +233,12 @@ def walked_commands():
             continue
         check(keys is not None, "%s (%s) can be chosen neither by a letter nor by a key" % (path, code))
         seen.add(code)
-        out.append((code, NEEDS.get(code, "plain"), ("menu", keys), path))
+        out.append((code, NEEDS.get(code), ("menu", keys), path))
     for code, title, centre in palette_commands():
         if code in NOT_WALKED or code in seen:
             continue
         seen.add(code)
-        out.append((code, NEEDS.get(code, "plain"), ("palette", title, centre),
+        out.append((code, NEEDS.get(code), ("palette", title, centre),
                     "%s palette, button %s" % (title, code)))
     return out
 
@@ -238,7 +248,7 @@ def part_commands(part):
                if re.fullmatch(r"dialogwalk\d+_test\.py", n)]
     check(len(scripts) == len(PARTS), "%d parts but %d scripts" % (len(PARTS), len(scripts)))
     state, index, count = PARTS[part]
-    mine = [c for c in walked_commands() if c[1] == state]
+    mine = [c for c in walked_commands() if STATE_OF.get(c[1], "plain") == state]
     return state, mine[index::count]
 
 
@@ -297,9 +307,24 @@ def choose(d, main, how):
         for i, k in enumerate(keys):
             before = d.screenshot(region)
             d.key(k)
-            if i + 1 < len(keys):
-                wait_for(lambda: d.screenshot(region).data != before.data, timeout=20,
-                         what="a menu to open with %s" % " ".join(keys[:i + 1]))
+            if i + 1 == len(keys):
+                break
+            opened = lambda: d.screenshot(region).data != before.data  # noqa: E731
+            if i == 0:
+                # A program still busy with what came before (a project just opened, a window just
+                # closed) may let the menu bar's first Alt go by: the key once more.
+                for attempt in range(2):
+                    try:
+                        wait_for(opened, timeout=10, what="a menu to open with %s" % k)
+                        break
+                    except Failure:
+                        check_healthy(d)
+                        print("  no menu after %s: once more" % k)
+                        d.key("Escape")
+                        d.activate(main)
+                        before = d.screenshot(region)
+                        d.key(k)
+            wait_for(opened, timeout=20, what="a menu to open with %s" % " ".join(keys[:i + 1]))
     else:
         palette = d.wait_window("^%s$" % how[1])
         d.click_in(palette, *how[2])
@@ -357,13 +382,37 @@ def set_up(d, state):
         main = d.main_window(timeout=120)
         d.activate(main)
         d.settle(main, timeout=60)
+        # Once the window of the project's loading has come and gone, the keys sometimes reach
+        # nothing although the main window is the active one and has the X focus (neither Alt+A
+        # nor Ctrl+K does anything) until a menu has been opened with the mouse: the File menu,
+        # opened with a click on its title and closed with Esc.
+        d.click_in(main, 20, 8)
+        time.sleep(0.7)
+        d.key("Escape")
+        time.sleep(0.3)
         return main
     _, main = d.start_with_sample_copy("office.txt")
-    if state == "floor":
-        d.click_in(main, *FLOOR)
-        time.sleep(1.0)
+    if state == "selection":
+        # A line on the floor: the line tool, its two ends, Esc to end the tool.
+        tool = [c for c in palette_commands() if c[0] == "flin"][0]
+        d.click_in(d.wait_window("^%s$" % tool[1]), *tool[2])
+        time.sleep(0.5)
+        for end in LINE:
+            d.click_in(main, *end)
+            time.sleep(0.7)
+        d.key("Escape")
         d.settle(main)
     return main
+
+
+def select(d, main, need):
+    """Selects the element a command needs with a click on it (a click selects that one alone)."""
+    if need not in PICKS:
+        return
+    d.activate(main)
+    d.click_in(main, *PICKS[need])
+    time.sleep(0.7)  # more than a double click's time: the next click starts anew
+    d.settle(main)
 
 
 def walk_command(d, main, counts, known, code, how, label):
@@ -413,8 +462,9 @@ def walk_part(d, part):
     main = set_up(d, state)
     counts = tab_counts()
     known = set(d.windows())
-    for code, _, how, label in commands:
+    for code, need, how, label in commands:
         started = time.monotonic()
+        select(d, main, need)
         walk_command(d, main, counts, known, code, how, label)
         print("  closed in %.1f s" % (time.monotonic() - started))
     check_healthy(d)
