@@ -27,6 +27,7 @@
 #include "shell/layers.h"
 #include "shell/menus.h"
 #include "shell/progdlg.h"
+#include "support/unicode.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -276,7 +277,8 @@ int32_t DoOpenMerge(const std::string &path) {
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
-    ProgDlgOpen(ProjectFile_ProgressSteps(size), ProjectFile_ProgressTitle(path, version).c_str());
+    ProgDlgOpen(ProjectFile_ProgressSteps(size),
+                Utf8ToMacRoman(ProjectFile_ProgressTitle(path, version)).c_str());
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 
     const uint64_t need = 28 * uint64_t(n.NPunt) + 884 * uint64_t(n.NFace) + 232 * uint64_t(n.NHole) +

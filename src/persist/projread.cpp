@@ -31,6 +31,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/progdlg.h"
+#include "support/unicode.h"
 #include "support/paths.h"
 #include "support/recentitems.h"
 #include "support/savefile.h"
@@ -506,8 +507,9 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
 
     ShowHideFloaters(0);
     ShowHideMenus(0);
+    // The progress window takes its title in the stored character set, as every caller gives it.
     ProgDlgOpen(ProjectFile_ProgressSteps(bytes.size()),
-                ProjectFile_ProgressTitle(path, scan.version).c_str());
+                Utf8ToMacRoman(ProjectFile_ProgressTitle(path, scan.version)).c_str());
     ProgDlgEvent();
     ProgDlgUpdate(ProjectFile_ProgressSteps(kElementRegionOffset), 0);
 

@@ -89,6 +89,10 @@ std::string fillIn(const char *key, long a, long b = 0) {
 
 } // namespace
 
+namespace {
+std::string lastTitle;
+} // namespace
+
 OSErr ProgDlgOpen(int32_t steps, const char *title) {
     // One progress window at a time: a window left open is closed, not lost.
     if (ProgWindow != nullptr) platform::disposeWindow(ProgWindow);
@@ -102,7 +106,8 @@ OSErr ProgDlgOpen(int32_t steps, const char *title) {
         platform::placeAtAlertPosition(w);
     else
         platform::setWindowBounds(w, ProgDlgR);
-    platform::setWindowTitle(w, MacRomanToUtf8(title != nullptr ? title : ""));
+    lastTitle = MacRomanToUtf8(title != nullptr ? title : "");
+    platform::setWindowTitle(w, lastTitle);
 
     const Rect bar = platform::controlBounds(w, kBar);
     barPixels = std::max(1, bar.right - bar.left);
@@ -221,6 +226,10 @@ std::string ProgDlgRemainingText(double seconds) {
         static_cast<long>(std::ceil((seconds - static_cast<double>(hours) * kHour) / kMinute));
     if (minutes >= 60) return fillIn("ProgLeftHour", hours + 1, 0);
     return fillIn("ProgLeftHour", hours, minutes);
+}
+
+const std::string &ProgDlg_LastTitle() {
+    return lastTitle;
 }
 
 void ProgDlg_Reset() {

@@ -62,6 +62,8 @@ std::string ProgDlgRemainingText(double seconds);
 // estimate can be replaced (tests).
 void ProgDlg_Reset();
 void ProgDlg_SetClock(PollThrottle::Clock clock);
+// The title the last window opened showed, as the person read it (UTF-8; tests).
+const std::string &ProgDlg_LastTitle();
 
 // Progress of an engine loop shown in the progress window: opening it hides the palettes and
 // disables the menus, the destructor closes it (with finish's message when given) and brings them

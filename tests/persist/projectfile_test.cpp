@@ -5,6 +5,8 @@
 #include "persist/undo.h"
 #include "support/numeric.h"
 #include "shell/document.h"
+#include "shell/progdlg.h"
+#include "platform/localized.h"
 #include "support/recentitems.h"
 #include "support/recentitems_testhooks.h"
 #include "support/savefile.h"
@@ -123,6 +125,23 @@ TEST_F(ProjectFileTest, SettingsStandAtTheirOffsets) {
     for (std::size_t k = 0; k < 24; ++k)
         EXPECT_EQ(b[93892 + k], '<');
     EXPECT_TRUE(DocSettings_LayoutIsContiguous());
+}
+
+TEST_F(ProjectFileTest, TheLoadingWindowNamesTheFileInItsOwnCharacters) {
+    // The title is UTF-8 from the start: converted once more it read "Loading 'office.qrv'
+    // (0.1.0.29)‚Ä¶" and mangled a name such as Küche.
+    BuildRichDocument();
+    const char *name = "K\xC3\xBC"
+                       "che.qrv";
+    OpnFileRef = path(name);
+    FileToSave(1);
+    ASSERT_EQ(Save(), noErr);
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(path(name)), 1) << ProjectFile_LastError();
+    const std::string &title = ProgDlg_LastTitle();
+    EXPECT_EQ(title.rfind(platform::localizedString("Message24") + " '" + std::string(name) + "' (", 0), 0u)
+        << title;
+    EXPECT_EQ(title.substr(title.size() - 4), ")\xE2\x80\xA6") << title;
 }
 
 TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes) {
