@@ -679,3 +679,15 @@ def menu_by_keys(d, main, title, keys, tries=3):
     for k in keys:
         time.sleep(0.3)
         d.key(k)
+
+
+def start_project(d, project):
+    """Starts the program on a project, waits for its main window and the three palettes and for
+    the view to settle; returns the main window."""
+    d.start_app(project)
+    main = d.main_window()
+    for name in ("Elements", "Options", "Space"):
+        d.wait_window("^%s$" % name)
+    d.activate(main)
+    d.settle(main, timeout=60)
+    return main

@@ -3,7 +3,7 @@ shown and the calculated working plane selected, Calculation > Result Probe show
 result view (its calculation points), and Esc gives back the painted view (coloured
 patches, not the white cells and black frames of outlined patches)."""
 
-from desktop import Geometry, check, menu_by_keys, run_test, wait_for
+from desktop import Geometry, check, menu_by_keys, run_test, wait_for, start_project
 import os
 import time
 
@@ -34,12 +34,7 @@ def coloured_share(image):
 
 def test(d):
     project = d.calculated_sample("office")
-    d.start_app(project)
-    main = d.main_window()
-    for name in ("Elements", "Options", "Space"):
-        d.wait_window("^%s$" % name)
-    d.activate(main)
-    d.settle(main, timeout=60)
+    main = start_project(d, project)
     area = view_area(d, main)
 
     # The working plane lies under the middle of the lower half of the view: a click picks it.

@@ -3,7 +3,7 @@ face is picked in the 3D view, Calculation > Result Probe shows the face's resul
 the window's room; the window made large, then small, shows the whole face fitted to its new
 room each time."""
 
-from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
+from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR, start_project
 import os
 import subprocess
 import time
@@ -86,12 +86,7 @@ def test(d):
     subprocess.run([cli, "calc", source, "--save", project], check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=240)
 
-    d.start_app(project)
-    main = d.main_window()
-    for name in ("Elements", "Options", "Space"):
-        d.wait_window("^%s$" % name)
-    d.activate(main)
-    d.settle(main, timeout=60)
+    main = start_project(d, project)
 
     # The working plane lies under the middle of the lower half of the 3D view: a click picks it.
     before = d.screenshot(view_area(d, main))

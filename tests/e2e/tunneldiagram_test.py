@@ -15,7 +15,7 @@ curves (dark green) likewise."""
 import os
 import subprocess
 
-from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
+from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR, start_project
 
 CATALOGUE = os.path.join(SOURCE_DIR, "resources", "data", "catalogues", "Demonstration.srg")
 # The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
@@ -94,12 +94,7 @@ def check_curve(points, name):
 
 def test(d):
     project = calculated_tunnel(d)
-    d.start_app(project)
-    main = d.main_window()
-    for name in ("Elements", "Options", "Space"):
-        d.wait_window("^%s$" % name)
-    d.activate(main)
-    d.settle(main, timeout=60)
+    main = start_project(d, project)
 
     calculation_item(d, main, "d")  # Result Display…
     dialog = d.wait_window("^Result display$", timeout=60)
