@@ -7,11 +7,10 @@ when the first box shows), and then one message box follows, the list of the fil
 (its text is checked by the catalogue manager's unit tests), and no other."""
 
 import os
-import re
 import shutil
 import time
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
+from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
 from catimport_test import open_manager, records
 
 PHOTOMETRY = os.path.join(SOURCE_DIR, "tests", "data", "photometry")
@@ -20,19 +19,9 @@ REFUSED = "bad-isym5.ldt"
 GOOD = "lm63-2019.ies"
 PROGRESS_SIZE = (440, 150)
 
-
-def seed_folder(d):
-    """An application folder seed whose preferences make the demonstration catalogue current and
-    close the progress window by themselves (no confirmation to wait for)."""
-    seed = os.path.join(d.workdir, "seed")
-    os.makedirs(seed)
-    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
-        prefs = f.read()
-    prefs = re.sub(rb"^F_sgnam\t[^\r\n]*", b"F_sgnam\tDemonstration.srg", prefs, flags=re.M)
-    prefs = re.sub(rb"^G_cnfrm\t[^\r\n]*", b"G_cnfrm\t0", prefs, flags=re.M)
-    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
-        f.write(prefs)
-    return seed
+# The demonstration catalogue current, and the progress window closing by itself (no
+# confirmation to wait for).
+PREFERENCES = {"F_sgnam": "Demonstration.srg", "G_cnfrm": "0"}
 
 
 def message_boxes(d, others):
@@ -54,7 +43,7 @@ def test(d):
     with open(os.path.join(folder, STRAY), "w") as f:
         f.write("Shopping list\nmilk\nbread\n")
 
-    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed_folder(d))
+    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed_preferences(d, PREFERENCES))
     main = d.main_window()
     d.settle(main)
     mgr = open_manager(d, main)

@@ -6,12 +6,11 @@ the store the new row is. The stored luminaire has the file's lamp (a compact TC
 its designation and colour code "TC-L 36W/830") and its name upper-cased as text."""
 
 import os
-import re
 import shutil
 import struct
 import time
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
+from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
 
 FIXTURE = os.path.join(SOURCE_DIR, "tests", "data", "photometry", "compact-accented.ies")
 NAME = "LUMIÈRE S.A. - LS-36 - FAÇADE RÖHRE - TC-L 36W/830"
@@ -23,17 +22,6 @@ STORE_BUTTON = (498, 21)  # the Store Luminaire button, in the manager's top row
 # The stored luminaire record: its name, lamp family code and colour temperature, and lamp model.
 RECORD = 1192 + 36 * 181 * 4
 SPECTRUM_AT, MODEL_AT = 344, 428
-
-
-def seed_folder(d):
-    """An application folder seed whose preferences make the demonstration catalogue current."""
-    seed = os.path.join(d.workdir, "seed")
-    os.makedirs(seed)
-    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
-        prefs = re.sub(rb"^F_sgnam\t[^\r\n]*", b"F_sgnam\tDemonstration.srg", f.read(), flags=re.M)
-    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
-        f.write(prefs)
-    return seed
 
 
 def highlighted_band(shot):
@@ -77,9 +65,9 @@ def start_with_manager(d):
     """Starts the program on the office sample with the seeded catalogues, and a copy of the
     photometric fixture in the test's folder; opens the catalogue manager and waits for it to
     settle. Returns the copy's path, the manager's window and its geometry."""
-    seed = seed_folder(d)
+    seed = seed_preferences(d, {"F_sgnam": "Demonstration.srg"})  # the demonstration catalogue current
     photometric = os.path.join(d.workdir, "compact-accented.ies")
-    shutil.copyfile(FIXTURE, photometric)  # the import rewrites its line ends in place
+    shutil.copyfile(FIXTURE, photometric)  # the test's own copy, beside its other files
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed)
     main = d.main_window()
     d.settle(main)

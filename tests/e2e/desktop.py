@@ -691,3 +691,18 @@ def start_project(d, project):
     d.activate(main)
     d.settle(main, timeout=60)
     return main
+
+
+def seed_preferences(d, values):
+    """An application folder seed holding the shipped preferences with the given values (key to
+    text); each key must stand on exactly one line of the shipped file. Returns the folder."""
+    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
+        text = f.read().decode("latin-1")
+    for key, value in values.items():
+        text, n = re.subn(r"(?m)^%s\t[^\r\n]*" % re.escape(key), "%s\t%s" % (key, value), text)
+        check(n == 1, "the shipped preferences have no single %s line" % key)
+    seed = os.path.join(d.workdir, "seed")
+    os.makedirs(seed, exist_ok=True)
+    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
+        f.write(text.encode("latin-1"))
+    return seed

@@ -2,9 +2,8 @@
 main window only: the palettes stay where they are."""
 
 import os
-import re
 
-from desktop import check, moved_by, run_test, wait_for, SOURCE_DIR
+from desktop import check, moved_by, run_test, wait_for, SOURCE_DIR, seed_preferences
 
 NAMES = ("Elements", "Options", "Space")
 
@@ -12,14 +11,7 @@ NAMES = ("Elements", "Options", "Space")
 def test(d):
     # The application folder is seeded with the shipped preferences, the palettes-follow switch
     # ("3_flsnp") off.
-    seed = os.path.join(d.workdir, "seed")
-    os.makedirs(seed)
-    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
-        prefs = f.read()
-    prefs, count = re.subn(rb"^3_flsnp\t1", b"3_flsnp\t0", prefs, flags=re.M)
-    check(count == 1, "the shipped preferences have no palettes-follow switch")
-    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
-        f.write(prefs)
+    seed = seed_preferences(d, {"3_flsnp": "0"})
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), seed=seed)
     main = d.main_window()
     wins = {name: d.wait_window("^%s$" % name) for name in NAMES}

@@ -4,9 +4,8 @@ its list of results is open every palette is hidden, and once a record is chosen
 built with Return (OK) every palette is on the screen again, at the place it had before."""
 
 import os
-import re
 
-from desktop import check, run_test, wait_for, palette_windows, unviewable_palettes, SOURCE_DIR
+from desktop import check, run_test, wait_for, palette_windows, unviewable_palettes, SOURCE_DIR, seed_preferences
 
 PROJECTS_ROAD = 2  # the Road item's place in the Projects menu, from 0
 PREFERENCES = {
@@ -20,21 +19,8 @@ PREFERENCES = {
 }
 
 
-def seed_folder(d):
-    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
-        text = f.read().decode("latin-1")
-    for key, value in PREFERENCES.items():
-        text, n = re.subn(r"(?m)^%s\t.*$" % key, "%s\t%s" % (key, value), text)
-        check(n == 1, "the shipped preferences have no single %s line" % key)
-    seed = os.path.join(d.workdir, "seed")
-    os.makedirs(seed, exist_ok=True)
-    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
-        f.write(text.encode("latin-1"))
-    return seed
-
-
 def test(d):
-    d.start_app(seed=seed_folder(d))
+    d.start_app(seed=seed_preferences(d, PREFERENCES))
     main = d.main_window()
     wins = palette_windows(d)
     d.activate(main)

@@ -14,7 +14,7 @@ import os
 import re
 import subprocess
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
+from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
 
 PROJECTS_ROAD = 2  # the Road item's place in the Projects menu, from 0
 RECORDS = 6
@@ -39,20 +39,6 @@ def dark(p):
 def highlighted(p):
     """The selection colour of a list: a clear blue."""
     return p[2] > 150 and p[2] - p[0] > 80
-
-
-def seed_folder(d):
-    """An application folder holding the shipped preferences with the test's values."""
-    with open(os.path.join(SOURCE_DIR, "resources", "QRVLpref.txt"), "rb") as f:
-        text = f.read().decode("latin-1")
-    for key, value in PREFERENCES.items():
-        text, n = re.subn(r"(?m)^%s\t.*$" % key, "%s\t%s" % (key, value), text)
-        check(n == 1, "the shipped preferences have no single %s line" % key)
-    seed = os.path.join(d.workdir, "seed")
-    os.makedirs(seed, exist_ok=True)
-    with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
-        f.write(text.encode("latin-1"))
-    return seed
 
 
 def bands(shot, x0, x1, y0, y1, test):
@@ -92,7 +78,7 @@ def highlighted_row(shot, rows):
 
 
 def test(d):
-    d.start_app(seed=seed_folder(d))
+    d.start_app(seed=seed_preferences(d, PREFERENCES))
     main = d.main_window()
     d.activate(main)
     d.settle(main, timeout=60)

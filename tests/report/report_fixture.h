@@ -5,10 +5,14 @@
 
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "dialogs/dialogframe.h"
+#include "platform/injector.h"
 #include "platform/localized.h"
+#include "platform/windows.h"
 #include "report/placeholders.h"
 #include "report/reportsettings.h"
 #include "report/rtf.h"
+#include "shell/navdialogs_testhooks.h"
 #include "support/prefs.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +110,24 @@ protected:
     static int braceDepth(const std::string &rtf) { return RtfBraceDepth(rtf); }
     std::unique_ptr<TestDir> temp_;
     std::filesystem::path dir_;
+};
+
+// A report made as the desktop makes it (menus, dialogs, the views' ports): the injector, the
+// dialog frame, the navigation dialogs and the report settings start and end afresh.
+class ReportDesktopTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        platform::inject::reset();
+        DialogFrame_Reset();
+        NavTest_Reset();
+        ReportSettings_Reset();
+    }
+    void TearDown() override {
+        platform::inject::reset();
+        DialogFrame_Reset();
+        NavTest_Reset();
+        platform::processEvents();
+        ReportTest::TearDown();
+    }
 };

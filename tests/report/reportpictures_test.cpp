@@ -94,7 +94,7 @@ std::string body(const std::string &rtf) {
     return out;
 }
 
-class ReportPicturesTest : public ReportTest {
+class ReportPicturesTest : public ReportDesktopTest {
 protected:
     // The share of an embedded picture's pixels that differ from its first.
     double drawnShare(const EmbeddedPicture &p) {
@@ -113,11 +113,7 @@ protected:
 
 protected:
     void SetUp() override {
-        ReportTest::SetUp();
-        platform::inject::reset();
-        DialogFrame_Reset();
-        NavTest_Reset();
-        ReportSettings_Reset();
+        ReportDesktopTest::SetUp();
         expLanguage = 0;
         std::strcpy(Agent, "Studio");
         std::string why;
@@ -130,13 +126,6 @@ protected:
         options.allowSave = false;
         ASSERT_EQ(CalLight(monitor, options).status, CalcRunStatus::kDone);
         ASSERT_GT(NReflex, 0);
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        DialogFrame_Reset();
-        NavTest_Reset();
-        platform::processEvents();
-        ReportTest::TearDown();
     }
     // The report as the command line makes it.
     std::string headless() {

@@ -25,25 +25,14 @@
 
 namespace {
 
-class ReportViewTest : public ReportTest {
+class ReportViewTest : public ReportDesktopTest {
 protected:
     void SetUp() override {
-        ReportTest::SetUp();
-        platform::inject::reset();
-        DialogFrame_Reset();
-        NavTest_Reset();
-        ReportSettings_Reset();
+        ReportDesktopTest::SetUp();
         ASSERT_TRUE(OpenSample("office"));
         // The false colours of the sample, with their legend.
         ASSERT_NE(ModeMap[kModeMapColour] & kModeMapOn, 0u);
         ASSERT_NE(ModeMap[kModeMapColour] & kMapFalseColour, 0u);
-    }
-    void TearDown() override {
-        platform::inject::reset();
-        DialogFrame_Reset();
-        NavTest_Reset();
-        platform::processEvents();
-        ReportTest::TearDown();
     }
     platform::ImagePixels Pixels(const ReportPicture &picture) {
         writeFile("picture.png", picture.png);
