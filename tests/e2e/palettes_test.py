@@ -5,6 +5,7 @@ dragging the main window by its title bar, or having the window manager move it,
 palettes along by the same offset."""
 
 import os
+import time
 
 from desktop import Geometry, check, moved_by, run_test, wait_for, SOURCE_DIR
 
@@ -43,8 +44,11 @@ def test(d):
     d.activate(main)
     wait_for(above, timeout=20, what="the palettes above the resized main window")
 
-    # Dragged by its title bar: the palettes go along by the window's own offset.
+    # Dragged by its title bar: the palettes go along by the window's own offset. A move within
+    # 1.5 s of the program's own placing of the main window is taken for the window manager's
+    # answer to it and not followed; the drag comes after that time.
     d.settle()
+    time.sleep(2.0)
     # The project placed the window high up: its title bar, by which it is dragged, stays on the
     # screen.
     check(d.frame(main).y >= 0, "the main window's title bar is above the screen: %r" % d.frame(main))
