@@ -66,10 +66,28 @@ struct Lines {
         cutSpaces(raw);
         return raw[0] == '\0' ? "" : line;
     }
+    // A number line: the whole line is one number (a decimal comma allowed). An empty line, a
+    // word, "nan" or a number with anything after it is refused with its line, rather than read
+    // as 0 or as its leading digits.
     double number() {
-        const double v = PhotScan_Leading(next());
-        if (!(std::fabs(v) <= kPhotMaxMagnitude)) invalid(alert, "number out of range", n);
+        const std::size_t mark = in->pos;
+        const char *line = next();
+        if (blankSince(mark)) invalid(alert, "empty line where a number belongs", n);
+        double v = 0;
+        if (!PhotScan_Line(line, &v)) {
+            if (PhotScan_Line(line, &v, 1.0e300)) invalid(alert, "number out of range", n);
+            invalid(alert, PhotMsg({"\"", std::string_view(line).substr(0, 20), "\" is not a number"}), n);
+        }
         return v;
+    }
+    // True when the line just read (from mark) held nothing but blanks, quotes and its line end:
+    // the line reader gives such a line as "0".
+    bool blankSince(std::size_t mark) const {
+        for (std::size_t i = mark; i < in->pos && i < in->data.size(); ++i) {
+            const char c = in->data[i];
+            if (c != ' ' && c != '\t' && c != '"' && c != '\r' && c != '\n') return false;
+        }
+        return true;
     }
     int32_t integer() {
         const double v = number();
@@ -292,9 +310,11 @@ void readGammaAngles(Lines &L, PhotText *t, EulumdatRecord *rec, int stored) {
     char extra[kLineSize];
     if (PhotText_Line(t, extra, 255) == noErr) {
         cutSpaces(extra);
-        const float g = static_cast<float>(PhotScan_Leading(extra));
+        double value = 0;
+        const bool isNumber = PhotScan_Line(extra, &value);
+        const float g = static_cast<float>(value);
         const float step = rec->gAngles[ng - 1] - rec->gAngles[ng - 2];
-        if (step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
+        if (isNumber && step > 0 && g - rec->gAngles[ng - 1] == step && g <= 180.0f + kAngleTolerance &&
             rec->Ng < kEdMaxAngles && valueLinesFrom(*t, mark) >= needed) {
             rec->gAngles.push_back(g);
             ++rec->Ng;

@@ -273,6 +273,12 @@ int IE_GetList(PhotText *in, int alert, const char *format, ...) {
             break;
         }
         if (kind == 'c' || kind == 'C') {
+            if (tok.size() != 1) {
+                alertBad(alert, in, static_cast<std::size_t>(tok.data() - in->data.data()),
+                         PhotMsg({"\"", tok.substr(0, 20), "\" is not a one-letter field"}));
+                ok = 0;
+                break;
+            }
             std::string_view tok;
             if (!PhotScan_Token(in, &tok)) {
                 alertEof(alert, in);
@@ -511,6 +517,8 @@ void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
 // Step 5: the lamp line (lamps, lumens, multiplier, counts, type, units, sizes). The 1986 form
 // writes the photometric type as a letter; the numbers of the later forms are accepted too.
 void readLampLine(IesRecord *rec, PhotText *t, int alert) {
+        if (ok && (u == '\0' || !std::strchr("ABC123", u)))
+            failBad(alert, t, t->pos, PhotMsg({"photometric type ", std::string_view(&type, 1), " unknown"}));
     const std::size_t multiplierAt = tokenAhead(t, 3);
     int ok;
     if (rec->format == kIesFormat1986) {

@@ -14,9 +14,6 @@ bool isSeparator(char c) {
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
-bool isNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == 'e' || c == 'E';
-}
 
 } // namespace
 
@@ -53,7 +50,7 @@ bool PhotScan_Token(PhotText *t, std::string_view *tok) {
     return true;
 }
 
-bool PhotScan_Number(std::string_view tok, double *out) {
+bool PhotScan_Number(std::string_view tok, double *out, double most) {
     const char *b = tok.data();
     const char *e = b + tok.size();
     if (b != e && *b == '+') ++b;
@@ -62,26 +59,20 @@ bool PhotScan_Number(std::string_view tok, double *out) {
     if (!(std::isdigit(static_cast<unsigned char>(*b)) || *b == '.' || *b == '-')) return false;
     double v = 0;
     const auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !(std::fabs(v) <= kPhotMaxMagnitude)) return false;
+    if (r.ec != std::errc() || r.ptr != e || !(std::fabs(v) <= most)) return false;
     *out = v;
     return true;
 }
 
-double PhotScan_Leading(const char *text) {
-    while (*text == ' ' || *text == '\t')
-        ++text;
+bool PhotScan_Line(const char *text, double *out, double most) {
+    std::string_view t(text);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
     char buf[64];
-    std::size_t n = 0;
-    while (n < sizeof buf - 1 && text[n] && (isNumberChar(text[n]))) {
-        buf[n] = text[n] == ',' ? '.' : text[n];
-        ++n;
-    }
-    buf[n] = '\0';
-    const char *b = buf;
-    if (*b == '+') ++b;
-    double v = 0;
-    // Parse the longest prefix that is a number ("12.5e" gives 12.5).
-    const auto r = std::from_chars(b, buf + n, v, std::chars_format::general);
-    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
-    return v;
+    if (t.empty() || t.size() >= sizeof buf) return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        buf[i] = t[i] == ',' ? '.' : t[i];
+    return PhotScan_Number(std::string_view(buf, t.size()), out, most);
 }

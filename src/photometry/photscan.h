@@ -13,9 +13,8 @@ inline constexpr double kPhotMaxMagnitude = 1.0e12;
 // The next token of the value stream; false at the end of the text.
 bool PhotScan_Token(PhotText *t, std::string_view *tok);
 // The token as a number: optional sign, digits, '.', exponent; nothing else, and not beyond
-// kPhotMaxMagnitude.
-bool PhotScan_Number(std::string_view tok, double *out);
-// A number at the start of a text (leading blanks skipped, a decimal comma accepted, anything
-// after the number ignored); 0 when the text starts with no number. EULUMDAT lines hold one
-// value each and are read this way.
-double PhotScan_Leading(const char *text);
+// most (kPhotMaxMagnitude unless told).
+bool PhotScan_Number(std::string_view tok, double *out, double most = kPhotMaxMagnitude);
+// A line that holds one number and nothing else (blanks around it allowed, a decimal comma read
+// as a point); false for an empty line, a word, "nan", "inf" or a number followed by anything.
+bool PhotScan_Line(const char *text, double *out, double most = kPhotMaxMagnitude);

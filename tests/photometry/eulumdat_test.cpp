@@ -163,21 +163,21 @@ TEST_F(EulumdatReaderTest, FirstIntensityAfterTheGammaListIsAnIntensity) {
     // With a fourth value per plane, 135 is the gamma angle the list left out.
     const std::string path =
         photTempFile("step4.ldt", ldtText({"X", "1", "1", "1", "0", "3", "45"},
-                                          {"0", "0", "45", "90", "135", "50", "", "10", "5"}));
+                                          {"0", "0", "45", "90", "135", "50", "0", "10", "5"}));
     ASSERT_EQ(ED_ReadFile(path.c_str(), &rec, 1), 1) << PhotLastAlert.text;
     EXPECT_EQ(rec.Ng, 4);
     EXPECT_FLOAT_EQ(rec.gAngles[3], 135.0f);
     EXPECT_FLOAT_EQ(rec.intens[0][0], 50.0f);
-    EXPECT_FLOAT_EQ(rec.intens[0][1], 0.0f); // the empty line reads as 0
+    EXPECT_FLOAT_EQ(rec.intens[0][1], 0.0f);
     EXPECT_FLOAT_EQ(rec.intens[0][3], 5.0f);
 }
 
-TEST_F(EulumdatReaderTest, EmptyLinesDecimalCommasAndLineEnds) {
+TEST_F(EulumdatReaderTest, DecimalCommasAndLineEnds) {
     for (const char *eol : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(eol[0] == '\r' && eol[1] ? "CRLF" : (eol[0] == '\n' ? "LF" : "CR"));
-        // Dc empty (0), Dg "2,5".
+        // Dc " 0 ", Dg "2,5".
         const std::string path =
-            photTempFile("lines.ldt", ldtText({"X", "1", "1", "1", "", "3", "2,5"},
+            photTempFile("lines.ldt", ldtText({"X", "1", "1", "1", " 0 ", "3", "2,5"},
                                               {"0", "0", "2.5", "5", "1", "2", "3"}, "0", eol));
         ASSERT_EQ(ED_ReadFile(path.c_str(), &rec, 1), 1) << PhotLastAlert.text;
         EXPECT_FLOAT_EQ(rec.Dc, 0.0f);
