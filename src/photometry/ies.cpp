@@ -158,18 +158,11 @@ void readGrid(IesRecord *rec, PhotText *in, int alert) {
         row = readRow(in, rec->nVert, alert);
 }
 
-// Photometric types 1 to 3 are known; anything else is refused with a message (rather than read
-// into a table of zeros). Type A photometry (automotive: beam axis horizontal, vertical angles
-// from the horizontal) has no faithful place in a table measured from the nadir and is refused too.
+// Photometric types 1 to 3 are known (C, B and A); anything else is refused with a message
+// (rather than read into a table of zeros).
 void checkPhotoType(const IesRecord *rec, const PhotText *in, int alert) {
     if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA)
         failBad(alert, in, in->pos, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
-    if (rec->photoType != kPhotTypeA) return;
-    PhotAlert_Fail("SMErr10", "The photometric file cannot be used",
-                   ReadError::AtLine(file_name, std::size_t(PhotText_LineAt(in, in->pos)),
-                                     "Type A photometry (automotive) is not supported"),
-                   alert >= 0);
-    PhotAlert_Throw();
 }
 
 bool startsWith(const char *s, const char *prefix) {

@@ -253,12 +253,14 @@ int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]) {
     return 0;
 }
 
-int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s) {
-    // Type B: the planes share the horizontal axis across the luminaire (C90-C270); a vertical
-    // angle V turns the plane about it from the nadir towards C0, a horizontal angle H leaves
-    // the plane towards C90. Each table direction (C, gamma) is looked up at
-    // V = atan2(sin g cos C, cos g), H = asin(sin g sin C) and interpolated bilinearly in the
-    // file's grid. A grid given for H >= 0 (or V >= 0) only is symmetric about H = 0 (V = 0).
+namespace {
+
+// Resamples a type B or type A grid onto the whole table. The file's planes share a horizontal
+// axis; `typeB` says which: the axis across the luminaire (C90-C270, type B), whose
+// planes turn from the nadir towards C0, or the axis along it (C0-C180, type A), whose planes
+// turn towards C90. Each table direction is looked up in the file's grid and interpolated
+// bilinearly. A grid given for non-negative angles only is symmetric about 0 in that angle.
+void resampleAxisGrid(const IesRecord *rec, SORG *s, bool typeB) {
     const int nh = rec->nHoriz, nv = rec->nVert;
     if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return 0;
     const float scale = iesScale(rec);
@@ -303,6 +305,24 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     const float f = (rec->format != kIesFormatTM14 && rec->unitsType == 1) ? kFeetToCm : kMetresToCm;
     SorgMgr_ChooseBulb(rec->lampText, "-", s);
 
+}
+
+} // namespace
+
+int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s) {
+    // Type B (floodlights): the planes share the horizontal axis across the luminaire (C90-C270);
+    // a vertical angle V turns the plane about it from the nadir towards C0, a horizontal angle H
+    // leaves the plane towards C90: V = atan2(sin g cos C, cos g), H = asin(sin g sin C).
+    resampleAxisGrid(rec, s, true);
+    return 0;
+}
+
+int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
+    // Type A (automotive): the same grid turned a quarter about the beam. The planes share the
+    // axis along the luminaire (C0-C180); a horizontal angle H turns the plane about it from the
+    // nadir towards C90, a vertical angle V leaves the plane towards C0:
+    // H = atan2(sin g sin C, cos g), V = asin(sin g cos C).
+    resampleAxisGrid(rec, s, false);
     // Luminous opening from the file's width W, length L and height H (signs give the shape).
     const float W = rec->width, L = rec->length, H = rec->height;
     float x, y, z;
@@ -375,6 +395,8 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
                 copyPlane(s, i, 0);
         } else if (k == az_90) {
             completeQuadrant(s);
+    } else if (rec->photoType == kPhotTypeA) {
+        IESNA2Sorg_TypeA(rec, s);
         } else if (k == az180) {
             completeHalf(s);
         } else if (k < kCandPlanes - 1) {

@@ -22,6 +22,8 @@ extern int32_t az270;
 int IESNA2Sorg(IesRecord *rec, SORG *s, int naming);
 // Type B resampling into s's table (the whole sphere, symmetric files unfolded). 0.
 int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s);
+// Type A resampling into s's table (the whole sphere, symmetric files unfolded). 0.
+int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s);
 // Type C resampling into s's table; flags[i] set for every plane filled from the file. 0.
 int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]);
 // EULUMDAT record with lamp set `set` (0-based) into s. Sets Isym to 1 when Ityp is 1. Always 0.

@@ -114,8 +114,8 @@ void WriteBytes(const fs::path &p, const std::string &bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// The IES fixture with type A photometry (automotive), which the IES reader refuses.
-std::string TypeAIes() {
+// The IES fixture with a photometric type the IES reader does not know, which it refuses.
+std::string UnknownTypeIes() {
     std::string text = ReadBytes(photFixture("lm63-2019.ies"));
     const std::string line = "1 2000 1 19 5 1 2 0.1 0.1 0";
     const std::size_t at = text.find(line);
@@ -124,26 +124,26 @@ std::string TypeAIes() {
     return text;
 }
 
-// A file refused for type A photometry is reported for that, not as a damaged EULUMDAT file (the
+// A file refused for its unknown photometric type is reported for that, not as a damaged EULUMDAT file (the
 // last reader tried); under a name that calls for no reader, every reader's reason is given.
 TEST_F(CatalogueImportTest, ARefusedFileGivesTheReasonOfTheReaderItsNameCallsFor) {
-    const fs::path only = dir->path() / "typeA";
+    const fs::path only = dir->path() / "unknown-type";
     fs::create_directories(only);
-    WriteBytes(only / "headlamp.ies", TypeAIes());
+    WriteBytes(only / "headlamp.ies", UnknownTypeIes());
     ImportDirResult result;
     ASSERT_EQ(SorgMgr_ImportDir(only.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result), noErr);
     ASSERT_EQ(result.failed.size(), 1u);
-    EXPECT_NE(result.failed[0].second.find("Type A"), std::string::npos) << result.failed[0].second;
+    EXPECT_NE(result.failed[0].second.find("photometric type 7"), std::string::npos) << result.failed[0].second;
     EXPECT_EQ(result.failed[0].second.find("EULUMDAT"), std::string::npos) << result.failed[0].second;
 
     SORG s{};
     ASSERT_EQ(Sorg_Init(&s), 1);
     const fs::path anon = dir->path() / "headlamp.data";
-    WriteBytes(anon, TypeAIes());
+    WriteBytes(anon, UnknownTypeIes());
     std::string why;
     EXPECT_EQ(SorgMgr_ImportFile(anon.c_str(), 0, &s, &why), 0u);
     EXPECT_NE(why.find("IES: "), std::string::npos) << why;
-    EXPECT_NE(why.find("Type A"), std::string::npos) << why;
+    EXPECT_NE(why.find("photometric type 7"), std::string::npos) << why;
     EXPECT_NE(why.find("EULUMDAT: "), std::string::npos) << why;
     Sorg_Flush(&s);
 }

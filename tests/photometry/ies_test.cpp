@@ -242,7 +242,6 @@ const HostileCase kHostile[] = {
     {"bad-descending.ies", "SMErr10", "line 6: C-plane angles not in ascending order"},
     {"bad-text-value.ies", "SMErr10", "line 7: \"abc\" is not a number in range"},
     {"bad-garbage.ies", "SMErr10", ""},
-    {"typeA.ies", "SMErr10", "Type A"},
     {"no-such-file.ies", "SMErr4", "could not be read"},
 };
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -417,6 +418,85 @@ TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
     // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last. The
     // file's Latin-1 u umlaut (0xFC) is the record's Mac OS Roman one (0x9F).
     EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\x9Froleuchte LB 2 - T16 2x28W");
+// An IES file of photometric type typeCode whose grid holds intensity(first, second) at every
+// pair of its angle lists (the first list is the vertical one, as the file writes them).
+std::string iesGridFile(int typeCode, const std::vector<double> &vAngles, const std::vector<double> &hAngles,
+                        const std::function<double(double v, double h)> &intensity) {
+    std::ostringstream t;
+    t << "IESNA:LM-63-2002\n[TEST] grid\nTILT=NONE\n1 1000 1 " << vAngles.size() << ' ' << hAngles.size() << ' '
+      << typeCode << " 2 0.1 0.1 0\n1 1 10\n";
+    for (double v : vAngles)
+        t << v << ' ';
+    t << '\n';
+    for (double h : hAngles)
+        t << h << ' ';
+    t << '\n';
+    for (double h : hAngles) {
+        for (double v : vAngles)
+            t << std::max(0.0, intensity(v, h)) << ' ';
+        t << '\n';
+    }
+    return t.str();
+}
+
+std::vector<double> anglesFrom(double from, double to, double step) {
+    std::vector<double> a;
+    for (double x = from; x <= to + 1e-9; x += step)
+        a.push_back(x);
+    return a;
+}
+
+// Type A photometry (automotive): the file's horizontal angle H turns a plane about the axis along
+// the luminaire (C0-C180) from the nadir towards C90, the vertical angle V leaves that plane
+// towards C0, so the direction is (sin V, cos V sin H, cos V cos H) towards C0, C90 and down.
+TEST_F(PhotConvTest, TypeAIsTurnedIntoTheCPlaneTable) {
+    // A distribution round the nadir (cos of the angle from it): the type A grid and the type C
+    // file of the same light give the same table and the same flux.
+    const auto lambert = [](double v, double h) { return 1000.0 * std::cos(v * kRad) * std::cos(h * kRad); };
+    const std::string typeA = photTempFile(
+        "round-a.ies", iesGridFile(3, anglesFrom(-90, 90, 5), anglesFrom(-180, 180, 5), lambert));
+    const std::string typeC =
+        photTempFile("round-c.ies", iesGridFile(1, anglesFrom(0, 180, 5), {0}, [](double g, double) {
+                         return 1000.0 * std::cos(g * kRad);
+                     }));
+    ASSERT_EQ(IE_ReadFile(typeC.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    std::vector<float> expected(Sorg_Row(&s, 0), Sorg_Row(&s, 0) + kCandGammas);
+    PhotometricSummary sumC{};
+    Sorg_CalcData(&s, &sumC);
+    EXPECT_NEAR(sumC.cumFlux[kCum0to180], kPi * 1000.0, 0.01 * kPi * 1000.0);
+
+    ASSERT_EQ(IE_ReadFile(typeA.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    EXPECT_EQ(rec.photoType, kPhotTypeA);
+    IESNA2Sorg(&rec, &s, 15);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            ASSERT_NEAR(Sorg_Row(&s, c)[g], expected[static_cast<std::size_t>(g)], 5.0) << "C" << c * 10 << " g" << g;
+    PhotometricSummary sumA{};
+    Sorg_CalcData(&s, &sumA);
+    EXPECT_NEAR(sumA.cumFlux[kCum0to180], sumC.cumFlux[kCum0to180], 0.005 * sumC.cumFlux[kCum0to180]);
+
+    // Which way the angles point: light only at V > 0 lies on the C0 side, only at H > 0 on the
+    // C90 side; an off-axis direction (C40, gamma 40) is read at its own V and H.
+    const std::string towardsC0 = photTempFile(
+        "v-pos.ies", iesGridFile(3, anglesFrom(-90, 90, 5), anglesFrom(-90, 90, 5),
+                                 [&](double v, double h) { return v > 0 ? lambert(v, h) : 0.0; }));
+    ASSERT_EQ(IE_ReadFile(towardsC0.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_Row(&s, 0)[30], 1000.0 * std::cos(30 * kRad), 5.0);
+    EXPECT_NEAR(Sorg_Row(&s, 18)[30], 0.0, 1e-3);
+    const std::string towardsC90 = photTempFile(
+        "h-pos.ies", iesGridFile(3, anglesFrom(-90, 90, 5), anglesFrom(-90, 90, 5),
+                                 [&](double v, double h) { return h > 0 ? 2.0 * v + h + 200.0 : 0.0; }));
+    ASSERT_EQ(IE_ReadFile(towardsC90.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    IESNA2Sorg(&rec, &s, 15);
+    EXPECT_NEAR(Sorg_Row(&s, 9)[30], 30.0 + 200.0, 1.0);
+    EXPECT_NEAR(Sorg_Row(&s, 27)[30], 0.0, 1e-3);
+    const double v = std::asin(std::sin(40 * kRad) * std::cos(40 * kRad)) / kRad;
+    const double h = std::atan2(std::sin(40 * kRad) * std::sin(40 * kRad), std::cos(40 * kRad)) / kRad;
+    EXPECT_NEAR(Sorg_Row(&s, 4)[40], 2.0 * v + h + 200.0, 1.0);
+}
+
     loadLdt("three-sets.ldt", 1, 7);
     EXPECT_STREQ(s.model + std::strlen(s.model) - 7, "T16 35W");
     EXPECT_FLOAT_EQ(s.BsizeX, 120.0f);

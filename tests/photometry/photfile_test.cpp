@@ -112,7 +112,7 @@ TEST_F(PhotFileTest, ErrorBlockNamesTheFileAndTheReason) {
         const char *words;
     } cases[] = {{"bad-gamma-above.ies", "gamma angle 190"},
                  {"bad-isym5.ldt", "symmetry indicator 5"},
-                 {"typeA.ies", "Type A"},
+                 {"bad-text-value.ies", "\"abc\" is not a number"},
                  {"make_fixtures.py", "not an IES, TM14 or EULUMDAT file"},
                  {"missing.ies", "missing.ies does not exist"},
                  {".", "/. is not a regular file"}};
