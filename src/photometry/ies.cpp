@@ -266,15 +266,16 @@ int IE_GetList(PhotText *in, int alert, const char *format, ...) {
             break;
         }
         if (kind == 'c' || kind == 'C') {
-            if (tok.size() != 1) {
-                alertBad(alert, in, static_cast<std::size_t>(tok.data() - in->data.data()),
-                         PhotMsg({"\"", tok.substr(0, 20), "\" is not a one-letter field"}));
-                ok = 0;
-                break;
-            }
+            // A letter field (the 1986 photometric type): one character, not the first of a word.
             std::string_view tok;
             if (!PhotScan_Token(in, &tok)) {
                 alertEof(alert, in);
+                ok = 0;
+                break;
+            }
+            if (tok.size() != 1) {
+                alertBad(alert, in, static_cast<std::size_t>(tok.data() - in->data.data()),
+                         PhotMsg({"\"", tok.substr(0, 20), "\" is not a one-letter field"}));
                 ok = 0;
                 break;
             }
@@ -409,14 +410,12 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
             keyword = true;
             return true;
         };
-        // The value as the file writes it (UTF-8 or Windows-1252), turned into Mac OS Roman and
-        // only then upper-cased, so that accented letters change case as letters: the line's own
-        // upper-casing above is for the ASCII keywords and would leave them lower case.
+        // The value as the file writes it (UTF-8 or Windows-1252), turned into Mac OS Roman, in
+        // its own case: the line's upper-casing above is only for finding the ASCII keywords.
         auto textAt = [&](char *out, const char *from) {
             CopyTextField(out, original + (from - line),
                           std::min<std::size_t>(std::strlen(from) + 1, kTextSize));
             ForeignTextToMacRoman(out, kTextSize);
-            uppercase(out);
         };
         auto take = [&](char *coll) {
             if (*s == '\0') return;
@@ -510,8 +509,6 @@ void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
 // Step 5: the lamp line (lamps, lumens, multiplier, counts, type, units, sizes). The 1986 form
 // writes the photometric type as a letter; the numbers of the later forms are accepted too.
 void readLampLine(IesRecord *rec, PhotText *t, int alert) {
-        if (ok && (u == '\0' || !std::strchr("ABC123", u)))
-            failBad(alert, t, t->pos, PhotMsg({"photometric type ", std::string_view(&type, 1), " unknown"}));
     const std::size_t multiplierAt = tokenAhead(t, 3);
     int ok;
     if (rec->format == kIesFormat1986) {
@@ -520,6 +517,8 @@ void readLampLine(IesRecord *rec, PhotText *t, int alert) {
                         &rec->nVert, &rec->nHoriz, &type, &rec->unitsType, &rec->width, &rec->length,
                         &rec->height);
         const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(type)));
+        if (ok && (u == '\0' || !std::strchr("ABC123", u)))
+            failBad(alert, t, t->pos, PhotMsg({"photometric type ", std::string_view(&type, 1), " unknown"}));
         rec->photoType = (u == 'A' || u == '3')   ? kPhotTypeA
                          : (u == 'B' || u == '2') ? kPhotTypeB
                                                   : kPhotTypeC;

@@ -133,8 +133,11 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
         line("[LUMCAT]    ");
         line("[LUMINAIRE] " + IES_AsciiField(s->model));
         line("[LAMPCAT]   ");
-        line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power +
-             "W");
+        // The lamp's colour temperature is written with it, so that a reader finds the same one.
+        line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W" +
+             (s->Ltcol >= kSorgKelvinLowest && s->Ltcol <= kSorgKelvinHighest
+                  ? ", " + std::to_string(s->Ltcol) + "K"
+                  : std::string()));
     }
     // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.
     line(std::string("[_REM]  ") + kRemarkLamps);

@@ -146,6 +146,17 @@ bool nonBlank(const char *t) {
     return t[0] != '\0' && t[0] != ' ';
 }
 
+// The lamp as the file describes it ("T26 58W 840", "LED 22W 830") is the record's lamp model
+// text, so that the catalogue and every export keep it; lamp recognition has already taken the
+// family, socket and colour temperature from it. A blank text leaves what recognition gave.
+void keepLampText(SORG *s, const char *text) {
+    while (*text == ' ')
+        ++text;
+    if (*text == '\0') return;
+    CopyTextField(s->Lmodel, text, sizeof s->Lmodel);
+    cutSpaces(s->Lmodel);
+}
+
 void setModel(SORG *s, const char *name) {
     std::size_t n = std::strlen(name);
     if (n > kModelChars) n = kModelChars;
@@ -262,19 +273,24 @@ namespace {
 // bilinearly. A grid given for non-negative angles only is symmetric about 0 in that angle.
 void resampleAxisGrid(const IesRecord *rec, SORG *s, bool typeB) {
     const int nh = rec->nHoriz, nv = rec->nVert;
-    if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return 0;
+    if (nh < 1 || nv < 1 || static_cast<int>(rec->cand.size()) < nh) return;
     const float scale = iesScale(rec);
     const bool hMirror = rec->hAngles.front() >= -kAngleTolerance;
     const bool vMirror = rec->vAngles.front() >= -kAngleTolerance;
     for (int i = 0; i < kCandPlanes; ++i) {
         const double c = kPlaneStep * i * kDegToRadD;
+        // The direction's components towards C0, towards C90 and down.
+        const double cosC = std::cos(c), sinC = std::sin(c);
         float *row = Sorg_Row(s, i);
         for (int g = 0; g < kCandGammas; ++g) {
             const double gr = g * kDegToRadD;
-            float vDeg =
-                static_cast<float>(std::atan2(std::sin(gr) * std::cos(c), std::cos(gr)) * kRadToDegD);
-            float hDeg =
-                static_cast<float>(std::asin(std::clamp(std::sin(gr) * std::sin(c), -1.0, 1.0)) * kRadToDegD);
+            const double toC0 = std::sin(gr) * cosC, toC90 = std::sin(gr) * sinC, down = std::cos(gr);
+            // Type B: V turns the plane towards C0, H leaves it towards C90. Type A: H turns the
+            // plane towards C90, V leaves it towards C0.
+            const double turn = std::atan2(typeB ? toC0 : toC90, down) * kRadToDegD;
+            const double within = std::asin(std::clamp(typeB ? toC90 : toC0, -1.0, 1.0)) * kRadToDegD;
+            float vDeg = static_cast<float>(typeB ? turn : within);
+            float hDeg = static_cast<float>(typeB ? within : turn);
             if (hMirror) hDeg = std::fabs(hDeg);
             if (vMirror) vDeg = std::fabs(vDeg);
             int kh, kv;
@@ -289,22 +305,6 @@ void resampleAxisGrid(const IesRecord *rec, SORG *s, bool typeB) {
             row[g] = val > 0.0f ? val : 0.0f;
         }
     }
-    return 0;
-}
-
-int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
-    // A record whose table could not be allocated is left as it is.
-    if (!Sorg_Row(s, 0)) return 0;
-    s->on = 0;
-    s->layer = 0;
-    s->zone = 0;
-    s->vis = 1;
-    s->Lnum = rec->lamps;
-    s->lumen = rec->lumensPerLamp;
-    // TM14 records have no units type of their own and count as metres.
-    const float f = (rec->format != kIesFormatTM14 && rec->unitsType == 1) ? kFeetToCm : kMetresToCm;
-    SorgMgr_ChooseBulb(rec->lampText, "-", s);
-
 }
 
 } // namespace
@@ -323,6 +323,23 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
     // nadir towards C90, a vertical angle V leaves the plane towards C0:
     // H = atan2(sin g sin C, cos g), V = asin(sin g cos C).
     resampleAxisGrid(rec, s, false);
+    return 0;
+}
+
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
+    // A record whose table could not be allocated is left as it is.
+    if (!Sorg_Row(s, 0)) return 0;
+    s->on = 0;
+    s->layer = 0;
+    s->zone = 0;
+    s->vis = 1;
+    s->Lnum = rec->lamps;
+    s->lumen = rec->lumensPerLamp;
+    // TM14 records have no units type of their own and count as metres.
+    const float f = (rec->format != kIesFormatTM14 && rec->unitsType == 1) ? kFeetToCm : kMetresToCm;
+    SorgMgr_ChooseBulb(rec->lampText, "-", s);
+    keepLampText(s, rec->lampText);
+
     // Luminous opening from the file's width W, length L and height H (signs give the shape).
     const float W = rec->width, L = rec->length, H = rec->height;
     float x, y, z;
@@ -378,6 +395,8 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
     int flags[kCandPlanes] = {};
     if (rec->photoType == kPhotTypeB) {
         IESNA2Sorg_TypeB(rec, s);
+    } else if (rec->photoType == kPhotTypeA) {
+        IESNA2Sorg_TypeA(rec, s);
     } else if (rec->photoType == kPhotTypeC && rec->nHoriz >= 1 && !rec->hAngles.empty()) {
         // The resampling and the completion work on data that start at plane 0. A first C angle
         // above 0 stays there (a file over C90..C270 lands on planes 0..18); a negative one is a
@@ -395,8 +414,6 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
                 copyPlane(s, i, 0);
         } else if (k == az_90) {
             completeQuadrant(s);
-    } else if (rec->photoType == kPhotTypeA) {
-        IESNA2Sorg_TypeA(rec, s);
         } else if (k == az180) {
             completeHalf(s);
         } else if (k < kCandPlanes - 1) {
@@ -500,6 +517,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     s->lumen =
         ls.flux > 0 ? static_cast<float>(ls.flux / ls.nLamps) : kKiloLumens / static_cast<float>(s->Lnum);
     SorgMgr_ChooseBulb(ls.type, ls.colour, s);
+    keepLampText(s, ls.type);
     zeroInstance(s);
     s->Ewtot = ls.watts;
     s->Ewatt = s->Ewtot / static_cast<float>(s->Lnum);

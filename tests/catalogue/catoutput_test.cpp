@@ -152,9 +152,9 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
         float watts;
         const char *model, *plug, *line;
     } lamps[] = {
-        {36.0f, "T8", "G13", "[LAMP]      T8, G13, 36W"},
-        {35.5f, "T8", "G13", "[LAMP]      T8, G13, 35.50W"},
-        {36.0f, "", "", "[LAMP]      , , 36W"},
+        {36.0f, "T8", "G13", "[LAMP]      T8, G13, 36W, 4000K"},
+        {35.5f, "T8", "G13", "[LAMP]      T8, G13, 35.50W, 4000K"},
+        {36.0f, "", "", "[LAMP]      , , 36W, 4000K"},
     };
     for (const Lamp &l : lamps) {
         s.Ewatt = l.watts;
@@ -437,7 +437,7 @@ namespace {
 // A luminaire named in a photometric file with accented letters, in UTF-8 or in Latin-1, keeps
 // them upper-cased as letters wherever its name is shown: the catalogue list of the manager and of
 // the wizards, the title of the PDF diagram page and the data sheet.
-TEST_F(CatOutputTest, AccentedNamesAreUpperCasedAsTextOnEveryPath) {
+TEST_F(CatOutputTest, AccentedNamesKeepTheirCaseOnEveryPath) {
     if (!platform::windowsAvailable()) GTEST_SKIP() << "no windows";
     const bool pdfText = std::system("command -v pdftotext >/dev/null 2>&1") == 0;
     struct Case {
@@ -446,9 +446,9 @@ TEST_F(CatOutputTest, AccentedNamesAreUpperCasedAsTextOnEveryPath) {
     };
     const Case cases[] = {
         {"compact-accented.ies",
-         "LUMI\u00c8RE S.A. - LS-36 - FA\u00c7ADE R\u00d6HRE - TC-L 36W/830"}, // UTF-8
+         "Lumi\u00e8re S.A. - LS-36 - Fa\u00e7ade r\u00f6hre - TC-L 36W/830"}, // UTF-8
         {"lm63-2002-absolute.ies",
-         "LUMI\u00c8RE S.A. - FA\u00c7ADE R\u00d6HRE - LED MODULE, TILT"}, // Latin-1
+         "Lumi\u00e8re S.A. - Fa\u00e7ade r\u00f6hre - LED module, TILT"}, // Latin-1
     };
     fs::create_directories(dir_.path() / "app" / SorgDirC);
     ASSERT_EQ(SetPrefFolder((dir_.path() / "app").string()), noErr);
@@ -495,7 +495,7 @@ TEST_F(CatOutputTest, AccentedNamesAreUpperCasedAsTextOnEveryPath) {
         ASSERT_EQ(std::system(("pdftotext -layout '" + sheet.string() + "' '" + txt.string() + "'").c_str()),
                   0);
         const std::string text = readAll(txt);
-        EXPECT_NE(text.substr(0, text.find('\f')).find("LUMI\u00c8RE S.A."), std::string::npos) << text;
+        EXPECT_NE(text.substr(0, text.find('\f')).find("Lumi\u00e8re S.A."), std::string::npos) << text;
         platform::disposeWindow(window_);
         window_ = nullptr;
     }

@@ -683,8 +683,8 @@ TEST_F(SorgMgrTest, AnImportedFileGivesItsLampAndNoOldRowStaysHighlighted) {
     EXPECT_EQ(loaded.rows, (std::vector<int32_t>{2}));
     EXPECT_EQ(loaded.model, "Beta");
     EXPECT_EQ(imported.rows, std::vector<int32_t>{});
-    EXPECT_EQ(imported.model, "LUMIÈRE S.A. - LS-36 - FAÇADE RÖHRE - TC-L 36W/830");
-    EXPECT_EQ(imported.lamp, "TC-L");
+    EXPECT_EQ(imported.model, "Lumière S.A. - LS-36 - Façade röhre - TC-L 36W/830");
+    EXPECT_EQ(imported.lamp, "TC-L 36W/830");
     EXPECT_EQ(imported.spectrum, "compact fluorescent");
     EXPECT_EQ(imported.kelvin, "3000");
     // Stored: the catalogue in name order, the new luminaire in row 4 and highlighted there.
@@ -694,9 +694,9 @@ TEST_F(SorgMgrTest, AnImportedFileGivesItsLampAndNoOldRowStaysHighlighted) {
     const SORG record = Records(Catalogue())[3];
     EXPECT_EQ(record.Lspet, 3);
     EXPECT_EQ(record.Ltcol, 3000);
-    EXPECT_STREQ(record.Lmodel, "TC-L");
-    EXPECT_STREQ(Sorg[0].model, "LUMI\xE9RE S.A. - LS-36 - FA\x82"
-                                "ADE R\x85HRE - TC-L 36W/830");
+    EXPECT_STREQ(record.Lmodel, "TC-L 36W/830");
+    EXPECT_STREQ(Sorg[0].model, "Lumi\x8Fre S.A. - LS-36 - Fa\x8D"
+                                "ade r\x9Ahre - TC-L 36W/830");
 }
 
 } // namespace

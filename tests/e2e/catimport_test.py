@@ -3,7 +3,7 @@ the Options menu by keyboard, a luminaire of the demonstration catalogue clicked
 file chosen in the import dialog (Ctrl+I, its name typed), then stored (the Store button). Right after the
 import no row of the list is highlighted (the luminaire clicked before is not the one shown); after
 the store the new row is. The stored luminaire has the file's lamp (a compact TC-L of 3000 K, from
-its designation and colour code "TC-L 36W/830") and its name upper-cased as text."""
+its designation and colour code "TC-L 36W/830") and its name and lamp as the file writes them."""
 
 import os
 import shutil
@@ -13,7 +13,7 @@ import time
 from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
 
 FIXTURE = os.path.join(SOURCE_DIR, "tests", "data", "photometry", "compact-accented.ies")
-NAME = "LUMIÈRE S.A. - LS-36 - FAÇADE RÖHRE - TC-L 36W/830"
+NAME = "Lumière S.A. - LS-36 - Façade röhre - TC-L 36W/830"
 # The catalogue list inside the manager's client area: a column right of the names, and the rows.
 LIST_X, LIST_TOP, LIST_BOTTOM = 640, 76, 416
 FIRST_ROW_Y = 85
@@ -118,7 +118,7 @@ def test(d):
              timeout=30, what="the stored row %d highlighted" % (row + 1))
     d.save_screenshot("stored.png")
     name, spectrum, kelvin, model = stored[row]
-    check((spectrum, kelvin, model) == (3, 3000, "TC-L"),
+    check((spectrum, kelvin, model) == (3, 3000, "TC-L 36W/830"),
           "the stored lamp: family %d, %d K, model %r (the file says TC-L 36W/830)" % (spectrum, kelvin, model))
     d.key("Escape")
     d.wait_no_window("^Luminaire Catalogues$")

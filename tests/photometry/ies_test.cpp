@@ -40,8 +40,8 @@ TEST_F(IesReaderTest, KeywordTextsBuildMakerAndName) {
         "names.ies",
         ies1995("[TEST] test line\n[MANUFAC] Alpha\n[LUMCAT] X-100\n[LUMINAIRE] Downlight\n", kSmallGrid));
     ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 7), 1) << PhotLastAlert.text;
-    EXPECT_STREQ(rec.maker, "ALPHA");
-    EXPECT_STREQ(rec.name, "X-100 - DOWNLIGHT");
+    EXPECT_STREQ(rec.maker, "Alpha"); // in the file's own case
+    EXPECT_STREQ(rec.name, "X-100 - Downlight");
     EXPECT_EQ(rec.format, kIesFormat1995);
 }
 
@@ -71,9 +71,9 @@ TEST_F(IesReaderTest, AccentedTextsArriveInMacRoman) {
         SCOPED_TRACE(header);
         const std::string path = photTempFile("accents.ies", ies1995(header, kSmallGrid));
         ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 7), 1) << PhotLastAlert.text;
-        // Upper-cased as text: U umlaut 0x86, E acute 0x83 (not the lower-case 0x9F and 0x8E).
-        EXPECT_STREQ(rec.maker, "M\x86LLER");
-        EXPECT_STREQ(rec.name, "X - CAF\x83");
+        // In their own case: u umlaut 0x9F, e acute 0x8E.
+        EXPECT_STREQ(rec.maker, "M\x9Fller");
+        EXPECT_STREQ(rec.name, "X - Caf\x8E");
         EXPECT_STREQ(rec.lampText, "\xaf 16");
     }
 }
@@ -133,7 +133,7 @@ TEST_F(IesReaderTest, TiltNoneIncludeAndFile) {
 TEST_F(IesReaderTest, LampTextMentioningTiltIsNoTiltLine) {
     ASSERT_EQ(IE_ReadFile(photFixture("lm63-2002-absolute.ies").c_str(), &rec, 0, 15), 1)
         << PhotLastAlert.text;
-    EXPECT_STREQ(rec.lampText, "LED MODULE, TILT ADJUSTABLE 0-30"); // [LAMPPOSITION] is not a lamp text
+    EXPECT_STREQ(rec.lampText, "LED module, TILT adjustable 0-30"); // [LAMPPOSITION] is not a lamp text
     EXPECT_STREQ(rec.tiltText, "NONE");
     EXPECT_EQ(rec.absolute, 1);
     EXPECT_FLOAT_EQ(rec.lumensPerLamp, 1.0f);

@@ -341,7 +341,7 @@ TEST_F(PhotConvTest, IesRecordFieldsAndName) {
     std::strcpy(s.f3Dname, "body.dxf");
     s.rgn = 5;
     loadIes("lm63-1995-quadrant.ies");
-    EXPECT_STREQ(s.model, "ALPHA - X-100 - DOWNLIGHT - 1 X TC-D 26W 840 G24D-3 - FIRST, SE");
+    EXPECT_STREQ(s.model, "Alpha - X-100 - Downlight - 1 x TC-D 26W 840 G24d-3 - first, se");
     EXPECT_EQ(s.Lspet, 3);
     EXPECT_STREQ(s.Lplug, "G24d-3");
     EXPECT_FLOAT_EQ(s.Ewtot, 30.0f);

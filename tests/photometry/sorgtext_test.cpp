@@ -470,7 +470,7 @@ TEST(SorgTextReport, ScriptTextWhateverTheLocale) {
     thousandSeparator = thousands;
     ASSERT_EQ(ok, 1);
     EXPECT_TRUE(IsValidUtf8(report));
-    EXPECT_NE(report.find("30\u00B0\u00A0WIDE"), std::string::npos) << report.substr(0, 200);
+    EXPECT_NE(report.find("30\u00B0\u00A0wide"), std::string::npos) << report.substr(0, 200);
     EXPECT_FALSE(HasDecimalMark(report, ','));
     EXPECT_TRUE(HasDecimalMark(report, '.'));
 }
