@@ -1,6 +1,7 @@
 // Photometric files into the catalogue manager (see catalogue_import.h).
 #include "photometry/catalogue_import.h"
 
+#include "elementi/sources.h"
 #include "photometry/candedit.h"
 #include "photometry/catalogue_store.h"
 #include "photometry/digitise.h"
@@ -78,11 +79,21 @@ std::string refusal(const std::string &path, const ReaderFaults &f) {
     }
 }
 
-// The folder import's common tail for one converted luminaire: its name, rotation and catalogue
-// name, then the store.
+// A luminaire made from a photometric file takes the body and group colours new luminaires are
+// given (the luminaire template's, from the preferences): the converter leaves palette 0, white,
+// which the plan and the 3D view draw white on white.
+void takeDefaultColours(SORG *s) {
+    if (Sorg.Records() < 1) return;
+    s->Bc0 = Sorg[0].Bc0;
+    s->Bc1 = Sorg[0].Bc1;
+}
+
+// The folder import's common tail for one converted luminaire: its name, colours, rotation and
+// catalogue name, then the store.
 OSErr storeConverted(SORG *s, const fs::path &file, const char *catName, float rotation,
                      SorgCatBatch *batch) {
     if (s->model[0] == '\0') Utf8ToMacRomanC(file.filename().string(), s->model, sizeof s->model);
+    takeDefaultColours(s);
     CycleSorgRotation(s, rotation);
     CopyTextField(s->CATname, catName ? catName : "", sizeof s->CATname);
     return batch->Add(s, 1);
@@ -136,6 +147,7 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
     Sorg_CopyContents(s, &scratch);
     auto fromIes = [&](uint32_t kind) {
         IESNA2Sorg(&IEData, &scratch, kAllNames);
+        takeDefaultColours(&scratch);
         IE_Flush(&IEData);
         return kind;
     };
@@ -146,9 +158,10 @@ uint32_t SorgMgr_ImportFile(const char *path, uint32_t typeCode, SORG *s, std::s
             types.emplace_back(set.type);
         const int sets = std::max(EDData.nSets, 1);
         const int choice = sets == 1 ? 1 : SorgMgr_BulbDlg(sets, types);
-        if (choice > 0)
+        if (choice > 0) {
             EULUM2Sorg(&EDData, choice - 1, &scratch, kLdtNames);
-        else
+            takeDefaultColours(&scratch);
+        } else
             converted = false;
         ED_Flush(&EDData);
         return kLoadLDT;

@@ -5,6 +5,7 @@
 #include "photometry/catalogue_import.h"
 
 #include "dialogs/listdb.h"
+#include "elementi/sources.h"
 #include "persist/endian.h"
 #include "photometry/candedit.h"
 #include "photometry/catalogue_store.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -285,6 +287,34 @@ TEST_F(CatalogueImportTest, CancelKeepsWhatWasConverted) {
     ImportDirResult result;
     ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result,
                                 [](int32_t done, int32_t) { return done < 3; }),
+// An imported luminaire takes the colours new luminaires are given (the luminaire template's), not
+// palette 0, which is white and draws white on white on the plan.
+TEST_F(CatalogueImportTest, ImportedLuminairesTakeTheDefaultLuminaireColours) {
+    ASSERT_EQ(Sorg.Resize(std::max<int32_t>(Sorg.Records(), 1)), noErr);
+    Sorg[0].Bc0 = 43;
+    Sorg[0].Bc1 = 215;
+    ImportDirResult result;
+    ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result), noErr);
+    ASSERT_EQ(result.imported, 5);
+    SORG r{};
+    ASSERT_EQ(Sorg_Init(&r), 1);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(Sorg_LoadFile(cat.c_str(), "x", i, &r), noErr);
+        EXPECT_EQ(r.Bc0, 43);
+        EXPECT_EQ(r.Bc1, 215);
+    }
+    // The single import (the catalogue manager's) of each kind of file does the same.
+    for (const char *file : {"lm63-2019.ies", "batten.tml", "isym1.ldt"}) {
+        SCOPED_TRACE(file);
+        r.Bc0 = r.Bc1 = 0;
+        EXPECT_NE(SorgMgr_ImportFile(photFixture(file).c_str(), 0, &r), 0u);
+        EXPECT_EQ(r.Bc0, 43);
+        EXPECT_EQ(r.Bc1, 215);
+    }
+    Sorg_Flush(&r);
+}
+
               noErr);
     EXPECT_TRUE(result.cancelled);
     // In name order: .hidden.ies (passed over), bad-truncated.ies (listed), batten.tml (stored),
