@@ -530,7 +530,8 @@ void SorgMgr_ItemNotification(WindowRef w, int32_t row, platform::ListMessage me
     candRebuild(w);
 }
 
-// The most a luminaire's input power may be, as a multiple of its lamps' power.
+// Above this multiple of its lamps' power, a luminaire's input power is stored only when the user
+// confirms it.
 constexpr float kMostGearShare = 2.0f;
 
 bool SorgMgr_ReadFields(WindowRef w) {
@@ -565,12 +566,16 @@ bool SorgMgr_ReadFields(WindowRef w) {
     }
     s.Ewatt = DlgGetFloat(w, kWatts);
     s.Ewtot = std::max(DlgGetFloat(w, kWattsTotal), s.Ewatt * static_cast<float>(s.Lnum));
-    // The total covers the lamps' power (raised to it above) and at most kMostGearShare times it: a
-    // magnetic ballast of a small fluorescent lamp takes about half the lamp's power again, so a
-    // total far above that is a typing slip, not a loss in the gear.
+    // The total covers the lamps' power (raised to it above). A total above kMostGearShare times it
+    // may be a typing slip or a real low-power lamp with heavy gear: the user is asked, and the
+    // value is stored as typed when they say so (otherwise the field is shown for correcting).
     if (s.Ewatt > 0 && s.Ewtot > kMostGearShare * s.Ewatt * static_cast<float>(s.Lnum)) {
-        DlgRefuseField(w, kWattsTotal, true);
-        return false;
+        const std::string detail = FormatFixed(s.Ewtot, 1) + " W, lamps " +
+                                   FormatFixed(s.Ewatt * static_cast<float>(s.Lnum), 1) + " W";
+        if (CautionAlertKeyDetail("SMGearPower", detail, "No") != 1) {
+            DlgRefuseField(w, kWattsTotal, false);
+            return false;
+        }
     }
     s.manut = std::clamp(DlgGetFloat(w, kMaint) * 0.01f, 0.0f, 1.0f);
     s.Sgrid[0] = s.Sgrid[1] = DlgGetLength(w, kGrid);

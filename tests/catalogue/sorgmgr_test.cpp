@@ -296,6 +296,33 @@ TEST_F(SorgMgrTest, ReturnInATextFieldKeepsTheManagerOpenWithWhatWasTyped) {
     EXPECT_EQ(Records(Catalogue())[2].Lnum, 3);
 }
 
+// A total power far above the lamps' power (a low-power lamp with heavy gear) is asked about, and
+// stored as typed when the user says yes; "No" keeps the manager open and stores nothing.
+TEST_F(SorgMgrTest, ATotalPowerAboveTwiceTheLampsIsAskedAboutNotRefused) {
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        const std::string name = answer == 1 ? "Heavy gear" : "Refused gear";
+        Alerts_Reset();
+        Alerts_SetCautionAnswer(answer);
+        platform::inject::type(kWindow, kModel, name);
+        platform::inject::type(kWindow, controlID("lnum", 14), "1");
+        platform::inject::type(kWindow, controlID("watt", 17), "1");
+        platform::inject::type(kWindow, controlID("wtot", 18), "20");
+        platform::inject::press(kWindow, controlID("ssav", 1));
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        Run();
+        EXPECT_STREQ(LastAlertKey(), "SMGearPower");
+        bool found = false;
+        for (const SORG &r : Records(Catalogue())) {
+            if (name != r.model) continue;
+            found = true;
+            EXPECT_FLOAT_EQ(r.Ewtot, 20.0f);
+            EXPECT_FLOAT_EQ(r.Ewatt, 1.0f);
+        }
+        EXPECT_EQ(found, answer == 1);
+    }
+}
+
 TEST_F(SorgMgrTest, AnEmptyNameStoresNothing) {
     const auto before = Names(Catalogue());
     Alerts_Reset();
