@@ -8,6 +8,7 @@
 #include "support/textfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -170,10 +171,11 @@ OSErr SorgCat_WriteAll(const char *path, const std::vector<CatalogueRecord> &rec
     if (!f) return status;
     uint8_t header[kCatalogueHeaderSize];
     SorgMgr_SaveHeader(header);
-    if (std::fwrite(header, 1, sizeof header, f) != sizeof header) status = ioErr;
+    // A failed write says why (a full disk is "no space left", as every other writer says it).
+    if (std::fwrite(header, 1, sizeof header, f) != sizeof header) status = SaveFile_StatusOfErrno(errno);
     for (const CatalogueRecord &r : records) {
         if (status != noErr) break;
-        if (std::fwrite(r.data(), 1, r.size(), f) != r.size()) status = ioErr;
+        if (std::fwrite(r.data(), 1, r.size(), f) != r.size()) status = SaveFile_StatusOfErrno(errno);
     }
     if (status == noErr && SorgCat_BeforeReplace) SorgCat_BeforeReplace();
     status = SaveFile_Commit(f, temp, target, status);

@@ -13,14 +13,16 @@
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/reset.h"
+#include "support/savefile.h"
 
 #include "../app/cli_run.h"
 #include "phot_testing.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -28,6 +30,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -122,7 +126,7 @@ std::string UnknownTypeIes() {
     const std::string line = "1 2000 1 19 5 1 2 0.1 0.1 0";
     const std::size_t at = text.find(line);
     EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) text.replace(at, line.size(), "1 2000 1 19 5 3 2 0.1 0.1 0");
+    if (at != std::string::npos) text.replace(at, line.size(), "1 2000 1 19 5 7 2 0.1 0.1 0");
     return text;
 }
 
@@ -283,10 +287,6 @@ TEST_F(CatalogueImportTest, FolderImportStoresTheRestAndListsTheDamagedFile) {
     Sorg_Flush(&r);
 }
 
-TEST_F(CatalogueImportTest, CancelKeepsWhatWasConverted) {
-    ImportDirResult result;
-    ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result,
-                                [](int32_t done, int32_t) { return done < 3; }),
 // An imported luminaire takes the colours new luminaires are given (the luminaire template's), not
 // palette 0, which is white and draws white on white on the plan.
 TEST_F(CatalogueImportTest, ImportedLuminairesTakeTheDefaultLuminaireColours) {
@@ -315,6 +315,10 @@ TEST_F(CatalogueImportTest, ImportedLuminairesTakeTheDefaultLuminaireColours) {
     Sorg_Flush(&r);
 }
 
+TEST_F(CatalogueImportTest, CancelKeepsWhatWasConverted) {
+    ImportDirResult result;
+    ASSERT_EQ(SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result,
+                                [](int32_t done, int32_t) { return done < 3; }),
               noErr);
     EXPECT_TRUE(result.cancelled);
     // In name order: .hidden.ies (passed over), bad-truncated.ies (listed), batten.tml (stored),
@@ -331,6 +335,31 @@ TEST_F(CatalogueImportTest, NoCatalogueOrNoFolderChangesNothing) {
     EXPECT_EQ(SorgMgr_ImportDir((dir->path() / "missing").c_str(), cat.c_str(), "cat.srg", 15, 0.0f, &result),
               fnfErr);
     EXPECT_TRUE(names().empty());
+}
+
+// An import onto a full disk says so in the words every writer uses, and keeps the old catalogue.
+TEST_F(CatalogueImportTest, AFullDiskIsReportedAsNoSpaceLeft) {
+    const std::string before = ReadBytes(cat);
+    ImportDirResult result;
+    OSErr status;
+    {
+        // The file system refuses to let a file of this process grow past 50 kB, as a full disk
+        // would (the signal that would end the process is ignored meanwhile).
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 50'000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        status = SorgMgr_ImportDir(folder.c_str(), cat.c_str(), "cat.srg", ImportDir_flag, 0.0f, &result);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(status, dskFulErr);
+    EXPECT_NE(SaveFile_CauseEnglish(status).find("There is no space left on the disk (error -34)"),
+              std::string::npos)
+        << SaveFile_CauseEnglish(status);
+    EXPECT_EQ(ReadBytes(cat), before);
 }
 
 TEST_F(CatalogueImportTest, HeadlessCommandImportsAFolder) {
