@@ -144,6 +144,28 @@ TEST_F(LampDBTest, TypeCodes) {
         EXPECT_EQ(Lamp_SpetCode(text), code) << (text ? text : "(null)");
 }
 
+// The search by type finds the first, a middle and the last lamp of the table (the first row
+// after the names, the last row), the first of two of a type, and nothing for a type it lacks.
+TEST_F(LampDBTest, FindingATypeReachesTheFirstAMiddleAndTheLastLamp) {
+    const std::string text = kHeader + "\n" + lampLine("Halogen", "HALO") + "\n" + lampLine("TC-D", "FCOM") + "\n" +
+                             lampLine("HPS 70W", "NAHP") + "\n" + lampLine("HPS 150W", "NAHP") + "\n" +
+                             lampLine("T5 28W", "FLIN") + "\n" + lampLine("HIT 70W", "JMET") + "\n";
+    ASSERT_EQ(readText(text), 0u);
+    ASSERT_EQ(LampDB_items, 7);
+    const std::pair<const char *, int32_t> cases[] = {
+        {"halo", 1}, {"NAHP", 3}, {"Flin", 5}, {"JMET", 6}, {"FCOM", 2},
+    };
+    for (const auto &[type, row] : cases) {
+        SCOPED_TRACE(type);
+        LampDB_active = 4;
+        EXPECT_EQ(Lamp_FindType(type), row);
+        EXPECT_EQ(LampDB_active, row);
+    }
+    LampDB_active = 4;
+    EXPECT_EQ(Lamp_FindType("XENO"), 0);
+    EXPECT_EQ(LampDB_active, 4);
+}
+
 TEST_F(LampDBTest, ChoosingALampFillsTheLuminaire) {
     ASSERT_EQ(readText(kHeader + "\n" + lampLine("T5 28W/840", "FLIN") + "\n" +
                        lampLine("HPS 70W " + std::string(70, 'x'), "nahp", "156,5") + "\n"),

@@ -321,6 +321,12 @@ TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
         {"2 0.2 0.3 0.05", 30, 20, 5},   // metres
         {"2 -0.1 0 0", 10, 10, 0},       // round
         {"2 -0.1 0 -0.1", 10, 10, 10},   // sphere
+        {"2 -0.1 0.3 0.2", 0, -10, 20},  // negative width with a length and a height
+        {"2 -0.1 0.3 -0.2", 30, 10, 20}, // ellipse
+        {"2 0 0.3 -0.1", 30, 10, 10},    // no width
+        {"2 0.2 0 -0.1", 10, 20, 10},    // no length
+        {"2 0.2 -0.3 0.1", -30, 0, 10},  // negative length with a height
+        {"2 0.2 -0.3 -0.1", 30, 20, 10}, // negative length, negative height
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dims);
@@ -333,6 +339,44 @@ TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
         EXPECT_NEAR(s.lsizeY, c.y, 1e-3);
         EXPECT_NEAR(s.lsizeZ, c.z, 1e-3);
         EXPECT_EQ(s.BsizeX, s.lsizeX);
+    }
+}
+
+// EULUMDAT sizes in millimetres: the body from the luminaire's length (or diameter), width and
+// height, the luminous size from the luminous area's; a round luminaire (width 0) is as wide as its
+// diameter, a luminous area of 0 takes the body's size, and every size is positive.
+TEST_F(PhotConvTest, EulumdatSizesFromTheBodyAndTheLuminousArea) {
+    const struct {
+        const char *what;
+        const char *body[3]; // length or diameter, width, height
+        const char *area[3]; // length or diameter, width, height at C0
+        float bx, by, bz, lx, ly, lz;
+    } cases[] = {
+        {"rectangular", {"600", "300", "80"}, {"590", "290", "10"}, 60, 30, 8, 59, 29, 1},
+        {"round", {"200", "0", "100"}, {"150", "0", "0"}, 20, 20, 10, 15, 15, 0},
+        {"round body, square area", {"200", "0", "100"}, {"120", "120", "0"}, 20, 20, 10, 12, 12, 0},
+        {"no luminous area", {"600", "300", "80"}, {"0", "0", "0"}, 60, 30, 8, 60, 30, 0},
+        {"round, no luminous area", {"250", "0", "50"}, {"0", "0", "0"}, 25, 25, 5, 25, 25, 0},
+        // A width not above 0 is a round luminaire's: its diameter (the length) is the width.
+        {"negative sizes", {"-600", "-300", "-80"}, {"-590", "290", "-10"}, 60, 60, 8, 59, 29, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = ldtRotational({0, 45, 90}, {"300", "200", "0"});
+        // Lines 13 to 18 of the file: after the date line "d".
+        const std::string dims = std::string("\nd\n") + c.body[0] + "\n" + c.body[1] + "\n" + c.body[2] + "\n" +
+                                 c.area[0] + "\n" + c.area[1] + "\n" + c.area[2] + "\n";
+        const std::size_t at = text.find("\nd\n100\n0\n50\n90\n0\n0\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen("\nd\n100\n0\n50\n90\n0\n0\n"), dims);
+        ASSERT_EQ(ED_ReadFile(photTempFile("sizes.ldt", text).c_str(), &ldt, 1), 1) << PhotLastAlert.text;
+        EULUM2Sorg(&ldt, 0, &s, 7);
+        EXPECT_NEAR(s.BsizeX, c.bx, 1e-4);
+        EXPECT_NEAR(s.BsizeY, c.by, 1e-4);
+        EXPECT_NEAR(s.BsizeZ, c.bz, 1e-4);
+        EXPECT_NEAR(s.lsizeX, c.lx, 1e-4);
+        EXPECT_NEAR(s.lsizeY, c.ly, 1e-4);
+        EXPECT_NEAR(s.lsizeZ, c.lz, 1e-4);
     }
 }
 
@@ -374,50 +418,6 @@ TEST_F(PhotConvTest, TypeBFoldsAndResamples) {
         std::all_of(Sorg_Row(&s, 31), Sorg_Row(&s, 31) + kCandGammas, [](float v) { return v >= 0; }));
 }
 
-TEST_F(PhotConvTest, AbsolutePhotometryKeepsIntensities) {
-    loadIes("lm63-2002-absolute.ies");
-    EXPECT_NEAR(cd(0, 0), rec.cand[0][0] * rec.multiplier, 0.5); // 960 cd as written
-    PhotometricSummary sum{};
-    Sorg_CalcData(&s, &sum);
-    EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
-    EXPECT_NEAR(s.lumen * s.Lnum, fileFlux, fileFlux * kFluxTolerance);
-
-    loadLdt("absolute.ldt");
-    EXPECT_NEAR(cd(0, 0), 300.0 * 3000 / 1000, 1.0); // cd/klm x the file's flux
-    Sorg_CalcData(&s, &sum);
-    EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
-}
-
-TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
-    loadLdt("isym3.ldt"); // C270 through C0 to C90 stored; brightest towards C90
-    EXPECT_GT(Sorg_Row(&s, 0)[30], 0.0f);
-    // The file's distribution goes as 1 + 0.2 sin C: the stored half must not come out turned
-    // by 180 degrees (which would swap the C90 and C270 sides).
-    EXPECT_NEAR(cd(9, 30) / cd(27, 30), 1.2 / 0.8, 1e-3);
-    EXPECT_NEAR(cd(3, 30) / cd(33, 30), (1 + 0.2 * std::sin(0.5236)) / (1 - 0.2 * std::sin(0.5236)), 1e-3);
-    for (int i = 0; i < kCandPlanes; ++i)
-        EXPECT_TRUE(planesEqual(i, (18 - i + kCandPlanes) % kCandPlanes)) << i;
-    EXPECT_NEAR(cd(9, 0), cd(27, 0), 1e-6);
-
-    loadLdt("isym4.ldt");
-    for (int i = 1; i < 9; ++i) {
-        EXPECT_TRUE(planesEqual(i, 36 - i));
-        EXPECT_TRUE(planesEqual(i, 18 + i));
-        EXPECT_TRUE(planesEqual(i, 18 - i));
-    }
-
-    loadLdt("isym2.ldt");
-    for (int i = 1; i < 18; ++i)
-        EXPECT_TRUE(planesEqual(i, 36 - i));
-    EXPECT_FALSE(planesEqual(0, 18));
-
-    loadLdt("three-sets.ldt", 2, 7);
-    EXPECT_EQ(s.Lnum, 2);
-    EXPECT_FLOAT_EQ(s.lumen, 2600.0f);
-    EXPECT_EQ(s.Ltcol, 3000); // "WW"
-    // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last. The
-    // file's Latin-1 u umlaut (0xFC) is the record's Mac OS Roman one (0x9F).
-    EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\x9Froleuchte LB 2 - T16 2x28W");
 // An IES file of photometric type typeCode whose grid holds intensity(first, second) at every
 // pair of its angle lists (the first list is the vertical one, as the file writes them).
 std::string iesGridFile(int typeCode, const std::vector<double> &vAngles, const std::vector<double> &hAngles,
@@ -497,6 +497,92 @@ TEST_F(PhotConvTest, TypeAIsTurnedIntoTheCPlaneTable) {
     EXPECT_NEAR(Sorg_Row(&s, 4)[40], 2.0 * v + h + 200.0, 1.0);
 }
 
+TEST_F(PhotConvTest, AbsolutePhotometryKeepsIntensities) {
+    loadIes("lm63-2002-absolute.ies");
+    EXPECT_NEAR(cd(0, 0), rec.cand[0][0] * rec.multiplier, 0.5); // 960 cd as written
+    PhotometricSummary sum{};
+    Sorg_CalcData(&s, &sum);
+    EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
+    EXPECT_NEAR(s.lumen * s.Lnum, fileFlux, fileFlux * kFluxTolerance);
+
+    loadLdt("absolute.ldt");
+    EXPECT_NEAR(cd(0, 0), 300.0 * 3000 / 1000, 1.0); // cd/klm x the file's flux
+    Sorg_CalcData(&s, &sum);
+    EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
+}
+
+// Absolute photometry of a luminaire with several lamps: the luminaire's flux is the integral of
+// its table (efficiency 100 %), each lamp gets that flux divided by the count, and the intensities
+// stay as the file gives them.
+TEST_F(PhotConvTest, AbsolutePhotometryWithSeveralLamps) {
+    const double flux = kPi * 1000.0; // 1000 cd cos(gamma) downwards
+    for (const int lamps : {1, 2, 3}) {
+        SCOPED_TRACE(lamps);
+        std::string ies = "IESNA:LM-63-2002\nTILT=NONE\n" + std::to_string(lamps) + " -1 1 19 1 1 2 0.1 0.1 0\n1 1 10\n";
+        for (int g = 0; g <= 90; g += 5)
+            ies += std::to_string(g) + " ";
+        ies += "\n0\n";
+        for (int g = 0; g <= 90; g += 5)
+            ies += std::to_string(1000.0 * std::cos(g * kRad)) + " ";
+        ies += "\n";
+        ASSERT_EQ(IE_ReadFile(photTempFile("abs-lamps.ies", ies).c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        IESNA2Sorg(&rec, &s, 15);
+        EXPECT_EQ(s.Lnum, lamps);
+        EXPECT_NEAR(s.lumen * s.Lnum, flux, 0.01 * flux);
+        EXPECT_NEAR(s.lumen, flux / lamps, 0.01 * flux / lamps);
+        EXPECT_NEAR(cd(0, 0), 1000.0, 1.0);
+        PhotometricSummary sum{};
+        Sorg_CalcData(&s, &sum);
+        EXPECT_NEAR(sum.efficiency, 100.0, 0.1);
+        EXPECT_NEAR(sum.cumFlux[kCum0to180], s.lumen * s.Lnum, 0.001 * flux);
+
+        // The same as a EULUMDAT file: intensities in cd per 1000 lm of the set's flux (3000 lm).
+        std::vector<double> gammas;
+        std::vector<std::string> values;
+        for (int g = 0; g <= 90; g += 5) {
+            gammas.push_back(g);
+            values.push_back(std::to_string(1000.0 / 3.0 * std::cos(g * kRad)));
+        }
+        const std::string ldtText = ldtRotational(gammas, values, std::to_string(-lamps), "3000");
+        ASSERT_EQ(ED_ReadFile(photTempFile("abs-lamps.ldt", ldtText).c_str(), &ldt, 1), 1) << PhotLastAlert.text;
+        EULUM2Sorg(&ldt, 0, &s, 7);
+        EXPECT_EQ(s.Lnum, lamps);
+        EXPECT_NEAR(s.lumen * s.Lnum, flux, 0.01 * flux);
+        EXPECT_NEAR(s.lumen, flux / lamps, 0.01 * flux / lamps);
+        EXPECT_NEAR(cd(0, 0), 1000.0, 1.0);
+    }
+}
+
+TEST_F(PhotConvTest, EulumdatSymmetriesAndLampSets) {
+    loadLdt("isym3.ldt"); // C270 through C0 to C90 stored; brightest towards C90
+    EXPECT_GT(Sorg_Row(&s, 0)[30], 0.0f);
+    // The file's distribution goes as 1 + 0.2 sin C: the stored half must not come out turned
+    // by 180 degrees (which would swap the C90 and C270 sides).
+    EXPECT_NEAR(cd(9, 30) / cd(27, 30), 1.2 / 0.8, 1e-3);
+    EXPECT_NEAR(cd(3, 30) / cd(33, 30), (1 + 0.2 * std::sin(0.5236)) / (1 - 0.2 * std::sin(0.5236)), 1e-3);
+    for (int i = 0; i < kCandPlanes; ++i)
+        EXPECT_TRUE(planesEqual(i, (18 - i + kCandPlanes) % kCandPlanes)) << i;
+    EXPECT_NEAR(cd(9, 0), cd(27, 0), 1e-6);
+
+    loadLdt("isym4.ldt");
+    for (int i = 1; i < 9; ++i) {
+        EXPECT_TRUE(planesEqual(i, 36 - i));
+        EXPECT_TRUE(planesEqual(i, 18 + i));
+        EXPECT_TRUE(planesEqual(i, 18 - i));
+    }
+
+    loadLdt("isym2.ldt");
+    for (int i = 1; i < 18; ++i)
+        EXPECT_TRUE(planesEqual(i, 36 - i));
+    EXPECT_FALSE(planesEqual(0, 18));
+
+    loadLdt("three-sets.ldt", 2, 7);
+    EXPECT_EQ(s.Lnum, 2);
+    EXPECT_FLOAT_EQ(s.lumen, 2600.0f);
+    EXPECT_EQ(s.Ltcol, 3000); // "WW"
+    // Parts join while the name stays below 60 bytes; the chosen set's lamp type comes last. The
+    // file's Latin-1 u umlaut (0xFC) is the record's Mac OS Roman one (0x9F).
+    EXPECT_STREQ(s.model, "ACME Leuchten GmbH - LB-2-58 - B\x9Froleuchte LB 2 - T16 2x28W");
     loadLdt("three-sets.ldt", 1, 7);
     EXPECT_STREQ(s.model + std::strlen(s.model) - 7, "T16 35W");
     EXPECT_FLOAT_EQ(s.BsizeX, 120.0f);
