@@ -124,22 +124,35 @@ int32_t Nav_getSORGmodel(std::string *file) {
 }
 
 std::string Nav_SMexportName(const std::string &name) {
-    // Cut on a character boundary of UTF-8 text.
+    // The luminaire's name as a file name: at most 30 characters, cut on a character boundary of
+    // UTF-8 text; a folder separator or a control character becomes '-', and blanks and dots at
+    // the end go (a name ending in dots would hide the extension the export adds).
+    std::string out;
     std::size_t bytes = 0;
     int characters = 0;
     while (bytes < name.size() && characters < 30) {
-        ++bytes;
-        while (bytes < name.size() && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80)
-            ++bytes;
+        std::size_t end = bytes + 1;
+        while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            ++end;
+        const unsigned char c = static_cast<unsigned char>(name[bytes]);
+        if (end == bytes + 1 && (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127))
+            out += '-';
+        else
+            out.append(name, bytes, end - bytes);
+        bytes = end;
         ++characters;
     }
-    return bytes < name.size() ? name.substr(0, bytes) + "..." : name;
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
+        out.pop_back();
+    return out;
 }
 
 int32_t Nav_SMexport(const std::string &name, std::string *file) {
-    return saveChooser("Nav_SMexport", Nav_SMexportName(name), std::string(), std::string(), 1, file) == 1
-               ? 0
-               : 1;
+    if (saveChooser("Nav_SMexport", Nav_SMexportName(name), std::string(), std::string(), 1, file) != 1) return 1;
+    // The file ends with the extension of the format written, also when the name typed holds a
+    // dot of its own ("T5.2 downlight" becomes "T5.2 downlight.pdf").
+    if (const char *ext = Nav_ChosenExtension(1, false); ext && !endsWithNoCase(*file, ext)) *file += ext;
+    return 0;
 }
 
 int32_t Nav_SMnew(std::string *file) {

@@ -102,8 +102,9 @@ int32_t Nav_getSORGmodel(std::string *file);
 
 // The save choosers: the chosen name in *file; the file is not created (its writer creates it
 // whole) and nothing is deleted.
-// A luminaire export with the pop-up of PDF, IES-NA and PICT, proposing name (more than 30
-// characters: its first 30 and "..."). 0 when confirmed, 1 when cancelled.
+// A luminaire export with the pop-up of PDF, IES-NA and PICT, proposing name (its first 30
+// characters, as a file name); the file chosen ends with the extension of the format picked. 0
+// when confirmed, 1 when cancelled.
 int32_t Nav_SMexport(const std::string &name, std::string *file);
 // The name proposed for a luminaire export.
 std::string Nav_SMexportName(const std::string &name);

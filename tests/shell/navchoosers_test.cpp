@@ -57,13 +57,15 @@ TEST_F(NavChoosersTest, OnlyACatalogueOpensAsOne) {
 TEST_F(NavChoosersTest, TheLuminaireExportNameIsCutAfterThirtyCharacters) {
     const std::string thirty(30, 'x');
     EXPECT_EQ(Nav_SMexportName(thirty), thirty);
-    EXPECT_EQ(Nav_SMexportName(thirty + "y"), thirty + "...");
-    EXPECT_EQ(Nav_SMexportName(std::string(29, 'a') + "\xC3\xA8" + "b"),
-              std::string(29, 'a') + "\xC3\xA8...");
+    EXPECT_EQ(Nav_SMexportName(thirty + "y"), thirty);
+    EXPECT_EQ(Nav_SMexportName(std::string(29, 'a') + "\xC3\xA8" + "b"), std::string(29, 'a') + "\xC3\xA8");
+    // No literal dots for the cut, no folder separators, no blank or dot at the end.
+    EXPECT_EQ(Nav_SMexportName("ACME LIGHTING LTD - TRF-600-2X28W T5"), "ACME LIGHTING LTD - TRF-600-2X");
+    EXPECT_EQ(Nav_SMexportName("A/B: 2x28W. "), "A-B- 2x28W");
     std::string file;
     NavTest_Queue("Nav_SMexport", "");
     EXPECT_EQ(Nav_SMexport(thirty + "y", &file), 1);
-    EXPECT_EQ(NavTest_LastProposedName(), thirty + "...");
+    EXPECT_EQ(NavTest_LastProposedName(), thirty);
     EXPECT_EQ(fType2save, FourCharCode("PDF ")) << "the format the pop-up shows first";
     NavTest_Queue("Nav_SMexport", folder("l.pdf"));
     EXPECT_EQ(Nav_SMexport("l", &file), 0);
@@ -89,6 +91,13 @@ TEST_F(NavChoosersTest, ANameTypedWithoutAnExtensionGetsTheOneOfItsKind) {
     NavTest_Queue("Nav_SMexport", folder("lum"), FourCharCode("IES "));
     ASSERT_EQ(Nav_SMexport("l", &file), 0);
     EXPECT_EQ(file, folder("lum.ies"));
+    // A luminaire's name with dots of its own still gets the extension of the format written.
+    NavTest_Queue("Nav_SMexport", folder("TRF-600 T5.2"), FourCharCode("PDF "));
+    ASSERT_EQ(Nav_SMexport("l", &file), 0);
+    EXPECT_EQ(file, folder("TRF-600 T5.2.pdf"));
+    NavTest_Queue("Nav_SMexport", folder("lum.PDF"), FourCharCode("PDF "));
+    ASSERT_EQ(Nav_SMexport("l", &file), 0);
+    EXPECT_EQ(file, folder("lum.PDF"));
     NavTest_Queue("Nav_SMexportCat", folder("cat"));
     ASSERT_EQ(Nav_SMexportCat(&file), 1);
     EXPECT_EQ(file, folder("cat.txc"));
