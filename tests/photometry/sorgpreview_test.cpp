@@ -133,7 +133,7 @@ TEST_F(SorgPreviewTest, ASymmetricTableDrawsMirrorHalves) {
         EXPECT_EQ(c180[g], c270[g]) << g;
     }
     // Gamma 0 points down: the nadir value reaches the outer circle below the centre.
-    EXPECT_NEAR(c0[0].second, 80 + 95, 1e-3);
+    EXPECT_NEAR(c0[0].second, 80 + 75, 1e-3); // the outer radius from the height, 160 / 2 - 5
     // Red is stroked after blue, so it lies on top.
     EXPECT_LT(dump.find("strokeColor 0 0 1 1"), dump.rfind("strokeColor 1 0 0 1"));
 }
