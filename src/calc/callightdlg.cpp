@@ -79,16 +79,26 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     platform::setControlText(w, kProgress, line);
     showLimitLabel(w, NReflex < 1);
     if (NReflex == 0) {
+        // Which groups exist is worked out again; one that exists shows the on or off the project
+        // holds (as the command line calculates it), one that did not exist before starts off
+        // (daylight) or on (luminaires). Results discarded by an edit thus keep the groups of the
+        // calculation that made them.
         const bool sky = Sun.powSky != 0.0f, sun = Sun.powSun * Sun.effSun != 0.0f;
-        SorgON[kSorgONSky] = sky ? kSourceOff : kSourceAbsent;
-        SorgON[kSorgONSun] = sun ? kSourceOff : kSourceAbsent;
         bool openings = false;
         for (int32_t h = 1; h <= NHole && !openings; ++h) {
             const int32_t f = Hole[h].ownN;
             openings = f >= 1 && f <= NFace && Face[f].user == 0;
         }
-        SorgON[kSorgONDaylight] = openings && (sky || sun) ? kSourceOff : kSourceAbsent;
-        SorgON[kSorgONLuminaires] = NSorg > 0 ? kSourceOn : kSourceAbsent;
+        const auto group = [](int i, bool present, int32_t fresh) {
+            if (!present)
+                SorgON[i] = kSourceAbsent;
+            else if (SorgON[i] != kSourceOn && SorgON[i] != kSourceOff)
+                SorgON[i] = fresh;
+        };
+        group(kSorgONSky, sky, kSourceOff);
+        group(kSorgONSun, sun, kSourceOff);
+        group(kSorgONDaylight, openings && (sky || sun), kSourceOff);
+        group(kSorgONLuminaires, NSorg > 0, kSourceOn);
         platform::setControlEnabled(w, kRestart, false);
         platform::setControlEnabled(w, kAnalyse, NSorg > 0);
     }

@@ -36,6 +36,7 @@ const ControlID kDiffuse = controlID("diff", 11);
 const ControlID kSunText = controlID("sunt", 12);
 const ControlID kSunView = controlID("city", 13);
 const ControlID kUnitCaption = controlID("radz", 20);
+const ControlID kNorth = controlID("nort", 21);
 const ControlID kList = controlID("list", 4);
 
 constexpr int32_t kDayOutOfRange = 15;
@@ -51,10 +52,20 @@ double shownToHours(double shown) {
     return whole + 1.666667 * (shown - whole);
 }
 
+// The texts last put into the latitude and irradiance fields: a field that differs from them was
+// typed by the user.
+std::string shownLatitude, shownDirect, shownDiffuse;
+
 void showIrradiances(platform::WindowRef w) {
     DlgSetFloat(w, kLatitude, tPlace.latitude, 2);
     DlgSetFloat(w, kDirect, tSun.powSun / mq2unit, 2);
     DlgSetFloat(w, kDiffuse, tSun.powSky / mq2unit, 2);
+    shownLatitude = platform::controlText(w, kLatitude);
+    shownDirect = platform::controlText(w, kDirect);
+    shownDiffuse = platform::controlText(w, kDiffuse);
+    // The noon sun stands towards +y: south of the equator that is north.
+    platform::setControlText(w, kNorth,
+                             platform::localizedString(tPlace.latitude < 0.0f ? "CityNorthSouth" : "CityNorth"));
 }
 
 void showSun(platform::WindowRef w) {
@@ -63,19 +74,41 @@ void showSun(platform::WindowRef w) {
                                  "\xC2\xB0, z=" + FormatFixed(tSun.zenit * kRadToDeg, 1) + "\xC2\xB0");
 }
 
-// The fields into the working records, the climate read and the sun derived again.
-bool recompute(platform::WindowRef w) {
+// What a recomputation was started by: the city chosen, the month, day or hour changed, or
+// neither (the latitude typed, OK).
+enum class Change { kPlace, kTime, kNone };
+
+// The fields into the working records, the climate read and the sun derived again, and the
+// latitude and irradiances shown as they now are. The places file gives the latitude of the place
+// and its irradiances at the month and hour: a new city takes all three, a new month, day or hour
+// the irradiances. Otherwise each keeps what the user typed over it, or the value it held (one
+// stored with the project, or typed before), never the file's in silence.
+bool recompute(platform::WindowRef w, Change change) {
+    const bool typedLatitude = platform::controlText(w, kLatitude) != shownLatitude;
+    const bool typedDirect = platform::controlText(w, kDirect) != shownDirect;
+    const bool typedDiffuse = platform::controlText(w, kDiffuse) != shownDiffuse;
+    const float heldLatitude = tPlace.latitude, heldDirect = tSun.powSun, heldDiffuse = tSun.powSky;
     const bool accepted = CityDlg_GetControls(w, &tPlace, &tSun);
-    if (ReadfClima(&tSun, &tPlace) == 1) PrepareClimate(&tSun, &tPlace);
+    // The fields read back with the two decimals they show: an untouched one keeps the exact value.
+    const float latitude = typedLatitude ? tPlace.latitude : heldLatitude;
+    const float direct = typedDirect ? tSun.powSun : heldDirect;
+    const float diffuse = typedDiffuse ? tSun.powSky : heldDiffuse;
+    const bool read = ReadfClima(&tSun, &tPlace) == 1;
+    if (!read || change != Change::kPlace) tPlace.latitude = latitude;
+    if (!read || change == Change::kNone) {
+        tSun.powSun = direct;
+        tSun.powSky = diffuse;
+    }
+    if (read) PrepareClimate(&tSun, &tPlace);
     platform::invalidateControl(w, kSunView);
     showSun(w);
+    showIrradiances(w);
     return accepted;
 }
 
 void citySelected(platform::WindowRef w, int32_t item) {
     CopyTextField(tPlace.Name, ListDB_Text(item).c_str(), sizeof tPlace.Name);
-    recompute(w);
-    showIrradiances(w);
+    recompute(w, Change::kPlace);
 }
 
 // The city list: the names of records 2 .. NCity, the site's city selected.
@@ -141,15 +174,18 @@ int32_t CityDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &
     }
     const uint32_t c = event.command;
     if (c == fourCharCode("mont")) tPlace.month = platform::controlValue(w, kMonth);
-    if (c == fourCharCode("mont") || c == fourCharCode("day_") || c == fourCharCode("hour") ||
-        c == fourCharCode("lati")) {
-        recompute(w);
+    if (c == fourCharCode("mont") || c == fourCharCode("day_") || c == fourCharCode("hour")) {
+        recompute(w, Change::kTime);
+        return noErr;
+    }
+    if (c == fourCharCode("lati")) {
+        recompute(w, Change::kNone);
         return noErr;
     }
     if (c == platform::kCommandOK) {
         // What was typed since the last recomputation counts too; an impossible day keeps the
         // dialog open with the 15 that replaced it.
-        if (recompute(w)) DlgQuit(w, 1);
+        if (recompute(w, Change::kNone)) DlgQuit(w, 1);
         return noErr;
     }
     if (c == platform::kCommandCancel) {
@@ -193,7 +229,8 @@ void CityDlg_DrawHVSun(platform::Canvas &canvas, const Rect &bounds) {
     const platform::FontSpec font{platform::kSystemFont, kMiniSystemFontSize, 0};
     canvas.setFont(font);
     canvas.moveTo(midH + 1, bounds.top - 1 + platform::fontMetrics(font).ascent);
-    canvas.drawText("N");
+    // The top of the plan is -y: north, or south below the equator.
+    canvas.drawText(tPlace.latitude < 0.0f ? "S" : "N");
     canvas.restore();
 }
 

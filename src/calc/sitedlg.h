@@ -29,7 +29,8 @@ int32_t CityDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &
 // Reads the fields into the two records: an impossible day becomes 15 (with a beep), an hour
 // outside 0 .. 24 is held to it; the month is not read here. False when the day was replaced.
 bool CityDlg_GetControls(platform::WindowRef w, PlaceRecord *place, SunRecord *sun);
-// The sun-path view: three circles, the two axes, the sun (when it shines) and "N".
+// The sun-path view: three circles, the two axes, the sun (when it shines) and "N" at the top
+// (-y), "S" there south of the equator, where +y, the noon sun's side, is north.
 void CityDlg_DrawHVSun(platform::Canvas &canvas, const Rect &bounds);
 
 // Never placed (new session, tests).

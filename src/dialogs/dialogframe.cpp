@@ -9,6 +9,7 @@
 #include "input/selection.h"
 #include "input/visibility.h"
 #include "photometry/sorgpreview.h"
+#include "results/cellvalues.h"
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -273,7 +274,8 @@ void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t pa
     items.reserve(kItems);
     swatches.reserve(kItems);
     for (int i = 0; i < kItems; ++i) {
-        items.push_back(numbered ? std::to_string(i) : std::string());
+        // Colours are numbered from 1 (palette index + 1) in every list and swatch.
+        items.push_back(numbered ? std::to_string(i + 1) : std::string());
         swatches.push_back(PaletR[i]);
     }
     platform::setPopupItems(w, c, items);
@@ -310,8 +312,7 @@ void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
     const RGBColor &rgb = PaletR[index];
     CGDC colour{};
     RGB2CGDC(&rgb, &colour);
-    // Reflectance in whole percent, truncated.
-    const auto percent = static_cast<long>(CGDCLuminance(colour.r, colour.g, colour.b) * multLum * 100);
+    const long percent = PaletteReflectancePercent(index);
     std::string label = std::to_string(index + 1);
     if (withReflectance) {
         label += '-';
@@ -321,24 +322,11 @@ void DlgDrawColourSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
     DlgDrawSwatchBox(canvas, bounds, colour, label, percent, false);
 }
 
-namespace {
-
-// The reflectance of a palette colour in percent: multLum x 100 x its luminance, rounded to the
-// nearest whole or truncated.
-long swatchPercent(int32_t paletteIndex, bool rounded) {
-    CGDC colour{};
-    RGB2CGDC(&PaletR[std::clamp(paletteIndex, 0, 255)], &colour);
-    const double p = double(multLum) * 100.0 * CGDCLuminance(colour.r, colour.g, colour.b);
-    return static_cast<long>(rounded ? p + 0.5 : p);
-}
-
-} // namespace
-
 std::string DlgWizardSwatchLabel(int32_t paletteIndex, WizardSwatch kind) {
     const int32_t index = std::clamp(paletteIndex, 0, 255);
     if (kind == WizardSwatch::kRoomSwatch)
-        return std::to_string(index + 1) + "-" + std::to_string(swatchPercent(index, true)) + "%";
-    return "r=" + std::to_string(swatchPercent(index, false)) + "%";
+        return std::to_string(index + 1) + "-" + std::to_string(PaletteReflectancePercent(index)) + "%";
+    return "r=" + std::to_string(PaletteReflectancePercent(index)) + "%";
 }
 
 void DlgDrawWizardSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t paletteIndex,
@@ -347,7 +335,7 @@ void DlgDrawWizardSwatch(platform::Canvas &canvas, const Rect &bounds, int32_t p
     CGDC colour{};
     RGB2CGDC(&PaletR[index], &colour);
     DlgDrawSwatchBox(canvas, bounds, colour, DlgWizardSwatchLabel(index, kind),
-                     swatchPercent(index, kind == WizardSwatch::kRoomSwatch), false);
+                     PaletteReflectancePercent(index), false);
 }
 
 void DlgDrawSwatchBox(platform::Canvas &canvas, const Rect &bounds, const CGDC &colour,

@@ -154,7 +154,8 @@ float DlgGetPerMetre(platform::WindowRef w, platform::ControlID c);
 // graphic scale GScale when asked.
 void DlgSetArea(platform::WindowRef w, platform::ControlID c, float cm2, int decimals, bool graphicScale);
 
-// The colour pop-up: items "0" to "254" with the palette's swatches, showing paletteIndex. The
+// The colour pop-up: items "1" to "255" (palette index + 1, the number every swatch shows) with the
+// palette's swatches, showing paletteIndex. The
 // project wizards' pop-ups (numbered false) show the swatches alone, their swatch views naming
 // the colour.
 void DlgFillColourPopup(platform::WindowRef w, platform::ControlID c, int32_t paletteIndex,

@@ -25,6 +25,7 @@ const ControlID kColour = controlID("clup", 3), kExcoLabel = controlID("exco", 3
                 kSwatch = controlID("dwup", 18);
 
 constexpr int32_t kOpaqueProposal = 250;           // the colour proposed when 'opaque' is switched on
+constexpr int32_t kGlassProposal = 151;            // the glass colour proposed when 'void' is switched off
 constexpr float kExcoMin = 4.0f, kExcoMax = 32.0f; // per metre
 constexpr float kThinnest = 0.1f;                  // cm
 
@@ -59,8 +60,10 @@ void fill(WindowRef w) {
         platform::setControlText(w, kInfo,
                                  std::to_string(editedHole) + " - A = " + platform::controlText(w, kInfo));
     }
-    platform::setControlValue(w, kVoid, tHole.col == 0 ? 1 : 0);
     const int32_t use = ownerUse();
+    // A hole in a face of use 1 is always void: the box says so and cannot be switched off.
+    platform::setControlValue(w, kVoid, tHole.col == 0 || use == 1 ? 1 : 0);
+    platform::setControlEnabled(w, kVoid, use != 1);
     platform::setControlEnabled(w, kColour, tHole.col != 0 && use != 1 && use != 2);
     platform::setControlValue(w, kOpaque, tHole.col < 0 ? 1 : 0);
     DlgFillColourPopup(w, kColour, std::abs(tHole.col) - 1);
@@ -72,6 +75,8 @@ int32_t HoleDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     const uint32_t c = e.command;
     if (c == platform::kCommandOK) {
         tHole.col = platform::controlValue(w, kColour);
+        // Not void and no colour chosen: glazed with the proposed glass, never void in silence.
+        if (tHole.col == 0 && !ticked(w, kVoid)) tHole.col = kGlassProposal;
         tHole.trsp = tHole.col == 0 ? 1.0f : glassTransmittance(tHole.col);
         tHole.exco = std::clamp(DlgGetPerMetre(w, kExco), kExcoMin, kExcoMax);
         const float thic = DlgGetLength(w, kThickness);
@@ -94,6 +99,12 @@ int32_t HoleDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         platform::setControlEnabled(w, kColour, !on);
         platform::setControlVisible(w, kSwatch, !on);
         if (on) platform::setControlValue(w, kOpaque, 0);
+        // A void hole has no colour: switched off, it is glazed with the proposed glass until
+        // the user chooses another.
+        if (!on && platform::controlValue(w, kColour) == 0) {
+            tHole.col = kGlassProposal;
+            platform::setControlValue(w, kColour, kGlassProposal);
+        }
     } else if (c == fourCharCode("opaq")) {
         if (ticked(w, kOpaque)) {
             platform::setControlValue(w, kVoid, 0);

@@ -7,6 +7,7 @@
 #include "fGraf3D/3d.h"
 #include "persist/undo.h"
 #include "platform/listselection.h"
+#include "platform/localized.h"
 #include "platform/menubar.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
@@ -118,6 +119,12 @@ void deleteViews(WindowRef w) {
 
 int32_t ViewDlg_DataCallback(int32_t item, uint32_t property, std::string *out) {
     if (property != fourCharCode("name") || item < 1 || item > NView) return kListPropertyNotFound;
+    // The standard views under the names the View menu gives them (their stored names are the
+    // compass names of old project files).
+    if (item <= kStandardViews) {
+        *out = platform::localizedString("MnuStdView" + std::to_string(item - 1));
+        return 0;
+    }
     char name[sizeof ViewName[0] + 1] = {};
     std::memcpy(name, ViewName[item - 1], sizeof ViewName[0]);
     *out = MacRomanToUtf8(name);

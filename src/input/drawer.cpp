@@ -45,9 +45,19 @@ bool fieldExists(int32_t n) {
     return WinDrawer != nullptr && platform::controlExists(WinDrawer, field(n));
 }
 
+// A number that shows as zero shows without a sign: "-0" and "-0.00" become "0" and "0.00".
+std::string unsignedZero(std::string text) {
+    const std::size_t minus = text.find('-');
+    if (minus != std::string::npos &&
+        text.find_first_not_of(" 0.,", minus + 1) == std::string::npos &&
+        text.find_first_not_of(' ') == minus)
+        text.erase(minus, 1);
+    return text;
+}
+
 void setOther(int32_t n, double value) {
     if (!fieldExists(n)) return;
-    std::string text = FormatFixed(value, 0);
+    std::string text = unsignedZero(FormatFixed(value, 0));
     if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
     platform::setControlText(WinDrawer, field(n), text);
 }
@@ -69,7 +79,7 @@ int32_t XYZ_Lock(int32_t axis) {
 
 void XYZ_SetField(int32_t n, const std::string &text) {
     if (!fieldExists(n) || (planeOnly && n == kFieldZ)) return;
-    platform::setControlText(WinDrawer, field(n), text);
+    platform::setControlText(WinDrawer, field(n), unsignedZero(text));
     if (platform::dockOpen(WinDrawer)) platform::setKeyboardFocus(WinDrawer, field(n), true);
 }
 

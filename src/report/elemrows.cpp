@@ -16,6 +16,7 @@
 #include "report/reportsettings.h"
 #include "report/colournames.h"
 #include "report/rtf.h"
+#include "results/cellvalues.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "support/numeric.h"
@@ -75,12 +76,9 @@ std::string shorten(const std::string &mac, std::size_t limit, std::size_t keep)
 std::string colourCell(int32_t index, int32_t language) {
     const int32_t i = std::clamp(index, 0, 255);
     const RGBColor rgb = PaletR[i];
-    CGDC c;
-    RGB2CGDC(&rgb, &c);
     std::string name;
     RGB2String(&rgb, name, language);
-    const float refl = multLum * 100.0f * CGDCLuminance(c.r, c.g, c.b);
-    return name + " " + FormatFixed(refl, 0) + "%";
+    return name + " " + std::to_string(PaletteReflectancePercent(i)) + "%";
 }
 
 std::string twoColours(int32_t up, int32_t down, int32_t language) {

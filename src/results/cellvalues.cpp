@@ -13,9 +13,11 @@
 #include "results/glare.h"
 #include "results/modemap.h"
 #include "shell/globals.h"
+#include "support/colour.h"
 #include "support/strings.h"
 #include "support/units.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -208,6 +210,12 @@ std::optional<float> DaylightFactor(float E) {
 
 float PaletteReflectance(int32_t i) {
     return Luminance(PaletteColourf(i)) * multLum;
+}
+
+int32_t PaletteReflectancePercent(int32_t i) {
+    CGDC c{};
+    RGB2CGDC(&PaletR[std::clamp(i, 0, 255)], &c);
+    return static_cast<int32_t>(std::floor(double(multLum) * 100.0 * CGDCLuminance(c.r, c.g, c.b) + 0.5));
 }
 
 uint32_t DecidingQuantity(uint32_t word, int32_t use) {

@@ -55,3 +55,6 @@ std::optional<float> DaylightFactor(float E);
 
 // The reflectance of palette colour i: its luminance times multLum.
 float PaletteReflectance(int32_t i);
+// The same in whole percent, rounded to the nearest: the one figure every list, swatch, wizard and
+// report shows beside the colour's number (palette index + 1).
+int32_t PaletteReflectancePercent(int32_t i);

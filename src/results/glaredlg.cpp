@@ -5,6 +5,7 @@
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
 #include "elementi/maincam.h"
+#include "platform/listselection.h"
 #include "results/road.h"
 #include "support/strings.h"
 
@@ -73,6 +74,9 @@ int32_t GlareDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent 
 void GlareDlg_InitDBControl(platform::WindowRef w) {
     ListDB_InitControl(w, kList, {kCamr, kLumv, kIxti}, GlareDlg_DataCallback, nullptr);
     platform::setListCompare(w, kList, GlareDlg_ItemComparison);
+    // Each column as wide as its header or its widest figure, so that no title is cut.
+    for (int32_t column = 0; column < 3; ++column)
+        platform::setListColumnWidthLimits(w, kList, column, 0, 1000);
 }
 
 int32_t GlareDlg_FillList(int32_t face) {

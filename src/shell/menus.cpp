@@ -88,7 +88,7 @@ constexpr SelectionRow kSelectionTable[] = {
     {{"VPST", nullptr}, "j-jjjjjjjj"}, {{"EHOL", nullptr}, "D-DDkDDDDD"}, {{"CMOD", nullptr}, "l--EE-----"},
     {{"MFAC", nullptr}, "E-DDKDDDDE"}, {{"MHOL", nullptr}, "E-DKDDDDDE"}, {{"MSOR", nullptr}, "E-DDDKDDDE"},
     {{"MOBJ", nullptr}, "E-KDDDDDDE"}, {{"MLIN", nullptr}, "E-DDDDKDDE"}, {{"MPLN", nullptr}, "E-DDDDDKDE"},
-    {{"MPGN", nullptr}, "E-DDDDDDDE"}, {{"MCAM", nullptr}, "E-DDDDDDKE"}, {{"MDFL", nullptr}, "D-EEEEEEED"},
+    {{"MPGN", nullptr}, "E-DDDDDDDE"}, {{"MCAM", nullptr}, "D-DDDDDDKE"}, {{"MDFL", nullptr}, "D-EEEEEEED"},
 };
 
 // The eight property commands: the one that owns the Command-I key loses it to no other.

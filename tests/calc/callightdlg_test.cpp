@@ -145,6 +145,57 @@ TEST_F(CalLightDlgTest, DaylightThroughOpeningsAndTheSkyGoTogether) {
     platform::disposeWindow(w);
 }
 
+// A daylit room with a luminaire: every source group exists. When the results are gone (an edit
+// discarded them) the boxes show the groups the project holds, and OK calculates those, as the
+// command line does with the saved project.
+TEST_F(CalLightDlgTest, WithoutResultsTheBoxesShowTheGroupsTheProjectHolds) {
+    const int32_t roof = scene::Rect({0, 0, 300}, {0, 400, 0}, {400, 0, 0}, 50, 50, 1);
+    scene::Opening(roof, {{150, 150, 300}, {250, 150, 300}, {250, 250, 300}, {150, 250, 300}});
+    scene::Luminaire({200, 200, 250}, 1000.0f);
+    Sun.powSky = 100.0f;
+    Sun.powSun = 500.0f;
+    Sun.effSun = 100.0f;
+    struct Case {
+        int32_t stored[4]; // daylight, sky, sun, luminaires
+        int shown[4];
+    };
+    const int32_t on = kSourceOn, off = kSourceOff, absent = kSourceAbsent;
+    for (const Case &c : {Case{{on, on, on, on}, {1, 1, 1, 1}}, Case{{off, off, off, off}, {0, 0, 0, 0}},
+                          Case{{on, on, off, off}, {1, 1, 0, 0}}, Case{{off, off, on, on}, {0, 0, 1, 1}},
+                          Case{{absent, absent, absent, absent}, {0, 0, 0, 1}}}) {
+        std::copy(c.stored, c.stored + 4, SorgON);
+        NReflex = 0;
+        platform::WindowRef w = Open();
+        const ControlID boxes[4] = {kDaylight, kSky, kSun, kLum};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(platform::controlEnabled(w, boxes[i])) << i;
+            EXPECT_EQ(platform::controlValue(w, boxes[i]), c.shown[i])
+                << "group " << i << " stored " << c.stored[i];
+        }
+        EXPECT_EQ(platform::controlEnabled(w, kPatches), c.shown[kSorgONSky] == 1);
+        platform::disposeWindow(w);
+    }
+    // Calculated with every group on, the results then discarded by an edit: OK keeps every group.
+    const int32_t all[4] = {on, on, on, on};
+    std::copy(all, all + 4, SorgON);
+    BuildGrids();
+    NReflex = 2;
+    ASSERT_NE(EraseVectors(), 2);
+    ASSERT_EQ(NReflex, 0);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(CalLightDlg(), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SorgON[i], kSourceOn) << i;
+    // A group that no longer exists (the sun set to nothing) is shown absent and inactive.
+    NReflex = 0;
+    Sun.powSun = 0.0f;
+    platform::WindowRef w = Open();
+    EXPECT_FALSE(platform::controlEnabled(w, kSun));
+    EXPECT_EQ(platform::controlValue(w, kSun), 0);
+    EXPECT_EQ(platform::controlValue(w, kSky), 1);
+    platform::disposeWindow(w);
+}
+
 TEST_F(CalLightDlgTest, RestartFromTheDirectComponentDiscardsTheResults) {
     Results();
     Rmax = 40000.0f;

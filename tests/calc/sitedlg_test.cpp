@@ -6,6 +6,7 @@
 #include "../persist/servfile_fixture.h"
 
 #include "dialogs/dialogframe.h"
+#include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "shell/commands.h"
@@ -95,6 +96,110 @@ TEST_F(CityDlgTest, ChoosingACityShowsItsLatitudeAndIrradiance) {
     EXPECT_EQ(platform::controlText(w, kLatitude), "-20.25");
     EXPECT_EQ(platform::controlText(w, kDirect), "300.00");
     EXPECT_EQ(platform::controlText(w, kDiffuse), "150.00");
+    platform::disposeWindow(w);
+}
+
+// The field's command as it comes when the user leaves the field (or presses Return in it).
+void Finish(platform::WindowRef w, ControlID c) {
+    platform::sendWindowEvent(w, platform::WindowEvent{platform::WindowEventKind::Command, c.signature, c});
+}
+
+// Alpha's record: direct value k + 1 of month m is 200 + 10 k + (m - 1), diffuse 100 + k; value 1
+// stands at noon, value k + 1 at k hours from noon.
+TEST_F(CityDlgTest, TheIrradiancesFollowTheMonthAndHour) {
+    tPlace = Place;
+    tSun = Sun;
+    platform::WindowRef w = platform::createWindow(kWindow);
+    ASSERT_NE(w, nullptr);
+    platform::setWindowHandler(w, CityDlg_EventHandle);
+    CityDlg_Fill(w);
+    platform::userSelectListItem(w, kList, 1, false);
+    ASSERT_STREQ(tPlace.Name, "Alpha");
+    EXPECT_EQ(platform::controlText(w, kDirect), "200.00"); // January, noon
+    struct Case {
+        int32_t month;
+        const char *hour;
+        const char *direct, *diffuse;
+    };
+    for (const Case c : {Case{3, "12", "202.00", "100.00"}, Case{3, "10", "222.00", "102.00"},
+                         Case{6, "10", "225.00", "102.00"}, Case{6, "13,30", "220.00", "101.50"}}) {
+        platform::userChoose(w, kMonth, c.month);
+        platform::userType(w, kHour, c.hour);
+        Finish(w, kHour);
+        EXPECT_EQ(platform::controlText(w, kDirect), c.direct) << c.month << " " << c.hour;
+        EXPECT_EQ(platform::controlText(w, kDiffuse), c.diffuse) << c.month << " " << c.hour;
+        EXPECT_EQ(platform::controlText(w, kLatitude), "10.50");
+    }
+    platform::disposeWindow(w);
+}
+
+// A value typed over the file's is what OK stores; one left alone is the file's, exactly; a
+// change of hour after the typing shows (and stores) the file's value again.
+TEST_F(CityDlgTest, ATypedIrradianceOrLatitudeIsKept) {
+    struct Case {
+        const char *direct, *diffuse, *latitude;
+        bool hourAfter;
+        float powSun, powSky, lat;
+    };
+    for (const Case c : {Case{"300", nullptr, nullptr, false, 300.0f, 100.0f, 10.5f},
+                         Case{nullptr, "42,5", nullptr, false, 200.0f, 42.5f, 10.5f},
+                         Case{"300", "40", "45", false, 300.0f, 40.0f, 45.0f},
+                         Case{"300", "40", "45", true, 230.0f, 103.0f, 45.0f},
+                         Case{nullptr, nullptr, nullptr, false, 200.0f, 100.0f, 10.5f}}) {
+        CopyTextField(Place.Name, "Alpha", sizeof Place.Name);
+        Place.month = 1;
+        Place.hour = 12.0f;
+        Sun.powSun = 200.0f;
+        Sun.powSky = 100.0f;
+        Place.latitude = 10.5f;
+        if (c.direct) platform::inject::type(kWindow, kDirect, c.direct);
+        if (c.diffuse) platform::inject::type(kWindow, kDiffuse, c.diffuse);
+        if (c.latitude) platform::inject::type(kWindow, kLatitude, c.latitude);
+        if (c.hourAfter) {
+            platform::inject::type(kWindow, kHour, "9");
+            platform::inject::look(kWindow, [](platform::WindowRef w) { Finish(w, kHour); });
+        }
+        platform::inject::command(kWindow, platform::kCommandOK);
+        ASSERT_EQ(CityDlg(), 1);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        EXPECT_FLOAT_EQ(Sun.powSun, c.powSun) << (c.direct ? c.direct : "-") << c.hourAfter;
+        EXPECT_FLOAT_EQ(Sun.powSky, c.powSky) << (c.diffuse ? c.diffuse : "-") << c.hourAfter;
+        EXPECT_FLOAT_EQ(Place.latitude, c.lat) << (c.latitude ? c.latitude : "-");
+    }
+    // A value stored with the project that differs from the file's survives OK untouched.
+    Sun.powSun = 321.0f;
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(CityDlg(), 1);
+    EXPECT_FLOAT_EQ(Sun.powSun, 321.0f);
+}
+
+// The model's +y is the side of the noon sun: south north of the equator, north below it. The
+// dialog says which way north lies, and the sun chart marks its top (-y) N or S accordingly.
+TEST_F(CityDlgTest, TheDialogSaysWhichWayNorthLies) {
+    tPlace = Place;
+    tSun = Sun;
+    platform::WindowRef w = platform::createWindow(kWindow);
+    ASSERT_NE(w, nullptr);
+    platform::setWindowHandler(w, CityDlg_EventHandle);
+    CityDlg_Fill(w);
+    const ControlID north = controlID("nort", 21);
+    const auto chart = [] {
+        platform::DisplayList list(Rect{0, 0, 120, 120});
+        CityDlg_DrawHVSun(list, Rect{0, 0, 120, 120});
+        return list.dump();
+    };
+    struct Case {
+        int32_t item;
+        const char *text, *top, *notTop;
+    };
+    for (const Case c : {Case{1, "North lies towards -y", "\"N\"", "\"S\""},
+                         Case{2, "North lies towards +y", "\"S\"", "\"N\""}}) {
+        platform::userSelectListItem(w, kList, c.item, false);
+        EXPECT_EQ(platform::controlText(w, north).rfind(c.text, 0), 0u) << platform::controlText(w, north);
+        const std::string dump = chart();
+        EXPECT_NE(dump.find(c.top), std::string::npos) << dump;
+        EXPECT_EQ(dump.find(c.notTop), std::string::npos) << dump;
+    }
     platform::disposeWindow(w);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "platform/popupgrid.h"
+#include "results/cellvalues.h"
+#include "support/colour.h"
 #include "support/strings.h"
 #include "support/units.h"
 
@@ -199,9 +201,9 @@ TEST_F(DialogFrameTest, FillingShowsLocaleNumbersAndTheColourPopup) {
     DlgRun(dialog);
     EXPECT_EQ(shown, "350,00");
     ASSERT_EQ(items.size(), 255u);
-    EXPECT_EQ(items.front(), "0");
-    EXPECT_EQ(items.back(), "254");
-    EXPECT_EQ(value, 6);    // palette index 5
+    EXPECT_EQ(items.front(), "1"); // colours are numbered palette index + 1, as on their swatches
+    EXPECT_EQ(items.back(), "255");
+    EXPECT_EQ(value, 6);    // palette index 5, colour 6
     EXPECT_EQ(selStart, 0); // the focus field's whole text is selected
     EXPECT_EQ(selEnd, 6);
 }
@@ -351,7 +353,7 @@ TEST_F(DialogFrameTest, TheSwatchShowsIndexAndReflectance) {
         const char *label;
         const char *textColour; // the fill colour of the label
     } cases[] = {
-        {0, true, "1-99%", "fillColor 0 0 0 1"},    // white (1/65535 a channel, truncated): black text
+        {0, true, "1-100%", "fillColor 0 0 0 1"},   // white (99.998 %, rounded): black text
         {255, true, "256-0%", "fillColor 1 1 1 1"}, // black: white text
         {255, false, "256", "fillColor 1 1 1 1"},
     };
@@ -367,27 +369,40 @@ TEST_F(DialogFrameTest, TheSwatchShowsIndexAndReflectance) {
     }
 }
 
-// The wizards' swatches: the room wizard rounds the reflectance to the nearest whole percent and
-// names the colour by its 1-based index, the area and CIE wizards write "r=" and the truncated
-// percentage; where the two differ both are seen.
-TEST_F(DialogFrameTest, TheWizardSwatchesRoundOrTruncateTheReflectance) {
+// One numbering for the palette: the room wizard's swatch, the area and CIE wizards' "r=", the
+// face and hole dialogs' swatch, the colour pop-up's item and the report's colour cell all give
+// the colour the number palette index + 1 and its reflectance rounded to the nearest percent.
+TEST_F(DialogFrameTest, EveryListAndSwatchNumbersAColourAlike) {
     multLum = 1.0f;
-    int differing = 0;
+    int halves = 0;
     for (int32_t index = 0; index < 255; ++index) {
         CGDC c{};
         RGB2CGDC(&PaletR[index], &c);
         const double p = 100.0 * CGDCLuminance(c.r, c.g, c.b);
-        const long rounded = static_cast<long>(std::floor(p + 0.5)),
-                   truncated = static_cast<long>(std::floor(p));
-        EXPECT_EQ(DlgWizardSwatchLabel(index, WizardSwatch::kRoomSwatch),
-                  std::to_string(index + 1) + "-" + std::to_string(rounded) + "%")
-            << index;
+        const long rounded = static_cast<long>(std::floor(p + 0.5));
+        if (rounded != static_cast<long>(std::floor(p))) ++halves;
+        const std::string label = std::to_string(index + 1) + "-" + std::to_string(rounded) + "%";
+        EXPECT_EQ(DlgWizardSwatchLabel(index, WizardSwatch::kRoomSwatch), label) << index;
         EXPECT_EQ(DlgWizardSwatchLabel(index, WizardSwatch::kReflectanceSwatch),
-                  "r=" + std::to_string(truncated) + "%")
+                  "r=" + std::to_string(rounded) + "%")
             << index;
-        if (rounded != truncated) ++differing;
+        platform::DisplayList swatch;
+        DlgDrawColourSwatch(swatch, Rect{0, 0, 20, 60}, index, true);
+        EXPECT_NE(swatch.dump().find('"' + label + '"'), std::string::npos) << index;
+        EXPECT_EQ(PaletteReflectancePercent(index), rounded) << index;
     }
-    EXPECT_GT(differing, 10);
+    EXPECT_GT(halves, 10) << "truncating would differ for these";
+    // The pop-up's item of a colour bears the swatch's number.
+    WindowRef w = platform::createWindow("hole");
+    ASSERT_NE(w, nullptr);
+    const ControlID popup = controlID("clup", 3);
+    DlgFillColourPopup(w, popup, 83);
+    EXPECT_EQ(platform::controlValue(w, popup), 84);
+    const std::vector<std::string> items = platform::popupItems(w, popup);
+    ASSERT_EQ(items.size(), 255u);
+    EXPECT_EQ(items[83], "84"); // item 84 (value 84)
+    EXPECT_EQ(items[0], "1");
+    platform::disposeWindow(w);
     platform::DisplayList list;
     DlgDrawWizardSwatch(list, Rect{0, 0, 20, 60}, 255, WizardSwatch::kReflectanceSwatch);
     EXPECT_NE(list.dump().find("\"r=0%\""), std::string::npos) << list.dump();

@@ -57,6 +57,20 @@ TEST_F(HoleDlgTest, TheFieldsTypedAreTheRecordWritten) {
         {"void", 0, 5, [] { platform::inject::choose(kWindow, kVoid, 1); }, 0, 20, 10, 1},
         {"opaque proposes colour 250", 0, 5, [] { platform::inject::choose(kWindow, kOpaque, 1); }, -250, 20,
          10, 0},
+        {"void switched off: glazed with the proposed glass", 0, 0,
+         [] { platform::inject::choose(kWindow, kVoid, 0); }, 151, 20, 10, -1},
+        {"void switched off and a glass chosen", 0, 0,
+         [] {
+             platform::inject::choose(kWindow, kVoid, 0);
+             platform::inject::choose(kWindow, kColour, 100);
+         },
+         100, 20, 10, -1},
+        {"void switched off, then opaque", 0, 0,
+         [] {
+             platform::inject::choose(kWindow, kVoid, 0);
+             platform::inject::choose(kWindow, kOpaque, 1);
+         },
+         -250, 20, 10, 0},
         {"virtual face: always void", 1, 5, [] {}, 0, 20, 10, 1},
         {"road face: glazing becomes the face's colour", 8, 5, [] {}, -30, 20, 10, 0},
         {"road face: a void hole stays void", 8, 0, [] {}, 0, 20, 10, 1},
@@ -78,6 +92,39 @@ TEST_F(HoleDlgTest, TheFieldsTypedAreTheRecordWritten) {
         EXPECT_EQ(UndoSnapshotCount(), 1);
         EXPECT_EQ(Changed, 1);
     }
+}
+
+// Reopened after Void was switched off, the dialog shows the glazed hole; a hole that its face
+// keeps void shows Void ticked and the box inactive.
+TEST_F(HoleDlgTest, VoidSwitchedOffStaysOffWhenReopened) {
+    const int32_t h = SelectedHole(0, 0);
+    platform::inject::choose(kWindow, kVoid, 0);
+    Ok();
+    HoleDlg();
+    ASSERT_GT(Hole[h].col, 0);
+    ASSERT_GT(Hole[h].trsp, 0.0f);
+    ASSERT_LT(Hole[h].trsp, 1.0f);
+    int voidShown = -1, colourShown = -1;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        voidShown = platform::controlValue(w, kVoid);
+        colourShown = platform::controlValue(w, kColour);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    HoleDlg();
+    EXPECT_EQ(voidShown, 0);
+    EXPECT_EQ(colourShown, Hole[h].col);
+
+    SetUp();
+    SelectedHole(1, 5);
+    bool enabled = true;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        voidShown = platform::controlValue(w, kVoid);
+        enabled = platform::controlEnabled(w, kVoid);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    HoleDlg();
+    EXPECT_EQ(voidShown, 1);
+    EXPECT_FALSE(enabled);
 }
 
 TEST_F(HoleDlgTest, ImperialExtinctionIsPerFoot) {

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,51 @@ TEST_F(TransformDlgTest, RotateByThreePointsTakesTheAngleFromThePointsWhenNoneIs
     EXPECT_EQ(RotateDlg(), 0);
     ExpectNear(End(l, 1), {100, 100, 0});
     EXPECT_TRUE(SameSys(World, ucs));
+}
+
+// +90 degrees about one of the face's own axes (the user coordinate system turned elsewhere): in
+// the face's frame as it was, about X a point on +Y ends on +Z; about Y a point on +Z would end on
+// +X, so one on +X ends on -Z; about Z +X ends on +Y. The right-hand rule, never the other way.
+TEST_F(TransformDlgTest, RotateAboutTheElementsOwnAxisTurnsByTheRightHandRule) {
+    struct Case {
+        ControlID box;
+        // The local point (x, y, 0) ends at (x, y, 0) mapped by these rows.
+        double mx[3], my[3];
+    };
+    const Case cases[] = {
+        {controlID("locX", 7), {1, 0, 0}, {0, 0, 1}},  // (x, y) -> (x, 0, y)
+        {controlID("locY", 8), {0, 0, -1}, {0, 1, 0}}, // (x, y) -> (0, y, -x)
+        {controlID("locZ", 9), {0, 1, 0}, {-1, 0, 0}}, // (x, y) -> (-y, x, 0)
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box.id);
+        ResetAllModelState();
+        const int32_t f = MakeFace({Pt(0, 0, 0), Pt(300, 0, 0), Pt(300, 200, 0), Pt(0, 200, 0)});
+        Select(kKindFace, {f});
+        TurnedUcs();
+        const Sys3D frame = Face[f].ucs;
+        std::vector<Point3D> before;
+        for (int k = 1; k <= Face[f].vertices[0]; ++k) {
+            Point3D l;
+            const Point3D w = P(Face[f].vertices[k]);
+            PtToLocal(&l, &w, &frame);
+            before.push_back(l);
+        }
+        ASSERT_GT(std::abs(before[2].x) + std::abs(before[2].y), 1.0f);
+        inject::choose("rotate", c.box, 1);
+        inject::type("rotate", controlID("rota", 5), "90");
+        inject::command("rotate", platform::kCommandOK);
+        EXPECT_EQ(RotateDlg(), -4);
+        for (int k = 1; k <= Face[f].vertices[0]; ++k) {
+            Point3D l;
+            const Point3D w = P(Face[f].vertices[k]);
+            PtToLocal(&l, &w, &frame);
+            const Point3D &b = before[static_cast<std::size_t>(k - 1)];
+            EXPECT_NEAR(l.x, c.mx[0] * b.x + c.my[0] * b.y, 0.05) << k;
+            EXPECT_NEAR(l.y, c.mx[1] * b.x + c.my[1] * b.y, 0.05) << k;
+            EXPECT_NEAR(l.z, c.mx[2] * b.x + c.my[2] * b.y, 0.05) << k;
+        }
+    }
 }
 
 TEST_F(TransformDlgTest, TheLocalAxisBoxesExcludeEachOther) {

@@ -4,6 +4,7 @@
 #include "dialogs/viewsdlg.h"
 
 #include "elemdlg_fixture.h"
+#include "platform/localized.h"
 #include "platform/menubar.h"
 #include "shell/commands.h"
 #include "shell/globals.h"
@@ -48,6 +49,25 @@ protected:
     }
     static int32_t Menu() { return platform::submenuOfCommand(FourCharCode("VSVW")); }
 };
+
+// The standard views have one name in the dialog and in the View menu, whatever name an old
+// project stored for them.
+TEST_F(ViewDlgTest, TheStandardViewsAreNamedAsInTheMenu) {
+    platform::setLanguage(platform::Language::English);
+    std::vector<std::string> listed, menu;
+    platform::inject::look(kWindow, [&listed](platform::WindowRef w) {
+        for (int32_t n = 1; n <= 6; ++n)
+            listed.push_back(platform::listCellText(w, kList, n, 0));
+    });
+    platform::inject::closeBox(kWindow);
+    ViewDlg();
+    ASSERT_NE(Menu(), 0);
+    for (int32_t item = 3; item <= 8; ++item)
+        menu.push_back(platform::menuItemText(Menu(), item));
+    const std::vector<std::string> names = {"Top", "Front", "Left", "Bottom", "Back", "Right"};
+    EXPECT_EQ(listed, names);
+    EXPECT_EQ(menu, names);
+}
 
 TEST_F(ViewDlgTest, StoresTheViewAndTheSubmenuRecallsIt) {
     thePort3D.zoom = 777;

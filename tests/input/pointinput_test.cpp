@@ -147,6 +147,29 @@ TEST_F(PointInputTest, VertexEditorRemovesInsertsAndMerges) {
     EXPECT_EQ(list[0], 5);
 }
 
+// An Option click on a vertex of a five-vertex face removes that vertex alone: the first, a
+// middle one and the last, the other four kept in their order (none lost, none doubled).
+TEST_F(PointInputTest, RemovingAVertexKeepsEveryOtherInOrder) {
+    const Point3D corners[] = {{0, 0, 0}, {400, 0, 0}, {400, 200, 0}, {200, 400, 0}, {0, 200, 0}};
+    const int32_t f =
+        ShownFace({Pt(0, 0, 0), Pt(400, 0, 0), Pt(400, 200, 0), Pt(200, 400, 0), Pt(0, 200, 0)});
+    std::vector<uint16_t> original(Face[f].vertices + 1, Face[f].vertices + 6);
+    for (const int removed : {1, 3, 5}) {
+        SCOPED_TRACE(removed);
+        uint16_t list[96] = {5};
+        std::copy(original.begin(), original.end(), list + 1);
+        const Point s = Screen(corners[removed - 1]);
+        inject::holdKeys(platform::kHeldOption);
+        inject::clickInView(s.h, s.v);
+        EXPECT_EQ(ReshapePoly(list, 6, f), removed + 1);
+        inject::holdKeys(0);
+        std::vector<uint16_t> want = original;
+        want.erase(want.begin() + (removed - 1));
+        ASSERT_EQ(list[0], 4);
+        EXPECT_EQ(std::vector<uint16_t>(list + 1, list + 5), want);
+    }
+}
+
 TEST_F(PointInputTest, VertexEditorRefusesAFaceThatIsNotTheUcs) {
     const int32_t f = ShownFace({Pt(0, 0, 0), Pt(400, 0, 0), Pt(400, 400, 0)});
     const int32_t g = MakeSquareFace(500, 0, 100);

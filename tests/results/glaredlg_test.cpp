@@ -8,7 +8,9 @@
 #include "../calc/scene_build.h"
 #include "dialogs/listdb.h"
 #include "elementi/maincam.h"
+#include "platform/fonts.h"
 #include "platform/injector.h"
+#include "platform/listselection.h"
 #include "platform/localized.h"
 #include "support/strings.h"
 
@@ -70,6 +72,25 @@ TEST_F(GlareDlgTest, RowsSortByTheValueOfTheirColumn) {
     platform::sortList(w, kList, 0, false);
     EXPECT_EQ(platform::listItemAtRow(w, kList, 1), 3);
     EXPECT_EQ(platform::listItemAtRow(w, kList, 3), 1);
+    platform::disposeWindow(w);
+}
+
+// No column title is cut: each column is at least as wide as its title in a small system font.
+TEST_F(GlareDlgTest, EveryColumnTitleShowsWhole) {
+    scene::Luminaire({3000, 50, 650}, 10000.0f);
+    Camera({0, 50, 150});
+    GlareDlg_FillList(road_);
+    platform::WindowRef w = platform::createWindow("glare");
+    ASSERT_NE(w, nullptr);
+    GlareDlg_InitDBControl(w);
+    const platform::FontSpec small{platform::kSystemFont, 9, 0};
+    int32_t column = 0;
+    for (const char *key : {"list.camr", "list.lumv", "list.ixti"}) {
+        const std::string title = platform::localizedString(key);
+        EXPECT_GE(platform::listColumnWidth(w, kList, column), platform::textWidth(small, title.c_str()))
+            << title;
+        ++column;
+    }
     platform::disposeWindow(w);
 }
 

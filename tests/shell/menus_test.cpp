@@ -82,7 +82,7 @@ TEST_F(MenusTest, SetMenusFollowsEverySelectionState) {
           {"MKIL", 'D'},
           {"MGRP", 'D'},
           {"MFAC", 'E'},
-          {"MCAM", 'E'},
+          {"MCAM", 'D'}, // cameras have no template to edit
           {"MDFL", 'D'},
           {"EHOL", 'D'},
           {"ICAL", 'D'},

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,6 +93,28 @@ TEST_F(SelFilterTest, TheDialogAddsTypedNumbersAndTheColourGroup) {
     EXPECT_EQ(Selected(1), (std::vector<int32_t>{2, 3}));
     // The group of luminaire 3 (colour 7), in number order, the first selected among them.
     EXPECT_EQ(Selected(3), (std::vector<int32_t>{1, 3}));
+}
+
+// The window bears the menu item's name and says that it adds to the selection.
+TEST_F(SelFilterTest, TheWindowIsNamedAsItsMenuItemAndSaysItAdds) {
+    for (const platform::Language language : {platform::Language::English, platform::Language::Italian}) {
+        platform::setLanguage(language);
+        std::string title, hint;
+        platform::inject::look("select", [&](platform::WindowRef w) {
+            title = platform::windowTitle(w);
+            hint = platform::controlText(w, controlID("labl", 8));
+        });
+        platform::inject::command("select", platform::kCommandCancel);
+        FilterSelection();
+        std::string menu = platform::localizedString("Mnu_MSES");
+        menu = menu.substr(0, menu.rfind("\xE2\x80\xA6")); // without the ellipsis
+        EXPECT_EQ(title, menu);
+        const bool en = language == platform::Language::English;
+        EXPECT_NE(hint.find(en ? "added to the current selection" : "aggiungono alla selezione corrente"),
+                  std::string::npos)
+            << hint;
+    }
+    platform::setLanguage(platform::Language::English);
 }
 
 TEST_F(SelFilterTest, CancelAddsNothing) {

@@ -275,6 +275,19 @@ TEST_F(DesktopTest, TheDrawerIsOpenFromTheStartAndShowsTheRelativeFields) {
     const char *shown[] = {"   300", "   300", "   583", "    45"};
     for (int32_t n = 4; n <= 7; ++n)
         EXPECT_EQ(platform::controlText(WinDrawer, field(n)), shown[n - 4]) << n;
+    // Differences that round to zero show without a sign, as do coordinates written as "-0".
+    const Point3D near{300.3f, 300.4f, 400.0f};
+    EXPECT_EQ(XYZ_DrawOthers(&near), 1);
+    EXPECT_EQ(platform::controlText(WinDrawer, field(4)), "     0");
+    EXPECT_EQ(platform::controlText(WinDrawer, field(5)), "     0");
+    struct Case {
+        const char *written, *shown;
+    };
+    for (const Case c : {Case{"-0.00", "0.00"}, Case{"-0", "0"}, Case{"-0,00", "0,00"}, Case{"-0.01", "-0.01"},
+                         Case{"-10.00", "-10.00"}, Case{"0.00", "0.00"}}) {
+        XYZ_SetField(1, c.written);
+        EXPECT_EQ(platform::controlText(WinDrawer, field(1)), c.shown) << c.written;
+    }
 }
 
 // While the face tool takes its points on the plane of the coordinate system, the drawer's z field

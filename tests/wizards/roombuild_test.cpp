@@ -4,6 +4,9 @@
 
 #include "../elementi/model_fixture.h"
 
+#include "platform/localized.h"
+#include "shell/layers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,6 +70,27 @@ TEST_F(RoomBuildTest, LuminairesHangOverTheCellCentresAimedDown) {
     EXPECT_EQ(Sorg[1].layer, kRoomLayerLuminaires);
     EXPECT_EQ(Sorg[0].layer, kRoomLayerLuminaires); // the template is type A
     EXPECT_STREQ(Sorg[0].model, "A");
+}
+
+// Every element the wizard builds lies on the default layer named for it.
+TEST_F(RoomBuildTest, EachElementLiesOnTheLayerNamedForIt) {
+    for (const platform::Language language : {platform::Language::English, platform::Language::Italian}) {
+        ResetAllModelState();
+        platform::setLanguage(language);
+        Layers_Reset();
+        ASSERT_EQ(BuildRoom(0, 50, 400, 200, 300, 85, 250, 300, 1, 2, 3, pair, 2, 1, 200, 200), 1);
+        ASSERT_EQ(NFace, 7);
+        ASSERT_EQ(NSorg, 2);
+        const auto name = [](int32_t layer) { return std::string(LyerName[layer]); };
+        const bool en = language == platform::Language::English;
+        EXPECT_EQ(name(Face[1].layer), en ? "Floors" : "Pavimenti");
+        EXPECT_EQ(name(Face[2].layer), en ? "Walls" : "Pareti");
+        EXPECT_EQ(name(Face[6].layer), en ? "Ceilings" : "Soffitti");
+        EXPECT_EQ(name(Face[7].layer), en ? "Work planes" : "Piani di lavoro");
+        EXPECT_EQ(name(Sorg[1].layer), en ? "Luminaires" : "Apparecchi");
+    }
+    platform::setLanguage(platform::Language::English);
+    platform::resetLocalizedStrings();
 }
 
 TEST_F(RoomBuildTest, FlatRoomHasFloorWallsCeilingAndWorkingPlane) {
