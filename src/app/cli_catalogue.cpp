@@ -13,6 +13,7 @@
 #include "catalogue/catexport.h"
 #include "catalogue/diagpict.h"
 #include "catalogue/multisel.h"
+#include "photometry/catalogue.h"
 #include "photometry/catalogue_import.h"
 #include "photometry/catalogue_store.h"
 #include "photometry/sorg.h"
@@ -67,6 +68,17 @@ int catalogueExport(const CliArgs &args) {
     } else {
         std::fprintf(stderr, "quorvel-cli catalogue: %s\n", NotReadableReason(cat, opened).c_str());
         return 1;
+    }
+    // A binary catalogue cut short is refused whole, whichever rows were asked for.
+    int32_t recordSize = 0;
+    std::error_code ec;
+    if (CheckSorgCatalogResFork(cat.c_str(), &recordSize) > 0) {
+        const auto size = std::filesystem::file_size(cat, ec);
+        if (const std::string cut = ec ? std::string() : SorgCat_CutShort(static_cast<long long>(size));
+            !cut.empty()) {
+            std::fprintf(stderr, "quorvel-cli catalogue: %s: %s\n", cat.c_str(), cut.c_str());
+            return 1;
+        }
     }
     CopyTextField(FileIllum, cat.c_str(), sizeof FileIllum);
     if (Sorg_Row(&smSorg, 0) == nullptr && !Sorg_Init(&smSorg)) {

@@ -171,6 +171,9 @@ int cliImport(const CliArgs &args) {
     case kImportBinaryDxf:
         std::printf("error: %s is %s\n", file.c_str(), summary.why.c_str());
         return 1;
+    case kImportTooLarge:
+        std::printf("error: %s: %s\n", file.c_str(), summary.why.c_str());
+        return 1;
     case kImportNoEntities:
         std::printf("error: %s has no ENTITIES section\n", file.c_str());
         return 1;

@@ -152,6 +152,11 @@ void binaryCatalogue(const std::string &path, int32_t version, Info *info) {
     const auto records =
         ec || size < kCatalogueHeaderSize ? 0 : (size - kCatalogueHeaderSize) / kCatalogueRecordSize;
     info->add("luminaires", static_cast<long long>(records));
+    if (const std::string cut = ec ? std::string() : SorgCat_CutShort(static_cast<long long>(size));
+        !cut.empty()) {
+        info->error = cut;
+        return;
+    }
     SORG s{};
     if (records > 0 && Sorg_Init(&s)) {
         if (Sorg_LoadFile(path.c_str(), "", 0, &s) == noErr) {
@@ -221,6 +226,8 @@ void dxfText(const std::string &path, Info *info) {
     info->add("entities", entities);
     info->add("body_model_entities",
               modelStatus == kSorgModelFound ? static_cast<long long>(model.entities.size()) : 0);
+    if (!DxfEndsWithEofMarker(text.data(), text.size()))
+        info->error = "the drawing ends before its end marker (a group 0 EOF): it is cut short";
 }
 
 // ---- Places ----

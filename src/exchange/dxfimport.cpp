@@ -24,7 +24,9 @@
 #include "support/unicode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -327,7 +329,7 @@ int32_t arcVertices(const Point3D &c, float r, double start, double sweep, const
 int32_t loadArc(DxfSource *src, PLIN *out, bool full) {
     Point3D c{0, 0, 0}, n{0, 0, 1};
     float radius = 0, a0 = 0, a1 = 0;
-    int32_t colour = 0;
+    int32_t colour = kDxfColourByLayer;
     char layer[kDxfLineSize] = "";
     const int32_t r = readEntity(src, [&](const DxfPair &pair) {
         if (const int32_t g = commonGroup(src, pair, layer, &colour, &n); g != kDxfSkipped) return g;
@@ -356,7 +358,7 @@ int32_t loadArc(DxfSource *src, PLIN *out, bool full) {
         if (sweep <= 0) sweep += 360.0;
     }
     PlinToPlin(&Plin[0], out);
-    out->col = colour;
+    out->col = DxfEntityColour(colour, layer, src->layerColours, Plin[0].col);
     out->vis = 1;
     out->rx = out->ry = radius;
     out->ang = static_cast<float>(sweep);
@@ -421,7 +423,7 @@ int32_t AssignLayer(const char *name) {
 
 int32_t DXFLoadLine(DxfSource *src, LINE *out) {
     Point3D p[2] = {};
-    int32_t colour = 0;
+    int32_t colour = kDxfColourByLayer;
     char layer[kDxfLineSize] = "";
     const int32_t r = readEntity(src, [&](const DxfPair &pair) {
         int axis = 0, index = 0;
@@ -433,7 +435,7 @@ int32_t DXFLoadLine(DxfSource *src, LINE *out) {
     if (r != kDxfRead) return r;
     if (room(3, kDxfNoTableRoom) != kDxfRead) return kDxfNoTableRoom;
     LineToLine(&Lin_[0], out, 1);
-    out->col = colour;
+    out->col = DxfEntityColour(colour, layer, src->layerColours, Lin_[0].col);
     out->n0 = pointOf(toModel(p[0], nullptr));
     out->n1 = pointOf(toModel(p[1], nullptr));
     if (!out->n0 || !out->n1) return kDxfNoPointRoom;
@@ -456,7 +458,7 @@ int32_t DXFLoadPLine(DxfSource *src, FACE *face, PLIN *polyline) {
     FaceToFace(&Face[0], face, 1);
     face->vertices[0] = 0;
     face->holes[0] = 0;
-    int32_t flags = 0, M = 0, N = 0, colour = 0;
+    int32_t flags = 0, M = 0, N = 0, colour = kDxfColourByLayer;
     Point3D n{0, 0, 1};
     float elevation = 0; // a 2D polyline's height in its plane: group 30 of its header, or 38
     char layer[kDxfLineSize] = "";
@@ -505,12 +507,14 @@ int32_t DXFLoadPLine_2D(DxfSource *src, const char *layer, int32_t colour, int32
     // A closed outline needs three corners to be a face; fewer stay a polyline.
     if (closed && list[0] >= 3) {
         std::memcpy(face->vertices, list, sizeof list);
-        face->colUP = face->colDN = colour;
+        // Both sides take the drawing's colour; without one, the colours of a new face.
+        face->colUP = DxfEntityColour(colour, layer, src->layerColours, Face[0].colUP);
+        face->colDN = DxfEntityColour(colour, layer, src->layerColours, Face[0].colDN);
         face->layer = AssignLayer(layer);
         ++importedFace;
     } else {
         std::memcpy(polyline->vertices, list, sizeof list);
-        polyline->col = colour;
+        polyline->col = DxfEntityColour(colour, layer, src->layerColours, Plin[0].col);
         polyline->layer = AssignLayer(layer);
         ++importedLine;
     }
@@ -520,7 +524,7 @@ int32_t DXFLoadPLine_2D(DxfSource *src, const char *layer, int32_t colour, int32
 int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer) {
     Point3D c[4] = {};
     bool fourth = false;
-    int32_t colour = 0;
+    int32_t colour = kDxfColourByLayer;
     layer[0] = '\0';
     const int32_t r = readEntity(src, [&](const DxfPair &pair) {
         int axis = 0, index = 0;
@@ -537,7 +541,7 @@ int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer) {
     m.n0 = static_cast<uint16_t>(count);
     m.ownN = owner;
     m.ownT = kKindObjt;
-    m.col = colour;
+    m.col = DxfEntityColour(colour, layer, src->layerColours, Face[0].colUP);
     uint16_t *corner[4] = {&m.n1, &m.n2, &m.n3, &m.n4};
     for (int32_t k = 0; k < count; ++k) {
         const int32_t n = pointOf(toModel(c[k], nullptr));
@@ -545,7 +549,8 @@ int32_t DXFLoad3DFace(DxfSource *src, int32_t owner, char *layer) {
         *corner[k] = static_cast<uint16_t>(n);
     }
     if (count == 3) m.n4 = m.n3;
-    if (layer[0] == '\0') std::snprintf(layer, kDxfLineSize, "%d", colour);
+    // A face without a layer goes to a layer named after its colour number (0 when it has none).
+    if (layer[0] == '\0') std::snprintf(layer, kDxfLineSize, "%d", colour == kDxfColourByLayer ? 0 : colour);
     if (!miniFrame(&m)) { // no three corners span a plane: dropped
         passOver(src, "3DFACE without area");
         return kDxfSkipped;
@@ -636,6 +641,7 @@ int32_t DXFLoadPLine_Mesh(DxfSource *src, const char *layer, int32_t colour, int
         box.widen(m);
     }
     if (Mini.Resize(NMini + static_cast<int32_t>(quads) + 1) != noErr) return kDxfNoTableRoom;
+    colour = DxfEntityColour(colour, layer, src->layerColours, Face[0].colUP);
     const int32_t made = newObjt(kObjtFreeMesh, AssignLayer(layer), colour, NMini + 1);
     if (made != kDxfRead) return made;
     const int32_t o = NObjt;
@@ -852,6 +858,61 @@ void DxfReadHeader(const char *bytes, std::size_t size, DxfReport *report) {
     }
 }
 
+DxfLayerColours DxfReadLayerColours(const char *bytes, std::size_t size, const DxfReport &report) {
+    DxfLayerColours layers;
+    DxfText text{bytes, size};
+    DxfPair pair;
+    bool sectionName = false; // the pair after "0 SECTION" names the section
+    bool inLayer = false;     // within a LAYER entry of the table
+    std::string name;
+    int32_t colour = 0;
+    const auto close = [&] {
+        if (inLayer && colour != 0 && std::abs(colour) <= 255 && !name.empty()) {
+            std::string cut = DxfNameToMacRoman(name, report);
+            cut.resize(std::min(cut.size(), kLayerNameMax));
+            layers.emplace_back(std::move(cut), std::abs(colour));
+        }
+        inLayer = false;
+    };
+    while (DxfReadPair(&text, &pair) == kDxfLineTaken) {
+        const std::string value(TrimBlanks(pair.value));
+        if (sectionName) {
+            sectionName = false;
+            if (pair.code == 2 && value == "ENTITIES") break; // the tables stand before the entities
+            continue;
+        }
+        if (pair.code == 0) {
+            close();
+            sectionName = value == "SECTION";
+            if (value == "LAYER") inLayer = true, name.clear(), colour = 0;
+            continue;
+        }
+        if (!inLayer) continue;
+        if (pair.code == 2) name.assign(pair.value); // the name as the entities write it
+        if (pair.code == 62 && !DxfPairInt(pair, &colour)) colour = 0;
+    }
+    close();
+    return layers;
+}
+
+int32_t DxfEntityColour(int32_t colour, const char *layer, const DxfLayerColours &layers, int32_t fallback) {
+    // 0 stays: the exports write the model's palette entry 0 as colour 0, and a drawing read back
+    // keeps it.
+    if (colour >= 0 && colour <= 255) return colour;
+    if (colour == kDxfColourByLayer) {
+        const auto same = [](const std::string &a, const char *b) {
+            std::size_t k = 0;
+            for (; k < a.size() && b[k] != '\0'; ++k)
+                if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
+                    return false;
+            return k == a.size() && b[k] == '\0';
+        };
+        for (const auto &[name, c] : layers)
+            if (same(name, layer)) return c;
+    }
+    return fallback;
+}
+
 namespace {
 
 struct DxfUnit {
@@ -1010,6 +1071,32 @@ std::string DxfNameToMacRoman(std::string_view raw, const DxfReport &report) {
              !codePageToUtf8(raw, report.codepage, &utf8))
         utf8 = Windows1252ToUtf8(raw);
     return Utf8ToMacRoman(unescape(utf8));
+}
+
+float DxfProposedScale(int32_t insunits, float stored) {
+    const double cm = DxfUnitCentimetres(insunits);
+    const float scale = static_cast<float>(1.0 / cm);
+    return cm > 0 && std::isfinite(scale) && scale > 0 ? scale : stored;
+}
+
+bool DxfHasArcs(const char *bytes, std::size_t size) {
+    DxfText text{bytes, size};
+    DxfPair pair;
+    bool sectionName = false, inEntities = false;
+    while (DxfReadPair(&text, &pair) == kDxfLineTaken) {
+        if (pair.code != 0 && !sectionName) continue;
+        std::string value(TrimBlanks(pair.value));
+        uppercase(value.data());
+        if (sectionName) {
+            sectionName = false;
+            inEntities = pair.code == 2 && value == "ENTITIES";
+            continue;
+        }
+        if (value == "SECTION") sectionName = true;
+        else if (value == "ENDSEC") inEntities = false;
+        else if (inEntities && (value == "ARC" || value == "CIRCLE")) return true;
+    }
+    return false;
 }
 
 std::string DxfDeclaredUnitText(int32_t insunits) {

@@ -67,13 +67,22 @@ struct DxfReport {
     void passOver(const std::string &kind);
 };
 
+// The colours of the drawing's layers, from its LAYER table: (name, colour 1..255) in the order
+// the table lists them, names as the readers give them (Mac OS Roman, cut to a layer name's room).
+using DxfLayerColours = std::vector<std::pair<std::string, int32_t>>;
+
+// The colour number of an entity that takes its layer's colour (BYLAYER).
+inline constexpr int32_t kDxfColourByLayer = 256;
+
 // The DXF text being imported: what is left of it, its whole size, the progress to report to and
-// poll for cancel (none: never cancelled) and the report to fill (none: nothing kept).
+// poll for cancel (none: never cancelled), the report to fill (none: nothing kept) and the colours
+// of the drawing's layers (which an entity at BYLAYER takes).
 struct DxfSource {
     DxfText text;
     std::size_t size = 0;
     Progress *progress = nullptr;
     DxfReport *report = nullptr;
+    DxfLayerColours layerColours;
 };
 
 // The source over bytes (not copied: they must outlive it).
@@ -85,6 +94,16 @@ bool DxfIsBinary(const char *bytes, std::size_t size);
 // the section's end whatever variables come first (many hold a group 2 value: $DIMSTYLE ...);
 // values that are missing or damaged leave the report's fields as they were.
 void DxfReadHeader(const char *bytes, std::size_t size, DxfReport *report);
+// The colours of the layers the LAYER table of a DXF text lists (a layer switched off writes its
+// colour negative: its magnitude is the colour), names converted as the report's header says. A
+// layer without a colour from 1 to 255 is left out; a damaged table ends the reading.
+DxfLayerColours DxfReadLayerColours(const char *bytes, std::size_t size, const DxfReport &report);
+// The colour an entity gets: its own colour number when it names one (0 to 255, 0 as the model's
+// palette entry 0, which the exports write so); at BYLAYER (or without group 62) its layer's
+// colour from the LAYER table (names compared without regard to case, as drawings treat them)
+// when the table gives one; otherwise (a layer without a colour or missing from the table, a
+// number that is no colour) fallback, the colour new elements of the kind get from the preferences.
+int32_t DxfEntityColour(int32_t colour, const char *layer, const DxfLayerColours &layers, int32_t fallback);
 // The name of a $INSUNITS unit ("millimetres" ...), "unitless" for 0, empty for an unknown code;
 // and its length in centimetres (0 for unitless or unknown).
 std::string DxfUnitName(int32_t insunits);
@@ -92,6 +111,12 @@ double DxfUnitCentimetres(int32_t insunits);
 // The $INSUNITS code of the unit whose length is 1 / scale centimetres (scale: drawing units per
 // centimetre, as DXFsca), within a relative 1e-4; 0 (unitless) when no unit has that length.
 int32_t DxfUnitOfScale(double scale);
+// The scale the DXF options dialog proposes (drawing units per centimetre, as DXFsca): that of the
+// unit the drawing declares when it declares one of a length, else stored (the scale last used).
+float DxfProposedScale(int32_t insunits, float stored);
+// True when the ENTITIES section of a DXF text holds an ARC or a CIRCLE, the entities whose edge
+// count the arc settings give (entities inside block definitions are not imported and not counted).
+bool DxfHasArcs(const char *bytes, std::size_t size);
 // The declared unit as the summary and the DXF options dialog name it: "millimetres (0.1 cm per
 // drawing unit)", "unitless", "none" without $INSUNITS, "unknown ($INSUNITS 42)".
 std::string DxfDeclaredUnitText(int32_t insunits);

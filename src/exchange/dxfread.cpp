@@ -6,6 +6,7 @@
 #include "photometry/sorg.h"
 #include "support/strings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -304,4 +305,27 @@ int32_t DxfDamaged(DxfText *text, const char *what) {
 
 Sys3D DxfExtrusionPlane(Point3D n) {
     return ocsFrame(n);
+}
+
+bool DxfEndsWithEofMarker(const char *bytes, std::size_t size) {
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0';
+    };
+    std::size_t end = size;
+    // The last two lines that hold more than blanks, from the end.
+    std::string lines[2];
+    for (std::string &line : lines) {
+        while (end > 0 && blank(bytes[end - 1]))
+            --end;
+        std::size_t start = end;
+        while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r')
+            --start;
+        line.assign(bytes + start, end - start);
+        while (!line.empty() && blank(line.front()))
+            line.erase(line.begin());
+        end = start;
+    }
+    for (char &c : lines[0])
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return lines[0] == "EOF" && lines[1] == "0";
 }

@@ -113,3 +113,8 @@ int32_t STRLoad3DFace4Sorg(DxfText *text, const SORG *s, float out[12], int32_t 
 // kDxfEntityEnd, kDxfTextEnd or kDxfDamaged.
 int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoints], int32_t *last,
                           int32_t *closed, int32_t *mesh, int32_t *colour);
+
+// Whether the DXF text ends with its end-of-file marker: a line "0" and then a line "EOF" (any
+// case, blanks around them), nothing but blanks or an end-of-file character after it. A text cut
+// short anywhere before it does not.
+bool DxfEndsWithEofMarker(const char *bytes, std::size_t size);

@@ -11,6 +11,7 @@
 #include "exchange/dxfsettings.h"
 #include "exchange/pdfimport.h"
 #include "exchange/pict.h"
+#include "support/strings.h"
 #include "support/textfile.h"
 #include "exchange/pictexplode.h"
 #include "input/regions.h"
@@ -39,18 +40,15 @@
 
 namespace {
 
-// A DXF text larger than this is no drawing the model could hold (65535 points).
-constexpr std::uintmax_t kMaxDxfBytes = 512u * 1024u * 1024u;
-
 uint32_t reversed(uint32_t c) {
     return (c >> 24) | ((c >> 8) & 0xFF00u) | ((c << 8) & 0xFF0000u) | (c << 24);
 }
 
-// The whole file, or false when it cannot be read (or is beyond kMaxDxfBytes).
+// The whole file, or false when it cannot be read (or is beyond kImportMaxDxfBytes).
 bool readWhole(const std::string &path, std::vector<char> *bytes) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxDxfBytes || !std::filesystem::is_regular_file(path, ec)) return false;
+    if (ec || size > kImportMaxDxfBytes || !std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     try {
@@ -60,32 +58,6 @@ bool readWhole(const std::string &path, std::vector<char> *bytes) {
     }
     in.read(bytes->data(), static_cast<std::streamsize>(size));
     return static_cast<std::uintmax_t>(in.gcount()) == size;
-}
-
-// Whether the DXF text ends with its end-of-file marker: a line "0" and then a line "EOF" (any
-// case, blanks around them), nothing but blanks or an end-of-file character after it. A file cut
-// short anywhere before it does not.
-bool endsWithEofMarker(const std::vector<char> &bytes) {
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0';
-    };
-    std::size_t end = bytes.size();
-    // The last two lines that hold more than blanks, from the end.
-    std::string lines[2];
-    for (std::string &line : lines) {
-        while (end > 0 && blank(bytes[end - 1]))
-            --end;
-        std::size_t start = end;
-        while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r')
-            --start;
-        line.assign(bytes.data() + start, end - start);
-        while (!line.empty() && blank(line.front()))
-            line.erase(line.begin());
-        end = start;
-    }
-    for (char &c : lines[0])
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return lines[0] == "EOF" && lines[1] == "0";
 }
 
 int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, ImportSummary *summary) {
@@ -100,6 +72,7 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
     DxfReadHeader(bytes.data(), bytes.size(), &report);
     DxfSource src = DxfSourceOf(bytes.data(), bytes.size(), progress);
     src.report = &report;
+    src.layerColours = DxfReadLayerColours(bytes.data(), bytes.size(), report);
     DXFlinea = 0;
     if (DXFLook4Entities(&src) != kDxfEntitiesFound) return kImportNoEntities;
     SaveUndoFile();
@@ -109,7 +82,7 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
         summary->why = "memory is short for the object of the imported faces";
         return kImportFailed;
     }
-    if (status == kDxfRead && !endsWithEofMarker(bytes)) {
+    if (status == kDxfRead && !DxfEndsWithEofMarker(bytes.data(), bytes.size())) {
         summary->why = "the file ends before its end marker (a group 0 EOF): it is incomplete, and only the "
                        "elements read before its end were imported";
         return kImportIncomplete;
@@ -131,6 +104,19 @@ std::string ImportNotesText(const ImportSummary &summary) {
         text += (text.empty() ? "" : "\n") + std::string(label) + ": " + line;
     }
     return text;
+}
+
+std::string ImportTooLarge(const std::string &path, uint32_t kind) {
+    kind = ImportKindOf(kind);
+    if (kind != kKindDXF && kind != kKindPDF) return {};
+    const std::uintmax_t bound = kind == kKindDXF ? kImportMaxDxfBytes : kImportMaxPdfBytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size <= bound) return {};
+    constexpr double kMB = 1024.0 * 1024.0;
+    return "the file is " + std::to_string(size) + " bytes (" + FormatFixed(double(size) / kMB, 1) +
+           " MB), more than the " + std::to_string(bound >> 20) + " MB an import of a " +
+           (kind == kKindDXF ? "DXF drawing" : "PDF page") + " reads";
 }
 
 uint32_t ImportKindOf(uint32_t code) {
@@ -173,6 +159,10 @@ uint32_t ImportKindOfFile(const std::string &path) {
 int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progress *progress,
                    ImportSummary *summary) {
     importedFace = importedObjt = importedLine = 0;
+    if (std::string why = ImportTooLarge(path, kind); !why.empty()) {
+        summary->why = std::move(why);
+        return kImportTooLarge;
+    }
     int32_t status = kImportDone;
     switch (ImportKindOf(kind)) {
     case kKindDXF:
@@ -244,17 +234,28 @@ int32_t Import() {
     if (NavImport(&path) == 0) return 0;
     const uint32_t kind = ImportKindOf(fType2load);
     bool oneObject = false;
+    // A file beyond the importer's size bound is refused before any dialog or reading.
+    if (const std::string why = ImportTooLarge(path, kind); !why.empty()) {
+        NoteAlertKeyDetail("ImportTooLarge", why);
+        return 0;
+    }
     if (kind == kKindDXF) {
-        // The dialog shows the unit the drawing declares beside the scale field.
+        // The dialog shows the unit the drawing declares beside the scale field, and proposes that
+        // unit's scale (the scale last used when the drawing declares none); the user may change it.
         std::vector<char> bytes;
         DxfReport header;
         if (readWhole(path, &bytes)) DxfReadHeader(bytes.data(), bytes.size(), &header);
+        const float stored = DXFsca;
+        DXFsca = DxfProposedScale(header.insunits, DXFsca);
         const int32_t answer = DXFioDlg(1, DxfDeclaredUnitText(header.insunits));
-        if (answer == kDxfIoCancelled) return 1;
+        if (answer == kDxfIoCancelled) {
+            DXFsca = stored;
+            return 1;
+        }
         oneObject = answer == kDxfIoOneObject;
-        // The drawing's arcs and circles take the arc tool's edge count: it is asked for first, and
-        // cancelling it abandons the import.
-        if (PgonDlg() == 0) return 1;
+        // The drawing's arcs and circles take the arc tool's edge count: when it has any, the count
+        // is asked for first, and cancelling it abandons the import.
+        if (DxfHasArcs(bytes.data(), bytes.size()) && PgonDlg() == 0) return 1;
         UpdateMainWindow();
     }
     ImportSummary summary;

@@ -36,6 +36,18 @@ inline constexpr int32_t kImportNoEntities = 2; // a DXF text without an ENTITIE
 inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it made stays
 inline constexpr int32_t kImportBinaryDxf = 4;  // a binary DXF file, which is not read: nothing changed
 inline constexpr int32_t kImportIncomplete = 5; // a DXF text cut short before its end marker: what was read stays
+inline constexpr int32_t kImportTooLarge = 6;   // a DXF or PDF file beyond its size bound: nothing is read
+
+// The largest DXF and PDF files an import reads, in bytes. A larger file draws far more than the
+// model's 65535 points can take, and reading it would hold the program for many seconds before it
+// could say so.
+inline constexpr std::uintmax_t kImportMaxDxfBytes = std::uintmax_t{64} << 20;  // 64 MB
+inline constexpr std::uintmax_t kImportMaxPdfBytes = std::uintmax_t{128} << 20; // 128 MB
+
+// Why the file at path is too large for the importer of kind (either byte order): "the file is N
+// bytes (X MB), more than the Y MB an import of a DXF drawing reads"; empty when it is not (or its
+// size cannot be told, which the reading then reports). Told from the size alone, before any reading.
+std::string ImportTooLarge(const std::string &path, uint32_t kind);
 
 // What an import made, for the summary.
 struct ImportSummary {

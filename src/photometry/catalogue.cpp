@@ -119,6 +119,19 @@ int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize) {
     return version;
 }
 
+std::string SorgCat_CutShort(long long size) {
+    const long long header = static_cast<long long>(kCatalogueHeaderSize);
+    const long long record = static_cast<long long>(kCatalogueRecordSize);
+    if (size < header)
+        return "it is cut short: " + std::to_string(size) + " bytes, fewer than its " + std::to_string(header) +
+               "-byte header";
+    const long long over = (size - header) % record;
+    if (over == 0) return {};
+    return "it is cut short: " + std::to_string(size) + " bytes end " + std::to_string(over) +
+           " bytes into record " + std::to_string(recordCount(size) + 1) + " (a record holds " +
+           std::to_string(record) + " bytes)";
+}
+
 void SorgCat_TerminateTexts(SORG *s) {
     for (auto [field, n] : textFields(s))
         terminate(field, n);
@@ -175,6 +188,10 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     }
     const long long size = fileSize(f.get());
     if (size < 0) return refuse(ioErr, ReadError::InFile(file, "its size cannot be told"));
+    // A catalogue that ends inside a record was cut short: none of it is read, as a whole record
+    // after the cut could not be told from a damaged one (and a record appended would be misplaced).
+    if (const std::string cut = SorgCat_CutShort(size); !cut.empty())
+        return refuse(eofErr, ReadError::InFile(file, cut));
     if (index >= recordCount(size))
         return refuse(eofErr, ReadError::AtByte(file, at,
                                                 "it holds " + std::to_string(recordCount(size)) +

@@ -45,10 +45,15 @@ void SorgCat_RecordToHost(SORG *s, int32_t version);
 // Ends each of the six text fields with a zero within its bytes.
 void SorgCat_TerminateTexts(SORG *s);
 
+// Why a binary catalogue of size bytes cannot be read whole: its header and records end at a
+// record's end, else it was cut short ("it is cut short: ..."); empty when it is whole.
+std::string SorgCat_CutShort(long long size);
+
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or
 // its name leads outside the library folder; paramErr for a negative index or a record without
-// its candela table; eofErr when the index is beyond the last whole record; ioErr on a read
+// its candela table; eofErr when the index is beyond the last whole record or the
+// catalogue is cut short (SorgCat_CutShort); ioErr on a read
 // failure; kCatalogueDamagedRecord when the record's numbers are not possible; memFullErr. On every result
 // but noErr no stored byte or candela value of the record changes, except that its CATname becomes catname
 // (or empty when the name was refused) and its shades and grid become 0. With error given, a

@@ -92,8 +92,10 @@ const NavFormat kFamily3[] = {{"JPEG", ".jpg", FourCharCode("JPEG")},
                               {"DXF", ".dxf", FourCharCode("DXF ")}};
 const NavFormat kFamily4[] = {{"RTF", ".rtf", FourCharCode("RTF ")},  {"JPEG", ".jpg", FourCharCode("JPEG")},
                               {"PICT", ".pct", FourCharCode("PICT")}, {"DXF", ".dxf", FourCharCode("DXF ")},
-                              {"TEXT", ".txt", FourCharCode("TEXT")}, {"SORG", ".srg", FourCharCode("SORG")},
-                              {"PICS", ".pcs", FourCharCode("PICS")}, {"IES", ".ies", FourCharCode("IES ")}};
+                              {"TEXT", ".txt", FourCharCode("TEXT")},
+                              {"Luminaire catalogue", ".srg", FourCharCode("SORG")},
+                              {"Picture sequence", ".pcs", FourCharCode("PICS")},
+                              {"IES", ".ies", FourCharCode("IES ")}};
 const NavFormat kFamily5[] = {{"Plain Text Catalog", ".txc", FourCharCode("TEXC")},
                               {"List of sources", ".txt", FourCharCode("TEXT")}};
 

@@ -452,6 +452,57 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
     EXPECT_EQ(valueOf(blocks[cases.size() + 1], "error"), (d / "folder").string() + " is not a regular file");
 }
 
+// A binary catalogue or a DXF drawing cut short cannot be read whole: info says so with error: and
+// exits 1, and the catalogue export refuses it even for a row that lies whole before the cut.
+TEST_F(CliTest, InfoAndTheCatalogueExportRefuseFilesCutShort) {
+    TestDir dir("cli_info_cut");
+    const std::filesystem::path d = dir.path();
+    const auto readAll = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string catalogue = readAll(std::string(QRV_TEST_DATA_DIR) + "/dialogs/luminaires.srg");
+    ASSERT_EQ((catalogue.size() - kCatalogueHeaderSize) % kCatalogueRecordSize, 0u);
+    ASSERT_GE(catalogue.size(), kCatalogueHeaderSize + 2 * kCatalogueRecordSize);
+    // Within the header, within the first record, within the second (the first whole), one byte short.
+    for (const std::size_t cut : {std::size_t{100}, std::size_t{4978}, kCatalogueHeaderSize + kCatalogueRecordSize + 100,
+                                  catalogue.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const std::filesystem::path srg = d / "cut.srg", ies = d / "row1.ies";
+        WriteBytes(srg, catalogue.substr(0, cut));
+        if (cut >= kCatalogueHeaderSize) { // a shorter start is no catalogue at all
+            const CliRun info = run("info " + quoted(srg.string()));
+            EXPECT_EQ(info.status, 1) << info.out;
+            EXPECT_NE(info.out.find("kind: catalogue (binary)\n"), std::string::npos) << info.out;
+            EXPECT_NE(info.out.find("error: it is cut short"), std::string::npos) << info.out;
+        }
+        const CliRun exported =
+            run("catalogue export " + quoted(srg.string()) + " --rows 1 --ies " + quoted(ies.string()));
+        EXPECT_EQ(exported.status, 1) << exported.out;
+        EXPECT_FALSE(std::filesystem::exists(ies));
+    }
+    // The whole catalogue is read and exported as before.
+    WriteBytes(d / "whole.srg", catalogue);
+    EXPECT_EQ(run("info " + quoted((d / "whole.srg").string())).status, 0);
+    EXPECT_EQ(run("catalogue export " + quoted((d / "whole.srg").string()) + " --rows 1 --ies " +
+                  quoted((d / "whole.ies").string()))
+                  .status,
+              0);
+
+    // A drawing cut after its entities, inside them, and before its EOF line.
+    const std::string dxf = readAll(std::string(QRV_TEST_DATA_DIR) + "/info/three-entities.dxf");
+    for (const std::size_t cut : {dxf.rfind("0\nENDSEC"), dxf.rfind("0\nEOF"), dxf.rfind("EOF"),
+                                  dxf.find("0\n", dxf.find("ENTITIES") + 10)}) {
+        SCOPED_TRACE(cut);
+        ASSERT_NE(cut, std::string::npos);
+        WriteBytes(d / "cut.dxf", dxf.substr(0, cut));
+        const CliRun info = run("info " + quoted((d / "cut.dxf").string()));
+        EXPECT_EQ(info.status, 1) << info.out;
+        EXPECT_NE(info.out.find("kind: DXF\n"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("error: the drawing ends before its end marker"), std::string::npos) << info.out;
+    }
+}
+
 TEST_F(CliTest, RenderWritesThePictureOfTheProjectsView) {
     TestDir dir("cli_render");
     const std::string project = SaveFloorProject(dir.path());

@@ -1,7 +1,9 @@
 """File > Import of a DXF drawing through the window system: the DXF options dialog asks the scale
-as centimetres per drawing unit (the shipped preference, 0.01 drawing units per centimetre, shows
-as 100.0000: a drawing in metres), the arcs' edges are asked and taken, and the summary counts what came in with the form of each
-number: "Imported: 0 faces, 1 object and 1 line." for a drawing of one 3D face and one line.
+as centimetres per drawing unit (for a drawing that declares no unit the shipped preference, 0.01
+drawing units per centimetre, shows as 100.0000: a drawing in metres; for a drawing that declares
+millimetres 0.1000), the arcs' edges are asked only for a drawing with arcs, and the summary counts
+what came in with the form of each number: "Imported: 0 faces, 1 object and 1 line." for a drawing
+of one 3D face and one line.
 
 The menu is opened from the keyboard (Alt+F, then I for Import…), the file named in the file
 dialog's name field; the scale field has the keyboard with its text selected, so Ctrl+C copies
@@ -78,14 +80,52 @@ ENDSEC
 EOF
 """
 
+# A millimetre drawing of one arc.
+ARC_MM = """0
+SECTION
+2
+HEADER
+9
+$ACADVER
+1
+AC1009
+9
+$INSUNITS
+70
+4
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+ARC
+8
+walls
+10
+0.0
+20
+0.0
+30
+0.0
+40
+1000.0
+50
+0.0
+51
+90.0
+0
+ENDSEC
+0
+EOF
+"""
 
-def test(d):
-    d.clipboard()  # skips the test when the clipboard cannot be read
-    drawing = os.path.join(d.workdir, "one-face-one-line.dxf")
-    with open(drawing, "w") as f:
-        f.write(DRAWING)
-    _, main = d.start_with_sample_copy()
 
+def import_drawing(d, drawing, scale, arcs):
+    """Imports the drawing through File > Import: checks the scale the options dialog proposes, takes
+    it, answers the arcs' dialog when arcs is true (and checks it does not come otherwise); returns
+    the summary's text."""
     others = set(d.windows())
     d.key("alt+f")
     time.sleep(0.5)
@@ -101,25 +141,48 @@ def test(d):
     d.activate(options)
     shown = wait_for(lambda: (d.key("ctrl+c"), time.sleep(0.3), d.clipboard())[2] or None, timeout=30,
                      what="the scale field's text on the clipboard")
-    check(shown == "100.0000", "the scale field shows %r, not 100.0000 centimetres per drawing unit" % shown)
-    d.type_text("100")
+    check(shown == scale, "the scale field shows %r, not %s centimetres per drawing unit" % (shown, scale))
     d.key("Return")
     d.wait_no_window("^DXF options$")
-    # The edges that arcs and circles get are asked next; OK takes the project's.
-    arcs = d.wait_window("^Arcs and polygons$", timeout=60)
-    d.settle(arcs)
-    d.activate(arcs)
-    d.key("Return")
-    d.wait_no_window("^Arcs and polygons$")
+    if arcs:
+        # The edges that arcs and circles get are asked next; OK takes the project's.
+        dialog = d.wait_window("^Arcs and polygons$", timeout=60)
+        d.settle(dialog)
+        d.activate(dialog)
+        d.key("Return")
+        d.wait_no_window("^Arcs and polygons$")
 
     box = wait_for(lambda: [w for w in d.windows(BOX) if w not in others], timeout=60,
                    what="the import summary")[0]
+    check(arcs or not d.windows("^Arcs and polygons$"),
+          "the arcs' dialog opened for a drawing without arcs")
     d.settle(box)
     text = d.message_text(box)
-    check("Imported: 0 faces, 1 object and 1 line." in text, "the summary does not count in words:\n%s" % text)
     d.activate(box)
     d.key("Return")
     d.wait_no_window(BOX)
+    return text
+
+
+def test(d):
+    d.clipboard()  # skips the test when the clipboard cannot be read
+    drawing = os.path.join(d.workdir, "one-face-one-line.dxf")
+    with open(drawing, "w") as f:
+        f.write(DRAWING)
+    arc = os.path.join(d.workdir, "arc-mm.dxf")
+    with open(arc, "w") as f:
+        f.write(ARC_MM)
+    _, main = d.start_with_sample_copy()
+
+    # No unit declared: the stored scale (metres); no arcs: no arcs' dialog.
+    text = import_drawing(d, drawing, "100.0000", arcs=False)
+    check("Imported: 0 faces, 1 object and 1 line." in text, "the summary does not count in words:\n%s" % text)
+    d.settle(main)
+    # Millimetres declared: their scale is proposed and the summary warns of nothing; an arc: the
+    # arcs' dialog.
+    text = import_drawing(d, arc, "0.1000", arcs=True)
+    check("1 line." in text, "the summary of the arc:\n%s" % text)
+    check("Warning" not in text, "the declared unit's scale was not taken:\n%s" % text)
     d.settle(main)
     d.check_app_alive()
 

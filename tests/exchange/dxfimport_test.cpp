@@ -100,7 +100,7 @@ TEST_F(DxfImportTest, LinesTakeTheirLayerAndColour) {
     EXPECT_STREQ(LyerName[Lin_[5].layer], "walls");
     EXPECT_EQ(Lin_[5].layer, layers + 2);
     EXPECT_EQ(NLyer, layers + 3);
-    EXPECT_EQ(Lin_[1].col, 0);
+    EXPECT_EQ(Lin_[1].col, Lin_[0].col); // no colour and no layer table: a new line's colour
     EXPECT_EQ(Lin_[3].col, 5);
     EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
     EXPECT_TRUE(Near(P(Lin_[3].n0), Point3D{1, 2, 3}));
@@ -124,6 +124,59 @@ TEST_F(DxfImportTest, ArcsAndCircles) {
     ASSERT_EQ(ImportLines(Section({"0", "CIRCLE", "10", "5", "20", "5", "30", "0", "40", "2"})), kImportDone);
     EXPECT_EQ(Plin[3].vertices[0], 95);
     EXPECT_FLOAT_EQ(Plin[3].ang, 360.0f);
+}
+
+// An arc runs counter-clockwise from its start angle to its end angle; an end equal to the start
+// is a full turn. Each arc's first, middle and last points against the angles worked by hand.
+TEST_F(DxfImportTest, ArcSweepsFullTurnRightAnglesAndAcrossZero) {
+    PolygonEdgeNum = 36;
+    const struct {
+        const char *start, *end;
+        float sweep, first, middle, last; // degrees
+    } cases[] = {
+        {"30", "30", 360, 30, 210, 30},   // the same angle: a full turn
+        {"0", "90", 90, 0, 45, 90},       // a quarter
+        {"90", "0", 270, 90, 225, 360},   // three quarters, through 180
+        {"350", "10", 20, 350, 360, 370}, // across 0 degrees
+        {"-90", "450", 180, -90, 0, 90},  // angles beyond a turn
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+        ResetAllModelState();
+        ASSERT_EQ(ImportLines(Section({"0", "ARC", "10", "100", "20", "50", "30", "5", "40", "20", "50", c.start,
+                                       "51", c.end})),
+                  kImportDone);
+        ASSERT_EQ(NPlin, 1);
+        const PLIN &arc = Plin[1];
+        EXPECT_FLOAT_EQ(arc.ang, c.sweep);
+        ASSERT_EQ(arc.vertices[0], 39); // centre, 37 points, centre
+        EXPECT_TRUE(Near(V(arc.vertices, 1), Point3D{100, 50, 5}));
+        EXPECT_TRUE(Near(V(arc.vertices, 39), Point3D{100, 50, 5}));
+        const auto on = [](float degrees) {
+            const double t = degrees * M_PI / 180.0;
+            return Point3D{float(100 + 20 * std::cos(t)), float(50 + 20 * std::sin(t)), 5};
+        };
+        EXPECT_TRUE(Near(V(arc.vertices, 2), on(c.first), 1e-3f));
+        EXPECT_TRUE(Near(V(arc.vertices, 20), on(c.middle), 1e-3f));
+        EXPECT_TRUE(Near(V(arc.vertices, 38), on(c.last), 1e-3f));
+    }
+}
+
+// Every corner of a 3D face keeps its own height (groups 30, 31, 32 and 33).
+TEST_F(DxfImportTest, A3DFaceKeepsTheHeightOfEachCorner) {
+    // A tilted plane z = 10 + 0.1 x + 0.2 y.
+    ASSERT_EQ(ImportLines(Section({"0",  "3DFACE", "8",  "roof", "10", "0",   "20", "0",   "30", "10",
+                                   "11", "100",    "21", "0",    "31", "20",  "12", "100", "22", "100",
+                                   "32", "40",     "13", "0",    "23", "100", "33", "30"})),
+              kImportDone);
+    ASSERT_EQ(NObjt, 1);
+    const MINI &m = Mini[Objt[1].mini];
+    ASSERT_EQ(m.n0, 4);
+    EXPECT_TRUE(Near(P(m.n1), Point3D{0, 0, 10}));
+    EXPECT_TRUE(Near(P(m.n2), Point3D{100, 0, 20}));
+    EXPECT_TRUE(Near(P(m.n3), Point3D{100, 100, 40}));
+    EXPECT_TRUE(Near(P(m.n4), Point3D{0, 100, 30}));
+    EXPECT_FLOAT_EQ(Objt[1].sizeZ, 30.0f);
 }
 
 TEST_F(DxfImportTest, ExtrusionFollowsTheArbitraryAxisRule) {
@@ -558,6 +611,40 @@ TEST_F(DxfImportTest, CommandLineSaysWhatItPassedOverAndFailsWhenNothingCameIn) 
     EXPECT_EQ(out.find("warning:"), std::string::npos) << out;
 }
 
+// A DXF or PDF file beyond its importer's bound is refused before anything is read, naming its size
+// and the bound; nothing changes. (The files are sparse: their size costs no disk.)
+TEST_F(DxfImportTest, FilesBeyondTheBoundAreRefusedAtOnce) {
+    const struct {
+        const char *name;
+        uint32_t kind;
+        std::uintmax_t bound;
+        const char *what;
+    } cases[] = {{"big.dxf", kKindDXF, kImportMaxDxfBytes, "64 MB an import of a DXF drawing reads"},
+                 {"big.pdf", kKindPDF, kImportMaxPdfBytes, "128 MB an import of a PDF page reads"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir.path() / c.name;
+        std::ofstream(file, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n1\n0\nENDSEC\n0\nEOF\n";
+        std::filesystem::resize_file(file, c.bound + 1);
+        summary = ImportSummary{};
+        EXPECT_EQ(ImportFile(file.string(), c.kind, false, nullptr, &summary), kImportTooLarge);
+        EXPECT_NE(summary.why.find("the file is " + std::to_string(c.bound + 1) + " bytes"), std::string::npos)
+            << summary.why;
+        EXPECT_NE(summary.why.find(c.what), std::string::npos) << summary.why;
+        EXPECT_EQ(NLin_ + NPlin + NFace, 0);
+        int status = -1;
+        const std::string out = CliImport("'" + file.string() + "'", &status);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(out.find("error: " + file.string() + ": the file is " + std::to_string(c.bound + 1) +
+                           " bytes"),
+                  std::string::npos)
+            << out;
+        std::filesystem::remove(file);
+    }
+    // A file within the bound is not refused.
+    EXPECT_EQ(ImportTooLarge(Fixture("room-mm.dxf"), kKindDXF), "");
+}
+
 TEST_F(DxfImportTest, TheDeclaredUnitIsNamedAndADifferentScaleWarned) {
     struct Case {
         float scale; // drawing units per cm
@@ -750,6 +837,151 @@ TEST_F(DxfImportTest, AccentedLayerNamesFromEzdxfInEveryVersion) {
                                                         "nde B\x9f"
                                                         "ro");
     }
+}
+
+// Entities at BYLAYER (group 62 256, or no group 62) take their layer's colour from the LAYER
+// table; an entity with no colour to take gets the colour a new element of its kind gets.
+TEST_F(DxfImportTest, EntitiesAtByLayerTakeTheirLayersColour) {
+    Face[0].colUP = 43, Face[0].colDN = 17;
+    Lin_[0].col = 200, Plin[0].col = 201;
+    const std::vector<std::string> tables = {
+        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "4",
+        // WALLS red, Glass blue, Off switched off (its colour written negative, green), Bare none.
+        "0", "LAYER", "2", "WALLS", "70", "0", "62", "1", "6", "CONTINUOUS",
+        "0", "LAYER", "2", "Glass", "70", "0", "62", "5", "6", "CONTINUOUS",
+        "0", "LAYER", "2", "Off", "70", "0", "62", "-3", "6", "CONTINUOUS",
+        "0", "LAYER", "2", "Bare", "70", "0", "6", "CONTINUOUS",
+        "0", "ENDTAB", "0", "ENDSEC"};
+    const auto square = [](const char *layer, const char *colour) {
+        std::vector<std::string> l = {"0", "POLYLINE", "8", layer, "70", "1"};
+        if (colour) l.insert(l.end(), {"62", colour});
+        for (const auto &[x, y] : {std::pair{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}})
+            l.insert(l.end(), {"0", "VERTEX", "10", x, "20", y});
+        l.insert(l.end(), {"0", "SEQEND"});
+        return l;
+    };
+    const auto line = [](const char *layer, const char *colour) {
+        std::vector<std::string> l = {"0", "LINE", "8", layer};
+        if (colour) l.insert(l.end(), {"62", colour});
+        l.insert(l.end(), {"10", "0", "20", "0", "11", "10", "21", "0"});
+        return l;
+    };
+    std::vector<std::string> text = tables;
+    const auto entities = Section(Join({
+        line("WALLS", nullptr),      // line 1: BYLAYER by default: red
+        line("walls", "256"),        // line 2: BYLAYER, the layer named in other letters: red
+        line("WALLS", "2"),          // line 3: its own colour
+        line("Bare", nullptr),       // line 4: a layer without a colour: a new line's
+        line("Nowhere", "256"),      // line 5: a layer the table lacks: a new line's
+        line("Glass", "0"),          // line 6: colour 0, palette entry 0 as the exports write it
+        square("WALLS", nullptr),    // face 1: red on both sides
+        square("Glass", "256"),      // face 2: blue
+        square("Bare", nullptr),     // face 3: a new face's colours
+        square("Glass", "-4"),       // face 4: a number that is no colour: a new face's colours
+        square("Glass", "7"),        // face 5: its own colour
+        {"0", "ARC", "8", "Glass", "10", "0", "20", "0", "40", "10", "50", "0", "51", "90"}, // blue
+        {"0", "CIRCLE", "8", "Bare", "10", "0", "20", "0", "40", "10"}, // a new polyline's
+        {"0", "POLYLINE", "8", "Off", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10",
+         "5", "20", "5", "0", "SEQEND"},  // an open polyline on the switched-off layer: green
+        Face3D("Off", 0),                 // an object of 3D faces on the switched-off layer: green
+        Face3D("Bare", 0),                // an object of 3D faces with no colour: a new face's
+    }));
+    text.insert(text.end(), entities.begin(), entities.end());
+    ASSERT_EQ(ImportLines(text), kImportDone) << summary.why;
+    ASSERT_EQ(NLin_, 6);
+    const int32_t lines[] = {1, 1, 2, 200, 200, 0};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(Lin_[k + 1].col, lines[k]) << "line " << k + 1;
+    ASSERT_EQ(NFace, 5);
+    const std::pair<int32_t, int32_t> faces[] = {{1, 1}, {5, 5}, {43, 17}, {43, 17}, {7, 7}};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(Face[k + 1].colUP, faces[k].first) << "face " << k + 1;
+        EXPECT_EQ(Face[k + 1].colDN, faces[k].second) << "face " << k + 1;
+    }
+    ASSERT_EQ(NPlin, 3);
+    EXPECT_EQ(Plin[1].col, 5);
+    EXPECT_EQ(Plin[2].col, 201);
+    EXPECT_EQ(Plin[3].col, 3);
+    ASSERT_EQ(NObjt, 2);
+    EXPECT_EQ(Objt[1].cUP, 3);
+    EXPECT_EQ(Mini[Objt[1].mini].col, 3);
+    EXPECT_EQ(Objt[2].cUP, 43);
+    EXPECT_EQ(Mini[Objt[2].mini].col, 43);
+}
+
+// A drawing as a CAD library writes it: layers with colours in the table, entities at BYLAYER.
+TEST_F(DxfImportTest, ByLayerColoursOfADrawingWrittenByEzdxf) {
+    SKIP_WITHOUT_EZDXF();
+    Face[0].colUP = Face[0].colDN = 43;
+    for (const char *version : {"R12", "R2000"}) {
+        SCOPED_TRACE(version);
+        ResetAllModelState();
+        Face[0].colUP = Face[0].colDN = 43;
+        const std::filesystem::path file = dir.path() / "bylayer.dxf", script = dir.path() / "make.py";
+        std::ofstream(script) << "import sys, ezdxf\n"
+                                 "doc = ezdxf.new(sys.argv[2])\n"
+                                 "doc.layers.add('Walls', color=30)\n"
+                                 "doc.layers.add('Glazing', color=4)\n"
+                                 "msp = doc.modelspace()\n"
+                                 "msp.add_polyline2d([(0, 0), (100, 0), (100, 100), (0, 100)], close=True,"
+                                 " dxfattribs={'layer': 'Walls'})\n"
+                                 "msp.add_polyline2d([(0, 0), (50, 0), (50, 50)], close=True,"
+                                 " dxfattribs={'layer': 'Glazing'})\n"
+                                 "msp.add_polyline2d([(0, 0), (10, 0), (10, 10)], close=True,"
+                                 " dxfattribs={'layer': '0'})\n"
+                                 "doc.saveas(sys.argv[1])\n";
+        ASSERT_EQ(std::system((ezdxf_reader::python() + " '" + script.string() + "' '" + file.string() +
+                               "' " + version)
+                                  .c_str()),
+                  0);
+        ASSERT_EQ(ImportFile(file.string(), kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
+        ASSERT_EQ(NFace, 3);
+        EXPECT_EQ(Face[1].colUP, 30);
+        EXPECT_EQ(Face[2].colUP, 4);
+        EXPECT_EQ(Face[3].colUP, 7); // layer 0 of a new drawing is white/black (7)
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The import proposes the scale of the unit the drawing declares, and the stored one otherwise.
+TEST(DxfImportProposal, TheDeclaredUnitsScaleIsProposed) {
+    const struct {
+        int32_t insunits;
+        float stored, proposed; // drawing units per centimetre
+    } cases[] = {
+        {4, 0.01f, 10.0f},       // millimetres, where the stored scale was for metres
+        {6, 10.0f, 0.01f},       // metres, where it was for millimetres
+        {5, 0.01f, 1.0f},        // centimetres
+        {1, 1.0f, 1.0f / 2.54f}, // inches
+        {-1, 0.01f, 0.01f},      // none declared: the stored scale
+        {0, 10.0f, 10.0f},       // unitless: the stored scale
+        {42, 10.0f, 10.0f},      // a code no unit has: the stored scale
+    };
+    for (const auto &c : cases)
+        EXPECT_FLOAT_EQ(DxfProposedScale(c.insunits, c.stored), c.proposed) << c.insunits;
+}
+
+// The arc settings matter only to a drawing whose entities hold arcs or circles.
+TEST(DxfImportProposal, ArcsAreFoundOnlyAmongTheEntities) {
+    const struct {
+        const char *text;
+        bool arcs;
+    } cases[] = {
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n0\nENDSEC\n0\nEOF\n", false},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n0\nARC\n40\n1\n0\nENDSEC\n0\nEOF\n", true},
+        {"0\nSECTION\n2\nENTITIES\n0\ncircle\n40\n1\n0\nENDSEC\n0\nEOF\n", true},
+        {"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nCIRCLE\r\n 40\r\n1\r\n  0\r\nENDSEC\r\n", true},
+        // An arc in a block definition, which the import does not read; a layer named ARC.
+        {"0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nARC\n40\n1\n0\nENDBLK\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nARC\n0\nENDSEC\n0\nEOF\n",
+         false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DxfHasArcs(c.text, std::strlen(c.text)), c.arcs) << c.text;
 }
 
 } // namespace
