@@ -258,6 +258,9 @@ TEST_F(GLCameraTest, ColourScaleLabelsAndInfoText) {
     record.worldScale = 0.5f;
     glACTIVE_COMMAND = FourCharCode("glap");
     EXPECT_EQ(glInfoText(record), "aperture 0.500000");
+    Treshold = 25.0f;
+    glACTIVE_COMMAND = FourCharCode("gltr");
+    EXPECT_EQ(glInfoText(record), "threshold 25.000000");
 }
 
 TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
@@ -269,6 +272,17 @@ TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
     EXPECT_EQ(buffer[0], 200);
     EXPECT_EQ(buffer[200 * rowBytes], 0);
     EXPECT_EQ(buffer[100 * rowBytes + 5], 100);
+}
+
+
+TEST_F(GLCameraTest, TheColourScaleIsDrawnOnlyOverResults) {
+    ModeMap[0] |= kMapFalseColour;
+    NReflex = 0;
+    EXPECT_FALSE(glColourScaleShown()) << "a project without results: unlit surfaces, no scale";
+    NReflex = 2;
+    EXPECT_TRUE(glColourScaleShown());
+    ModeMap[0] &= ~kMapFalseColour;
+    EXPECT_FALSE(glColourScaleShown()) << "true colours have no scale";
 }
 
 } // namespace
