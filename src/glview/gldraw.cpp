@@ -1,7 +1,6 @@
 // The OpenGL view's context state, frames, lights, fog and scene.
 #include "glview/gldraw.h"
 
-#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/objects.h"
@@ -378,10 +377,6 @@ void glDrawObjects(GLWindowInfo *record) {
     glCallList(record->sceneList);
 }
 
-bool glColourScaleShown() {
-    return (ModeMap[0] & kMapFalseColour) != 0 && NReflex > 0;
-}
-
 void glDrawAll(platform::GLViewRef window) {
     GLWindowInfo *record = GLRecordOf(window);
     if (record == nullptr || record->context == nullptr) return;
@@ -392,6 +387,6 @@ void glDrawAll(platform::GLViewRef window) {
     glSetFog(record);
     glDrawObjects(record);
     if (record->info != 0) glDrawInfo(record);
-    if (glColourScaleShown()) glDrawColorScale(record);
+    if ((ModeMap[0] & kMapFalseColour) != 0) glDrawColorScale(record);
     // The window shows the frame once the drawing returns (the buffers are swapped for it).
 }

@@ -72,9 +72,6 @@ std::vector<GLScaleLabel> glColorScaleLabels(int32_t (*columnWidth)(const std::s
 // The colour scale: each label a framed box filled with its spectrum colour, its text (without the
 // bar that parts the ranges) in black on light colours and white on dark ones.
 void glDrawColorScale(GLWindowInfo *record);
-// Whether the view draws the colour scale: false colours chosen and results there (without
-// results the surfaces are unlit and a scale would explain nothing).
-bool glColourScaleShown();
 
 // ---- frame capture ----
 

@@ -209,8 +209,6 @@ TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
     Grid = 0;
     INFOON = 1;
     ModeMap[0] |= kMapFalseColour;
-    // Results there: the scale is drawn only then (the fixture shows the surfaces' own colours).
-    NReflex = 1;
     Treshold = 0.0f;
     Saturation = 1179.0f;
     spectreMap = 0;

@@ -253,14 +253,13 @@ TEST_F(ResultTableTest, LinesAreBandsOfThePromptStripTwelvePixelsApart) {
 
 
 TEST_F(ResultTableTest, TheTableStandsBesideTheResultViewsLegendNotOverIt) {
-    // A face drawn down to the foot of a 400-pixel view: its legend stands in the bottom strip
-    // where the table's bands go.
+    // A face drawn at the top of the view (this port maps plane y down the picture), its legend
+    // under it; a view only 60 pixels high puts the table's bands over the legend.
     const int32_t f = GridFace(1, 6, 7, 50);
     BuildGrids();
     for (int32_t k = 0; k < 42; ++k)
         At(Lux0, Cell(f, k / 6 + 1, k % 6 + 1)) = Grey(10.0f * static_cast<float>(k));
     SelectFace(f);
-    thePort3D.vRect = Rect{0, 0, 400, 600};
     View = kViewResult;
     ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
     ModeMap[kModeMapIsolines] = ModeMap[kModeMapLabels] = 0;
@@ -272,10 +271,11 @@ TEST_F(ResultTableTest, TheTableStandsBesideTheResultViewsLegendNotOverIt) {
     ASSERT_GT(std::max_element(legend.begin(), legend.end(), [](const Rect &a, const Rect &b) {
                   return a.bottom < b.bottom;
               })->bottom,
-              400 + 1 - 4 * 12 - 13)
+              60 + 1 - 3 * 12 - 13)
         << "the legend reaches the strip of a four-line table";
 
     list_->clear();
+    thePort3D.vRect = Rect{0, 0, 60, 600};
     ResultTable t;
     t.lines = {{"a", false}, {"b", false}, {"c", false}, {"d", false}};
     DrawResultTable(t);
