@@ -168,7 +168,7 @@ std::string glInfoText(const GLWindowInfo &record) {
     if (is("glap")) return formatted("aperture %f", record.worldScale);
     if (is("glzo")) return formatted("zoom %f", record.camera.aperture);
     if (is("glsa")) return formatted("saturation %f", Saturation);
-    if (is("gltr")) return formatted("treshold %f", Treshold);
+    if (is("gltr")) return formatted("threshold %f", Treshold);
     return std::string();
 }
 

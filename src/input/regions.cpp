@@ -1,6 +1,8 @@
 // Element screen regions: rebuilt from the current view, and the float polygon tests.
 #include "input/regions.h"
 
+#include "input/nearclip.h"
+
 #include "dialogs/dialogsettings.h"
 #include "elementi/elemkinds.h"
 #include "elementi/faces.h"
@@ -78,8 +80,11 @@ void drawViewSegment(Point3D a, Point3D b, OutlineSink &sink) {
     sink.line(Point{toPixel(fa[1]), toPixel(fa[0])}, Point{toPixel(fb[1]), toPixel(fb[0])});
 }
 
-// The outline through n view-space points, clipped at the near plane.
+// The outline through n view-space points, clipped at the near plane. A closed outline cut by
+// the section plane is closed along it; where only the eye's near depth cuts it, a drawing leaves
+// that cut open (it is no edge of the model), while a region is still closed there.
 void sezOutline(const Point3D *pts, int n, bool closed, OutlineSink &sink) {
+    const bool joinCut = closed && (sink.canvas == nullptr || VisibleNearDepth(ClipNear) == ClipNear);
     int q = 0;
     Point3D E{0, 0, 0}, X{0, 0, 0};
     const int edges = closed ? n : n - 1;
@@ -89,14 +94,14 @@ void sezOutline(const Point3D *pts, int n, bool closed, OutlineSink &sink) {
         Point3D ca, cb;
         const int32_t r = Clip_Line(&a, &b, &ca, &cb);
         if (r == 3) continue;
-        if (closed && r == 2) {
+        if (joinCut && r == 2) {
             if (q < 2) {
                 X = cb;
                 ++q;
             } else {
                 --q;
             }
-        } else if (closed && r == 1) {
+        } else if (joinCut && r == 1) {
             if (q != 0) {
                 drawViewSegment(X, ca, sink);
                 --q;
@@ -107,7 +112,7 @@ void sezOutline(const Point3D *pts, int n, bool closed, OutlineSink &sink) {
         }
         drawViewSegment(ca, cb, sink);
     }
-    if (closed && q > 0) {
+    if (joinCut && q > 0) {
         float fe[2];
         Point3D e = E;
         if (ClipPt3Df(&e, fe) == 0) {
@@ -190,14 +195,22 @@ platform::Region closedOutline(const Point3D *pts, int n) {
 
 } // namespace
 
+float VisibleNearDepth(float section) {
+    if (thePort3D.parallel != 0) return section;
+    return section > kEyeNearDepth ? section : kEyeNearDepth;
+}
+
 int32_t Clip_Line(const Point3D *a, const Point3D *b, Point3D *outA, Point3D *outB) {
     *outA = *a;
     *outB = *b;
-    if (a->z <= ClipNear && b->z <= ClipNear) return 3;
-    if (a->z >= ClipNear && b->z >= ClipNear) return 0;
-    const float t = (ClipNear - a->z) / (b->z - a->z);
-    const Point3D c{a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t, ClipNear};
-    if (a->z < ClipNear) {
+    // In perspective the cut is never behind the eye: an edge from in front of the eye to behind
+    // it ends just in front of the eye rather than running through it.
+    const float nearZ = VisibleNearDepth(ClipNear);
+    if (a->z <= nearZ && b->z <= nearZ) return 3;
+    if (a->z >= nearZ && b->z >= nearZ) return 0;
+    const float t = (nearZ - a->z) / (b->z - a->z);
+    const Point3D c{a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t, nearZ};
+    if (a->z < nearZ) {
         *outA = c;
         return 1;
     }

@@ -282,3 +282,33 @@ void CalcSaturation() {
 void FitSaturationToResults() {
     if (SaturationAuto && NReflex > 0) CalcSaturation();
 }
+
+void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side) {
+    if (!SaturationAuto || NReflex <= 0) return;
+    float peak = 1.0f;
+    int32_t first = 0, last = -1;
+    bool twoSided = false;
+    if (FaceMaskDim >= 0 && kind == kKindFace && element >= 1 && element <= NFace) {
+        const FACE &face = Face[element];
+        const int64_t cells = static_cast<int64_t>(face.columns) * face.rows;
+        if (face.offset >= 0 && cells > 0 && face.offset + cells <= FaceMaskDim) {
+            first = face.offset + 1;
+            last = static_cast<int32_t>(face.offset + cells);
+            twoSided = face.user == 0;
+        }
+    } else if (FaceMaskDim >= 0 && kind == kKindObjt && element >= 1 && element <= NObjt) {
+        const OBJT &objt = Objt[element];
+        if (objt.mini >= 1 && objt.mend <= NMini && objt.mini <= objt.mend) {
+            first = FaceMaskDim + objt.mini;
+            last = FaceMaskDim + objt.mend;
+            twoSided = ObjtUseCode(objt) == 0;
+        }
+    }
+    if (last < first) {
+        CalcSaturation();
+        return;
+    }
+    const int32_t down = (side != 0 && twoSided) ? FaceMaskDim + NMini : 0;
+    peakOfCells(first + down, last + down, &peak);
+    Saturation = peak;
+}

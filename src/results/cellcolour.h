@@ -63,3 +63,9 @@ void CalcSaturation();
 // CalcSaturation. Called before every drawing of results, so that the colours, the legends and
 // the dialog show the scale of the results at hand.
 void FitSaturationToResults();
+// While the scale follows the results, as FitSaturationToResults but for the one surface a result
+// view shows: Saturation becomes the peak of that face's cells (kind kKindFace) or that object's
+// mini-faces (kKindObjt) on the side shown (side 1: the down side where the surface has one), at
+// least 1, so that its own range spreads over the colours however bright other surfaces are.
+// Without such a surface, the scale of all results.
+void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side);

@@ -65,6 +65,8 @@ void legendStart(const Point3D *bounds, double *x, double *y) {
     *y = pa[1] + 2.0 * myTxSize + kBelowScaleText;
 }
 
+Rect resultLegendFrame{0, 0, 0, 0};
+
 std::size_t spectrumEntry(int32_t entry) {
     return static_cast<std::size_t>(std::clamp<int32_t>(entry, 0, kSpectrumCount * kFalseColourSteps - 1));
 }
@@ -118,6 +120,14 @@ std::vector<LegendBox> FalseColorLegendBoxes() {
     return boxes;
 }
 
+Rect ResultLegendFrame() {
+    return resultLegendFrame;
+}
+
+void ForgetResultLegendFrame() {
+    resultLegendFrame = Rect{0, 0, 0, 0};
+}
+
 void FalseColorMap(const Point3D *bounds) {
     if (NReflex == 0) return;
     platform::Canvas &c = platform::currentCanvas();
@@ -139,10 +149,15 @@ void FalseColorMap(const Point3D *bounds) {
     const int W = c.textWidth(boxes[boxes.size() - 2].text.c_str()) + 1;
     const int H = myTxSize + kBoxExtraHeight;
     const platform::FontMetrics m = platform::fontMetrics(c.font());
+    if (bounds) resultLegendFrame = Rect{PixelToInt16(v), PixelToInt16(h), PixelToInt16(v + H), PixelToInt16(h)};
     for (const LegendBox &box : boxes) {
         const RGBColor colour = spectreC[spectrumEntry(box.colourEntry)];
         const Rect r{static_cast<int16_t>(v), static_cast<int16_t>(h), static_cast<int16_t>(v + H),
                      static_cast<int16_t>(h + W)};
+        if (bounds) {
+            resultLegendFrame.right = std::max(resultLegendFrame.right, r.right);
+            resultLegendFrame.bottom = std::max(resultLegendFrame.bottom, r.bottom);
+        }
         // The box painted in its colour, its text centred on it, then framed.
         c.backColor(colour);
         c.eraseRect(r);

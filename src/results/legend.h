@@ -41,6 +41,12 @@ std::string LegendNumber(float value, int32_t decimals);
 // its scale text; without bounds it starts at the top left corner of the view (LeftEdge, 0). With
 // the OpenGL viewer open (View bit 0x40) the boxes stand in a column from the window's left edge.
 void FalseColorMap(const Point3D *bounds);
+// The window rectangle the legend of the last result view took (FalseColorMap with bounds), so
+// that what is drawn over the view later (the probe's table) can stand beside it; empty when that
+// view drew no legend.
+Rect ResultLegendFrame();
+// Forgets the frame: a result view about to be drawn has no legend yet.
+void ForgetResultLegendFrame();
 // The same legend on the path model of a canvas (the vector page): unfilled boxes half a box right
 // of and below those of FalseColorMap, each text in its spectrum colour in the small font of the
 // vector drawing, centred in its box, the box stroked in black; the canvas's path state is saved

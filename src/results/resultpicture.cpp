@@ -20,6 +20,8 @@ namespace {
 // Room kept around the surface (pixels), and below it for the ruler, the scale and the legend.
 constexpr float kFrameMargin = 20.0f;
 constexpr float kTextRoom = 60.0f;
+// Room kept left of the surface for the labels of the ruler's vertical arm (pixels).
+constexpr float kRulerLabelRoom = 40.0f;
 // Eye distance of the framed result port (cm); far enough for any plane point at depth 0.
 constexpr float kEyeDistance = 1000.0f;
 
@@ -42,12 +44,14 @@ Port3D framedPort(const Point3D *bounds, int width, int height, bool mirrored) {
     const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
     ViewPort(&p, &frame);
     const float w = std::max(bounds[1].x - bounds[0].x, 1.0f), h = std::max(bounds[1].y - bounds[0].y, 1.0f);
-    const float scale = std::max(std::min((static_cast<float>(width) - 2 * kFrameMargin) / w,
+    const float scale = std::max(std::min((static_cast<float>(width) - 2 * kFrameMargin - kRulerLabelRoom) / w,
                                           (static_cast<float>(height) - 2 * kFrameMargin - kTextRoom) / h),
                                  1e-3f);
     const float cx = (bounds[0].x + bounds[1].x) / 2.0f, cy = (bounds[0].y + bounds[1].y) / 2.0f;
     p.parallel = 0;
-    p.eyeIN = Point3D{mirrored ? cx : -cx, cy - kTextRoom / 2.0f / scale, kEyeDistance};
+    // The drawing sits right of the ruler labels' room and above the text room.
+    p.eyeIN = Point3D{(mirrored ? cx : -cx) + kRulerLabelRoom / 2.0f / scale, cy - kTextRoom / 2.0f / scale,
+                      kEyeDistance};
     p.zoom = scale * kEyeDistance;
     p._far = std::max(p._far, 2.0f * kEyeDistance);
     Set3DSpace(&p);

@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
 #include "platform/localized.h"
+#include "results/legend.h"
 #include "results/modemap.h"
 #include "support/prefs.h"
 #include "support/strings.h"
@@ -29,6 +30,8 @@ constexpr uint8_t kTableFace = 0x20;
 // The prompt strip's bands: 13 pixels high, 12 pixels apart (neighbours share their border row).
 constexpr int kBandHeight = 13;
 constexpr int kBandStep = 12;
+// The gap between the result view's legend and a band of the table beside it, pixels.
+constexpr int kBesideLegend = 6;
 
 std::string pad(std::string s, int width) {
     if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
@@ -319,11 +322,15 @@ void DrawResultTable(const ResultTable &table) {
     c.textSize(kTableSize);
     c.textFace(kTableFace);
     c.backColor(kViewWhite);
+    // A band that would cover the result view's legend starts to the right of it.
+    const Rect legend = (View & kViewResult) ? ResultLegendFrame() : Rect{0, 0, 0, 0};
     for (std::size_t n = 0; n < table.lines.size(); ++n) {
         if (table.lines[n].text.empty()) continue; // a line the layout does not use
         const int bottom = view.bottom + 1 - kBandStep * static_cast<int>(n);
-        const Rect band{static_cast<int16_t>(bottom - kBandHeight), view.left, static_cast<int16_t>(bottom),
-                        view.right};
+        Rect band{static_cast<int16_t>(bottom - kBandHeight), view.left, static_cast<int16_t>(bottom), view.right};
+        if (legend.right > legend.left && legend.bottom > band.top && legend.top < band.bottom &&
+            legend.right > band.left && legend.left < band.right)
+            band.left = PixelToInt16(legend.right + kBesideLegend);
         c.eraseRect(band);
         c.foreColor(kViewBlack);
         c.frameRect(band);

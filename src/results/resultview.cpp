@@ -5,6 +5,7 @@
 #include "results/cellcolour.h"
 #include "results/isolines.h"
 #include "results/labelplacement.h"
+#include "results/legend.h"
 #include "results/modemap.h"
 #include "results/resultlegend.h"
 #include "results/surfaceview.h"
@@ -33,9 +34,11 @@ bool isolineLayer() {
 
 } // namespace
 
-int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
+int32_t IResult2Pict(int32_t kind, int32_t element, int32_t side) {
     Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
-    FitSaturationToResults();
+    // The automatic scale spans the range of the surface shown, not that of the whole model.
+    FitSaturationToSurface(kind, element, side);
+    ForgetResultLegendFrame();
     platform::Canvas &c = platform::currentCanvas();
     if (tunnelDiagram()) {
         Tunnel_PlotResults(c, static_cast<uint16_t>(element));
@@ -65,9 +68,9 @@ int32_t IResult2Pict(int32_t /*kind*/, int32_t element, int32_t side) {
     return 0;
 }
 
-void qzIResult2Pict(platform::Canvas &context, int32_t /*kind*/, int32_t element, int32_t side) {
+void qzIResult2Pict(platform::Canvas &context, int32_t kind, int32_t element, int32_t side) {
     Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0.0f}, {-FLT_MAX, -FLT_MAX, 0.0f}};
-    FitSaturationToResults();
+    FitSaturationToSurface(kind, element, side);
     if (tunnelDiagram()) {
         Tunnel_PlotResults(context, static_cast<uint16_t>(element));
         return;

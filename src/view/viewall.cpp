@@ -3,6 +3,10 @@
 // farthest first, so that nearer patches cover farther ones (a painter's algorithm without a depth
 // buffer). Glazed panes of holes darken what shows through them.
 //
+// A patch is cut to the view volume before it is projected: the part in front of the eye (and of
+// the section plane) and within the view is painted, however much of the patch lies outside, so
+// that a camera close to a wall still sees the whole wall.
+//
 // The patches are ordered once by their painting key (the depth of their farthest corner) with a
 // stable sort, which paints them in the same order as picking the deepest remaining patch over and
 // over (ties in scan order: face cells by face, row and column, then the mini-faces), at n log n.
@@ -15,6 +19,7 @@
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "elementi/worldpoints.h"
+#include "input/nearclip.h"
 #include "input/regions.h"
 #include "platform/canvas.h"
 #include "platform/keyboard.h"
@@ -34,8 +39,9 @@
 
 namespace {
 
-// A patch whose key is at or below this is never painted.
-constexpr float kLowestKey = 1.0f;
+// Pixels the clipping window reaches beyond the view on every side, so that the patches' cut
+// edges (grown by a pixel) fall outside the picture.
+constexpr float kClipMarginPixels = 8.0f;
 // Face use whose back side shows its front colour and results (a transmitting surface).
 constexpr int32_t kUseSeenFromFront = 64;
 // Patches painted between two looks at the Esc key.
@@ -86,14 +92,67 @@ void grow(std::vector<Point> &poly) {
     }
 }
 
+// A plane a x + b y + c z + d >= 0 of eye space (the inside).
+struct ClipPlane {
+    float a, b, c, d;
+};
+
+// The planes of the view volume the patches are cut to: in front of the section plane and the
+// eye, before the far depth, and within the view rectangle widened by kClipMarginPixels.
+std::vector<ClipPlane> viewVolume() {
+    const Port3D &port = thePort3D;
+    const float nearZ = VisibleNearDepth(ClipNear);
+    std::vector<ClipPlane> planes{{0, 0, 1, -nearZ}, {0, 0, -1, port._far}};
+    const float left = port.vRect.left - port.centerX - kClipMarginPixels;
+    const float right = port.vRect.right - port.centerX + kClipMarginPixels;
+    const float top = port.vRect.top - port.centerY - kClipMarginPixels;
+    const float bottom = port.vRect.bottom - port.centerY + kClipMarginPixels;
+    if (port.parallel != 0) {
+        // The eye's x and y are pixels from the projection centre.
+        planes.push_back({1, 0, 0, -left});
+        planes.push_back({-1, 0, 0, right});
+        planes.push_back({0, 1, 0, -top});
+        planes.push_back({0, -1, 0, bottom});
+    } else if (port.zoom > 0.0f) {
+        // The pixel x is centerX + zoom x / z: x / z between left / zoom and right / zoom.
+        const float f = 1.0f / port.zoom;
+        planes.push_back({1, 0, -left * f, 0});
+        planes.push_back({-1, 0, right * f, 0});
+        planes.push_back({0, 1, -top * f, 0});
+        planes.push_back({0, -1, bottom * f, 0});
+    }
+    return planes;
+}
+
+// Cuts the eye-space polygon to the inside of every plane (one pass per plane).
+void clipPolygon(std::vector<Point3D> &poly, const std::vector<ClipPlane> &planes, std::vector<Point3D> &scratch) {
+    for (const ClipPlane &pl : planes) {
+        if (poly.empty()) return;
+        scratch.clear();
+        const std::size_t n = poly.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point3D &p = poly[i];
+            const Point3D &q = poly[(i + 1) % n];
+            const float dp = pl.a * p.x + pl.b * p.y + pl.c * p.z + pl.d;
+            const float dq = pl.a * q.x + pl.b * q.y + pl.c * q.z + pl.d;
+            if (dp >= 0.0f) scratch.push_back(p);
+            if ((dp >= 0.0f) != (dq >= 0.0f)) {
+                const float t = dp / (dp - dq);
+                scratch.push_back(Point3D{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z)});
+            }
+        }
+        poly.swap(scratch);
+    }
+    if (poly.size() < 3) poly.clear();
+}
+
 class Painter {
 public:
     Painter(platform::Canvas &c) : c_(c) {}
 
     // Painting keys of every face cell and mini-face; false when nothing can be painted.
     void collect() {
-        const float e = thePort3D.eye.z;
-        cut_ = ClipNear - e;
+        planes_ = viewVolume();
         for (int32_t f = 1; f <= NFace; ++f) {
             const FACE &face = Face[f];
             if (!face.vis || face.user == 1 || face.columns <= 0 || face.rows <= 0) continue;
@@ -101,14 +160,14 @@ public:
                 for (int32_t k = 1; k <= face.columns; ++k) {
                     const int32_t cell = face.offset + face.columns * (r - 1) + k;
                     if (cell < 1 || cell > FaceMaskDim || maskOf(cell) == 0) continue;
-                    const float key = faceCellKey(f, r, k, e);
-                    if (key > kLowestKey) patches_.push_back(Patch{key, cell, f, r, k});
+                    float key = 0.0f;
+                    if (faceCellCut(f, r, k, &key)) patches_.push_back(Patch{key, cell, f, r, k});
                 }
         }
         for (int32_t m = 1; m <= NMini; ++m) {
             if (!miniPainted(Mini[m])) continue;
-            const float key = miniKey(Mini[m], e);
-            if (key > kLowestKey) patches_.push_back(Patch{key, FaceMaskDim + m, 0, 0, 0});
+            float key = 0.0f;
+            if (miniCut(Mini[m], &key)) patches_.push_back(Patch{key, FaceMaskDim + m, 0, 0, 0});
         }
         std::stable_sort(patches_.begin(), patches_.end(),
                          [](const Patch &a, const Patch &b) { return a.key > b.key; });
@@ -134,18 +193,50 @@ private:
         return (m < -NHole || m > kCellFull) ? 0 : m;
     }
 
-    float faceCellKey(int32_t f, int32_t r, int32_t k, float e) const {
-        Point3D p, v;
-        myTransform(PtFromLux(&p, kCellFull, r, k, f), &v);
-        if (!ClipPt(&v)) return 0.0f;
-        float deepest = -FLT_MAX;
+    // The face cell's corners in eye space cut to the view volume (into cut_), and its painting
+    // key, the depth of its farthest corner; false when nothing of it is in view.
+    bool faceCellCut(int32_t f, int32_t r, int32_t k, float *key) {
+        cut_.clear();
         const int32_t nodes[4][2] = {{r - 1, k - 1}, {r - 1, k}, {r, k}, {r, k - 1}};
         for (const auto &n : nodes) {
+            Point3D p, v;
             myTransform(PtFromLux(&p, kCellOutside, n[0], n[1], f), &v);
-            deepest = std::max(deepest, v.z);
+            cut_.push_back(v);
         }
-        const float key = deepest - e;
-        return key < cut_ ? 0.0f : key;
+        return cutToView(key);
+    }
+
+    // The same for a mini-face.
+    bool miniCut(const MINI &m, float *key) {
+        cut_.clear();
+        const uint16_t corners[4] = {m.n1, m.n2, m.n3, m.n4};
+        const int n = m.n0 == 4 ? 4 : 3;
+        for (int j = 0; j < n; ++j) {
+            if (!validPoint(corners[j])) return false;
+            Point3D v;
+            myTransform(&PtWd[corners[j]], &v);
+            cut_.push_back(v);
+        }
+        return cutToView(key);
+    }
+
+    bool cutToView(float *key) {
+        float deepest = -FLT_MAX;
+        for (const Point3D &v : cut_)
+            deepest = std::max(deepest, v.z);
+        *key = deepest;
+        clipPolygon(cut_, planes_, scratch_);
+        return !cut_.empty();
+    }
+
+    // The cut polygon in cut_ as window pixels (cut towards zero, as every projection of the view).
+    void projectCut(std::vector<Point> &poly) const {
+        poly.clear();
+        for (const Point3D &v : cut_) {
+            Point3D px;
+            Project(&v, &px);
+            poly.push_back(Point{PixelToInt16(px.y), PixelToInt16(px.x)});
+        }
     }
 
     static bool miniPainted(const MINI &m) {
@@ -156,23 +247,6 @@ private:
         }
         if (m.ownT == kKindSorg) return m.ownN >= 1 && m.ownN <= NSorg && Sorg[m.ownN].vis;
         return false;
-    }
-
-    float miniKey(const MINI &m, float e) const {
-        const Point3D centre{m.ucs.OX, m.ucs.OY, m.ucs.OZ};
-        Point3D v;
-        myTransform(&centre, &v);
-        if (!ClipPt(&v)) return 0.0f;
-        const uint16_t corners[4] = {m.n1, m.n2, m.n3, m.n4};
-        const int n = m.n0 == 4 ? 4 : 3;
-        float deepest = -FLT_MAX;
-        for (int j = 0; j < n; ++j) {
-            if (!validPoint(corners[j])) return 0.0f;
-            myTransform(&PtWd[corners[j]], &v);
-            deepest = std::max(deepest, v.z);
-        }
-        const float key = deepest - e;
-        return key < cut_ ? 0.0f : key;
     }
 
     void fill(const std::vector<Point> &poly, const RGBColor &colour) {
@@ -197,19 +271,10 @@ private:
 
     void paintMini(int32_t m) {
         const MINI &mf = Mini[m];
-        const uint16_t corners[4] = {mf.n1, mf.n2, mf.n3, mf.n4};
-        const int n = mf.n0 == 4 ? 4 : 3;
+        float key = 0.0f;
+        if (!miniCut(mf, &key)) return;
         std::vector<Point> &poly = poly_;
-        poly.clear();
-        for (int j = 0; j < n; ++j) {
-            Point3D v;
-            myTransform(&PtWd[corners[j]], &v);
-            Point px;
-            ClipPt3D(&v, &px);
-            // A corner at the view's left edge or beyond leaves the patch unpainted.
-            if (j < 3 && px.h <= 0) return;
-            poly.push_back(px);
-        }
+        projectCut(poly);
         RGBColor colour = PaletR[paletteIndex(BckgColor)];
         if (View & kViewPaintedResults) {
             const int32_t cell = FaceMaskDim + m;
@@ -247,18 +312,10 @@ private:
     void paintFaceCell(const Patch &p) {
         const FACE &face = Face[p.face];
         const int32_t m = maskOf(p.cell);
+        float key = 0.0f;
+        if (!faceCellCut(p.face, p.row, p.col, &key)) return;
         std::vector<Point> &poly = poly_;
-        poly.clear();
-        const int32_t nodes[4][2] = {
-            {p.row - 1, p.col - 1}, {p.row - 1, p.col}, {p.row, p.col}, {p.row, p.col - 1}};
-        for (const auto &n : nodes) {
-            Point3D w, v;
-            PtFromLux(&w, kCellOutside, n[0], n[1], p.face);
-            Transform(w.x, w.y, w.z, &v);
-            float px[2];
-            if (ClipPt3Df(&v, px) != 0) return;
-            poly.push_back(Point{PixelToInt16(px[1]), PixelToInt16(px[0])});
-        }
+        projectCut(poly);
 
         RGBColor colour = PaletR[paletteIndex(BckgColor)];
         if (View & kViewPaintedResults) {
@@ -295,7 +352,8 @@ private:
     platform::Canvas &c_;
     std::vector<Patch> patches_;
     std::vector<Point> poly_; // the patch being painted
-    float cut_ = 0.0f;
+    std::vector<ClipPlane> planes_;
+    std::vector<Point3D> cut_, scratch_; // the patch in eye space, cut to the view volume
     int32_t regionFace_ = 0;
     platform::Region region_;
 };

@@ -258,6 +258,9 @@ TEST_F(GLCameraTest, ColourScaleLabelsAndInfoText) {
     record.worldScale = 0.5f;
     glACTIVE_COMMAND = FourCharCode("glap");
     EXPECT_EQ(glInfoText(record), "aperture 0.500000");
+    Treshold = 25.0f;
+    glACTIVE_COMMAND = FourCharCode("gltr");
+    EXPECT_EQ(glInfoText(record), "threshold 25.000000");
 }
 
 TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
@@ -270,5 +273,6 @@ TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
     EXPECT_EQ(buffer[200 * rowBytes], 0);
     EXPECT_EQ(buffer[100 * rowBytes + 5], 100);
 }
+
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "calc/resultgrids.h"
 #include "glview/glparams.h"
+#include "glview/meshcolour.h"
 #include "glview/meshfaces.h"
 #include "glview/meshlines.h"
 #include "results/cellcolour.h"
@@ -362,6 +363,39 @@ TEST_F(MeshFacesTest, LinesAndPolylines) {
     Line_Create(r2);
     for (const MeshVertex &v : bw.vertices)
         EXPECT_TRUE(Same(v.c, CGDC{0, 0, 0})) << "black in black-and-white drawing";
+}
+
+
+TEST_F(MeshFacesTest, WithResultsEachSideShowsItsOwnColour) {
+    // Both sides equally lit, each side in its own palette colour: the light over Saturation
+    // tinted by that side's colour, in the cell mesh and in what the view records of it.
+    const int32_t f = Face2D({{0, 0, 0}, {300, 0, 0}, {300, 200, 0}, {0, 200, 0}});
+    ASSERT_NE(f, 0);
+    ASSERT_EQ(DimVectors(0), 1);
+    NReflex = 1;
+    Treshold = 0;
+    Saturation = 1000;
+    EyeFilter = 0;
+    ModeMap[0] = 0;
+    const int32_t down = LuxDownOffset();
+    for (int32_t c = 1; c <= FaceMaskDim; ++c)
+        Lux0[std::size_t(c)] = Lux0[std::size_t(c + down)] = CGDC{500, 500, 500};
+    CGDC up{500, 500, 500}, dn{500, 500, 500};
+    MeshDisplayColour(&up, PaletteColourf(kUp));
+    MeshDisplayColour(&dn, PaletteColourf(kDown));
+    ASSERT_FALSE(Same(up, dn)) << "the two palette colours tint the light differently";
+
+    FaceMesh m;
+    ASSERT_EQ(MeshFace(f, &m, true), 1);
+    ASSERT_GT(m.pointCount, 0);
+    for (int32_t v = 1; v <= m.pointCount; ++v) {
+        EXPECT_TRUE(Same(m.colours[2 * std::size_t(v) - 1], up)) << "point " << v << ": the up side";
+        EXPECT_TRUE(Same(m.colours[2 * std::size_t(v)], dn)) << "point " << v << ": the down side";
+    }
+    GLMesh g;
+    MeshRecorder rec(&g);
+    ASSERT_EQ(Mesh_CreateFace(rec, f), 1);
+    ExpectSides(g, Normal(f), up, dn, 300.0 * 200, "a lit face of two colours");
 }
 
 } // namespace

@@ -85,6 +85,35 @@ TEST_F(ColourScaleTest, ARoomOf66To268LuxTakesMoreThanTwoColourBands) {
     EXPECT_LE(Bands(f).size(), 2u);
 }
 
+TEST_F(ColourScaleTest, TheResultViewOfOneFaceSpreadsItsOwnRangeOverTheColours) {
+    // A daylit room: the work plane (a calculation grid) has 66 to 268 lux while an outside face,
+    // made first, has up to 58,891 lux on its up side and 30,000 on its down side.
+    const int32_t outside = GridFace(0, 4, 4, 50);
+    const int32_t plane = GridFace(1, 8, 6, 50);
+    BuildGrids();
+    for (int32_t k = 0; k < 16; ++k) {
+        At(Lux0, Cell(outside, k / 4 + 1, k % 4 + 1)) = Grey(58891.0f - 100.0f * k);
+        At(Lux0, Down(Cell(outside, k / 4 + 1, k % 4 + 1))) = Grey(30000.0f - 100.0f * k);
+    }
+    for (int32_t k = 0; k < 48; ++k)
+        At(Lux0, Cell(plane, k / 8 + 1, k % 8 + 1)) = Grey(66.0f + (268.0f - 66.0f) * static_cast<float>(k) / 47);
+    SelectFace(plane);
+    IResult2Pict(1, plane, 0);
+    EXPECT_FLOAT_EQ(Saturation, 268.0f);
+    EXPECT_GT(Bands(plane).size(), 2u);
+    EXPECT_TRUE(Drawn("> 268"));
+    // The outside face's own view takes the range of the side shown.
+    list_->clear();
+    IResult2Pict(1, outside, 0);
+    EXPECT_FLOAT_EQ(Saturation, 58891.0f);
+    list_->clear();
+    IResult2Pict(1, outside, 1);
+    EXPECT_FLOAT_EQ(Saturation, 30000.0f);
+    // The main view's automatic scale still spans all results.
+    FitSaturationToResults();
+    EXPECT_FLOAT_EQ(Saturation, 58891.0f);
+}
+
 TEST_F(ColourScaleTest, ARoadOfAboutOneLuxShowsItsRangeInTheLegend) {
     const int32_t f = Lit(8, 0.4f, 1.3f);
     IResult2Pict(1, f, 0);

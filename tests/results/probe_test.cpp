@@ -279,6 +279,30 @@ TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
     EXPECT_EQ(View & kViewResult, 0);
 }
 
+TEST_F(ProbeTest, TheResultViewOfAWideFaceKeepsItsRulerLabelsInTheView) {
+    // A face far wider than high fills the view's width: the labels of the ruler's vertical arm,
+    // left of it, stay inside the view.
+    const int32_t f = GridFace(0, 20, 2);
+    BuildGrids();
+    SelectFace(f);
+    const Rect frame{0, 0, 400, 600};
+    ViewPort(&thePort3D0, &frame);
+    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
+    thePort3D0.zoom = 1.0f;
+    Set3DSpace(&thePort3D0);
+    list_->clear();
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    ASSERT_NE(View & kViewResult, 0);
+    int texts = 0;
+    for (const platform::DrawOp &op : list_->ops()) {
+        if (op.kind != platform::OpKind::DrawText) continue;
+        ++texts;
+        EXPECT_GE(op.i[0], frame.left) << "\"" << op.text << "\" starts left of the view";
+    }
+    EXPECT_GT(texts, 2);
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+}
+
 // The result command from the menu: the result view opens, two clicks pick a rectangle whose
 // table reaches the clipboard, Esc leaves the result view.
 TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {

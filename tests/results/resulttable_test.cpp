@@ -13,6 +13,7 @@
 #include "platform/clipboard.h"
 #include "platform/localized.h"
 #include "results/modemap.h"
+#include "results/resultview.h"
 #include "support/strings.h"
 #include "support/units.h"
 #include "view/view.h"
@@ -248,6 +249,47 @@ TEST_F(ResultTableTest, LinesAreBandsOfThePromptStripTwelvePixelsApart) {
     EXPECT_EQ(texts, (std::vector<std::string>{"values", "captions"}));
     EXPECT_EQ(Count(platform::OpKind::FrameRect), 2u);
     EXPECT_EQ(platform::clipboardText(), "x");
+}
+
+
+TEST_F(ResultTableTest, TheTableStandsBesideTheResultViewsLegendNotOverIt) {
+    // A face drawn at the top of the view (this port maps plane y down the picture), its legend
+    // under it; a view only 60 pixels high puts the table's bands over the legend.
+    const int32_t f = GridFace(1, 6, 7, 50);
+    BuildGrids();
+    for (int32_t k = 0; k < 42; ++k)
+        At(Lux0, Cell(f, k / 6 + 1, k % 6 + 1)) = Grey(10.0f * static_cast<float>(k));
+    SelectFace(f);
+    View = kViewResult;
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    ModeMap[kModeMapIsolines] = ModeMap[kModeMapLabels] = 0;
+    IResult2Pict(1, f, 0);
+    std::vector<Rect> legend;
+    for (const platform::DrawOp &op : list_->ops())
+        if (op.kind == platform::OpKind::FrameRect) legend.push_back(op.rect);
+    ASSERT_FALSE(legend.empty());
+    ASSERT_GT(std::max_element(legend.begin(), legend.end(), [](const Rect &a, const Rect &b) {
+                  return a.bottom < b.bottom;
+              })->bottom,
+              60 + 1 - 3 * 12 - 13)
+        << "the legend reaches the strip of a four-line table";
+
+    list_->clear();
+    thePort3D.vRect = Rect{0, 0, 60, 600};
+    ResultTable t;
+    t.lines = {{"a", false}, {"b", false}, {"c", false}, {"d", false}};
+    DrawResultTable(t);
+    int bands = 0;
+    for (const platform::DrawOp &op : list_->ops()) {
+        if (op.kind != platform::OpKind::EraseRect) continue;
+        ++bands;
+        const Rect &b = op.rect;
+        EXPECT_EQ(b.right, 600);
+        for (const Rect &box : legend)
+            EXPECT_FALSE(b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom)
+                << "band " << b.left << "," << b.top << " over a legend box " << box.left << "," << box.top;
+    }
+    EXPECT_EQ(bands, 4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "view_testing.h"
 
 #include "calc/resultgrids.h"
+#include "elementi/faces.h"
 #include "input/visibility.h"
 #include "platform/canvas.h"
 #include "results/cellcolour.h"
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -122,6 +127,124 @@ TEST_F(ViewAllTest, PatchesTakeTheFalseColourOfTheirResults) {
     EXPECT_TRUE(
         Near(At(50, 150, -100),
              spectreC[static_cast<std::size_t>(IndexFalseColor(0, Face[near_].offset + 1, kNearColour))]));
+}
+
+
+// A closed box room 600 x 500 x 300 cm seen from inside, from an eye 2 cm from two walls just under
+// the ceiling: the painted view covers every pixel of the picture (all of it lies inside the
+// room), and the line view draws only the parts of the room's edges in front of the eye.
+class ViewFromInsideTest : public ModelTest {
+protected:
+    static constexpr int kWidth = 300, kHeight = 200;
+    static constexpr float kZoom = 140.0f;
+
+    void SetUp() override {
+        ModelTest::SetUp();
+        for (int k = 0; k < 256; ++k)
+            PaletR[k] = RGBColor{uint16_t(k * 256), uint16_t(0xFFFF - k * 256), uint16_t(0x8000)};
+        BckgColor = kBackColour;
+        const float X = 600, Y = 500, Z = 300;
+        const int32_t p[8] = {Pt(0, 0, 0), Pt(X, 0, 0), Pt(X, Y, 0), Pt(0, Y, 0),
+                              Pt(0, 0, Z), Pt(X, 0, Z), Pt(X, Y, Z), Pt(0, Y, Z)};
+        const int quads[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+        for (const auto &q : quads) {
+            const int32_t f = MakeFace({p[q[0]], p[q[1]], p[q[2]], p[q[3]]});
+            ASSERT_GT(f, 0);
+            Face[f].colUP = Face[f].colDN = kFarColour;
+            Face[f].grid0 = Face[f].grid1 = 50;
+        }
+        for (int k = 0; k < 4; ++k) {
+            edges_.push_back({PtWd[std::size_t(p[k])], PtWd[std::size_t(p[(k + 1) % 4])]});
+            edges_.push_back({PtWd[std::size_t(p[k + 4])], PtWd[std::size_t(p[(k + 1) % 4 + 4])]});
+            edges_.push_back({PtWd[std::size_t(p[k])], PtWd[std::size_t(p[k + 4])]});
+        }
+        MaskLayerZone();
+    }
+
+    void LookFrom(Point3D eye, Point3D target) {
+        thePort3D = PortLookingAt(eye, target, Rect{0, 0, kHeight, kWidth}, kZoom);
+        thePort3D3 = thePort3D;
+    }
+
+    // Distance in pixels from pixel (h, v) to the picture of the nearest room edge's part in front
+    // of the eye.
+    double ToNearestEdge(double h, double v) const {
+        double best = 1e30;
+        for (const auto &e : edges_) {
+            Point3D a, b;
+            Transform(e[0].x, e[0].y, e[0].z, &a);
+            Transform(e[1].x, e[1].y, e[1].z, &b);
+            constexpr double kFront = 0.01;
+            if (a.z < kFront && b.z < kFront) continue;
+            const auto cut = [](Point3D &p, const Point3D &q) {
+                const double t = (kFront - p.z) / (double(q.z) - p.z);
+                p = Point3D{float(p.x + t * (q.x - p.x)), float(p.y + t * (q.y - p.y)), float(kFront)};
+            };
+            if (a.z < kFront) cut(a, b);
+            if (b.z < kFront) cut(b, a);
+            const double ax = thePort3D.centerX + double(kZoom) * a.x / a.z;
+            const double ay = thePort3D.centerY + double(kZoom) * a.y / a.z;
+            const double bx = thePort3D.centerX + double(kZoom) * b.x / b.z;
+            const double by = thePort3D.centerY + double(kZoom) * b.y / b.z;
+            const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((h - ax) * dx + (v - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(h - (ax + t * dx), v - (ay + t * dy)));
+        }
+        return best;
+    }
+
+    std::vector<std::array<Point3D, 2>> edges_;
+};
+
+// Eyes close to walls, the floor and the ceiling, looking into the room, down, up and sideways.
+const Point3D kInsideEyes[][2] = {
+    {{2, 2, 280}, {600, 500, 0}},    // the corner under the ceiling, towards the far floor corner
+    {{2, 250, 150}, {600, 250, 150}}, // against a wall, straight across the room
+    {{300, 2, 298}, {300, 500, 0}},  // under the ceiling at a wall, down across the room
+    {{590, 490, 5}, {0, 0, 300}},    // the far floor corner, up towards the ceiling corner
+    {{300, 250, 150}, {600, 260, 160}}, // the middle, towards a wall
+};
+
+TEST_F(ViewFromInsideTest, PaintedViewLeavesNoPixelOfTheRoomUnpainted) {
+    for (const auto &eye : kInsideEyes) {
+        LookFrom(eye[0], eye[1]);
+        platform::RasterCanvas raster{kWidth, kHeight};
+        {
+            platform::CurrentCanvasScope scope(raster);
+            DrawView(kViewPaintedResults, 0);
+        }
+        int unpainted = 0;
+        for (int v = 0; v < kHeight; ++v)
+            for (int h = 0; h < kWidth; ++h)
+                if (Near(raster.pixel(h, v), PaletR[kBackColour])) ++unpainted;
+        // (A seam pixel or two may remain where three walls meet next to the eye.)
+        EXPECT_LE(unpainted, 4) << "eye " << eye[0].x << "," << eye[0].y << "," << eye[0].z;
+    }
+}
+
+TEST_F(ViewFromInsideTest, LineViewDrawsNoLineThroughTheEye) {
+    for (const auto &eye : kInsideEyes) {
+        LookFrom(eye[0], eye[1]);
+        // The room's outlines as the line view draws them (without the axes' symbols).
+        platform::DisplayList list(Rect{0, 0, kHeight, kWidth});
+        {
+            platform::CurrentCanvasScope scope(list);
+            View = 0;
+            PrepareView();
+            DrawFace(0);
+        }
+        const std::vector<DrawnSegment> segments = Segments(list);
+        EXPECT_FALSE(segments.empty());
+        for (const DrawnSegment &s : segments) {
+            // Points along each drawn line lie on the picture of a room edge in front of the eye.
+            for (int k = 0; k <= 8; ++k) {
+                const double h = s.a.h + (s.b.h - s.a.h) * k / 8.0, v = s.a.v + (s.b.v - s.a.v) * k / 8.0;
+                EXPECT_LT(ToNearestEdge(h, v), 3.0)
+                    << "eye " << eye[0].x << "," << eye[0].y << "," << eye[0].z << ": line " << s.a.h << ","
+                    << s.a.v << " - " << s.b.h << "," << s.b.v;
+            }
+        }
+    }
 }
 
 } // namespace
