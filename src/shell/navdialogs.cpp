@@ -210,8 +210,9 @@ int32_t NavRevert(int32_t mode) {
     const int answer = askSave(mode);
     if (answer == 2) return mode == 2 ? 3 : 0;
     if (answer == 1) {
-        // Only a completed save lets the operation go on: a cancelled or failed save stays.
-        if (NavSaveAs() != 0) return mode == 2 ? 3 : 0;
+        // Only a completed save lets the operation go on: a cancelled or failed save stays. A
+        // project with a file is saved into it, as the Save command does; only a new one asks where.
+        if (Document_SaveCommand() != 0) return mode == 2 ? 3 : 0;
         return mode == 2 ? 0 : 1;
     }
     return 1;

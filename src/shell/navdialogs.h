@@ -50,6 +50,7 @@ int32_t NavSaveAs();
 // 0. mode 1 (a new project or a wizard replaces the model, another project is opened): 1 go on
 // (saved, or not to be saved), 0 stay (cancelled, or the save did not complete). mode 2 (quit):
 // 0 quit after saving, 1 quit without saving, 3 stay.
+// Save writes a project that has a file into it; only a new project gets the save dialog.
 int32_t NavRevert(int32_t mode);
 // 1 when results exist and the model holds from 1 to 36 photometric measuring objects.
 int32_t PhotometryCalculated();
