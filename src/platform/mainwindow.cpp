@@ -484,6 +484,8 @@ public:
                 const auto *k = static_cast<QKeyEvent *>(event);
                 const int32_t c = characterOf(k);
                 if (c == 0) return false;
+                // Esc while a progress window is shown (it never takes the keys) cancels it.
+                if (c == 27 && escapeToWindowWithoutKeys()) return true;
                 MainEvent e;
                 e.kind = MainEventKind::KeyDown;
                 e.character = c;
