@@ -236,6 +236,19 @@ int32_t NavOpen(std::string *file) {
     return 1;
 }
 
+int32_t NavMergeProject(const std::string &startFolder, std::string *file) {
+    if (file == nullptr) return 0;
+    platform::FileDialogRequest request;
+    request.title = appName();
+    request.startFolder = startFolder;
+    request.nameFilters = {platform::localizedString("NavProjects") + " (*.qrv)",
+                           platform::localizedString("NavAllFiles") + " (*)"};
+    platform::FileDialogReply reply;
+    if (!Nav_Choose("merge", "merge", request, &reply)) return 0;
+    *file = reply.path;
+    return 1;
+}
+
 int32_t NavSaveAs() {
     platform::FileDialogRequest request = Nav_SaveRequest(currentName(), 0, false);
     request.startFolder = folderOf(OpnFileRef);
@@ -359,6 +372,9 @@ void NavTest_QueueExport(const std::string &path, uint32_t format) {
 }
 void NavTest_QueueOpen(const std::string &path) {
     answers["open"].push_back({path, 0});
+}
+void NavTest_QueueMerge(const std::string &path) {
+    answers["merge"].push_back({path, 0});
 }
 void NavTest_QueueSaveAs(const std::string &path) {
     answers["saveas"].push_back({path, 0});
