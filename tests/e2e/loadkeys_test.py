@@ -7,7 +7,7 @@ import os
 import subprocess
 import sys
 
-from desktop import check, run_test, start_project, SOURCE_DIR
+from desktop import check, quit_app, run_test, start_project, SOURCE_DIR
 
 STARTS = 6
 TITLE = "^Calculation settings$"
@@ -30,7 +30,7 @@ def test(d):
             for _ in range(2)]
     try:
         for start in range(1, STARTS + 1):
-            start_project(d, path)
+            main = start_project(d, path)
             d.key("ctrl+k")
             try:
                 d.wait_window(TITLE, timeout=30)
@@ -40,9 +40,7 @@ def test(d):
             d.key("Escape")
             d.wait_no_window(TITLE, timeout=30)
             d.check_app_alive()
-            d.app.terminate()
-            d.app.wait(timeout=60)
-            d.app = None
+            quit_app(d, main)  # a normal end: the next start offers no recovery
     finally:
         for p in busy:
             p.kill()

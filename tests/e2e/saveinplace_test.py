@@ -8,7 +8,7 @@ Return in the question save in place and the program ends."""
 import os
 import shutil
 
-from desktop import Geometry, check, run_test, wait_for
+from desktop import Geometry, check, quit_app, run_test, wait_for
 
 BOX = "^Quorvel$"  # the message boxes and the file dialogs carry the program's name as their title
 
@@ -69,9 +69,7 @@ def test(d):
     wait_for(lambda: "room1" not in d.window_name(main), timeout=60, what="the new project")
     d.check_app_alive()
     check(not d.windows(BOX), "a save dialog or a question followed Save")
-    d.app.terminate()
-    d.app.wait(timeout=60)
-    d.app = None
+    quit_app(d, main)  # the new project has nothing to save
 
     # Quit after an edit: Save writes into room2.qrv and the program ends.
     before = read(copy)
