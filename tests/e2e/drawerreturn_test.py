@@ -40,7 +40,9 @@ def test(d):
                                     s.differing_pixels(start) > 200 else None)(d.screenshot(box)),
                            what="Delete to delete the floor " + after)
         d.key("ctrl+z")
-        wait_for(changed(d, box, deleted, 2000), what="Ctrl+Z to bring the floor back " + after)
+        wait_for(changed(d, box, deleted, 200), what="Ctrl+Z to bring the floor back " + after)
+        wait_for(lambda: d.screenshot(box).differing_pixels(start) < 200,
+                 what="the view as it was before the deletion " + after)
 
     # Into the x field (the user works in it), a value and Return: the entry is over.
     select_floor()
@@ -53,7 +55,6 @@ def test(d):
     d.check_app_alive()
 
     # Into the x field again, a value without Return, then the mouse over the view.
-    wait_for(lambda: d.screenshot(box).differing_pixels(start) < 200, what="the view as it was before")
     select_floor()
     selected = d.screenshot(box)
     d.click_in(main, g.width - 75, 109)

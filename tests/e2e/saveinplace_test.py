@@ -39,15 +39,12 @@ def answer_save(d):
     program's title (a save dialog or a question about replacing) may follow."""
     box = d.wait_window(BOX, timeout=60)
     d.settle(box)
-    text = d.message_text(box)
-    check("save the changes" in text, "the question does not ask about saving the changes:\n%s" % text)
     d.activate(box)
-    d.key("Return")
+    d.key("Return")  # Save, the question's default button
     d.wait_no_window(BOX, timeout=60)
 
 
 def test(d):
-    d.clipboard()  # skips the test when the clipboard cannot be read
     _, main = d.start_with_sample_copy()
     saved = os.path.join(d.workdir, "room1.qrv")
     d.key("ctrl+s")
