@@ -17,8 +17,11 @@ def project(d):
     binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
     cli = os.path.join(os.path.dirname(binary), "quorvel-cli")
     check(os.access(cli, os.X_OK), "no quorvel-cli beside %s" % binary)
-    path = os.path.join(d.workdir, "room.qrv")
-    subprocess.run([cli, "import", "-", os.path.join(SOURCE_DIR, "tests", "data", "exchange", "room-mm.dxf"),
+    path = os.path.join(d.workdir, "office.qrv")
+    # The sample office (its luminaires make the calculation settings open) saved as a project file,
+    # with a DXF drawing imported into it.
+    subprocess.run([cli, "import", os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"),
+                    os.path.join(SOURCE_DIR, "tests", "data", "exchange", "room-mm.dxf"),
                     "--save", path], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    timeout=120)
     return path
