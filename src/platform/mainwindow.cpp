@@ -484,6 +484,8 @@ public:
                 const auto *k = static_cast<QKeyEvent *>(event);
                 const int32_t c = characterOf(k);
                 if (c == 0) return false;
+                // Esc while a progress window is shown (it never takes the keys) cancels it.
+                if (c == 27 && escapeToWindowWithoutKeys()) return true;
                 MainEvent e;
                 e.kind = MainEventKind::KeyDown;
                 e.character = c;
@@ -840,7 +842,7 @@ public:
         case QEvent::ShortcutOverride: {
             const auto *k = static_cast<QKeyEvent *>(event);
             if (fieldKeepsKey(k)) return false;
-            if (fieldWork(field_) && textEditingKey(k, field_)) return false; // the field accepts it
+            if (editsField(k)) return false; // the field accepts it
             event->ignore(); // not the field's: the shortcut goes to the menus
             return true;
         }
@@ -850,12 +852,15 @@ public:
             return false;
         }
         const auto *k = static_cast<QKeyEvent *>(event);
-        if (fieldWork(field_) && textEditingKey(k, field_)) return false;
+        if (editsField(k)) return false;
         const int32_t c = characterOf(k);
         if (c == 0) return false;
         const QPointer<QLineEdit> self(field_);
         const bool in = filter(c);
         if (in && !self.isNull()) setFieldWork(self, true);
+        // Return, Enter and Esc end the entry: the menus' keys (Ctrl+Z, Delete, Ctrl+C) are theirs
+        // again until the person works in the field anew.
+        if ((c == 13 || c == 3 || c == 27) && !self.isNull()) setFieldWork(self, false);
         // A key that moved the keyboard on to another filtered field (Tab) leaves the person
         // working there.
         if (auto *now = qobject_cast<QLineEdit *>(QApplication::focusWidget()); now != nullptr && now != self)
@@ -865,6 +870,13 @@ public:
     FieldKeyFilter filter;
 
 private:
+    // A text-editing key of the field the person works in; while the mouse is over the view the
+    // program holds the keys and they are the menus' (Ctrl+Z undoes the model, not the field).
+    bool editsField(const QKeyEvent *k) const {
+        if (!fieldWork(field_) || !textEditingKey(k, field_)) return false;
+        const QWidget *view = state().view;
+        return view == nullptr || !view->underMouse();
+    }
     QLineEdit *field_;
 };
 

@@ -28,6 +28,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,7 @@ std::vector<MenuModel> theMenus; // menu number n is theMenus[n - 1]
 std::vector<int32_t> theTopMenus;
 QPointer<QMenuBar> theBar;
 MenuCommandHandler theHandler;
+std::map<int32_t, std::function<void()>> theOpenings; // by menu number
 
 MenuModel *menuAt(int32_t menu) {
     if (menu < 1 || menu > static_cast<int32_t>(theMenus.size())) return nullptr;
@@ -252,7 +254,10 @@ QMenu *buildQMenu(int32_t menu, QWidget *parent) {
     auto *q = new QMenu(actionText(m->title), parent);
     m->qmenu = q;
     m->gridWidget = nullptr;
-    QObject::connect(q, &QMenu::aboutToShow, q, [q] { assignMnemonics(q->actions()); });
+    QObject::connect(q, &QMenu::aboutToShow, q, [q, menu] {
+        menuOpening(menu);
+        assignMnemonics(q->actions());
+    });
     for (MenuItem &it : m->items)
         addQAction(menu, it);
     showGrid(menu);
@@ -376,9 +381,24 @@ void clearMenus() {
         if (!m.qmenu.isNull()) m.qmenu->deleteLater();
     theMenus.clear();
     theTopMenus.clear();
+    theOpenings.clear();
 }
 
 } // namespace
+
+void setMenuOpening(int32_t menu, std::function<void()> opening) {
+    if (opening)
+        theOpenings[menu] = std::move(opening);
+    else
+        theOpenings.erase(menu);
+}
+
+void menuOpening(int32_t menu) {
+    const auto it = theOpenings.find(menu);
+    if (it == theOpenings.end()) return;
+    const std::function<void()> opening = it->second; // it may set the hooks anew
+    opening();
+}
 
 OSErr loadMenuBar(const char *name) {
     clearMenus();

@@ -31,6 +31,11 @@ using MenuCommandHandler = std::function<void(uint32_t command, int32_t menu, in
 OSErr loadMenuBar(const char *name);
 // Removes every menu (and the shown bar when no window has taken it).
 void clearMenuBar();
+// Runs `opening` each time the menu is about to be shown, before its items are: a menu listing
+// files reads its folder then, not only when the bar was built. An empty function removes it.
+void setMenuOpening(int32_t menu, std::function<void()> opening);
+// What showing the menu runs first (the function above); tests call it in place of a click.
+void menuOpening(int32_t menu);
 // The number of top-level menus.
 int32_t menuBarMenus();
 // The menu number of the n-th top-level menu (from 1), its description id and its title.

@@ -468,7 +468,10 @@ void disposeWindow(WindowRef w) {
     if (w->loop != nullptr) w->loop->quit();
     w->filter->record = nullptr; // late events and signals of the widget find no record
     if (!w->widget.isNull()) {
-        const bool modalShown = w->widget->isVisible() && w->widget->windowModality() != Qt::NonModal;
+        // A window that had the keys (a modal one, or a progress window's closing message) gives
+        // them back.
+        const bool modalShown = w->widget->isVisible() &&
+                                (w->widget->windowModality() != Qt::NonModal || w->widget->isActiveWindow());
         w->widget->hide();
         if (modalShown) returnActivation();
         // Later, not now: the call may come from inside one of the widget's own signals.
@@ -535,6 +538,23 @@ void selectWindow(WindowRef w) {
     showOwned(w);
     w->widget->raise();
     w->widget->activateWindow();
+}
+
+void showWindowWithoutKeys(WindowRef w) {
+    w->withoutKeys = true;
+    w->widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    showOwned(w);
+    w->widget->raise();
+}
+
+bool escapeToWindowWithoutKeys() {
+    for (auto it = openWindows.rbegin(); it != openWindows.rend(); ++it) {
+        WindowRecord *r = *it;
+        if (!r->withoutKeys || r->widget.isNull() || !r->widget->isVisible()) continue;
+        deliverClose(r);
+        return true;
+    }
+    return false;
 }
 
 void setWindowTitle(WindowRef w, const std::string &utf8) {

@@ -111,6 +111,14 @@ void hideWindow(WindowRef w);
 bool windowVisible(WindowRef w);
 // Brings the window to the front and gives it the keyboard.
 void selectWindow(WindowRef w);
+// Brings the window to the front without taking the keyboard from the window that has it (a
+// progress window): the window manager is never asked to activate it, so that no activation of it
+// can arrive after it is gone and leave the keys with nothing. Esc typed in the main window while
+// it is shown is its Esc (its close).
+void showWindowWithoutKeys(WindowRef w);
+// The shown window of showWindowWithoutKeys most recently shown takes an Esc typed in the main
+// window: true when one did.
+bool escapeToWindowWithoutKeys();
 void setWindowTitle(WindowRef w, const std::string &utf8);
 std::string windowTitle(WindowRef w);
 

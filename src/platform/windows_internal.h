@@ -36,6 +36,7 @@ struct WindowRecord {
     // while it is kept hidden.
     std::optional<QPoint> hiddenAt;
     bool heldHidden = false; // hidden by showFloatingWindows(false), to be shown again
+    bool withoutKeys = false; // shown by showWindowWithoutKeys: never activated
     std::map<QWidget *, DrawHandler> drawViews;
     std::map<QWidget *, ViewMouseHandler> mouseViews;
 };

@@ -126,11 +126,7 @@ int32_t modelFile(int32_t id) {
     const int32_t menu = platform::submenuOfCommand(FourCharCode("SIMP"));
     const std::string name = platform::menuItemText(menu, id);
     if (menu == 0 || name.empty()) return kCommandNotHandled;
-    char folder[kPrefValueSize] = "models";
-    (void)GetPrefString("F_model", folder);
-    CPath_ColumnToSlash(folder);
-    const std::string relative = std::string(CPath_SuppressRoot(folder)) + "/" + Utf8ToMacRoman(name);
-    const std::string path = PosixPathInFolder(MainDirC, relative.c_str());
+    const std::string path = ModelsFolder() + "/" + Utf8ToMacRoman(name);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) DoOpenMerge(path);
     return kCommandNotHandled;
@@ -375,6 +371,13 @@ const CommandCase kCommands[] = {
     {FourCharCode("save"),
      [] {
          Document_SaveCommand();
+         return kCommandNotHandled;
+     }},
+    // Projects > Merge Model > Other Project…: any project file merged into the model.
+    {FourCharCode("SIMO"),
+     [] {
+         std::string path;
+         if (NavMergeProject(ModelsFolder(), &path) == 1) DoOpenMerge(path);
          return kCommandNotHandled;
      }},
     {FourCharCode("svas"),

@@ -127,7 +127,7 @@ bool Document_AskBeforeOpening() {
     if (Changed == 0) return true;
     const int answer = SaveChangesAlert("NavSaveBeforeOpen");
     if (answer == 2) return false;
-    if (answer == 1) return NavSaveAs() == 0;
+    if (answer == 1) return Document_SaveCommand() == 0;
     return true;
 }
 

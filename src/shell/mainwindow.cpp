@@ -374,7 +374,11 @@ int32_t SetUpWindows() {
             if (e.kind == platform::WindowEventKind::Command) {
                 drawerLockCommand(e.command);
                 drawerModeCommand(e.command);
-                if ((View & kViewResult) && e.command >> 8 == (platform::fourCharCode("map ") >> 8))
+                // Every box of the result display (colour map, false colours, isolines,
+                // logarithmic levels, values) redraws a view that shows results at once: the result
+                // view of a surface and the 3D view painted with the results.
+                constexpr int32_t kShowsResults = kViewResult | kViewPaintedResults | kViewOutlined;
+                if ((View & kShowsResults) && e.command >> 8 == (platform::fourCharCode("map ") >> 8))
                     DrawView(View, 1);
             }
             return platform::eventNotHandledErr;

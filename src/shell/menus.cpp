@@ -164,7 +164,14 @@ void enableAll(std::initializer_list<const char *> codes, bool on) {
 
 OSErr SetUpMenus() {
     if (const OSErr status = platform::loadMenuBar("MainMenuBar"); status != noErr) return status;
-    if (const int32_t models = submenuOf("SIMP"); models != 0) SetUpMenuModel(models, 0);
+    if (const int32_t models = submenuOf("SIMP"); models != 0) {
+        // The folder is made on the first start, so that the user finds where model files go.
+        std::error_code error;
+        std::filesystem::create_directories(ModelsFolder(), error);
+        SetUpMenuModel(models, 0);
+        // Read again each time the menu opens: a file put in the folder meanwhile is listed.
+        platform::setMenuOpening(models, [models] { RefreshMenuModel(models); });
+    }
     BuildLayerMenu();
     BuildViewMenu();
     if (const int32_t views = submenuOf("VSVW"); views != 0)
@@ -187,11 +194,15 @@ OSErr SetUpMenus() {
     return noErr;
 }
 
-void SetUpMenuModel(int32_t menu, int32_t firstID) {
+std::string ModelsFolder() {
     char folder[kPrefValueSize] = "models";
     (void)GetPrefString("F_model", folder); // a missing key keeps the default folder
     CPath_ColumnToSlash(folder);
-    const std::filesystem::path dir = PosixPathInFolder(MainDirC, CPath_SuppressRoot(folder));
+    return PosixPathInFolder(MainDirC, CPath_SuppressRoot(folder));
+}
+
+void SetUpMenuModel(int32_t menu, int32_t firstID) {
+    const std::filesystem::path dir = ModelsFolder();
     std::error_code error;
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(dir, error)) {
@@ -209,6 +220,12 @@ void SetUpMenuModel(int32_t menu, int32_t firstID) {
         platform::enableMenuItem(menu, item, true);
         ++id;
     }
+}
+
+void RefreshMenuModel(int32_t menu) {
+    for (int32_t item = platform::countMenuItems(menu); item >= kModelFileFirstID; --item)
+        platform::deleteMenuItem(menu, item);
+    SetUpMenuModel(menu, 0);
 }
 
 // ---- layers and views ----

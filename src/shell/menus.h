@@ -7,6 +7,7 @@
 #include "platform/qdtypes.h"
 
 #include <cstdint>
+#include <string>
 
 // Generated command IDs: model file k (item k of its submenu) for k in 3..99, layer n made active
 // 100 + n, layer n shown or hidden 200 + n, saved view n 300 + n, palette colour i 400 + i.
@@ -29,6 +30,11 @@ OSErr SetUpMenus();
 // name order, with command IDs from firstID + 3; a folder that cannot be read adds nothing. The
 // list stops at ID kModelFileLastID, so that no model file takes an ID of the layer range.
 void SetUpMenuModel(int32_t menu, int32_t firstID);
+// The folder of the model files: MainDirC + preference "F_model" ("models" without the key).
+std::string ModelsFolder();
+// The model files of `menu` listed anew from the folder (its items from kModelFileFirstID on are
+// replaced); the menu runs it each time it opens.
+void RefreshMenuModel(int32_t menu);
 
 // Enables, disables and checks every menu command from the current state, and moves the Command-I
 // key to the property command of a single selected element. Always 0.

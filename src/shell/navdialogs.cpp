@@ -212,8 +212,9 @@ int32_t NavRevert(int32_t mode) {
     const int answer = askSave(mode);
     if (answer == 2) return mode == 2 ? 3 : 0;
     if (answer == 1) {
-        // Only a completed save lets the operation go on: a cancelled or failed save stays.
-        if (NavSaveAs() != 0) return mode == 2 ? 3 : 0;
+        // Only a completed save lets the operation go on: a cancelled or failed save stays. A
+        // project with a file is saved into it, as the Save command does; only a new one asks where.
+        if (Document_SaveCommand() != 0) return mode == 2 ? 3 : 0;
         return mode == 2 ? 0 : 1;
     }
     return 1;
@@ -233,6 +234,19 @@ int32_t NavOpen(std::string *file) {
         ProjectOpen_Refused("Message16", reply.path);
         return 0;
     }
+    *file = reply.path;
+    return 1;
+}
+
+int32_t NavMergeProject(const std::string &startFolder, std::string *file) {
+    if (file == nullptr) return 0;
+    platform::FileDialogRequest request;
+    request.title = appName();
+    request.startFolder = startFolder;
+    request.nameFilters = {platform::localizedString("NavProjects") + " (*.qrv)",
+                           platform::localizedString("NavAllFiles") + " (*)"};
+    platform::FileDialogReply reply;
+    if (!Nav_Choose("merge", "merge", request, &reply)) return 0;
     *file = reply.path;
     return 1;
 }
@@ -360,6 +374,9 @@ void NavTest_QueueExport(const std::string &path, uint32_t format) {
 }
 void NavTest_QueueOpen(const std::string &path) {
     answers["open"].push_back({path, 0});
+}
+void NavTest_QueueMerge(const std::string &path) {
+    answers["merge"].push_back({path, 0});
 }
 void NavTest_QueueSaveAs(const std::string &path) {
     answers["saveas"].push_back({path, 0});

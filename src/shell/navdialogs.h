@@ -41,6 +41,9 @@ int32_t NavExport(std::string *file);
 // (NavRevert 1): Cancel, or a save that did not complete, gives 0. 1 when a project file (binary
 // or plain text, told by its content) was chosen: it is in *file; the caller opens it.
 int32_t NavOpen(std::string *file);
+// The open dialog for a project to merge into the model, starting in startFolder (no question
+// about unsaved changes: nothing is replaced). 1 when a file was chosen (in *file), else 0.
+int32_t NavMergeProject(const std::string &startFolder, std::string *file);
 // The save dialog for the project, proposing the current file's name (or "NewProject"), then Save
 // into the chosen file through a temporary file renamed over it. 0 when saved (the file is then
 // the document's, the window titled with it); 1 when cancelled; otherwise the status of the failed
@@ -50,6 +53,7 @@ int32_t NavSaveAs();
 // 0. mode 1 (a new project or a wizard replaces the model, another project is opened): 1 go on
 // (saved, or not to be saved), 0 stay (cancelled, or the save did not complete). mode 2 (quit):
 // 0 quit after saving, 1 quit without saving, 3 stay.
+// Save writes a project that has a file into it; only a new project gets the save dialog.
 int32_t NavRevert(int32_t mode);
 // 1 when results exist and the model holds from 1 to 36 photometric measuring objects.
 int32_t PhotometryCalculated();

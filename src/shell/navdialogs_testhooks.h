@@ -16,6 +16,8 @@ void NavTest_QueueFolder(const std::string &path);
 void NavTest_QueueImport(const std::string &path);
 void NavTest_QueueOpen(const std::string &path);
 void NavTest_QueueSaveAs(const std::string &path);
+// The next project chosen to merge (Projects > Merge Model > Other Project…); "" cancels.
+void NavTest_QueueMerge(const std::string &path);
 // Queues the answer of the next chooser of the catalogues, luminaires, pictures and tables, by its
 // function's name ("Nav_SMopen", "Nav_CIEtableSave" ...); recorded as asked as
 // "<name>:<start folder>" for the open choosers and "<name>" for the save choosers. A save chooser

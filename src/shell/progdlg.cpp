@@ -127,7 +127,8 @@ OSErr ProgDlgOpen(int32_t steps, const char *title) {
     openedAt = theClock();
     pumpThrottle.setClock(theClock);
     pumpThrottle.reset();
-    platform::selectWindow(w);
+    // Shown in front without taking the keys: they stay with the main window, whose Esc cancels.
+    platform::showWindowWithoutKeys(w);
     ProgDlgUpdate(0, -1);
     return noErr;
 }
@@ -175,6 +176,7 @@ void ProgDlgClose(const char *message, int32_t wait) {
         // The message stays until the user dismisses it; a cancel asked during the work does not.
         platform::setControlText(w, kCancelButton, platform::localizedString("OK"));
         cancelAsked = false;
+        platform::selectWindow(w); // the message waits for the user: Return or Esc close it
         pumpThrottle.reset();
         while (ProgDlgEvent() != kProgCancel) {
             // Nobody to wait for: tests and headless runs go on.

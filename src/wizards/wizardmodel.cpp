@@ -37,7 +37,8 @@ int32_t Wizard_AskToSaveChanges() {
     if (Changed == 0) return 1;
     const int answer = SaveChangesAlert("SaveChangesWizard");
     if (answer == 2) return 0;
-    if (answer == 1 && Save() != noErr) return 0;
+    // Saved as the Save command saves: into the project's file, or where the user chooses.
+    if (answer == 1 && Document_SaveCommand() != 0) return 0;
     return 1;
 }
 

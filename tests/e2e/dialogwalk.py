@@ -382,14 +382,6 @@ def set_up(d, state):
         main = d.main_window(timeout=120)
         d.activate(main)
         d.settle(main, timeout=60)
-        # Once the window of the project's loading has come and gone, the keys sometimes reach
-        # nothing although the main window is the active one and has the X focus (neither Alt+A
-        # nor Ctrl+K does anything) until a menu has been opened with the mouse: the File menu,
-        # opened with a click on its title and closed with Esc.
-        d.click_in(main, 20, 8)
-        time.sleep(0.7)
-        d.key("Escape")
-        time.sleep(0.3)
         return main
     _, main = d.start_with_sample_copy("office.txt")
     if state == "selection":

@@ -24,12 +24,14 @@
 #include "support/recentitems_testhooks.h"
 #include "support/savefile.h"
 #include "view/view.h"
+#include "wizards/wizardmodel.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <unistd.h>
@@ -133,7 +135,6 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndStopsWhatAskedForIt) {
     // folder would make it fail).
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        NavTest_QueueSaveAs(path("office.qrv"));
         if (geteuid() == 0) SaveFile_FailNextBegin(EACCES);
         if (attempt == 0) {
             EXPECT_EQ(DoEnd(), userCanceledErr);
@@ -151,8 +152,51 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndStopsWhatAskedForIt) {
     }
     SaveFile_FailNextBegin(0);
     fs::permissions(dir.path(), fs::perms::owner_all);
-    const std::vector<std::string> asked = {"saveas", "saveas", "saveas"};
-    EXPECT_EQ(NavTest_Asked(), asked) << "the open dialog is never shown after the failed save";
+    // The document has a file: Save writes into it without a dialog, and the open dialog is never
+    // shown after the failed save.
+    EXPECT_TRUE(NavTest_Asked().empty());
+}
+
+// "Save" in the question about unsaved changes saves a project that has a file into that file, as
+// the Save command does, before a new project, quitting, opening a dropped project and a wizard's
+// new model; no save dialog is shown and the operation goes on.
+TEST_F(DocumentTest, SaveInTheQuestionSavesInPlaceWhenTheProjectHasAFile) {
+    struct Case {
+        const char *what;
+        std::function<bool()> run; // true when the operation went on
+    };
+    saveProject("dropped.qrv", 3);
+    const Case cases[] = {
+        {"new project", [] { return New(0) == 1; }},
+        {"quit", [] { return DoEnd() == noErr; }},
+        {"dropped project", [this] { return DragReceive(path("dropped.qrv")) == 1; }},
+        {"wizard", [] { return Wizard_AskToSaveChanges() == 1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Undo_Startup((dir.path() / "undo").string()), noErr);
+        saveProject("office.qrv", 1);
+        edit();
+        NavTest_Reset();
+        Alerts_SetCautionAnswer(1); // Save
+        RUNNING = 1;
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(NavTest_Asked().empty()) << "a save dialog was shown";
+        // The edit is in the project's own file.
+        ASSERT_EQ(DoOpen(path("office.qrv")), 1);
+        EXPECT_EQ(NFace, 2);
+    }
+    // A new project without a file still asks where to save it.
+    ASSERT_EQ(Undo_Startup((dir.path() / "undo").string()), noErr);
+    ResetAllModelState();
+    OpnFileRef.clear();
+    edit();
+    NavTest_Reset();
+    NavTest_QueueSaveAs(path("first.qrv"));
+    Alerts_SetCautionAnswer(1);
+    EXPECT_EQ(New(0), 1);
+    EXPECT_EQ(NavTest_Asked(), std::vector<std::string>{"saveas"});
+    EXPECT_TRUE(fs::exists(path("first.qrv")));
 }
 
 // Save As writes the project through a temporary file over the chosen one and ties the document to

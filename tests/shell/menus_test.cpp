@@ -5,8 +5,11 @@
 
 #include "../elementi/model_fixture.h"
 #include "platform/canvas.h"
+#include "persist/projectfile.h"
 #include "platform/menubar.h"
 #include "shell/commands.h"
+#include "shell/document.h"
+#include "shell/navdialogs_testhooks.h"
 #include "support/palettemenu.h"
 #include "shell/mainwindow.h"
 #include "support/paths.h"
@@ -369,6 +372,54 @@ TEST_F(ModelFilesTest, AtMost97ModelFilesAreListed) {
     const int32_t menu = Submenu("SIMP");
     ASSERT_EQ(platform::countMenuItems(menu), 2 + 97);
     EXPECT_EQ(platform::menuItemCommand(menu, platform::countMenuItems(menu)), 99u);
+}
+
+// The list is read again each time the menu opens: a file added or removed while the program runs
+// shows at once.
+TEST_F(ModelFilesTest, TheListIsReadWhenTheMenuOpens) {
+    MakeProjects(1);
+    SetUpMenus();
+    const int32_t menu = Submenu("SIMP");
+    ASSERT_EQ(platform::countMenuItems(menu), 3);
+    std::ofstream(folder / "models" / "added.qrv") << "x";
+    platform::menuOpening(menu);
+    ASSERT_EQ(platform::countMenuItems(menu), 4);
+    EXPECT_EQ(platform::menuItemText(menu, 3), "added.qrv");
+    EXPECT_EQ(platform::menuItemText(menu, 4), "m000.qrv");
+    EXPECT_EQ(platform::menuItemCommand(menu, 4), 4u);
+    std::filesystem::remove(folder / "models" / "m000.qrv");
+    platform::menuOpening(menu);
+    ASSERT_EQ(platform::countMenuItems(menu), 3);
+    EXPECT_EQ(platform::menuItemText(menu, 3), "added.qrv");
+}
+
+// The models folder is made on the first start; its first item lets the user merge a project
+// chosen anywhere.
+TEST_F(ModelFilesTest, TheFolderIsMadeAndOtherProjectMergesAChosenFile) {
+    std::filesystem::remove_all(folder / "models");
+    SetUpMenus();
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "models"));
+    const int32_t menu = Submenu("SIMP");
+    ASSERT_EQ(platform::countMenuItems(menu), 2);
+    EXPECT_EQ(platform::menuItemCommand(menu, 1), FourCharCode("SIMO"));
+    EXPECT_TRUE(platform::menuItemEnabled(menu, 1));
+
+    MakeSquareFace(0, 0, 100);
+    MakeSquareFace(200, 0, 100);
+    OpnFileRef = (folder / "two.qrv").string();
+    ASSERT_EQ(Save(), noErr);
+    ResetAllModelState();
+    OpnFileRef.clear();
+    MakeSquareFace(0, 500, 50);
+    NavTest_Reset();
+    NavTest_QueueMerge("");
+    AppCommandHandler(FourCharCode("SIMO"), menu, 1);
+    EXPECT_EQ(NFace, 1) << "cancelled: nothing merged";
+    NavTest_QueueMerge((folder / "two.qrv").string());
+    AppCommandHandler(FourCharCode("SIMO"), menu, 1);
+    EXPECT_EQ(NFace, 3);
+    EXPECT_EQ(NavTest_Asked(), (std::vector<std::string>{"merge", "merge"}));
+    NavTest_Reset();
 }
 
 } // namespace

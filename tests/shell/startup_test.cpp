@@ -498,6 +498,31 @@ TEST_F(DesktopTest, TheLastResultModeCannotBeUnchecked) {
     EXPECT_FALSE(platform::controlEnabled(WinDrawer, platform::controlID("drwr", 14)));
 }
 
+// Each box of the result display in the drawer redraws a view that shows results at once (the
+// result view, the 3D view painted with results or outlined): the view's depths, written by every
+// drawing, are written anew. The plain 3D view is not redrawn.
+TEST_F(DesktopTest, TheDrawersResultBoxesRedrawAViewShowingResults) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);
+    ASSERT_TRUE(platform::dockOpen(WinDrawer)) << "open from the start";
+    constexpr float kUntouched = 12345.0f;
+    const int32_t views[] = {kViewPaintedResults, kViewOutlined, kViewPaintedResults | kViewOutlined, 0};
+    for (const int32_t view : views) {
+        ModeMap[0] = 1, ModeMap[1] = 1, ModeMap[2] = 1; // every box enabled
+        UpdateDrawer();
+        DrawView(view, 1);
+        drain();
+        // False colours, values, logarithmic levels, colour map and isolines.
+        for (const int32_t box : {14, 10, 15, 8, 9}) {
+            SCOPED_TRACE("view " + std::to_string(view) + " box " + std::to_string(box));
+            SezMin = kUntouched;
+            platform::inject::press("Drawer", platform::controlID("drwr", box));
+            drain();
+            EXPECT_EQ(SezMin != kUntouched, view != 0);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
