@@ -17,6 +17,7 @@
 #include "report/pricefiles.h"
 #include "report/projtexts.h"
 #include "report_fixture.h"
+#include "rtf_columns.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/savefile.h"
@@ -355,6 +356,47 @@ TEST_F(ReportRunTest, SiteRowWritesTheSolarHourInHoursAndMinutes) {
     const std::string r = build();
     EXPECT_NE(r.find("Roma\\tab 41.90\\tab 21\\tab 6\\tab 10.30\\tab 800\\tab 100\\tab 20\\par\r"),
               std::string::npos);
+}
+
+// A name or a figure wider than the template's fixed tab stops pushed every later figure of its row
+// one column to the right. Every tabbed table of the report keeps each cell under its heading.
+TEST_F(ReportRunTest, EveryTabbedTableKeepsEachFigureUnderItsHeading) {
+    billModel();
+    FilterExpo[kExpoSite] = FilterExpo[kExpoFaces] = FilterExpo[kExpoHoles] = FilterExpo[kExpoSorg] = 1;
+    std::strcpy(Place.Name, "Amsterdam Schiphol Airport");
+    Place.latitude = 52.37f;
+    Place.day = 21;
+    Place.month = 3;
+    Place.hour = 12;
+    Sun.powSun = 1000;
+    Sun.powSky = 460;
+    Place.albedo = 0.62f;
+    const int32_t f = MakeSquareFace(2000, 0, 300);
+    Face[f].vis = 1;
+    MakeHole(f, {Pt(2010, 10, 0), Pt(2020, 10, 0), Pt(2020, 20, 0)});
+    lamp("Recessed linear luminaire with microprismatic diffuser 2x54W", 120);
+    IndexSorg();
+    const std::string r = build();
+    EXPECT_EQ(braceDepth(r), 0);
+    // The site row: the long city name in its own column, each figure under its heading.
+    const RtfTabTable site = ReadRtfTabTable(r, "Latitude");
+    ASSERT_TRUE(site.found);
+    ASSERT_EQ(site.rows.size(), 2u);
+    EXPECT_EQ(site.rows[0].size(), site.rows[1].size());
+    EXPECT_EQ(site.rows[1][0], "Amsterdam Schiphol Airport");
+    EXPECT_EQ(site.rows[1][1], "52.37");
+    ExpectEveryCellUnderItsHeading(site);
+    // Every tabbed block after the template: site, faces, holes, luminaires, the bill's paragraphs.
+    int tables = 0;
+    for (std::size_t at = r.find("\\pard", r.find("Project data")); at != std::string::npos;
+         at = r.find("\\pard", at + 5)) {
+        const RtfTabTable t = ReadRtfTabTableAt(r, at);
+        if (t.inTable || t.rows.empty()) continue;
+        ++tables;
+        SCOPED_TRACE(t.rows.front().front());
+        ExpectEveryCellUnderItsHeading(t);
+    }
+    EXPECT_GE(tables, 5);
 }
 
 TEST_F(ReportRunTest, ListsHoldTheWholeModelWhateverIsSelected) {
