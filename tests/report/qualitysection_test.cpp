@@ -120,6 +120,18 @@ TEST_F(QualitySectionTest, RoadFiguresStandUnderTheirHeadings) {
     EXPECT_GE(head.size(), 7u);
 }
 
+// Calculated, but with no surface to sum (an office without a calculation grid): the section says
+// why its table is missing and how to get it, in place of a header with nothing under it.
+TEST_F(QualitySectionTest, WithoutACalculationGridTheSectionSaysHowToGetItsTable) {
+    GridFace(0, 2, 2); // a wall
+    BuildGrids();
+    ASSERT_GE(NReflex, 1);
+    const std::string rtf = section();
+    EXPECT_NE(rtf.find("Quality of the lighting"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("The project has no calculation grid: add one"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("Surface\\tab Average"), std::string::npos) << rtf;
+}
+
 TEST_F(QualitySectionTest, NoResultsNoSection) {
     GridFace(1, 1, 1);
     BuildGrids();
