@@ -12,6 +12,7 @@
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/sources.h"
+#include "photometry/sorg.h"
 #include "report/cables.h"
 #include "report/elemrows.h"
 #include "report/pricefiles.h"
@@ -21,6 +22,7 @@
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/savefile.h"
+#include "wizards/roadbuild.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -223,6 +225,84 @@ TEST_F(ReportRunTest, ThePowerPerUnitAreaIsOverTheFloorAlone) {
     MakeFace({Pt(0, 0, 0), Pt(1000, 0, 0), Pt(1000, 0, 300), Pt(0, 0, 300)});           // a wall
     const std::string r = build();
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 3.20"), std::string::npos) << "400 W over 125 m2";
+}
+
+// A road built by the wizard: one row of luminaires at the two ends of a 30 m span, and switched-off
+// glare luminaires ahead of and behind it. The power per unit area is the switched-on luminaires'
+// power over the calculated road surface: the two 3.5 m lanes of the span, the side bands cut out.
+TEST_F(ReportRunTest, ARoadsPowerPerUnitAreaIsItsLitLuminairesOverTheRoadSurface) {
+    FilterExpo[kExpoBill] = 1;
+    ASSERT_EQ(Sorg_Init(&tSorg), 1);
+    std::strcpy(tSorg.model, "Road luminaire");
+    tSorg.Ewtot = 100;
+    RDEF = RoadDef{};
+    RDEF.glare = 1;
+    RDEF.laneN = 2;
+    RDEF.laneW = 350;
+    RDEF.walk1 = 100;
+    RDEF.walk2 = 150;
+    RDEF.qo = 0.07f;
+    RDEF.dist = 3000;
+    RDEF.height = 1000;
+    Road_PrepareFaceTemplate(RDEF);
+    ASSERT_EQ(Road_BuildModel(&RDEF), kRoadBuilt);
+    IndexSorg();
+    int32_t on = 0;
+    for (int32_t s = 1; s <= NSorg; ++s)
+        on += Sorg[s].on ? 1 : 0;
+    ASSERT_EQ(on, 2);
+    ASSERT_GT(NSorg, on);
+    const std::string r = build();
+    // By hand: 2 x 100 W over 30 m x 7 m = 0.95 W/m2.
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab 0.95\\"), std::string::npos) << r.substr(r.find("W/m{"), 40);
+}
+
+// A new catalogue has no price file: its luminaires are priced "N.D." without a message. A price
+// file that exists and cannot be read (here a link that points at itself) is reported once, however
+// many types of its catalogue the bill lists.
+TEST_F(ReportRunTest, OnlyAnUnreadablePriceFileIsReportedAndOnce) {
+    FilterExpo[kExpoBill] = 1;
+    const char *const models[4] = {"New A", "New B", "Locked A", "Locked B"};
+    const char *const catalogues[4] = {"Acme.srg", "Acme.srg", "Locked.srg", "Locked.srg"};
+    for (int k = 0; k < 4; ++k) {
+        const int32_t s = lamp(models[k], 10);
+        std::strcpy(Sorg[s].CATname, catalogues[k]);
+    }
+    IndexSorg();
+    std::filesystem::create_symlink("Locked.srg.prz", dir_ / "cat" / "Locked.srg.prz");
+    const int alerts = AlertCount(), beeps = BeepCount();
+    const std::string r = build();
+    EXPECT_EQ(AlertCount(), alerts + 1);
+    EXPECT_EQ(BeepCount(), beeps);
+    EXPECT_NE(LastAlertText().find("'Locked.srg.prz'"), std::string::npos) << LastAlertText();
+    for (const char *m : models) {
+        const std::size_t row = r.find(m);
+        ASSERT_NE(row, std::string::npos) << m;
+        EXPECT_NE(r.substr(row, r.find("\\par", row) - row).find("N.D."), std::string::npos) << m;
+    }
+    // Without the unreadable file: no message at all.
+    std::filesystem::remove(dir_ / "cat" / "Locked.srg.prz");
+    build();
+    EXPECT_EQ(AlertCount(), alerts + 1);
+    EXPECT_EQ(BeepCount(), beeps);
+}
+
+// Prices are held in double precision: a unit price of 999999999 is written as it stands, and so
+// is the total of two (single precision made them 1,000,000,000.00 and 2,000,000,000.00).
+TEST_F(ReportRunTest, LargePricesKeepEveryDigit) {
+    FilterExpo[kExpoBill] = 1;
+    writeFile("cat/House.prz", "Luminaire\tEUR\tCHF\nCostly 1x10W\t999999999\t999999999\n");
+    lamp("Costly 1x10W", 10);
+    lamp("Costly 1x10W", 10);
+    IndexSorg();
+    const char thousands = thousandSeparator, point = decimalPoint;
+    thousandSeparator = ',';
+    decimalPoint = '.';
+    const std::string r = build();
+    thousandSeparator = thousands;
+    decimalPoint = point;
+    EXPECT_NE(r.find("999,999,999.00"), std::string::npos) << r.substr(r.find("Costly"), 200);
+    EXPECT_NE(r.find("1,999,999,998.00"), std::string::npos) << r.substr(r.find("Costly"), 200);
 }
 
 TEST_F(ReportRunTest, SummaryRecordsHaveFiveOrEightFields) {
