@@ -12,6 +12,7 @@
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/sources.h"
+#include "photometry/catalogue.h"
 #include "photometry/sorg.h"
 #include "report/cables.h"
 #include "report/elemrows.h"
@@ -254,7 +255,7 @@ TEST_F(ReportRunTest, ARoadsPowerPerUnitAreaIsItsLitLuminairesOverTheRoadSurface
     ASSERT_GT(NSorg, on);
     const std::string r = build();
     // By hand: 2 x 100 W over 30 m x 7 m = 0.95 W/m2.
-    EXPECT_NE(r.find("W/m{\\super 2}\\tab 0.95\\"), std::string::npos) << r.substr(r.find("W/m{"), 40);
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab 0.95}"), std::string::npos) << r.substr(r.find("W/m{"), 40);
 }
 
 // A new catalogue has no price file: its luminaires are priced "N.D." without a message. A price
@@ -269,7 +270,10 @@ TEST_F(ReportRunTest, OnlyAnUnreadablePriceFileIsReportedAndOnce) {
         std::strcpy(Sorg[s].CATname, catalogues[k]);
     }
     IndexSorg();
-    std::filesystem::create_symlink("Locked.srg.prz", dir_ / "cat" / "Locked.srg.prz");
+    const std::string locked = SorgCat_Path("Locked.srg") + ".prz";
+    ASSERT_FALSE(locked == ".prz");
+    std::filesystem::create_directories(std::filesystem::path(locked).parent_path());
+    std::filesystem::create_symlink(std::filesystem::path(locked).filename(), locked);
     const int alerts = AlertCount(), beeps = BeepCount();
     const std::string r = build();
     EXPECT_EQ(AlertCount(), alerts + 1);
@@ -281,7 +285,7 @@ TEST_F(ReportRunTest, OnlyAnUnreadablePriceFileIsReportedAndOnce) {
         EXPECT_NE(r.substr(row, r.find("\\par", row) - row).find("N.D."), std::string::npos) << m;
     }
     // Without the unreadable file: no message at all.
-    std::filesystem::remove(dir_ / "cat" / "Locked.srg.prz");
+    std::filesystem::remove(locked);
     build();
     EXPECT_EQ(AlertCount(), alerts + 1);
     EXPECT_EQ(BeepCount(), beeps);

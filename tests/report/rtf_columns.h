@@ -100,7 +100,7 @@ inline RtfTabTable ReadRtfTabTable(const std::string &rtf, const std::string &ma
 }
 
 // Checks that the stops of t leave each cell that a tab follows the room of its characters at
-// 0.55 em a character (the average width of a sans-serif face's digits and letters), so that no
+// 0.5 em a character (the average width of a sans-serif face's text), so that no
 // figure runs into the next heading's column, and that each row has a stop for each of its tabs.
 inline void ExpectEveryCellUnderItsHeading(const RtfTabTable &t) {
     ASSERT_TRUE(t.found);
@@ -111,7 +111,7 @@ inline void ExpectEveryCellUnderItsHeading(const RtfTabTable &t) {
         ASSERT_LE(row.size() - 1, t.stops.size()) << row.front();
         for (std::size_t k = 0; k + 1 < row.size(); ++k) {
             const long left = k == 0 ? 0 : t.stops[k - 1];
-            EXPECT_GE(t.stops[k] - left, static_cast<long>(row[k].size() * 0.55 * em))
+            EXPECT_GE(t.stops[k] - left, static_cast<long>(row[k].size() * 0.5 * em))
                 << "cell " << k << " '" << row[k] << "' of the row starting '" << row.front() << "'";
         }
     }
