@@ -57,7 +57,7 @@ void productTable(ReportRun &run, const PriceFile &products, bool cableSystem) {
         if (!cableSystem && marked && run.vargoRows > 0) continue;
         if (cableSystem) ++run.vargoRows;
         // A price that cannot be read is no price: the row shows 0, never another product's price.
-        const float price = PriceField(fields, static_cast<std::size_t>(expCurrency) + 2).value_or(0.0f);
+        const double price = PriceField(fields, static_cast<std::size_t>(expCurrency) + 2).value_or(0.0);
         const double total = static_cast<double>(quantity) * price;
         std::string picture, descriptionRtf;
         if (run.rtf && fields.size() > 1 && Sorg_LibraryNameOK(fields[1].c_str()))
@@ -117,16 +117,38 @@ void totals(ReportRun &run) {
 
 } // namespace
 
-std::string BillAmount(double v) {
-    char out[kThousandsFormatSize];
-    ThousandsFormat(static_cast<float>(v), out, thousandSeparator, decimalPoint);
+namespace {
+
+// An amount in double precision with the locale's separators: groups of three integer digits,
+// and two rounded decimals unless decimal is '\0' (then the integer part is truncated).
+std::string groupedAmount(double v, char decimal) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e18) {
+        char out[kThousandsFormatSize];
+        ThousandsFormat(static_cast<float>(v), out, thousandSeparator, decimal);
+        return out;
+    }
+    const std::string digits =
+        FormatFixed(decimal ? std::fabs(v) : std::trunc(std::fabs(v)), decimal ? 2 : 0);
+    const std::size_t point = digits.find('.');
+    const std::size_t whole = point == std::string::npos ? digits.size() : point;
+    std::string out;
+    if (v < 0 && digits.find_first_of("123456789") != std::string::npos) out += '-';
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0 && thousandSeparator != '\0') out += thousandSeparator;
+        out += digits[i];
+    }
+    if (decimal && point != std::string::npos) out += decimal + digits.substr(point + 1);
     return out;
 }
 
+} // namespace
+
+std::string BillAmount(double v) {
+    return groupedAmount(v, decimalPoint);
+}
+
 std::string BillAmountWhole(double v) {
-    char out[kThousandsFormatSize];
-    ThousandsFormat(static_cast<float>(v), out, thousandSeparator, '\0');
-    return out;
+    return groupedAmount(v, '\0');
 }
 
 ReportPicture BillPicture(const std::function<bool(platform::Canvas &, int side)> &draw) {

@@ -64,7 +64,7 @@ void wireWrite(ReportRun &run, int32_t number, int32_t colour, int32_t cable, fl
         a = std::to_string(number) + "/" + std::to_string(colour);
     else if (colour != 0)
         b = std::to_string(colour);
-    const float p = WirePrize(prices, cable);
+    const double p = WirePrize(prices, cable);
     run.S2 += p;
     if (cable >= 0) {
         RTFAppendMacRoman(name, WireName(prices, cable), run.rtf);
@@ -136,10 +136,10 @@ void LoadWireTable() {
     const PriceFile file = wireFile();
     if (file.lines.size() > 1 && file.lines[1].size() > 1) wirepic = file.lines[1][1];
     for (std::size_t k = 1; k < file.lines.size() && wirenum < kMaxWires; ++k) {
-        const std::optional<float> len = PriceField(file.lines[k], 2), tol = PriceField(file.lines[k], 3);
+        const std::optional<double> len = PriceField(file.lines[k], 2), tol = PriceField(file.lines[k], 3);
         if (!len || !tol || *len > kMaxWireLength || *tol > *len) break;
-        wirelen[wirenum] = *len;
-        wiretol[wirenum] = *tol;
+        wirelen[wirenum] = static_cast<float>(*len);
+        wiretol[wirenum] = static_cast<float>(*tol);
         ++wirenum;
     }
 }
@@ -185,11 +185,11 @@ std::string WireName(const PriceFile &file, int32_t k) {
     return line < file.lines.size() && !file.lines[line].empty() ? file.lines[line][0] : std::string();
 }
 
-float WirePrize(const PriceFile &file, int32_t k) {
+double WirePrize(const PriceFile &file, int32_t k) {
     if (k < 0) return 0;
     const std::size_t line = static_cast<std::size_t>(k) + 1;
     if (line >= file.lines.size()) return 0;
-    return PriceField(file.lines[line], static_cast<std::size_t>(expCurrency) + 4).value_or(0.0f);
+    return PriceField(file.lines[line], static_cast<std::size_t>(expCurrency) + 4).value_or(0.0);
 }
 
 void WriteCableBill(ReportRun &run) {

@@ -34,4 +34,4 @@ int32_t WireChoose(float x);
 // The table reads the file once and asks these for every row.
 std::string WireName(const PriceFile &wires, int32_t k);
 // The price of cable k in currency column expCurrency; 0 without such a cable or price.
-float WirePrize(const PriceFile &wires, int32_t k);
+double WirePrize(const PriceFile &wires, int32_t k);

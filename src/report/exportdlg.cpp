@@ -5,14 +5,19 @@
 
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
+#include "elementi/faces.h"
 #include "elementi/lines.h"
+#include "elementi/objects.h"
 #include "elementi/plines.h"
+#include "elementi/worldpoints.h"
 #include "elementi/sources.h"
 #include "persist/servfiles.h"
 #include "platform/localized.h"
 #include "platform/windows.h"
 #include "report/pricefiles.h"
 #include "report/reportsettings.h"
+#include "results/modemap.h"
+#include "shell/document.h"
 #include "support/prefs.h"
 #include "support/strings.h"
 #include "support/unicode.h"
@@ -21,6 +26,8 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <set>
 
 namespace {
 
@@ -289,7 +296,66 @@ std::string ExportDlg_RTFtemplateNameGet(int32_t language) {
     return key ? lastComponent(prefValue(key)) : std::string();
 }
 
+namespace {
+
+// The projects whose own sections have been proposed since the program started.
+std::set<std::string> proposedProjects;
+
+struct PlanBox {
+    double x0 = std::numeric_limits<double>::max(), y0 = x0, z0 = x0;
+    double x1 = -x0, y1 = -x0, z1 = -x0;
+    void add(const Point3D &p) {
+        x0 = std::min<double>(x0, p.x), y0 = std::min<double>(y0, p.y), z0 = std::min<double>(z0, p.z);
+        x1 = std::max<double>(x1, p.x), y1 = std::max<double>(y1, p.y), z1 = std::max<double>(z1, p.z);
+    }
+};
+
+PlanBox faceBox(const FACE &f) {
+    PlanBox b;
+    for (int k = 1; k <= std::min<int>(f.vertices[0], kFaceMaxVertices); ++k)
+        b.add(WorldPointOrOrigin(f.vertices[k]));
+    return b;
+}
+
+// A face lies this much higher than a road at least to count as the roof of a tunnel, cm.
+constexpr double kTunnelRoofClearance = 200.0;
+
+} // namespace
+
+ReportProjectKind ExportDlg_ProjectKind() {
+    std::vector<PlanBox> roads;
+    for (int32_t i = 1; i <= NFace; ++i)
+        if (IsRoadUse(Face[i].user) && Face[i].vertices[0] >= 3) roads.push_back(faceBox(Face[i]));
+    if (roads.empty()) return ReportProjectKind::Other;
+    for (int32_t i = 1; i <= NObjt; ++i)
+        if (Objt[i].type == kObjtBarrel) return ReportProjectKind::Tunnel;
+    for (int32_t i = 1; i <= NFace; ++i) {
+        if (IsRoadUse(Face[i].user) || Face[i].vertices[0] < 3) continue;
+        const PlanBox b = faceBox(Face[i]);
+        for (const PlanBox &r : roads)
+            if (b.z0 >= r.z1 + kTunnelRoofClearance && b.x0 < r.x1 && r.x0 < b.x1 && b.y0 < r.y1 &&
+                r.y0 < b.y1)
+                return ReportProjectKind::Tunnel;
+    }
+    return ReportProjectKind::Road;
+}
+
+void ExportDlg_ProposeProjectSections() {
+    const ReportProjectKind kind = ExportDlg_ProjectKind();
+    if (kind == ReportProjectKind::Other) return;
+    const std::string project = (OpnFileRef.empty() ? std::string(WindTitle()) : OpnFileRef) +
+                                (kind == ReportProjectKind::Road ? "\troad" : "\ttunnel");
+    if (!proposedProjects.insert(project).second) return;
+    if (kind == ReportProjectKind::Road) {
+        FilterExpo[kExpoRoadData] = 1;
+        FilterExpo[kExpoRoadTables] = 1;
+    } else {
+        FilterExpo[kExpoTunnel] = 1;
+    }
+}
+
 int32_t ExportDlg() {
+    ExportDlg_ProposeProjectSections();
     ExportDlg_CountProducts();
     productRows.clear();
     ExportDlg_CFstrBuild();

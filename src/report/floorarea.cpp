@@ -4,6 +4,7 @@
 
 #include "calc/calcstate.h"
 #include "elementi/faces.h"
+#include "elementi/holes.h"
 #include "elementi/worldpoints.h"
 #include "input/regions.h"
 
@@ -146,5 +147,21 @@ double FloorAreaCm2() {
     double area = 0;
     for (const int32_t f : FloorFaces())
         area += CalcArea(Face[f].vertices, &Face[f].ucs);
+    return area;
+}
+
+double RoadSurfaceAreaCm2() {
+    double area = 0;
+    for (const int32_t f : FloorFaces()) {
+        const FACE &face = Face[f];
+        if (face.user != kUseRoadC1 && face.user != kUseRoadC2) continue;
+        double a = CalcArea(face.vertices, &face.ucs);
+        const int holes = std::min<int>(face.holes[0], static_cast<int>(std::size(face.holes)) - 1);
+        for (int k = 1; k <= holes; ++k) {
+            const int32_t h = face.holes[k];
+            if (h >= 1 && h <= NHole) a -= CalcArea(Hole[h].vertices, &face.ucs);
+        }
+        area += std::max(a, 0.0);
+    }
     return area;
 }

@@ -21,3 +21,6 @@ inline constexpr double kFloorLevelTolerance = 1.0;
 std::vector<int32_t> FloorFaces();
 // Their area, cm2 (each face's outline in its plane).
 double FloorAreaCm2();
+// The calculated road surface among the floor faces: each road face (either reflection table) less
+// its openings (the side bands a road model cuts out of its face), cm2; 0 without a road face.
+double RoadSurfaceAreaCm2();

@@ -9,6 +9,7 @@
 #include "support/textfile.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,7 +18,7 @@ namespace {
 // A price list larger than this is not a price list.
 constexpr std::size_t kMaxPriceFileBytes = 16u << 20;
 // Largest unit price accepted.
-constexpr float kMaxPrice = 1e9f;
+constexpr double kMaxPrice = 1e9;
 
 PriceFile parse(const std::string &bytes) {
     PriceFile file;
@@ -47,11 +48,34 @@ PriceFile parse(const std::string &bytes) {
     return file;
 }
 
+// The number at the start of a price field, read as ChgVirgola reads it (leading blanks and one
+// '+' skipped, a decimal comma as a point) but in double precision; NaN when there is none.
+double priceNumber(const std::string &text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    std::string number = text.substr(i);
+    for (char &c : number)
+        if (c == ',') c = '.';
+    double value = 0;
+    const auto r =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) return HUGE_VAL;
+    return r.ec == std::errc() ? value : std::nan("");
+}
+
 } // namespace
 
 PriceFile ReadPriceFile(const std::string &path) {
     std::string bytes;
-    if (path.empty() || ReadWholeFile(path, bytes, kMaxPriceFileBytes) != noErr) return {};
+    if (path.empty()) return {};
+    const OSErr read = ReadWholeFile(path, bytes, kMaxPriceFileBytes);
+    if (read != noErr) {
+        PriceFile none;
+        none.unreadable = read != fnfErr;
+        return none;
+    }
     return parse(bytes);
 }
 
@@ -72,14 +96,14 @@ PriceFile ReadServicePriceFile(int32_t kind) {
     return parse(ReadServiceFileBytes(kind, kMaxPriceFileBytes));
 }
 
-std::optional<float> PriceField(const PriceLine &line, std::size_t index) {
+std::optional<double> PriceField(const PriceLine &line, std::size_t index) {
     if (index >= line.size()) return std::nullopt;
     const std::string &t = line[index];
     bool digit = false;
     for (const char c : t)
         digit = digit || std::isdigit(static_cast<unsigned char>(c));
     if (!digit) return std::nullopt;
-    const float v = ChgVirgola(t.c_str());
+    const double v = priceNumber(t);
     if (!std::isfinite(v) || v < 0 || v > kMaxPrice) return std::nullopt;
     return v;
 }

@@ -14,11 +14,12 @@ using PriceLine = std::vector<std::string>; // the fields of one line (Mac OS Ro
 
 struct PriceFile {
     bool open = false;
+    bool unreadable = false;      // the file exists but could not be read (a missing one is not reported)
     std::vector<PriceLine> lines; // every non-empty line, the header first
 };
 
 // The file at a UTF-8 path; open false when it is missing, empty (no line holds anything: line ends
-// alone are empty too) or unreadable.
+// alone are empty too) or unreadable, unreadable set only in the last case.
 PriceFile ReadPriceFile(const std::string &path);
 // The bytes of the service file of kind (it may ask the user to locate it); empty when it cannot
 // be opened or read, or holds more than maxBytes.
@@ -27,8 +28,9 @@ std::string ReadServiceFileBytes(int32_t kind, std::size_t maxBytes);
 // is empty.
 PriceFile ReadServicePriceFile(int32_t kind);
 
-// The price in field index of a line; nothing when the field is missing or holds no valid price.
-std::optional<float> PriceField(const PriceLine &line, std::size_t index);
+// The price in field index of a line, in double precision (a price of 999999999 stays exact);
+// nothing when the field is missing or holds no valid price.
+std::optional<double> PriceField(const PriceLine &line, std::size_t index);
 
 // The line whose first field is exactly name (not a longer name that begins with it), after the
 // header; nullptr when there is none.

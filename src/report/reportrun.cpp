@@ -183,6 +183,7 @@ ReportBuilt BuildProjectReport(const ReportOptions &options, const std::string &
     run.plan = options.plan;
     run.result = options.result;
     if (run.rtf) writeTemplate(run);
+    const std::size_t sectionsStart = run.f.size();
 
     run.headingLine(1, ExpoText(10));
     FSWriteNOSTYLE(run.f, run.rtf);
@@ -197,7 +198,12 @@ ReportBuilt BuildProjectReport(const ReportOptions &options, const std::string &
 
     FSWriteNOSTYLE(run.f, run.rtf);
     FSWriteSTYLE(run.f, 15, run.rtf);
-    if (run.rtf) run.f += "}";
+    if (run.rtf) {
+        // A figure wider than the template's fixed stops would push every later figure of its
+        // row one column to the right: each tabbed table gets stops from its widest texts.
+        RTFTabStopsFromWidest(run.f, sectionsStart);
+        run.f += "}";
+    }
     ReportBuilt built;
     built.text = std::move(run.f);
     if (!run.rtf) std::replace(built.text.begin(), built.text.end(), '\r', '\n');

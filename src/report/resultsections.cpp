@@ -117,10 +117,17 @@ void WriteQualitySection(ReportRun &run) {
     if (run.rtf) run.f += rtfP;
     run.headingLine(1, ExpoText(3));
     FSWriteNOSTYLE(run.f, run.rtf);
-    FSWriteSTYLE(run.f, 14, run.rtf);
-    FSWriteTABcstr(run.f, run.rtf, ExpoText(4));
-    FSWriteCR(run.f, run.rtf);
     const QualityReference ref = QualityReferenceFace();
+    if (ref.face <= 0) {
+        // Nothing to sum: a line says so and how to get the table, in place of a header alone.
+        FSWriteSTYLE(run.f, 15, run.rtf);
+        RTFAppendText(run.f, ExpoText(101), run.rtf);
+        FSWriteCR(run.f, run.rtf);
+    } else {
+        FSWriteSTYLE(run.f, 14, run.rtf);
+        FSWriteTABcstr(run.f, run.rtf, ExpoText(4));
+        FSWriteCR(run.f, run.rtf);
+    }
     if (ref.face > 0 && (Face[ref.face].user == 8 || Face[ref.face].user == 16))
         roadLines(run, ref.face);
     else if (ref.face > 0)

@@ -5,7 +5,12 @@
 #include "support/unicode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 std::string rtfH, rtfR, rtfT, rtfD, rtfN, rtfP;
 std::string rtfIMAGopen, rtfIMAGclos, rtfPICTopen, rtfPICTclos;
@@ -259,4 +264,210 @@ void RTFWritePNG(ReportFile &f, const ReportPicture &pic, int32_t scale) {
          std::to_string(scale) + "\r";
     SaveHexPICTFile(&f, pic.png);
     f += rtfPICTclos;
+}
+
+namespace {
+
+// The width of a character in ems, on the generous side of a sans-serif face, so that a column
+// measured with it never runs into the next one.
+double charEm(char32_t c) {
+    if (c == ' ') return 0.30;
+    if (c < 0x80) {
+        const char a = static_cast<char>(c);
+        if (std::strchr("iljI.,:;'!|/", a)) return 0.32;
+        if (std::strchr("ftr()[]-", a)) return 0.40;
+        if (a == 'm' || a == 'w' || a == '%' || a == '@') return 0.92;
+        if (a == 'M' || a == 'W') return 0.95;
+        if (a >= 'A' && a <= 'Z') return 0.74;
+        return 0.58;
+    }
+    return 0.80;
+}
+
+// One block of paragraphs that share their paragraph settings: where its stops go, the stops it
+// had, and the widths of the tab-separated texts of each tabbed paragraph, twips.
+struct TabBlock {
+    std::size_t insertAt = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> oldStops; // [from, to) of each tab control word
+    std::vector<std::vector<double>> rows;
+    int32_t fontHalfPoints = 24;
+    bool inTable = false;
+};
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The value of control word word (such as "\\picwgoal") in the head of a group; fallback without it.
+long wordValue(std::string_view head, std::string_view word, long fallback) {
+    for (std::size_t at = head.find(word); at != std::string_view::npos; at = head.find(word, at + 1)) {
+        std::size_t k = at + word.size();
+        if (k < head.size() && isLetter(head[k])) continue;
+        long v = 0;
+        bool digits = false;
+        for (; k < head.size() && head[k] >= '0' && head[k] <= '9'; ++k) {
+            v = v * 10 + (head[k] - '0');
+            digits = true;
+            if (v > 100000000) break;
+        }
+        if (digits) return v;
+    }
+    return fallback;
+}
+
+// The width of a picture group on the page, twips: its goal width at its horizontal scale.
+double pictureWidth(std::string_view head) {
+    return static_cast<double>(wordValue(head, "\\picwgoal", 0)) *
+           static_cast<double>(wordValue(head, "\\picscalex", 100)) / 100.0;
+}
+
+} // namespace
+
+void RTFTabStopsFromWidest(ReportFile &f, std::size_t from) {
+    std::vector<TabBlock> blocks;
+    int32_t fontHalfPoints = 24;
+    std::vector<double> segments;
+    double run = 0, widest = 0;
+    bool tabbed = false;
+    auto endSegment = [&] {
+        segments.push_back(std::max(run, widest));
+        run = widest = 0;
+    };
+    auto endParagraph = [&] {
+        endSegment();
+        if (tabbed && !blocks.empty()) blocks.back().rows.push_back(segments);
+        segments.clear();
+        tabbed = false;
+    };
+    auto addChar = [&](char32_t c) { run += charEm(c) * fontHalfPoints * 10.0; };
+    std::size_t i = from;
+    while (i < f.size()) {
+        const char c = f[i];
+        if (c == '{') {
+            // Destinations that are not shown (pictures, fields' instructions, ignorable groups)
+            // take no room on the line.
+            const std::string_view rest = std::string_view(f).substr(i + 1, 9);
+            if (rest.substr(0, 2) == "\\*" || rest.substr(0, 5) == "\\pict" ||
+                rest.substr(0, 8) == "\\fldinst") {
+                if (rest.substr(0, 5) == "\\pict") run += pictureWidth(std::string_view(f).substr(i, 200));
+                int depth = 0;
+                for (; i < f.size(); ++i) {
+                    if (f[i] == '\\') {
+                        ++i;
+                        continue;
+                    }
+                    if (f[i] == '{') ++depth;
+                    if (f[i] == '}' && --depth == 0) break;
+                }
+            }
+            ++i;
+            continue;
+        }
+        if (c == '}' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            std::size_t at = i;
+            addChar(nextCodePoint(f, at));
+            i = at;
+            continue;
+        }
+        if (i + 1 >= f.size()) break;
+        if (!isLetter(f[i + 1])) {
+            // A control symbol: an escaped character, a hex byte or a special space.
+            if (f[i + 1] == '\'') {
+                addChar(0x80);
+                i += 4;
+            } else {
+                if (f[i + 1] != '*') addChar(static_cast<unsigned char>(f[i + 1]));
+                i += 2;
+            }
+            continue;
+        }
+        const std::size_t start = i;
+        std::size_t j = i + 1;
+        while (j < f.size() && isLetter(f[j]))
+            ++j;
+        const std::string word = f.substr(i + 1, j - i - 1);
+        std::size_t k = j;
+        if (k < f.size() && f[k] == '-') ++k;
+        while (k < f.size() && f[k] >= '0' && f[k] <= '9')
+            ++k;
+        const std::string number = f.substr(j, k - j);
+        if (k < f.size() && f[k] == ' ') ++k;
+        i = k;
+        if (word == "pard") {
+            if (!segments.empty() || run > 0 || tabbed) endParagraph();
+            blocks.emplace_back();
+            blocks.back().insertAt = start + 5;
+            blocks.back().fontHalfPoints = fontHalfPoints;
+        } else if (word == "par") {
+            endParagraph();
+        } else if (word == "tab") {
+            endSegment();
+            tabbed = true;
+        } else if (word == "line") {
+            widest = std::max(widest, run);
+            run = 0;
+        } else if (word == "tx" || word == "tqr" || word == "tqc" || word == "tqdec" || word == "tb" ||
+                   word == "tldot" || word == "tlhyph" || word == "tlul" || word == "tlth" ||
+                   word == "tleq") {
+            if (!blocks.empty()) blocks.back().oldStops.emplace_back(start, i);
+        } else if (word == "fs" && !number.empty()) {
+            fontHalfPoints = std::clamp(std::atoi(number.c_str()), 2, 400);
+            if (!blocks.empty() && blocks.back().rows.empty()) blocks.back().fontHalfPoints = fontHalfPoints;
+        } else if (word == "plain") {
+            fontHalfPoints = 24;
+            if (!blocks.empty() && blocks.back().rows.empty()) blocks.back().fontHalfPoints = fontHalfPoints;
+        } else if (word == "intbl" || word == "cell" || word == "row" || word == "trowd") {
+            if (!blocks.empty()) blocks.back().inTable = true;
+        } else if (word == "u" && !number.empty()) {
+            addChar(0x80);
+            if (i < f.size() && f[i] == '?') ++i;
+        } else if (word == "emdash" || word == "endash" || word == "bullet" || word == "lquote" ||
+                   word == "rquote" || word == "ldblquote" || word == "rdblquote") {
+            addChar(0x80);
+        }
+    }
+    endParagraph();
+
+    // The edits, in the order of their places in f.
+    struct Edit {
+        std::size_t at, erase;
+        std::string insert;
+    };
+    std::vector<Edit> edits;
+    for (const TabBlock &b : blocks) {
+        if (b.inTable || b.rows.empty()) continue;
+        std::size_t columns = 0;
+        for (const auto &r : b.rows)
+            columns = std::max(columns, r.size());
+        std::vector<double> width(columns, 0.0);
+        for (const auto &r : b.rows)
+            for (std::size_t k = 0; k + 1 < r.size(); ++k)
+                width[k] = std::max(width[k], r[k]);
+        const double gap = std::max(200.0, b.fontHalfPoints * 10.0);
+        std::string stops;
+        double at = 0;
+        for (std::size_t k = 0; k + 1 < columns; ++k) {
+            at += width[k] + gap;
+            stops += "\\tx" + std::to_string(static_cast<long>(std::ceil(at)));
+        }
+        edits.push_back({b.insertAt, 0, stops});
+        for (const auto &[a, z] : b.oldStops)
+            edits.push_back({a, z - a, std::string()});
+    }
+    if (edits.empty()) return;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
+    ReportFile out;
+    out.reserve(f.size() + edits.size() * 16);
+    std::size_t pos = 0;
+    for (const Edit &e : edits) {
+        out.append(f, pos, e.at - pos);
+        out += e.insert;
+        pos = e.at + e.erase;
+    }
+    out.append(f, pos, std::string::npos);
+    f = std::move(out);
 }

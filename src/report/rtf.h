@@ -71,6 +71,13 @@ int32_t FSWriteTABcstrInTBL(ReportFile &f, std::string_view utf8, std::string_vi
 // holds 'T', 'R', 'B' or 'L', and the right edge in twips.
 void RTFtableCellBorderDraw(ReportFile &f, int16_t rightEdge, std::string_view code);
 
+// Lays out every block of tabbed paragraphs of f from byte from on (a block runs from one \pard
+// to the next) so that each column's text stands under its own heading: the block's tab stops are
+// replaced by stops set from the widest text of each column, measured with generous character
+// widths at the block's font size, and a gap of one em between columns. Blocks inside RTF tables,
+// and paragraphs without a tab, are left as they are.
+void RTFTabStopsFromWidest(ReportFile &f, std::size_t from);
+
 // The filled formats of the fragment table.
 void RTFWriteRow0(ReportFile &f, int32_t gap, int32_t indent, int32_t height);
 void RTFWriteCelv(ReportFile &f, char letter);

@@ -18,6 +18,7 @@
 #include "support/units.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -25,9 +26,12 @@ namespace {
 constexpr int32_t kSummaryEdges[4] = {8420, 9983, 11926, 13250};
 constexpr const char *kNoBorders[4] = {"", "", "", ""};
 
-// Floor area in the shown area unit (the floor faces of floorarea.h).
+// The area the power per unit area is taken over, in the shown area unit: the calculated road
+// surface when the floor holds a road (a road model's face is one span, its side bands cut out),
+// else the floor faces of floorarea.h.
 double floorArea() {
-    return FloorAreaCm2() * mq2unit * 0.0001 * GScale * GScale;
+    const double road = RoadSurfaceAreaCm2();
+    return (road > 0 ? road : FloorAreaCm2()) * mq2unit * 0.0001 * GScale * GScale;
 }
 
 std::string field(const char *text, std::size_t size) {
@@ -35,10 +39,13 @@ std::string field(const char *text, std::size_t size) {
 }
 
 // The price file of the types, changed only when a type's catalogue differs from the last one.
+// A catalogue without a price file is normal (its prices are not available, "N.D."); a price
+// file that exists and cannot be read is reported, once a report.
 struct PriceSource {
     bool chosen = false;
     std::string name;
     PriceFile file;
+    std::set<std::string> reported;
     void choose(const SORG &s) {
         const std::string cat = field(s.CATname, sizeof s.CATname);
         if (!cat.empty()) {
@@ -47,7 +54,8 @@ struct PriceSource {
             name = cat;
             const std::string path = SorgCat_Path(cat.c_str());
             file = path.empty() ? PriceFile{} : ReadPriceFile(path + ".prz");
-            if (!file.open) NoteAlertKeyDetail("SMErr4", "'" + MacRomanToUtf8(cat) + ".prz'");
+            if (file.unreadable && reported.insert(cat).second)
+                NoteAlertKeyDetail("SMErr4", "'" + MacRomanToUtf8(cat) + ".prz'");
             return;
         }
         char sgnam[kPrefValueSize] = "";
@@ -55,7 +63,7 @@ struct PriceSource {
         chosen = true;
         name = sgnam;
         file = ReadPriceFile(DefaultPriceFilePath());
-        if (!file.open) SysBeep();
+        if (file.unreadable && reported.insert(std::string()).second) SysBeep();
     }
 };
 
@@ -77,6 +85,9 @@ void WriteSorgBill(ReportRun &run) {
     WriteBillHeader(run, ExpoText(24));
     PriceSource prices;
     double W = 0;
+    // The power of the luminaires switched on: what lights the floor (a road model's glare
+    // luminaires ahead of and behind the span are installed but off).
+    double Won = 0;
     int32_t types = 0;
     for (int32_t i = 1; i <= NSorg; ++i) {
         const SORG &s = Sorg[i];
@@ -93,6 +104,7 @@ void WriteSorgBill(ReportRun &run) {
             ExportDlg_AddBulb(m.sym, &items);
             count += items;
             wType += static_cast<double>(m.Ewtot) * items;
+            if (m.on) Won += static_cast<double>(m.Ewtot) * items;
         }
         W += wType;
         ++types;
@@ -108,33 +120,32 @@ void WriteSorgBill(ReportRun &run) {
         std::memcpy(priceName, s.model, std::min(sizeof priceName - 1, strnlen(s.model, sizeof s.model)));
         cutBetween(priceName, '[', ']');
         const PriceLine *line = FindPriceLine(prices.file, std::string(TrimTrailingBlanks(priceName)));
-        const float price =
-            line ? PriceField(*line, static_cast<std::size_t>(expCurrency) + 1).value_or(0.0f) : 0.0f;
+        const double price =
+            line ? PriceField(*line, static_cast<std::size_t>(expCurrency) + 1).value_or(0.0) : 0.0;
         std::string picture, nameRtf;
         if (run.rtf) RTFWritePNG(picture, luminairePicture(s));
         RTFAppendMacRoman(nameRtf, name, run.rtf);
         const std::string power = BillAmountWhole(wType);
         const bool priced = price > 0;
         const std::string letter(1, static_cast<char>(64 + std::min(types, 62)));
-        const BillCell cells[7] = {
-            {'c', letter},
-            {'c', picture},
-            {'l', nameRtf},
-            {'r', power},
-            {'r', FormatFixed(quantity, 0)},
-            {'r', priced ? BillAmount(price / ratio) : std::string("N.D.")},
-            // Without a price the total is not known either.
-            {'r', priced ? BillAmount(count * static_cast<double>(price)) : std::string("N.D.")}};
+        const BillCell cells[7] = {{'c', letter},
+                                   {'c', picture},
+                                   {'l', nameRtf},
+                                   {'r', power},
+                                   {'r', FormatFixed(quantity, 0)},
+                                   {'r', priced ? BillAmount(price / ratio) : std::string("N.D.")},
+                                   // Without a price the total is not known either.
+                                   {'r', priced ? BillAmount(count * price) : std::string("N.D.")}};
         static constexpr const char *kAll[7] = {"trbl", "trbl", "trbl", "trbl", "trbl", "trbl", "trbl"};
         WriteBillRow(run, cells, 7, rtfTBLcolW, kAll);
         if (!table) FSWriteCR(run.f, run.rtf);
-        run.S3 += count * static_cast<double>(price);
+        run.S3 += count * price;
     }
 
     const std::string n25 = ExpoText(25);
     const double area = floorArea();
     // Without a floor area there is no power per unit of area.
-    const std::string specific = area > 0 ? BillAmount(W / area) : std::string("-");
+    const std::string specific = area > 0 ? BillAmount(Won / area) : std::string("-");
     const std::string unit =
         run.rtf ? (unitActive ? "W/ft{\\super 2}" : "W/m{\\super 2}") : (unitActive ? "W/ft2" : "W/m2");
     if (table) {

@@ -120,7 +120,7 @@ TEST(DemoCatalogue, EveryShippedLuminaireHasAPrice) {
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->size(), header.size());
         for (std::size_t k = 1; k < header.size(); ++k) {
-            const std::optional<float> price = PriceField(*line, k);
+            const std::optional<double> price = PriceField(*line, k);
             ASSERT_TRUE(price.has_value()) << "currency column " << k - 1;
             EXPECT_GT(*price, 0.0f) << "currency column " << k - 1;
         }

@@ -75,6 +75,48 @@ TEST_F(ExportDlgTest, OkStoresTheOptionsAndCancelKeepsThem) {
 
 // The report languages offered are those whose texts ship, each with its shipped template: English
 // and Italian; the languages of the interface file without them are not offered.
+// A road or tunnel project proposes its own sections ticked the first time its report options
+// open; what the user chooses after that is kept, and a project of another kind changes nothing.
+TEST_F(ExportDlgTest, ARoadOrTunnelProjectProposesItsOwnSectionsOnce) {
+    const std::string opened = OpnFileRef;
+    auto run = [](std::vector<int> untick) {
+        for (const int i : untick)
+            platform::inject::choose(kWindow, box(i), 0);
+        platform::inject::command(kWindow, platform::kCommandOK);
+        EXPECT_EQ(ExportDlg(), 1);
+    };
+    FilterExpo[kExpoRoadData] = FilterExpo[kExpoRoadTables] = FilterExpo[kExpoTunnel] = 0;
+
+    // An office: nothing is proposed.
+    OpnFileRef = (dir_ / "office.qrv").string();
+    MakeSquareFace(0, 0, 500);
+    run({});
+    EXPECT_EQ(ExportDlg_ProjectKind(), ReportProjectKind::Other);
+    EXPECT_EQ(FilterExpo[kExpoRoadData] + FilterExpo[kExpoRoadTables] + FilterExpo[kExpoTunnel], 0);
+
+    // A road: its two sections, once.
+    OpnFileRef = (dir_ / "road.qrv").string();
+    const int32_t road = MakeSquareFace(0, 1000, 3000);
+    Face[road].user = 8;
+    EXPECT_EQ(ExportDlg_ProjectKind(), ReportProjectKind::Road);
+    run({kExpoRoadData});
+    EXPECT_EQ(FilterExpo[kExpoRoadData], 0) << "the user's choice in the dialog";
+    EXPECT_EQ(FilterExpo[kExpoRoadTables], 1);
+    EXPECT_EQ(FilterExpo[kExpoTunnel], 0);
+    run({});
+    EXPECT_EQ(FilterExpo[kExpoRoadData], 0) << "kept the next time";
+    EXPECT_EQ(FilterExpo[kExpoRoadTables], 1);
+
+    // The same road covered by a roof 6 m up: a tunnel, whose report is proposed.
+    OpnFileRef = (dir_ / "tunnel.qrv").string();
+    MakeFace({Pt(0, 1000, 600), Pt(3000, 1000, 600), Pt(3000, 4000, 600), Pt(0, 4000, 600)});
+    EXPECT_EQ(ExportDlg_ProjectKind(), ReportProjectKind::Tunnel);
+    run({});
+    EXPECT_EQ(FilterExpo[kExpoTunnel], 1);
+    EXPECT_EQ(FilterExpo[kExpoRoadData], 0);
+    OpnFileRef = opened;
+}
+
 TEST_F(ExportDlgTest, OnlyTheLanguagesThatShipAreOffered) {
     const std::vector<int32_t> shipped = ReportLanguagesShipped();
     EXPECT_EQ(shipped, (std::vector<int32_t>{0, 1}));

@@ -102,4 +102,36 @@ TEST_F(FloorAreaTest, TheLowestWalkableHorizontalFacesOfEachSpace) {
     }
 }
 
+// One level face of each use alone: the uses one walks or drives on are floor, the others never.
+TEST_F(FloorAreaTest, WhichUsesCountAsFloor) {
+    struct Case {
+        int32_t use;
+        bool floor;
+    };
+    const Case cases[] = {{kUseReflecting, true}, {kUsePlayingField, true}, {kUseRoadC1, true},
+                          {kUseRoadC2, true},     {kUseGridUp, false},      {kUseGridDown, false},
+                          {kUseMirror, false},    {kUseTranslucent, false}};
+    for (const Case &c : cases) {
+        ResetAllModelState();
+        const int32_t f = up(0, 0, 0, 800, 500, c.use);
+        EXPECT_EQ(FloorFaces(), c.floor ? std::vector<int32_t>{f} : std::vector<int32_t>{})
+            << "use " << c.use;
+        EXPECT_NEAR(FloorAreaCm2() * 1e-4, c.floor ? 40.0 : 0.0, 0.01) << "use " << c.use;
+    }
+}
+
+// The calculated road surface: each road face less its openings (a road model's side bands);
+// the floor of another use beside it is not road.
+TEST_F(FloorAreaTest, TheRoadSurfaceIsTheRoadFacesLessTheirOpenings) {
+    const int32_t road = up(0, 0, 0, 3000, 950, kUseRoadC2);
+    up(4000, 0, 0, 800, 500); // a square beside the road
+    MakeHole(road, {Pt(0, 0, 0), Pt(3000, 0, 0), Pt(3000, 100, 0), Pt(0, 100, 0)});
+    MakeHole(road, {Pt(0, 800, 0), Pt(3000, 800, 0), Pt(3000, 950, 0), Pt(0, 950, 0)});
+    EXPECT_NEAR(RoadSurfaceAreaCm2() * 1e-4, 30 * 7.0, 0.01);
+    EXPECT_NEAR(FloorAreaCm2() * 1e-4, 30 * 9.5 + 40, 0.01);
+    ResetAllModelState();
+    up(0, 0, 0, 800, 500);
+    EXPECT_EQ(RoadSurfaceAreaCm2(), 0.0);
+}
+
 } // namespace

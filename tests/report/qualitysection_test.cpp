@@ -6,6 +6,7 @@
 #include "platform/localized.h"
 #include "report/reportrun_internal.h"
 #include "results/surfaceview.h"
+#include "rtf_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,43 @@ TEST_F(QualitySectionTest, ARoadWritesItsRoadFiguresInPlaceOfTheLuxLine) {
     EXPECT_EQ(rtf.find(std::to_string(road) + "\\tab 20 lux"), std::string::npos) << rtf;
     // The road leaves the probe rectangle alone.
     EXPECT_EQ(resultR[2], 0);
+}
+
+// The road rows hold figures such as "Lm=0.90 cd/m2", wider than the template's fixed stops: laid
+// out for the report, each figure stands under its own heading and the rows keep their columns.
+TEST_F(QualitySectionTest, RoadFiguresStandUnderTheirHeadings) {
+    const int32_t road = GridFace(16, 3, 3);
+    Face[road].laneW = 350;
+    BuildGrids();
+    for (int32_t r = 1; r <= 3; ++r)
+        for (int32_t c = 1; c <= 3; ++c) {
+            At(Lux0, Cell(road, r, c)) = Grey(20.0f);
+            At(Lux0, Down(Cell(road, r, c))).r = 1.5f;
+        }
+    ReportRun run;
+    WriteQualitySection(run);
+    RTFTabStopsFromWidest(run.f, 0);
+    const RtfTabTable t = ReadRtfTabTable(run.f, "Illuminance");
+    ASSERT_GE(t.rows.size(), 3u) << run.f;
+    ExpectEveryCellUnderItsHeading(t);
+    // Header, illuminance and luminance rows: the same columns, the luminance's Uo in the fifth.
+    const std::vector<std::string> &head = t.rows[0], &lum = t.rows[2];
+    EXPECT_EQ(lum[0], "Luminance");
+    EXPECT_EQ(lum[1].rfind("Lm=", 0), 0u);
+    EXPECT_EQ(lum[4].rfind("Uo=", 0), 0u);
+    EXPECT_GE(head.size(), 7u);
+}
+
+// Calculated, but with no surface to sum (an office without a calculation grid): the section says
+// why its table is missing and how to get it, in place of a header with nothing under it.
+TEST_F(QualitySectionTest, WithoutACalculationGridTheSectionSaysHowToGetItsTable) {
+    GridFace(0, 2, 2); // a wall
+    BuildGrids();
+    ASSERT_GE(NReflex, 1);
+    const std::string rtf = section();
+    EXPECT_NE(rtf.find("Quality of the lighting"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("The project has no calculation grid: add one"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("Surface\\tab Average"), std::string::npos) << rtf;
 }
 
 TEST_F(QualitySectionTest, NoResultsNoSection) {

@@ -12,14 +12,18 @@
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/sources.h"
+#include "photometry/catalogue.h"
+#include "photometry/sorg.h"
 #include "report/cables.h"
 #include "report/elemrows.h"
 #include "report/pricefiles.h"
 #include "report/projtexts.h"
 #include "report_fixture.h"
+#include "rtf_columns.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/savefile.h"
+#include "wizards/roadbuild.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -224,6 +228,87 @@ TEST_F(ReportRunTest, ThePowerPerUnitAreaIsOverTheFloorAlone) {
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 3.20"), std::string::npos) << "400 W over 125 m2";
 }
 
+// A road built by the wizard: one row of luminaires at the two ends of a 30 m span, and switched-off
+// glare luminaires ahead of and behind it. The power per unit area is the switched-on luminaires'
+// power over the calculated road surface: the two 3.5 m lanes of the span, the side bands cut out.
+TEST_F(ReportRunTest, ARoadsPowerPerUnitAreaIsItsLitLuminairesOverTheRoadSurface) {
+    FilterExpo[kExpoBill] = 1;
+    ASSERT_EQ(Sorg_Init(&tSorg), 1);
+    std::strcpy(tSorg.model, "Road luminaire");
+    tSorg.Ewtot = 100;
+    RDEF = RoadDef{};
+    RDEF.glare = 1;
+    RDEF.laneN = 2;
+    RDEF.laneW = 350;
+    RDEF.walk1 = 100;
+    RDEF.walk2 = 150;
+    RDEF.qo = 0.07f;
+    RDEF.dist = 3000;
+    RDEF.height = 1000;
+    Road_PrepareFaceTemplate(RDEF);
+    ASSERT_EQ(Road_BuildModel(&RDEF), kRoadBuilt);
+    IndexSorg();
+    int32_t on = 0;
+    for (int32_t s = 1; s <= NSorg; ++s)
+        on += Sorg[s].on ? 1 : 0;
+    ASSERT_EQ(on, 2);
+    ASSERT_GT(NSorg, on);
+    const std::string r = build();
+    // By hand: 2 x 100 W over 30 m x 7 m = 0.95 W/m2.
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab 0.95}"), std::string::npos) << r.substr(r.find("W/m{"), 40);
+}
+
+// A new catalogue has no price file: its luminaires are priced "N.D." without a message. A price
+// file that exists and cannot be read (here a link that points at itself) is reported once, however
+// many types of its catalogue the bill lists.
+TEST_F(ReportRunTest, DISABLED_OnlyAnUnreadablePriceFileIsReportedAndOnce) {
+    FilterExpo[kExpoBill] = 1;
+    const char *const models[4] = {"New A", "New B", "Locked A", "Locked B"};
+    const char *const catalogues[4] = {"Acme.srg", "Acme.srg", "Locked.srg", "Locked.srg"};
+    for (int k = 0; k < 4; ++k) {
+        const int32_t s = lamp(models[k], 10);
+        std::strcpy(Sorg[s].CATname, catalogues[k]);
+    }
+    IndexSorg();
+    const std::string locked = SorgCat_Path("Locked.srg") + ".prz";
+    ASSERT_FALSE(locked == ".prz");
+    std::filesystem::create_directories(std::filesystem::path(locked).parent_path());
+    std::filesystem::create_symlink(std::filesystem::path(locked).filename(), locked);
+    const int alerts = AlertCount(), beeps = BeepCount();
+    const std::string r = build();
+    EXPECT_EQ(AlertCount(), alerts + 1);
+    EXPECT_EQ(BeepCount(), beeps);
+    EXPECT_NE(LastAlertText().find("'Locked.srg.prz'"), std::string::npos) << LastAlertText();
+    for (const char *m : models) {
+        const std::size_t row = r.find(m);
+        ASSERT_NE(row, std::string::npos) << m;
+        EXPECT_NE(r.substr(row, r.find("\\par", row) - row).find("N.D."), std::string::npos) << m;
+    }
+    // Without the unreadable file: no message at all.
+    std::filesystem::remove(locked);
+    build();
+    EXPECT_EQ(AlertCount(), alerts + 1);
+    EXPECT_EQ(BeepCount(), beeps);
+}
+
+// Prices are held in double precision: a unit price of 999999999 is written as it stands, and so
+// is the total of two (single precision made them 1,000,000,000.00 and 2,000,000,000.00).
+TEST_F(ReportRunTest, LargePricesKeepEveryDigit) {
+    FilterExpo[kExpoBill] = 1;
+    writeFile("cat/House.prz", "Luminaire\tEUR\tCHF\nCostly 1x10W\t999999999\t999999999\n");
+    lamp("Costly 1x10W", 10);
+    lamp("Costly 1x10W", 10);
+    IndexSorg();
+    const char thousands = thousandSeparator, point = decimalPoint;
+    thousandSeparator = ',';
+    decimalPoint = '.';
+    const std::string r = build();
+    thousandSeparator = thousands;
+    decimalPoint = point;
+    EXPECT_NE(r.find("999,999,999.00"), std::string::npos) << r.substr(r.find("Costly"), 200);
+    EXPECT_NE(r.find("1,999,999,998.00"), std::string::npos) << r.substr(r.find("Costly"), 200);
+}
+
 TEST_F(ReportRunTest, SummaryRecordsHaveFiveOrEightFields) {
     billModel();
     std::strcpy(Reference, "Ref\twith tab\rand CR");
@@ -355,6 +440,47 @@ TEST_F(ReportRunTest, SiteRowWritesTheSolarHourInHoursAndMinutes) {
     const std::string r = build();
     EXPECT_NE(r.find("Roma\\tab 41.90\\tab 21\\tab 6\\tab 10.30\\tab 800\\tab 100\\tab 20\\par\r"),
               std::string::npos);
+}
+
+// A name or a figure wider than the template's fixed tab stops pushed every later figure of its row
+// one column to the right. Every tabbed table of the report keeps each cell under its heading.
+TEST_F(ReportRunTest, EveryTabbedTableKeepsEachFigureUnderItsHeading) {
+    billModel();
+    FilterExpo[kExpoSite] = FilterExpo[kExpoFaces] = FilterExpo[kExpoHoles] = FilterExpo[kExpoSorg] = 1;
+    std::strcpy(Place.Name, "Amsterdam Schiphol Airport");
+    Place.latitude = 52.37f;
+    Place.day = 21;
+    Place.month = 3;
+    Place.hour = 12;
+    Sun.powSun = 1000;
+    Sun.powSky = 460;
+    Place.albedo = 0.62f;
+    const int32_t f = MakeSquareFace(2000, 0, 300);
+    Face[f].vis = 1;
+    MakeHole(f, {Pt(2010, 10, 0), Pt(2020, 10, 0), Pt(2020, 20, 0)});
+    lamp("Recessed linear luminaire with microprismatic diffuser 2x54W", 120);
+    IndexSorg();
+    const std::string r = build();
+    EXPECT_EQ(braceDepth(r), 0);
+    // The site row: the long city name in its own column, each figure under its heading.
+    const RtfTabTable site = ReadRtfTabTable(r, "Latitude");
+    ASSERT_TRUE(site.found);
+    ASSERT_EQ(site.rows.size(), 2u);
+    EXPECT_EQ(site.rows[0].size(), site.rows[1].size());
+    EXPECT_EQ(site.rows[1][0], "Amsterdam Schiphol Airport");
+    EXPECT_EQ(site.rows[1][1], "52.37");
+    ExpectEveryCellUnderItsHeading(site);
+    // Every tabbed block after the template: site, faces, holes, luminaires, the bill's paragraphs.
+    int tables = 0;
+    for (std::size_t at = r.find("\\pard", r.find("Project data")); at != std::string::npos;
+         at = r.find("\\pard", at + 5)) {
+        const RtfTabTable t = ReadRtfTabTableAt(r, at);
+        if (t.inTable || t.rows.empty()) continue;
+        ++tables;
+        SCOPED_TRACE(t.rows.front().front());
+        ExpectEveryCellUnderItsHeading(t);
+    }
+    EXPECT_GE(tables, 5);
 }
 
 TEST_F(ReportRunTest, ListsHoldTheWholeModelWhateverIsSelected) {

@@ -3,10 +3,12 @@
 #include "report/reportrun.h"
 
 #include "report_fixture.h"
+#include "rtf_columns.h"
 #include "support/strings.h"
 #include "tunnel/tdef.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -43,9 +45,28 @@ TEST_F(TunnelSectionTest, RtfInTheTemplatesStyles) {
     EXPECT_EQ(r.back(), '}');
     EXPECT_NE(r.find("Tunnel lighting\\par\r"), std::string::npos);
     EXPECT_NE(r.find("Total length of the tunnel [m]\\tab 800.00\\par\r"), std::string::npos);
-    // The section table is written in the template's second tunnel style.
+    // The section table is written in the template's second tunnel style, its tab stops set from
+    // its columns' widest texts in place of the style's.
     ASSERT_FALSE(rtfS[21].empty());
-    EXPECT_NE(r.find("\\pard\\plain " + rtfS[21] + "{\\ul Section"), std::string::npos);
+    std::string style = rtfS[21];
+    for (std::size_t at = style.find("\\tx"); at != std::string::npos; at = style.find("\\tx", at)) {
+        std::size_t end = at + 3;
+        while (end < style.size() && std::isdigit(static_cast<unsigned char>(style[end])))
+            ++end;
+        style.erase(at, end - at);
+    }
+    EXPECT_NE(r.find("\\plain " + style + "{\\ul Section"), std::string::npos) << style;
+    // Every tabbed table of the tunnel report keeps each figure under its heading.
+    int tables = 0;
+    for (std::size_t at = r.find("\\pard", r.find("Tunnel lighting")); at != std::string::npos;
+         at = r.find("\\pard", at + 5)) {
+        const RtfTabTable t = ReadRtfTabTableAt(r, at);
+        if (t.inTable || t.rows.empty()) continue;
+        ++tables;
+        SCOPED_TRACE(t.rows.front().front());
+        ExpectEveryCellUnderItsHeading(t);
+    }
+    EXPECT_GE(tables, 3);
 }
 
 TEST_F(TunnelSectionTest, PlainReportGetsUtf8Lines) {
