@@ -27,8 +27,10 @@ namespace {
 // A translucent face or a glazed hole lets light through only when the ray meets it at least this
 // steeply (|cos| between the ray and the face normal).
 constexpr float kMinTransmitCos = 0.3f;
-// Glazing absorption: exp(-kGlassAbsorption x thic x exco / |cos|).
-constexpr double kGlassAbsorption = 10.0 * 100.0;
+// Glazing absorption: exp(-exco x path), the path through the glass in metres, thic / 100 / |cos|
+// (thic in cm, exco per metre): the defaults 10 cm and 4 per metre let 0.67 through at normal
+// incidence.
+constexpr double kGlassMetresPerCm = 0.01;
 
 OcclusionIndex theIndex;
 // The element counts the index was built for; a model changed since then is not queried through it.
@@ -114,7 +116,7 @@ float glazing(const HOLE &h, const Sys3D &ownerFrame, const Point3D &ray) {
     if (h.col < 0) return 0.0f;
     const float c = absDot(ray, ownerFrame);
     if (c < kMinTransmitCos) return 0.0f;
-    return static_cast<float>(h.trsp * std::exp(-kGlassAbsorption * h.thic * h.exco / c));
+    return static_cast<float>(h.trsp * std::exp(-kGlassMetresPerCm * h.thic * h.exco / c));
 }
 
 float holeTransmission(const HOLE &h, const Point3D &ray) {

@@ -161,7 +161,7 @@ bool DaylightHoleShot(const HOLE &h);
 
 // Transmission of hole h along the ray (RAGG words 6..8, the unit ray direction): 1 for an empty
 // opening, 0 for an opaque one; glazed: 0 when the ray meets the owner face at |cos| < 0.3, else
-// trsp x exp(-1000 thic exco / |cos|). A hole whose owner is no face lets nothing through.
+// trsp x exp(-exco thic / 100 / |cos|), thic in cm. A hole whose owner is no face lets nothing through.
 float ExtTransparence(const HOLE *h, const float *ragg);
 
 // No boxes, no index, memory 1 (tests, new project).

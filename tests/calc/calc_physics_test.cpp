@@ -236,6 +236,31 @@ TEST_F(CalcPhysicsTest, AnOpeningBetweenTheCellCornersLetsTheSkyIn) {
     }
 }
 
+// The roof opening glazed with the glazing dialog's defaults (10 cm, extinction 4 per metre, clear
+// white glass): the floor below it gets the void opening's daylight times what the glass passes,
+// exp(-0.4 / cos) with cos 0.97 to 1 over the opening seen from the floor's centre, 0.663 to 0.670;
+// an opaque pane lets nothing through.
+TEST_F(CalcPhysicsTest, AGlazedRoofOpeningPassesWhatItsGlassLetsThrough) {
+    const Point3D centre{200, 200, 0};
+    const auto floorUnder = [&](int32_t col, float trsp) {
+        ResetAllModelState();
+        ConfirmON = 0;
+        EXPECT_EQ(TEXT_Import(Fixture("calc_roof_opening.txt")), 1) << TEXT_LastError();
+        PaletR[199] = PaletR[200] = RGBColor{65535, 65535, 65535};
+        Hole[1].col = col;
+        Hole[1].trsp = trsp;
+        Hole[1].thic = 10.0f;
+        Hole[1].exco = 4.0f;
+        EXPECT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+        return scene::Illuminance(scene::CellNear(1, centre));
+    };
+    const double open = floorUnder(0, 1.0f), glazed = floorUnder(200, 1.0f), opaque = floorUnder(-1, 0.0f);
+    ASSERT_GT(open, 100.0);
+    EXPECT_GE(glazed / open, 0.663 - 0.002);
+    EXPECT_LE(glazed / open, 0.670 + 0.002);
+    EXPECT_EQ(opaque, 0.0);
+}
+
 // The sky of model `model` (0 or 1) written out from its formula for the references below: its
 // luminance distribution sampled by the midpoint rule in double over cells of half a degree of the
 // sky hemisphere, each sample its luminance times its solid angle.

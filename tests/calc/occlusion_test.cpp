@@ -148,7 +148,7 @@ TEST_F(OcclusionTest, GlazingTransmissionAndSuccessivePanes) {
     const int32_t h1 = SquareHole(upper, 0, 0, 200, 100, 10, 0.8f, 0.1f, 0.002f);
     SquareHole(lower, 0, 0, 100, 100, 11, 0.5f);
     FillBoxes();
-    // Thick glass: trsp exp(-1000 thic exco / |cos|).
+    // Thick glass: trsp exp(-exco thic / 100 / |cos|).
     const Point3D a{0, 0, 300}, b{30, 0, 0};
     const Point3D ray = Unit(Point3D{a.x - b.x, a.y - b.y, a.z - b.z});
     float ragg[16] = {};
@@ -157,7 +157,7 @@ TEST_F(OcclusionTest, GlazingTransmissionAndSuccessivePanes) {
     ragg[8] = ray.z;
     const double c = std::fabs(ray.z);
     const float t1 = ExtTransparence(&Hole[h1], ragg);
-    EXPECT_NEAR(t1, 0.8 * std::exp(-1000 * 0.1 * 0.002 / c), 1e-6);
+    EXPECT_NEAR(t1, 0.8 * std::exp(-0.1 * 0.002 / 100 / c), 1e-6);
     // Both panes: the product, and both colours.
     CGDC light{1, 1, 1};
     EXPECT_FLOAT_EQ(Both(a, b, &light), t1 * 0.5f);
@@ -175,6 +175,26 @@ TEST_F(OcclusionTest, GlazingTransmissionAndSuccessivePanes) {
     h.ownN = 99;
     EXPECT_EQ(ExtTransparence(&h, ragg), 0.0f);
     (void)lower;
+}
+
+// The glazing dialog's defaults, 10 cm of glass of extinction 4 per metre: the light crosses 0.1 m
+// of glass at normal incidence, exp(-0.4) = 0.670, and 0.2 m at 60 degrees, exp(-0.8) = 0.449;
+// a pane of transmittance 0.9 passes 0.9 times that.
+TEST_F(OcclusionTest, DefaultGlazingPassesWhatItsThicknessAndExtinctionGive) {
+    const int32_t f = Slab(0, 0, 100, 400);
+    const struct {
+        float trsp, degrees;
+        double expected;
+    } cases[] = {{1.0f, 0, 0.670320}, {1.0f, 60, 0.449329}, {0.9f, 0, 0.603288}, {0.9f, 60, 0.404396}};
+    const int32_t h = SquareHole(f, 0, 0, 100, 100, 10, 1.0f, 10.0f, 4.0f);
+    for (const auto &k : cases) {
+        Hole[h].trsp = k.trsp;
+        const double a = k.degrees * 3.14159265358979323846 / 180.0;
+        float ragg[16] = {};
+        ragg[6] = static_cast<float>(std::sin(a));
+        ragg[8] = static_cast<float>(std::cos(a));
+        EXPECT_NEAR(ExtTransparence(&Hole[h], ragg), k.expected, 1e-5) << k.trsp << " at " << k.degrees;
+    }
 }
 
 TEST_F(OcclusionTest, GridsHiddenFacesAndTheShotsOwnElementsNeverBlock) {
