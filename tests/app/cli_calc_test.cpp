@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "calc/calcsettings.h"
 #include "persist/projectfile.h"
 #include "platform/localized.h"
 #include "results/modemap.h"
@@ -100,6 +101,20 @@ TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
     ASSERT_EQ(again.status, 0);
     EXPECT_EQ(value(again, "passes"), "11");
     EXPECT_EQ(value(again, "surfaces_mean_lx"), value(r, "surfaces_mean_lx"));
+
+    // Saved by that run, as text or as a project, it keeps its pass count: the text copy
+    // calculates its ten reflection passes again, and the project copy differs in no field.
+    const std::string text = (dir_.path() / "copy.txt").string();
+    const std::string copy = (dir_.path() / "copy.qrv").string();
+    ASSERT_EQ(run(quoted(saved) + " --save " + quoted(text)).status, 0);
+    ASSERT_EQ(run(quoted(saved) + " --save " + quoted(copy)).status, 0);
+    const CliRun fromText = run(quoted(text));
+    ASSERT_EQ(fromText.status, 0);
+    EXPECT_EQ(value(fromText, "passes"), "11");
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(copy), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NReflex, 12);
+    EXPECT_EQ(MaxNReflex, 12);
 }
 
 TEST_F(CliCalcTest, ADirectOnlyRunSaysWhatItDidAndEndsItsProgress) {
