@@ -1,6 +1,7 @@
 // Writing and reading the element sections of the plain-text project.
 #include "persist/textproject_elements.h"
 
+#include "calc/calccheck.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
@@ -352,6 +353,13 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
                         face + " has the colours " + std::to_string(f.colUP) + " and " +
                             std::to_string(f.colDN) + "; a colour is a palette index from 0 to " +
                             std::to_string(kPaletteLast));
+        // A step of 0 leaves the face without cells, which no calculation accepts: refused here,
+        // with the line, rather than at the calculation without the file's name.
+        for (const auto &[step, name] : {std::pair{f.grid0, "grid0"}, std::pair{f.grid1, "grid1"}})
+            if (step == 0)
+                return fail(ElementTableId::Faces, i,
+                            face + " has the grid step " + name + " of 0 cm; a step lies between 1 and " +
+                                std::to_string(kMaxGridStep) + " cm");
         // The share of the light a mirror or translucent face passes on (its dialog's percentage).
         if (!(f.refl >= 0.0f && f.refl <= 1.0f))
             return fail(ElementTableId::Faces, i,
@@ -382,6 +390,11 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
                              (o.type >= kObjtTable && o.type <= kObjtArmchair);
         if (extents && (o.sizeX < 0 || o.sizeY < 0 || o.sizeZ < 0))
             return fail(ElementTableId::Objts, i, object + " has a negative size");
+        // The share of the light its surfaces reflect, as a face's.
+        if (!(o.refl >= 0.0f && o.refl <= 1.0f))
+            return fail(ElementTableId::Objts, i,
+                        object + " has the reflection factor " + FormatGeneral(o.refl, 7) +
+                            "; a factor lies between 0 and 1");
     }
     for (int32_t i = 1; i <= s.n.NSorg; ++i) {
         SORG r{};
