@@ -10,6 +10,7 @@
 // whose reader refuses it) prints "error: <reason>" and makes the command exit with 1.
 #include "app/cli.h"
 
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
 #include "elementi/faces.h"
@@ -32,6 +33,7 @@
 #include "support/textfile.h"
 #include "support/unicode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -125,7 +127,9 @@ void projectCounts(const std::string &path, Info *info) {
     info->add("polylines", NPlin);
     info->add("groups", NGrup);
     info->add("cameras", NCamr);
-    info->add("reflection_passes", NReflex > 0 ? NReflex - 1 : 0);
+    // The reflection passes of the project's calculation: those its results hold (the direct
+    // component is not one), or, without results, those a calculation of it runs.
+    info->add("reflection_passes", NReflex > 0 ? NReflex - 1 : std::max(MaxNReflex, 0));
     info->add("results", NReflex > 0 ? "yes" : "no");
 }
 

@@ -354,8 +354,12 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         MaskLayerZone();
     }
     FileToSave(1);
-    // Both are at most kMaxPassNumber (CalcCheck_Document): the sum cannot overflow.
-    if (MaxNReflex > 0) MaxNReflex += NReflex;
+    // From here on MaxNReflex is the pass at which to stop, the direct component counting as pass
+    // 1: the passes done plus those asked for. A run that asks for none more (a finished project
+    // calculated again) stops where it stands and keeps that count, so a project saved after it
+    // holds the passes it was calculated with. Both are at most kMaxPassNumber
+    // (CalcCheck_Document): the sum cannot overflow.
+    MaxNReflex += NReflex;
     TresholdOK = 0;
     // One list of emitters for every pass, with room for every cell and mini-face made once:
     // growing a new list pass after pass touches fresh memory each time, and where the system

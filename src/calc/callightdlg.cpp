@@ -71,7 +71,9 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     if (progressCaption.empty()) progressCaption = platform::controlText(w, kProgress);
     std::string line = progressCaption;
     if (NReflex > 0) {
-        line += " " + std::to_string(NReflex) + " " + platform::localizedString("Message5") + " " +
+        // The reflection passes, as the command line and the report count them: the direct
+        // component (pass 1 of NReflex) is not one of them.
+        line += " " + platform::localizedCount("CalcPassesDone", NReflex - 1) + " " +
                 FormatFixed(static_cast<double>(PMaxResid) * 100.0, 0) + "%";
     } else {
         line += " " + platform::localizedString("Message4");

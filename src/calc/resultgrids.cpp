@@ -2,6 +2,7 @@
 // accumulators, the discard before an edit with its check of kept grids, the world point of a
 // cell and the side of every face and mini-face against an emitter point.
 #include "calc/resultgrids.h"
+#include "calc/resultgrids_hold.h"
 
 #include "calc/calcsettings.h"
 #include "calc/shoot.h"
@@ -420,4 +421,40 @@ void ResultGrids_Reset() {
     DiscardGrids();
     lastFailure = "";
     CalcGridScale = 1.0f;
+}
+
+void ResultGrids_Hold(HeldResults *held) {
+    held->faceMaskDim = FaceMaskDim;
+    std::copy(std::begin(luxDim), std::end(luxDim), held->luxDim);
+    held->passes = NReflex;
+    held->lumMin = LumMin;
+    held->lumMed = LumMed;
+    held->lumMax = LumMax;
+    held->keptOverEdit = resultsKeptOverEdit;
+    held->mask.swap(FaceMask);
+    held->lux0.swap(Lux0);
+    held->lux1.swap(Lux1);
+    held->lux2.swap(Lux2);
+    held->lux3.swap(Lux3);
+    held->luxU.swap(LuxU);
+    DiscardGrids();
+}
+
+void ResultGrids_Restore(HeldResults &&held) {
+    FaceMaskDim = held.faceMaskDim;
+    std::copy(std::begin(held.luxDim), std::end(held.luxDim), luxDim);
+    NReflex = held.passes;
+    LumMin = held.lumMin;
+    LumMed = held.lumMed;
+    LumMax = held.lumMax;
+    resultsKeptOverEdit = held.keptOverEdit;
+    FaceMask.swap(held.mask);
+    Lux0.swap(held.lux0);
+    Lux1.swap(held.lux1);
+    Lux2.swap(held.lux2);
+    Lux3.swap(held.lux3);
+    LuxU.swap(held.luxU);
+    // Held grids that were never there leave the vectors as a model without results has them.
+    if (FaceMaskDim < 0) DiscardGrids();
+    ResultGrids_Check();
 }

@@ -68,36 +68,6 @@ Sys3D placed(const Sys3D &s) {
     return out;
 }
 
-// The file's luminaire groups (the group colour Bc1) become groups of their own: each value the
-// file uses gets the lowest number 0..255 that no luminaire of the model uses, in order of first
-// appearance. When none is left the value is kept.
-class GroupRenumbering {
-public:
-    GroupRenumbering() {
-        for (int32_t i = 0; i <= NSorg; ++i)
-            if (Sorg[i].Bc1 >= 0 && Sorg[i].Bc1 <= 255) used_[std::size_t(Sorg[i].Bc1)] = true;
-        map_.fill(-1);
-    }
-    int32_t operator()(int32_t value) {
-        if (value < 0 || value > 255) return value;
-        int32_t &to = map_[std::size_t(value)];
-        if (to < 0) {
-            to = value;
-            for (int32_t k = 0; k <= 255; ++k)
-                if (!used_[std::size_t(k)]) {
-                    to = k;
-                    used_[std::size_t(k)] = true;
-                    break;
-                }
-        }
-        return to;
-    }
-
-private:
-    std::array<bool, 256> used_{};
-    std::array<int32_t, 256> map_{};
-};
-
 // Takes back what an appended table received, when the merge stops: regions, candela tables and
 // the tables' sizes. The counts were not raised, so no appended record ever joined the model.
 void rollBack(const Base &b, const ModelCounts &n) {
@@ -154,7 +124,6 @@ OSErr append(const uint8_t *data, const ElementSpan &s, const Base &b, int32_t l
         h.rgn = NewRgnHandle();
     }
     if (Sorg.Resize(b.S + n.NSorg + 1) != noErr) return memFullErr;
-    GroupRenumbering group;
     for (int32_t i = 1; i <= n.NSorg; ++i) {
         SORG &r = Sorg[b.S + i];
         r.rgn = 0;
@@ -168,7 +137,8 @@ OSErr append(const uint8_t *data, const ElementSpan &s, const Base &b, int32_t l
         r.Bn2 += b.P;
         r.Bmini += b.M;
         r.Bmend += b.M;
-        r.Bc1 = group(r.Bc1);
+        // Bc1 keeps the palette entry the luminaire is drawn in, as every merged element keeps
+        // its colours.
         r.Bucs = placed(r.Bucs);
         r.rgn = NewRgnHandle();
     }

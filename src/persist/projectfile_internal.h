@@ -15,6 +15,15 @@
 // larger than memory allows for lack of memory. False after the one alert of the refusal (for a
 // file that cannot be read, without an alert: the caller tells), with the message set.
 bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes);
+// The status of a save (Save) whose written file would not read back: every save reads its
+// temporary file again and checks it as the reader checks a file it opens; one that would be
+// refused (a model out of step with itself) is removed after the "Message15" alert, the file on
+// disk kept, and the reason in ProjectFile_LastError.
+inline constexpr OSErr kSaveUnreadable = -1320;
+// Checks a project file this program has just written (its bytes, this machine's byte order) as
+// the reader checks a file before it opens it, without an alert: false with the reason in *why and
+// the byte where the refused part begins in *offset when the reader would refuse it.
+bool ProjectFile_CheckWritten(const std::vector<uint8_t> &bytes, std::string *why, uint64_t *offset);
 // Sets the message that ProjectFile_LastError returns.
 void ProjectFile_SetError(const std::string &message);
 // The name of a file (the part of the path after its last '/').

@@ -196,18 +196,18 @@ bool checkRays(const uint8_t *p, const ModelCounts &n, std::string *why) {
     return true;
 }
 
-// Walks the whole file: header, counts, settings, elements, trailer and the optional blocks, each
-// count against the bytes that are there, then every record. False after the alert.
-bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, ProjectScan &s) {
+// Walks the whole file after its header (s.version and s.level already set): counts, settings,
+// elements, trailer and the optional blocks, each count against the bytes that are there, then
+// every record. False with the reason in *reason and the byte where the refused part begins in
+// *offset.
+bool scanBody(const std::vector<uint8_t> &bytes, ProjectScan &s, std::string *reason, uint64_t *offset) {
     const uint8_t *data = bytes.data();
     const std::size_t size = bytes.size();
-    if (!GetMyVersionBytes(data, size, ProjectFile_Name(path), s.version)) return false;
-    s.level = ProjectFile_Level(s.version);
 
     std::string why;
-    // The refusal names the byte where the refused part begins.
-    auto refuse = [&](const std::string &reason, uint64_t at = ReadError::kNoOffset) {
-        ProjectFile_Damaged(path, reason, at);
+    auto refuse = [&](const std::string &text, uint64_t at = ReadError::kNoOffset) {
+        *reason = text;
+        *offset = at;
         return false;
     };
     if (size < kElementRegionOffset) return refuse("it ends before its settings do", size);
@@ -257,12 +257,41 @@ bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, Pro
     return true;
 }
 
+// The whole file checked as scanBody checks it, after its header. False after the alert.
+bool scanProject(const std::vector<uint8_t> &bytes, const std::string &path, ProjectScan &s) {
+    if (!GetMyVersionBytes(bytes.data(), bytes.size(), ProjectFile_Name(path), s.version)) return false;
+    s.level = ProjectFile_Level(s.version);
+    std::string why;
+    uint64_t at = ReadError::kNoOffset;
+    if (scanBody(bytes, s, &why, &at)) return true;
+    ProjectFile_Damaged(path, why, at);
+    return false;
+}
+
 void refuseForMemory() {
     NoteAlertKey("Error3");
     ProjectFile_SetError("There is not enough memory to open the project.");
 }
 
 } // namespace
+
+bool ProjectFile_CheckWritten(const std::vector<uint8_t> &bytes, std::string *why, uint64_t *offset) {
+    *offset = 0;
+    // This machine's file in the current form: the mark, this byte order and the version bytes.
+    if (bytes.size() < kProjectHeaderSize || bytes[0] != kProjectMark ||
+        static_cast<int8_t>(bytes[2]) != static_cast<int8_t>(ByteOrderCurrent)) {
+        *why = "it does not begin with a project header of this program";
+        return false;
+    }
+    ProjectScan s;
+    std::memcpy(s.version, bytes.data() + 3, 4);
+    s.level = ProjectFile_Level(s.version);
+    const int32_t fileOrder = ByteOrderOpnfile;
+    ByteOrderOpnfile = ByteOrderCurrent;
+    const bool whole = scanBody(bytes, s, why, offset);
+    ByteOrderOpnfile = fileOrder;
+    return whole;
+}
 
 bool ProjectFile_ReadChecked(const std::string &path, std::vector<uint8_t> *bytes) {
     const std::string name = ProjectFile_Name(path);

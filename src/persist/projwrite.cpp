@@ -30,10 +30,13 @@
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -53,9 +56,40 @@ void markRecent(const std::string &path) {
     RecentItems_PopulateMenu(FourCharCode("RecD"), "Recent Docs", FourCharCode("RecD"));
 }
 
-// Writes the document into a new temporary file in the target's folder and renames it over the
-// target once every byte is written and on disk.
+// Why the last written file would not read back ("" when it did).
+std::string unreadableWhy;
+
+// Reads the temporary file just written back whole and checks it as the reader checks a file it
+// opens: noErr when it would open, kSaveUnreadable with the reason in unreadableWhy when it would
+// be refused, the status of the failure when it cannot be read again.
+OSErr checkWrittenFile(std::FILE *file, const std::string &temp) {
+    if (std::fflush(file) != 0) return SaveFile_StatusOfErrno(errno);
+    std::FILE *in = std::fopen(temp.c_str(), "rb");
+    if (!in) return ioErr;
+    std::vector<uint8_t> bytes;
+    bool read = true;
+    try {
+        uint8_t chunk[1 << 16];
+        std::size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        read = !std::ferror(in);
+    } catch (const std::bad_alloc &) {
+        read = false;
+    }
+    std::fclose(in);
+    if (!read) return ioErr;
+    std::string why;
+    uint64_t offset = 0;
+    if (ProjectFile_CheckWritten(bytes, &why, &offset)) return noErr;
+    unreadableWhy = why + " (byte " + std::to_string(offset) + ")";
+    return kSaveUnreadable;
+}
+
+// Writes the document into a new temporary file in the target's folder, reads it back, and
+// renames it over the target once every byte is written, on disk and readable.
 OSErr writeProjectFile(const std::string &target) {
+    unreadableWhy.clear();
     std::string temp;
     OSErr status = noErr;
     std::FILE *file = SaveFile_Begin(target, &temp, &status);
@@ -68,6 +102,7 @@ OSErr writeProjectFile(const std::string &target) {
     if (status == noErr) status = SaveSimulation(w);
     if (status == noErr) status = SaveTunnel(w);
     if (status == noErr) status = SaveOptic(w);
+    if (status == noErr) status = checkWrittenFile(file, temp);
     return SaveFile_Commit(file, temp, target, status);
 }
 
@@ -196,6 +231,14 @@ OSErr Save() {
     std::string target;
     OSErr status = SaveFile_Target(OpnFileRef, &target);
     if (status == noErr) status = writeProjectFile(target);
+    if (status == kSaveUnreadable) {
+        // The model is out of step with itself: the file it gives would be refused when opened.
+        lastError = "The project \"" + ProjectFile_Name(OpnFileRef) +
+                    "\" could not be saved: the file written would not open again (" + unreadableWhy +
+                    "); the file on disk is unchanged.";
+        StopAlertKeyDetail("Message15", platform::localizedString("SaveUnreadable") + " (" + unreadableWhy + ")");
+        return status;
+    }
     if (status != noErr) {
         lastError = "The project \"" + ProjectFile_Name(OpnFileRef) +
                     "\" could not be saved: " + SaveFile_CauseEnglish(status) + ".";

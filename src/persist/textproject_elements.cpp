@@ -1,6 +1,7 @@
 // Writing and reading the element sections of the plain-text project.
 #include "persist/textproject_elements.h"
 
+#include "calc/calccheck.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,40 @@ std::string faceLabels() {
 }
 
 // ---- Writing ----
+
+namespace {
+
+bool sameDirection(float ax, float ay, float az, float bx, float by, float bz) {
+    return double(ax) * bx + double(ay) * by + double(az) * bz > 0.99999;
+}
+
+// The reader builds a face's axes from its outline's first vertex (the X axis towards the next
+// one not in line with it). A face whose axes were set otherwise (a wall raised from an edge runs
+// its X axis from its third vertex to its fourth) has its outline written from the vertex that
+// gives its axes back, the same outline turning the same way.
+void startOutlineOnItsAxes(FACE &f) {
+    const int n = f.vertices[0];
+    if (n < 3 || n > kFaceMaxVertices) return;
+    const Sys3D &s = f.ucs;
+    const auto sameAxes = [&s](const Sys3D &b) {
+        return sameDirection(s.XX, s.XY, s.XZ, b.XX, b.XY, b.XZ) &&
+               sameDirection(s.ZX, s.ZY, s.ZZ, b.ZX, b.ZY, b.ZZ);
+    };
+    Sys3D built;
+    if (SetUCSfromPts(f.vertices, &built) == 0 || sameAxes(built)) return;
+    uint16_t turned[kFaceMaxVertices + 1] = {};
+    turned[0] = f.vertices[0];
+    for (int start = 1; start < n; ++start) {
+        for (int k = 0; k < n; ++k)
+            turned[1 + k] = f.vertices[1 + (k + start) % n];
+        if (SetUCSfromPts(turned, &built) != 0 && sameAxes(built)) {
+            std::copy(turned + 1, turned + 1 + n, f.vertices + 1);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 // Tag and label lines, then records 0..count, each formatted from a copy bound to the format.
 template <class T>
@@ -262,7 +299,20 @@ TextRecord TEXTout21(PLIN &p) {
 
 void TEXT_WriteElements(TextOut &out) {
     writeSection(out, kPointLabels, PtWd.data(), NPunt, TEXTout_Point);
-    writeSection(out, faceLabels(), Face.data(), NFace, TEXTout16);
+    // Each face with the grid limits its frame gives it now: the text has no field for the frame's
+    // origin, and the reader finds the origin again from these limits (a face whose grid was never
+    // laid out, as a wizard leaves it, would otherwise carry limits of no frame).
+    std::vector<FACE> faces(Face.data(), Face.data() + NFace + 1);
+    for (std::size_t i = 1; i < faces.size(); ++i) {
+        startOutlineOnItsAxes(faces[i]);
+        FACE probe = faces[i];
+        if (GetFaceLimits(&probe) == 0) continue;
+        faces[i].limT = probe.limT;
+        faces[i].limL = probe.limL;
+        faces[i].limB = probe.limB;
+        faces[i].limR = probe.limR;
+    }
+    writeSection(out, faceLabels(), faces.data(), NFace, TEXTout16);
     writeSection(out, kHoleLabels, Hole.data(), NHole, TEXTout17);
     writeSection(out, kObjtLabels, Objt.data(), NObjt, TEXTout18);
     writeSection(out, kMiniLabels, Mini.data(), NMini, TEXTout19);
@@ -303,6 +353,13 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
                         face + " has the colours " + std::to_string(f.colUP) + " and " +
                             std::to_string(f.colDN) + "; a colour is a palette index from 0 to " +
                             std::to_string(kPaletteLast));
+        // A step of 0 leaves the face without cells, which no calculation accepts: refused here,
+        // with the line, rather than at the calculation without the file's name.
+        for (const auto &[step, name] : {std::pair{f.grid0, "grid0"}, std::pair{f.grid1, "grid1"}})
+            if (step == 0)
+                return fail(ElementTableId::Faces, i,
+                            face + " has the grid step " + name + " of 0 cm; a step lies between 1 and " +
+                                std::to_string(kMaxGridStep) + " cm");
         // The share of the light a mirror or translucent face passes on (its dialog's percentage).
         if (!(f.refl >= 0.0f && f.refl <= 1.0f))
             return fail(ElementTableId::Faces, i,
@@ -333,6 +390,11 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
                              (o.type >= kObjtTable && o.type <= kObjtArmchair);
         if (extents && (o.sizeX < 0 || o.sizeY < 0 || o.sizeZ < 0))
             return fail(ElementTableId::Objts, i, object + " has a negative size");
+        // The share of the light its surfaces reflect, as a face's.
+        if (!(o.refl >= 0.0f && o.refl <= 1.0f))
+            return fail(ElementTableId::Objts, i,
+                        object + " has the reflection factor " + FormatGeneral(o.refl, 7) +
+                            "; a factor lies between 0 and 1");
     }
     for (int32_t i = 1; i <= s.n.NSorg; ++i) {
         SORG r{};

@@ -14,6 +14,7 @@
 #include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "calc/site.h"
+#include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/miniruns.h"
 #include "elementi/maincam.h"
@@ -21,6 +22,7 @@
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
+#include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
 #include "input/rgnhandles.h"
 #include "input/ucs.h"
@@ -371,6 +373,59 @@ int32_t refuse(const std::string &path, ReadError error) {
     return 0;
 }
 
+// The plane origin of a face, for which the text has no field. The reader builds the frame from
+// the outline's first vertex, but the builders move the origin: to the centroid of the vertices
+// (rooms, areas, polylines made faces, roads), from there by half a cell so that a cell and not a
+// boundary lies on a road's centre line, or to the middle of the first edge (walls raised from an
+// edge). The cells are laid from the origin, so another origin gives other cells. The limits the
+// file holds were laid out from the origin the face had: the first of these origins that gives
+// back exactly those limits is taken; the first vertex stays when none does (a file whose limits
+// were never laid out).
+void placeFaceOrigin(FACE &f) {
+    int32_t su = 0, sw = 0;
+    const int n = std::min<int>(f.vertices[0], kFaceMaxVertices);
+    if (!FaceGridSteps(f, &su, &sw) || n < 3) return;
+    for (int k = 1; k <= n; ++k)
+        if (f.vertices[k] < 1 || f.vertices[k] > NPunt) return;
+    const auto gives = [&f](const Point3D &origin, FACE *placed) {
+        *placed = f;
+        placed->ucs.OX = origin.x;
+        placed->ucs.OY = origin.y;
+        placed->ucs.OZ = origin.z;
+        UcsAllign(&placed->ucs);
+        FACE probe = *placed;
+        return GetFaceLimits(&probe) != 0 && probe.limT == f.limT && probe.limL == f.limL &&
+               probe.limB == f.limB && probe.limR == f.limR;
+    };
+    FACE placed;
+    const Point3D first{f.ucs.OX, f.ucs.OY, f.ucs.OZ};
+    if (gives(first, &placed)) return;
+
+    std::vector<Point3D> pts;
+    for (int k = 1; k <= n; ++k)
+        pts.push_back(PtWd[f.vertices[k]]);
+    Point3D centre{};
+    GravityPt3D(&centre, pts.data(), n);
+    const Sys3D &s = f.ucs;
+    const auto moved = [&](double du, double dw) {
+        return Point3D{static_cast<float>(double(centre.x) - du * s.XX - dw * s.YX),
+                       static_cast<float>(double(centre.y) - du * s.XY - dw * s.YY),
+                       static_cast<float>(double(centre.z) - du * s.XZ - dw * s.YZ)};
+    };
+    const Point3D candidates[] = {
+        centre,
+        moved(0.5 * su, 0),
+        moved(0, 0.5 * sw),
+        moved(0.5 * su, 0.5 * sw),
+        Point3D{(pts[0].x + pts[1].x) / 2, (pts[0].y + pts[1].y) / 2, (pts[0].z + pts[1].z) / 2},
+    };
+    for (const Point3D &c : candidates)
+        if (gives(c, &placed)) {
+            f.ucs = placed.ucs;
+            return;
+        }
+}
+
 } // namespace
 
 int32_t TEXT_Import(const std::string &path) {
@@ -429,6 +484,8 @@ int32_t TEXT_Import(const std::string &path) {
     }
     storeDocument(doc);
     rebuildCameras(previousCameras);
+    for (int32_t f = 1; f <= NFace; ++f) // needs GridRes from the settings
+        placeFaceOrigin(Face[f]);
     LayOutFaceGrids(); // needs GridRes from the settings
     // The file passed the same invariant before it was loaded; a debug build checks the model too.
     QRV_CHECK_LOADED_MODEL();

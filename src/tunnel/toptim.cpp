@@ -4,6 +4,7 @@
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
 #include "calc/callight.h"
+#include "calc/resultgrids_hold.h"
 #include "elementi/faces.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +37,8 @@ struct TrialSettings {
     int32_t sources[kSorgONLuminaires + 1];
     float scale;
     float limit;
-    TrialSettings() : scale(GScale), limit(Rmax) {
+    int32_t passes; // the passes the project asks for: each trial stores its own 0
+    TrialSettings() : scale(GScale), limit(Rmax), passes(MaxNReflex) {
         std::copy(SorgON, SorgON + kSorgONLuminaires + 1, sources);
     }
     static void forTrials() {
@@ -48,6 +51,7 @@ struct TrialSettings {
         std::copy(std::begin(sources), std::end(sources), SorgON);
         GScale = scale;
         Rmax = limit;
+        MaxNReflex = passes;
     }
 };
 
@@ -132,13 +136,18 @@ TunnelOptimResult Tunnel_RinfOptimize(int16_t s, const TunnelOptimHooks &hooks) 
     TunnelOptimResult out;
     if (!canOptimise(TDEF, s)) return out;
     const auto evaluate = hooks.evaluate ? hooks.evaluate : evaluateDirect;
-    // The trials rebuild the model: keep the user's project to put it back.
+    // The trials rebuild the model and calculate it: keep the user's project and its results to
+    // put them back. The results go aside with the model they belong to, so that the project never
+    // holds the grids of a trial's road with its own faces (a save then writes cells its results
+    // do not have).
     std::vector<uint8_t> project;
     const int32_t changed = Changed;
     if (Undo_WriteSnapshot(&project) != noErr) {
         out.status = TunnelOptimStatus::kNoMemory;
         return out;
     }
+    HeldResults results;
+    ResultGrids_Hold(&results);
     const TunnelDef t = TDEF;
     const TunnelStep &st = t.steps[s];
     out.before = st;
@@ -189,6 +198,7 @@ TunnelOptimResult Tunnel_RinfOptimize(int16_t s, const TunnelOptimHooks &hooks) 
     }
     settings.restore();
     UndoRedo_Load(project);
+    ResultGrids_Restore(std::move(results));
     Changed = changed;
     if (accepted) {
         TunnelStep &dst = TDEF.steps[s];

@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "calc/calcsettings.h"
 #include "persist/projectfile.h"
 #include "platform/localized.h"
 #include "results/modemap.h"
@@ -100,6 +101,20 @@ TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
     ASSERT_EQ(again.status, 0);
     EXPECT_EQ(value(again, "passes"), "11");
     EXPECT_EQ(value(again, "surfaces_mean_lx"), value(r, "surfaces_mean_lx"));
+
+    // Saved by that run, as text or as a project, it keeps its pass count: the text copy
+    // calculates its ten reflection passes again, and the project copy differs in no field.
+    const std::string text = (dir_.path() / "copy.txt").string();
+    const std::string copy = (dir_.path() / "copy.qrv").string();
+    ASSERT_EQ(run(quoted(saved) + " --save " + quoted(text)).status, 0);
+    ASSERT_EQ(run(quoted(saved) + " --save " + quoted(copy)).status, 0);
+    const CliRun fromText = run(quoted(text));
+    ASSERT_EQ(fromText.status, 0);
+    EXPECT_EQ(value(fromText, "passes"), "11");
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(copy), 1) << ProjectFile_LastError();
+    EXPECT_EQ(NReflex, 12);
+    EXPECT_EQ(MaxNReflex, 12);
 }
 
 TEST_F(CliCalcTest, ADirectOnlyRunSaysWhatItDidAndEndsItsProgress) {
@@ -152,6 +167,57 @@ TEST_F(CliCalcTest, APlainTextProjectSavedAfterItsCalculationCalculatesAlikeWhen
     ASSERT_EQ(third.status, 0);
     EXPECT_EQ(value(third, "passes"), "3");
     EXPECT_EQ(faceLines(third), faceLines(first));
+}
+
+// The plain-text form lays out the cells of the binary form. A face's plane origin has no field in
+// the text, and builders put it elsewhere than the outline's first corner (the room wizard at the
+// centroid, the road wizard half a cell beside the road's centre): the same project calculated
+// from its .qrv and from the .txt written of it gives the same cells, faces and road figures, for
+// the samples and the room and road wizards' projects.
+TEST_F(CliCalcTest, TheTextFormGivesTheCellsAndFiguresOfTheBinaryForm) {
+    const auto params = [this](const char *name, const std::string &text) {
+        const std::string path = (dir_.path() / name).string();
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return path;
+    };
+    const std::string samples = std::string(QRV_SOURCE_DIR) + "/resources/samples/";
+    const std::string room = params("room.par", "length=800\nwidth=600\nheight=300\n");
+    const std::string road = params("road.par", "layout = 0\nlanes = 2\nlane_width = 350\nspacing = 2500\n"
+                                                "height = 1000\nluminaire = " +
+                                                    std::string(QRV_TEST_DATA_DIR) +
+                                                    "/photometry/lm63-1995-quadrant.ies\n");
+    const struct {
+        const char *what;
+        std::string make; // writes the project `made`
+    } cases[] = {
+        {"office sample", "calc " + quoted(samples + "office.txt") + " --passes 0 --save "},
+        {"room with a window sample", "calc " + quoted(samples + "room-window.txt") + " --passes 0 --save "},
+        {"room wizard", "wizard room " + quoted(room) + " --save "},
+        {"road wizard", "wizard road " + quoted(road) + " --save "},
+    };
+    // Every line but the file's name and what depends on the machine.
+    const auto figures = [](const CliRun &r) {
+        std::vector<std::string> lines;
+        for (const std::string &l : r.lines)
+            if (l.rfind("file:", 0) != 0 && l.rfind("elapsed_s:", 0) != 0 && l.rfind("threads:", 0) != 0)
+                lines.push_back(l);
+        return lines;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string made = (dir_.path() / "made.qrv").string();
+        const std::string text = (dir_.path() / "made.txt").string();
+        ASSERT_EQ(cli(c.make + quoted(made)).status, 0);
+        const CliRun binary = run(quoted(made) + " --passes 1 --threads 2 --save " + quoted(text));
+        ASSERT_EQ(binary.status, 0) << value(binary, "error");
+        const CliRun fromText = run(quoted(text) + " --threads 2");
+        ASSERT_EQ(fromText.status, 0) << value(fromText, "error");
+        EXPECT_EQ(value(fromText, "passes"), "1");
+        EXPECT_EQ(figures(fromText), figures(binary));
+        EXPECT_GT(figures(binary).size(), 6u);
+    }
 }
 
 // A scene in the plain-text format: the closed box of the calculation tests.

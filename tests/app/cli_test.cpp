@@ -339,6 +339,9 @@ TEST_F(CliTest, InfoNamesTheKindByContentWithItsKeyFigures) {
           {"lamps", "1"},
           {"lamp_flux_lm", "2000.0"}}},
         {samples + "office-louvre-batten.ldt", {{"kind", "photometry"}, {"format", "EULUMDAT"}}},
+        // Without results: the reflection passes a calculation of it runs, as its header asks.
+        {samples + "office.txt",
+         {{"kind", "project (plain text)"}, {"reflection_passes", "3"}, {"results", "no"}}},
         {data + "/photometry/batten.tml", {{"kind", "photometry"}, {"format", "CIBSE TM14"}}},
         {data + "/photometry/lm63-1986.ies", {{"kind", "photometry"}, {"format", "IES LM-63-1986"}}},
         {(d / "room.ies").string(),

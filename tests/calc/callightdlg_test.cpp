@@ -104,7 +104,9 @@ TEST_F(CalLightDlgTest, ProgressLineAfterPasses) {
     Results();
     platform::WindowRef w = Open();
     const std::string line = platform::controlText(w, kProgress);
-    EXPECT_EQ(line.rfind("Results: 2 reflection passes done; unshot light ", 0), 0u) << line;
+    // Two passes: the direct component and one reflection pass, which the command line counts as
+    // "passes: 1".
+    EXPECT_EQ(line.rfind("Results: 1 reflection pass done; unshot light ", 0), 0u) << line;
     EXPECT_EQ(line.back(), '%');
     EXPECT_EQ(platform::controlText(w, kPasses), "1");
     EXPECT_FALSE(platform::controlEnabled(w, kLum));

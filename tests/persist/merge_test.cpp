@@ -6,6 +6,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,15 +120,29 @@ TEST_F(MergeTest, EachHoleKeepsItsOwner) {
     EXPECT_EQ(Hole[H + 2].ownN, O + 1);
 }
 
-TEST_F(MergeTest, TheFilesLuminaireGroupsStayApartFromTheModels) {
+// The colour of a merged luminaire (the palette entry Bc1 it is drawn in, 215 for the shipped
+// symbols) is its own: a merge does not give it the lowest entry the model leaves free (0, white on
+// white), even when the model already uses it.
+TEST_F(MergeTest, MergedLuminairesKeepTheirColours) {
+    ResetAllModelState();
+    BuildRichDocument();
+    std::vector<std::pair<int32_t, int32_t>> colours; // Bc0, Bc1 of the file's luminaires
+    Sorg[1].Bc1 = 215;
+    for (int32_t s = 1; s <= NSorg; ++s)
+        colours.emplace_back(Sorg[s].Bc0, Sorg[s].Bc1);
+    ASSERT_EQ(colours.size(), 2u);
+    WriteBytes(path("coloured.qrv"), Document());
+    ResetAllModelState();
+    dlg_listSelN = 1;
+    dlg_listSel[0] = 1;
     BuildCurrentModel();
-    ASSERT_EQ(DoOpenMerge(path("other.qrv")), 0);
-    std::set<int32_t> merged;
-    for (int32_t s = 2; s <= NSorg; ++s)
-        merged.insert(Sorg[s].Bc1);
-    EXPECT_EQ(merged.size(), 2u);
-    EXPECT_EQ(merged.count(Sorg[1].Bc1), 0u);
-    EXPECT_EQ(merged.count(Sorg[0].Bc1), 0u);
+    Sorg[1].Bc1 = colours[1].second; // the model uses the file's other colour already
+    ASSERT_EQ(DoOpenMerge(path("coloured.qrv")), 0) << ProjectFile_LastError();
+    ASSERT_EQ(NSorg, 3);
+    for (int32_t s = 2; s <= NSorg; ++s) {
+        EXPECT_EQ(Sorg[s].Bc0, colours[std::size_t(s - 2)].first) << s;
+        EXPECT_EQ(Sorg[s].Bc1, colours[std::size_t(s - 2)].second) << s;
+    }
 }
 
 TEST_F(MergeTest, AModelWith255LayersGainsNoneAndTheElementsTakeLayer255) {

@@ -568,6 +568,44 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheProjectWholeAndTheDocumentChanged) {
     EXPECT_EQ(files, 1); // no temporary file left behind
 }
 
+// A model out of step with itself (its faces naming cells its results do not hold, as a tunnel
+// search once left it, a point or a hole that is not there) gives a file the reader would refuse:
+// the save reads its file back, refuses it with the reason, and keeps the file on disk whole.
+TEST_F(ProjectFileTest, ASaveThatWouldNotOpenAgainKeepsTheFileOnDisk) {
+    struct Case {
+        const char *what;
+        void (*spoil)();
+        const char *says;
+    } cases[] = {
+        {"cells beyond the results", [] { Face[1].columns += 1000; },
+         "face 1 has calculation cells beyond the stored results"},
+        {"a point that is not there", [] { Face[2].vertices[2] = static_cast<uint16_t>(NPunt + 3); },
+         "face 2 names point"},
+        {"a hole of no element", [] { Hole[1].ownN = NFace + 4; }, "hole 1 belongs to no element"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllModelState();
+        BuildRichDocument();
+        OpnFileRef = path("keep.qrv");
+        ASSERT_EQ(Save(), noErr);
+        const Bytes before = ReadBytes(path("keep.qrv"));
+        c.spoil();
+        FileToSave(1);
+        Alerts_Reset();
+        EXPECT_EQ(Save(), kSaveUnreadable);
+        EXPECT_STREQ(LastAlertKey(), "Message15");
+        EXPECT_NE(ProjectFile_LastError().find("would not open again"), std::string::npos)
+            << ProjectFile_LastError();
+        EXPECT_NE(ProjectFile_LastError().find(c.says), std::string::npos) << ProjectFile_LastError();
+        EXPECT_NE(ProjectFile_LastError().find("the file on disk is unchanged"), std::string::npos);
+        EXPECT_EQ(Changed, 1);
+        EXPECT_TRUE(SameBytes(ReadBytes(path("keep.qrv")), before));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+            << "no temporary file left behind";
+    }
+}
+
 TEST_F(ProjectFileTest, SavingKeepsPermissionsFollowsLinksAndShortensTheFile) {
     BuildRichDocument();
     OpnFileRef = path("real.qrv");

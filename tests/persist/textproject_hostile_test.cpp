@@ -190,6 +190,14 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
          tagged("FACE", 4), "40000"},
         {"a grid step of -50", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 4, "-50"); },
          tagged("FACE", 4), "-50"},
+        {"a grid step of 0", [](Lines &l) { SetField(l[Find(l, "FACE") + 4], 4, "0"); }, tagged("FACE", 4),
+         "face 2 has the grid step grid0 of 0 cm"},
+        {"a high-resolution step of 0", [](Lines &l) { SetField(l[Find(l, "FACE") + 3], 5, "0"); },
+         tagged("FACE", 3), "face 1 has the grid step grid1 of 0 cm"},
+        {"an object's factor of -5", [](Lines &l) { SetField(l[Find(l, "OBJT") + 3], 16, "-5.000000"); },
+         tagged("OBJT", 3), "object 1 has the reflection factor -5;"},
+        {"an object's factor of 3", [](Lines &l) { SetField(l[Find(l, "OBJT") + 3], 16, "3"); },
+         tagged("OBJT", 3), "object 1 has the reflection factor 3;"},
         {"a mirror face's factor of 3",
          [](Lines &l) {
              SetField(l[Find(l, "FACE") + 3], 0, "32");

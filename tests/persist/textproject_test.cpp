@@ -212,7 +212,8 @@ TEST_F(TextProjectTest, CamerasFollowTheFileCountAndCameraOnesPosition) {
     EXPECT_NE(Camr[2].rgn, 0u);
 }
 
-// The Part's form of the file, on an empty document and on chosen values.
+// The file the writer gives, section by section with its tags, labels and fields, on an empty
+// document and on chosen values.
 TEST_F(TextProjectTest, TheFileHasEverySectionInItsForm) {
     NView = 2;
     ViewName[0][0] = 0;

@@ -6,6 +6,7 @@
 #include "tunnel/toptim.h"
 
 #include "calc/calcsettings.h"
+#include "calc/resultgrids_hold.h"
 #include "photometry/catalogue.h"
 #include "tunnel/tbuild.h"
 
@@ -176,6 +177,40 @@ TEST_F(TunnelOptimTest, TheProjectsCalculationSettingsDoNotChangeTheAnswer) {
     EXPECT_EQ(GScale, 2);
     EXPECT_EQ(Rmax, 1e-6f);
     expectUserProject();
+}
+
+// A calculated project keeps its results through a real search: the trials calculate their own
+// test road in its place, and the project's grids, pass count and requested passes come back with
+// its faces, so that the cells its faces name are the cells its results hold.
+TEST_F(TunnelOptimTest, ACalculatedProjectKeepsItsResults) {
+    WizardCatalogue catalogue("tunnel.srg", {"T26 58W"});
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_EQ(Sorg_Load("tunnel.srg", 0, &tunnel::tSorg), noErr);
+    TDEF.steps[0].spacing = 10;
+    TDEF.steps[0].lReq = 1;
+    TDEF.steps[0].rowOn[3] = TDEF.steps[0].rowOn[5] = 1;
+    TDEF.steps[0].rowsUsed = 2;
+    // The user's face, made afresh with its plane, a 10 cm grid and results of 11 passes.
+    NFace = 0;
+    NPunt = 0;
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    Face[1].grid0 = 10;
+    Face[1].grid1 = -10;
+    ASSERT_EQ(DimVectors(0), 1);
+    const int32_t cells = FaceMaskDim;
+    ASSERT_GT(cells, 0);
+    Lux0[1] = CGDC{1, 2, 3};
+    NReflex = 11;
+    MaxNReflex = 11;
+
+    ASSERT_EQ(Tunnel_RinfOptimize(0).status, TunnelOptimStatus::kAccepted);
+    EXPECT_EQ(NFace, 1);
+    EXPECT_EQ(FaceMaskDim, cells);
+    EXPECT_EQ(Face[1].offset + int64_t(Face[1].columns) * Face[1].rows, int64_t(cells));
+    EXPECT_EQ(ResultGrids_Check(), 1);
+    EXPECT_EQ(NReflex, 11);
+    EXPECT_EQ(MaxNReflex, 11);
+    EXPECT_EQ(Lux0[1].g, 2);
 }
 
 TEST_F(TunnelOptimTest, FailedSearchesLeaveTheSectionAndTheProject) {
