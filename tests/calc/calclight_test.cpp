@@ -6,8 +6,12 @@
 #include "calc/calcclose.h"
 #include "calc/luminthreshold.h"
 #include "elementi/tables.h"
+#include "input/layerchange.h"
+#include "input/visibility.h"
 #include "platform/localized.h"
 #include "results/cellaccess.h"
+#include "shell/alerts.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 #include <climits>
@@ -799,6 +803,43 @@ TEST_F(CalcLightTest, MemoryRunningOutAnywhereEndsWithTheMemoryAlert) {
     EXPECT_TRUE(completed);
     EXPECT_GE(failures, 6);
     EXPECT_GE(afterDirect, 1);
+}
+
+// The faces, objects and luminaires of hidden layers take no part; a fresh calculation says how
+// many it leaves out before it starts, and nothing when every layer is shown.
+TEST_F(CalcLightTest, ACalculationSaysHowManyElementsOnHiddenLayersItLeavesOut) {
+    const struct {
+        bool hideCeiling, hideLuminaire;
+        int32_t faces, luminaires;
+    } cases[] = {{false, false, 0, 0}, {true, false, 1, 0}, {true, true, 1, 1}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.hideCeiling << k.hideLuminaire);
+        ResetAllModelState();
+        scene::Box(600, 400, 300, 50, 50, 50, 157);
+        scene::Luminaire({300, 200, 250}, 10000.0f);
+        scene::Luminaire({100, 200, 250}, 10000.0f);
+        NLyer = 3;
+        Face[2].layer = 1; // the ceiling
+        Sorg[2].layer = 2;
+        SetLayerBit(1, !k.hideCeiling);
+        SetLayerBit(2, !k.hideLuminaire);
+        MaskLayerZone();
+        Alerts_Reset();
+        const CalcRunResult r = Calculate(0);
+        ASSERT_EQ(r.status, CalcRunStatus::kDone);
+        EXPECT_EQ(r.hiddenFaces, k.faces);
+        EXPECT_EQ(r.hiddenObjects, 0);
+        EXPECT_EQ(r.hiddenLuminaires, k.luminaires);
+        if (k.faces + k.luminaires > 0) {
+            EXPECT_STREQ(LastAlertKey(), "CalcHiddenLeftOut");
+            EXPECT_NE(LastAlertText().find(std::to_string(k.faces) + " faces, 0 objects and " +
+                                           std::to_string(k.luminaires) + " luminaires"),
+                      std::string::npos)
+                << LastAlertText();
+        } else {
+            EXPECT_EQ(AlertCount(), 0);
+        }
+    }
 }
 
 // A calculation whose light reaches no cell says so (a note, on standard error where nobody can
