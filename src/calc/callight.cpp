@@ -30,6 +30,7 @@
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/document.h"
+#include "shell/eventpump.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/menus.h"
@@ -341,6 +342,9 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     }
     SetGScale(CalcScale());
     ObstacleMemory_Reset();
+    // The calculation runs in front of the user: the pump shapes the cursor again from here on,
+    // whatever suspend it saw last.
+    bkgRunning = 0;
     FillBoxes();
 
     const auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "platform/localized.h"
 #include "results/cellaccess.h"
 #include "shell/alerts.h"
+#include "shell/eventpump.h"
 #include "shell/layers.h"
 
 #include <algorithm>
@@ -840,6 +841,16 @@ TEST_F(CalcLightTest, ACalculationSaysHowManyElementsOnHiddenLayersItLeavesOut) 
             EXPECT_EQ(AlertCount(), 0);
         }
     }
+}
+
+// A calculation runs in front of the user: it clears the pump's background flag as it starts, so
+// that the progress poll shapes the cursor again, whatever suspend the pump saw last.
+TEST_F(CalcLightTest, TheCalculationClearsTheBackgroundFlagAsItStarts) {
+    scene::Box(600, 400, 300, 50, 50, 50, 157);
+    scene::Luminaire({300, 200, 250}, 10000.0f);
+    bkgRunning = 1;
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    EXPECT_EQ(bkgRunning, 0);
 }
 
 // A calculation whose light reaches no cell says so (a note, on standard error where nobody can
