@@ -614,6 +614,47 @@ TEST_F(CalcSceneTest, EachSideOfASurfaceSendsItsOwnLight) {
     Shoot_SetPlain(false);
 }
 
+// A closed box 4 x 2 x 2 m split by a two-sided grey partition into two closed rooms, the
+// luminaire (10,000 lm) in the left one. The partition's left side takes part in the left room's
+// inter-reflection, whose surfaces (24 m2 of reflectance rho) tend to flux / (area (1 - rho)), and
+// its right side, lit by nothing, sends nothing: the right room stays dark, pass after pass.
+TEST_F(CalcSceneTest, APartitionLitOnOneSideSendsNothingFromTheOther) {
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    const int32_t grey = scene::kHalfGrey;
+    scene::Box(200, 200, 200, 25, 25, 25, grey); // faces 1-6; face 6 the partition at x = 200
+    const int32_t partition = NFace;
+    scene::Rect({200, 0, 0}, {200, 0, 0}, {0, 200, 0}, 25, 25, grey);   // the right room's floor
+    scene::Rect({200, 0, 200}, {0, 200, 0}, {200, 0, 0}, 25, 25, grey); // its ceiling
+    scene::Rect({200, 0, 0}, {0, 0, 200}, {200, 0, 0}, 25, 25, grey);   // wall y = 0
+    scene::Rect({200, 200, 0}, {200, 0, 0}, {0, 0, 200}, 25, 25, grey); // wall y = 200
+    scene::Rect({400, 0, 0}, {0, 0, 200}, {0, 200, 0}, 25, 25, grey);   // wall x = 400
+    ASSERT_EQ(NFace, 11);
+    scene::Luminaire({100, 100, 150}, 10000.0f);
+    ASSERT_EQ(Calculate(11).status, CalcRunStatus::kDone);
+    // The area-weighted mean of both sides of the cells of faces first..last.
+    const auto mean = [](int32_t first, int32_t last) {
+        double sum = 0.0, area = 0.0;
+        for (int32_t f = first; f <= last; ++f) {
+            float sx, sy;
+            if (!FaceCellSize(Face[f], &sx, &sy)) continue;
+            for (int32_t c = Face[f].offset + 1; c <= Face[f].offset + Face[f].columns * Face[f].rows; ++c) {
+                if (FaceMask[static_cast<std::size_t>(c)] != kCellFull) continue;
+                sum += (IlluminanceUp(c) + IlluminanceDown(c)) * sx * sy;
+                area += double(sx) * sy;
+            }
+        }
+        return area > 0 ? sum / area : 0.0;
+    };
+    const double rho = scene::Reflectance(grey), invariant = 10000 / (24 * (1 - rho));
+    EXPECT_NEAR(mean(1, partition), invariant, invariant * 0.01);
+    double partitionBack = 0.0;
+    for (int32_t c = Face[partition].offset + 1;
+         c <= Face[partition].offset + Face[partition].columns * Face[partition].rows; ++c)
+        partitionBack = std::max(partitionBack, IlluminanceDown(c));
+    EXPECT_LT(partitionBack, invariant * 1e-4);
+    EXPECT_LT(mean(partition + 1, NFace), invariant * 1e-4);
+}
+
 // The same panel lit from below with the threshold set so that only its brighter half re-emits:
 // few emitters in a tile send their light one way on the lanes, which must give the floor what
 // the plain transfer gives it.
