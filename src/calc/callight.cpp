@@ -23,12 +23,14 @@
 #include "fGraf3D/3dUtils.h"
 #include "input/ucs.h"
 #include "input/regions.h"
+#include "input/layerchange.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/document.h"
+#include "shell/eventpump.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
 #include "shell/menus.h"
@@ -178,6 +180,19 @@ void presentSourceGroups() {
     if (SorgON[kSorgONLuminaires] == kSourceAbsent && NSorg > 0) SorgON[kSorgONLuminaires] = kSourceOn;
 }
 
+// A calculation takes in the faces, objects and luminaires of the visible layers only; before it
+// starts it says how many it leaves out on hidden layers, so that a result without them is not
+// read as the whole model's.
+void noteHiddenElements(CalcRunResult *result) {
+    const HiddenCalcElements hidden = CountHiddenCalcElements();
+    result->hiddenFaces = hidden.faces;
+    result->hiddenObjects = hidden.objects;
+    result->hiddenLuminaires = hidden.luminaires;
+    if (hidden.Total() > 0)
+        NoteAlertKeyParams("CalcHiddenLeftOut", {std::to_string(hidden.faces), std::to_string(hidden.objects),
+                                                 std::to_string(hidden.luminaires)});
+}
+
 // Result grids for the run: kept when results continue, built afresh otherwise. A direct component
 // the user stopped and kept is a result as well (its grids stay in state kGridsBuilt): the passes go
 // on from it. False when the user declined to discard (result kDeclined) or memory ran short
@@ -321,9 +336,15 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         result.message = platform::localizedString("Error3");
         return result;
     }
-    if (NReflex == 0) presentSourceGroups();
+    if (NReflex == 0) {
+        presentSourceGroups();
+        noteHiddenElements(&result);
+    }
     SetGScale(CalcScale());
     ObstacleMemory_Reset();
+    // The calculation runs in front of the user: the pump shapes the cursor again from here on,
+    // whatever suspend it saw last.
+    bkgRunning = 0;
     FillBoxes();
 
     const auto start = std::chrono::steady_clock::now();

@@ -47,6 +47,9 @@ struct CalcRunResult {
     double seconds = 0.0; // from the start of the direct component to the end
     std::string message;  // the closing message, or why it was refused (UTF-8)
     bool noLight = false; // completed, but no light reached any cell (after the note "CalcNoLight")
+    // The faces, objects and luminaires on hidden layers that a fresh calculation left out (after
+    // the note "CalcHiddenLeftOut" when any); 0 when the run continued earlier results.
+    int32_t hiddenFaces = 0, hiddenObjects = 0, hiddenLuminaires = 0;
 };
 
 // The calculate command of the desktop program: the stray-point check (declining it ends the

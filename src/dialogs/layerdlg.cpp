@@ -14,6 +14,7 @@
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "input/selection.h"
+#include "input/layerchange.h"
 #include "input/visibility.h"
 #include "persist/undo.h"
 #include "platform/listselection.h"
@@ -214,6 +215,12 @@ void deleteLayers(WindowRef w) {
 // Shows or hides the selected layers; the active layer always stays visible.
 void showLayers(WindowRef w, bool show) {
     const std::vector<int32_t> selected = platform::listSelectedItems(w, kList);
+    // Results computed with the elements of a layer that changes are discarded with the usual
+    // question; "No" leaves every layer as it is.
+    for (const int32_t item : selected)
+        if (item >= 1 && item <= NLyer && item - 1 != ALyer && LayerBitSet(item - 1) != show &&
+            !DiscardResultsForLayerChange(item - 1))
+            return;
     for (const int32_t item : selected)
         if (item >= 1 && item <= NLyer && item - 1 != ALyer) SetLayerBit(item - 1, show);
     UpdateLayerMenu();

@@ -1,6 +1,8 @@
 // Visibility from layers.
 #include "input/visibility.h"
 
+#include "calc/resultgrids.h"
+#include "input/layerchange.h"
 #include "elementi/elemkinds.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
@@ -177,4 +179,29 @@ void MaskLayerZone() {
     }
     for (int32_t i = 1; i <= NCamr && i <= kCamrMax; ++i)
         if (Camr[i].vis) mark(Camr[i].eye, kPtSnap);
+}
+
+HiddenCalcElements CountHiddenCalcElements() {
+    HiddenCalcElements hidden;
+    for (int32_t i = 1; i <= NFace; ++i)
+        if (!LayerBitSet(Face[i].layer)) ++hidden.faces;
+    for (int32_t i = 1; i <= NObjt; ++i)
+        if (!LayerBitSet(Objt[i].layer)) ++hidden.objects;
+    for (int32_t i = 1; i <= NSorg; ++i)
+        if (!LayerBitSet(Sorg[i].layer)) ++hidden.luminaires;
+    return hidden;
+}
+
+bool LayerHoldsCalcElements(int32_t n) {
+    for (int32_t i = 1; i <= NFace; ++i)
+        if (Face[i].layer == n) return true;
+    for (int32_t i = 1; i <= NObjt; ++i)
+        if (Objt[i].layer == n) return true;
+    for (int32_t i = 1; i <= NSorg; ++i)
+        if (Sorg[i].layer == n) return true;
+    return false;
+}
+
+bool DiscardResultsForLayerChange(int32_t n) {
+    return !LayerHoldsCalcElements(n) || EraseVectors() == 1;
 }

@@ -44,6 +44,7 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "input/ucscommands.h"
+#include "input/layerchange.h"
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
@@ -135,6 +136,9 @@ int32_t modelFile(int32_t id) {
 int32_t moveToLayer(int32_t layer) {
     const bool selection = n(1) + n(3) + n(4) + n(5) + n(6) + n(7) + n(8) + n(9) > 0; // holes do not count
     if (selection) {
+        // Faces, luminaires and objects moved to a hidden layer leave the calculation: results
+        // computed with them go, as after any edit.
+        if (!LayerBitSet(layer) && n(1) + n(3) + n(4) > 0 && EraseVectors() == 2) return kHandled;
         SaveUndoFile();
         for (int32_t i = 1; i <= n(1); ++i)
             Face[actF[static_cast<std::size_t>(i)]].layer = layer;
@@ -151,6 +155,8 @@ int32_t moveToLayer(int32_t layer) {
             for (int32_t kind = 1; kind <= 7; ++kind)
                 ResizeActiveH(kind, 0);
     } else {
+        // Making a hidden layer the active one shows it.
+        if (!LayerBitSet(layer) && !DiscardResultsForLayerChange(layer)) return kHandled;
         Update4Layer(layer);
     }
     visibilityChangedRedraw();
@@ -160,6 +166,8 @@ int32_t moveToLayer(int32_t layer) {
 int32_t showOrHideLayer(int32_t layer) {
     if (layer == ALyer)
         SysBeep(); // the active layer stays visible
+    else if (!DiscardResultsForLayerChange(layer))
+        return kHandled; // the user keeps the results: the layer stays as it is
     else
         SetLayerBit(layer, !LayerBitSet(layer));
     visibilityChangedRedraw();

@@ -249,6 +249,25 @@ int32_t MainEvent(int32_t cursorNumber) {
     }
 }
 
+int32_t WaitClick() {
+    platform::MainEvent event;
+    while (platform::mainWindowExists()) {
+        if (!platform::takeMainEvent(&event, true)) continue;
+        if (event.kind == platform::MainEventKind::MouseDown) break;
+        if (event.kind == platform::MainEventKind::Quit) {
+            platform::postMainEvent(event);
+            return 0;
+        }
+    }
+    while (platform::takeMainEvent(&event, false)) {
+        if (event.kind == platform::MainEventKind::Quit) {
+            platform::postMainEvent(event);
+            break;
+        }
+    }
+    return 0;
+}
+
 void EventPump_Reset() {
     ReturnKeyed = 0;
     bkgRunning = 0;

@@ -49,6 +49,12 @@ int32_t MouseInMainWind(const platform::MainEvent &event);
 // Any event that concerns a window part (resize, close box, bars and slider, clicks).
 int32_t MouseCommand(const platform::MainEvent &event);
 
+// Waits until the person clicks in the view (sleeping in the window system between events, which
+// are read and not dispatched), then discards every event still pending; returns 0. A request to
+// end the program is not lost: it ends the wait and stays queued for the pump. With no main window
+// nothing can be clicked and it returns 0 at once.
+int32_t WaitClick();
+
 // The view point of the last click that MainEvent reported (-1 or -2).
 Point LastClickPoint();
 

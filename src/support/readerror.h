@@ -1,6 +1,6 @@
 // The one error type of the file readers: what is wrong with a file and where, the file and the
 // line (from 1) or the byte offset. Every reader that refuses a file carries its reason in a
-// ReadError, whatever status its callers get (a Part's status stays as it is); the message a person
+// ReadError, whatever status code its callers return (those codes stay as they are); the message a person
 // reads is ReadError::message(): "room.txt, line 12: \"abc\" is not a number".
 //
 // Readers that stop at the first fault throw it from deep inside and catch it at their entry

@@ -28,7 +28,7 @@ constexpr int32_t kRoadFaceColour = 252;
 constexpr int32_t kPoleColour = 250;
 constexpr int32_t kMaxRoadLanes = 1000;
 
-// The quantities of one build (Part of the road's geometry every step shares).
+// The quantities of one build, shared by every step that lays out the road's geometry.
 struct RoadGeometry {
     float S; // spacing, cm
     float H; // mounting height, cm
@@ -167,8 +167,9 @@ std::vector<Row> rowsOf(const RoadGeometry &g) {
     case 1:
         return {rMinus({h, e}, h, {h, e})};
     case 2: {
-        const float far = g.S + 1.5f; // the staggered row is offset 1.5 cm beyond +-S
-        return {rPlus({h, e}, h, {h, e}), rMinus({-far, 0, far}, -g.S, {0})};
+        // The staggered row stands half a spacing off the first, at -S, 0 and +S, so that its glare
+        // luminaires stepping on by S from either end keep the spacing the user gave.
+        return {rPlus({h, e}, h, {h, e}), rMinus({-g.S, 0, g.S}, -g.S, {0})};
     }
     case 3:
         return {rPlus({h, e}, h, {h, e}), rMinus({h, e}, h, {h, e})};

@@ -6,8 +6,13 @@
 #include "calc/calcclose.h"
 #include "calc/luminthreshold.h"
 #include "elementi/tables.h"
+#include "input/layerchange.h"
+#include "input/visibility.h"
 #include "platform/localized.h"
 #include "results/cellaccess.h"
+#include "shell/alerts.h"
+#include "shell/eventpump.h"
+#include "shell/layers.h"
 
 #include <algorithm>
 #include <climits>
@@ -609,6 +614,47 @@ TEST_F(CalcSceneTest, EachSideOfASurfaceSendsItsOwnLight) {
     Shoot_SetPlain(false);
 }
 
+// A closed box 4 x 2 x 2 m split by a two-sided grey partition into two closed rooms, the
+// luminaire (10,000 lm) in the left one. The partition's left side takes part in the left room's
+// inter-reflection, whose surfaces (24 m2 of reflectance rho) tend to flux / (area (1 - rho)), and
+// its right side, lit by nothing, sends nothing: the right room stays dark, pass after pass.
+TEST_F(CalcSceneTest, APartitionLitOnOneSideSendsNothingFromTheOther) {
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    const int32_t grey = scene::kHalfGrey;
+    scene::Box(200, 200, 200, 25, 25, 25, grey); // faces 1-6; face 6 the partition at x = 200
+    const int32_t partition = NFace;
+    scene::Rect({200, 0, 0}, {200, 0, 0}, {0, 200, 0}, 25, 25, grey);   // the right room's floor
+    scene::Rect({200, 0, 200}, {0, 200, 0}, {200, 0, 0}, 25, 25, grey); // its ceiling
+    scene::Rect({200, 0, 0}, {0, 0, 200}, {200, 0, 0}, 25, 25, grey);   // wall y = 0
+    scene::Rect({200, 200, 0}, {200, 0, 0}, {0, 0, 200}, 25, 25, grey); // wall y = 200
+    scene::Rect({400, 0, 0}, {0, 0, 200}, {0, 200, 0}, 25, 25, grey);   // wall x = 400
+    ASSERT_EQ(NFace, 11);
+    scene::Luminaire({100, 100, 150}, 10000.0f);
+    ASSERT_EQ(Calculate(11).status, CalcRunStatus::kDone);
+    // The area-weighted mean of both sides of the cells of faces first..last.
+    const auto mean = [](int32_t first, int32_t last) {
+        double sum = 0.0, area = 0.0;
+        for (int32_t f = first; f <= last; ++f) {
+            float sx, sy;
+            if (!FaceCellSize(Face[f], &sx, &sy)) continue;
+            for (int32_t c = Face[f].offset + 1; c <= Face[f].offset + Face[f].columns * Face[f].rows; ++c) {
+                if (FaceMask[static_cast<std::size_t>(c)] != kCellFull) continue;
+                sum += (IlluminanceUp(c) + IlluminanceDown(c)) * sx * sy;
+                area += double(sx) * sy;
+            }
+        }
+        return area > 0 ? sum / area : 0.0;
+    };
+    const double rho = scene::Reflectance(grey), invariant = 10000 / (24 * (1 - rho));
+    EXPECT_NEAR(mean(1, partition), invariant, invariant * 0.01);
+    double partitionBack = 0.0;
+    for (int32_t c = Face[partition].offset + 1;
+         c <= Face[partition].offset + Face[partition].columns * Face[partition].rows; ++c)
+        partitionBack = std::max(partitionBack, IlluminanceDown(c));
+    EXPECT_LT(partitionBack, invariant * 1e-4);
+    EXPECT_LT(mean(partition + 1, NFace), invariant * 1e-4);
+}
+
 // The same panel lit from below with the threshold set so that only its brighter half re-emits:
 // few emitters in a tile send their light one way on the lanes, which must give the floor what
 // the plain transfer gives it.
@@ -799,6 +845,53 @@ TEST_F(CalcLightTest, MemoryRunningOutAnywhereEndsWithTheMemoryAlert) {
     EXPECT_TRUE(completed);
     EXPECT_GE(failures, 6);
     EXPECT_GE(afterDirect, 1);
+}
+
+// The faces, objects and luminaires of hidden layers take no part; a fresh calculation says how
+// many it leaves out before it starts, and nothing when every layer is shown.
+TEST_F(CalcLightTest, ACalculationSaysHowManyElementsOnHiddenLayersItLeavesOut) {
+    const struct {
+        bool hideCeiling, hideLuminaire;
+        int32_t faces, luminaires;
+    } cases[] = {{false, false, 0, 0}, {true, false, 1, 0}, {true, true, 1, 1}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.hideCeiling << k.hideLuminaire);
+        ResetAllModelState();
+        scene::Box(600, 400, 300, 50, 50, 50, 157);
+        scene::Luminaire({300, 200, 250}, 10000.0f);
+        scene::Luminaire({100, 200, 250}, 10000.0f);
+        NLyer = 3;
+        Face[2].layer = 1; // the ceiling
+        Sorg[2].layer = 2;
+        SetLayerBit(1, !k.hideCeiling);
+        SetLayerBit(2, !k.hideLuminaire);
+        MaskLayerZone();
+        Alerts_Reset();
+        const CalcRunResult r = Calculate(0);
+        ASSERT_EQ(r.status, CalcRunStatus::kDone);
+        EXPECT_EQ(r.hiddenFaces, k.faces);
+        EXPECT_EQ(r.hiddenObjects, 0);
+        EXPECT_EQ(r.hiddenLuminaires, k.luminaires);
+        if (k.faces + k.luminaires > 0) {
+            EXPECT_STREQ(LastAlertKey(), "CalcHiddenLeftOut");
+            EXPECT_NE(LastAlertText().find(std::to_string(k.faces) + " faces, 0 objects and " +
+                                           std::to_string(k.luminaires) + " luminaires"),
+                      std::string::npos)
+                << LastAlertText();
+        } else {
+            EXPECT_EQ(AlertCount(), 0);
+        }
+    }
+}
+
+// A calculation runs in front of the user: it clears the pump's background flag as it starts, so
+// that the progress poll shapes the cursor again, whatever suspend the pump saw last.
+TEST_F(CalcLightTest, TheCalculationClearsTheBackgroundFlagAsItStarts) {
+    scene::Box(600, 400, 300, 50, 50, 50, 157);
+    scene::Luminaire({300, 200, 250}, 10000.0f);
+    bkgRunning = 1;
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    EXPECT_EQ(bkgRunning, 0);
 }
 
 // A calculation whose light reaches no cell says so (a note, on standard error where nobody can

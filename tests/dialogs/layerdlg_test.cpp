@@ -9,6 +9,7 @@
 #include "input/visibility.h"
 #include "platform/menubar.h"
 #include "shell/commands.h"
+#include "shell/menus.h"
 #include "support/keys.h"
 #include "support/paths.h"
 
@@ -242,6 +243,46 @@ TEST_F(LayerDlgTest, HidingALayerHidesItsElementsWhenTheDialogCloses) {
     LayerDlg();
     EXPECT_EQ(Face[b].vis, 1);
     EXPECT_EQ(Changed, 1);
+}
+
+// Results computed with a layer's faces in or out do not describe the model once the layer is
+// shown or hidden: the change asks, as any edit that discards them; "No" leaves the layer as it
+// is, OK discards the results. From the dialog and from the layer menu's show/hide command alike.
+TEST_F(LayerDlgTest, ShowingOrHidingALayerWithFacesDiscardsTheResults) {
+    Layers(3, 0);
+    MakeSquareFace(0, 0, 50, 1);
+    SetLayerBit(1, false);
+    MaskLayerZone();
+    ConfirmON = 1;
+    const struct {
+        bool menu;
+        int answer;
+    } cases[] = {{false, 2}, {false, 1}, {true, 2}, {true, 1}};
+    for (const auto &k : cases) {
+        Alerts_Reset();
+        NReflex = 2; // results exist
+        const bool before = LayerBitSet(1);
+        Alerts_SetCautionAnswer(k.answer);
+        if (k.menu) {
+            AppCommandHandler(static_cast<uint32_t>(kLayerShowBase + 1), 0, 0);
+        } else {
+            platform::inject::selectItem(kWindow, kList, 2);
+            platform::inject::press(kWindow, before ? kHide : kShow);
+            platform::inject::closeBox(kWindow);
+            LayerDlg();
+        }
+        EXPECT_STREQ(LastAlertKey(), "Error2") << k.menu << " " << k.answer;
+        EXPECT_EQ(LayerBitSet(1), k.answer == 1 ? !before : before) << k.menu << " " << k.answer;
+        EXPECT_EQ(NReflex, k.answer == 1 ? 0 : 2) << k.menu << " " << k.answer;
+    }
+    // A layer with only a line changes without the question; the results stay.
+    MakeLine(Pt(0, 0, 10), Pt(10, 0, 10), 2);
+    Alerts_Reset();
+    NReflex = 2;
+    AppCommandHandler(static_cast<uint32_t>(kLayerShowBase + 2), 0, 0);
+    EXPECT_FALSE(LayerBitSet(2));
+    EXPECT_EQ(NReflex, 2);
+    EXPECT_EQ(AlertCount(), 0);
 }
 
 TEST_F(LayerDlgTest, DoubleClickAndRenameChangeNeitherVisibilityNorDocument) {

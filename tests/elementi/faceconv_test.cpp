@@ -197,6 +197,23 @@ TEST_F(FaceConvTest, FaceToHoleProjectsOntoTheHost) {
     EXPECT_EQ(Selected(kKindFace), std::vector<int32_t>{inner});
 }
 
+// A face made a hole of a road face, of either road use, becomes an opaque patch in its own upper
+// colour (the code -(colour + 1)): light crosses no road surface. In any other face it is glazed in
+// that colour.
+TEST_F(FaceConvTest, AFaceMadeAHoleOfARoadFaceIsOpaqueInItsColour) {
+    const struct { int32_t use, expected; } cases[] = {{8, -6}, {16, -6}, {0, 6}};
+    for (const auto &c : cases) {
+        ResetAllModelState();
+        const int32_t host = MakeSquareFace(0, 0, 1000);
+        const int32_t inner = MakeFace({Pt(100, 100, 0), Pt(300, 100, 0), Pt(300, 300, 0), Pt(100, 300, 0)});
+        Face[host].user = c.use;
+        Face[inner].colUP = 5;
+        ASSERT_EQ(FaceToHole(inner, host), 1) << c.use;
+        ASSERT_EQ(NHole, 1) << c.use;
+        EXPECT_EQ(Hole[1].col, c.expected) << "use " << c.use;
+    }
+}
+
 TEST_F(FaceConvTest, FaceToHoleRefusals) {
     struct Case {
         const char *what;

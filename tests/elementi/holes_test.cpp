@@ -41,7 +41,7 @@ TEST_F(HolesTest, AppendedHoleTakesTheColourOfTheFaceUse) {
     } cases[] = {
         {0, 6, 6},  {4, -3, -3}, {1, 6, 0},    // calculation surface: a void opening
         {2, 6, 6},  {8, 6, -6},  {16, -6, -6}, // road surfaces: opaque
-        {32, 6, 6}, {64, 0, 0},
+        {32, 6, 6}, {64, 0, 0},  {16, 6, -6},  // glazed in a road face of use 16: opaque too
     };
     for (const Case &c : cases) {
         ResetAllModelState();

@@ -126,6 +126,31 @@ TEST_F(GlareTest, UGROfOneLuminaireMatchesTheHandCalculation) {
                 0.01);
 }
 
+// Each cell of a grid 4 cells long and 2 wide is an observer at its own centre, looking along the
+// grid's x axis: one luminaire 1.5 m up, straight ahead of row 1, gives every cell its own
+// distance and position index. Cells (1, 1) and (1, 3) see it straight ahead (H/R 0.25 and 0.375,
+// table columns 0.2 and 0.3: p 1.53 and 1.90); cell (2, 4) sees it 1 m to the side, 3 m ahead
+// (T/R 0.33, H/R 0.5: p 2.70).
+TEST_F(GlareTest, EachCellOfANonSquareGridHasTheGlareOfItsOwnPlace) {
+    const int32_t grid = GridFace(1, 4, 2);
+    BuildGrids();
+    luminaire(650, 50, 150);
+    const struct {
+        int32_t row, column;
+        double ahead, side, p; // m
+        double ugr;            // worked by hand
+    } cases[] = {{1, 1, 6.0, 0.0, 1.53, 15.24}, {1, 3, 4.0, 0.0, 1.90, 15.02}, {2, 4, 3.0, 1.0, 2.70, 13.27}};
+    for (const auto &c : cases) {
+        const int32_t cell = Cell(grid, c.row, c.column);
+        At(Lux2, cell).g = 50.0f;
+        const double d = std::sqrt(c.ahead * c.ahead + c.side * c.side + 1.5 * 1.5);
+        const double A = 0.6 * 0.6 * (1.5 / d); // the opening faces down
+        const double expected = publishedUGR(50.0, {glareTerm(200.0, A, d, c.p)});
+        EXPECT_NEAR(expected, c.ugr, 0.01);
+        EXPECT_NEAR(FaceCellUGR(grid, cell), expected, 0.01) << "cell " << c.row << ", " << c.column;
+    }
+}
+
 TEST_F(GlareTest, UGRCountsOnlyLuminairesInFrontThatLitTheCalculation) {
     const int32_t s = luminaire(350, 50, 150);
     const float one = ExtractUGR(eye_);

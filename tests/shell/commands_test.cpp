@@ -89,6 +89,36 @@ TEST_F(CommandsTest, MovingToAHiddenLayerEmptiesTheSelectionButGroupsAndCameras)
     EXPECT_EQ(ActiveCount(kKindCamr), 1);
 }
 
+// Faces moved to a hidden layer leave the calculation: results computed with them are discarded
+// with the usual question, and "No" leaves the faces where they were. Making a hidden layer holding
+// a face the active one shows it: the same question.
+TEST_F(CommandsTest, MovingFacesToAHiddenLayerOrShowingItAsksToDiscardTheResults) {
+    const int32_t f = MakeSquareFace(0, 0, 100);
+    SetLayerBit(5, false);
+    ConfirmON = 1;
+    for (const int answer : {2, 1}) {
+        Alerts_Reset();
+        NReflex = 2;
+        Select(kKindFace, {f});
+        Alerts_SetCautionAnswer(answer);
+        AppCommandHandler(105, 0, 0);
+        EXPECT_STREQ(LastAlertKey(), "Error2");
+        EXPECT_EQ(Face[f].layer, answer == 1 ? 5 : 0);
+        EXPECT_EQ(NReflex, answer == 1 ? 0 : 2);
+    }
+    ClearSelection();
+    for (const int answer : {2, 1}) {
+        Alerts_Reset();
+        NReflex = 2;
+        Alerts_SetCautionAnswer(answer);
+        AppCommandHandler(105, 0, 0);
+        EXPECT_STREQ(LastAlertKey(), "Error2");
+        EXPECT_EQ(LayerBitSet(5), answer == 1);
+        EXPECT_EQ(ALyer, answer == 1 ? 5 : 0);
+        EXPECT_EQ(NReflex, answer == 1 ? 0 : 2);
+    }
+}
+
 TEST_F(CommandsTest, HidingTheActiveLayerBeepsAndStillMarksTheDocument) {
     ALyer = 1;
     FileToSave(0);

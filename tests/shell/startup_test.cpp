@@ -205,6 +205,44 @@ TEST_F(DesktopTest, APressTheWindowSystemReportsAsADoubleClickIsTheSecondClickOf
     EXPECT_EQ(nextCode(), kEventClick);
 }
 
+// WaitClick reads events until a click in the view and then drops every event still queued: the
+// keys typed before and after the click reach no one. A request to end the program ends the wait
+// and stays queued.
+TEST_F(DesktopTest, WaitClickWaitsForAClickAndDropsWhatIsQueued) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    platform::MainEvent key;
+    key.kind = platform::MainEventKind::KeyDown;
+    key.character = 27;
+    platform::MainEvent click;
+    click.kind = platform::MainEventKind::MouseDown;
+    click.where = Point{120, 160};
+    click.when = platform::eventClock();
+    platform::postMainEvent(key);
+    platform::postMainEvent(click);
+    key.character = 13;
+    platform::postMainEvent(key);
+    EXPECT_EQ(WaitClick(), 0);
+    platform::MainEvent left;
+    int keysLeft = 0, clicksLeft = 0;
+    while (platform::takeMainEvent(&left, false)) {
+        keysLeft += left.kind == platform::MainEventKind::KeyDown;
+        clicksLeft += left.kind == platform::MainEventKind::MouseDown;
+    }
+    EXPECT_EQ(keysLeft, 0);
+    EXPECT_EQ(clicksLeft, 0);
+
+    platform::MainEvent quit;
+    quit.kind = platform::MainEventKind::Quit;
+    platform::postMainEvent(key);
+    platform::postMainEvent(quit);
+    EXPECT_EQ(WaitClick(), 0);
+    bool quitLeft = false;
+    while (platform::takeMainEvent(&left, false))
+        quitLeft = quitLeft || left.kind == platform::MainEventKind::Quit;
+    EXPECT_TRUE(quitLeft);
+}
+
 TEST_F(DesktopTest, KeysOfTheMainWindow) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);

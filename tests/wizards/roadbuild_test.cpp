@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -108,8 +109,39 @@ TEST_F(RoadBuildTest, RowsAimAcrossTheRoadWithTheTilt) {
 TEST_F(RoadBuildTest, StaggeredRowsHaveFiveLuminairesAndThreePoles) {
     RDEF.layout = 2;
     ASSERT_EQ(build(), kRoadBuilt);
-    EXPECT_EQ(xsWhere(1), (std::vector<float>{-3001.5f, -1500, 0, 1500, 3001.5f}));
+    EXPECT_EQ(xsWhere(1), (std::vector<float>{-3000, -1500, 0, 1500, 3000}));
     EXPECT_EQ(NPlin, 3);
+}
+
+// Every row of every layout, glare luminaires included, stands at the spacing the user gave: the
+// staggered second row too (at 2500 cm: ..., -5000, -2500, 0, 2500, 5000, ...).
+TEST_F(RoadBuildTest, EveryRowKeepsTheSpacingTheUserGave) {
+    for (const int32_t layout : {0, 1, 2, 3, 4})
+        for (const float S : {2500.0f, 3000.0f, 3333.3f}) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", spacing " << S);
+            ResetAllModelState();
+            SetUp();
+            RDEF.layout = layout;
+            RDEF.glare = 1;
+            RDEF.dist = S;
+            RDEF.shelf = 80; // the central layout's two rows apart
+            ASSERT_EQ(build(), kRoadBuilt);
+            std::map<float, std::vector<float>> rows; // x of every luminaire by the row's ordinate
+            for (int32_t s = 1; s <= NSorg; ++s)
+                rows[position(s).y].push_back(position(s).x);
+            ASSERT_EQ(rows.size(), layout >= 2 ? 2u : 1u);
+            for (auto &[y, xs] : rows) {
+                std::sort(xs.begin(), xs.end());
+                ASSERT_GE(xs.size(), 3u) << "row at y " << y;
+                for (std::size_t k = 1; k < xs.size(); ++k)
+                    EXPECT_NEAR(xs[k] - xs[k - 1], S, 0.05) << "row at y " << y << ", x " << xs[k];
+            }
+            if (layout == 2) {
+                const std::vector<float> second = rows.begin()->second; // the -y row
+                EXPECT_TRUE(std::find(second.begin(), second.end(), S) != second.end());
+                EXPECT_TRUE(std::find(second.begin(), second.end(), -S) != second.end());
+            }
+        }
 }
 
 // Rows on both sides with an overhang, positions worked by hand: W = 700, B = 100, O = 80,
@@ -139,9 +171,9 @@ TEST_F(RoadBuildTest, OppositeAndStaggeredRowsWithAnOverhang) {
         {2,
          {{-1500, 370, 370 - aim, -1450},
           {1500, 370, 370 - aim, 1550},
-          {-3001.5f, -370, -370 + aim, -3051.5f},
+          {-3000, -370, -370 + aim, -3050},
           {0, -370, -370 + aim, -50},
-          {3001.5f, -370, -370 + aim, 2951.5f}},
+          {3000, -370, -370 + aim, 2950}},
          {{-1500, 450, 370}, {1500, 450, 370}, {0, -450, -370}}},
     };
     for (const Case &c : cases) {
