@@ -276,8 +276,12 @@ TEST_F(DocumentTest, ExportNamesFollowTheProjectAndThePopUp) {
     EXPECT_EQ(Nav_FamilyFormats(4, true).back().code, FourCharCode("IES "));
     // The file types say what the file holds, not the program's code for it.
     for (const NavFormat &f : Nav_FamilyFormats(4, true)) {
-        if (f.code == FourCharCode("SORG")) EXPECT_STREQ(f.name, "Luminaire catalogue");
-        if (f.code == FourCharCode("PICS")) EXPECT_STREQ(f.name, "Picture sequence");
+        if (f.code == FourCharCode("SORG")) {
+            EXPECT_STREQ(f.name, "Luminaire catalogue");
+        }
+        if (f.code == FourCharCode("PICS")) {
+            EXPECT_STREQ(f.name, "Picture sequence");
+        }
     }
     // The OpenGL view's frame: PNG first, then JPEG.
     View = 0x40;
