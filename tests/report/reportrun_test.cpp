@@ -261,7 +261,7 @@ TEST_F(ReportRunTest, ARoadsPowerPerUnitAreaIsItsLitLuminairesOverTheRoadSurface
 // A new catalogue has no price file: its luminaires are priced "N.D." without a message. A price
 // file that exists and cannot be read (here a link that points at itself) is reported once, however
 // many types of its catalogue the bill lists.
-TEST_F(ReportRunTest, DISABLED_OnlyAnUnreadablePriceFileIsReportedAndOnce) {
+TEST_F(ReportRunTest, OnlyAnUnreadablePriceFileIsReportedAndOnce) {
     FilterExpo[kExpoBill] = 1;
     const char *const models[4] = {"New A", "New B", "Locked A", "Locked B"};
     const char *const catalogues[4] = {"Acme.srg", "Acme.srg", "Locked.srg", "Locked.srg"};
