@@ -57,13 +57,13 @@ TEST_F(ElementRowsTest, FaceRowsTellUseAreaColoursAndGrid) {
     const int32_t f = MakeSquareFace(0, 0, 100);
     Face[f].grid0 = 100;
     Face[f].grid1 = -50;
-    EXPECT_EQ(row(1, f), "1\tLayer 0\tReflecting surface\t1.0\twhite 100%\t100x50");
+    EXPECT_EQ(row(1, f), "1\tFloors\tReflecting surface\t1.0\twhite 100%\t100x50");
     Face[f].colDN = 255;
     PaletR[255] = RGBColor{0, 0, 0};
     Face[f].grid1 = 25;
-    EXPECT_EQ(row(1, f), "1\tLayer 0\tReflecting surface\t1.0\twhite 100% - black 0%\t100");
+    EXPECT_EQ(row(1, f), "1\tFloors\tReflecting surface\t1.0\twhite 100% - black 0%\t100");
     Face[f].user = 8;
-    EXPECT_EQ(row(1, f), "1\tLayer 0\tRoad (table 1)\t1.0\t-\t100");
+    EXPECT_EQ(row(1, f), "1\tFloors\tRoad (table 1)\t1.0\t-\t100");
 }
 
 TEST_F(ElementRowsTest, HoleRowsByTheirKindOfOpening) {
@@ -130,12 +130,12 @@ TEST_F(ElementRowsTest, LinesAndPolylinesEndTheirRowsAndNumberOnAfterTheLines) {
         MakeLine(Pt(0, 0, float(k)), Pt(300, 400, float(k)));
     Lin_[1].col = -3;
     Lin_[1].thick = 2;
-    EXPECT_EQ(row(6, 1), "1\tLayer 0\t3\t2\t5.00\r");
-    EXPECT_EQ(row(6, 1, 1), "1\\tab Layer 0\\tab 3\\tab 2\\tab 5.00\\par\r");
+    EXPECT_EQ(row(6, 1), "1\tFloors\t3\t2\t5.00\r");
+    EXPECT_EQ(row(6, 1, 1), "1\\tab Floors\\tab 3\\tab 2\\tab 5.00\\par\r");
     MakePlin({Pt(0, 0, 0), Pt(100, 0, 0), Pt(100, 100, 0)});
     MakePlin({Pt(7, 7, 7)});
-    EXPECT_EQ(row(7, 1), "6\tLayer 0\t0\t0\t2.00\r");
-    EXPECT_EQ(row(7, 2), "7\tLayer 0\t0\t0\t0.00\r");
+    EXPECT_EQ(row(7, 1), "6\tFloors\t0\t0\t2.00\r");
+    EXPECT_EQ(row(7, 2), "7\tFloors\t0\t0\t0.00\r");
 }
 
 TEST_F(ElementRowsTest, RtfRowsEscapeNamesAndTheLimitIsKept) {

@@ -496,11 +496,11 @@ TEST_F(ReportRunTest, ListsHoldTheWholeModelWhateverIsSelected) {
     IndexSorg();
     const std::string none = build();
     // The visible faces in table order, the holes of visible faces, every visible luminaire.
-    const std::size_t first = none.find("\\par\r1\\tab Layer 0"), second = none.find("\\par\r2\\tab Layer 0");
+    const std::size_t first = none.find("\\par\r1\\tab Floors"), second = none.find("\\par\r2\\tab Floors");
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
-    EXPECT_EQ(none.find("\\par\r3\\tab Layer 0"), std::string::npos);
+    EXPECT_EQ(none.find("\\par\r3\\tab Floors"), std::string::npos);
     EXPECT_NE(none.find("\\par\r1\\tab Face\\tab 1"), std::string::npos);
     EXPECT_NE(none.find("1A\\tab Downlight"), std::string::npos);
     EXPECT_NE(none.find("2B\\tab Batten"), std::string::npos);
@@ -538,7 +538,7 @@ TEST_F(ReportRunTest, PlainTextReportsHaveNoRtf) {
     EXPECT_EQ(r.find('\\'), std::string::npos);
     EXPECT_EQ(r.find('\r'), std::string::npos);
     EXPECT_NE(r.find("Model size (X, Y, Z): 10.00 x 10.00 x 0.00 m\n"), std::string::npos);
-    EXPECT_NE(r.find("1\tLayer 0\tReflecting surface\t100.0\t"), std::string::npos);
+    EXPECT_NE(r.find("1\tFloors\tReflecting surface\t100.0\t"), std::string::npos);
     EXPECT_NE(r.find("493.00"), std::string::npos);
 }
 
