@@ -338,15 +338,49 @@ float dragDistance(const GLWindowInfo &record) {
     return std::max(toPlane, least);
 }
 
+// How far (a share of the model's radius) the eye may go past the model's middle.
+constexpr double kPast = 0.25;
+
+// The depth of the middle of the model's box in front of the eye, and the radius of its sphere,
+// both in eye units, as the current model-view matrix places them; false without a context or a
+// model box.
+bool modelDepth(const GLWindowInfo &record, double *depth, double *radius) {
+    const Point3D &lo = record.modelLo, &hi = record.modelHi;
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) || !makeCurrent(&record)) return false;
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    const double cx = (double(lo.x) + hi.x) / 2, cy = (double(lo.y) + hi.y) / 2, cz = (double(lo.z) + hi.z) / 2;
+    // The eye looks down its -z.
+    *depth = -(m[2] * cx + m[6] * cy + m[10] * cz + m[14]);
+    const double scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    *radius = scale * std::sqrt(double(hi.x - lo.x) * (hi.x - lo.x) + double(hi.y - lo.y) * (hi.y - lo.y) +
+                                double(hi.z - lo.z) * (hi.z - lo.z)) / 2;
+    return std::isfinite(*depth) && std::isfinite(*radius);
+}
+
 } // namespace
 
 void glMouseDolly(float x, float y, GLWindowInfo *record) {
     GLCamera &c = record->camera;
     const float d = (static_cast<float>(gDollyPanStartPoint[1]) - y) * dragDistance(*record) / 300.0f;
+    double before = 0.0, radius = 0.0;
+    const bool measured = modelDepth(*record, &before, &radius);
+    const double start = c.viewPos[2];
     c.viewPos[2] += d;
     if (c.viewPos[2] == 0.0) c.viewPos[2] = 0.0001;
-    glUpdateProjection(record);
     glUpdateModelView(record);
+    // The eye goes no further than a quarter of the way from the model's middle to the far side of
+    // its sphere: beyond, the model would fall behind the eye and later steps, growing with the
+    // eye's distance, would carry it out of reach. A step that goes too far is shortened (the depth
+    // changes in proportion to the step); one that brings the model back in front goes through.
+    double after = 0.0;
+    if (measured && modelDepth(*record, &after, &radius) && after < before && after < -kPast * radius) {
+        const double share = before > -kPast * radius ? (before + kPast * radius) / (before - after) : 0.0;
+        c.viewPos[2] = start + share * (c.viewPos[2] - start);
+        if (c.viewPos[2] == 0.0) c.viewPos[2] = 0.0001;
+        glUpdateModelView(record);
+    }
+    glUpdateProjection(record);
     gDollyPanStartPoint[0] = static_cast<int32_t>(x);
     gDollyPanStartPoint[1] = static_cast<int32_t>(y);
 }

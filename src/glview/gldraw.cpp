@@ -1,6 +1,7 @@
 // The OpenGL view's context state, frames, lights, fog and scene.
 #include "glview/gldraw.h"
 
+#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/objects.h"
@@ -130,6 +131,25 @@ void glPopBothMatrices(int32_t savedMode) {
     glMatrixMode(static_cast<GLenum>(savedMode));
 }
 
+void glFrameModelCamera(GLWindowInfo *record) {
+    const Point3D &lo = record->modelLo, &hi = record->modelHi;
+    if (lo.x <= hi.x) {
+        const float k = 1.0f / TRANSFORM_SCALE;
+        glFrameCamera(&record->camera, record->worldScale, Point3D{lo.x * k, lo.y * k, lo.z * k},
+                      Point3D{hi.x * k, hi.y * k, hi.z * k});
+    } else {
+        glFrameCamera(&record->camera, record->worldScale, Point3D{1, 1, 1}, Point3D{0, 0, 0});
+    }
+    for (float &r : record->worldRotation) r = 0.0f;
+    for (float &r : record->objectRotation) r = 0.0f;
+    record->farClip = record->extent * 0.5f - 0.001f;
+    const float span = SezMax - SezMin;
+    const float cut = span != 0.0f ? 1.0f - (ClipNear - SezMin) / span : 1.0f;
+    record->nearClip = (record->extent * 0.5f - 0.001f) * (std::isfinite(cut) ? cut : 1.0f);
+    // A near clip past the eye would draw the same as one at the eye.
+    record->nearClip = std::min(record->nearClip, glNearClipMost(*record));
+}
+
 int32_t glBuild(platform::GLViewRef window) {
     GLWindowInfo *record = GLRecordOf(window);
     if (record == nullptr) return -50;
@@ -178,23 +198,13 @@ int32_t glBuild(platform::GLViewRef window) {
     }
     record->extent = glSceneExtent(lo, hi);
     record->modelSize = glSceneSize(lo, hi);
+    record->modelLo = lo;
+    record->modelHi = hi;
     // The camera of the main view: its eye, its target and its lens (unless the view comes back to
     // the port it was closed on, with the aperture it was left at).
     const Rect bounds = platform::glViewPortBounds(window);
     record->camera.aperture = glOpeningAperture(bounds.right - bounds.left, bounds.bottom - bounds.top);
-    if (lo.x <= hi.x) {
-        const float k = 1.0f / TRANSFORM_SCALE;
-        glFrameCamera(&record->camera, record->worldScale, Point3D{lo.x * k, lo.y * k, lo.z * k},
-                      Point3D{hi.x * k, hi.y * k, hi.z * k});
-    } else {
-        glFrameCamera(&record->camera, record->worldScale, Point3D{1, 1, 1}, Point3D{0, 0, 0});
-    }
-    record->farClip = record->extent * 0.5f - 0.001f;
-    const float span = SezMax - SezMin;
-    const float cut = span != 0.0f ? 1.0f - (ClipNear - SezMin) / span : 1.0f;
-    record->nearClip = (record->extent * 0.5f - 0.001f) * (std::isfinite(cut) ? cut : 1.0f);
-    // A near clip past the eye would draw the same as one at the eye.
-    record->nearClip = std::min(record->nearClip, glNearClipMost(*record));
+    glFrameModelCamera(record);
 
     platform::FontSpec face;
     face.font = platform::kGenevaFont;
@@ -377,6 +387,10 @@ void glDrawObjects(GLWindowInfo *record) {
     glCallList(record->sceneList);
 }
 
+bool glColourScaleShown() {
+    return (ModeMap[0] & kMapFalseColour) != 0 && NReflex > 0;
+}
+
 void glDrawAll(platform::GLViewRef window) {
     GLWindowInfo *record = GLRecordOf(window);
     if (record == nullptr || record->context == nullptr) return;
@@ -387,6 +401,6 @@ void glDrawAll(platform::GLViewRef window) {
     glSetFog(record);
     glDrawObjects(record);
     if (record->info != 0) glDrawInfo(record);
-    if ((ModeMap[0] & kMapFalseColour) != 0) glDrawColorScale(record);
+    if (glColourScaleShown()) glDrawColorScale(record);
     // The window shows the frame once the drawing returns (the buffers are swapped for it).
 }

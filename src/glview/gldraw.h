@@ -39,6 +39,9 @@ void glPopBothMatrices(int32_t savedMode);
 
 // Builds the drawing state of a new context: 0, or -50 without record.
 int32_t glBuild(platform::GLViewRef window);
+// The camera, turns and clips that show the whole model as the view opened on it (from the
+// record's model box); the caller brings the matrices up to date.
+void glFrameModelCamera(GLWindowInfo *record);
 // One frame (with the context current); nothing without record or context.
 void glDrawAll(platform::GLViewRef window);
 void glSetLight();
@@ -72,6 +75,9 @@ std::vector<GLScaleLabel> glColorScaleLabels(int32_t (*columnWidth)(const std::s
 // The colour scale: each label a framed box filled with its spectrum colour, its text (without the
 // bar that parts the ranges) in black on light colours and white on dark ones.
 void glDrawColorScale(GLWindowInfo *record);
+// Whether the view draws the colour scale: false colours chosen and results there (without
+// results the surfaces are unlit and a scale would explain nothing).
+bool glColourScaleShown();
 
 // ---- frame capture ----
 

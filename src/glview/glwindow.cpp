@@ -72,7 +72,7 @@ int64_t nowMicros() {
 
 // The view's menu: captures, close, display switches, then the wheel targets.
 constexpr const char *kMenuCodes[] = {"glex", "glcp", "glqt", "-",    "glsc", "glin", "glms", "gl3d",
-                                      "glar", "-",    "glam", "glsp", "glco", "glat", "glde", "glfd",
+                                      "glar", "glwm", "-",    "glam", "glsp", "glco", "glat", "glde", "glfd",
                                       "glfs", "glcn", "glcf", "glap", "glzo", "glsa", "gltr"};
 
 std::vector<platform::GLMenuItem> viewMenu() {
@@ -125,6 +125,11 @@ void windowHandler(GLViewRef window, const GLViewEvent &event) {
         glCloseView(window);
         break;
     case GLViewEventKind::Key:
+        // H shows the whole model again, however the view was moved.
+        if (event.character == 'h' || event.character == 'H') {
+            glShowWholeModel(record);
+            break;
+        }
         // Esc stops the animation; with the animation stopped it closes the view.
         if (event.character == 27) {
             if (record->animate != 0) {
@@ -167,6 +172,14 @@ void GLView_Reset() {
     gTrackingWindowInfo = nullptr;
     gTrackball = gDolly = gPan = 0;
     gDollyPanStartPoint[0] = gDollyPanStartPoint[1] = 0;
+}
+
+void glShowWholeModel(GLWindowInfo *record) {
+    if (record == nullptr) return;
+    glFrameModelCamera(record);
+    glUpdateProjection(record);
+    glUpdateModelView(record);
+    if (record->window != nullptr) platform::invalidateGLView(record->window);
 }
 
 GLWindowInfo *GLRecordOf(GLViewRef window) {
@@ -384,6 +397,8 @@ int32_t OPGL_appEventHandler(const GLViewEvent &event) {
             else
                 removeAnimation(record);
             check(record->animate != 0);
+        } else if (c == FourCharCode("glwm")) {
+            glShowWholeModel(record);
         } else if (isWheelTarget(c)) {
             glACTIVE_COMMAND = c;
             platform::invalidateGLView(window);

@@ -31,6 +31,9 @@ struct GLWindowInfo {
     // Diagonal of the bounding box of the model's visible points, view units: the measure of the
     // wheel's steps in distances, and of dolly and pan near the plane of the model's origin.
     float modelSize = 0.0f;
+    // Bounding box of the model's visible points, scene units (lo above hi: no point).
+    Point3D modelLo{1, 1, 1};
+    Point3D modelHi{0, 0, 0};
     char message[256] = {};
     float messageTime = 0.0f;
     // The scene as one display list, compiled by a scene pass and called by every frame.
@@ -47,6 +50,10 @@ extern uint32_t glACTIVE_COMMAND;
 // The viewer's switches, wheel target, scale and drag state back to their start-up values (the
 // view itself must be closed).
 void GLView_Reset();
+
+// Command "glwm" and key H: the camera back where the view opened, the whole model in sight
+// (turns undone, clips as at the opening).
+void glShowWholeModel(GLWindowInfo *record);
 
 // The record of the view window, or nullptr when the window is not one.
 GLWindowInfo *GLRecordOf(platform::GLViewRef window);

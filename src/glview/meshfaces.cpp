@@ -101,13 +101,15 @@ void Poly_CreateFace(MeshRecorder &rec, int32_t f) {
 
 void Poly_CreateHole(MeshRecorder &rec, int32_t h) {
     const int32_t f = ownerOf(h);
-    if (f == 0 || Face[f].vis == 0 || Hole[h].col >= 0) return;
+    // A void opening stays open; a glazed one shows its glass colour, an opaque one its panel's.
+    if (f == 0 || Face[f].vis == 0 || Hole[h].col == 0) return;
+    if (Hole[h].col > 0 && !faceShown(Face[f])) return;
     try {
         std::vector<Point3D> pts;
         std::vector<uint32_t> ends, tris;
         addContour(Hole[h].vertices, rec.Scale(), &pts, &ends);
         if (!TessellateContours(&pts, ends, normalOf(Face[f]), TessWinding::kOdd, &tris)) return;
-        CGDC c = PaletteColourf(holeColour(Hole[h].col));
+        CGDC c = PaletteColourf(Hole[h].col > 0 ? Hole[h].col - 1 : holeColour(Hole[h].col));
         if (BWdrawing == 1) c = kWhite;
         if (BWdrawing == 2) c = CGDC{1.0f, 0.0f, 0.0f};
         recordTwoSides(rec, pts, tris, c, c, normalOf(Face[f]));
@@ -192,7 +194,12 @@ int32_t Mesh_CreateFace(MeshRecorder &rec, int32_t f) {
 
 int32_t Mesh_CreateHole(MeshRecorder &rec, int32_t h) {
     const int32_t f = ownerOf(h);
-    if (f == 0 || Face[f].vis == 0 || Hole[h].col >= 0) return 1;
+    if (f == 0 || Face[f].vis == 0 || Hole[h].col == 0) return 1;
+    // A glazed opening has no cells of its own: its glass, whole, in its colour.
+    if (Hole[h].col > 0) {
+        Poly_CreateHole(rec, h);
+        return 1;
+    }
     if (!haveGrids()) return 0;
     FaceMesh &m = scratchMesh();
     if (MeshFace(-h, &m, MeshShowsResults()) == 0) return 0;

@@ -1,7 +1,7 @@
 // Faces and openings as meshes for the OpenGL viewer, in two forms. Without the results mesh
 // (myGLparam[3] 0) each face is a flat two-sided polygon, triangulated with its openings cut out,
-// and each opaque opening a polygon of its own (Poly_CreateFace, Poly_CreateHole). With it, each
-// face and opaque opening is cut into the cells of its face's calculation grid (MeshFace), whose
+// and each opaque or glazed opening a polygon of its own (Poly_CreateFace, Poly_CreateHole). With
+// it, each face and opaque opening is cut into the cells of its face's calculation grid (MeshFace), whose
 // points carry the calculated light as display colours (Mesh_CreateFace, Mesh_CreateHole).
 //
 // Both forms put a face's upper colour (colUP) on the side its plane normal points to and its
@@ -19,7 +19,9 @@
 // Records face f as two sides of triangles with its openings cut out: nothing for a hidden face or
 // a calculation grid (use 1 or 2).
 void Poly_CreateFace(MeshRecorder &rec, int32_t f);
-// Records opaque hole h (colour word below 0) of a visible face, both sides in its own colour.
+// Records opaque hole h (colour word below 0) of a visible face, both sides in its own colour, and
+// glazed hole h (above 0) of a visible face that is no calculation grid in its glass colour; a
+// void hole stays open.
 void Poly_CreateHole(MeshRecorder &rec, int32_t h);
 
 // The cell mesh of one face or hole. Lists numbered from 1 (entry 0 holds nothing): points in world
@@ -52,8 +54,8 @@ int32_t MeshFace(int32_t e, FaceMesh *mesh, bool withColours);
 // Records face f as its cell mesh, both sides, coloured by the results when they are shown: 1 when
 // recorded or not to be recorded, also when the result grids cannot be built; 0 when memory ran out.
 int32_t Mesh_CreateFace(MeshRecorder &rec, int32_t f);
-// Records opaque hole h as its cell mesh: 1 when recorded or not to be recorded; 0 when the result
-// grids cannot be built or memory ran out.
+// Records opaque hole h as its cell mesh (a glazed one as Poly_CreateHole does): 1 when recorded
+// or not to be recorded; 0 when the result grids cannot be built or memory ran out.
 int32_t Mesh_CreateHole(MeshRecorder &rec, int32_t h);
 
 // The result meshes build missing result grids once: after a build failed (its alert shown once)

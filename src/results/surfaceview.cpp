@@ -48,6 +48,19 @@ struct SurfaceDrawing {
 
     ResultCellPen pen() const { return ResultCellPen{canvas, vector}; }
 
+    // The colour a cell of use u and result index i is painted in, its colour from the surface
+    // colour colourIndex (pixel model).
+    RGBColor cellColour(int32_t u, int32_t i, int32_t colourIndex) const {
+        if (falseColour) {
+            const int32_t k = std::clamp<int32_t>(spectreMap + IndexFalseColor(u, i, colourIndex), 0,
+                                                  kSpectrumCount * kFalseColourSteps - 1);
+            return spectreC[static_cast<std::size_t>(k)];
+        }
+        RGBColor pixel = ResultPaletteColour(colourIndex);
+        IndexTrueColor(u, i, -1, &pixel);
+        return pixel;
+    }
+
     // Fills a cell of use u and result index i, its colour from the surface colour colourIndex.
     void fillCell(const Point3D *corners, int n, int32_t u, int32_t i, int32_t colourIndex) const {
         if (!colourMap) return;
@@ -70,19 +83,23 @@ struct SurfaceDrawing {
     // The label of a cell: handed over to be drawn after the isolines when the overlay draws
     // (so that it gives way to their level labels), else drawn at once; either way through the
     // placement of the drawing, so that it covers no text drawn before it.
-    void label(int32_t cell, int32_t u, float x, float y, float reflectance) const {
+    // On a painted cell (`under` its colour, null when the cell is not painted) the label takes an
+    // ink that reads on it.
+    void label(int32_t cell, int32_t u, float x, float y, float reflectance, const RGBColor *cellPaint) const {
         platform::Canvas *c = &canvas;
         const bool v = vector;
         const int32_t shift = sideShift;
-        auto draw = [c, v, cell, shift, u, x, y, reflectance] {
+        const bool painted = colourMap && cellPaint != nullptr;
+        const RGBColor under = painted ? *cellPaint : RGBColor{};
+        auto draw = [c, v, cell, shift, u, x, y, reflectance, painted, under] {
             if (v) {
-                qzDrawValuesMap(*c, cell, shift, u, x, y, reflectance);
+                qzDrawValuesMap(*c, cell, shift, u, x, y, reflectance, painted ? &under : nullptr);
                 return;
             }
             // The labels' own text size, also when they are drawn after the isolines.
             const int16_t size = c->font().size;
             c->textSize(static_cast<int16_t>(std::clamp<int32_t>(mapTxSize, 1, 127)));
-            DrawValuesMap(cell, shift, u, x, y, reflectance);
+            DrawValuesMap(cell, shift, u, x, y, reflectance, painted ? &under : nullptr);
             c->textSize(size);
         };
         if (std::vector<DeferredLabel> *later = DeferredValueLabels())
@@ -222,16 +239,23 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
             const float y0 = static_cast<float>(face.limT) + static_cast<float>(row - 1) * sy;
             const Point3D cell[4] = {{x0, y0, 0}, {x0, y0 + sy, 0}, {x0 + sx, y0 + sy, 0}, {x0 + sx, y0, 0}};
             const auto i = static_cast<int32_t>(c64 + downShift);
+            bool painted = false;
+            int32_t paintUse = use, paintColour = colourIndex;
             if (m < 0 && Hole[-m].col < 0) {
                 // A cell wholly inside an opaque panel shows the panel's colour.
-                const int32_t panel = -Hole[-m].col - 1;
-                d.fillCell(cell, 4, 0, i, panel);
+                paintUse = 0;
+                paintColour = -Hole[-m].col - 1;
+                painted = true;
             } else if (m > 0) {
-                d.fillCell(cell, 4, use, i, colourIndex);
+                painted = true;
             }
-            if (d.labels && OnValueLabelGrid(row, column, step))
+            if (painted) d.fillCell(cell, 4, paintUse, i, paintColour);
+            if (d.labels && OnValueLabelGrid(row, column, step)) {
+                const RGBColor under = painted && d.colourMap ? d.cellColour(paintUse, i, paintColour) : RGBColor{};
                 d.label(c, use, static_cast<float>(face.limL) + (static_cast<float>(column) - 0.5f) * sx,
-                        static_cast<float>(face.limT) + (static_cast<float>(row) - 0.5f) * sy, reflectance);
+                        static_cast<float>(face.limT) + (static_cast<float>(row) - 0.5f) * sy, reflectance,
+                        painted ? &under : nullptr);
+            }
             if (d.esc.stop()) {
                 restoreClip(d.canvas, before);
                 return;
@@ -364,7 +388,10 @@ void drawObject(SurfaceDrawing &d, int32_t o) {
         const auto i = static_cast<int32_t>(running + downShift);
         d.fillCell(corners, count, use, i, colourIndex);
         if (d.vector && outlined) d.pen().outline(corners, count);
-        if (d.labels) d.label(static_cast<int32_t>(running), use, labelAt.x, labelAt.y, reflectance);
+        if (d.labels) {
+            const RGBColor under = d.colourMap ? d.cellColour(use, i, colourIndex) : RGBColor{};
+            d.label(static_cast<int32_t>(running), use, labelAt.x, labelAt.y, reflectance, &under);
+        }
         if (!d.vector) {
             if (outlined) d.pen().outline(corners, count);
             cellRegions.push_back(ResultPlaneRegion(corners, count));

@@ -23,8 +23,8 @@ namespace {
 // The label's baseline lies this far below its point (pixels).
 constexpr int kLabelBaselineDrop = 5;
 
-RGBColor labelColour() {
-    return PaletR[std::clamp<int32_t>(ValuColor, 0, 255)];
+RGBColor labelColour(const RGBColor *under) {
+    return under ? ValueInkOn(*under) : PaletR[std::clamp<int32_t>(ValuColor, 0, 255)];
 }
 
 // Where a label whose box would hit a text already drawn may go instead, as fractions of its
@@ -51,6 +51,12 @@ bool labelOffset(const TextBox &box, double *dx, double *dy) {
 
 } // namespace
 
+RGBColor ValueInkOn(const RGBColor &under) {
+    // The luminance the legend's boxes choose their text colour by.
+    const double y = (0.3 * under.red + 0.59 * under.green + 0.11 * under.blue) / 65535.0;
+    return y < 0.45 ? RGBColor{0xFFFF, 0xFFFF, 0xFFFF} : RGBColor{0, 0, 0};
+}
+
 int32_t ValueLabelStep(int32_t d, int32_t length) {
     if (d <= 0) return 0;
     if (length <= d) return 1;
@@ -58,7 +64,8 @@ int32_t ValueLabelStep(int32_t d, int32_t length) {
     return static_cast<int32_t>((static_cast<int64_t>(length) + d - 1) / d);
 }
 
-void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, float reflectance) {
+void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, float reflectance,
+                   const RGBColor *under) {
     if (NReflex == 0) return;
     char text[kValueTextSize] = {};
     Extract4Values(ModeMap, use, cell, side, reflectance, text);
@@ -72,15 +79,16 @@ void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, fl
     const double left = std::trunc(p.h - w / 2.0), baseline = static_cast<double>(p.v) + kLabelBaselineDrop;
     double dx, dy;
     if (labelOffset(TextBox{left, baseline - m.ascent, left + w, baseline + m.descent}, &dx, &dy)) {
-        c.foreColor(labelColour());
-        c.penMode(platform::PenMode::Or);
+        c.foreColor(labelColour(under));
+        // On a painted cell the ink is chosen to read on it, and written over it as it is.
+        c.penMode(under ? platform::PenMode::Copy : platform::PenMode::Or);
         c.moveTo(PixelToInt16(left + dx), PixelToInt16(baseline + dy));
         c.drawText(text);
     }
 }
 
 void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int32_t use, float x, float y,
-                     float reflectance) {
+                     float reflectance, const RGBColor *under) {
     Point3D v;
     Transform(x, y, 0.0f, &v);
     float p[2];
@@ -93,7 +101,7 @@ void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int3
     const double left = p[0] - w / 2.0, top = p[1] - h / 2.0;
     double dx, dy;
     if (!labelOffset(TextBox{left, top, left + w, top + h}, &dx, &dy)) return;
-    context.setFillColor(ViewFColor(labelColour()));
+    context.setFillColor(ViewFColor(labelColour(under)));
     context.setPathFont(kMiniSystemFont.font, kMiniSystemFont.size, kMiniSystemFont.style);
     context.showText(left + dx, top + dy + m.ascent, text);
 }

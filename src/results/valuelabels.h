@@ -5,6 +5,8 @@
 // model) and give the label length.
 #pragma once
 
+#include "platform/qdtypes.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -33,10 +35,16 @@ inline bool OnValueLabelGrid(int32_t row, int32_t column, int32_t k) {
 // without the down-side offset) centred 5 pixels above its baseline at the plane point (x, y) of
 // the current view; side: the down-side offset (0 or FaceMaskDim + NMini); use: the face use;
 // reflectance of the side shown (-1 for calculation grids). Nothing without results (NReflex 0).
-void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, float reflectance);
+// `under`, when given, is the colour the cell is painted in: the label is then written in black or
+// white, whichever reads on it, instead of the value-label colour.
+void DrawValuesMap(int32_t cell, int32_t side, int32_t use, float x, float y, float reflectance,
+                   const RGBColor *under = nullptr);
 // The vector twin: the label centred on the point both ways, in the mini system font.
 void qzDrawValuesMap(platform::Canvas &context, int32_t cell, int32_t side, int32_t use, float x, float y,
-                     float reflectance);
+                     float reflectance, const RGBColor *under = nullptr);
+
+// The ink that reads on a cell painted in `under`: black on light colours, white on dark ones.
+RGBColor ValueInkOn(const RGBColor &under);
 
 // The widest label text of the covered cells (FaceMask above 0) of face `face`, measured by
 // `width`, plus 5, truncated; 0 when no cell is covered.

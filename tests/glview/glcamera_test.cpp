@@ -275,4 +275,14 @@ TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
 }
 
 
+TEST_F(GLCameraTest, TheColourScaleIsDrawnOnlyOverResults) {
+    ModeMap[0] |= kMapFalseColour;
+    NReflex = 0;
+    EXPECT_FALSE(glColourScaleShown()) << "a project without results: unlit surfaces, no scale";
+    NReflex = 2;
+    EXPECT_TRUE(glColourScaleShown());
+    ModeMap[0] &= ~kMapFalseColour;
+    EXPECT_FALSE(glColourScaleShown()) << "true colours have no scale";
+}
+
 } // namespace

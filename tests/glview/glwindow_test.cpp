@@ -1,5 +1,6 @@
 // The OpenGL view on a real context (a display is needed; without one the tests skip): frames,
 // captures, the two sides of a face, the axes, and the nested loop with its restoration.
+#include "elementi/holes.h"
 #include "fGraf3D/3d.h"
 #include "glview/glcamera.h"
 #include "glview/gldraw.h"
@@ -209,10 +210,15 @@ TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
     Grid = 0;
     INFOON = 1;
     ModeMap[0] |= kMapFalseColour;
+    // Results there: the scale is drawn only then.
+    NReflex = 1;
     Treshold = 0.0f;
     Saturation = 1179.0f;
     spectreMap = 0;
     ASSERT_EQ(OPGL_openWindow(), 0);
+    // The view opens on results with their mesh; the floor is shown flat in its own colour here
+    // (the fixture has no calculation grids to paint).
+    glSetResultsMesh(0);
     platform::GLViewRef w = GLActiveWindow();
     platform::resizeGLView(w, 800, 300);
     GLWindowInfo *record = GLRecordOf(w);
@@ -257,6 +263,110 @@ TEST_F(GLWindowTest, TheInfoLineAndTheColourScaleReadOnWhateverLiesBehindThem) {
             EXPECT_GT(letters, 10) << l.text;
         }
     }
+}
+
+TEST_F(GLWindowTest, ALongDollyKeepsTheModelWithinReachAndHShowsItWhole) {
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    platform::GLViewRef w = GLActiveWindow();
+    GLWindowInfo *record = GLRecordOf(w);
+    ASSERT_NE(record, nullptr);
+    platform::resizeGLView(w, 400, 300);
+    const CGDC up = PaletteColourf(kUp), down = PaletteColourf(kDown);
+    const auto facePixels = [&](const platform::ImagePixels &p) {
+        int n = 0;
+        for (const RGBColor &c : p.pixels)
+            n += Near(c, up) || Near(c, down);
+        return n;
+    };
+    const int opened = facePixels(Frame());
+    ASSERT_GT(opened, 400 * 300 / 20);
+
+    // A middle-button drag of `pixels` (upward when negative), in steps of 5 pixels.
+    const auto drag = [w](int pixels) {
+        platform::GLViewEvent e;
+        e.kind = platform::GLViewEventKind::MouseDown;
+        e.button = 3;
+        e.x = 200.0f;
+        e.y = pixels < 0 ? 290.0f : 10.0f;
+        platform::sendGLViewEvent(w, e);
+        e.kind = platform::GLViewEventKind::MouseDragged;
+        for (int k = 0; k < std::abs(pixels) / 5; ++k) {
+            e.y += pixels < 0 ? -5.0f : 5.0f;
+            platform::sendGLViewEvent(w, e);
+        }
+        e.kind = platform::GLViewEventKind::MouseUp;
+        platform::sendGLViewEvent(w, e);
+    };
+    // Far up (the eye towards the model and past it), then half as far back: the model is in
+    // front of the eye again.
+    for (int k = 0; k < 10; ++k)
+        drag(-280);
+    for (int k = 0; k < 5; ++k)
+        drag(280);
+    EXPECT_GT(facePixels(Frame()), 400 * 300 / 20) << "the model back in sight";
+
+    // Lost once more and turned, H brings the whole model back as the view opened.
+    for (int k = 0; k < 10; ++k)
+        drag(-280);
+    record->worldRotation[0] = 60.0f;
+    record->worldRotation[1] = 1.0f;
+    glUpdateModelView(record);
+    platform::GLViewEvent h;
+    h.kind = platform::GLViewEventKind::Key;
+    h.character = 'h';
+    platform::sendGLViewEvent(w, h);
+    EXPECT_NEAR(facePixels(Frame()), opened, opened / 50);
+}
+
+TEST_F(GLWindowTest, OpeningsShowWhatLiesBehindThemAndGlassInItsColour) {
+    // A glass colour unlike the face's sides and the background.
+    const CGDC up = PaletteColourf(kUp), down = PaletteColourf(kDown), back = PaletteColourf(kBackground);
+    const auto apart = [](const CGDC &a, const CGDC &b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.6f;
+    };
+    int32_t glass = 1;
+    while (glass < 255 && !(apart(PaletteColourf(glass), up) && apart(PaletteColourf(glass), down) &&
+                            apart(PaletteColourf(glass), back)))
+        ++glass;
+    ASSERT_LT(glass, 255);
+    const CGDC glassColour = PaletteColourf(glass);
+
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    platform::GLViewRef w = GLActiveWindow();
+    GLWindowInfo *record = GLRecordOf(w);
+    ASSERT_NE(record, nullptr);
+    platform::resizeGLView(w, 400, 300);
+    const auto count = [](const platform::ImagePixels &p, const CGDC &e) {
+        int n = 0;
+        for (const RGBColor &c : p.pixels)
+            n += Near(c, e);
+        return n;
+    };
+    const platform::ImagePixels solid = Frame();
+    const int faceBefore = count(solid, up) + count(solid, down);
+    ASSERT_GT(faceBefore, 400 * 300 / 10);
+
+    // A void opening and a glazed one, each a ninth of the face.
+    const auto addHole = [](float x0, float x1, int32_t col) {
+        HOLE h = Hole[0];
+        h.col = col;
+        const Point3D corners[4] = {{x0, -100, 0}, {x1, -100, 0}, {x1, 100, 0}, {x0, 100, 0}};
+        h.vertices[0] = 4;
+        for (int k = 0; k < 4; ++k) {
+            h.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(corners[k]));
+            PtON[std::size_t(h.vertices[k + 1])] = 2;
+        }
+        return AddHole2Face(&h, 1);
+    };
+    ASSERT_NE(addHole(-250, -50, 0), 0);
+    ASSERT_NE(addHole(50, 250, glass + 1), 0);
+    glScenePass(record);
+    const platform::ImagePixels open = Frame();
+    const int faceAfter = count(open, up) + count(open, down);
+    // Each opening takes its share of the face's pixels; the glazed one shows its glass.
+    EXPECT_LT(faceAfter, faceBefore * 8 / 10) << "the openings are cut out of the face";
+    EXPECT_GT(count(open, back), count(solid, back) + faceBefore / 20) << "the void opening shows the background";
+    EXPECT_GT(count(open, glassColour), faceBefore / 20) << "the glazed opening in its glass colour";
 }
 
 TEST_F(GLWindowTest, TheViewTakesTheHiddenMainWindowsPlace) {

@@ -288,15 +288,21 @@ TEST_F(MeshFacesTest, OpeningsAndCalculationGrids) {
             Poly_CreateFace(rec, f);
         ExpectSides(g, Normal(f), PaletteColourf(kUp), PaletteColourf(kDown), faceArea,
                     "the face around its openings");
-        for (const int32_t h : {glazed, open}) {
-            GLMesh none;
-            MeshRecorder r2(&none);
-            if (resultsMesh)
-                Mesh_CreateHole(r2, h);
-            else
-                Poly_CreateHole(r2, h);
-            EXPECT_EQ(none.TriangleCount(), 0u) << "glazed and void openings stay open";
-        }
+        GLMesh none;
+        MeshRecorder r2(&none);
+        if (resultsMesh)
+            Mesh_CreateHole(r2, open);
+        else
+            Poly_CreateHole(r2, open);
+        EXPECT_EQ(none.TriangleCount(), 0u) << "a void opening stays open";
+        GLMesh glass;
+        MeshRecorder r4(&glass);
+        if (resultsMesh)
+            Mesh_CreateHole(r4, glazed);
+        else
+            Poly_CreateHole(r4, glazed);
+        ExpectSides(glass, Normal(f), PaletteColourf(4), PaletteColourf(4), 100.0 * 100,
+                    "a glazed opening in its glass colour");
         GLMesh filled;
         MeshRecorder r3(&filled);
         if (resultsMesh)
@@ -315,6 +321,11 @@ TEST_F(MeshFacesTest, OpeningsAndCalculationGrids) {
     EXPECT_EQ(g.TriangleCount(), 0u);
     Mesh_CreateHole(rec, opaque);
     ExpectSides(g, Normal(f), CGDC{0, 0, 0}, CGDC{0, 0, 0}, 100.0 * 100, "an opening of a calculation grid");
+    GLMesh noGlass;
+    MeshRecorder r5(&noGlass);
+    Poly_CreateHole(r5, glazed);
+    Mesh_CreateHole(r5, glazed);
+    EXPECT_EQ(noGlass.TriangleCount(), 0u) << "a calculation grid shows no glass";
 }
 
 TEST_F(MeshFacesTest, ResultGridsThatCannotBeBuiltAreReportedOnce) {

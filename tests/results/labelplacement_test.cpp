@@ -46,7 +46,17 @@ protected:
         curveNume = 12;
         CurvSpPts = 1;
         mapTxSize = 9;
+        // The view's other texts (rulers, legend) in a size of their own: the value labels, whose
+        // ink follows the colour of their cells, are the texts in the map's size and not in the
+        // level labels' colour.
+        viewTextSize_ = myTxSize;
+        myTxSize = 11;
     }
+    void TearDown() override {
+        myTxSize = viewTextSize_;
+        ResultViewTest::TearDown();
+    }
+    int16_t viewTextSize_ = 0;
 
     // The face: columns x rows cells of sx by sy centimetres.
     int32_t DenseFace(int32_t columns, int32_t rows, int32_t sx, int32_t sy) {
@@ -78,7 +88,7 @@ protected:
         std::vector<Drawn> out;
         platform::FontSpec font;
         RGBColor fore{0, 0, 0};
-        const RGBColor value = PaletR[ValuColor], level = PaletR[CurvColor];
+        const RGBColor level = PaletR[CurvColor];
         const auto same = [](const RGBColor &a, const RGBColor &b) {
             return a.red == b.red && a.green == b.green && a.blue == b.blue;
         };
@@ -88,7 +98,7 @@ protected:
             if (op.kind == platform::OpKind::TextFace) font.style = static_cast<uint8_t>(op.i[0]);
             if (op.kind == platform::OpKind::ForeColor)
                 fore = RGBColor{uint16_t(op.i[0]), uint16_t(op.i[1]), uint16_t(op.i[2])};
-            if (op.kind != platform::OpKind::DrawText || !(same(fore, value) || same(fore, level))) continue;
+            if (op.kind != platform::OpKind::DrawText || !(font.size == mapTxSize || same(fore, level))) continue;
             const platform::FontMetrics m = platform::fontMetrics(font);
             const double w = platform::textWidth(font, op.text.c_str());
             out.push_back({TextBox{double(op.i[0]), double(op.i[1] - m.ascent), op.i[0] + w,
@@ -104,6 +114,8 @@ protected:
         platform::FontSpec font;
         platform::FColor fill{0, 0, 0, 1};
         const platform::FColor value = ViewFColor(PaletR[ValuColor]), level = ViewFColor(PaletR[CurvColor]);
+        const platform::FColor black = ViewFColor(RGBColor{0, 0, 0}),
+                               white = ViewFColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
         const auto same = [](const platform::FColor &a, const platform::FColor &b) {
             return std::fabs(a.r - b.r) < 1e-4 && std::fabs(a.g - b.g) < 1e-4 && std::fabs(a.b - b.b) < 1e-4;
         };
@@ -113,8 +125,10 @@ protected:
                                           static_cast<uint8_t>(op.i[1])};
             if (op.kind == platform::OpKind::FillColor)
                 fill = platform::FColor{op.f[0], op.f[1], op.f[2], op.f[3]};
-            // The vector legend writes its ranges in the spectrum's colours: numbers alone are labels.
-            if (op.kind != platform::OpKind::ShowText || !(same(fill, value) || same(fill, level)) ||
+            // The vector legend writes its ranges in the spectrum's colours, the value labels are in
+            // black, white or the value colour: numbers alone in those are labels.
+            if (op.kind != platform::OpKind::ShowText ||
+                !(same(fill, value) || same(fill, level) || same(fill, black) || same(fill, white)) ||
                 op.text.find_first_not_of("0123456789.") != std::string::npos)
                 continue;
             const platform::FontMetrics m = platform::fontMetrics(font);
