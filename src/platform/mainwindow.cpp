@@ -37,6 +37,7 @@
 #include <QSessionManager>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QToolBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -288,7 +289,7 @@ struct MainWindowState {
     std::optional<QRect> hiddenFrame;
     // Structure bounds the program asked for before the window manager had framed the window:
     // the frame's widths were not known, so they are asked again once it is framed.
-    std::optional<QRect> pendingFrame;
+    PendingFrame pendingFrame;
 };
 
 MainWindowState &state() {
@@ -376,11 +377,8 @@ void keepTitleOnDisplay(QWidget *w) {
 // frame's widths are known: it comes exactly where it was asked to, at the size asked for.
 void applyPendingFrame() {
     MainWindowState &s = state();
-    if (!s.pendingFrame || s.window.isNull() || !framed(s.window)) return;
-    const QRect f = *s.pendingFrame;
-    s.pendingFrame.reset();
-    setMainWindowFrame(Rect{clamp16(f.top()), clamp16(f.left()), clamp16(f.top() + f.height()),
-                            clamp16(f.left() + f.width())});
+    if (s.window.isNull()) return;
+    if (const std::optional<Rect> f = s.pendingFrame.takeOnceFramed(s.window)) setMainWindowFrame(*f);
 }
 
 void noticePlace() {
@@ -927,13 +925,32 @@ QWidget *dialogOwner() {
     return QApplication::activeWindow();
 }
 
-void showMainWindow(const std::string &title) {
+namespace {
+// A main window shown with a frame asked before it was framed is looked at now and then until the
+// window manager's frame is there (its widths may come with no event of the window's own, and on
+// a busy machine only seconds later), to be placed by the frame asked.
+void lookForMainFrame(int looks) {
+    constexpr int kInterval = 100, kLooks = 600; // ms, times
+    MainWindowState &s = state();
+    if (s.window.isNull()) return;
+    QTimer::singleShot(kInterval, s.window.data(), [looks] {
+        MainWindowState &st = state();
+        if (st.window.isNull()) return;
+        if (!st.placing) applyPendingFrame();
+        if (st.pendingFrame && looks + 1 < kLooks && st.window->isVisible()) lookForMainFrame(looks + 1);
+    });
+}
+} // namespace
+
+void showMainWindow(const std::string &title, const std::optional<Rect> &frame) {
     MainWindowState &s = state();
     if (s.window.isNull()) build();
     s.window->setWindowTitle(QString::fromStdString(title));
+    if (frame && !s.window->isVisible()) setMainWindowFrame(*frame);
     setMenusEnabled(s.menusOn);
     placeByProgram([&] { s.window->show(); });
     s.window->activateWindow();
+    if (s.pendingFrame && interactive()) lookForMainFrame(0);
 }
 
 bool mainWindowExists() {
@@ -1027,10 +1044,16 @@ bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height) {
 void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     MainWindowState &s = state();
     if (s.window.isNull() || s.content.isNull()) return;
-    s.pendingFrame.reset(); // this place, not one asked for earlier, is the window's
     // The frame and the menu bar around the content keep their sizes.
     const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
     const QSize extra = s.window->size() - s.content->size();
+    // This place, not one asked for earlier, is the window's; but the content asked where and as
+    // large as it is (the view fitted to the window as it stands) changes nothing, and a frame
+    // asked before the window was framed is still applied once it is.
+    const QPoint at = s.content->mapToGlobal(QPoint(0, 0));
+    if (at.x() != topLeft.h || at.y() != topLeft.v || s.content->width() != width ||
+        s.content->height() != height)
+        s.pendingFrame.clear();
     s.settingControls = true;
     placeByProgram(
         [&] { s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height())); });
@@ -1053,10 +1076,7 @@ void setMainWindowFrame(const Rect &frame) {
     if (s.window.isNull()) return;
     // Not framed yet: the frame's widths are taken as none for now, and the bounds are asked again
     // once they are known (the window would otherwise grow by its frame at every start).
-    if (framed(s.window))
-        s.pendingFrame.reset();
-    else
-        s.pendingFrame = toQRect(frame);
+    s.pendingFrame.ask(s.window, frame);
     const QRect outer = s.window->frameGeometry(), inner = s.window->geometry();
     const int dw = outer.width() - inner.width(), dh = outer.height() - inner.height();
     placeByProgram([&] {

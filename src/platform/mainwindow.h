@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ class Canvas;
 class RasterCanvas;
 
 // Creates and shows the main window with the given UTF-8 title. Needs a Gui application. A second
-// call shows the existing window again with the new title.
-void showMainWindow(const std::string &title);
+// call shows the existing window again with the new title. With a frame (structure bounds, the
+// window manager's frame included), the window is given it before it is shown, so that it appears
+// there at once and stands exactly there at that size once the window manager has framed it.
+void showMainWindow(const std::string &title, const std::optional<Rect> &frame = std::nullopt);
 // True while the main window exists.
 bool mainWindowExists();
 // Hides the main window or shows it again as it was (while another window stands in for it).

@@ -75,29 +75,19 @@ bool frameUnknown(const QWidget *window) {
     return window->isVisible() && frameMargins(window).isNull() && !knownFrameMargins(window).isNull();
 }
 
-// How long after a window is shown the window manager's framing of it is waited for, ms.
-constexpr qint64 kFramingTime = 3000;
 // How long after a palette was minimised it is looked at: the main window minimised with it
 // may be told a moment later, ms.
 constexpr int kMinimisedLook = 300;
 // How long after a palette was shown again it is looked at: mapped by then, ms.
 constexpr int kMappedLook = 1500;
 
-// Bounds asked for while the window was hidden were taken with the frame last seen on another
+// Bounds asked for before the window was framed were taken with the frame last seen on another
 // window; once the window manager has framed this one they are asked again with its own frame
 // (a palette's frame may differ from the main window's), so that it stands exactly where it was
-// asked to and keeps its size from one start to the next.
+// asked to and keeps its size from one start to the next, however late the framing comes.
 void applyPendingBounds(WindowRecord *r) {
-    if (!r->pendingBounds || r->widget.isNull() || !r->widget->isVisible()) return;
-    // Framing follows the showing at once: later, a move is the person's, and the bounds are old.
-    if (r->shown.isValid() && r->shown.elapsed() > kFramingTime) {
-        r->pendingBounds.reset();
-        return;
-    }
-    if (frameMargins(r->widget).isNull()) return;
-    const Rect b = *r->pendingBounds;
-    r->pendingBounds.reset();
-    setWindowBounds(r, b);
+    if (r->widget.isNull()) return;
+    if (const std::optional<Rect> b = r->pendingBounds.takeOnceFramed(r->widget)) setWindowBounds(r, *b);
 }
 
 // "sig_N" back to its signature and number; {0, 0} for other names.
@@ -492,22 +482,30 @@ WindowRef findWindow(const char *name) {
 }
 
 namespace {
+// How often and how many times a window shown without its frame yet is looked at for it.
+constexpr int kFrameLookInterval = 100; // ms
+constexpr int kFrameLooks = 600;
+
+void lookForFrame(const QPointer<WindowFilter> &filter, int looks) {
+    QTimer::singleShot(kFrameLookInterval, filter, [filter, looks] {
+        if (filter.isNull() || filter->record == nullptr) return;
+        WindowRecord *r = filter->record;
+        applyPendingBounds(r);
+        if (r->pendingBounds && looks + 1 < kFrameLooks && !r->widget.isNull() && r->widget->isVisible())
+            lookForFrame(filter, looks + 1);
+    });
+}
+
 // Shows the window as a window of the main window's.
 void showOwned(WindowRef w) {
     if (!w->widget->isVisible()) ownByMainWindow(w->widget);
-    const bool wasVisible = w->widget->isVisible();
     w->widget->show();
-    if (!wasVisible) w->shown.start();
     applyPendingBounds(w);
     // The frame comes with the window manager's answer; its move of the window may reach the
-    // toolkit before the frame's widths do, so it is looked at again a few times meanwhile.
-    if (w->pendingBounds && interactive())
-        for (const int ms : {100, 400, 1000, 2000}) {
-            const QPointer<WindowFilter> filter = w->filter;
-            QTimer::singleShot(ms, filter, [filter] {
-                if (!filter.isNull() && filter->record != nullptr) applyPendingBounds(filter->record);
-            });
-        }
+    // toolkit before the frame's widths do (which come with no event of the window's own), so it
+    // is looked at again now and then until the frame is there: on a busy machine that may take
+    // seconds.
+    if (w->pendingBounds && interactive()) lookForFrame(w->filter, 0);
 }
 } // namespace
 
@@ -588,10 +586,7 @@ void setWindowBounds(WindowRef w, const Rect &r) {
     // manager has put one round it, else the one last seen. (Right after a window is shown the
     // frame is not known yet; taking none would make the window grow by its frame each time.)
     const QMargins m = knownFrameMargins(widget);
-    if (!widget->isVisible() || frameMargins(widget).isNull())
-        w->pendingBounds = r;
-    else
-        w->pendingBounds.reset();
+    w->pendingBounds.ask(widget, r);
     w->hiddenAt.reset(); // a palette hidden by showFloatingWindows comes back here, not where it was
     const int width = std::max(1, r.right - r.left - m.left() - m.right());
     const int height = std::max(1, r.bottom - r.top - m.top() - m.bottom());
@@ -622,8 +617,7 @@ void placeAtAlertPosition(WindowRef w) {
     const int left = over.left() + (over.width() - width) / 2;
     const int top = over.top() + std::max(0, (over.height() - height) / 3);
     widget->move(left, top);
-    if (w->pendingBounds)
-        w->pendingBounds = Rect{clamp16(top), clamp16(left), clamp16(top + height), clamp16(left + width)};
+    w->pendingBounds.replace(Rect{clamp16(top), clamp16(left), clamp16(top + height), clamp16(left + width)});
 }
 
 void setWindowHandler(WindowRef w, WindowHandler handler) {

@@ -19,6 +19,46 @@ namespace platform {
 
 class WindowFilter;
 
+// True when the window is shown and the window manager has put its frame round it.
+inline bool windowFramed(const QWidget *w) {
+    return w->isVisible() && w->frameGeometry() != w->geometry();
+}
+
+// The frame (the window manager's frame included) the program asked a window to have before the
+// window manager had framed it. The frame's widths were not known then, so the window is placed
+// once more by it as soon as they are: it then stands exactly where it was asked to, at the size
+// asked for, and a frame stored at the end of a run comes back identical at the next start. The
+// main window and the other windows keep theirs alike. It waits for the framing however long the
+// window manager takes (a person cannot move a window that has no frame yet); a place asked later
+// replaces it.
+class PendingFrame {
+public:
+    // The program asks the window for this frame now.
+    void ask(const QWidget *w, const Rect &frame) {
+        if (windowFramed(w))
+            asked.reset();
+        else
+            asked = frame;
+    }
+    // The program places the window otherwise: no frame asked earlier is applied.
+    void clear() { asked.reset(); }
+    // A frame asked that still waits for the framing is now this one.
+    void replace(const Rect &frame) {
+        if (asked) asked = frame;
+    }
+    explicit operator bool() const { return asked.has_value(); }
+    // The frame asked, once the window is framed; it is then no longer pending.
+    std::optional<Rect> takeOnceFramed(const QWidget *w) {
+        if (!asked || !windowFramed(w)) return std::nullopt;
+        const Rect frame = *asked;
+        asked.reset();
+        return frame;
+    }
+
+private:
+    std::optional<Rect> asked;
+};
+
 struct WindowRecord {
     QPointer<QWidget> widget;
     std::string name;
@@ -28,10 +68,9 @@ struct WindowRecord {
     bool quitRequested = false;
     bool floating = false;
     bool closeRequested = false; // a close event arrived since takeCloseRequest last looked
-    // Bounds asked for while hidden: applied again once shown when the frame is known by then
-    // (a window system that frames at once); else the frame last seen made the size.
-    std::optional<Rect> pendingBounds;
-    QElapsedTimer shown; // since the window was last shown
+    // Bounds asked for before the window was framed (while hidden, or shown and not framed yet):
+    // the frame last seen on another window made the size; applied again once it is framed.
+    PendingFrame pendingBounds;
     // Where a floating window was when showFloatingWindows hid it (its frame's top left); set
     // while it is kept hidden.
     std::optional<QPoint> hiddenAt;

@@ -342,14 +342,18 @@ bool RefreshScreenBounds() {
 int32_t SetUpWindows() {
     (void)RefreshScreenBounds();
 
-    platform::showMainWindow("");
-    MainWindow_Place(kDefaultCorner, kDefaultHeight, kDefaultWidth);
+    // The stored frame is the window's before it is shown: shown first at another place and size,
+    // the window manager's late answers to that showing could undo the stored frame.
     Rect frame;
     char text[256] = "";
     int left = 0, top = 0, right = 0, bottom = 0;
     if (GetPrefString("G_windw", text) == 0 &&
-        std::sscanf(text, "%d %d %d %d", &left, &top, &right, &bottom) == 4 && right > left && bottom > top)
-        platform::setMainWindowFrame(Rect{toInt16(top), toInt16(left), toInt16(bottom), toInt16(right)});
+        std::sscanf(text, "%d %d %d %d", &left, &top, &right, &bottom) == 4 && right > left && bottom > top) {
+        platform::showMainWindow("", Rect{toInt16(top), toInt16(left), toInt16(bottom), toInt16(right)});
+    } else {
+        platform::showMainWindow("");
+        MainWindow_Place(kDefaultCorner, kDefaultHeight, kDefaultWidth);
+    }
     if (platform::mainWindowFrame(&frame)) {
         Rect placed = frame;
         PlaceMainWindowOnScreen(&placed);
