@@ -353,13 +353,6 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
                         face + " has the colours " + std::to_string(f.colUP) + " and " +
                             std::to_string(f.colDN) + "; a colour is a palette index from 0 to " +
                             std::to_string(kPaletteLast));
-        // A step of 0 leaves the face without cells, which no calculation accepts: refused here,
-        // with the line, rather than at the calculation without the file's name.
-        for (const auto &[step, name] : {std::pair{f.grid0, "grid0"}, std::pair{f.grid1, "grid1"}})
-            if (step == 0)
-                return fail(ElementTableId::Faces, i,
-                            face + " has the grid step " + name + " of 0 cm; a step lies between 1 and " +
-                                std::to_string(kMaxGridStep) + " cm");
         // The share of the light a mirror or translucent face passes on (its dialog's percentage).
         if (!(f.refl >= 0.0f && f.refl <= 1.0f))
             return fail(ElementTableId::Faces, i,

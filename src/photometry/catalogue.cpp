@@ -188,10 +188,6 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     }
     const long long size = fileSize(f.get());
     if (size < 0) return refuse(ioErr, ReadError::InFile(file, "its size cannot be told"));
-    // A catalogue that ends inside a record was cut short: none of it is read, as a whole record
-    // after the cut could not be told from a damaged one (and a record appended would be misplaced).
-    if (const std::string cut = SorgCat_CutShort(size); !cut.empty())
-        return refuse(eofErr, ReadError::InFile(file, cut));
     if (index >= recordCount(size))
         return refuse(eofErr, ReadError::AtByte(file, at,
                                                 "it holds " + std::to_string(recordCount(size)) +

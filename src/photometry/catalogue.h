@@ -52,8 +52,8 @@ std::string SorgCat_CutShort(long long size);
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or
 // its name leads outside the library folder; paramErr for a negative index or a record without
-// its candela table; eofErr when the index is beyond the last whole record or the
-// catalogue is cut short (SorgCat_CutShort); ioErr on a read
+// its candela table; eofErr when the index is beyond the last whole record (the records before
+// a cut stay readable; the command line refuses a cut catalogue whole, SorgCat_CutShort); ioErr on a read
 // failure; kCatalogueDamagedRecord when the record's numbers are not possible; memFullErr. On every result
 // but noErr no stored byte or candela value of the record changes, except that its CATname becomes catname
 // (or empty when the name was refused) and its shades and grid become 0. With error given, a

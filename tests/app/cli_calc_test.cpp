@@ -322,11 +322,19 @@ TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
         EXPECT_EQ(run(quoted(box) + " --passes " + passes).status, 2);
     }
 
+    // Save refuses to write a project that would not open again, so the file is written from the
+    // model's bytes directly, as another program or an older version could have left it.
     SkyModel = -1;
     const std::string sky = (dir_.path() / "sky.qrv").string();
-    OpnFileRef = sky;
-    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ProjectFile_WriteBytes(&bytes), 0);
     SkyModel = 0;
+    {
+        std::FILE *out = std::fopen(sky.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+        ASSERT_EQ(std::fclose(out), 0);
+    }
     CliRun r = run(quoted(sky));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(value(r, "error").find("SkyModel"), std::string::npos) << value(r, "error");

@@ -139,7 +139,8 @@ TEST_F(CliTest, NumbersKeepTheirPointAndTextIsUtf8UnderACommaLocale) {
             EXPECT_EQ(italian.out.find(','), std::string::npos) << italian.out;
         }
     }
-    EXPECT_NE(run("photometry --text " + degrees, env).out.find("30\u00B0 BEAM"), std::string::npos);
+    // The name keeps the case the file gives it.
+    EXPECT_NE(run("photometry --text " + degrees, env).out.find("30\u00B0 beam"), std::string::npos);
 }
 
 TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {

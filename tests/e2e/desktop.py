@@ -395,9 +395,10 @@ class Desktop:
         wait_for(lambda: not self.windows(name), timeout=timeout, what="no window named %r" % name)
 
     def main_window(self, timeout=60):
-        """The main window: its title is the project's name and the layer ("…-Floors", the first
-        default layer, or "…-Layer 0" in projects that name it so)."""
-        return self.wait_window(r".-(Floors|Layer [0-9])", timeout=timeout)
+        """The main window: its title is the project's name and the active layer ("office.txt-Layer 0",
+        or a new project's first layer, "Untitled-Floors")."""
+        return self.wait_window(r".-(Layer [0-9]|Floors|Walls|Ceilings|Work planes|Luminaires|Drawing aids)",
+                                timeout=timeout)
 
     def geometry(self, win):
         """The client area of a window (without the window manager's frame), in root coordinates."""

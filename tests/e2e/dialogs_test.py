@@ -60,9 +60,9 @@ def test(d):
     places = {name: d.geometry(win) for name, win in palettes.items()}
 
     open_and_close(d, main, lambda: d.key("ctrl+k"), "^Calculation settings$")
-    # Edit > Selection Filter… opens "Select by number"; View > 3D View the 3D view, which hides
+    # Edit > Selection Filter… opens its window "Selection Filter"; View > 3D View the 3D view, which hides
     # the main window while it is open: each menu and item by its underlined letter.
-    open_and_close(d, main, lambda: menu_item(d, main, "alt+e", "f"), "^Select by number$")
+    open_and_close(d, main, lambda: menu_item(d, main, "alt+e", "f"), "^Selection Filter$")
     open_and_close(d, main, lambda: menu_item(d, main, "alt+v", "3"), "^3D View$", stands_in=True)
     # The property buttons ("i") of the elements palette open the element dialogs.
     elements = palettes["Elements"]

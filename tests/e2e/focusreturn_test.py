@@ -1,6 +1,6 @@
 """After a dialog is closed with Esc the keys go to the main window at once, without a click: the
 main window is the active window again, and Delete, Ctrl+Z and Ctrl+S act on the project. Each
-dialog is opened the way a user does: Edit > Selection Filter… ("Select by number"),
+dialog is opened the way a user does: Edit > Selection Filter… ("Selection Filter"),
 Ctrl+K (calculation settings) and the face palette's "i" button."""
 
 from desktop import Geometry, check, menu_by_keys, run_test, wait_for
@@ -35,7 +35,7 @@ def test(d):
 
     # (how the dialog is opened, its title, the key pressed after Esc closed it, what it does)
     cases = (
-        (lambda: menu_by_keys(d, main, "Edit", ("f",)), "^Select by number$", "Delete", deleted,
+        (lambda: menu_by_keys(d, main, "Edit", ("f",)), "^Selection Filter$", "Delete", deleted,
          "Delete to delete the selected floor"),
         (lambda: d.key("ctrl+k"), "^Calculation settings$", "ctrl+z", restored, "Ctrl+Z to bring the floor back"),
         (lambda: d.click_in(elements, 78, 30), "^Face$", "ctrl+s", saving, "Ctrl+S to ask where to save the project"),
