@@ -171,6 +171,9 @@ int cliCatalogue(const CliArgs &args) {
                 static_cast<int>(result.failed.size()));
     for (const auto &[file, why] : result.failed)
         std::printf("skipped: %s: %s\n", file.c_str(), why.c_str());
+    // A name longer than a catalogue record keeps is stored cut: the user sees which.
+    for (const auto &[file, name] : result.cutNames)
+        std::printf("name cut: %s: %s\n", file.c_str(), MacRomanToUtf8(name).c_str());
     std::fflush(stdout);
     return result.failed.empty() ? 0 : 1;
 }

@@ -279,6 +279,13 @@ void SorgMgr_ImportFolder(const std::string &folder) {
             names += (names.empty() ? "" : "\n") + failed.first + ": " + failed.second;
         StopAlertKeyDetail("SMMesg18", names);
     }
+    // So do the names that were longer than a record keeps, as they were stored.
+    if (!result.cutNames.empty()) {
+        std::string names;
+        for (const auto &cut : result.cutNames)
+            names += (names.empty() ? "" : "\n") + cut.first + ": " + MacRomanToUtf8(cut.second);
+        StopAlertKeyDetail("SMMesg20", names);
+    }
 }
 
 namespace {

@@ -268,11 +268,13 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
             // The readers are silent here: a file that fails is listed, not shown.
             ReaderFaults faults;
             int stored = 0;
+            bool cut = false;
             auto store = [&]() {
                 if (!possible(&s, file.c_str(), &why)) return;
                 const OSErr r = storeConverted(&s, path, catName, rotation, &batch);
                 if (r == noErr) {
                     ++stored;
+                    if (cut) result->cutNames.emplace_back(file, s.model);
                     if (last) Sorg_CopyContents(&s, last);
                 } else if (why.empty()) {
                     why = "the luminaire could not be stored (error " + std::to_string(r) + ")";
@@ -282,7 +284,7 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
                 why = "not a regular file";
             } else if (IE_ReadFile(file.c_str(), &IEData, kSilentIes, flags) ||
                        (faults.ies = readerFault(), TM_ReadFile(file.c_str(), &IEData, kSilentIes))) {
-                IESNA2Sorg(&IEData, &s, flags);
+                IESNA2Sorg(&IEData, &s, flags, &cut);
                 IE_Flush(&IEData);
                 store();
             } else if (faults.tm14 = readerFault(), ED_ReadFile(file.c_str(), &EDData, kSilentLdt)) {
@@ -292,7 +294,7 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
                         Sorg_Flush(&s);
                         if (!Sorg_Init(&s)) break;
                     }
-                    EULUM2Sorg(&EDData, set, &s, flags);
+                    EULUM2Sorg(&EDData, set, &s, flags, &cut);
                     store();
                 }
                 ED_Flush(&EDData);

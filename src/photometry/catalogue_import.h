@@ -55,6 +55,9 @@ struct ImportDirResult {
     bool cancelled = false;
     // Files that no reader accepted, each with the reason.
     std::vector<std::pair<std::string, std::string>> failed;
+    // Luminaires whose name was longer than a record keeps: the file and the name kept (Mac OS
+    // Roman), which lacks the end of the name or a part of it.
+    std::vector<std::pair<std::string, std::string>> cutNames;
 };
 
 // Called after every entry of the folder with the number done and the total; false cancels (what

@@ -56,6 +56,31 @@ std::string IES_AsciiField(const char *field) {
     return s;
 }
 
+IesNameParts IES_NameParts(const SORG *s) {
+    const std::string name = IES_AsciiField(s->model);
+    std::vector<std::string> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = name.find(" - ", from);
+        parts.push_back(name.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 3;
+    }
+    // The lamp text ends the name when the import named the luminaires with it; in a name that
+    // fills its field it may have been cut short with the name.
+    const std::string lamp = IES_AsciiField(s->Lmodel);
+    const bool full = name.size() + 1 >= sizeof s->model;
+    if (parts.size() > 1 && !parts.back().empty() &&
+        (parts.back() == lamp || (full && lamp.rfind(parts.back(), 0) == 0)))
+        parts.pop_back();
+    IesNameParts out;
+    std::size_t first = 0;
+    if (parts.size() >= 2) out.maker = parts[first++];
+    if (parts.size() >= 3) out.number = parts[first++];
+    for (std::size_t i = first; i < parts.size(); ++i)
+        out.label += (i > first ? " - " : "") + parts[i];
+    return out;
+}
+
 namespace {
 
 // The keywords LM-63-1995 defines; any other is a user keyword there, which begins with '_'.
@@ -129,9 +154,12 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
         t += IES_KeywordLines(*keywords);
     } else {
         line("[TEST]      Quorvel");
-        line("[MANUFAC]   ");
-        line("[LUMCAT]    ");
-        line("[LUMINAIRE] " + IES_AsciiField(s->model));
+        // The maker, catalogue number and name as the name holds them, so that the file read back
+        // builds the same name.
+        const IesNameParts name = IES_NameParts(s);
+        line("[MANUFAC]   " + name.maker);
+        line("[LUMCAT]    " + name.number);
+        line("[LUMINAIRE] " + name.label);
         line("[LAMPCAT]   ");
         // The lamp's colour temperature is written with it, so that a reader finds the same one.
         line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W" +

@@ -53,6 +53,15 @@ OSErr IES_Export(const std::string &path, std::string *error);
 void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t width);
 // A 64-byte text field of a luminaire record as plain ASCII on one line.
 std::string IES_AsciiField(const char *field);
+// The maker, catalogue number and luminaire name of s, taken back from its name: a record keeps
+// no separate fields for them, and an imported luminaire's name joins them with " - " (maker,
+// number, name, then perhaps the lamp). A last part equal to the record's lamp text (or, in a
+// name cut at the field's end, with which the lamp text begins) is the lamp and left out; of what remains, three or more parts give the maker, the number and the rest as
+// the name, two parts the maker and the name, one part the name alone. Each as plain ASCII.
+struct IesNameParts {
+    std::string maker, number, label;
+};
+IesNameParts IES_NameParts(const SORG *s);
 
 // Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
 // line ending in the power text given and "W"), TILT=NONE and the two number lines. With keywords

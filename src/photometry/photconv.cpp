@@ -157,11 +157,14 @@ void keepLampText(SORG *s, const char *text) {
     cutSpaces(s->Lmodel);
 }
 
-void setModel(SORG *s, const char *name) {
+// The name into the record, cut to what its field keeps (one byte a character); true when cut.
+bool setModel(SORG *s, const char *name) {
     std::size_t n = std::strlen(name);
-    if (n > kModelChars) n = kModelChars;
+    const bool cut = n > kModelChars;
+    if (cut) n = kModelChars;
     std::memcpy(s->model, name, n);
     s->model[n] = '\0';
+    return cut;
 }
 
 // Absolute photometry: the table holds the real intensities for the record's lamp flux. The
@@ -326,7 +329,8 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
     return 0;
 }
 
-int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
+    if (nameCut) *nameCut = false;
     // A record whose table could not be allocated is left as it is.
     if (!Sorg_Row(s, 0)) return 0;
     s->on = 0;
@@ -375,6 +379,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
     // Name: maker, then the name text, the lamp text (option 8) and the other text, joined with
     // " - "; a part that no longer fits replaces what was built.
     char name[256] = {};
+    bool cut = std::strlen(rec->maker) > 62 && nonBlank(rec->maker);
     CopyTextField(name, rec->maker, 63);
     if (!nonBlank(name)) name[0] = '\0';
     auto join = [&](const char *text) {
@@ -382,13 +387,15 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming) {
             std::strcat(name, " - ");
             std::strcat(name, text);
         } else {
+            if (name[0]) cut = true;
             CopyTextField(name, text, sizeof name);
         }
     };
     if (rec->name[0]) join(rec->name);
     if ((naming & kNameLamp) && nonBlank(rec->lampText)) join(rec->lampText);
     if (rec->format != kIesFormatTM14 && nonBlank(rec->otherText)) join(rec->otherText);
-    setModel(s, name);
+    if (setModel(s, name)) cut = true;
+    if (nameCut) *nameCut = cut;
     s->PICname[0] = '\0';
 
     clearTable(s);
@@ -487,16 +494,25 @@ void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes
     }
 }
 
-int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
+int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut) {
+    if (nameCut) *nameCut = false;
     if (rec->sets.empty() || !Sorg_Row(s, 0)) return 0;
     if (set < 0 || set >= static_cast<int>(rec->sets.size())) set = 0;
     const EulumdatLampSet &ls = rec->sets[static_cast<std::size_t>(set)];
 
     // Name, built in place: parts that would take it to 60 bytes or more are left out.
     char name[256] = {};
-    if ((naming & kNameMaker) && nonBlank(rec->company)) CopyTextField(name, rec->company, kModelChars + 1);
+    bool cut = false;
+    if ((naming & kNameMaker) && nonBlank(rec->company)) {
+        CopyTextField(name, rec->company, kModelChars + 1);
+        cut = std::strlen(rec->company) > kModelChars;
+    }
     auto add = [&](const char *text) {
-        if (!text[0] || std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) return;
+        if (!text[0]) return;
+        if (std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) {
+            cut = true;
+            return;
+        }
         if (name[0]) std::strcat(name, " - ");
         std::strcat(name, text);
     };
@@ -504,7 +520,8 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming) {
     if (naming & kNameLabel) add(rec->lumName);
     if ((naming & kNameLamp) && rec->nSets == 1) add(rec->sets[0].type);
     if (rec->nSets > 1) add(ls.type);
-    setModel(s, name);
+    if (setModel(s, name)) cut = true;
+    if (nameCut) *nameCut = cut;
     s->PICname[0] = '\0';
 
     s->on = 0;

@@ -18,15 +18,18 @@ extern int32_t az270;
 // IES or TM14 record into s (its table allocated). A type C file whose first horizontal angle is
 // above 0 has its angles normalised in the record so that the first is 0 (its data start at plane
 // 0); a negative first angle is mapped by its value (C-90 is plane 27) and the record's angles are
-// left as the file gave them. Always 0.
-int IESNA2Sorg(IesRecord *rec, SORG *s, int naming);
+// left as the file gave them. *nameCut (when given) says whether the name built from the file's
+// texts was longer than the record keeps (63 characters) and was cut. Always 0.
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut = nullptr);
 // Type B resampling into s's table (the whole sphere, symmetric files unfolded). 0.
 int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s);
 // Type A resampling into s's table (the whole sphere, symmetric files unfolded). 0.
 int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s);
 // Type C resampling into s's table; flags[i] set for every plane filled from the file. 0.
 int IESNA2Sorg_TypeC(const IesRecord *rec, SORG *s, int flags[kCandPlanes]);
-// EULUMDAT record with lamp set `set` (0-based) into s. Sets Isym to 1 when Ityp is 1. Always 0.
-int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming);
+// EULUMDAT record with lamp set `set` (0-based) into s. Sets Isym to 1 when Ityp is 1. *nameCut
+// (when given) says whether a part of the name was left out or the name cut for want of room.
+// Always 0.
+int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut = nullptr);
 // Resamples the stored planes onto s's table; sets or clears every plane's flag.
 void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes]);

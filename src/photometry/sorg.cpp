@@ -232,3 +232,10 @@ void Sorg_ResetTables() {
 void Sorg_FailAllocations(int n) {
     gFailAllocations = n > 0 ? n : 0;
 }
+
+bool Sorg_LuminousSizeKnown(float x, float y, float z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+    if (z >= 0) return !(x < 0 && y < 0);
+    if (x > 0 && y > 0) return true;
+    return (x < 0 && x == z && y != 0) || (y < 0 && y == z && x != 0);
+}

@@ -110,6 +110,18 @@ inline bool Sorg_IntensityPossible(double cdPerKlm) {
     return cdPerKlm >= 0.0 && cdPerKlm <= kSorgMaxIntensity; // false for NaN
 }
 
+// Whether a luminous size (lsizeX, lsizeY, lsizeZ) is one this program can hold. Sizes of 0 or
+// more always are. A negative size is the shape of an opening that an IES file gives by the signs
+// of its width, length and height (round, elliptic, cylindrical, spherical), kept as the import
+// turns them into the three sizes, perhaps with the width and depth then switched in the
+// catalogue. These are, with z the height:
+// - z of 0 or more, and at most one of x and y negative;
+// - z negative, with x and y both positive;
+// - z negative and equal to a negative x (y not 0) or to a negative y (x not 0).
+// Any other negative size comes from no import and stands for no opening: false, as for a value
+// that is not finite.
+bool Sorg_LuminousSizeKnown(float x, float y, float z);
+
 // Whether every number of the record is finite and its photometry possible: a lamp count, a lamp
 // flux (Lnum x lumen) and candela values that the three tests above accept. When not, why (if
 // given) names the first fault. A record without a candela table fails.

@@ -430,6 +430,11 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict) 
     {
         float *lsize[] = {&s->lsizeX, &s->lsizeY, &s->lsizeZ};
         readFloats(rd, lsize, 3);
+        // A negative size is only the shape of an opening, as an IES import keeps it.
+        if (!Sorg_LuminousSizeKnown(s->lsizeX, s->lsizeY, s->lsizeZ)) {
+            rd.refuse("the luminous size " + FormatGeneral(s->lsizeX, 10) + " " + FormatGeneral(s->lsizeY, 10) +
+                      " " + FormatGeneral(s->lsizeZ, 10) + " cm has negative values that give no opening shape");
+        }
         float *manut[] = {&s->manut};
         readFloats(rd, manut, 1);
         float *free1[] = {&s->free1};

@@ -260,6 +260,42 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         ExpectUntouched();
     }
+    // Luminous sizes: negative values only in the forms an IES opening shape is kept in (the sizes
+    // read come after those refused, which must leave the document as it was).
+    constexpr std::size_t kLuminousSize = 24;
+    const struct {
+        const char *x, *y, *z;
+        bool read;
+    } sizes[] = {
+        {"-115.0", "-15.0", "0.0", false}, {"-115.0", "-15.0", "20.0", false}, {"0.0", "0.0", "-5.0", false},
+        {"20.0", "0.0", "-5.0", false},    {"-20.0", "20.0", "-5.0", false},   {"20.0", "-20.0", "-5.0", false},
+        {"0.0", "-20.0", "-20.0", false},  {"-115.0", "15.0", "0.0", true},    {"15.0", "-115.0", "2.0", true},
+        {"20.0", "20.0", "-5.0", true},    {"-30.0", "-20.0", "-20.0", true},  {"-10.0", "20.0", "-10.0", true},
+        {"0.0", "-10.0", "20.0", true},    {"-10.0", "0.0", "0.0", true},
+    };
+    for (const auto &c : sizes) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.z);
+        Lines lines = SplitCR(room);
+        const std::size_t at = Block(lines, 1) + kLuminousSize;
+        ASSERT_EQ(lines[at].rfind("LUMINOUS SIZE XYZ :", 0), 0u) << lines[at];
+        SetField(lines[at], 1, c.x);
+        SetField(lines[at], 2, c.y);
+        SetField(lines[at], 3, c.z);
+        Alerts_Reset();
+        if (c.read) {
+            ASSERT_EQ(Import(JoinCR(lines)), 1) << TEXT_LastError();
+            EXPECT_EQ(Sorg[1].lsizeX, std::stof(c.x));
+            EXPECT_EQ(Sorg[1].lsizeY, std::stof(c.y));
+            EXPECT_EQ(Sorg[1].lsizeZ, std::stof(c.z));
+            continue;
+        }
+        EXPECT_EQ(Import(JoinCR(lines)), 0);
+        const std::string &error = TEXT_LastError();
+        EXPECT_NE(error.find("line " + std::to_string(at + 1) + ": luminaire 1: the luminous size"), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("give no opening shape"), std::string::npos) << error;
+        ExpectUntouched();
+    }
     // A candela line cut short.
     Lines lines = SplitCR(room);
     const std::size_t at = Block(lines, 2) + kFirstGamma;

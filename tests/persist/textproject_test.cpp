@@ -5,6 +5,8 @@
 #include "../support/comma_locale.h"
 
 #include "persist/undo.h"
+#include "photometry/ies.h"
+#include "photometry/photconv.h"
 #include "platform/menubar.h"
 #include "shell/menus.h"
 #include "view/view.h"
@@ -162,17 +164,49 @@ TEST_F(TextProjectTest, AProjectReadWithoutResultsAsksForThePassesItWasCalculate
 }
 
 // A luminaire converted from an IES file keeps the signs with which the file gives its shape (a
-// round opening has a negative size): such sizes come back as they went out.
+// round opening has a negative size): such sizes come back as they went out, also with the width
+// and depth switched as the catalogue switches them.
 TEST_F(TextProjectTest, NegativeLuminaireSizesOfAnIesShapeReadBack) {
-    BuildRoomScene();
-    Sorg[1].lsizeX = Sorg[1].BsizeX = -20.0f;
-    Sorg[1].lsizeZ = Sorg[1].BsizeZ = -5.0f;
-    const std::string text = Exported();
-    ASSERT_EQ(Import(text), 1) << TEXT_LastError();
-    EXPECT_EQ(Sorg[1].lsizeX, -20.0f);
-    EXPECT_EQ(Sorg[1].BsizeX, -20.0f);
-    EXPECT_EQ(Sorg[1].lsizeZ, -5.0f);
-    EXPECT_EQ(Sorg[1].BsizeZ, -5.0f);
+    const struct {
+        const char *dims; // width, length, height in metres
+        float x, y, z;
+    } cases[] = {
+        {"-0.1 -0.1 0", -10, 10, 0},   // round
+        {"-0.1 0 0.2", 10, 10, -20},   // round with a height
+        {"0 -0.3 0.2", -30, -20, -20}, // no width, a negative length
+        {"0.2 0 0.1", -10, 20, -10},   // no length
+        {"-0.1 0.3 0.2", 0, -10, 20},  // a negative width with a length and a height
+        {"0.2 0.3 -0.1", 30, 20, -10}, // a negative height
+    };
+    IesRecord rec{};
+    SORG converted{};
+    ASSERT_EQ(Sorg_Init(&converted), 1);
+    for (const auto &c : cases)
+        for (const bool switched : {false, true}) {
+            SCOPED_TRACE(std::string(c.dims) + (switched ? " switched" : ""));
+            const std::string ies = path("shape.ies");
+            WriteText(ies, std::string("IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 1 1 2 ") + c.dims +
+                               "\n1 1 10\n0 90\n0\n5 0\n");
+            ASSERT_EQ(IE_ReadFile(ies.c_str(), &rec, 0, 15), 1);
+            IESNA2Sorg(&rec, &converted, 15);
+            IE_Flush(&rec);
+            if (switched) std::swap(converted.lsizeX, converted.lsizeY);
+            const float x = switched ? c.y : c.x, y = switched ? c.x : c.y;
+            ASSERT_NEAR(converted.lsizeX, x, 1e-3);
+            ASSERT_NEAR(converted.lsizeY, y, 1e-3);
+            ASSERT_NEAR(converted.lsizeZ, c.z, 1e-3);
+            BuildRoomScene();
+            Sorg[1].lsizeX = converted.lsizeX;
+            Sorg[1].lsizeY = converted.lsizeY;
+            Sorg[1].lsizeZ = Sorg[1].BsizeZ = converted.lsizeZ;
+            const std::string text = Exported();
+            ASSERT_EQ(Import(text), 1) << TEXT_LastError();
+            EXPECT_NEAR(Sorg[1].lsizeX, x, 1e-3);
+            EXPECT_NEAR(Sorg[1].lsizeY, y, 1e-3);
+            EXPECT_NEAR(Sorg[1].lsizeZ, c.z, 1e-3);
+            EXPECT_NEAR(Sorg[1].BsizeZ, c.z, 1e-3);
+        }
+    Sorg_Flush(&converted);
 }
 
 // A face's plane system is rebuilt from its outline as AddFace2List builds it: origin the first

@@ -81,11 +81,12 @@ TEST_F(IdentityTest, IesMakerNumberLampAndColourTemperatureGoThroughTheCatalogue
     EXPECT_EQ(std::string(stored.model).find("Acme Lighting - TRF-600 - Recessed downlight"), 0u) << stored.model;
     EXPECT_STREQ(stored.Lmodel, "T26-58, T26 58W 840");
     EXPECT_EQ(stored.Ltcol, 4000);
-    EXPECT_NE(exported.find("[LUMINAIRE] Acme Lighting - TRF-600 - Recessed downlight"), std::string::npos)
-        << exported;
+    // The maker and catalogue number under their own keywords, so that the name read back is the same.
+    EXPECT_NE(exported.find("[MANUFAC]   Acme Lighting\r\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("[LUMCAT]    TRF-600\r\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("[LUMINAIRE] Recessed downlight\r\n"), std::string::npos) << exported;
     EXPECT_NE(exported.find("T26 58W 840"), std::string::npos) << exported;
-    EXPECT_NE(std::string(back.model).find("Acme Lighting - TRF-600 - Recessed downlight"), std::string::npos)
-        << back.model;
+    EXPECT_EQ(std::string(back.model).find("Acme Lighting - TRF-600 - Recessed downlight - "), 0u) << back.model;
     EXPECT_NE(std::string(back.Lmodel).find("T26-58, T26 58W 840"), std::string::npos) << back.Lmodel;
     EXPECT_EQ(back.Ltcol, 4000);
 }
@@ -95,14 +96,62 @@ TEST_F(IdentityTest, EulumdatLampAndColourTemperatureGoThroughTheCatalogue) {
     ldt.replace(ldt.find("\nLED\n"), 5, "\nLED 22W 830\n");
     ldt.replace(ldt.find("\n840\n"), 5, "\n830\n");
     ldt.replace(0, ldt.find('\n'), "Acme Leuchten");
+    ldt.replace(ldt.find("\nName\nNo\n"), 9, "\nCeiling LED\nCL-22/4\n");
     roundTrip("downlight.ldt", ldt);
-    EXPECT_NE(std::string(stored.model).find("Acme Leuchten"), std::string::npos) << stored.model;
+    EXPECT_STREQ(stored.model, "Acme Leuchten - CL-22/4 - Ceiling LED - LED 22W 830");
+    EXPECT_NE(exported.find("[MANUFAC]   Acme Leuchten\r\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("[LUMCAT]    CL-22/4\r\n"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("[LUMINAIRE] Ceiling LED\r\n"), std::string::npos) << exported;
+    EXPECT_EQ(std::string(back.model).find("Acme Leuchten - CL-22/4 - Ceiling LED"), 0u) << back.model;
     EXPECT_STREQ(stored.Lmodel, "LED 22W 830");
     EXPECT_EQ(stored.Ltcol, 3000);
     EXPECT_NE(exported.find("LED 22W 830"), std::string::npos) << exported;
     EXPECT_NE(std::string(back.model).find("Acme Leuchten"), std::string::npos) << back.model;
     EXPECT_NE(std::string(back.Lmodel).find("LED 22W 830"), std::string::npos) << back.Lmodel;
     EXPECT_EQ(back.Ltcol, 3000);
+}
+
+// A name longer than the record keeps is stored cut, and the import's summary says which file it
+// came from and what was kept; a name that fits is not listed.
+TEST_F(IdentityTest, ImportSummaryNamesTheNamesThatWereCut) {
+    std::string ldtLong = ldtRotational({0, 45, 90}, {"300", "200", "0"});
+    ldtLong.replace(ldtLong.find("\nName\n"), 6, "\nRecessed square downlight with opal diffuser and emergency pack\n");
+    struct Case {
+        const char *file;
+        std::string text;
+        const char *kept; // nullptr: not cut
+    };
+    const Case cases[] = {
+        // maker - number - name - lamp: 66 characters.
+        {"long.ies", kIes, "Acme Lighting - TRF-600 - Recessed downlight - T26-58, T26 58W "},
+        {"short.ies", "IESNA:LM-63-2002\r\n[MANUFAC] Acme\r\n[LUMCAT] D-1\r\n" + std::string(kIes).substr(std::string(kIes).find("TILT")), nullptr},
+        // The name part would take the name beyond what it may reach and is left out.
+        {"long.ldt", ldtLong, "Maker - No - LED"},
+        {"short.ldt", ldtRotational({0, 45, 90}, {"300", "200", "0"}), nullptr},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path one = folder / std::to_string(++n);
+        fs::create_directories(one);
+        photTempFile("identity/" + std::to_string(n) + "/" + c.file, c.text);
+        const std::string catalogue = (photTempDir() / ("cut" + std::to_string(n) + ".srg")).string();
+        fs::remove(catalogue);
+        ASSERT_EQ(SorgCat_Create(catalogue.c_str()), noErr);
+        ImportDirResult result;
+        ASSERT_EQ(SorgMgr_ImportDir(one.c_str(), catalogue.c_str(), "cut.srg", ImportDir_flag, 0.0f, &result), noErr);
+        ASSERT_EQ(result.imported, 1);
+        ASSERT_TRUE(result.failed.empty());
+        if (c.kept == nullptr) {
+            EXPECT_TRUE(result.cutNames.empty()) << result.cutNames.front().second;
+            continue;
+        }
+        ASSERT_EQ(result.cutNames.size(), 1u);
+        EXPECT_EQ(fs::path(result.cutNames[0].first).filename(), c.file);
+        EXPECT_EQ(result.cutNames[0].second, c.kept);
+        ASSERT_EQ(Sorg_LoadFile(catalogue.c_str(), "cut.srg", 0, &stored), noErr);
+        EXPECT_STREQ(stored.model, c.kept);
+    }
 }
 
 } // namespace

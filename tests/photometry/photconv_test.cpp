@@ -342,6 +342,37 @@ TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
     }
 }
 
+// Every sign the IES width, length and height can take gives a luminous size the record may hold,
+// also with its width and depth switched (as the catalogue does); negative sizes that no import
+// gives are not.
+TEST_F(PhotConvTest, EveryIesSizeEncodingIsAKnownLuminousSize) {
+    const char *const signs[] = {"-", "0", ""};
+    for (const char *w : signs)
+        for (const char *l : signs)
+            for (const char *h : signs) {
+                const auto dim = [](const char *sign, const char *size) {
+                    return *sign == '0' ? std::string("0") : std::string(sign) + size;
+                };
+                const std::string dims = "2 " + dim(w, "0.1") + " " + dim(l, "0.3") + " " + dim(h, "0.2");
+                SCOPED_TRACE(dims);
+                const std::string path =
+                    photTempFile("dims.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 1 1 " + dims +
+                                                 "\n1 1 10\n0 90\n0\n5 0\n");
+                ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+                IESNA2Sorg(&rec, &s, 15);
+                EXPECT_TRUE(Sorg_LuminousSizeKnown(s.lsizeX, s.lsizeY, s.lsizeZ))
+                    << s.lsizeX << " " << s.lsizeY << " " << s.lsizeZ;
+                EXPECT_TRUE(Sorg_LuminousSizeKnown(s.lsizeY, s.lsizeX, s.lsizeZ))
+                    << s.lsizeY << " " << s.lsizeX << " " << s.lsizeZ;
+            }
+    const float refused[][3] = {
+        {-115, -15, 0}, {-115, -15, 20}, {0, 0, -10},   {20, 0, -10},   {0, 20, -10},  {0, -20, -20},
+        {-20, 0, -20},  {30, -20, -10},  {-30, 20, -10}, {-30, -20, -10}, {NAN, 20, 0}, {20, 20, INFINITY},
+    };
+    for (const auto &r : refused)
+        EXPECT_FALSE(Sorg_LuminousSizeKnown(r[0], r[1], r[2])) << r[0] << " " << r[1] << " " << r[2];
+}
+
 // EULUMDAT sizes in millimetres: the body from the luminaire's length (or diameter), width and
 // height, the luminous size from the luminous area's; a round luminaire (width 0) is as wide as its
 // diameter, a luminous area of 0 takes the body's size, and every size is positive.
