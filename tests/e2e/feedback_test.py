@@ -23,7 +23,8 @@ def column_changes(a, b, x, y0, y1):
 
 
 def test(d):
-    d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
+    # The sample office as seen from outside, so that the view has empty space around the model.
+    d.start_app(os.path.join(SOURCE_DIR, "tests", "data", "ui", "office-seen-from-outside.txt"))
     main = d.main_window()
     d.activate(main)
     # The window manager may still be placing and sizing the window: measure it once it is still.
