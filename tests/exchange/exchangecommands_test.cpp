@@ -27,8 +27,10 @@ const platform::ControlID kConv = controlID("conv", 7);
 constexpr const char *kDxfIo = "dxf_io";
 constexpr const char *kPolygon = "polygon";
 
-// The import asks for the arc tool's settings (the edge count of the drawing's arcs): OK, with
-// the radii and angle the program starts with.
+// A drawing with arcs or circles makes the import ask for the arc tool's settings (the edge count
+// of the drawing's arcs): OK, with the radii and angle the program starts with. A drawing without
+// them opens no such dialog, so no answer is queued for it (an answer left over would stand before
+// every later one).
 void AcceptTheArcTool() {
     Plin[0].rx = 300;
     Plin[0].ry = 100;
@@ -116,8 +118,8 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     NavTest_QueueImport(file.string());
     platform::inject::type(kDxfIo, kConv, "100"); // the drawing in metres: 1 unit is 100 cm
     platform::inject::command(kDxfIo, platform::kCommandOK);
-    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0); // no arc: the arc tool's dialog did not open
     ASSERT_EQ(NLin_, 1);
     EXPECT_TRUE(Near(P(Lin_[1].n1), Point3D{100, 0, 0}));
     EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
@@ -147,13 +149,13 @@ TEST_F(ExchangeCommandsTest, TheScaleFieldSaysWhatItHoldsAndTheDeclaredUnitIsSho
         shownDirection = platform::controlText(w, direction);
         unitVisible = platform::controlVisible(w, unit);
     });
-    platform::inject::type(kDxfIo, kConv, "0.1"); // the declared millimetres
+    platform::inject::type(kDxfIo, kConv, "0.1"); // the declared millimetres, kept
     platform::inject::command(kDxfIo, platform::kCommandOK);
-    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_EQ(shownDirection, "Import of a DXF drawing into the project");
     EXPECT_EQ(shownLabel, "Centimetres per drawing unit:");
-    EXPECT_EQ(shownField, "100.0000");
+    EXPECT_EQ(shownField, "0.1000"); // the declared unit's scale proposed, not the 100 stored
     EXPECT_EQ(shownUnit, "Unit the drawing declares: millimetres (0.1 cm per drawing unit)");
     EXPECT_TRUE(unitVisible);
     ASSERT_EQ(NLin_, 1);
@@ -191,30 +193,42 @@ TEST_F(ExchangeCommandsTest, TheScaleFieldSaysWhatItHoldsAndTheDeclaredUnitIsSho
 TEST_F(ExchangeCommandsTest, TheImportSummaryNamesWhatWasPassedOver) {
     NavTest_QueueImport(std::string(QRV_TEST_DATA_DIR) + "/exchange/passed-over.dxf");
     platform::inject::command(kDxfIo, platform::kCommandOK);
-    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
     EXPECT_NE(LastAlertText().find("Passed over: 2 LWPOLYLINE, 1 INSERT"), std::string::npos)
         << LastAlertText();
     NavTest_QueueImport(std::string(QRV_TEST_DATA_DIR) + "/exchange/binary.dxf");
     platform::inject::command(kDxfIo, platform::kCommandOK);
-    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_STREQ(LastAlertKey(), "DxfBinary");
 }
 
+// A drawing with a circle asks for the arc tool's edge count; cancelling that dialog abandons the
+// whole import, the drawing's line included.
 TEST_F(ExchangeCommandsTest, CancellingTheEdgeCountAbandonsTheImport) {
     const std::filesystem::path file = dir.path() / "plan.dxf";
-    std::ofstream(file)
-        << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                           "0\nCIRCLE\n8\nplan\n10\n0\n20\n0\n40\n1\n0\nENDSEC\n0\nEOF\n";
     NavTest_QueueImport(file.string());
     platform::inject::command(kDxfIo, platform::kCommandOK);
     platform::inject::type(kPolygon, platform::controlID("edge", 16), "12");
     platform::inject::command(kPolygon, platform::kCommandCancel);
     EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(platform::inject::pending(), 0); // both dialogs opened and were answered
     EXPECT_EQ(NLin_, 0);
     EXPECT_EQ(PolygonEdgeNum, 36);
     EXPECT_EQ(Changed, 0);
+    // Accepted, the same drawing comes in.
+    NavTest_QueueImport(file.string());
+    platform::inject::command(kDxfIo, platform::kCommandOK);
+    AcceptTheArcTool();
+    EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
+    EXPECT_EQ(NLin_, 1);
+    EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
+    EXPECT_EQ(Changed, 1);
 }
 
 TEST_F(ExchangeCommandsTest, ImportOfADrawingWithoutEntitiesSaysSo) {
@@ -222,8 +236,8 @@ TEST_F(ExchangeCommandsTest, ImportOfADrawingWithoutEntitiesSaysSo) {
     std::ofstream(file) << "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n";
     NavTest_QueueImport(file.string());
     platform::inject::command(kDxfIo, platform::kCommandOK);
-    AcceptTheArcTool();
     EXPECT_EQ(Import(), 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_STREQ(LastAlertKey(), "Message26");
     EXPECT_EQ(Changed, 0);
 }
@@ -255,8 +269,8 @@ TEST_F(ExchangeCommandsTest, MenuCommandsReachImportAndExport) {
     ResetAllModelState();
     NavTest_QueueImport(file.string());
     platform::inject::command(kDxfIo, platform::kCommandOK);
-    AcceptTheArcTool();
     AppCommandHandler(FourCharCode("IMPR"), 0, 0);
+    EXPECT_EQ(platform::inject::pending(), 0);
     EXPECT_EQ(NLin_, 1);
     EXPECT_EQ(NavTest_Asked(), std::vector<std::string>{"import"}); // the reset forgot the export
 }
