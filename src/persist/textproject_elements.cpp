@@ -5,6 +5,7 @@
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
+#include "elementi/maincam.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
@@ -297,8 +298,30 @@ TextRecord TEXTout21(PLIN &p) {
 
 // ---- Writing ----
 
+namespace {
+bool samePlace(const Point3D &a, const Point3D &b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+} // namespace
+
+std::vector<Point3D> TEXT_PointsToWrite() {
+    std::vector<Point3D> points(PtWd.data(), PtWd.data() + NPunt + 1);
+    const int32_t cameras = std::clamp<int32_t>(NCamr, 0, kCamrMax);
+    std::vector<Point3D> eyes;
+    bool last = cameras <= NPunt;
+    for (int32_t i = 1; i <= cameras; ++i) {
+        const CAMR &c = Camr[std::size_t(i)];
+        eyes.push_back(Point3D{c.ucs.OX, c.ucs.OY, c.ucs.OZ});
+        const int32_t at = NPunt - cameras + i;
+        last = last && at >= 1 && c.eye == at && samePlace(PtWd[std::size_t(at)], eyes.back());
+    }
+    if (!last && NPunt + cameras <= kMaxWorldPoints) points.insert(points.end(), eyes.begin(), eyes.end());
+    return points;
+}
+
 void TEXT_WriteElements(TextOut &out) {
-    writeSection(out, kPointLabels, PtWd.data(), NPunt, TEXTout_Point);
+    const std::vector<Point3D> points = TEXT_PointsToWrite();
+    writeSection(out, kPointLabels, points.data(), int32_t(points.size()) - 1, TEXTout_Point);
     // Each face with the grid limits its frame gives it now: the text has no field for the frame's
     // origin, and the reader finds the origin again from these limits (a face whose grid was never
     // laid out, as a wizard leaves it, would otherwise carry limits of no frame).

@@ -35,6 +35,12 @@ TextRecord TEXTout21(PLIN &p);
 // block is written out whole, so the file is complete when this returns.
 void TEXT_WriteElements(TextOut &out);
 
+// The world points the text form writes, 0..count: the model's points, then, unless they are so
+// already, the positions of cameras 1..NCamr as their last points in camera order. The text has
+// a field for camera 1's position only; the reader finds every camera's position again from the
+// last points when the first of them is camera 1's.
+std::vector<Point3D> TEXT_PointsToWrite();
+
 // The element sections of a file, read and checked, not yet the model's: the tables as a project
 // file's element region (this host's byte order, the program's format level).
 struct TextElements {

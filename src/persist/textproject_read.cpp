@@ -52,6 +52,7 @@
 #include "wizards/rdef.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -292,9 +293,17 @@ void storeDocument(const Document &d) {
 // (already stored into its frame's origin), so each camera keeps the record the document held
 // (a camera the document did not have starts as a new camera does), its eye becomes the point at
 // its position when the model has one (else 0: the frame's origin is the eye), and it gets a new
-// region.
+// region. When the last NCamr points begin at camera 1's position, they are the cameras'
+// positions in camera order (as this program writes them, and as the wizards and the camera
+// tool append them): each camera stands at its own point.
 void rebuildCameras(int32_t previousCount) {
     const Point3D camera1{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
+    const int32_t first = NPunt - NCamr + 1;
+    const auto near = [](const Point3D &a, const Point3D &b) {
+        return std::fabs(double(a.x) - b.x) <= 1e-3 && std::fabs(double(a.y) - b.y) <= 1e-3 &&
+               std::fabs(double(a.z) - b.z) <= 1e-3;
+    };
+    const bool ownPoints = NCamr >= 1 && first >= 1 && near(PtWd[std::size_t(first)], camera1);
     for (int32_t i = 1; i <= NCamr; ++i) {
         CAMR &c = Camr[std::size_t(i)];
         if (i > previousCount) {
@@ -303,9 +312,14 @@ void rebuildCameras(int32_t previousCount) {
             c.layer = ALyer;
             c.vis = 1;
         }
-        if (i == 1) c.ucs.OX = camera1.x, c.ucs.OY = camera1.y, c.ucs.OZ = camera1.z;
+        if (ownPoints) {
+            const Point3D &at = PtWd[std::size_t(first + i - 1)];
+            c.ucs.OX = at.x, c.ucs.OY = at.y, c.ucs.OZ = at.z;
+        } else if (i == 1) {
+            c.ucs.OX = camera1.x, c.ucs.OY = camera1.y, c.ucs.OZ = camera1.z;
+        }
         UcsAllign(&c.ucs);
-        c.eye = IsPt3DInList(Point3D{c.ucs.OX, c.ucs.OY, c.ucs.OZ});
+        c.eye = ownPoints ? first + i - 1 : IsPt3DInList(Point3D{c.ucs.OX, c.ucs.OY, c.ucs.OZ});
         c.rgn = NewRgnHandle();
     }
 }

@@ -38,7 +38,7 @@ void writeDocument(TextOut &out) {
     line = "NPunt\tNFace\tNHole\tNSorg\tNObjt\tNMini\tNLin_\tNPlin\tNCamr\tNGrup\r";
     out.numbers(line);
     ModelCounts n;
-    n.NPunt = NPunt, n.NFace = NFace, n.NHole = NHole, n.NSorg = NSorg, n.NObjt = NObjt, n.NMini = NMini;
+    n.NPunt = int32_t(TEXT_PointsToWrite().size()) - 1, n.NFace = NFace, n.NHole = NHole, n.NSorg = NSorg, n.NObjt = NObjt, n.NMini = NMini;
     n.NLin_ = NLin_, n.NPlin = NPlin, n.NCamr = NCamr, n.NGrup = NGrup;
     TEXT_AppendFields(line, TEXTout01(n));
     line += '\r';

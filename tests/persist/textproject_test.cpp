@@ -4,6 +4,7 @@
 
 #include "../support/comma_locale.h"
 
+#include "input/ucs.h"
 #include "persist/undo.h"
 #include "photometry/ies.h"
 #include "photometry/photconv.h"
@@ -244,6 +245,50 @@ TEST_F(TextProjectTest, CamerasFollowTheFileCountAndCameraOnesPosition) {
     EXPECT_EQ(Camr[2].eye, 0); // no point at the origin of its frame
     EXPECT_EQ(Camr[2].vis, 1);
     EXPECT_NE(Camr[2].rgn, 0u);
+}
+
+// Every camera stands where it stood after a round trip, in the order cameras are made: the
+// wizard's (their points last, in camera order), and the desktop's, whose points lie among the
+// others (camera 2 first, a line drawn after both). A second round trip adds no points.
+TEST_F(TextProjectTest, EveryCameraKeepsItsPosition) {
+    const struct {
+        const char *what;
+        bool wizard;
+    } cases[] = {{"points last", true}, {"points among the others", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyModel();
+        Camr_Reset();
+        MakeLine(Pt(0, 0, 0), Pt(1000, 0, 0), 0, 0);
+        const Point3D eyes[] = {{-7250, -175, 150}, {-7250, 175, 150}};
+        const int32_t second = c.wizard ? 0 : Pt(eyes[1].x, eyes[1].y, eyes[1].z);
+        const int32_t first = Pt(eyes[0].x, eyes[0].y, eyes[0].z);
+        MakeCamr(first);
+        MakeCamr(c.wizard ? Pt(eyes[1].x, eyes[1].y, eyes[1].z) : second);
+        if (!c.wizard) MakeLine(Pt(0, 500, 0), Pt(1000, 500, 0), 0, 0);
+        for (int32_t i = 1; i <= 2; ++i) {
+            CAMR &cam = Camr[std::size_t(i)];
+            cam.ucs = Sys3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, eyes[i - 1].x, eyes[i - 1].y, eyes[i - 1].z};
+            UcsAllign(&cam.ucs);
+        }
+        const int32_t points = NPunt;
+        const std::string text = Exported();
+        EmptyModel();
+        Camr_Reset();
+        ASSERT_EQ(Import(text), 1) << TEXT_LastError();
+        ASSERT_EQ(NCamr, 2);
+        EXPECT_EQ(NPunt, c.wizard ? points : points + 2); // the desktop's cameras get points of their own
+        for (int32_t i = 1; i <= 2; ++i) {
+            SCOPED_TRACE(i);
+            const CAMR &cam = Camr[std::size_t(i)];
+            EXPECT_EQ(cam.ucs.OX, eyes[i - 1].x);
+            EXPECT_EQ(cam.ucs.OY, eyes[i - 1].y);
+            EXPECT_EQ(cam.ucs.OZ, eyes[i - 1].z);
+            ASSERT_GE(cam.eye, 1);
+            EXPECT_EQ(PtWd[std::size_t(cam.eye)].y, eyes[i - 1].y);
+        }
+        EXPECT_EQ(SplitCR(Exported("again.txt"))[2], SplitCR(text)[2]); // no further points
+    }
 }
 
 // The file the writer gives, section by section with its tags, labels and fields, on an empty
