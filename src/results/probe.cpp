@@ -20,7 +20,6 @@
 #include "results/surfaceview.h"
 #include "shell/alerts.h"
 #include "shell/eventpump.h"
-#include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "support/numeric.h"
@@ -45,21 +44,8 @@ int32_t lastCount = 0;
 int32_t patchesOnEntry = -1;
 constexpr int32_t kPatchBits = kViewPaintedResults | kViewOutlined;
 
-// The 3D view's port as it was when the result view was entered, and the view rectangle the 3D
-// port had once the window was fitted for the result view: leaving gives the 3D view back framed
-// as it was, unless the window has been resized meanwhile.
-bool portKept = false;
-Port3D portOnEntry{};
-Rect fittedRect{};
-
-bool sameRect(const Rect &a, const Rect &b) {
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
 // Leaves the result view for the view it was entered from, with the patches it showed then.
 void leaveResultView() {
-    if (portKept && sameRect(thePort3D3.vRect, fittedRect)) thePort3D3 = portOnEntry;
-    portKept = false;
     int32_t flags = View & ~kViewResult;
     // Without results the patches have nothing to show: the bits the calculation cleared stay clear.
     if (patchesOnEntry >= 0 && FaceMaskDim >= 0) flags = (flags & ~kPatchBits) | patchesOnEntry;
@@ -181,7 +167,6 @@ void Probe_Reset() {
     lastTable = ResultTable{};
     lastCount = 0;
     patchesOnEntry = -1;
-    portKept = false;
 }
 
 Point3D ResultPlanePointAt(Point pixel) {
@@ -587,12 +572,7 @@ int32_t ResultCommand() {
         leaveResultView();
         return 0;
     }
-    // Fitting the window for the result view gives the 3D port the window's rectangle: the port
-    // as the user framed it is kept for the way back.
-    portOnEntry = (View & (kViewPlan | kViewResult)) ? thePort3D3 : thePort3D;
     FitViewToWindow();
-    fittedRect = thePort3D3.vRect;
-    portKept = true;
     FrameResultPort();
     patchesOnEntry = View & kPatchBits;
     DrawView(View | kViewResult, 1);
