@@ -251,9 +251,21 @@ class Desktop:
         self.env.pop("QT_QPA_PLATFORM", None)
 
     def _start_wm(self):
-        self._spawn(["openbox", "--sm-disable"], log=os.path.join(self.workdir, "openbox.log"))
-        wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                 timeout=20, what="the window manager")
+        """Starts openbox and waits until it has taken the screen. On a busy machine the window
+        manager can take long to start, or end before it has (its log says why): it is waited for
+        as long as it runs and started again, at most three times, if it ends."""
+        log = os.path.join(self.workdir, "openbox.log")
+        for attempt in range(3):
+            wm = self._spawn(["openbox", "--sm-disable"], log=log)
+            managing = wait_for(
+                lambda: wm.poll() is not None
+                or "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                timeout=120, what="the window manager")
+            if managing and wm.poll() is None:
+                return
+        with open(log, errors="replace") as f:
+            raise Failure("the window manager ended three times without taking the screen: %s"
+                          % f.read()[-2000:])
 
     def run(self, args, check_rc=False):
         """Runs a command on this display and returns its standard output."""
