@@ -1,0 +1,60 @@
+"""The coordinate drawer writes a difference that rounds to zero without a sign: with the Line
+tool, the point -0.3, -0.2, 0 typed in the drawer's x, y and z fields and taken with Return, the dx
+and dy fields show "0", not "-0". The fields' texts are read from the screen: they stand at the
+right of their field, and a lone "0" is narrower than "-0"."""
+
+import time
+
+from desktop import Geometry, check, run_test, wait_for
+
+# The drawer's fields in the main window's client area: left and right from the window's right
+# edge, top and bottom from its top.
+FIELD_X = (106, 24)
+FIELDS = {"x": (91, 113), "dx": (184, 202), "dy": (211, 229)}
+# The Line tool's button in the Elements palette (the seventh).
+LINE_TOOL = (22, 222)
+
+
+def field_area(d, main, name):
+    g = d.geometry(main)
+    top, bottom = FIELDS[name]
+    return Geometry(g.x + g.width - FIELD_X[0], g.y + top, FIELD_X[0] - FIELD_X[1], bottom - top)
+
+
+def ink_columns(img):
+    """The leftmost and rightmost columns holding dark pixels (text), or None when none do."""
+    xs = [x for x in range(img.width) for y in range(img.height) if sum(img.pixel(x, y)) < 3 * 110]
+    return (min(xs), max(xs)) if xs else None
+
+
+def test(d):
+    project, main = d.start_with_sample_copy("office.txt")
+    elements = d.wait_window("^Elements$")
+    d.click_in(elements, *LINE_TOOL)
+    time.sleep(0.5)
+    # The x field with the mouse, then its text replaced; Tab to y and z; Return takes the point.
+    x = field_area(d, main, "x")
+    d.click(x.x + x.width // 2, x.y + x.height // 2)
+    for k, value in enumerate(("-0.3", "-0.2", "0")):
+        if k:
+            d.key("Tab")
+        d.key("ctrl+a")
+        for ch in value:
+            d.key("minus" if ch == "-" else "period" if ch == "." else ch)
+    d.key("Return")
+    d.settle(main, timeout=60)
+    # The mouse stays off the view: the fields keep what the typed point gave them.
+    for name in ("dx", "dy"):
+        shot = d.screenshot(field_area(d, main, name))
+        ink = ink_columns(shot)
+        print("%s: text in columns %s" % (name, ink))
+        check(ink is not None, "the %s field shows nothing" % name)
+        width = ink[1] - ink[0] + 1
+        if width > 9:
+            shot.save("%s/%s.png" % (d.workdir, name))
+        check(width <= 9, "the %s field shows more than a lone 0 (text %d pixels wide, a sign before the 0?)"
+              % (name, width))
+    d.key("Escape")
+
+
+run_test(test)
