@@ -1,6 +1,6 @@
 """The coordinate drawer writes a difference that rounds to zero without a sign: with the Line
-tool, the point -0.3, -0.2, 0 typed in the drawer's x, y and z fields and taken with Return, the dx
-and dy fields show "0", not "-0". The fields' texts are read from the screen: they stand at the
+tool, the first point 0, 0, 0 typed in the drawer's x, y and z fields and taken with Return, then
+-0.3, -0.2, 0 typed, the dx and dy fields (the typed point less the last) show "0", not "-0". The fields' texts are read from the screen: they stand at the
 right of their field, and a lone "0" is narrower than "-0"."""
 
 import time
@@ -10,7 +10,7 @@ from desktop import Geometry, check, run_test, wait_for
 # The drawer's fields in the main window's client area: left and right from the window's right
 # edge, top and bottom from its top.
 FIELD_X = (106, 24)
-FIELDS = {"x": (91, 113), "dx": (184, 202), "dy": (211, 229)}
+FIELDS = {"x": (91, 113), "dx": (184, 202), "dy": (211, 229), "angle": (268, 286)}
 # The Line tool's button in the Elements palette (the seventh).
 LINE_TOOL = (22, 222)
 
@@ -32,16 +32,30 @@ def test(d):
     elements = d.wait_window("^Elements$")
     d.click_in(elements, *LINE_TOOL)
     time.sleep(0.5)
-    # The x field with the mouse, then its text replaced; Tab to y and z; Return takes the point.
+    # The x field with the mouse, its text replaced; Tab to y and z; Return takes the line's first
+    # point, 0, 0, 0.
     x = field_area(d, main, "x")
-    d.click(x.x + x.width // 2, x.y + x.height // 2)
-    for k, value in enumerate(("-0.3", "-0.2", "0")):
-        if k:
-            d.key("Tab")
-        d.key("ctrl+a")
-        for ch in value:
-            d.key("minus" if ch == "-" else "period" if ch == "." else ch)
+
+    def type_point(values):
+        # A click in the field first: after Return the fields leave their editing keys (Ctrl+A
+        # among them) to the menus until the user works in them again.
+        d.click(x.x + x.width // 2, x.y + x.height // 2)
+        for k, value in enumerate(values):
+            if k:
+                d.key("Tab")
+            d.key("ctrl+a")
+            for ch in value:
+                d.key("minus" if ch == "-" else "period" if ch == "." else ch)
+
+    type_point(("0", "0", "0"))
     d.key("Return")
+    d.settle(main, timeout=60)
+    # The next point typed, -0.3, -0.2, 0, not yet taken: the relative fields follow the typed
+    # point (the angle from the first point turns from 0 to 214 degrees).
+    angle = d.screenshot(field_area(d, main, "angle"))
+    type_point(("-0.3", "-0.2", "0"))
+    wait_for(lambda: d.screenshot(field_area(d, main, "angle")).differing_pixels(angle) > 0,
+             timeout=60, what="the angle field to follow the typed point")
     d.settle(main, timeout=60)
     # The mouse stays off the view: the fields keep what the typed point gave them.
     for name in ("dx", "dy"):
@@ -50,9 +64,9 @@ def test(d):
         print("%s: text in columns %s" % (name, ink))
         check(ink is not None, "the %s field shows nothing" % name)
         width = ink[1] - ink[0] + 1
-        if width > 9:
+        if width > 8:
             shot.save("%s/%s.png" % (d.workdir, name))
-        check(width <= 9, "the %s field shows more than a lone 0 (text %d pixels wide, a sign before the 0?)"
+        check(width <= 8, "the %s field shows more than a lone 0 (text %d pixels wide, a sign before the 0?)"
               % (name, width))
     d.key("Escape")
 
