@@ -3,7 +3,7 @@ office shows the scale's framed boxes (black and white among them) along the top
 on the same office without results the strip along the top shows the room only, with no box of
 the scale (it showed the scale above unlit surfaces)."""
 
-from desktop import Geometry, check, quit_app, run_test, start_project, wait_for
+from desktop import Geometry, SOURCE_DIR, check, quit_app, run_test, start_project, wait_for
 import os
 import shutil
 
@@ -59,7 +59,7 @@ def test(d):
 
     # Without results: nothing of it.
     project = os.path.join(d.workdir, "office.txt")
-    shutil.copy(os.path.join(os.path.dirname(__file__), "..", "..", "resources", "samples", "office.txt"), project)
+    shutil.copy(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"), project)
     main = start_project(d, project)
     view = opened_view(d, main)
     strip = drawn_strip(d, view)

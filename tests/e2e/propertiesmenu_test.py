@@ -75,7 +75,7 @@ def test(d):
     shot = wait_for(lambda: (lambda s: s if diff_box(model, s) is not None else None)(settled(d, screen)),
                     timeout=60, what="the Properties submenu")
     box = diff_box(model, shot)
-    # The submenu: the part right of the Model menu that differs from the view without menus.
+    # The submenu: the area right of the Model menu that differs from the view without menus.
     x0 = max(box[0], diff_box(closed, model)[2] + 1)
     sub = diff_box(closed, shot)
     width = sub[2] - x0 + 1
