@@ -121,6 +121,13 @@ void visibilityChangedRedraw() {
     redraw();
 }
 
+// A project merged from the Projects menu ends as one merged through File > Import: the selection
+// emptied, points no element uses removed, the project marked changed (so that Save, Undo and the
+// question at Quit take the merged model) and the view redrawn.
+void mergeProject(const std::string &path) {
+    if (DoOpenMerge(path) == 0) ImportFinish();
+}
+
 // ---- the generated ranges ----
 
 int32_t modelFile(int32_t id) {
@@ -129,7 +136,7 @@ int32_t modelFile(int32_t id) {
     if (menu == 0 || name.empty()) return kCommandNotHandled;
     const std::string path = ModelsFolder() + "/" + Utf8ToMacRoman(name);
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) DoOpenMerge(path);
+    if (std::filesystem::is_regular_file(path, error)) mergeProject(path);
     return kCommandNotHandled;
 }
 
@@ -385,7 +392,7 @@ const CommandCase kCommands[] = {
     {FourCharCode("SIMO"),
      [] {
          std::string path;
-         if (NavMergeProject(ModelsFolder(), &path) == 1) DoOpenMerge(path);
+         if (NavMergeProject(ModelsFolder(), &path) == 1) mergeProject(path);
          return kCommandNotHandled;
      }},
     {FourCharCode("svas"),

@@ -1,7 +1,9 @@
 """File > Import of a DXF drawing through the window system: the DXF options dialog asks the scale
 as centimetres per drawing unit (for a drawing that declares no unit the shipped preference, 0.01
 drawing units per centimetre, shows as 100.0000: a drawing in metres; for a drawing that declares
-millimetres 0.1000), the arcs' edges are asked only for a drawing with arcs, and the summary counts
+millimetres 0.1000, the declared unit's scale, after the metre drawing took 100), the arcs' edges
+are asked only for a drawing with arcs (a drawing without arcs goes straight to the summary, with
+or without a declared unit), and the summary counts
 what came in with the form of each number: "Imported: 0 faces, 1 object and 1 line." for a drawing
 of one 3D face and one line.
 
@@ -80,6 +82,9 @@ ENDSEC
 EOF
 """
 
+# The same drawing in millimetres: it declares its unit and has no arc.
+FACE_MM = DRAWING.replace("AC1009\n", "AC1009\n9\n$INSUNITS\n70\n4\n", 1)
+
 # A millimetre drawing of one arc.
 ARC_MM = """0
 SECTION
@@ -152,7 +157,9 @@ def import_drawing(d, drawing, scale, arcs):
         d.key("Return")
         d.wait_no_window("^Arcs and polygons$")
 
-    box = wait_for(lambda: [w for w in d.windows(BOX) if w not in others], timeout=60,
+    # The summary next; for a drawing without arcs no arcs' dialog on the way.
+    box = wait_for(lambda: [w for w in d.windows(BOX) if w not in others]
+                   or (not arcs and d.windows("^Arcs and polygons$")), timeout=60,
                    what="the import summary")[0]
     check(arcs or not d.windows("^Arcs and polygons$"),
           "the arcs' dialog opened for a drawing without arcs")
@@ -172,14 +179,22 @@ def test(d):
     arc = os.path.join(d.workdir, "arc-mm.dxf")
     with open(arc, "w") as f:
         f.write(ARC_MM)
+    face_mm = os.path.join(d.workdir, "one-face-one-line-mm.dxf")
+    with open(face_mm, "w") as f:
+        f.write(FACE_MM)
     _, main = d.start_with_sample_copy()
 
     # No unit declared: the stored scale (metres); no arcs: no arcs' dialog.
     text = import_drawing(d, drawing, "100.0000", arcs=False)
     check("Imported: 0 faces, 1 object and 1 line." in text, "the summary does not count in words:\n%s" % text)
     d.settle(main)
-    # Millimetres declared: their scale is proposed and the summary warns of nothing; an arc: the
-    # arcs' dialog.
+    # Millimetres declared: their scale is proposed (not the last one taken, 100) and the summary
+    # warns of nothing; no arcs: no arcs' dialog.
+    text = import_drawing(d, face_mm, "0.1000", arcs=False)
+    check("Imported: 0 faces, 1 object and 1 line." in text, "the summary of the millimetre drawing:\n%s" % text)
+    check("Warning" not in text, "the declared unit's scale was not taken:\n%s" % text)
+    d.settle(main)
+    # Millimetres declared and an arc: the arcs' dialog.
     text = import_drawing(d, arc, "0.1000", arcs=True)
     check("1 line." in text, "the summary of the arc:\n%s" % text)
     check("Warning" not in text, "the declared unit's scale was not taken:\n%s" % text)

@@ -6,6 +6,7 @@
 #include "../elementi/model_fixture.h"
 #include "platform/canvas.h"
 #include "persist/projectfile.h"
+#include "persist/undo.h"
 #include "platform/menubar.h"
 #include "shell/commands.h"
 #include "shell/document.h"
@@ -409,17 +410,30 @@ TEST_F(ModelFilesTest, TheFolderIsMadeAndOtherProjectMergesAChosenFile) {
     OpnFileRef = (folder / "two.qrv").string();
     ASSERT_EQ(Save(), noErr);
     ResetAllModelState();
+    ASSERT_EQ(SetPrefFolder(folder.string()), noErr); // the application folder again, with its models
     OpnFileRef.clear();
     MakeSquareFace(0, 500, 50);
+    Changed = 0;
     NavTest_Reset();
     NavTest_QueueMerge("");
     AppCommandHandler(FourCharCode("SIMO"), menu, 1);
     EXPECT_EQ(NFace, 1) << "cancelled: nothing merged";
+    EXPECT_EQ(Changed, 0);
     NavTest_QueueMerge((folder / "two.qrv").string());
     AppCommandHandler(FourCharCode("SIMO"), menu, 1);
     EXPECT_EQ(NFace, 3);
+    EXPECT_EQ(Changed, 1) << "a merged model is a change to save";
     EXPECT_EQ(NavTest_Asked(), (std::vector<std::string>{"merge", "merge"}));
     NavTest_Reset();
+
+    // A project of the models folder, chosen in the list, is a change to save too.
+    std::filesystem::copy_file(folder / "two.qrv", folder / "models" / "two.qrv");
+    platform::menuOpening(menu);
+    ASSERT_EQ(platform::countMenuItems(menu), 3);
+    Changed = 0;
+    AppCommandHandler(platform::menuItemCommand(menu, 3), menu, 3);
+    EXPECT_EQ(NFace, 5);
+    EXPECT_EQ(Changed, 1);
 }
 
 } // namespace
