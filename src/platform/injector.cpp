@@ -31,6 +31,7 @@ struct Step {
     MainEvent event{};                     // Main
     std::vector<Point> drag{};             // Main: where a held button moves the mouse after the press
     bool moveOnly = false;                 // Main: the mouse moves, no event
+    uint32_t pause = 0;                    // Main: the clock moves on, no event
     std::function<void(WindowRef)> look{}; // Look
 };
 
@@ -40,6 +41,14 @@ std::deque<Point> mouseDrag;
 
 std::deque<Step> queue;
 int starvedCount = 0;
+
+// The clock main-window events are stamped from. It starts half the counter's range away from the
+// event clock, so that an injected click and one the window system timed never pair into a double
+// click.
+constexpr uint32_t kStepClockStart = 0x80000000u;
+// How far a reset moves the clock on: longer than any double-click time.
+constexpr uint32_t kResetGapMilliseconds = 60000;
+uint32_t stepClock = kStepClockStart;
 // Clicks posted to the main window and not read yet, oldest first.
 std::deque<Step> unreadPresses;
 
@@ -226,6 +235,12 @@ void closeMainWindow() {
     pushMain(e);
 }
 
+void pause(uint32_t milliseconds) {
+    Step s{Action::Main, kMainWindowName, ControlID{}, 0, {}, 0};
+    s.pause = milliseconds;
+    push(std::move(s));
+}
+
 int pending() {
     return static_cast<int>(queue.size());
 }
@@ -246,6 +261,7 @@ void reset() {
     mouseAt.reset();
     mouseDrag.clear();
     unreadPresses.clear();
+    stepClock += kResetGapMilliseconds;
     platform::detail::releaseHeldKeys();
 }
 
@@ -257,6 +273,10 @@ void applyDue() {
             if (!mainWindowExists()) return;
             const Step step = queue.front();
             queue.pop_front();
+            if (step.pause != 0) {
+                stepClock += step.pause;
+                continue;
+            }
             if (step.moveOnly) {
                 mouseAt = step.event.where;
                 mouseDrag.assign(step.drag.begin(), step.drag.end());
@@ -267,7 +287,8 @@ void applyDue() {
             }
             if (step.moveOnly) continue;
             MainEvent e = step.event;
-            e.when = eventClock();
+            stepClock += kStepMilliseconds;
+            e.when = stepClock;
             postMainEvent(e);
             continue;
         }

@@ -32,8 +32,10 @@ void escape(const char *window);
 // view draws or what a control shows at that point of the dialog).
 void look(const char *window, std::function<void(WindowRef)> look);
 
-// The main window (applied once it exists; each event is stamped with the time it is applied, so
-// steps queued together fall within the double-click time):
+// The main window (applied once it exists). Its events are stamped from the injector's own clock,
+// never the machine's: each main-window step comes kStepMilliseconds after the one before it, and a
+// pause adds its time. Two clicks are as far apart as the steps say, however long the program takes
+// between applying them, so queued clicks at one place make a double click on any machine:
 // a click at a point of the view (view coordinates) with the modifier keys held,
 void clickInView(int16_t h, int16_t v, uint32_t modifiers = 0);
 // a press at (h0, v0) dragged to (h1, v1) and released there (from the press on, the mouse is where
@@ -50,6 +52,11 @@ void pressControl(MainControl control, int32_t part, int32_t repeats = 0, int32_
 // a resize of the content by the user, or its close box.
 void resizeMainWindow(int32_t width, int32_t height);
 void closeMainWindow();
+// The person waits: the main-window steps after this one are stamped `milliseconds` later (a click
+// after a pause longer than the double-click time starts a new click).
+void pause(uint32_t milliseconds);
+// The time between two main-window steps.
+inline constexpr uint32_t kStepMilliseconds = 10;
 
 // Types one key into a control of a window (its character as the event pump knows it), through
 // the control's key filter.
@@ -61,7 +68,8 @@ int pending();
 bool hasStepsFor(const char *window);
 // Modal loops ended because nothing was queued for them and nobody could answer.
 int starved();
-// Forgets the queued steps and the counts.
+// Forgets the queued steps and the counts; the steps queued after it are stamped a minute later, so
+// that no click before the reset makes a double click with one after it.
 void reset();
 
 // Applies the due steps (the platform calls this; tests need not).

@@ -280,9 +280,12 @@ struct MainWindowState {
     // frame was round it then: a later place of the same size, framed too, is a move by the person.
     std::optional<QRect> lastPlace;
     bool lastFramed = false;
-    // Since when the program last placed, sized or showed the window: the window system's answers
-    // (the window manager placing, framing or pulling the window onto the display) come soon after.
-    QElapsedTimer placedByProgram;
+    // The places the program asked for (the window's geometry as the toolkit took it the moment
+    // it asked), oldest first. The window manager answers each request in turn, however late: a
+    // change that brings the window to one of them is that answer, never a move by the person.
+    // An answer that comes as an event removes its place and every older one.
+    std::deque<QRect> asked;
+    bool placedOnce = false;  // the program has placed, sized or shown the window
     bool placing = false;     // the program is placing the window right now
     bool titleToKeep = false; // framed while the program placed it: its title bar still to check
     // The frame the window had when the program hid it (while another window takes its place).
@@ -346,9 +349,9 @@ std::string firstDroppedFile(const QMimeData *data) {
     return url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
 }
 
-// How long after the program placed, sized or showed the main window a change of its place is
-// taken for the window system's answer to that (milliseconds).
-constexpr qint64 kWindowSystemAnswer = 1500;
+// How many of the places the program asked for are kept for their answers (the window manager
+// answers in turn; an answer that changed nothing may come without an event and so stays).
+constexpr std::size_t kAskedKept = 16;
 
 // True when the window manager has put its frame round the window.
 bool framed(const QWidget *window) {
@@ -357,9 +360,10 @@ bool framed(const QWidget *window) {
 
 // Takes the window's place as it is now. The window system moved it (the person dragged it by
 // its title bar, or had the window manager move it) when it kept its size and was framed before
-// and after: the move is queued for the pump. A place the program itself asked for was taken as
-// the last one when it asked (rememberPlace), and a window the window manager is still framing
-// or placing, or one resized from a left or top edge, moves nothing.
+// and after, and the place is none the program asked for: the move is queued for the pump. A
+// place the program asked for is the window manager's answer to it however late it comes, and a
+// window the window manager is still framing, or one resized from a left or top edge, moves
+// nothing.
 void moveWindowFrame(QWidget *w, QPoint frameTopLeft);
 
 // A window that the window manager has just framed with its title bar above the top of the
@@ -381,15 +385,23 @@ void applyPendingFrame() {
     if (const std::optional<Rect> f = s.pendingFrame.takeOnceFramed(s.window)) setMainWindowFrame(*f);
 }
 
-void noticePlace() {
+// True when the window's geometry is a place the program asked for: the window manager's answer
+// to that request, after its answers to the older ones.
+bool answersAsked(MainWindowState &s, const QRect &now) {
+    const auto found = std::find(s.asked.begin(), s.asked.end(), now);
+    if (found == s.asked.end()) return false;
+    s.asked.erase(s.asked.begin(), found + 1);
+    return true;
+}
+
+void noticePlace(bool byProgram = false) {
     MainWindowState &s = state();
     QWidget *w = s.window;
     if (w == nullptr) return;
     const QRect now = w->geometry();
     const bool nowFramed = w->isVisible() && framed(w);
     const bool newlyFramed = nowFramed && !s.lastFramed;
-    const bool answering =
-        s.placing || !s.placedByProgram.isValid() || s.placedByProgram.elapsed() < kWindowSystemAnswer;
+    const bool answering = s.placing || byProgram || !s.placedOnce || answersAsked(s, now);
     if (!answering && s.lastPlace && s.lastFramed && nowFramed && now.size() == s.lastPlace->size() &&
         now.topLeft() != s.lastPlace->topLeft()) {
         MainEvent e;
@@ -411,14 +423,22 @@ void noticePlace() {
 }
 
 // The program places, sizes or shows the window (in `change`): what the window system reports
-// meanwhile and for a moment after is its answer, no move by the person.
+// meanwhile is no move by the person, and the place asked for is kept for the window manager's
+// answer, which may come much later.
 template <class Change> void placeByProgram(Change change) {
     MainWindowState &s = state();
+    const std::optional<QRect> before =
+        s.window.isNull() ? std::nullopt : std::optional<QRect>(s.window->geometry());
     s.placing = true;
     change();
     s.placing = false;
-    s.placedByProgram.start();
-    noticePlace();
+    s.placedOnce = true;
+    // A change that left the geometry as it was asked the window system for nothing.
+    if (QWidget *w = s.window; w != nullptr && before && w->geometry() != *before) {
+        s.asked.push_back(w->geometry());
+        if (s.asked.size() > kAskedKept) s.asked.pop_front();
+    }
+    noticePlace(true);
 }
 
 // The program moves the window's frame to frameTopLeft.

@@ -156,7 +156,7 @@ int32_t MouseInMainWind(const platform::MainEvent &event) {
     const bool near = std::abs(event.where.h - lastWhere.h) <= kDoubleClickSlop &&
                       std::abs(event.where.v - lastWhere.v) <= kDoubleClickSlop;
     // Quick enough when the window system says so (its own clock timed the two presses), else
-    // by the times the presses reached the queue.
+    // by the presses' stamps (when they reached the queue; a scripted press carries its step's).
     const bool quick =
         clickedBefore && (event.doubleClick || event.when - lastWhen < platform::doubleClickTime());
     lastWhen = event.when;

@@ -34,6 +34,8 @@ constexpr int kMaxPartDigits = 3;
 constexpr long kPartLimit = 255;
 
 bool loopbackForTest = false;
+// How long the check waits through silence in tests (0: kUpdateTimeoutMs).
+int silenceForTest = 0;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -165,7 +167,7 @@ int32_t UpdateCheck(const std::string &address, uint32_t current) {
             std::string checked;
             return UpdateAddressAllowed(to, &checked);
         },
-        kUpdateMaxBytes, kUpdateTimeoutMs);
+        kUpdateMaxBytes, silenceForTest > 0 ? silenceForTest : kUpdateTimeoutMs);
     switch (r.status) {
     case platform::FetchStatus::TimedOut:
         return kUpdateTimedOut;
@@ -215,6 +217,10 @@ bool UpdateOpenSite() {
 void Update_Reset() {
     tVERS = 0;
     vVERS = 0;
+}
+
+void Update_SetSilenceForTest(int milliseconds) {
+    silenceForTest = milliseconds;
 }
 
 void Update_AllowLoopbackForTest(bool on) {

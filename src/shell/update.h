@@ -50,3 +50,6 @@ void Update_Reset();
 
 // Tests: the loopback address 127.0.0.1 is one of the maker's hosts, reached over plain HTTP.
 void Update_AllowLoopbackForTest(bool on);
+// Tests: how long the check waits through silence (kUpdateTimeoutMs when 0), so that a test's own
+// server is waited for as long as it takes to answer, and one that never answers is given up soon.
+void Update_SetSilenceForTest(int milliseconds);

@@ -1,11 +1,10 @@
 """The palettes beside the main window under a window manager. On a first start (a fresh home, no
 stored places) the three palettes stand beside the main window, apart from each other, on the
 screen and off the main window, and stay above it when it is activated and resized. With the palettes following the main window (the preference's default),
-dragging the main window by its title bar, or having the window manager move it, takes the
-palettes along by the same offset."""
+dragging the main window by its title bar (also straight after a resize), or having the window
+manager move it, takes the palettes along by the same offset."""
 
 import os
-import time
 
 from desktop import Geometry, check, moved_by, run_test, wait_for, SOURCE_DIR
 
@@ -44,11 +43,10 @@ def test(d):
     d.activate(main)
     wait_for(above, timeout=20, what="the palettes above the resized main window")
 
-    # Dragged by its title bar: the palettes go along by the window's own offset. A move within
-    # 1.5 s of the program's own placing of the main window is taken for the window manager's
-    # answer to it and not followed; the drag comes after that time.
+    # Dragged by its title bar as soon as the screen is still, with no pause after the program's
+    # own placing: the palettes go along by the window's own offset. Only a place the program
+    # asked for is taken for the window manager's answer, however soon or late it comes.
     d.settle()
-    time.sleep(2.0)
     # The project placed the window high up: its title bar, by which it is dragged, stays on the
     # screen.
     check(d.frame(main).y >= 0, "the main window's title bar is above the screen: %r" % d.frame(main))
@@ -69,6 +67,21 @@ def test(d):
     offset = wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
     wait_for(lambda: all(moved_by(before[n], d.geometry(w)) == offset for n, w in wins.items()),
              timeout=30, what="the palettes to follow the window manager's move by %r" % (offset,))
+
+    # Resized and dragged at once: the program answers the resize by placing the window's content
+    # again, and the drag that follows straight after is still the person's. The palettes go along
+    # by the drag's offset however soon after the program's placing it comes.
+    d.settle()
+    before = {name: d.geometry(win) for name, win in wins.items()}
+    g = d.geometry(main)
+    d.run(["xdotool", "windowsize", str(main), str(g.width - 40), str(g.height - 30)], check_rc=True)
+    wait_for(lambda: d.geometry(main).width == g.width - 40, timeout=30, what="the main window to shrink")
+    start = d.geometry(main)
+    d.drag_by_title(main, 50, 30)
+    offset = wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    wait_for(lambda: all(moved_by(before[n], d.geometry(w)) == offset for n, w in wins.items()),
+             timeout=30, what="the palettes to follow a drag right after a resize by %r (now %r)" % (
+                 offset, {n: d.geometry(w) for n, w in wins.items()}))
 
 
 run_test(test)

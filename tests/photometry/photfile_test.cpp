@@ -130,26 +130,28 @@ TEST_F(PhotFileTest, ErrorBlockNamesTheFileAndTheReason) {
 
 TEST_F(PhotFileTest, NamedPipeIsRefusedWithoutWaiting) {
     // A pipe among the files (a folder import, a command-line argument) is no photometric file;
-    // opening it would wait for a writer. A helper opens it for writing after a while, so a
-    // reader that does wait is released and the test fails on time instead of hanging.
+    // opening it would wait for a writer. A helper opens it for writing if the report has not
+    // come back within a minute (far longer than a refusal takes on any machine), so a reader that
+    // does wait is released and the test fails instead of hanging.
     const std::string pipe = (photTempDir() / "pipe.ies").string();
     std::filesystem::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, released{false};
     std::thread release([&] {
-        for (int i = 0; i < 300 && !done; ++i)
+        for (int i = 0; i < 6000 && !done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        released = true;
         const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) ::close(fd);
     });
-    const auto start = std::chrono::steady_clock::now();
     int ok = 1;
     const std::string block = PhotFile_Report(pipe.c_str(), &ok);
-    const auto waited = std::chrono::steady_clock::now() - start;
+    const bool waitedForAWriter = released;
     done = true;
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(valueOf(block, "error"), pipe + " is not a regular file");
-    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_FALSE(waitedForAWriter) << "the report waited until the pipe had a writer";
     release.join();
     std::filesystem::remove(pipe);
 }

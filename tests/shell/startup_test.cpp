@@ -26,6 +26,7 @@
 #include "shell/mainwindow.h"
 #include "results/modemap.h"
 #include "support/prefs.h"
+#include "support/uihelpers.h"
 #include "support/units.h"
 #include "view/view.h"
 
@@ -170,6 +171,30 @@ TEST_F(DesktopTest, TwoQuickClicksAtMostFourPixelsApartAreADoubleClick) {
     platform::inject::clickInView(302, 100);
     EXPECT_EQ(nextCode(), kEventClick);
     EXPECT_EQ(nextCode(), kEventDoubleClick);
+}
+
+// Scripted clicks are timed by their steps, not by when the program got round to them: a second
+// click applied after the machine's clock has moved on by more than the double-click time (a busy
+// machine) still makes a double click, and a pause the script asks for separates two clicks
+// however quickly they are applied.
+TEST_F(DesktopTest, ScriptedClicksAreAsFarApartAsTheirStepsSay) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    platform::inject::clickInView(200, 100);
+    EXPECT_EQ(nextCode(), kEventClick);
+    const uint32_t start = platform::eventClock();
+    while (platform::eventClock() - start <= platform::doubleClickTime() + 100)
+        Wait(6);
+    platform::inject::clickInView(201, 101);
+    EXPECT_EQ(nextCode(), kEventDoubleClick);
+
+    platform::inject::clickInView(260, 100);
+    platform::inject::pause(platform::doubleClickTime());
+    platform::inject::clickInView(260, 100);
+    platform::inject::clickInView(260, 100);
+    EXPECT_EQ(nextCode(), kEventClick);
+    EXPECT_EQ(nextCode(), kEventClick) << "the pause parts the second click from the first";
+    EXPECT_EQ(nextCode(), kEventDoubleClick) << "the third follows the second by one step";
 }
 
 TEST_F(DesktopTest, AProjectNamedOnTheCommandLineNamesTheWindowWhateverItsForm) {

@@ -105,6 +105,9 @@ std::string Ok(const std::string &body, bool length = true) {
 
 const uint32_t kOurs = Vers2UInt32(2, 1, 0, 29);
 
+// Longer than any machine takes to answer from its own loopback server.
+constexpr int kAnswerAwaited = 120000;
+
 class UpdateTest : public ModelTest {
 protected:
     void SetUp() override {
@@ -112,8 +115,11 @@ protected:
         platform::inject::reset();
         platform::inject::recordBrowser(true);
         Update_AllowLoopbackForTest(true);
+        // The test's server answers whenever its thread gets to it, however busy the machine.
+        Update_SetSilenceForTest(kAnswerAwaited);
     }
     void TearDown() override {
+        Update_SetSilenceForTest(0);
         Update_AllowLoopbackForTest(false);
         platform::inject::recordBrowser(false);
         platform::inject::reset();
@@ -162,6 +168,8 @@ TEST_F(UpdateTest, TheAnswerDecidesOnlyWithAWellFormedVersion) {
 
 TEST_F(UpdateTest, SilenceEndsTheCheckAfterTheTimeOut) {
     LoopbackServer server("", true);
+    // A server that never answers is given up after the time-out, whatever it is.
+    Update_SetSilenceForTest(200);
     EXPECT_EQ(UpdateCheck(server.url(), kOurs), kUpdateTimedOut);
 }
 
