@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 
 class CliFilesTest : public ::testing::Test {
 protected:
-    // quorvel-cli with arguments, ended after 60 s so that a command that waits on a pipe fails
-    // the test (exit status 124) instead of holding it.
+    // quorvel-cli with arguments, ended after 300 s so that a command that waits on a pipe fails
+    // the test (exit status 124) instead of holding it; the bound is generous because a sanitised
+    // program can take a minute only to start on a heavily loaded machine.
     CliRun run(const std::string &args) {
-        return RunCommandLine("QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " timeout 60 " +
+        return RunCommandLine("QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " timeout 300 " +
                               quoted(QRV_CLI_PATH) + " " + args + " 2>&1");
     }
     std::string path(const char *name) const { return (dir_.path() / name).string(); }
