@@ -86,7 +86,7 @@ def open_object_dialog(d, main):
     elements = d.wait_window("^Elements$")
     d.activate(main)
     d.click_in(elements, 78, 30 + 5 * 32)  # the object's property button
-    return d.wait_window("^Object$", timeout=30)
+    return d.wait_window("^Object$")
 
 
 def choose_type(d, win, rows, downs):
