@@ -50,6 +50,10 @@ SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")
 # to happen; a test that passes never waits that long.
 STATE_TIMEOUT = 120.0
 
+# The first picture of a calculated model in the 3D view: drawn by software OpenGL in a program
+# under the sanitizers, it takes minutes on a busy machine.
+FIRST_PICTURE_TIMEOUT = 2 * STATE_TIMEOUT
+
 # More than the double-click interval (Qt's 400 ms on X without a desktop's settings): two clicks
 # this far apart are two single clicks.
 DOUBLE_CLICK_GAP = 1.0
@@ -553,12 +557,19 @@ class Desktop:
         self.click(g.x + x, g.y + y, button, repeat)
 
     def drag(self, x0, y0, x1, y1, steps=8, button=1):
+        """Presses the button at x0, y0, moves to x1, y1 in `steps` moves 20 ms apart and lets
+        go. The press, the moves and the release are one xdotool command: the X server takes them
+        in that order, and a test with many drags does not start a process for every move (which
+        a busy machine makes slow)."""
         self.move(x0, y0)
-        self.run(["xdotool", "mousedown", str(button)], check_rc=True)
+        args = ["xdotool", "mousedown", str(button)]
         for i in range(1, steps + 1):
-            self.move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
-            time.sleep(0.02)
-        self.run(["xdotool", "mouseup", str(button)], check_rc=True)
+            args += ["mousemove", str(int(x0 + (x1 - x0) * i / steps)), str(int(y0 + (y1 - y0) * i / steps)),
+                     "sleep", "0.02"]
+        args += ["mouseup", str(button)]
+        self.run(args, check_rc=True)
+        wait_for(lambda: self.pointer() == (int(x1), int(y1)), interval=0.02,
+                 what="the pointer to reach %d,%d" % (int(x1), int(y1)))
 
     def key(self, *keys):
         """Presses keys (xdotool names: "ctrl+k", "Escape", "alt+f", "F10") on the focused window."""

@@ -4,7 +4,7 @@ is neither black nor of one colour: it opens with the results mesh, which shows 
 over the surfaces, and the view's menu switches it off and on; the view closes with Esc back to
 the main window."""
 
-from desktop import Geometry, check, run_test, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, Geometry, check, run_test, wait_for
 
 
 def distinct_colours(image):
@@ -56,7 +56,7 @@ def test(d):
 
         # The project has results: the view opens with the results mesh, which shows the
         # calculated light varying over every surface.
-        wait_for(lambda: shows(40), interval=0.5,
+        wait_for(lambda: shows(40), timeout=FIRST_PICTURE_TIMEOUT, interval=0.5,
                  what="the light of the results in opening %d" % opening)
         if opening == 1:
             # The view's menu: "Results Mesh" is the sixth item (Export, Copy, Close, then false

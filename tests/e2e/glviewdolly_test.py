@@ -2,7 +2,7 @@
 and past the model) and back leave the lit room in the view, and H brings the whole model back
 into view as the view opened."""
 
-from desktop import check, run_test, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, check, run_test, wait_for
 
 
 def distinct_colours(image):
@@ -29,7 +29,7 @@ def test(d):
         shot = picture()
         return shot if distinct_colours(shot) >= 40 else None
 
-    wait_for(shows_results, interval=0.5, what="the light of the results")
+    wait_for(shows_results, timeout=FIRST_PICTURE_TIMEOUT, interval=0.5, what="the light of the results")
     opened = d.settle(view)
     g = d.geometry(view)
     cx, cy = g.x + g.width // 2, g.y + g.height // 2

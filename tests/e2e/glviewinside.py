@@ -10,7 +10,7 @@ import colorsys
 import os
 import subprocess
 
-from desktop import Geometry, check, SOURCE_DIR, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, Geometry, check, SOURCE_DIR, wait_for
 
 # The view's menu below its three capture and close items: the display switches, then the wheel
 # targets in this order (Down presses from the menu's title).
@@ -114,7 +114,7 @@ def check_wheel(d, targets, shots):
             shot.save(os.path.join(d.workdir, "view.png"))
         check(why is None, "%s: the lower half of the 3D view lacks the lit floor: %s" % (what, why))
 
-    wait_for(lambda: shows_lit_floor(picture(), hues) is None, interval=0.5,
+    wait_for(lambda: shows_lit_floor(picture(), hues) is None, timeout=FIRST_PICTURE_TIMEOUT, interval=0.5,
              what="the lit floor in the lower half of the 3D view as it opens")
 
     def menu(code):
