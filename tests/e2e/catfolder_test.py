@@ -8,7 +8,6 @@ when the first box shows), and then one message box follows, the list of the fil
 
 import os
 import shutil
-import time
 
 from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
 from catimport_test import open_manager, records
@@ -54,12 +53,12 @@ def test(d):
     # Ctrl+Shift+I: the folder chooser, the folder's name typed, then the import's options.
     others = set(d.windows())
     d.key("ctrl+shift+i")
-    chooser = wait_for(lambda: [w for w in d.windows() if w not in others], timeout=60,
+    chooser = wait_for(lambda: [w for w in d.windows() if w not in others],
                        what="the folder chooser")[0]
     d.settle(chooser)
     d.type_text(folder)
     d.key("Return")
-    options = d.wait_window("^Import Options$", timeout=60)
+    options = d.wait_window("^Import Options$")
     d.settle(options)
     d.activate(options)
     others = set(d.windows())
@@ -77,15 +76,16 @@ def test(d):
     d.save_screenshot("passed_over.png")
     d.activate(box)
     d.key("Return")
-    wait_for(lambda: not message_boxes(d, others), timeout=30, what="the message to close")
+    wait_for(lambda: not message_boxes(d, others), what="the message to close")
 
-    # No other message follows.
-    time.sleep(3)
-    check(not message_boxes(d, others), "a second message box after the import's list")
-    d.check_app_alive()
+    # No other message follows: a second box would come as the first closes, before the program
+    # takes the Esc that closes the manager (and would keep the manager open, being modal).
     d.activate(mgr)
     d.key("Escape")
-    d.wait_no_window("^Luminaire Catalogues$")
+    wait_for(lambda: message_boxes(d, others) or not d.windows("^Luminaire Catalogues$"),
+             what="the manager to close")
+    check(not message_boxes(d, others), "a second message box after the import's list")
+    d.check_app_alive()
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ its designation and colour code "TC-L 36W/830") and its name and lamp as the fil
 import os
 import shutil
 import struct
-import time
 
 from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
 
@@ -50,15 +49,16 @@ def records(path):
 
 def open_manager(d, main):
     d.activate(main)
-    d.key("F10")
-    time.sleep(0.5)
-    d.key("Escape")  # the bar stays active with its first title; the arrows move along it
+    area = d.menu_area(main)
+    d.key_changing("F10", area, "the first menu to open")
+    # The bar stays active with its first title; the arrows move along it (without a mark that
+    # shows which title is current: the program takes the keys in order).
+    d.key_changing("Escape", area, "the first menu to close")
     for _ in range(5):
         d.key("Right")
-    d.key("Return")  # the Options menu
-    time.sleep(0.5)
+    d.key_changing("Return", area, "the Options menu to open")
     d.key("l")  # Luminaire Catalogues…
-    return d.wait_window("^Luminaire Catalogues$", timeout=60)
+    return d.wait_window("^Luminaire Catalogues$")
 
 
 def start_with_manager(d):
@@ -109,13 +109,13 @@ def test(d):
     # its row is highlighted.
     d.click(g.x + STORE_BUTTON[0], g.y + STORE_BUTTON[1])
     stored = wait_for(lambda: (lambda r: r if len(r) == len(before) + 1 else None)(records(catalogue)),
-                      timeout=60, what="the luminaire stored in the catalogue")
+                      what="the luminaire stored in the catalogue")
     names = [r[0] for r in stored]
     check(NAME in names, "the stored names: %r" % names)
     row = names.index(NAME)
     check(names == sorted(names, key=lambda n: n.encode("mac_roman")), "the catalogue out of name order")
     wait_for(lambda: highlighted_band(d.screenshot(g)) == (top1 + row * height, bottom1 + row * height),
-             timeout=30, what="the stored row %d highlighted" % (row + 1))
+             what="the stored row %d highlighted" % (row + 1))
     d.save_screenshot("stored.png")
     name, spectrum, kelvin, model = stored[row]
     check((spectrum, kelvin, model) == (3, 3000, "TC-L 36W/830"),

@@ -6,7 +6,6 @@ which leaves the manager open with the name typed, and Ctrl+S. Every store adds 
 catalogue file, in name order."""
 
 import os
-import time
 
 from desktop import check, run_test, wait_for
 from catimport_test import NAME, records, start_with_manager
@@ -40,7 +39,7 @@ def test(d):
 
     # Ctrl+S stores the imported luminaire, as the Store button does.
     d.key("ctrl+s")
-    stored = wait_for(lambda: grown_by(catalogue, before, 1), timeout=60,
+    stored = wait_for(lambda: grown_by(catalogue, before, 1),
                       what="the imported luminaire stored by Ctrl+S")
     names = [r[0] for r in stored]
     check(NAME in names, "the stored names: %r" % names)
@@ -53,7 +52,7 @@ def test(d):
     d.key("ctrl+a")
     d.type_text(RENAMED)
     d.key("ctrl+s")
-    again = wait_for(lambda: grown_by(catalogue, before, 2), timeout=60,
+    again = wait_for(lambda: grown_by(catalogue, before, 2),
                      what="the renamed luminaire stored by Ctrl+S")
     names = [r[0] for r in again]
     check(NAME in names and RENAMED in names, "the stored names: %r" % names)
@@ -65,11 +64,11 @@ def test(d):
     d.key("ctrl+a")
     d.type_text(RETURNED)
     d.key("Return")
-    time.sleep(1.0)  # a window the key closed would be gone by now
-    check(d.windows("^Luminaire Catalogues$"), "Return in the name field closed the manager")
     d.key("ctrl+s")
-    third = wait_for(lambda: grown_by(catalogue, before, 3), timeout=60,
+    # The program takes the keys in order: once Ctrl+S has stored, Return has been taken.
+    third = wait_for(lambda: grown_by(catalogue, before, 3) or not d.windows("^Luminaire Catalogues$"),
                      what="the name ended with Return stored by Ctrl+S")
+    check(d.windows("^Luminaire Catalogues$"), "Return in the name field closed the manager")
     check(RETURNED in [r[0] for r in third], "the stored names: %r" % [r[0] for r in third])
     d.key("Escape")
     d.wait_no_window("^Luminaire Catalogues$")

@@ -6,7 +6,6 @@ program reads it, through the X selection (a Tk client on the same display)."""
 
 import os
 import re
-import time
 
 from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
 
@@ -34,7 +33,7 @@ def copied(d, action, expected, what):
             return text
         action()
         return None
-    return wait_for(probe, timeout=60, interval=1.0, what=what)
+    return wait_for(probe, interval=1.0, what=what)
 
 
 def test(d):
@@ -49,7 +48,6 @@ def test(d):
     # The back wall, selected by a click in the upper middle of the view, copied with Ctrl+C.
     box = Geometry(g.x + 10, g.y + 70, g.width - 230, g.height - 130)
     d.click(box.x + box.width // 2, box.y + box.height // 5)
-    time.sleep(0.6)
     text = copied(d, lambda: d.key("ctrl+c"), lambda t: t.startswith("Surfaces"),
                   "the wall's text on the clipboard")
     lines = text.split("\n")

@@ -7,9 +7,12 @@ import, read back as raw RGB), window properties come from xprop and xwininfo. O
 started here are ended, by their ids; they are also ended when the test process dies (the
 children are asked to receive SIGTERM when their parent goes).
 
-Waiting is done on conditions with short polls and a time-out, never with long fixed sleeps: the
-debug build is instrumented by the address sanitizer and starts several times slower than a
-release build.
+Waiting is done on conditions with short polls and a generous time-out (STATE_TIMEOUT), never
+with fixed sleeps: the debug build is instrumented by the address sanitizer and starts several
+times slower than a release build, and a busy machine (load 30 on 8 cores) slows it many times
+more. The only fixed pauses left are least times between two inputs that the program measures
+itself (DOUBLE_CLICK_GAP: two clicks that must not make a double click): a busier machine only
+lengthens them.
 
 A test script is a plain Python program:
 
@@ -42,6 +45,26 @@ TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
+# How long a test waits for a state of the program or the window system (a window shown, a file
+# written, the screen changed) before it fails. It bounds a wait for something that is expected
+# to happen; a test that passes never waits that long.
+STATE_TIMEOUT = 120.0
+
+# The first picture of a calculated model in the 3D view: drawn by software OpenGL in a program
+# under the sanitizers, it takes minutes on a busy machine.
+FIRST_PICTURE_TIMEOUT = 2 * STATE_TIMEOUT
+
+# More than the double-click interval (Qt's 400 ms on X without a desktop's settings): two clicks
+# this far apart are two single clicks.
+DOUBLE_CLICK_GAP = 1.0
+
+
+def past_double_click():
+    """Lets the double-click interval run out, so that the next press starts anew. The pause is a
+    least time between two presses, which a slow machine only lengthens."""
+    time.sleep(DOUBLE_CLICK_GAP)
+
+
 class Skip(Exception):
     pass
 
@@ -67,7 +90,7 @@ def _die_with_parent():
     os.setpgid(0, 0)
 
 
-def wait_for(predicate, timeout=20.0, interval=0.05, what="condition"):
+def wait_for(predicate, timeout=STATE_TIMEOUT, interval=0.05, what="condition"):
     """Polls predicate until it returns a true value, which is returned; Failure after timeout."""
     end = time.monotonic() + timeout
     while True:
@@ -237,7 +260,7 @@ class Desktop:
         os.close(w)
         self.procs.append(p)
         number = b""
-        end = time.monotonic() + 20
+        end = time.monotonic() + STATE_TIMEOUT
         while not number.endswith(b"\n"):
             chunk = os.read(r, 16)
             if not chunk or time.monotonic() > end:
@@ -270,7 +293,7 @@ class Desktop:
     def run(self, args, check_rc=False):
         """Runs a command on this display and returns its standard output."""
         p = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           stdin=subprocess.DEVNULL, timeout=60)
+                           stdin=subprocess.DEVNULL, timeout=STATE_TIMEOUT)
         if check_rc and p.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(args), p.stderr.decode(errors="replace")))
         return p.stdout.decode(errors="replace")
@@ -299,30 +322,67 @@ class Desktop:
         self.settle(main)
         return project, main
 
-    def open_projects_item(self, place, title):
+    def key_changing(self, key, area, what, tolerance=0):
+        """Presses a key and waits until the screen in `area` shows its effect (more than
+        `tolerance` pixels differ from before the key: a menu opened, another item highlighted),
+        then until the area is still again; returns the still picture."""
+        before = self.screenshot(area)
+        self.key(key)
+        wait_for(lambda: self.screenshot(area).differing_pixels(before) > tolerance,
+                 what="%s (after %s)" % (what, key))
+        return self.settle_area(area)
+
+    def settle_area(self, area, timeout=STATE_TIMEOUT, interval=0.15, tolerance=60):
+        """Waits until the screen within area (a Geometry in root coordinates) is still."""
+        last = [None]
+
+        def still():
+            shot = self.screenshot(area)
+            prev, last[0] = last[0], shot
+            return shot if prev is not None and shot.differs_by_at_most(prev, tolerance) else None
+        return wait_for(still, timeout=timeout, interval=interval, what="the screen to settle")
+
+    def click_open_menu(self, x, y, area):
+        """Clicks at the root position x, y to open a menu and waits until the screen in `area`
+        shows it and is still."""
+        closed = self.screenshot(area)
+        self.click(x, y)
+        wait_for(lambda: self.screenshot(area).data != closed.data, what="the menu to open")
+        return self.settle_area(area)
+
+    def menu_area(self, main):
+        """Where the main window's menus drop down: the menu bar and the part of the window below
+        it, left of the coordinate drawer (whose field blinks its caret)."""
+        g = self.geometry(main)
+        return Geometry(g.x, g.y, min(g.width, 700), min(g.height, 480))
+
+    def open_projects_item(self, place, title, main=None):
         """Opens the item at `place` (from 0) of the Projects menu from the keyboard (F10 opens the
-        first menu, Left goes round to the last) and returns the window titled `title` it opens."""
-        self.key("F10")
-        time.sleep(0.5)
-        self.key("Left")
-        time.sleep(0.5)
+        first menu, Left goes round to the last) and returns the window titled `title` it opens.
+        Each key waits until the menu shows the previous one's effect."""
+        main = main or self.active_window()
+        area = self.menu_area(main)
+        self.key_changing("F10", area, "the first menu to open")
+        self.key_changing("Left", area, "the Projects menu to open")
         for _ in range(place):
-            self.key("Down")
-            time.sleep(0.2)
+            self.key_changing("Down", area, "the next item to be highlighted")
         self.key("Return")
-        return self.wait_window(title, timeout=60)
+        return self.wait_window(title)
 
     def open_3d_view(self, main):
         """View > 3D View from the main window's menu bar ("View" is its fourth entry; from the top
         of its menu, Up reaches the last item, "Rendering Settings…", a second Up "3D View");
         returns the view's window."""
         self.activate(main)
+        area = self.menu_area(main)
+        closed = self.screenshot(area)
         self.click_in(main, 144, 10)
-        time.sleep(0.5)
-        self.key("Up")
-        self.key("Up")
+        wait_for(lambda: self.screenshot(area).data != closed.data, what="the View menu to open")
+        self.settle_area(area)
+        self.key_changing("Up", area, "the last item of the View menu to be highlighted")
+        self.key_changing("Up", area, "the 3D View item to be highlighted")
         self.key("Return")
-        return self.wait_window("^3D View$", timeout=60)
+        return self.wait_window("^3D View$")
 
     def start_app(self, *args, seed=None):
         """Starts the program with a fresh application folder (seeded by the program itself from
@@ -395,7 +455,7 @@ class Desktop:
     def window_name(self, win):
         return self.run(["xdotool", "getwindowname", str(win)]).rstrip("\n")
 
-    def wait_window(self, name, timeout=30):
+    def wait_window(self, name, timeout=STATE_TIMEOUT):
         """The first visible window of the program whose title matches name, waiting for it."""
         def find():
             self.check_app_alive()
@@ -403,10 +463,10 @@ class Desktop:
             return ws[0] if ws else None
         return wait_for(find, timeout=timeout, what="a window named %r" % name)
 
-    def wait_no_window(self, name, timeout=20):
+    def wait_no_window(self, name, timeout=STATE_TIMEOUT):
         wait_for(lambda: not self.windows(name), timeout=timeout, what="no window named %r" % name)
 
-    def main_window(self, timeout=60):
+    def main_window(self, timeout=STATE_TIMEOUT):
         """The main window: its title is the project's name and the active layer ("office.txt-Layer 0",
         or a new project's first layer, "Untitled-Floors")."""
         return self.wait_window(r".-(Layer [0-9]|Floors|Walls|Ceilings|Work planes|Luminaires|Drawing aids)",
@@ -467,7 +527,7 @@ class Desktop:
 
     def activate(self, win):
         self.run(["xdotool", "windowactivate", "--sync", str(win)])
-        wait_for(lambda: self.active_window() == win, timeout=10, what="window %d to be active" % win)
+        wait_for(lambda: self.active_window() == win, what="window %d to be active" % win)
 
     # --- input ---------------------------------------------------------------------------------
 
@@ -481,7 +541,7 @@ class Desktop:
         # already there.
         x, y = int(x), int(y)
         self.run(["xdotool", "mousemove", str(x), str(y)], check_rc=True)
-        wait_for(lambda: self.pointer() == (x, y), timeout=5, interval=0.02, what="the pointer to reach %d,%d" % (x, y))
+        wait_for(lambda: self.pointer() == (x, y), interval=0.02, what="the pointer to reach %d,%d" % (x, y))
 
     def click(self, x, y, button=1, repeat=1):
         """Clicks at the root position; repeat=2 is a double click."""
@@ -497,12 +557,19 @@ class Desktop:
         self.click(g.x + x, g.y + y, button, repeat)
 
     def drag(self, x0, y0, x1, y1, steps=8, button=1):
+        """Presses the button at x0, y0, moves to x1, y1 in `steps` moves 20 ms apart and lets
+        go. The press, the moves and the release are one xdotool command: the X server takes them
+        in that order, and a test with many drags does not start a process for every move (which
+        a busy machine makes slow)."""
         self.move(x0, y0)
-        self.run(["xdotool", "mousedown", str(button)], check_rc=True)
+        args = ["xdotool", "mousedown", str(button)]
         for i in range(1, steps + 1):
-            self.move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
-            time.sleep(0.02)
-        self.run(["xdotool", "mouseup", str(button)], check_rc=True)
+            args += ["mousemove", str(int(x0 + (x1 - x0) * i / steps)), str(int(y0 + (y1 - y0) * i / steps)),
+                     "sleep", "0.02"]
+        args += ["mouseup", str(button)]
+        self.run(args, check_rc=True)
+        wait_for(lambda: self.pointer() == (int(x1), int(y1)), interval=0.02,
+                 what="the pointer to reach %d,%d" % (int(x1), int(y1)))
 
     def key(self, *keys):
         """Presses keys (xdotool names: "ctrl+k", "Escape", "alt+f", "F10") on the focused window."""
@@ -530,12 +597,16 @@ class Desktop:
     def message_text(self, box, stops=6):
         """The texts of a message box as a user copies them: Tab goes from one of its texts (and
         buttons) to the next, and in a text Ctrl+A and Ctrl+C copy it. Returns the texts found in
-        `stops` steps of Tab, joined by newlines in the order met."""
+        `stops` steps of Tab, joined by newlines in the order met.
+
+        Once the program holds the clipboard, reading it is a request the program answers in turn
+        with the keys sent before it, so each read gives what the keys before it copied. Until the
+        program has copied something nobody holds the clipboard: the first copy is waited for."""
         self.activate(box)
         texts = []
         self.key("ctrl+a", "ctrl+c")
+        wait_for(lambda: self.clipboard() is not None, what="the program to hold the clipboard")
         for _ in range(stops):
-            time.sleep(0.2)
             text = self.clipboard()
             if text and text not in texts:
                 texts.append(text)
@@ -564,7 +635,7 @@ class Desktop:
         self.run(["import", "-window", "root", path])
         return path
 
-    def settle(self, win=None, timeout=30, interval=0.15, tolerance=60):
+    def settle(self, win=None, timeout=STATE_TIMEOUT, interval=0.15, tolerance=60):
         """Waits until the screen (or a window's area) stops changing between two polls.
 
         A change of at most `tolerance` pixels between two looks counts as still: a text field
@@ -629,10 +700,10 @@ def start_new_project(d, *args, seed=None):
     "New empty project" (the start window's default button) and returns the main window."""
     d.start_app(*args, seed=seed)
     main = d.main_window()
-    welcome = d.wait_window("^Welcome", timeout=60)
+    welcome = d.wait_window("^Welcome")
     d.activate(welcome)
     d.key("Return")
-    d.wait_no_window("^Welcome", timeout=60)
+    d.wait_no_window("^Welcome")
     d.activate(main)
     return main
 
@@ -647,10 +718,10 @@ def palette_windows(d, visible=True):
             if name in PALETTES:
                 found[name] = win
         return found if len(found) == len(PALETTES) else None
-    return wait_for(find, timeout=60, what="the three palettes")
+    return wait_for(find, what="the three palettes")
 
 
-def quit_app(d, main, timeout=60):
+def quit_app(d, main, timeout=STATE_TIMEOUT):
     """Ends the program by its quit command (Ctrl+Q in the main window) with nothing to save, and
     waits until it has ended (it stores the windows' places then)."""
     d.activate(main)
@@ -673,26 +744,27 @@ MENU_TITLES = {"File": 12, "Edit": 57, "Model": 100, "View": 146, "Coordinates":
                "Calculation": 355, "Projects": 425}
 
 
-def menu_by_keys(d, main, title, keys, tries=3):
+def menu_by_keys(d, main, title, keys, tries=2):
     """Chooses a menu item: a click on the title of the main window's menu `title` opens the menu,
     then keys choose in it (items' letters; a submenu's letter, then its item's). Waits until the
-    menu shows under the bar; a menu that did not open is asked again, after Escape."""
-    g = d.geometry(main)
-    below_bar = Geometry(g.x, g.y + 24, min(g.width, 500), 300)
+    menu shows under the bar, and after each key until the menu shows its effect (the last closes
+    it); a menu that did not open is asked again, after Escape."""
+    area = d.menu_area(main)
     for attempt in range(tries):
-        closed = d.screenshot(below_bar)
+        closed = d.screenshot(area)
         d.click_in(main, MENU_TITLES[title], 8)
         try:
-            wait_for(lambda: d.screenshot(below_bar).data != closed.data, timeout=10, what="the menu to open")
+            wait_for(lambda: d.screenshot(area).data != closed.data, timeout=STATE_TIMEOUT / 2,
+                     what="the menu to open")
             break
         except Failure:
             if attempt == tries - 1:
                 raise
             d.key("Escape")
-            time.sleep(1.0)
+            wait_for(lambda: d.screenshot(area).data == closed.data, what="the menu bar to be left")
+    d.settle_area(area)
     for k in keys:
-        time.sleep(0.3)
-        d.key(k)
+        d.key_changing(k, area, "the menu to show the key's effect")
 
 
 def start_project(d, project):
@@ -703,7 +775,7 @@ def start_project(d, project):
     for name in ("Elements", "Options", "Space"):
         d.wait_window("^%s$" % name)
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
     return main
 
 

@@ -17,7 +17,7 @@ def menu_item(d, main, menu_keys, letter):
     below_bar = Geometry(g.x, g.y + 24, min(g.width, 500), 300)
     closed = d.screenshot(below_bar)
     d.key(menu_keys)
-    wait_for(lambda: d.screenshot(below_bar).data != closed.data, timeout=30, what="the menu to open")
+    wait_for(lambda: d.screenshot(below_bar).data != closed.data, what="the menu to open")
     d.key(letter)
 
 
@@ -28,23 +28,23 @@ def open_and_close(d, main, open_dialog, title, stands_in=False):
     sizes = []
     places = []
     for i in range(OPENINGS):
-        wait_for(lambda: d.is_viewable(main), timeout=30, what="the main window to be shown")
+        wait_for(lambda: d.is_viewable(main), what="the main window to be shown")
         d.activate(main)
         open_dialog()
-        win = d.wait_window(title, timeout=60)
-        wait_for(lambda: d.is_viewable(win), timeout=30, what="%s to be shown" % title)
+        win = d.wait_window(title)
+        wait_for(lambda: d.is_viewable(win), what="%s to be shown" % title)
         g = d.geometry(win)
         owner = d.transient_for(win)
         if stands_in:
             check(owner is None, "%s opening %d: transient for %s, a hidden window" % (title, i + 1, owner))
-            wait_for(lambda: not d.is_viewable(main), timeout=30, what="the main window to be hidden")
+            wait_for(lambda: not d.is_viewable(main), what="the main window to be hidden")
             d.activate(win)
         else:
             check(owner == main, "%s opening %d: transient for %s, not the main window %d" % (title, i + 1, owner, main))
         sizes.append((g.width, g.height))
         places.append((g.x, g.y))
         d.key("Escape")
-        d.wait_no_window(title, timeout=30)
+        d.wait_no_window(title)
     check(len(set(sizes)) == 1, "%s changes size from one opening to the next: %s" % (title, sizes))
     # Opened again where it was closed (its place is remembered from the second opening on).
     check(len(set(places[1:])) == 1, "%s moves from one opening to the next: %s" % (title, places))

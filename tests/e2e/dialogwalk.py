@@ -30,7 +30,8 @@ import re
 import time
 import xml.etree.ElementTree as ET
 
-from desktop import Failure, Geometry, check, left_column_fields, wait_for, SOURCE_DIR
+from desktop import (Failure, Geometry, check, left_column_fields, past_double_click, SOURCE_DIR,
+                     STATE_TIMEOUT, wait_for)
 
 UI = os.path.join(SOURCE_DIR, "resources", "ui")
 STRINGS = os.path.join(SOURCE_DIR, "resources", "strings", "en.strings")
@@ -315,7 +316,7 @@ def choose(d, main, how):
                 # closed) may let the menu bar's first Alt go by: the key once more.
                 for attempt in range(2):
                     try:
-                        wait_for(opened, timeout=10, what="a menu to open with %s" % k)
+                        wait_for(opened, timeout=STATE_TIMEOUT / 2, what="a menu to open with %s" % k)
                         break
                     except Failure:
                         check_healthy(d)
@@ -324,34 +325,41 @@ def choose(d, main, how):
                         d.activate(main)
                         before = d.screenshot(region)
                         d.key(k)
-            wait_for(opened, timeout=20, what="a menu to open with %s" % " ".join(keys[:i + 1]))
+            wait_for(opened, what="a menu to open with %s" % " ".join(keys[:i + 1]))
+            d.settle_area(region)
     else:
         palette = d.wait_window("^%s$" % how[1])
         d.click_in(palette, *how[2])
 
 
 def close_leftovers(d, known):
-    """Esc on whatever the walk left open (a menu, a window) so that the next command starts clean."""
+    """Esc on whatever the walk left open (a menu, a window) so that the next command starts clean;
+    after each Esc, waits for one window fewer."""
+    def left():
+        return [w for w in d.windows() if w not in known]
     for _ in range(3):
-        if not [w for w in d.windows() if w not in known]:
+        before = left()
+        if not before:
             return
         d.key("Escape")
-        time.sleep(0.3)
+        wait_for(lambda: len(left()) < len(before), what="Esc to close one of %r" % before)
 
 
 def walk_window(d, win, title, counts, label):
     """Clicks two text fields in turn, Tabs through the controls, and checks the program lives."""
     d.activate(win)
-    shot = d.settle(win, timeout=60)
+    shot = d.settle(win)
     fields = text_fields(shot)
     g = d.geometry(win)
+    # Each step is waited for until the window is still; the program's taking all of them shows
+    # when Esc closes the window after them (it takes the input in order).
     for x, y in fields[:2]:
         d.click(g.x + x, g.y + y)
-        time.sleep(0.3)
+        d.settle(win)
         check_healthy(d)
     tabs = counts.get(title, DEFAULT_TABS) + 1
     d.run(["xdotool", "key", "--clearmodifiers", "--delay", "40"] + ["Tab"] * tabs, check_rc=True)
-    time.sleep(0.5)
+    d.settle(win)
     check_healthy(d)
     print("%s: %r, %d text fields clicked, %d Tabs" % (label, title, min(2, len(fields)), tabs))
 
@@ -359,18 +367,17 @@ def walk_window(d, win, title, counts, label):
 def utilisation_room_sequence(d, win):
     """The sequence that made the program recurse until it crashed: a click on Length, then on
     Width, then Tab twice; the program must live through it."""
-    shot = d.settle(win, timeout=60)
+    shot = d.settle(win)
     fields = left_column_fields(shot)
     check(len(fields) >= 2, "the room dialog shows fewer than two fields on the left: %r" % fields)
     g = d.geometry(win)
     for top, bottom, x in fields[:2]:  # Length, then Width
         d.click(g.x + x, g.y + (top + bottom) // 2)
-        time.sleep(0.5)
+        d.settle(win)
         check_healthy(d)
     for _ in range(2):
         d.key("Tab")
-        time.sleep(0.5)
-    time.sleep(1.0)
+        d.settle(win)
     check_healthy(d)
     print("utilisation-factor room: Length, Width, Tab, Tab: the program lives")
 
@@ -381,17 +388,17 @@ def set_up(d, state):
         d.start_app(d.calculated_sample("office"))
         main = d.main_window(timeout=120)
         d.activate(main)
-        d.settle(main, timeout=60)
+        d.settle(main)
         return main
     _, main = d.start_with_sample_copy("office.txt")
     if state == "selection":
         # A line on the floor: the line tool, its two ends, Esc to end the tool.
         tool = [c for c in palette_commands() if c[0] == "flin"][0]
         d.click_in(d.wait_window("^%s$" % tool[1]), *tool[2])
-        time.sleep(0.5)
         for end in LINE:
+            past_double_click()
             d.click_in(main, *end)
-            time.sleep(0.7)
+        past_double_click()
         d.key("Escape")
         d.settle(main)
     return main
@@ -403,7 +410,7 @@ def select(d, main, need):
         return
     d.activate(main)
     d.click_in(main, *PICKS[need])
-    time.sleep(0.7)  # more than a double click's time: the next click starts anew
+    past_double_click()  # the next click starts anew
     d.settle(main)
 
 
@@ -412,17 +419,21 @@ def walk_command(d, main, counts, known, code, how, label):
     def new_windows():
         return [w for w in d.windows() if w not in known]
 
-    wait_for(lambda: d.is_viewable(main), timeout=60, what="the main window before %s" % label)
+    wait_for(lambda: d.is_viewable(main), what="the main window before %s" % label)
     close_leftovers(d, known)
     choose(d, main, how)
     try:
-        wait_for(lambda: (check_healthy(d), new_windows())[1], timeout=60,
+        wait_for(lambda: (check_healthy(d), new_windows())[1],
                  what="a window from %s (%s)" % (label, code))
     except Failure:
         check_healthy(d)
         raise Failure("%s (%s) opened no window: if it opens no dialog, name it in NOT_WALKED "
                       "with the reason" % (label, code))
-    time.sleep(0.5)  # a menu that was still closing is gone
+    # A menu that was still closing goes: one new window is left.
+    try:
+        wait_for(lambda: len(new_windows()) == 1, what="one window from %s" % label)
+    except Failure:
+        pass
     opened = new_windows()
     check(len(opened) == 1, "%s (%s) opened %r" % (label, code, [(w, d.window_name(w)) for w in opened]))
     win = opened[0]
@@ -439,7 +450,7 @@ def walk_command(d, main, counts, known, code, how, label):
     d.activate(win)
     d.key("Escape")
     try:
-        wait_for(lambda: (check_healthy(d), not new_windows())[1], timeout=30,
+        wait_for(lambda: (check_healthy(d), not new_windows())[1],
                  what="the window of %s to close" % label)
     except Failure:
         check_healthy(d)

@@ -2,9 +2,8 @@
 double click reaches the program as the second click of a double click."""
 
 import os
-import time
 
-from desktop import check, run_test, wait_for, SOURCE_DIR
+from desktop import check, past_double_click, run_test, SOURCE_DIR, wait_for
 
 # A point inside the floor of the sample office in its start view, relative to the main window's
 # client area.
@@ -19,10 +18,10 @@ def test(d):
     g = d.geometry(main)
     x, y = g.x + FLOOR[0], g.y + FLOOR[1]
     d.click(x, y)  # selects the floor
-    time.sleep(1.0)  # more than the double-click time: the next press starts a new pair
+    past_double_click()  # the next press starts a new pair
     check(not d.windows("^Face$"), "a single click opened the Face window")
     d.double_click(x, y)
-    face = d.wait_window("^Face$", timeout=20)
+    face = d.wait_window("^Face$")
     check(d.transient_for(face) == main, "the Face window does not belong to the main window")
     d.key("Escape")
     d.wait_no_window("^Face$")

@@ -5,7 +5,6 @@ works in a field, its editing keys are its own: drawerkeys_test.py.)"""
 
 from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
 import os
-import time
 
 
 def drawer_box(g):
@@ -54,10 +53,11 @@ def test(d):
     start = d.screenshot(box)
     d.click(box.x + box.width // 2, box.y + box.height * 3 // 4)
     selected = wait_for(changed(d, box, start, 2000), what="the face's highlight")
-    d.move(box.x + box.width // 2 + 40, box.y + box.height * 3 // 4 - 30)
-    time.sleep(0.5)
-    d.move(box.x + box.width // 2, box.y + box.height * 3 // 4)
-    time.sleep(0.5)
+    # Each move shows in the drawer's coordinates once the program has taken it.
+    for dx, dy in ((40, -30), (0, 0)):
+        fields = d.screenshot(drawer_box(g))
+        d.move(box.x + box.width // 2 + dx, box.y + box.height * 3 // 4 + dy)
+        wait_for(changed(d, drawer_box(g), fields, 20), what="the drawer to show the pointer's place")
     d.key("Delete")
     deleted = wait_for(lambda: (lambda s: s if s.differing_pixels(selected) > 2000 and
                                 s.differing_pixels(start) > 200 else None)(d.screenshot(box)),

@@ -24,7 +24,7 @@ def test(d):
     d.start_app(os.path.join(SOURCE_DIR, "resources", "samples", "office.txt"))
     main = d.main_window()
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
     g = d.geometry(main)
     box = view_box(g)
     start = d.screenshot(box)

@@ -132,26 +132,26 @@ def import_drawing(d, drawing, scale, arcs):
     it, answers the arcs' dialog when arcs is true (and checks it does not come otherwise); returns
     the summary's text."""
     others = set(d.windows())
-    d.key("alt+f")
-    time.sleep(0.5)
+    main = d.active_window()
+    d.key_changing("alt+f", d.menu_area(main), "the File menu to open")
     d.key("i")
-    chooser = wait_for(lambda: [w for w in d.windows(BOX) if w not in others], timeout=60,
+    chooser = wait_for(lambda: [w for w in d.windows(BOX) if w not in others],
                        what="the file dialog of File > Import")[0]
     d.settle(chooser)
     d.type_text(drawing)
     d.key("Return")
 
-    options = d.wait_window("^DXF options$", timeout=60)
+    options = d.wait_window("^DXF options$")
     d.settle(options)
     d.activate(options)
-    shown = wait_for(lambda: (d.key("ctrl+c"), time.sleep(0.3), d.clipboard())[2] or None, timeout=30,
+    shown = wait_for(lambda: (d.key("ctrl+c"), time.sleep(0.3), d.clipboard())[2] or None,
                      what="the scale field's text on the clipboard")
     check(shown == scale, "the scale field shows %r, not %s centimetres per drawing unit" % (shown, scale))
     d.key("Return")
     d.wait_no_window("^DXF options$")
     if arcs:
         # The edges that arcs and circles get are asked next; OK takes the project's.
-        dialog = d.wait_window("^Arcs and polygons$", timeout=60)
+        dialog = d.wait_window("^Arcs and polygons$")
         d.settle(dialog)
         d.activate(dialog)
         d.key("Return")
@@ -159,7 +159,7 @@ def import_drawing(d, drawing, scale, arcs):
 
     # The summary next; for a drawing without arcs no arcs' dialog on the way.
     box = wait_for(lambda: [w for w in d.windows(BOX) if w not in others]
-                   or (not arcs and d.windows("^Arcs and polygons$")), timeout=60,
+                   or (not arcs and d.windows("^Arcs and polygons$")),
                    what="the import summary")[0]
     check(arcs or not d.windows("^Arcs and polygons$"),
           "the arcs' dialog opened for a drawing without arcs")

@@ -3,9 +3,8 @@ waiting for its second point, Select from the menu ends it, and the next click i
 the floor instead of taking a point. And View > Saved Views > Top works in the plan drawing: it
 shows the 3D view seen from the top, the same picture as Top chosen in the 3D view."""
 
-from desktop import Geometry, check, menu_by_keys, run_test, wait_for, SOURCE_DIR
+from desktop import Geometry, check, menu_by_keys, past_double_click, run_test, SOURCE_DIR, wait_for
 import os
-import time
 
 
 def view_box(g):
@@ -13,9 +12,9 @@ def view_box(g):
 
 
 def view_after(d, box, reference, more_than, what):
-    d.settle(None, timeout=60)
+    d.settle(None)
     return wait_for(lambda: (lambda s: s if s.differing_pixels(reference) > more_than else None)(d.screenshot(box)),
-                    timeout=60, what=what)
+                    what=what)
 
 
 def test(d):
@@ -23,7 +22,7 @@ def test(d):
     main = d.main_window()
     elements = d.wait_window("^Elements$")
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
     g = d.geometry(main)
     box = view_box(g)
     floor = (box.x + box.width // 2, box.y + box.height * 3 // 4)
@@ -31,32 +30,29 @@ def test(d):
     # Saved Views > Top in the 3D view: the reference picture.
     start = d.screenshot(box)
     menu_by_keys(d, main, "View", ("s", "t"))
-    top = view_after(d, box, start, 2000, "the 3D view seen from the top")
-    time.sleep(1.0)
-    top = d.screenshot(box)
+    view_after(d, box, start, 2000, "the 3D view seen from the top")
+    top = d.settle_area(box)
     # The plan drawing, then Top again: the 3D view from the top comes back.
     menu_by_keys(d, main, "View", ("p",))
     view_after(d, box, top, 2000, "the plan drawing")
     menu_by_keys(d, main, "View", ("s", "t"))
-    wait_for(lambda: d.screenshot(box).differing_pixels(top) < 300, timeout=60,
+    wait_for(lambda: d.screenshot(box).differing_pixels(top) < 300,
              what="Saved Views > Top to show the 3D view from the top in place of the plan drawing")
 
     # The face tool (the elements palette's first button), its first point taken in the view.
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
     before = d.screenshot(box)
     d.click_in(elements, 30, 30)
-    time.sleep(1.0)
+    past_double_click()
     d.click(box.x + 60, box.y + 60)
-    time.sleep(0.5)
     d.move(box.x + 200, box.y + 100)
-    wait_for(lambda: d.screenshot(box).differing_pixels(before) > 20, timeout=30,
+    wait_for(lambda: d.screenshot(box).differing_pixels(before) > 20,
              what="the face tool's rubber band")
     # Edit > Select ends it: the click on the floor then selects the floor (its highlight).
     d.activate(main)
     menu_by_keys(d, main, "Edit", ("e",))
-    time.sleep(1.0)
-    d.settle(main, timeout=60)
+    d.settle(main)
     ended = d.screenshot(box)
     d.click(*floor)
     view_after(d, box, ended, 2000, "the click after Edit > Select to select the floor")

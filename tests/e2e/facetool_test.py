@@ -2,9 +2,8 @@
 without a regeneration (Ctrl+R)."""
 
 import os
-import time
 
-from desktop import check, run_test, Geometry, SOURCE_DIR
+from desktop import Geometry, check, past_double_click, run_test, SOURCE_DIR
 
 # Corners of the new face, relative to the main window's client area: on the floor of the sample
 # office as its start view shows it (so that each click lands on the drawing plane near the room).
@@ -25,7 +24,7 @@ def test(d):
     # The three corners, then the first one again, which closes the outline and makes the face.
     for x, y in CORNERS + CORNERS[:1]:
         d.click(g.x + x, g.y + y)
-        time.sleep(0.6)  # no double click
+        past_double_click()
     d.key("Escape")  # ends the tool
     after_box = d.settle(main) and d.screenshot(box)
     changed = after_box.differing_pixels(before_box, 40)

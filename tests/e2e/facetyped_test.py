@@ -7,7 +7,6 @@ why nothing was made and names the plane.
 The drawer sits at the right edge of the main window; its fields, from the top: x, y, z."""
 
 import os
-import time
 
 from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
 
@@ -24,7 +23,6 @@ def type_into(d, g, row, text):
     """Replaces a drawer field's text as a user does: a click into it, Home with Shift from its
     end to select it, then the new text."""
     d.click(g.x + g.width - FIELD_X, g.y + row)
-    time.sleep(0.2)
     d.key("End", "shift+Home")
     d.type_text(text)
 
@@ -55,8 +53,8 @@ def test(d):
         type_into(d, g, ROW_X, x)
         type_into(d, g, ROW_Y, y)
         d.key("Return")
-        time.sleep(0.5)
-    box = wait_for(lambda: [w for w in d.windows(BOX) if w not in others], timeout=60,
+        d.settle(main)
+    box = wait_for(lambda: [w for w in d.windows(BOX) if w not in others],
                    what="a message saying why no face was made")[0]
     d.settle(box)
     text = d.message_text(box)

@@ -2,7 +2,7 @@
 of a face selected by a click, the rubber band while the button is held, and the Face tool's
 rubber line with the drawer's relative fields (dx, dy, distance, angle) filled as the mouse moves."""
 
-from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR
+from desktop import Geometry, check, past_double_click, run_test, SOURCE_DIR, wait_for
 import os
 import time
 
@@ -43,7 +43,7 @@ def test(d):
     # A click on empty space far from the model takes the highlight away again.
     d.click(box.x + 5, box.y + 5)
     wait_for(lambda: d.screenshot(box).differing_pixels(before_view) < 50, what="the highlight to go")
-    time.sleep(0.6)  # beyond the double-click time
+    past_double_click()
 
     # The rubber band is seen while the button is held, and gone after.
     x0, y0, x1, y1 = box.x + 40, box.y + 40, box.x + 260, box.y + 200
@@ -61,23 +61,22 @@ def test(d):
     d.run(["xdotool", "mouseup", "1"], check_rc=True)
     # The band may have selected faces whose highlight crosses its edge: a click on empty space
     # takes the selection away, and then nothing of the band may be left.
-    time.sleep(0.6)  # beyond the double-click time
+    past_double_click()
     d.click(box.x + 5, box.y + 5)
     wait_for(lambda: column_changes(d.screenshot(box), idle, 40, 45, 195) < 5, what="the band to be erased")
-    time.sleep(0.6)
+    past_double_click()
 
     # The Face tool: after the first point a rubber line follows the mouse, and the drawer's
     # relative fields show the mouse against the first point.
     elements = d.wait_window("^Elements$")
     d.click_in(elements, 28, 20)  # the Face button
-    time.sleep(0.5)
+    past_double_click()
     d.activate(main)
     g = d.geometry(main)
     fields_before = d.screenshot(relative_fields(g))
     px, py = box.x + 150, box.y + 150
     d.click(px, py)
-    time.sleep(0.3)
-    start = d.screenshot(box)
+    start = d.settle_area(box)
     d.move(px + 120, py + 60)
     line = wait_for(lambda: (lambda s: s if s.differing_pixels(start) > 60 else None)(d.screenshot(box)),
                     what="the Face tool's rubber line")

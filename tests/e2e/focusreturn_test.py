@@ -4,7 +4,6 @@ dialog is opened the way a user does: Edit > Selection Filter… ("Selection Fil
 Ctrl+K (calculation settings) and the face palette's "i" button."""
 
 from desktop import Geometry, check, menu_by_keys, run_test, wait_for
-import time
 
 
 def view_box(g):
@@ -19,8 +18,7 @@ def test(d):
     start = d.screenshot(box)
     d.click(box.x + box.width // 2, box.y + box.height * 3 // 4)
     wait_for(lambda: d.screenshot(box).differing_pixels(start) > 2000, what="the floor's highlight")
-    time.sleep(0.5)
-    selected = d.screenshot(box)
+    selected = d.settle_area(box)
 
     def deleted():
         s = d.screenshot(box)
@@ -43,21 +41,20 @@ def test(d):
     for open_dialog, title, key, effect, what in cases:
         d.activate(main)
         open_dialog()
-        win = d.wait_window(title, timeout=60)
-        wait_for(lambda: d.active_window() == win, timeout=30, what="%s to be active" % title)
+        win = d.wait_window(title)
+        wait_for(lambda: d.active_window() == win, what="%s to be active" % title)
         d.key("Escape")
-        d.wait_no_window(title, timeout=30)
+        d.wait_no_window(title)
         try:
-            wait_for(lambda: d.active_window() == main, timeout=10, what="the main window to be active")
+            wait_for(lambda: d.active_window() == main, what="the main window to be active")
         except Exception:
             active = d.active_window()
             raise AssertionError("after %s was closed the active window is %s (%r), not the main window"
                                  % (title, active, d.window_name(active) if active else None))
-        time.sleep(0.5)
         d.key(key)
-        wait_for(effect, timeout=30, what="%s after %s was closed, without a click" % (what, title))
+        wait_for(effect, what="%s after %s was closed, without a click" % (what, title))
     d.key("Escape")
-    d.wait_no_window("^Quorvel$", timeout=30)
+    d.wait_no_window("^Quorvel$")
 
 
 run_test(test)

@@ -4,8 +4,7 @@ is neither black nor of one colour: it opens with the results mesh, which shows 
 over the surfaces, and the view's menu switches it off and on; the view closes with Esc back to
 the main window."""
 
-from desktop import check, run_test, wait_for
-import time
+from desktop import FIRST_PICTURE_TIMEOUT, Geometry, check, run_test, wait_for
 
 
 def distinct_colours(image):
@@ -27,7 +26,7 @@ def test(d):
     main = d.main_window()
     for name in ("Elements", "Options", "Space"):
         d.wait_window("^%s$" % name)
-    d.settle(main, timeout=60)
+    d.settle(main)
     for opening in (1, 2):
         main_frame = d.frame(main)
         view = d.open_3d_view(main)
@@ -39,7 +38,7 @@ def test(d):
                                                     (f.height, main_frame.height)))
             return f if near else None
 
-        placed = wait_for(in_place, timeout=30, interval=0.2,
+        placed = wait_for(in_place, interval=0.2,
                           what="the view %r to take the main window's frame %r in opening %d"
                           % (d.frame(view), main_frame, opening))
         check(placed.x >= 0 and placed.y >= 0 and placed.x + placed.width <= d.width
@@ -57,7 +56,7 @@ def test(d):
 
         # The project has results: the view opens with the results mesh, which shows the
         # calculated light varying over every surface.
-        wait_for(lambda: shows(40), timeout=60, interval=0.5,
+        wait_for(lambda: shows(40), timeout=FIRST_PICTURE_TIMEOUT, interval=0.5,
                  what="the light of the results in opening %d" % opening)
         if opening == 1:
             # The view's menu: "Results Mesh" is the sixth item (Export, Copy, Close, then false
@@ -65,17 +64,18 @@ def test(d):
             # colours (not black, not one grey), and on again the light.
             for _ in range(2):
                 d.activate(view)
-                d.click_in(view, 30, 10)
-                time.sleep(0.5)
+                vg = d.geometry(view)
+                d.click_open_menu(vg.x + 30, vg.y + 10,
+                                  Geometry(vg.x, vg.y, min(vg.width, 400), min(vg.height, 400)))
                 for _ in range(6):
                     d.key("Down")
                 d.key("Return")
-                wait_for(lambda: shows(2), timeout=60, interval=0.5, what="a picture in opening 1")
-            wait_for(lambda: shows(40), timeout=60, interval=0.5, what="the light of the results again")
+                wait_for(lambda: shows(2), interval=0.5, what="a picture in opening 1")
+            wait_for(lambda: shows(40), interval=0.5, what="the light of the results again")
         d.activate(view)
         d.key("Escape")
-        d.wait_no_window("^3D View$", timeout=30)
-        wait_for(lambda: d.is_viewable(main), timeout=30, what="the main window to come back")
+        d.wait_no_window("^3D View$")
+        wait_for(lambda: d.is_viewable(main), what="the main window to come back")
     out = d.app_output()
     check("OpenGL error" not in out, "the view reported OpenGL errors:\n" + out[-2000:])
 

@@ -2,7 +2,7 @@
 and past the model) and back leave the lit room in the view, and H brings the whole model back
 into view as the view opened."""
 
-from desktop import check, run_test, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, check, run_test, wait_for
 
 
 def distinct_colours(image):
@@ -17,7 +17,7 @@ def test(d):
     main = d.main_window()
     for name in ("Elements", "Options", "Space"):
         d.wait_window("^%s$" % name)
-    d.settle(main, timeout=60)
+    d.settle(main)
     view = d.open_3d_view(main)
 
     def picture():
@@ -29,8 +29,8 @@ def test(d):
         shot = picture()
         return shot if distinct_colours(shot) >= 40 else None
 
-    wait_for(shows_results, timeout=60, interval=0.5, what="the light of the results")
-    opened = d.settle(view, timeout=60)
+    wait_for(shows_results, timeout=FIRST_PICTURE_TIMEOUT, interval=0.5, what="the light of the results")
+    opened = d.settle(view)
     g = d.geometry(view)
     cx, cy = g.x + g.width // 2, g.y + g.height // 2
 
@@ -39,8 +39,8 @@ def test(d):
         d.drag(cx, cy + 150, cx, cy - 150, steps=30, button=2)
     for _ in range(2):
         d.drag(cx, cy - 150, cx, cy + 150, steps=30, button=2)
-    d.settle(view, timeout=60)
-    wait_for(shows_results, timeout=30, interval=0.5,
+    d.settle(view)
+    wait_for(shows_results, interval=0.5,
              what="the lit room still in the view after the long dolly and back")
 
     # Far up once more, then H: the whole model as the view opened.
@@ -53,10 +53,10 @@ def test(d):
         shot = d.screenshot(d.geometry(view))
         return shot if shot.differs_by_at_most(opened, shot.width * shot.height // 50) else None
 
-    wait_for(as_opened, timeout=30, interval=0.5, what="H to show the model as the view opened")
+    wait_for(as_opened, interval=0.5, what="H to show the model as the view opened")
     d.activate(view)
     d.key("Escape")
-    d.wait_no_window("^3D View$", timeout=30)
+    d.wait_no_window("^3D View$")
     out = d.app_output()
     check("OpenGL error" not in out, "the view reported OpenGL errors:\n" + out[-2000:])
 

@@ -9,9 +9,8 @@ the view's menu; the info line names the quantity on a panel of its own."""
 import colorsys
 import os
 import subprocess
-import time
 
-from desktop import SOURCE_DIR, check, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, Geometry, check, SOURCE_DIR, wait_for
 
 # The view's menu below its three capture and close items: the display switches, then the wheel
 # targets in this order (Down presses from the menu's title).
@@ -89,7 +88,7 @@ def check_wheel(d, targets, shots):
     main = d.main_window()
     for name in ("Elements", "Options", "Space"):
         d.wait_window("^%s$" % name)
-    d.settle(main, timeout=60)
+    d.settle(main)
     view = d.open_3d_view(main)
 
     g = d.geometry(view)
@@ -106,7 +105,7 @@ def check_wheel(d, targets, shots):
             shot = picture()
             prev, last[0] = last[0], shot
             return shot if prev is not None and shot.differs_by_at_most(prev, 20) else None
-        return wait_for(probe, timeout=30, interval=0.3, what="the 3D view to settle")
+        return wait_for(probe, interval=0.3, what="the 3D view to settle")
 
     def expect_floor(what):
         shot = still_picture()
@@ -115,12 +114,11 @@ def check_wheel(d, targets, shots):
             shot.save(os.path.join(d.workdir, "view.png"))
         check(why is None, "%s: the lower half of the 3D view lacks the lit floor: %s" % (what, why))
 
-    wait_for(lambda: shows_lit_floor(picture(), hues) is None, timeout=60, interval=0.5,
+    wait_for(lambda: shows_lit_floor(picture(), hues) is None, timeout=FIRST_PICTURE_TIMEOUT, interval=0.5,
              what="the lit floor in the lower half of the 3D view as it opens")
 
     def menu(code):
-        d.click(g.x + 30, g.y + 10)
-        time.sleep(0.3)
+        d.click_open_menu(g.x + 30, g.y + 10, Geometry(g.x, g.y, min(g.width, 400), min(g.height, 500)))
         downs = SWITCHES[code] if code in SWITCHES else 9 + TARGETS.index(code)
         d.run(["xdotool", "key", "--delay", "20"] + ["Down"] * downs + ["Return"], check_rc=True)
         # Back over the drawing, where the wheel turns.
@@ -139,7 +137,7 @@ def check_wheel(d, targets, shots):
     d.save_screenshot(shots + "-wheeled.png")
     d.activate(view)
     d.key("Escape")
-    d.wait_no_window("^3D View$", timeout=30)
+    d.wait_no_window("^3D View$")
     out = d.app_output()
     check("OpenGL error" not in out, "the view reported OpenGL errors:\n" + out[-2000:])
 

@@ -100,7 +100,7 @@ def open_list(d, popup, name):
     d.settle()
     d.click(popup.x + popup.width // 2, popup.y + popup.height // 2)
     opened = wait_for(lambda: (lambda s: s if list_box(s, popup) else None)(d.settle()),
-                      timeout=30, what="the grid standard list to open with an item highlighted")
+                      what="the grid standard list to open with an item highlighted")
     opened.save(os.path.join(shots_dir(d), name))
     box = list_box(opened, popup)
     rows = list_rows(opened, box)
@@ -120,10 +120,10 @@ def test(d):
     win = d.open_projects_item(PROJECTS_TUNNEL, "^Tunnel$")
     geometry_tab = d.settle(win)
     d.key("ctrl+Tab")
-    wait_for(changed_from(d, win, geometry_tab), timeout=30, what="the Veiling luminance tab")
+    wait_for(changed_from(d, win, geometry_tab), what="the Veiling luminance tab")
     veil_tab = d.settle(win)
     d.key("ctrl+Tab")
-    wait_for(changed_from(d, win, veil_tab), timeout=30, what="the Parameters tab")
+    wait_for(changed_from(d, win, veil_tab), what="the Parameters tab")
     parameters = d.settle(win)
     parameters.save(os.path.join(shots_dir(d), "parameters.png"))
     fields = left_column_fields(parameters)
@@ -147,7 +147,7 @@ def test(d):
 
     # The third item chosen with the keyboard.
     d.key("Down", "Down", "Return")
-    wait_for(lambda: d.settle(win) and shown_text(d, popup) != text, timeout=30,
+    wait_for(lambda: d.settle(win) and shown_text(d, popup) != text,
              what="the pop-up to show the standard chosen")
     rows = open_list(d, popup, "list-third.png")
     check(len(rows) == ITEMS, "the grid standard list holds %d items, not %d: %s" % (len(rows), ITEMS, rows))

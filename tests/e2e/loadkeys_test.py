@@ -36,12 +36,12 @@ def test(d):
             main = start_project(d, path)
             d.key("ctrl+k")
             try:
-                d.wait_window(TITLE, timeout=30)
+                d.wait_window(TITLE)
             except Exception:
                 raise AssertionError("start %d of %d: Ctrl+K reached nothing after the project opened"
                                      % (start, STARTS))
             d.key("Escape")
-            d.wait_no_window(TITLE, timeout=30)
+            d.wait_no_window(TITLE)
             d.check_app_alive()
             quit_app(d, main)  # a normal end: the next start offers no recovery
     finally:

@@ -35,7 +35,7 @@ def highlight_rows(img):
 def test(d):
     d.start_app()
     main = d.main_window()
-    welcome = d.wait_window("^Welcome to Quorvel$", timeout=60)
+    welcome = d.wait_window("^Welcome to Quorvel$")
     d.activate(welcome)
     d.key("Return")  # New empty project
     d.wait_no_window("^Welcome to Quorvel$")
@@ -43,7 +43,7 @@ def test(d):
     d.activate(main)
     d.settle(main)
     d.click_in(elements, 78, 30 + ELEMENTS_LUMINAIRE_ROW * 32)
-    win = d.wait_window("^Luminaire$", timeout=60)
+    win = d.wait_window("^Luminaire$")
     before = d.settle(win)
     before.save(os.path.join(d.workdir, "before.png"))
     rows, left = highlight_rows(before)
@@ -60,7 +60,7 @@ def test(d):
         shot = d.screenshot(d.geometry(win))
         now, _ = highlight_rows(shot)
         return shot if now and abs(now[0] - (top + 4 * row_height)) <= 2 else None
-    wait_for(moved, timeout=30, what="the highlight to move to the clicked row")
+    wait_for(moved, what="the highlight to move to the clicked row")
     after = d.settle(win)
     after.save(os.path.join(d.workdir, "after.png"))
     # Outside the list (below its rows and right of it), the dialog now shows another luminaire.

@@ -9,9 +9,8 @@ The luminaire dialog (the palette's "i" beside "Lum") opens at a width that fits
 room to spare, and taking a luminaire with a double click on the list's first row changes what the
 dialog shows (the luminaire's name) but not its size."""
 
-import time
 
-from desktop import check, run_test, wait_for, palette_windows
+from desktop import check, palette_windows, past_double_click, run_test, wait_for
 
 ROWS = 10  # the Elements palette: one row of buttons per kind of element
 LUMINAIRE_ROW = 4  # from 0: Face, Free, Wall, Hole, Lum
@@ -49,16 +48,15 @@ def test(d):
     ended = []
     for clicks in (0, 2):
         d.click(e.x + e.width // 4, row_y)  # "Lum": the tool starts
-        time.sleep(0.5)
         d.activate(main)
         for x, y in points[:clicks]:
             d.click(x, y)
-            time.sleep(0.5)
+            past_double_click()
         during = d.settle(main)
         rows = ended[0][0] if ended else strip_rows(d, main, before, during)
         asking = cut(during, rows)
         d.key("Escape")
-        wait_for(lambda: strip(d, main, rows) != asking, timeout=20,
+        wait_for(lambda: strip(d, main, rows) != asking,
                  what="the prompt to change when Esc ended the tool (%d clicks)" % clicks)
         d.settle(main)
         ended.append((rows, strip(d, main, rows)))
@@ -66,7 +64,7 @@ def test(d):
 
     # The dialog.
     d.click(e.x + e.width * 3 // 4, row_y)
-    dialog = d.wait_window("^Luminaire$", timeout=60)
+    dialog = d.wait_window("^Luminaire$")
     d.settle(dialog)
     opened = d.frame(dialog)
     check(opened.width <= WIDEST, "the luminaire dialog opens %d pixels wide" % opened.width)
@@ -74,14 +72,14 @@ def test(d):
     inner = d.geometry(dialog)
     # The list's first row: below the catalogue's line and the list's header.
     d.double_click(inner.x + inner.width // 4, inner.y + 62)
-    wait_for(lambda: d.screenshot(d.geometry(dialog)).differing_pixels(shown) > 50, timeout=30,
+    wait_for(lambda: d.screenshot(d.geometry(dialog)).differing_pixels(shown) > 50,
              what="the dialog to show the luminaire taken")
     d.settle(dialog)
     check(d.frame(dialog) == opened, "the luminaire dialog changed from %r to %r when a luminaire was taken" % (
         opened, d.frame(dialog)))
     d.activate(dialog)
     d.key("Escape")
-    d.wait_no_window("^Luminaire$", timeout=30)
+    d.wait_no_window("^Luminaire$")
 
 
 run_test(test)

@@ -23,12 +23,12 @@ def test(d):
     for keys in ("F10", "alt+f", "Alt_L"):
         d.activate(main)
         d.key(keys)
-        shots[keys] = wait_for(lambda: (lambda s: s if s.data != closed_area.data else None)(d.screenshot(area)),
-                               timeout=10, what="a menu to open with %s" % keys)
+        wait_for(lambda: d.screenshot(area).data != closed_area.data, what="a menu to open with %s" % keys)
+        shots[keys] = d.settle_area(area)
         d.key("Escape")
         if keys == "Alt_L":
             d.key("Escape")
-        wait_for(lambda: d.screenshot(area).data == closed_area.data, timeout=10, what="the menu to close")
+        wait_for(lambda: d.screenshot(area).data == closed_area.data, what="the menu to close")
     # Whatever opened it, it is the same menu, the File menu, with its first item chosen.
     for keys in ("F10", "Alt_L"):
         same = shots[keys].differing_pixels(shots["alt+f"], 8)
@@ -38,7 +38,7 @@ def test(d):
     # the File title.
     d.activate(main)
     d.key("alt+p")
-    wait_for(lambda: d.screenshot(wide).differing_pixels(closed_wide, 8) > 500, timeout=10,
+    wait_for(lambda: d.screenshot(wide).differing_pixels(closed_wide, 8) > 500,
              what="the Projects menu to open with Alt+P")
     d.settle(main)
     check(d.screenshot(area).differing_pixels(closed_area, 8) < 50, "Alt+P opened the File menu")

@@ -6,7 +6,7 @@ label text left of the controls and for the white inside of an edit field on the
 
 import os
 
-from desktop import check, run_test
+from desktop import check, run_test, wait_for
 
 # Grey levels: label text is dark; an edit field is white inside a grey frame.
 DARK = 110
@@ -86,19 +86,35 @@ def open_object_dialog(d, main):
     elements = d.wait_window("^Elements$")
     d.activate(main)
     d.click_in(elements, 78, 30 + 5 * 32)  # the object's property button
-    return d.wait_window("^Object$", timeout=30)
+    return d.wait_window("^Object$")
+
+
+def changed(d, win, before):
+    """A probe: the dialog's picture once it differs from before (in size, or in more than 50
+    pixels)."""
+    def probe():
+        shot = d.screenshot(d.geometry(win))
+        if (shot.width, shot.height) != (before.width, before.height):
+            return shot
+        return shot if shot.differing_pixels(before) > 50 else None
+    return probe
 
 
 def choose_type(d, win, rows, downs):
     """Chooses a type with the keyboard in the type pop-up, opened by a click: the first item
-    (Home), then Down `downs` times, then Return."""
+    (Home), then Down `downs` times, then Return. Waits for the pop-up to show, and after Return
+    for it to go, so that the dialog read next shows the type chosen."""
     g = d.geometry(win)
     type_row = rows[1]  # under the object number
+    before = d.settle(win)
     d.click(g.x + g.width // 3, g.y + (type_row["top"] + type_row["bottom"]) // 2)
+    wait_for(changed(d, win, before), what="the type pop-up to open")
+    opened = d.settle(win)
     d.key("Home")
     for _ in range(downs):
         d.key("Down")
     d.key("Return")
+    wait_for(changed(d, win, opened), what="the type pop-up to close")
 
 
 def test(d):

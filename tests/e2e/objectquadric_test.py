@@ -7,9 +7,8 @@ the sample office then make the surface, which shows in the view around the firs
 surface the builder refused (an extent below one grid step) would leave the view as it was."""
 
 import os
-import time
 
-from desktop import check, run_test, wait_for, Geometry
+from desktop import Geometry, check, past_double_click, run_test, wait_for
 
 # The three defining points, relative to the main window's client area: on the floor of the sample
 # office as its start view shows it (the face tool's test draws there too); the first one is the
@@ -60,7 +59,7 @@ def test(d):
     # The object dialog on the template, from the object's property button of the palette; the
     # type pop-up is the control of the second label row, under the object number.
     d.click_in(elements, 78, 30 + OBJECT_ROW * 32)
-    win = d.wait_window("^Object$", timeout=30)
+    win = d.wait_window("^Object$")
     rows = label_rows(d.settle(win))
     check(len(rows) >= 2, "the object dialog shows %d label rows" % len(rows))
     wg = d.geometry(win)
@@ -73,18 +72,17 @@ def test(d):
     # The quadric's field set: nine typed fields besides the number, the last nine rows; the
     # coefficients a, b, c are the first three of them, d and e the sixth and seventh.
     quadric = wait_for(lambda: (lambda s: s if len(label_rows(s)) >= 10 else None)(d.settle(win)),
-                       timeout=30, what="the quadric surface's fields")
+                       what="the quadric surface's fields")
     rows = label_rows(quadric)
     for k, value in COEFFICIENTS.items():
         top, bottom = rows[len(rows) - 9 + k]
         d.click(wg.x + label_rows.left + 40, wg.y + (top + bottom) // 2)
-        time.sleep(0.3)
         d.key("ctrl+a")
         d.type_text(value)
     quadric = d.settle(win)
     quadric.save(os.path.join(os.environ.get("QUORVEL_E2E_SHOTS", d.workdir), "quadric-dialog.png"))
     d.key("Return")  # OK
-    d.wait_no_window("^Object$", timeout=30)
+    d.wait_no_window("^Object$")
 
     # The Object tool: three points on the floor, then the tool ended.
     d.activate(main)
@@ -92,7 +90,7 @@ def test(d):
     d.click_in(elements, 22, 30 + OBJECT_ROW * 32)
     for x, y in POINTS:
         d.click(g.x + x, g.y + y)
-        time.sleep(0.6)  # no double click
+        past_double_click()
     d.key("Escape")
     d.settle(main)
     after = d.screenshot(box)

@@ -10,7 +10,6 @@ reads it."""
 
 import os
 import subprocess
-import time
 
 from desktop import check, run_test, wait_for, SOURCE_DIR
 
@@ -44,7 +43,7 @@ def damaged_project(d):
 
 def refused_once(d, path, kind, place):
     d.start_app(path)
-    box = d.wait_window(BOX, timeout=90)
+    box = d.wait_window(BOX)
     d.settle(box)
     check(len(d.windows(BOX)) == 1, "more than one message box at once")
     text = d.message_text(box)
@@ -55,18 +54,20 @@ def refused_once(d, path, kind, place):
     check("open project" not in text, "the box speaks of an open project, none being open:\n%s" % text)
     d.key("Return")
     d.wait_no_window(BOX)
-    # No second box: the main window comes and settles with none.
+    # No second box: the main window comes and settles with none, and the program takes Ctrl+Q
+    # (a second box, being modal, would keep it from quitting).
     main = d.main_window()
     d.settle(main)
-    time.sleep(2)
-    check(not d.windows(BOX), "a second message box followed the first")
     d.check_app_alive()
-    for marker in ("ERROR: AddressSanitizer", "runtime error:"):
-        check(marker not in d.app_output(), "the sanitizer reported an error:\n" + d.app_output()[-6000:])
     title = d.window_name(main)
     check(name not in title, "the window is named after the refused file: %r" % title)
-    d.app.terminate()
-    d.app.wait(timeout=60)
+    d.activate(main)
+    d.key("ctrl+q")
+    wait_for(lambda: d.app.poll() is not None or d.windows(BOX), what="the program to end on Ctrl+Q")
+    check(d.app.poll() is not None, "a second message box followed the first")
+    check(d.app.returncode == 0, "the program ended with status %s" % d.app.returncode)
+    for marker in ("ERROR: AddressSanitizer", "runtime error:"):
+        check(marker not in d.app_output(), "the sanitizer reported an error:\n" + d.app_output()[-6000:])
     d.app = None
 
 

@@ -7,9 +7,8 @@ mouse, opens the same grid with the current colour's cell framed in red (and no 
 over another cell highlights that one and the red frame stays; releasing the button there makes it
 the plane's colour."""
 
-import time
 
-from desktop import check, run_test, wait_for, Geometry
+from desktop import Geometry, check, past_double_click, run_test, wait_for
 
 # A point inside the working plane over the floor of the sample office in its start view, relative
 # to the main window's client area (the double-click test aims at the same place).
@@ -105,11 +104,11 @@ def test(d):
     # The Options menu by a click on its title, then its Colour item by the item's letter.
     d.click(g.x + OPTIONS[0], g.y + OPTIONS[1])
     menu_shot = wait_for(lambda: (lambda s: s if diff_box(before, s) else None)(d.settle()),
-                         timeout=20, what="the Options menu to open")
+                         what="the Options menu to open")
     menu = diff_box(before, menu_shot)
     d.key("c")
     grid_shot = wait_for(lambda: (lambda s: s if diff_box(menu_shot, s, menu[2] + 1) else None)(d.settle()),
-                         timeout=20, what="the colour grid to open")
+                         what="the colour grid to open")
     appeared = diff_box(menu_shot, grid_shot, menu[2] + 1)
     origin = find_grid(grid_shot, appeared)
     check(origin is not None, "no grid of 10-pixel swatches where the colour menu opened (%s)" % (appeared,))
@@ -127,23 +126,23 @@ def test(d):
     # The mouse over the cell: its line in the information strip.
     empty_strip = d.screenshot(strip)
     d.move(cell[0] + 5, cell[1] + 5)
-    wait_for(lambda: d.screenshot(strip).data != empty_strip.data, timeout=20,
+    wait_for(lambda: d.screenshot(strip).data != empty_strip.data,
              what="the information strip to name the colour under the mouse")
     # The click chooses it: the menu closes and the selected working plane takes the colour, which its Face
     # window shows in the swatch beside its colour pop-up.
     d.click(cell[0] + 5, cell[1] + 5)
-    wait_for(lambda: diff_box(d.screenshot(), grid_shot, appeared[0]) is not None, timeout=20,
+    wait_for(lambda: diff_box(d.screenshot(), grid_shot, appeared[0]) is not None,
              what="the colour grid to close")
-    time.sleep(1.0)  # more than the double-click time: the next press starts a new pair
+    past_double_click()  # the next press starts a new pair
     d.double_click(*floor)
-    face = d.wait_window("^Face$", timeout=30)
+    face = d.wait_window("^Face$")
     d.settle(face)
     # The sample's working plane is a virtual surface, whose colour pop-ups are shown disabled in
     # the grey of virtual surfaces: made a real surface (the use pop-up, the field before the
     # grid step that has the focus, set to its first item), it shows its own colours.
     d.key("shift+Tab", "Home")
     shot = wait_for(lambda: (lambda s: s if s.count_colour(colour) >= 40 else None)(d.settle(face)),
-                    timeout=20, what="the Face window to show the colour chosen %s" % (colour,))
+                    what="the Face window to show the colour chosen %s" % (colour,))
     swatch = shot.count_colour(colour)
     check(swatch >= 40, "the Face window shows %d pixels of the colour chosen %s" % (swatch, colour))
     print("the plane's swatch: %d pixels of %s" % (swatch, colour))
@@ -165,7 +164,7 @@ def test(d):
         g = find_grid(s, start, span=48)
         return (s, g) if g is not None else None
 
-    popup_shot, grid = wait_for(grid_shown, timeout=20,
+    popup_shot, grid = wait_for(grid_shown,
                                 what="the colour pop-up to open a grid of swatches below it")
     gx, gy = grid
     rings = red_rings(popup_shot, gx, gy)
@@ -181,14 +180,14 @@ def test(d):
     plain = ring(popup_shot, *other_xy)
     d.move(other_xy[0] + 5, other_xy[1] + 5)
     hot_shot = wait_for(lambda: (lambda s: s if ring(s, *other_xy) != plain else None)(d.screenshot()),
-                        timeout=20, what="the cell under the mouse to be highlighted")
+                        what="the cell under the mouse to be highlighted")
     check(red_rings(hot_shot, gx, gy)[(ROW, COLUMN)] >= 30, "the red frame went with the mouse")
     other_colour = uniform_swatch(popup_shot, other_xy[0] + 1, other_xy[1] + 1)
     check(other_colour not in (None, colour), "the other cell has no swatch of a colour of its own")
     # Releasing the button there chooses that colour: the grid closes and the plane's swatch
     # shows it.
     d.click(other_xy[0] + 5, other_xy[1] + 5)
-    wait_for(lambda: d.settle(face).count_colour(other_colour) >= 40, timeout=20,
+    wait_for(lambda: d.settle(face).count_colour(other_colour) >= 40,
              what="the Face window to show the colour chosen in its pop-up %s" % (other_colour,))
     d.key("Escape")
     d.wait_no_window("^Face$")

@@ -36,12 +36,12 @@ def test(d):
         order = d.stacking()
         return all(order.index(w) > order.index(main) for w in wins.values() if w in order) and main in order
     d.activate(main)
-    wait_for(above, timeout=20, what="the palettes above the active main window")
+    wait_for(above, what="the palettes above the active main window")
     g = d.geometry(main)
     d.run(["xdotool", "windowsize", str(main), str(g.width + 40), str(g.height + 30)], check_rc=True)
-    wait_for(lambda: d.geometry(main).width == g.width + 40, timeout=30, what="the main window to grow")
+    wait_for(lambda: d.geometry(main).width == g.width + 40, what="the main window to grow")
     d.activate(main)
-    wait_for(above, timeout=20, what="the palettes above the resized main window")
+    wait_for(above, what="the palettes above the resized main window")
 
     # Dragged by its title bar as soon as the screen is still, with no pause after the program's
     # own placing: the palettes go along by the window's own offset. Only a place the program
@@ -53,9 +53,9 @@ def test(d):
     before = {name: d.geometry(win) for name, win in wins.items()}
     start = d.geometry(main)
     d.drag_by_title(main, -60, 45)
-    offset = wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    offset = wait_for(lambda: moved_by(start, d.geometry(main)), what="the main window to move")
     wait_for(lambda: all(moved_by(before[n], d.geometry(w)) == offset for n, w in wins.items()),
-             timeout=30, what="the palettes to follow the main window by %r (now %r)" % (
+             what="the palettes to follow the main window by %r (now %r)" % (
                  offset, {n: d.geometry(w) for n, w in wins.items()}))
 
     # Moved by the window manager on request (xdotool windowmove): the same.
@@ -64,9 +64,9 @@ def test(d):
     start = d.geometry(main)
     f = d.frame(main)
     d.run(["xdotool", "windowmove", str(main), str(f.x + 35), str(f.y + 25)], check_rc=True)
-    offset = wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    offset = wait_for(lambda: moved_by(start, d.geometry(main)), what="the main window to move")
     wait_for(lambda: all(moved_by(before[n], d.geometry(w)) == offset for n, w in wins.items()),
-             timeout=30, what="the palettes to follow the window manager's move by %r" % (offset,))
+             what="the palettes to follow the window manager's move by %r" % (offset,))
 
     # Resized and dragged at once: the program answers the resize by placing the window's content
     # again, and the drag that follows straight after is still the person's. The palettes go along
@@ -75,12 +75,12 @@ def test(d):
     before = {name: d.geometry(win) for name, win in wins.items()}
     g = d.geometry(main)
     d.run(["xdotool", "windowsize", str(main), str(g.width - 40), str(g.height - 30)], check_rc=True)
-    wait_for(lambda: d.geometry(main).width == g.width - 40, timeout=30, what="the main window to shrink")
+    wait_for(lambda: d.geometry(main).width == g.width - 40, what="the main window to shrink")
     start = d.geometry(main)
     d.drag_by_title(main, 50, 30)
-    offset = wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    offset = wait_for(lambda: moved_by(start, d.geometry(main)), what="the main window to move")
     wait_for(lambda: all(moved_by(before[n], d.geometry(w)) == offset for n, w in wins.items()),
-             timeout=30, what="the palettes to follow a drag right after a resize by %r (now %r)" % (
+             what="the palettes to follow a drag right after a resize by %r (now %r)" % (
                  offset, {n: d.geometry(w) for n, w in wins.items()}))
 
 

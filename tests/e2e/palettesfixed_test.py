@@ -22,7 +22,7 @@ def test(d):
     before = {name: d.geometry(win) for name, win in wins.items()}
     start = d.geometry(main)
     d.drag_by_title(main, -60, 45)
-    wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    wait_for(lambda: moved_by(start, d.geometry(main)), what="the main window to move")
     # The program has served the move once it has drawn what the move asked for and the screen
     # is still; the palettes must not have gone along by then.
     d.settle()

@@ -48,7 +48,7 @@ def test(d):
             now = places(d, wins)
             if left is not None:
                 # The window manager may still be answering the program's placing: wait for it.
-                wait_for(lambda: places(d, wins) == left, timeout=30,
+                wait_for(lambda: places(d, wins) == left,
                          what="run %d to show the windows as run 1 left them: %r, left %r" % (
                              run + 1, places(d, wins), left))
                 # And they stay there once the window manager is done.
@@ -62,11 +62,11 @@ def test(d):
                 # palettes follow it).
                 space = d.frame(wins["Space"])
                 d.drag_by_title(wins["Space"], -250, 20)
-                wait_for(lambda: d.frame(wins["Space"]) != space, timeout=30,
+                wait_for(lambda: d.frame(wins["Space"]) != space,
                          what="the Space palette to move")
                 d.settle()
                 d.drag_by_title(main, 40, 30)
-                wait_for(lambda: d.frame(main) != now["main"], timeout=30, what="the main window to move")
+                wait_for(lambda: d.frame(main) != now["main"], what="the main window to move")
                 d.settle()
                 left = places(d, wins)
                 check(all(g.width > 0 and g.height > 0 for g in left.values()),

@@ -37,8 +37,8 @@ def test(d):
     g = d.geometry(listing)
     d.click(g.x + g.width // 3, g.y + 32)
     d.key("Return")
-    d.wait_no_window("^Road optimisation$", timeout=60)
-    wait_for(lambda: not unviewable_palettes(d), timeout=30,
+    d.wait_no_window("^Road optimisation$")
+    wait_for(lambda: not unviewable_palettes(d),
              what="every palette back after the road wizard (not shown: %s)" % unviewable_palettes(d))
     d.settle()
     after = {name: d.frame(win) for name, win in wins.items()}

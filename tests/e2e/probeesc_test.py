@@ -5,7 +5,6 @@ patches, not the white cells and black frames of outlined patches)."""
 
 from desktop import Geometry, check, menu_by_keys, run_test, wait_for, start_project
 import os
-import time
 
 # The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
 DRAWER, TOOLBAR, BARS = 180, 45, 45
@@ -40,25 +39,25 @@ def test(d):
     # The working plane lies under the middle of the lower half of the view: a click picks it.
     lines = d.screenshot(area)
     d.click_in(main, 350, 420)
-    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 200, timeout=30, what="the plane's highlight")
-    d.settle(main, timeout=60)
+    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 200, what="the plane's highlight")
+    d.settle(main)
 
     def probe_and_escape(reference):
         """Calculation > Result Probe, the result view shown, then Esc."""
         menu_by_keys(d, main, "Calculation", ("r",))
-        wait_for(lambda: d.screenshot(area).differing_pixels(reference) > 5000, timeout=90, what="the result view")
-        d.settle(main, timeout=60)
+        wait_for(lambda: d.screenshot(area).differing_pixels(reference) > 5000, what="the result view")
+        d.settle(main)
+        shown = d.screenshot(area)
         d.key("Escape")
         d.move(area.x + area.width - 5, area.y + area.height + 20)  # off the view: no cursor feedback
-        time.sleep(1.0)
-        d.settle(main, timeout=60)
+        wait_for(lambda: d.screenshot(area).differing_pixels(shown) > 5000, what="Esc to leave the result view")
+        d.settle(main)
 
     # View > Painted Result Patches: the painted view, the plane still picked.
     lines = d.screenshot(area)
     menu_by_keys(d, main, "View", ("a",))
-    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 5000, timeout=60, what="the painted patches")
-    time.sleep(1.0)
-    d.settle(main, timeout=60)
+    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 5000, what="the painted patches")
+    d.settle(main)
     picked = d.screenshot(area)
     before = coloured_share(picked)
     check(before > 0.4, "the painted view is not painted (%.2f of it coloured)" % before)

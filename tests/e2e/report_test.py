@@ -115,11 +115,11 @@ def choose_menu_item(d, main, moves, what, item):
     menus = type(g)(g.x, g.y + 20, 400, 300)
     before = d.screenshot(menus)
     d.click_in(main, 100, 10)
-    wait_for(changed(d, menus, before), timeout=30, interval=0.2, what="the Model menu")
+    wait_for(changed(d, menus, before), interval=0.2, what="the Model menu")
     shown = d.screenshot(menus)
     d.key(*moves)
-    wait_for(changed(d, menus, shown), timeout=30, interval=0.2, what="the %s menu" % what)
-    d.settle(timeout=30)
+    wait_for(changed(d, menus, shown), interval=0.2, what="the %s menu" % what)
+    d.settle()
     d.key(item)
 
 
@@ -128,16 +128,16 @@ def toggle_plan_drawing(d, main):
     g = d.geometry(main)
     view = type(g)(g.x + 120, g.y + 60, 400, 480)
     d.activate(main)
-    before = d.settle(main, timeout=60) and d.screenshot(view)
+    before = d.settle(main) and d.screenshot(view)
     choose_menu_item(d, main, ("Right",), "View", "p")
-    wait_for(changed(d, view, before, pixels=2000), timeout=60, interval=0.3, what="the view to switch")
-    d.settle(main, timeout=60)
+    wait_for(changed(d, view, before, pixels=2000), interval=0.3, what="the view to switch")
+    d.settle(main)
 
 
 def open_in_file_dialog(d, path):
     """Types path into the file dialog that opens and confirms it."""
-    dialog = d.wait_window("^Quorvel$", timeout=60)
-    d.settle(dialog, timeout=60)
+    dialog = d.wait_window("^Quorvel$")
+    d.settle(dialog)
     d.key("ctrl+a")
     d.type_text(path)
     d.key("Return")
@@ -157,14 +157,14 @@ def test(d):
     main = d.main_window()
     for name in ("Elements", "Options", "Space"):
         d.wait_window("^%s$" % name)
-    d.settle(main, timeout=60)
+    d.settle(main)
     toggle_plan_drawing(d, main)
     toggle_plan_drawing(d, main)
     d.activate(main)
     d.key("ctrl+o")
     open_in_file_dialog(d, project)
     main = d.wait_window("^office", timeout=120)
-    d.settle(main, timeout=60)
+    d.settle(main)
     g = d.geometry(main)
     view = type(g)(g.x + 120, g.y + 60, 400, 480)
 
@@ -172,16 +172,16 @@ def test(d):
     d.activate(main)
     before = d.screenshot(view)
     d.click_in(main, 265, 378)
-    wait_for(changed(d, view, before, pixels=5000), timeout=60, interval=0.3, what="the face to be selected")
-    d.settle(main, timeout=60)
+    wait_for(changed(d, view, before, pixels=5000), interval=0.3, what="the face to be selected")
+    d.settle(main)
     selected = d.screenshot(view)
 
     # File > Export…: two menus to the left of "Model" is "File", whose "Export…" is chosen by its
     # mnemonic.
     choose_menu_item(d, main, ("Left", "Left"), "File", "e")
     open_in_file_dialog(d, report)
-    options = d.wait_window("^Report options$", timeout=60)
-    d.settle(options, timeout=60)
+    options = d.wait_window("^Report options$")
+    d.settle(options)
     d.key("Return")
     d.wait_no_window("^Report options$", timeout=120)
 
@@ -227,7 +227,7 @@ def test(d):
 
     # Drawing the pictures left the view as it was: the same drawing, the face still selected.
     d.activate(main)
-    wait_for(lambda: d.screenshot(view).differs_by_at_most(selected, 60), timeout=60, interval=0.3,
+    wait_for(lambda: d.screenshot(view).differs_by_at_most(selected, 60), interval=0.3,
              what="the view to show what it showed before the report")
     d.check_app_alive()
 

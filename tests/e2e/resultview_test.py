@@ -6,7 +6,6 @@ room each time."""
 from desktop import Geometry, check, run_test, wait_for, SOURCE_DIR, start_project
 import os
 import subprocess
-import time
 
 # The display words of the sample with isolines and values switched on (word 1 and word 2 of
 # horizontal illuminance, each with its on bit).
@@ -68,8 +67,8 @@ def fills(d, main, share):
 def resize(d, main, width, height):
     d.run(["xdotool", "windowsize", str(main), str(width), str(height)], check_rc=True)
     wait_for(lambda: abs(d.geometry(main).width - width) <= 2 and abs(d.geometry(main).height - height) <= 40,
-             timeout=30, what="the window at %dx%d" % (width, height))
-    d.settle(main, timeout=60)
+             what="the window at %dx%d" % (width, height))
+    d.settle(main)
 
 
 def test(d):
@@ -91,22 +90,22 @@ def test(d):
     # The working plane lies under the middle of the lower half of the 3D view: a click picks it.
     before = d.screenshot(view_area(d, main))
     d.click_in(main, 350, 420)
-    wait_for(lambda: d.screenshot(view_area(d, main)).differing_pixels(before) > 2000, timeout=30,
+    wait_for(lambda: d.screenshot(view_area(d, main)).differing_pixels(before) > 2000,
              what="the picked face's highlight")
 
     # Calculation > Result Probe (the "Calculation" title of the menu bar, then the item's key).
     d.activate(main)
     menu = d.screenshot(view_area(d, main))
     d.click_in(main, 355, 8)
-    wait_for(lambda: d.screenshot(view_area(d, main)).differing_pixels(menu) > 2000, timeout=30,
+    wait_for(lambda: d.screenshot(view_area(d, main)).differing_pixels(menu) > 2000,
              what="the Calculation menu")
-    time.sleep(0.3)
+    d.settle_area(view_area(d, main))
     d.key("r")
-    wait_for(lambda: fills(d, main, 0.7), timeout=90, interval=0.5, what="the result view to fill the window")
+    wait_for(lambda: fills(d, main, 0.7), interval=0.5, what="the result view to fill the window")
 
     # A large window: the face fills its new room.
     resize(d, main, 1500, 900)
-    shot = wait_for(lambda: fills(d, main, 0.7), timeout=90, interval=0.5,
+    shot = wait_for(lambda: fills(d, main, 0.7), interval=0.5,
                     what="the result view to fill the large window")
     # Isolines (red lines) and values (dark text) lie over the cells.
     red = shot.count_colour((255, 0, 0), tolerance=60)
@@ -116,7 +115,7 @@ def test(d):
 
     # Made smaller, the window shows the whole face again, fitted to its room.
     resize(d, main, 1000, 700)
-    wait_for(lambda: fills(d, main, 0.7), timeout=90, interval=0.5,
+    wait_for(lambda: fills(d, main, 0.7), interval=0.5,
              what="the result view to fill the smaller window")
 
 

@@ -81,9 +81,9 @@ def test(d):
     d.start_app(seed=seed_preferences(d, PREFERENCES))
     main = d.main_window()
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
     road = d.open_projects_item(PROJECTS_ROAD, "^Road$")
-    d.settle(road, timeout=60)
+    d.settle(road)
     d.activate(road)
     d.key("Return")  # OK: the sweep runs
     # The progress window of the sweep has the list's title too; the list is the wide one.
@@ -91,7 +91,7 @@ def test(d):
         return next((w for w in d.windows("^Road optimisation$") if d.geometry(w).width > 600), None)
     win = wait_for(result_list, timeout=240, what="the sweep's result list")
     d.activate(win)
-    shot = d.settle(win, timeout=60)
+    shot = d.settle(win)
     g = d.geometry(win)
     shot.save(os.path.join(os.environ.get("QUORVEL_E2E_SHOTS", d.workdir), "list.png"))
     header, rows = list_rows(shot)
@@ -102,7 +102,7 @@ def test(d):
     def chosen():
         s = d.screenshot(d.geometry(win))
         return s if highlighted_row(s, rows) else None
-    shot = wait_for(chosen, timeout=30, what="the chosen row to be highlighted")
+    shot = wait_for(chosen, what="the chosen row to be highlighted")
     check(highlighted_row(shot, rows) == CHOSEN, "the click highlighted row %s, not %d"
           % (highlighted_row(shot, rows), CHOSEN))
 
@@ -113,7 +113,7 @@ def test(d):
     for _ in range(2):
         before = d.screenshot(d.geometry(win))
         d.click(g.x + caption_x + 3, header_y)
-        wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(before) > 0, timeout=30,
+        wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(before) > 0,
                  what="the list to show the header's click")
         d.settle(win)
     shot = d.settle(win)
@@ -126,14 +126,14 @@ def test(d):
     d.key("Return")  # OK
     d.wait_no_window("^Road optimisation$", timeout=120)
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
     d.key("ctrl+s")
-    d.wait_window("^Quorvel$", timeout=60)
+    d.wait_window("^Quorvel$")
     saved = os.path.join(d.workdir, "built.qrv")
     d.type_text(saved)
     d.key("Return")
-    wait_for(lambda: os.path.exists(saved), timeout=60, what="the project to be saved")
-    d.wait_no_window("^Quorvel$", timeout=60)
+    wait_for(lambda: os.path.exists(saved), what="the project to be saved")
+    d.wait_no_window("^Quorvel$")
 
     binary = os.environ.get("QUORVEL_BIN") or os.path.join(SOURCE_DIR, "build", "debug", "bin", "quorvel")
     cli = os.path.join(os.path.dirname(binary), "quorvel-cli")

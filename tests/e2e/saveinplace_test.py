@@ -37,22 +37,22 @@ def delete_floor(d, main):
 def answer_save(d):
     """The question about the changes comes; Return answers Save. Then no other window of the
     program's title (a save dialog or a question about replacing) may follow."""
-    box = d.wait_window(BOX, timeout=60)
+    box = d.wait_window(BOX)
     d.settle(box)
     d.activate(box)
     d.key("Return")  # Save, the question's default button
-    d.wait_no_window(BOX, timeout=60)
+    d.wait_no_window(BOX)
 
 
 def test(d):
     _, main = d.start_with_sample_copy()
     saved = os.path.join(d.workdir, "room1.qrv")
     d.key("ctrl+s")
-    d.wait_window(BOX, timeout=60)
+    d.wait_window(BOX)
     d.type_text(saved)
     d.key("Return")
-    wait_for(lambda: os.path.exists(saved), timeout=60, what="the project to be saved")
-    d.wait_no_window(BOX, timeout=60)
+    wait_for(lambda: os.path.exists(saved), what="the project to be saved")
+    d.wait_no_window(BOX)
     d.settle(main)
     copy = os.path.join(d.workdir, "room2.qrv")
     shutil.copy(saved, copy)
@@ -62,8 +62,8 @@ def test(d):
     delete_floor(d, main)
     d.key("ctrl+n")
     answer_save(d)
-    wait_for(lambda: read(saved) != before, timeout=60, what="the edit to be saved into room1.qrv")
-    wait_for(lambda: "room1" not in d.window_name(main), timeout=60, what="the new project")
+    wait_for(lambda: read(saved) != before, what="the edit to be saved into room1.qrv")
+    wait_for(lambda: "room1" not in d.window_name(main), what="the new project")
     d.check_app_alive()
     check(not d.windows(BOX), "a save dialog or a question followed Save")
     quit_app(d, main)  # the new project has nothing to save
@@ -77,7 +77,7 @@ def test(d):
     delete_floor(d, main)
     d.key("ctrl+q")
     answer_save(d)
-    wait_for(lambda: d.app.poll() is not None, timeout=60, what="the program to end after saving")
+    wait_for(lambda: d.app.poll() is not None, what="the program to end after saving")
     check(d.app.returncode == 0, "the program ended with status %s" % d.app.returncode)
     check(read(copy) != before, "the edit was not saved into room2.qrv")
     out = d.app_output()

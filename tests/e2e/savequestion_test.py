@@ -22,7 +22,7 @@ def test(d):
     wait_for(lambda: d.screenshot(view).differing_pixels(selected) > 2000, what="the face to go")
 
     d.key("ctrl+q")
-    box = d.wait_window(BOX, timeout=60)
+    box = d.wait_window(BOX)
     d.settle(box)
     d.save_screenshot("save_question.png")  # its buttons: Save, Don't Save, Cancel
     text = d.message_text(box)

@@ -39,7 +39,7 @@ def test(d):
     def inside():
         now = {name: d.frame(win) for name, win in wins.items()}
         return now if all(0 <= g.x and g.x + g.width <= width for g in now.values()) else None
-    now = wait_for(inside, timeout=30, what="the palettes to come inside a display %d pixels wide (%r)" % (
+    now = wait_for(inside, what="the palettes to come inside a display %d pixels wide (%r)" % (
         width, {name: d.frame(win) for name, win in wins.items()}))
     for name, g in now.items():
         check((g.y, g.width, g.height) == (before[name].y, before[name].width, before[name].height),
@@ -51,7 +51,7 @@ def test(d):
     start = d.geometry(main)
     step = max(g.width for g in now.values()) + 40
     d.drag_by_title(main, step, 0)
-    offset = wait_for(lambda: moved_by(start, d.geometry(main)), timeout=30, what="the main window to move")
+    offset = wait_for(lambda: moved_by(start, d.geometry(main)), what="the main window to move")
     d.settle()
     d.activate(main)
     d.settle()

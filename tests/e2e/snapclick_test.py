@@ -35,7 +35,7 @@ def test(d):
     def highlighted():
         shot = d.screenshot(box)
         return shot if shot.differing_pixels(before) > 2000 else None
-    wait_for(highlighted, timeout=30, what="the highlight of the floor clicked near its corner")
+    wait_for(highlighted, what="the highlight of the floor clicked near its corner")
     d.check_app_alive()
 
 

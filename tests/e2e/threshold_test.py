@@ -56,12 +56,12 @@ def open_threshold(d, main=None):
     if main is not None:
         d.activate(main)
         d.key("ctrl+k")
-    settings = d.wait_window("^Calculation settings$", timeout=30)
+    settings = d.wait_window("^Calculation settings$")
     d.activate(settings)
     d.settle(settings)
     # From the passes field, which has the focus: the threshold field, then Analyse.
     d.key("Tab", "Tab", "space")
-    win = d.wait_window("^Luminance threshold$", timeout=60)
+    win = d.wait_window("^Luminance threshold$")
     return win
 
 
@@ -77,14 +77,14 @@ def test(d):
 
     # The direct light, so that there is unshot light to analyse.
     d.key("ctrl+k")
-    settings = d.wait_window("^Calculation settings$", timeout=30)
+    settings = d.wait_window("^Calculation settings$")
     d.settle(settings)
     d.key("Return")
     done = d.wait_window("^Calculating the light$", timeout=300)
     d.settle(done, timeout=300)
     d.activate(done)
     d.key("Return")
-    d.wait_no_window("^Calculating the light$", timeout=60)
+    d.wait_no_window("^Calculating the light$")
 
     win = open_threshold(d, main)
     g = d.geometry(win)
@@ -102,7 +102,7 @@ def test(d):
     # The drag: pressed on the line, moved up in steps, released inside the histogram.
     d.drag(x, g.y + y0, x, g.y + y0 - LIFT, steps=8)
     moved = wait_for(lambda: (lambda s: s if line_row(s, frame) != y0 else None)(d.settle(win)),
-                     timeout=30, what="the threshold line to move")
+                     what="the threshold line to move")
     y1 = line_row(moved, frame)
     check(y1 is not None and abs(y1 - (y0 - LIFT)) <= 1,
           "the line was dropped %d pixels higher, drawn at %s (from %d)" % (LIFT, y1, y0))
@@ -119,7 +119,7 @@ def test(d):
     # OK: the settings, shown again, take the threshold; opened again from them, the dialog shows
     # the line where it was dropped and the same value in its field.
     d.key("shift+Tab", "Return")  # back in the field, whose Return is OK
-    d.wait_no_window("^Luminance threshold$", timeout=30)
+    d.wait_no_window("^Luminance threshold$")
     win = open_threshold(d)
     again = look(d, win)
     y2 = line_row(again, frame)
@@ -128,10 +128,10 @@ def test(d):
     field_again = d.screenshot(Geometry(g2.x, g2.y + bottom + 24, g2.width, g2.height - bottom - 24))
     check(field_again.data == field_after.data, "opened again, the field shows another value")
     d.key("Escape")
-    d.wait_no_window("^Luminance threshold$", timeout=30)
-    settings = d.wait_window("^Calculation settings$", timeout=30)
+    d.wait_no_window("^Luminance threshold$")
+    settings = d.wait_window("^Calculation settings$")
     d.key("Escape")
-    d.wait_no_window("^Calculation settings$", timeout=30)
+    d.wait_no_window("^Calculation settings$")
 
 
 run_test(test)

@@ -12,7 +12,7 @@ def test(d):
     # The window shows before the project is read: its title follows once it is.
     expected = "office.txt-Layer 0"
     try:
-        wait_for(lambda: d.window_name(main) == expected, timeout=30, what="the title %r" % expected)
+        wait_for(lambda: d.window_name(main) == expected, what="the title %r" % expected)
     except Exception:
         raise Failure("the main window is titled %r, not %r" % (d.window_name(main), expected))
 

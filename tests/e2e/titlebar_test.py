@@ -7,7 +7,7 @@ from desktop import check, run_test, wait_for
 def test(d):
     d.start_app()
     main = d.main_window()
-    wait_for(lambda: d.frame_extents(main)[2] > 0, timeout=30, what="the window manager's frame")
+    wait_for(lambda: d.frame_extents(main)[2] > 0, what="the window manager's frame")
     d.settle()
     frame = d.frame(main)
     check(frame.y >= 0, "the main window's title bar is above the screen: %r" % frame)

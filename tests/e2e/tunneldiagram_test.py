@@ -56,9 +56,9 @@ def calculation_item(d, main, letter):
     d.activate(main)
     before = d.screenshot(menus)
     d.click_in(main, 355, 8)
-    wait_for(lambda: d.screenshot(menus).differing_pixels(before, tolerance=8) > 2000, timeout=30,
+    wait_for(lambda: d.screenshot(menus).differing_pixels(before, tolerance=8) > 2000,
              interval=0.2, what="the Calculation menu")
-    d.settle(timeout=30)
+    d.settle()
     d.key(letter)
 
 
@@ -97,7 +97,7 @@ def test(d):
     main = start_project(d, project)
 
     calculation_item(d, main, "d")  # Result Display…
-    dialog = d.wait_window("^Result display$", timeout=60)
+    dialog = d.wait_window("^Result display$")
     d.settle(dialog)
     d.key("Tab", "Tab", "Tab", "Tab", "space")  # the isolines on
     d.key("Tab")
@@ -105,13 +105,13 @@ def test(d):
     d.settle(dialog)
     d.save_screenshot("display.png")
     d.key("Return")
-    d.wait_no_window("^Result display$", timeout=60)
+    d.wait_no_window("^Result display$")
 
     before = d.screenshot(view_area(d, main))
     calculation_item(d, main, "r")  # Result Probe
-    wait_for(lambda: d.screenshot(view_area(d, main)).differing_pixels(before) > 5000, timeout=90,
+    wait_for(lambda: d.screenshot(view_area(d, main)).differing_pixels(before) > 5000,
              interval=0.5, what="the luminance diagram")
-    shot = d.settle(main, timeout=60)
+    shot = d.settle(main)
     d.save_screenshot("diagram.png")
     area = view_area(d, main)
     shot = d.screenshot(area)

@@ -103,7 +103,7 @@ def optimise(d, win, button, field, others):
     d.click(*button)
     wait_for(lambda: d.screenshot(region).differing_pixels(before) > 5, timeout=120, interval=0.3,
              what="the optimised spacing in the field")
-    wait_for(lambda: not [w for w in d.windows() if w not in others], timeout=60,
+    wait_for(lambda: not [w for w in d.windows() if w not in others],
              what="the progress window to close")
     d.settle(win)
     return d.screenshot(region)
@@ -141,7 +141,7 @@ def test(d):
     win = d.open_projects_item(PROJECTS_TUNNEL, "^Tunnel$")
     first = d.settle(win)
     d.key("ctrl+shift+Tab")  # round to the last tab
-    wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(first) > 200, timeout=30,
+    wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(first) > 200,
              what="the Luminaires and sections tab")
     sections = d.settle(win)
     sections.save(os.path.join(d.workdir, "sections.png"))
@@ -157,7 +157,7 @@ def test(d):
         for _ in range(downs):
             before = d.screenshot(d.geometry(win))
             d.key("ctrl+Down")
-            wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(before) > 20, timeout=30,
+            wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(before) > 20,
                      what="the next section")
         d.settle(win)
         shown = optimise(d, win, button, field, others)
@@ -178,7 +178,7 @@ def test(d):
     click_field(d, win, field)
     d.key("Return")  # the dialog's default button, OK
     # The searches changed the project's tunnel: the new project asks about the changes first.
-    question = wait_for(lambda: [w for w in d.windows() if w not in others], timeout=60,
+    question = wait_for(lambda: [w for w in d.windows() if w not in others],
                         what="the question about the changes")[0]
     d.activate(question)
     d.settle(question)

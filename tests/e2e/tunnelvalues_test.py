@@ -9,9 +9,8 @@ the tab's left column, from the top, are q0, gradient, speed, stopping distance,
 transition end."""
 
 import os
-import time
 
-from desktop import Failure, changed_from, check, left_column_fields, run_test, wait_for, SOURCE_DIR
+from desktop import Failure, PALETTES, changed_from, check, left_column_fields, run_test, wait_for, SOURCE_DIR
 
 TRANSITION_END = 6  # its place among the left column's text fields, from 0
 PROJECTS_TUNNEL = 4  # the Tunnel item's place in the Projects menu, from 0
@@ -26,7 +25,6 @@ def type_transition_end(d, win, field, text):
     g = d.geometry(win)
     top, bottom, x = field
     d.click(g.x + x, g.y + (top + bottom) // 2)
-    time.sleep(0.3)
     d.key("ctrl+a")
     d.type_text(text)
     d.key("Tab")
@@ -44,10 +42,10 @@ def test(d):
 
     # Ctrl+Tab twice: Veiling luminance, then Parameters.
     d.key("ctrl+Tab")
-    wait_for(changed_from(d, win, geometry_tab), timeout=30, what="the Veiling luminance tab")
+    wait_for(changed_from(d, win, geometry_tab), what="the Veiling luminance tab")
     veil_tab = d.settle(win)
     d.key("ctrl+Tab")
-    wait_for(changed_from(d, win, veil_tab), timeout=30, what="the Parameters tab")
+    wait_for(changed_from(d, win, veil_tab), what="the Parameters tab")
     parameters = d.settle(win)
     fields = left_column_fields(parameters)
     check(len(fields) >= 9, "the Parameters tab shows %d text fields on its left, not 9 or more: %r"
@@ -57,7 +55,7 @@ def test(d):
     others = set(d.windows())
     for value, why in (("2", "below the interior luminance of 4"), ("8", "above 0.407 Lth")):
         type_transition_end(d, win, field, value)
-        alert = wait_for(lambda: alert_windows(d, others), timeout=30,
+        alert = wait_for(lambda: alert_windows(d, others),
                          what="a message as soon as the transition end %s (%s) is left" % (value, why))[0]
         owner = d.transient_for(alert)
         check(owner in (win, main), "the message is not owned by the dialog or the main window")
@@ -65,18 +63,21 @@ def test(d):
         d.save_screenshot("transition_end_%s.png" % value)
         d.activate(alert)
         d.key("Return")
-        wait_for(lambda: not alert_windows(d, others), timeout=30, what="the message to close")
+        wait_for(lambda: not alert_windows(d, others), what="the message to close")
         check(d.windows("^Tunnel$") == [win], "the dialog did not stay open after the message")
 
     # On the interior level the transition end is accepted: no message.
+    # A message would come as the field is left, before the program takes the Esc that closes the
+    # dialog (and, being modal, would keep the dialog open).
     type_transition_end(d, win, field, "4")
     d.settle(win)
-    time.sleep(2)
     check(not alert_windows(d, others), "a message for a transition end on the interior level")
-
     d.activate(win)
     d.key("Escape")
-    d.wait_no_window("^Tunnel$")
+    # The palettes, hidden while the dialog is open, come back as it closes.
+    messages = lambda: [w for w in alert_windows(d, others) if d.window_name(w) not in PALETTES]  # noqa: E731
+    wait_for(lambda: messages() or not d.windows("^Tunnel$"), what="the dialog to close")
+    check(not messages(), "a message for a transition end on the interior level")
 
 
 run_test(test)
