@@ -74,7 +74,8 @@ void Sorg_PhotometryDraw(const SORG *s, platform::Canvas &canvas, double x, doub
                          double height) {
     const double cx = x + width / 2;
     const double cy = y + height / 2;
-    const double outer = std::max(0.0, width / 2 - 5);
+    // The circles fit the shorter side: a view wider than high keeps the diagram's foot.
+    const double outer = std::max(0.0, std::min(width, height) / 2 - 5);
     const platform::FColor black{0, 0, 0, 1};
     const platform::FColor red{1, 0, 0, 1};
     const platform::FColor blue{0, 0, 1, 1};

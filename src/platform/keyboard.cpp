@@ -14,6 +14,8 @@ namespace {
 
 std::optional<uint32_t> injected;
 bool escDown = false;
+uint64_t presses = 0; // of Esc, real and injected
+uint64_t lastPressTime = UINT64_MAX; // the time stamp of the last Esc press counted
 
 // Watches every key event of the application for Esc going down and up.
 class EscWatcher : public QObject {
@@ -22,7 +24,15 @@ public:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto *k = static_cast<QKeyEvent *>(event);
-            if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) escDown = event->type() == QEvent::KeyPress;
+            if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) {
+                escDown = event->type() == QEvent::KeyPress;
+                // A key event goes up the widgets one by one, each time through this filter: one
+                // press, one time stamp.
+                if (escDown && k->timestamp() != lastPressTime) {
+                    ++presses;
+                    lastPressTime = k->timestamp();
+                }
+            }
         }
         return false;
     }
@@ -52,8 +62,15 @@ uint32_t heldKeys() {
     return keys;
 }
 
+uint64_t escPresses() {
+    if (!injected && qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) watchEsc();
+    return presses;
+}
+
 namespace inject {
 void holdKeys(uint32_t mask) {
+    const bool wasHeld = (injected ? *injected : (escDown ? kHeldEsc : 0u)) & kHeldEsc;
+    if ((mask & kHeldEsc) && !wasHeld) ++presses;
     injected = mask;
 }
 } // namespace inject

@@ -15,9 +15,15 @@ inline constexpr uint32_t kHeldCommand = 0x8000;
 // The keys held now (0 without an application object).
 uint32_t heldKeys();
 
+// How many times Esc has gone down so far (a key's auto-repeat not counted). A long drawing notes
+// the count when it starts and stops only for a press made after that: the Esc that asked for the
+// drawing, often still held while it is made, does not cut it short.
+uint64_t escPresses();
+
 namespace inject {
 // From now on the keyboard reports exactly these keys held, whatever the real keyboard says (tests
-// without anyone at the keyboard); reset() of the injector gives the real keyboard back.
+// without anyone at the keyboard); reset() of the injector gives the real keyboard back. Esc held
+// here where it was not held before counts as a press.
 void holdKeys(uint32_t mask);
 } // namespace inject
 

@@ -173,15 +173,19 @@ public:
                          [](const Patch &a, const Patch &b) { return a.key > b.key; });
     }
 
-    // Paints the patches farthest first; stops early when Esc is held.
+    // Paints the patches farthest first; stops early when Esc is held, pressed since the painting
+    // began (the Esc that left a tool or the result probe for this view is often still down).
     void paint() {
+        const uint64_t asked = platform::escPresses();
         for (std::size_t n = 0; n < patches_.size(); ++n) {
             const Patch &p = patches_[n];
             if (p.face)
                 paintFaceCell(p);
             else
                 paintMini(p.cell - FaceMaskDim);
-            if ((n + 1) % kEscPollEvery == 0 && (platform::heldKeys() & platform::kHeldEsc)) break;
+            if ((n + 1) % kEscPollEvery == 0 && (platform::heldKeys() & platform::kHeldEsc) &&
+                platform::escPresses() != asked)
+                break;
         }
     }
 

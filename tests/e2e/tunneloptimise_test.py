@@ -15,7 +15,9 @@ the dialog closes and no message stays.
 
 The fields of the right column (Ends at, Required L, Uo, Ul, Spacing) are found on the screen as
 the white runs of the column that crosses the most white pixels in the middle of the dialog; the
-tall white run below them is the photometric diagram, and the Optimise button lies under it."""
+white picture below them is the photometric diagram, and the Optimise button lies under it: the
+button is found by its own frame (two grey rows, a button's height apart) under the diagram's
+last white row, whatever the diagram draws inside its picture."""
 
 import os
 import subprocess
@@ -89,6 +91,59 @@ def right_column(shot):
     raise Failure("no column of the sections' fields above the photometric diagram")
 
 
+def optimise_button(shot, spacing, pane):
+    """The middle of the Optimise button (x, y in the window) and the diagram's last white row (in
+    the window): the button lies under the photometric diagram, in the
+    diagram's column. The diagram's picture is white but for its lines, so its bottom lies under its
+    last white pixel (looked for in three columns, off the lines of the diagram); the button's
+    frame is the first pair of mid-grey rows below it, between 15 and 40 pixels apart."""
+    x = pane[2]
+    white = (255, 255, 255)
+    below = range(spacing[1] + 5, min(shot.height, spacing[1] + 400))
+    bottom = max((y for col in (x - 12, x, x + 12) if 0 <= col < shot.width
+                  for y in below if shot.pixel(col, y) == white), default=None)
+    check(bottom is not None, "no photometric diagram under the sections' fields")
+
+    def grey(y):
+        return all(150 <= c <= 195 for c in shot.pixel(x, y))
+    rows = [y for y in range(bottom + 1, min(shot.height, bottom + 80)) if grey(y)]
+    for top in rows:
+        for end in rows:
+            if 15 <= end - top <= 40:
+                return x, (top + end) // 2, bottom
+    raise Failure("no button frame under the photometric diagram (its bottom at %d, grey rows %r)"
+                  % (bottom, rows))
+
+
+def diagram_fits(shot, x, bottom):
+    """Whether the photometric diagram's circles lie wholly inside its picture: the picture's frame
+    found from column x and its last white row `bottom`, the centre where its axes cross; the outer
+    circle's reach to the left (along the horizontal axis) and downwards (beside the vertical axis)
+    must agree, and its lowest point lie inside the frame. Returns (fits, what was measured)."""
+    white = (255, 255, 255)
+
+    def frame_grey(px):
+        return all(100 <= c <= 150 for c in px)
+    y = bottom - 2
+    left = next((h for h in range(x, 0, -1) if frame_grey(shot.pixel(h, y))
+                 and shot.pixel(h - 1, y) != white), None)
+    right = next((h for h in range(x, shot.width - 1) if frame_grey(shot.pixel(h, y))
+                  and shot.pixel(h + 1, y) != white), None)
+    if left is None or right is None:
+        return False, "no frame around the diagram at row %d" % y
+    cx = (left + right) // 2
+    cy = next((v for v in range(bottom, 0, -1) if all(c < 60 for c in shot.pixel(left + 3, v))), None)
+    if cy is None:
+        return False, "no horizontal axis in the diagram"
+    reach_left = next((cx - h for h in range(left + 2, cx) if shot.pixel(h, cy - 2) != white), None)
+    reach_down = next((v - cy for v in range(bottom, cy, -1) if shot.pixel(cx + 2, v) != white), None)
+    measured = "frame %d-%d to row %d, centre %d,%d, outer circle %s to the left and %s down" % (
+        left, right, bottom, cx, cy, reach_left, reach_down)
+    fits = (reach_left is not None and reach_down is not None and abs(reach_left - reach_down) <= 3
+            and cy + reach_down < bottom)
+    return fits, measured
+
+
 def field_inside(d, win, field):
     """The inside of a text field (its frame left out), in root coordinates."""
     g = d.geometry(win)
@@ -148,7 +203,11 @@ def test(d):
     fields, pane = right_column(sections)
     field = fields[SPACING]
     g = d.geometry(win)
-    button = (g.x + pane[2], g.y + pane[1] + 20)
+    bx, by, bottom = optimise_button(sections, field, pane)
+    # The diagram is drawn whole inside its picture: the outer circle not cut at the bottom.
+    fits, measured = diagram_fits(sections, bx, bottom)
+    check(fits, "the photometric diagram does not fit its picture (%s): see sections.png" % measured)
+    button = (g.x + bx, g.y + by)
     others = set(d.windows())
 
     for section, downs in ((0, 0), (3, 3)):

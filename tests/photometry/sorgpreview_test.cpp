@@ -11,6 +11,7 @@
 #include "shell/appinfo.h"
 #include "support/prefs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -72,13 +73,36 @@ TEST_F(SorgPreviewTest, ThePolarDiagramOfAKnownFileDrawsAsRecorded) {
 
 TEST_F(SorgPreviewTest, TheWholeTableSetsTheScale) {
     // Gamma 0 of C0 is 100; the table's largest value lies in C40, which the diagram does not
-    // show, so C0 reaches only half the outer radius (95).
+    // show, so C0 reaches only half the outer radius (75, from the view's height of 160).
     Sorg_Row(&s, 0)[0] = 100;
     Sorg_Row(&s, 4)[30] = 200;
     const auto c0 = curve(polar(), 2);
     ASSERT_EQ(c0.size(), 181u);
     EXPECT_DOUBLE_EQ(c0[0].first, 100);
-    EXPECT_NEAR(c0[0].second, 80 + 47.5, 1e-3);
+    EXPECT_NEAR(c0[0].second, 80 + 37.5, 1e-3);
+}
+
+// However the view is shaped, the diagram's circles and curves stay inside it: the foot of a
+// downlight's curve is not cut off at the bottom of a view wider than high.
+TEST_F(SorgPreviewTest, TheDiagramFitsTheShorterSide) {
+    for (int c = 0; c < kCandPlanes; ++c)
+        Sorg_Row(&s, c)[0] = 500; // all the light straight down
+    struct Case {
+        double w, h;
+    };
+    for (const Case c : {Case{200, 160}, Case{160, 200}, Case{180, 180}, Case{300, 120}}) {
+        platform::DisplayList list(Rect{0, 0, static_cast<int16_t>(c.h), static_cast<int16_t>(c.w)});
+        Sorg_PhotometryDraw(&s, list, 0, 0, c.w, c.h);
+        const Rect b = list.bounds();
+        EXPECT_GE(b.top, -1) << c.w << " x " << c.h;
+        EXPECT_LE(b.bottom, c.h + 1) << c.w << " x " << c.h;
+        EXPECT_GE(b.left, -1) << c.w << " x " << c.h;
+        EXPECT_LE(b.right, c.w + 1) << c.w << " x " << c.h;
+        // The foot of the curve: gamma 0 at the outer radius, 5 px above the bottom edge.
+        const auto c0 = curve(list.dump(), 2);
+        ASSERT_FALSE(c0.empty());
+        EXPECT_NEAR(c0[0].second, c.h / 2 + std::min(c.w, c.h) / 2 - 5, 1e-3) << c.w << " x " << c.h;
+    }
 }
 
 TEST_F(SorgPreviewTest, AnEmptyTableCollapsesTheCurvesOnTheCentre) {
@@ -109,7 +133,7 @@ TEST_F(SorgPreviewTest, ASymmetricTableDrawsMirrorHalves) {
         EXPECT_EQ(c180[g], c270[g]) << g;
     }
     // Gamma 0 points down: the nadir value reaches the outer circle below the centre.
-    EXPECT_NEAR(c0[0].second, 80 + 95, 1e-3);
+    EXPECT_NEAR(c0[0].second, 80 + 75, 1e-3); // the outer radius from the height, 160 / 2 - 5
     // Red is stroked after blue, so it lies on top.
     EXPECT_LT(dump.find("strokeColor 0 0 1 1"), dump.rfind("strokeColor 1 0 0 1"));
 }

@@ -8,6 +8,7 @@
 #include "elementi/faces.h"
 #include "input/visibility.h"
 #include "platform/canvas.h"
+#include "platform/keyboard.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
 #include "view/view.h"
@@ -219,6 +220,57 @@ TEST_F(ViewFromInsideTest, PaintedViewLeavesNoPixelOfTheRoomUnpainted) {
                 if (Near(raster.pixel(h, v), PaletR[kBackColour])) ++unpainted;
         // (A seam pixel or two may remain where three walls meet next to the eye.)
         EXPECT_LE(unpainted, 4) << "eye " << eye[0].x << "," << eye[0].y << "," << eye[0].z;
+    }
+}
+
+// A raster on which the user presses Esc once `after` patches are painted (with `release`, Esc
+// goes up first: it was held when the painting began).
+class EscPressedWhilePainting : public platform::RasterCanvas {
+public:
+    EscPressedWhilePainting(int width, int height, int after, bool release)
+        : RasterCanvas(width, height), after_(after), release_(release) {}
+
+protected:
+    void render(const platform::DrawOp &op) override {
+        const bool patch = op.kind == platform::OpKind::PaintPoly || op.kind == platform::OpKind::PaintRegion;
+        if (patch && after_ > 0 && --after_ == 0) {
+            if (release_) platform::inject::holdKeys(0);
+            platform::inject::holdKeys(platform::kHeldEsc);
+        }
+        RasterCanvas::render(op);
+    }
+
+private:
+    int after_;
+    bool release_;
+};
+
+// The Esc that asked for the painted view (leaving the result probe or a tool) is often still down
+// while the view is painted: it does not cut the painting short; a press made while the patches
+// are painted does.
+TEST_F(ViewFromInsideTest, OnlyAnEscPressedWhileThePatchesArePaintedStopsThem) {
+    struct Case {
+        bool heldBefore;
+        int pressAfter; // patches; 0: no press while painting
+        bool whole;
+    };
+    for (const Case c : {Case{false, 0, true}, Case{true, 0, true}, Case{false, 10, false}, Case{true, 10, false}}) {
+        LookFrom(kInsideEyes[0][0], kInsideEyes[0][1]);
+        platform::inject::holdKeys(c.heldBefore ? platform::kHeldEsc : 0);
+        EscPressedWhilePainting raster{kWidth, kHeight, c.pressAfter, c.heldBefore};
+        {
+            platform::CurrentCanvasScope scope(raster);
+            DrawView(kViewPaintedResults, 0);
+        }
+        platform::inject::holdKeys(0);
+        int unpainted = 0;
+        for (int v = 0; v < kHeight; ++v)
+            for (int h = 0; h < kWidth; ++h)
+                if (Near(raster.pixel(h, v), PaletR[kBackColour])) ++unpainted;
+        if (c.whole)
+            EXPECT_LE(unpainted, 4) << "Esc held before: " << c.heldBefore;
+        else
+            EXPECT_GT(unpainted, kWidth * kHeight / 10) << "Esc held before: " << c.heldBefore;
     }
 }
 
