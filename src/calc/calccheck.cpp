@@ -6,10 +6,15 @@
 #include "elementi/sources.h"
 #include "input/gridres.h"
 #include "platform/localized.h"
+#include "shell/layers.h"
+#include "support/unicode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <initializer_list>
 #include <utility>
 
@@ -49,11 +54,23 @@ bool gridStep(int64_t step, int32_t face, const char *name, std::string *why) {
     return false;
 }
 
+// A step the calculation lays its cells with. 0 is a face without a grid, which a project may
+// hold (a face is built before its grid is chosen) but which cannot be calculated: the message
+// says so and names the face's layer, so that the face can be found.
+bool stepInForce(int64_t step, const FACE &f, int32_t face, const char *name, std::string *why) {
+    if (step != 0) return gridStep(step, face, name, why);
+    const std::string layer = f.layer >= 0 && f.layer < std::min<int32_t>(NLyer, kMaxLayers)
+                                  ? MacRomanToUtf8(std::string_view(LyerName[f.layer], strnlen(LyerName[f.layer], sizeof LyerName[0])))
+                                  : std::to_string(f.layer);
+    *why = CalcText("ChkFaceNoGrid", {std::to_string(face), layer, name, std::to_string(kMaxGridStep)});
+    return false;
+}
+
 // The steps of face f under the grid resolution in force, each named by its field.
 bool gridStepsInForce(const FACE &f, int32_t face, std::string *why) {
     if (f.grid1 < 0)
-        return gridStep(f.grid0, face, "grid0", why) && gridStep(-int64_t(f.grid1), face, "grid1", why);
-    return GridRes == 0 ? gridStep(f.grid0, face, "grid0", why) : gridStep(f.grid1, face, "grid1", why);
+        return stepInForce(f.grid0, f, face, "grid0", why) && stepInForce(-int64_t(f.grid1), f, face, "grid1", why);
+    return GridRes == 0 ? stepInForce(f.grid0, f, face, "grid0", why) : stepInForce(f.grid1, f, face, "grid1", why);
 }
 
 } // namespace

@@ -320,6 +320,10 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     const int64_t requested = options.passes >= 0 ? options.passes : MaxNReflex;
     std::string why;
     if (!CalcCheck_Document(requested, &why)) {
+        // The message names the project (a text project is calculated from the command line
+        // among others, and the desktop may hold one imported a while ago).
+        const std::string name = Document_SourceName();
+        if (!name.empty()) why = name + ": " + why;
         StopAlertKeyDetail("CalcRefused", why);
         result.status = CalcRunStatus::kRefused;
         result.message = CalcCheck_RefusalText(why);

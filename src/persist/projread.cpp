@@ -358,6 +358,7 @@ void stopEmpty() {
     NGrup = NCamr = NPlin = NLin_ = NMini = NObjt = NSorg = NHole = NFace = NPunt = 0;
     ResetDocumentState();
     OpnFileRef.clear();
+    ImportedFileRef.clear();
     FileToSave(0);
     DrawView(View, 1);
 }
@@ -525,6 +526,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
     ResetDocumentState();
     BPath_Free();
     OpnFileRef = path;
+    ImportedFileRef.clear();
 
     ReleaseModelResources();
     CheckCommand(FourCharCode("OHRS"), false);

@@ -504,6 +504,7 @@ int32_t TEXT_Import(const std::string &path) {
     // The file passed the same invariant before it was loaded; a debug build checks the model too.
     QRV_CHECK_LOADED_MODEL();
     alignApplication();
+    ImportedFileRef = path;
     FileToSave(1);
     return 1;
 }

@@ -301,6 +301,7 @@ OSErr Undo_Startup(const std::string &dir) {
         std::vector<uint8_t> snapshot;
         if (readFile(UndoFNameC, &snapshot) && UndoRedo_Load(snapshot) == noErr) {
             OpnFileRef.clear();
+            ImportedFileRef.clear();
             FileToSave(1);
         }
     }

@@ -349,8 +349,10 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
     float x, y, z;
     if (W < 0) {
         if (L == 0) {
+            // A round opening of diameter -W: flat, a ball (negative height), or with luminous
+            // sides as high as a positive height gives.
             x = y = -W * f;
-            z = H == 0 ? 0.0f : (H < 0 ? -W * f : -H * f);
+            z = H == 0 ? 0.0f : (H < 0 ? -W * f : H * f);
         } else if (H > 0) {
             x = 0, y = W * f, z = H * f;
         } else {

@@ -30,9 +30,16 @@
 #include <filesystem>
 
 std::string OpnFileRef;
+std::string ImportedFileRef;
 
 void Document_Reset() {
     OpnFileRef.clear();
+    ImportedFileRef.clear();
+}
+
+std::string Document_SourceName() {
+    const std::string &path = !OpnFileRef.empty() ? OpnFileRef : ImportedFileRef;
+    return path.empty() ? std::string() : std::filesystem::path(path).filename().string();
 }
 
 namespace {
@@ -75,6 +82,7 @@ int32_t New(int16_t showTitle) {
     NReflex = 0;
     MaxNReflex = Calc_numeroRiflessioni;
     OpnFileRef.clear();
+    ImportedFileRef.clear();
     if (showTitle != 0) {
         titleNew();
         DoUCS(0);

@@ -17,6 +17,13 @@ inline constexpr int kNameSize = 64;
 
 // The current document's file (a UTF-8 POSIX path); empty for a document tied to no file.
 extern std::string OpnFileRef;
+// The text project the document was imported from (the document itself is tied to no file);
+// emptied wherever OpnFileRef is. Only messages about the document use it.
+extern std::string ImportedFileRef;
+// The name (without its folder) of the file the document came from, for messages that must say
+// which project they are about: its project file, else the text project it was imported from;
+// empty for a new document.
+std::string Document_SourceName();
 
 // Smallest main-window content height and width accepted when a stored size is restored, pixels.
 inline constexpr int32_t wind_Vmin = 480;

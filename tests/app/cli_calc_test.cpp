@@ -8,6 +8,8 @@
 #include "../support/test_tempdir.h"
 #include "calc/calcsettings.h"
 #include "persist/projectfile.h"
+#include "persist/textproject.h"
+#include "shell/layers.h"
 #include "platform/localized.h"
 #include "results/modemap.h"
 
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -218,6 +221,38 @@ TEST_F(CliCalcTest, TheTextFormGivesTheCellsAndFiguresOfTheBinaryForm) {
         EXPECT_EQ(figures(fromText), figures(binary));
         EXPECT_GT(figures(binary).size(), 6u);
     }
+}
+
+// A face without a grid in the resolution in force (its step 0) is read from either form, and its
+// calculation is refused with a message naming the file and the face with its layer; the same
+// face with a step in force calculates.
+TEST_F(CliCalcTest, AFaceWithoutAGridIsRefusedNamingTheFileAndTheFace) {
+    scene::Box(600, 400, 300, 50, 50, 50, 157);
+    scene::Luminaire({300, 200, 250}, 10000.0f);
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    std::strcpy(LyerName[1], "Walls");
+    Face[3].layer = 1;
+    Face[3].grid0 = 0;
+    Face[3].grid1 = 0;
+    const std::string project = (dir_.path() / "box.qrv").string();
+    const std::string text = (dir_.path() / "box.txt").string();
+    OpnFileRef = project;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    ASSERT_EQ(TEXT_Export(text), noErr);
+    for (const std::string &file : {project, text}) {
+        SCOPED_TRACE(file);
+        const CliRun r = run(quoted(file));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(value(r, "error"), "The calculation was not run: " +
+                                         std::filesystem::path(file).filename().string() +
+                                         ": face 3 (layer \"Walls\") has no calculation grid: its grid step grid0 "
+                                         "is 0 cm; give it a step between 1 and 32767 cm.");
+    }
+    Face[3].grid0 = 50;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    ASSERT_EQ(TEXT_Export(text), noErr);
+    EXPECT_EQ(run(quoted(project) + " --passes 0").status, 0);
+    EXPECT_EQ(run(quoted(text) + " --passes 0").status, 0);
 }
 
 // A scene in the plain-text format: the closed box of the calculation tests.

@@ -8,8 +8,11 @@
 #include "input/gridres.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
+#include "shell/document.h"
+#include "shell/layers.h"
 
 #include <climits>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -82,6 +85,49 @@ TEST_F(CalcCheckTest, EachSettingOutOfItsRangeIsRefusedByName) {
         precSkyStep = SkyModel = GridRes = MaxNReflex = 0;
     }
     EXPECT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+}
+
+// A face without a grid (a step of 0, as a face is before its grid is chosen) in the resolution in
+// force cannot be calculated: the refusal says so, names the face, its layer and the step's field,
+// and the file the project came from (its project file before the text project it was imported
+// from; nothing for a new project), in the alert and in the message the command line prints.
+TEST_F(CalcCheckTest, AFaceWithoutAGridIsRefusedNamingTheFileAndTheFace) {
+    std::strcpy(LyerName[2], "Ceilings and floors");
+    Face[floor].layer = 2;
+    const struct {
+        int32_t grid0, grid1, gridRes;
+        const char *opened, *imported, *expected;
+    } cases[] = {
+        {0, 0, 0, "", "/home/u/plans/room.txt",
+         "room.txt: face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid0 is 0 cm; "
+         "give it a step between 1 and 32767 cm"},
+        {50, 0, 1, "/home/u/room.qrv", "/home/u/plans/room.txt",
+         "room.qrv: face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid1 is 0 cm; "
+         "give it a step between 1 and 32767 cm"},
+        {0, -50, 1, "", "",
+         "face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid0 is 0 cm; give it a "
+         "step between 1 and 32767 cm"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        Face[floor].grid0 = c.grid0;
+        Face[floor].grid1 = c.grid1;
+        GridRes = c.gridRes;
+        OpnFileRef = c.opened;
+        ImportedFileRef = c.imported;
+        Alerts_Reset();
+        const CalcRunResult r = Calculate(0);
+        EXPECT_EQ(r.status, CalcRunStatus::kRefused);
+        EXPECT_EQ(r.message, "The calculation was not run: " + std::string(c.expected) + ".");
+        EXPECT_EQ(AlertCount(), 1);
+        EXPECT_NE(LastAlertText().find(c.expected), std::string::npos) << LastAlertText();
+        EXPECT_EQ(FaceMaskDim, -1);
+    }
+    // A step of 0 that the resolution in force does not use is no fault.
+    Face[floor].grid0 = 50;
+    Face[floor].grid1 = 0;
+    GridRes = 0;
+    EXPECT_EQ(Calculate(0).status, CalcRunStatus::kDone);
 }
 
 // The bound holds for the total as well, computed without overflow: a project with passes done

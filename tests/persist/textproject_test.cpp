@@ -173,7 +173,7 @@ TEST_F(TextProjectTest, NegativeLuminaireSizesOfAnIesShapeReadBack) {
         float x, y, z;
     } cases[] = {
         {"-0.1 -0.1 0", -10, 10, 0},   // round
-        {"-0.1 0 0.2", 10, 10, -20},   // round with a height
+        {"-0.1 0 0.2", 10, 10, 20},    // round with a height
         {"0 -0.3 0.2", -30, -20, -20}, // no width, a negative length
         {"0.2 0 0.1", -10, 20, -10},   // no length
         {"-0.1 0.3 0.2", 0, -10, 20},  // a negative width with a length and a height

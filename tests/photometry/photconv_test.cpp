@@ -321,6 +321,7 @@ TEST_F(PhotConvTest, IesSizesFromWidthLengthHeight) {
         {"2 0.2 0.3 0.05", 30, 20, 5},   // metres
         {"2 -0.1 0 0", 10, 10, 0},       // round
         {"2 -0.1 0 -0.1", 10, 10, 10},   // sphere
+        {"2 -0.1 0 0.2", 10, 10, 20},    // round, with luminous sides as high as the height
         {"2 -0.1 0.3 0.2", 0, -10, 20},  // negative width with a length and a height
         {"2 -0.1 0.3 -0.2", 30, 10, 20}, // ellipse
         {"2 0 0.3 -0.1", 30, 10, 10},    // no width
