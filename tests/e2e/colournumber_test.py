@@ -8,7 +8,7 @@ pop-up with the mouse and its cells' colours read from the screen."""
 
 import time
 
-from desktop import check, run_test, wait_for
+from desktop import check, past_double_click, run_test, wait_for
 
 # A point inside the working plane over the floor of the sample office in its start view, relative
 # to the main window's client area (the double-click and palette-menu tests aim at the same place).
@@ -62,9 +62,9 @@ def test(d):
     floor = (g.x + FLOOR[0], g.y + FLOOR[1])
     d.click(*floor)  # selects the floor
     d.settle()
-    time.sleep(1.0)  # more than the double-click time: the next press starts a new pair
+    past_double_click()  # the next press starts a new pair
     d.double_click(*floor)
-    face = d.wait_window("^Face$", timeout=60)
+    face = d.wait_window("^Face$")
     d.settle(face)
     # The sample's working plane is a virtual surface, whose colour pop-ups are disabled: made a
     # real surface (the use pop-up, the field before the grid step that has the focus, set to its
@@ -82,11 +82,11 @@ def test(d):
         at = find_grid(s, (fg.x + 110, fg.y + UPPER_POPUP[1] + 8))
         return (s, at) if at is not None else None
 
-    shot, (gx, gy) = wait_for(grid_shown, timeout=60, what="the colour pop-up's grid of swatches")
+    shot, (gx, gy) = wait_for(grid_shown, what="the colour pop-up's grid of swatches")
     cells = {n: uniform_swatch(shot, gx + (n - 1) * CELL + 1, gy + 1) for n in range(1, 12)}
     print("grid at %d,%d; cells %s" % (gx, gy, cells))
     d.key("Escape")
-    wait_for(lambda: find_grid(d.settle(), (gx, gy), span=8) is None, timeout=60, what="the grid to close")
+    wait_for(lambda: find_grid(d.settle(), (gx, gy), span=8) is None, what="the grid to close")
     # The pop-up keeps the keyboard.
     for number in (5, 9):
         colour = cells[number]
@@ -99,7 +99,7 @@ def test(d):
             s = swatch_area(d, face)
             return s if s.count_colour(colour) >= 200 else None
         try:
-            wait_for(shows_colour, timeout=60, what="the swatch to show the colour of cell %d %s" % (number, colour))
+            wait_for(shows_colour, what="the swatch to show the colour of cell %d %s" % (number, colour))
         except AssertionError:
             s = swatch_area(d, face)
             raise AssertionError("typing %d in the pop-up: the swatch shows %d pixels of cell %d's colour, "
@@ -107,10 +107,12 @@ def test(d):
                                  % (number, s.count_colour(colour), number, s.count_colour(cells[number - 1]),
                                     number - 1, s.count_colour(cells[number + 1]), number + 1,
                                     s.differing_pixels(before)))
-        # More than the pop-up's time for joining typed letters into one search.
+        # More than the pop-up's time for joining typed letters into one search: the pop-up has
+        # shown the last key's effect, so this pause is a least time between the two keys as the
+        # program takes them, which a busy machine only lengthens.
         time.sleep(1.0)
     d.key("Escape")
-    d.wait_no_window("^Face$", timeout=60)
+    d.wait_no_window("^Face$")
 
 
 run_test(test)

@@ -7,7 +7,6 @@ view writes no values, so ticking Values leaves its picture as it is)."""
 
 from desktop import Geometry, check, menu_by_keys, run_test, wait_for, start_project
 import os
-import time
 
 # The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
 DRAWER, TOOLBAR, BARS = 180, 45, 45
@@ -33,7 +32,7 @@ def click_box(d, main, name, area):
     ticked = d.screenshot(box)
     g = d.geometry(main)
     d.click(g.x + g.width - BOX_X, g.y + BOXES[name])
-    wait_for(lambda: d.screenshot(box).differing_pixels(ticked) > 10, timeout=60,
+    wait_for(lambda: d.screenshot(box).differing_pixels(ticked) > 10,
              what="the %s box to change" % name)
     # Off the view and the drawer's fields: no cursor feedback in the picture.
     d.move(area.x + area.width - 5, area.y + area.height + 20)
@@ -43,8 +42,8 @@ def toggle(d, main, name, area, reference, what):
     """Clicks the drawer's box `name` and waits until its tick changes and the view's picture
     differs from `reference` by more than a few hundred pixels; returns the settled view."""
     click_box(d, main, name, area)
-    wait_for(lambda: d.screenshot(area).differing_pixels(reference) > 300, timeout=60, what=what)
-    d.settle(main, timeout=60)
+    wait_for(lambda: d.screenshot(area).differing_pixels(reference) > 300, what=what)
+    d.settle(main)
     return d.screenshot(area)
 
 
@@ -56,16 +55,15 @@ def test(d):
     # View > Painted Result Patches.
     lines = d.screenshot(area)
     menu_by_keys(d, main, "View", ("a",))
-    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 5000, timeout=60, what="the painted patches")
+    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 5000, what="the painted patches")
     d.move(area.x + area.width - 5, area.y + area.height + 20)
-    time.sleep(1.0)
-    d.settle(main, timeout=60)
+    d.settle(main)
     painted = d.screenshot(area)
 
     for name in ("False colours", "Colour map"):
         if name == "Colour map":
             click_box(d, main, "Values", area)
-            d.settle(main, timeout=60)
+            d.settle(main)
         changed = toggle(d, main, name, area, painted,
                          "the painted view to redraw after a click on %s" % name)
         toggle(d, main, name, area, changed, "the painted view to redraw after a second click on %s" % name)

@@ -3,8 +3,6 @@ tool, the first point 0, 0, 0 typed in the drawer's x, y and z fields and taken 
 -0.3, -0.2, 0 typed, the dx and dy fields (the typed point less the last) show "0", not "-0". The fields' texts are read from the screen: they stand at the
 right of their field, and a lone "0" is narrower than "-0"."""
 
-import time
-
 from desktop import Geometry, check, run_test, wait_for
 
 # The drawer's fields in the main window's client area: left and right from the window's right
@@ -30,8 +28,13 @@ def ink_columns(img):
 def test(d):
     project, main = d.start_with_sample_copy("office.txt")
     elements = d.wait_window("^Elements$")
+    # The Line tool: the status line at the window's bottom asks for the first point.
+    g = d.geometry(main)
+    status = Geometry(g.x, g.y + g.height - 50, g.width - 200, 50)
+    before = d.screenshot(status)
     d.click_in(elements, *LINE_TOOL)
-    time.sleep(0.5)
+    wait_for(lambda: d.screenshot(status).differing_pixels(before) > 20, what="the status line to ask for a point")
+    d.settle(main)
     # The x field with the mouse, its text replaced; Tab to y and z; Return takes the line's first
     # point, 0, 0, 0.
     x = field_area(d, main, "x")
@@ -49,14 +52,13 @@ def test(d):
 
     type_point(("0", "0", "0"))
     d.key("Return")
-    d.settle(main, timeout=60)
+    d.settle(main)
     # The next point typed, -0.3, -0.2, 0, not yet taken: the relative fields follow the typed
     # point (the angle from the first point turns from 0 to 214 degrees).
     angle = d.screenshot(field_area(d, main, "angle"))
     type_point(("-0.3", "-0.2", "0"))
-    wait_for(lambda: d.screenshot(field_area(d, main, "angle")).differing_pixels(angle) > 0,
-             timeout=60, what="the angle field to follow the typed point")
-    d.settle(main, timeout=60)
+    wait_for(lambda: d.screenshot(field_area(d, main, "angle")).differing_pixels(angle) > 0, what="the angle field to follow the typed point")
+    d.settle(main)
     # The mouse stays off the view: the fields keep what the typed point gave them.
     for name in ("dx", "dy"):
         shot = d.screenshot(field_area(d, main, name))

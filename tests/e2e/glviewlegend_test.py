@@ -3,7 +3,7 @@ office shows the scale's framed boxes (black and white among them) along the top
 on the same office without results the strip along the top shows the room only, with no box of
 the scale (it showed the scale above unlit surfaces)."""
 
-from desktop import Geometry, SOURCE_DIR, check, quit_app, run_test, start_project, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, Geometry, SOURCE_DIR, check, quit_app, run_test, start_project, wait_for
 import os
 import shutil
 
@@ -35,14 +35,14 @@ def drawn_strip(d, view):
     def probe():
         strip = strip_of(d, view)
         return strip if scale_pixels(strip) < strip.width * strip.height // 2 else None
-    return wait_for(probe, timeout=60, interval=0.5, what="the 3D view's picture")
+    return wait_for(probe, timeout=FIRST_PICTURE_TIMEOUT, interval=0.5, what="the 3D view's picture")
 
 
 def opened_view(d, main):
     """View > 3D View, the picture settled; returns the view's window."""
     view = d.open_3d_view(main)
     d.move(5, d.height - 5)  # the pointer away from the view
-    d.settle(view, timeout=60)
+    d.settle(view)
     return view
 
 
@@ -51,10 +51,11 @@ def test(d):
     main = start_project(d, d.calculated_sample("office"))
     view = opened_view(d, main)
     with_results = wait_for(lambda: (lambda n: n if n > 400 else None)(scale_pixels(drawn_strip(d, view))),
-                            timeout=60, interval=0.5, what="the colour scale over the calculated office")
+                            timeout=FIRST_PICTURE_TIMEOUT, interval=0.5,
+                            what="the colour scale over the calculated office")
     print("with results: %d pixels of the scale's black and white" % with_results)
     d.key("Escape")
-    d.wait_no_window("^3D View$", timeout=60)
+    d.wait_no_window("^3D View$")
     quit_app(d, main)
 
     # Without results: nothing of it.
@@ -70,7 +71,7 @@ def test(d):
     check(without < 40, "the 3D view of a project without results shows a colour scale along its top "
           "(%d black and white pixels, %d with results)" % (without, with_results))
     d.key("Escape")
-    d.wait_no_window("^3D View$", timeout=60)
+    d.wait_no_window("^3D View$")
 
 
 run_test(test)

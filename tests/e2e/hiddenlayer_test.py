@@ -4,8 +4,6 @@ and luminaire) opens the question that the results will be discarded; No leaves 
 and the view as it was; asked again and answered OK, the layer is hidden and its faces go from the
 view."""
 
-import time
-
 from desktop import Geometry, check, menu_by_keys, run_test, start_project, wait_for
 
 # The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
@@ -22,21 +20,20 @@ def view_area(d, main):
 def hide_layer_0(d, main):
     """Model > Show Layers, its first item (Layer 0) with Return; returns the question's window."""
     known = set(d.windows(None))
-    menu_by_keys(d, main, "Model", ("s",))
-    time.sleep(0.5)
+    menu_by_keys(d, main, "Model", ("s",))  # waits until the Show Layers submenu shows
     d.key("Return")
 
     def question():
         d.check_app_alive()
         new = [w for w in d.windows("^Quorvel$") if w not in known]
         return new[0] if new else None
-    return wait_for(question, timeout=60, what="the question that the results will be discarded")
+    return wait_for(question, what="the question that the results will be discarded")
 
 
 def answer(d, box, button):
     g = d.geometry(box)
     d.click(g.x + g.width - button[0], g.y + g.height - button[1])
-    wait_for(lambda: box not in d.windows(None), timeout=60, what="the question to close")
+    wait_for(lambda: box not in d.windows(None), what="the question to close")
 
 
 def test(d):
@@ -44,15 +41,15 @@ def test(d):
     area = view_area(d, main)
     # Model > Active Layer > Walls: Layer 0 can be hidden once it is not the active layer.
     menu_by_keys(d, main, "Model", ("a", "w"))
-    wait_for(lambda: d.window_name(main).endswith("-Walls"), timeout=60, what="Walls to be the active layer")
+    wait_for(lambda: d.window_name(main).endswith("-Walls"), what="Walls to be the active layer")
     d.move(area.x + area.width - 5, area.y + area.height + 20)  # off the view: no cursor feedback
-    d.settle(main, timeout=60)
+    d.settle(main)
     shown = d.screenshot(area)
 
     # No: the layer stays shown, the view as it was.
     answer(d, hide_layer_0(d, main), NO_BUTTON)
     d.move(area.x + area.width - 5, area.y + area.height + 20)
-    d.settle(main, timeout=60)
+    d.settle(main)
     kept = d.screenshot(area)
     check(kept.differing_pixels(shown) <= 50, "after No the view changed (%d pixels): the layer was hidden"
           % kept.differing_pixels(shown))
@@ -60,7 +57,7 @@ def test(d):
     # OK: the faces of Layer 0 leave the view.
     answer(d, hide_layer_0(d, main), OK_BUTTON)
     d.move(area.x + area.width - 5, area.y + area.height + 20)
-    wait_for(lambda: d.screenshot(area).differing_pixels(shown) > 2000, timeout=60,
+    wait_for(lambda: d.screenshot(area).differing_pixels(shown) > 2000,
              what="the faces of the hidden layer to leave the view")
 
 

@@ -10,7 +10,6 @@ its file, and its report lists the window glazed in the colour of the room-windo
 
 import os
 import subprocess
-import time
 
 from desktop import SOURCE_DIR, Geometry, check, menu_by_keys, run_test, wait_for
 
@@ -59,18 +58,20 @@ def openings(d, project):
 def open_hole_dialog(d, main, elements):
     d.activate(main)
     d.click_in(elements, 78, 30 + HOLE_ROW * 32)
-    win = d.wait_window("^Hole$", timeout=60)
-    wait_for(lambda: d.active_window() == win, timeout=30, what="the hole dialog to be active")
+    win = d.wait_window("^Hole$")
+    wait_for(lambda: d.active_window() == win, what="the hole dialog to be active")
     return win
 
 
 def on_void(d, win):
     """Moves the keyboard from the thickness field (where the dialog opens) to the Void box, past
-    the extinction field, and returns the dialog's picture once it is still."""
-    d.key("Tab")
-    time.sleep(0.3)
-    d.key("Tab")
-    time.sleep(0.3)
+    the extinction field, and returns the dialog's picture once it is still. Each Tab is waited
+    for: the field left loses its selected text or caret, the one reached selects its text or
+    shows its focus frame (more pixels than the caret's blink)."""
+    d.settle(win)
+    area = d.geometry(win)
+    d.key_changing("Tab", area, "the keyboard to reach the extinction field", tolerance=30)
+    d.key_changing("Tab", area, "the keyboard to reach the Void box", tolerance=30)
     return d.settle(win)
 
 
@@ -81,22 +82,21 @@ def test(d):
     main = d.main_window()
     elements = d.wait_window("^Elements$")
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
 
     # Hole 1 selected by number.
     menu_by_keys(d, main, "Edit", ("f",))
-    selfilter = d.wait_window("^Selection Filter$", timeout=60)
-    wait_for(lambda: d.active_window() == selfilter, timeout=30, what="the selection filter to be active")
+    selfilter = d.wait_window("^Selection Filter$")
+    wait_for(lambda: d.active_window() == selfilter, what="the selection filter to be active")
     d.key("Tab")  # from the faces' field to the holes'
     d.type_text("1")
     d.key("Return")
-    d.wait_no_window("^Selection Filter$", timeout=30)
+    d.wait_no_window("^Selection Filter$")
 
     win = open_hole_dialog(d, main, elements)
     ticked = on_void(d, win)
     d.key("space")
-    unticked = wait_for(lambda: (lambda s: s if s.differing_pixels(ticked) > 100 else None)(d.screenshot(d.geometry(win))),
-                        timeout=30, what="the dialog to show Void unticked and a colour")
+    unticked = wait_for(lambda: (lambda s: s if s.differing_pixels(ticked) > 100 else None)(d.screenshot(d.geometry(win))), what="the dialog to show Void unticked and a colour")
     unticked = d.settle(win)
     shots = os.environ.get("QUORVEL_E2E_SHOTS", d.workdir)
     ticked.save(os.path.join(shots, "hole-void-ticked.png"))
@@ -104,15 +104,15 @@ def test(d):
     d.key("Return")  # OK
 
     # The results go with the change: the question's default button goes on.
-    wait_for(lambda: d.windows(BOX) or not d.windows("^Hole$"), timeout=60, what="the question or the dialog to close")
+    wait_for(lambda: d.windows(BOX) or not d.windows("^Hole$"), what="the question or the dialog to close")
     if d.windows(BOX):
         box = d.wait_window(BOX)
         d.settle(box)
         d.activate(box)
         d.key("Return")
-        d.wait_no_window(BOX, timeout=60)
-    d.wait_no_window("^Hole$", timeout=60)
-    d.settle(main, timeout=60)
+        d.wait_no_window(BOX)
+    d.wait_no_window("^Hole$")
+    d.settle(main)
 
     # Opened again: as it was when OK was pressed.
     win = open_hole_dialog(d, main, elements)
@@ -126,14 +126,14 @@ def test(d):
           "again: %d pixels from the first opening's picture); pictures in %s"
           % (changed, again.differing_pixels(ticked), shots))
     d.key("Escape")
-    d.wait_no_window("^Hole$", timeout=30)
+    d.wait_no_window("^Hole$")
 
     # Saved in place: the report lists the window glazed in the proposed glass.
     before = os.path.getmtime(project)
     d.activate(main)
     d.key("ctrl+s")
-    wait_for(lambda: os.path.getmtime(project) != before, timeout=60, what="the project to be saved")
-    d.settle(main, timeout=60)
+    wait_for(lambda: os.path.getmtime(project) != before, what="the project to be saved")
+    d.settle(main)
     rows = openings(d, project)
     check(len(rows) == 1, "the report lists %d openings: %s" % (len(rows), rows))
     check(rows[0][3] != "Open", "the window is reported open after Void was unticked: %s" % rows[0])

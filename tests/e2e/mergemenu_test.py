@@ -11,7 +11,6 @@ import os
 import re
 import shutil
 import subprocess
-import time
 
 from desktop import SOURCE_DIR, Failure, Geometry, check, menu_by_keys, run_test, wait_for
 
@@ -26,7 +25,7 @@ def cli():
 def counts(path):
     """The faces and luminaires `quorvel-cli info` counts in a project."""
     out = subprocess.run([cli(), "info", path], check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                         timeout=120).stdout.decode(errors="replace")
+                         timeout=240).stdout.decode(errors="replace")
     found = dict(re.findall(r"^(faces|luminaires): (\d+)$", out, re.M))
     check(len(found) == 2, "quorvel-cli info printed no counts for %s:\n%s" % (path, out))
     return int(found["faces"]), int(found["luminaires"])
@@ -40,17 +39,15 @@ def view_of(d, main):
 def wait_merged(d, main, before, what):
     """Waits until the view shows more than it did (the merged model drawn, the file dialog gone)."""
     box = view_of(d, main)
-    wait_for(lambda: not d.windows(BOX) and d.screenshot(box).differing_pixels(before) > 300,
-             timeout=60, what="the view to show the model merged by %s" % what)
-    d.settle(main, timeout=60)
+    wait_for(lambda: not d.windows(BOX) and d.screenshot(box).differing_pixels(before) > 300, what="the view to show the model merged by %s" % what)
+    d.settle(main)
 
 
 def merge_menu(d, main):
     """Opens Projects > Merge Model from the menu bar: the submenu opens with the keyboard on its
     first item."""
     d.activate(main)
-    menu_by_keys(d, main, "Projects", ("m",))
-    time.sleep(0.5)
+    menu_by_keys(d, main, "Projects", ("m",))  # waits until the submenu shows
 
 
 def saved_after(d, main, path, before, no_dialog=None):
@@ -65,10 +62,10 @@ def saved_after(d, main, path, before, no_dialog=None):
         d.activate(main)
         d.key("ctrl+s")
         return wait_for_or_none(lambda: os.path.getmtime(path) != before, 3.0)
-    wait_for(saved, timeout=90, interval=0.1,
+    wait_for(saved, interval=0.1,
              what="Ctrl+S to save the project (Save does nothing when nothing was merged or the merge "
                   "was not taken as a change)")
-    d.settle(main, timeout=60)
+    d.settle(main)
     return counts(path)
 
 
@@ -104,25 +101,25 @@ def test(d):
     # The project saved once into a file of its own (a text sample has none: Ctrl+S asks).
     merged = os.path.join(d.workdir, "merged.qrv")
     d.key("ctrl+s")
-    chooser = d.wait_window(BOX, timeout=60)
+    chooser = d.wait_window(BOX)
     d.settle(chooser)
     d.type_text(merged)
     d.key("Return")
-    wait_for(lambda: os.path.exists(merged), timeout=60, what="the project to be saved")
-    d.wait_no_window(BOX, timeout=60)
-    d.settle(main, timeout=60)
+    wait_for(lambda: os.path.exists(merged), what="the project to be saved")
+    d.wait_no_window(BOX)
+    d.settle(main)
     check(counts(merged) == office, "the saved office counts %s, not %s" % (counts(merged), office))
 
     # Other Project…, the submenu's first item: a file dialog, the room named in it.
     before = d.screenshot(view_of(d, main))
     merge_menu(d, main)
     d.key("Return")
-    chooser = wait_for(lambda: d.windows(BOX), timeout=60,
+    chooser = wait_for(lambda: d.windows(BOX),
                        what="a file dialog from the first item of Merge Model")[0]
     d.settle(chooser)
     d.type_text(room)
     d.key("Return")
-    d.wait_no_window(BOX, timeout=60)
+    d.wait_no_window(BOX)
     wait_merged(d, main, before, "Other Project…")
     got = saved_after(d, main, merged, os.path.getmtime(merged))
     want = (office[0] + one[0], office[1] + one[1])
@@ -132,8 +129,8 @@ def test(d):
     # opens, "annex.qrv" (the small room) chosen.
     shutil.copy(box, os.path.join(models, "annex.qrv"))
     merge_menu(d, main)
-    d.key("Down")  # from Other Project… past the line to the first file listed
-    time.sleep(0.3)
+    # From Other Project… past the line to the first file listed.
+    d.key_changing("Down", d.menu_area(main), "the first file listed to be highlighted")
     d.key("Return")
     got = saved_after(d, main, merged, os.path.getmtime(merged),
                       no_dialog="annex.qrv was not listed: Down stayed on Other Project…, which opened its file dialog")

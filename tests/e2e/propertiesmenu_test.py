@@ -53,13 +53,7 @@ def text_rows(img, x0, x1):
 
 def settled(d, area):
     """A screenshot of the area once two looks in a row agree."""
-    last = [None]
-
-    def still():
-        shot = d.screenshot(area)
-        prev, last[0] = last[0], shot
-        return shot if prev is not None and prev.data == shot.data else None
-    return wait_for(still, timeout=60, interval=0.15, what="the screen to settle")
+    return d.settle_area(area, tolerance=0)
 
 
 def test(d):
@@ -72,8 +66,7 @@ def test(d):
     menu_by_keys(d, main, "Model", ())
     model = settled(d, screen)
     d.key("p")
-    shot = wait_for(lambda: (lambda s: s if diff_box(model, s) is not None else None)(settled(d, screen)),
-                    timeout=60, what="the Properties submenu")
+    shot = wait_for(lambda: (lambda s: s if diff_box(model, s) is not None else None)(settled(d, screen)), what="the Properties submenu")
     box = diff_box(model, shot)
     # The submenu: the area right of the Model menu that differs from the view without menus.
     x0 = max(box[0], diff_box(closed, model)[2] + 1)
@@ -98,14 +91,14 @@ def test(d):
     check(states["Camera"] == "greyed", "Model > Properties > Camera… is %s with nothing selected" % states["Camera"])
     check(states["Make Default"] == "greyed", "Make Default is %s with nothing selected" % states["Make Default"])
     d.key("Escape", "Escape")
-    wait_for(lambda: settled(d, screen).differing_pixels(closed) < 50, timeout=60, what="the menus to close")
+    wait_for(lambda: settled(d, screen).differing_pixels(closed) < 50, what="the menus to close")
 
     # Edit > Selection Filter… opens a window of that name.
     menu_by_keys(d, main, "Edit", ("f",))
-    window = d.wait_window("^Selection Filter$", timeout=60)
+    window = d.wait_window("^Selection Filter$")
     d.activate(window)
     d.key("Escape")
-    d.wait_no_window("^Selection Filter$", timeout=60)
+    d.wait_no_window("^Selection Filter$")
 
 
 run_test(test)

@@ -5,9 +5,7 @@ that has the keyboard. For the office sample (latitude 41.90, north of the equat
 north lies towards -y, +y pointing south; the latitude typed as -33.90 and left with Tab, the text
 says north lies towards +y."""
 
-import time
-
-from desktop import check, menu_by_keys, run_test
+from desktop import check, menu_by_keys, run_test, wait_for
 
 TITLE = "^Site, date and sun$"
 STOPS = 30  # more than the dialog's fields, lists and texts
@@ -15,18 +13,23 @@ STOPS = 30  # more than the dialog's fields, lists and texts
 
 def texts(d, win, until=None):
     """The texts met going round the dialog with Tab, in order (the first is where the keyboard
-    is); stops at the first one for which until is true, leaving the keyboard there."""
+    is); stops at the first one for which until is true, leaving the keyboard there.
+
+    Once the program holds the clipboard, reading it is a request the program answers in turn
+    with the keys sent before it, so each read gives what the keys before it copied. Until the
+    program has copied something nobody holds the clipboard: the first copy is waited for (the
+    dialog opens with the keyboard in a field with a text)."""
     found = []
-    for _ in range(STOPS):
+    for stop in range(STOPS):
         d.activate(win)
         d.key("ctrl+a", "ctrl+c")
-        time.sleep(0.3)
+        if stop == 0:
+            wait_for(lambda: d.clipboard() is not None, what="the program to hold the clipboard")
         text = d.clipboard() or ""
         found.append(text)
         if until is not None and until(text):
             return found
         d.key("Tab")
-        time.sleep(0.2)
     return found
 
 
@@ -40,7 +43,7 @@ def test(d):
     d.clipboard()  # skips the test when the clipboard cannot be read
     _, main = d.start_with_sample_copy()
     menu_by_keys(d, main, "Options", ("e", "s"))  # Settings, then Site, Date and Sun…
-    win = d.wait_window(TITLE, timeout=60)
+    win = d.wait_window(TITLE)
     d.settle(win)
 
     text = north_text(d, win)
@@ -53,14 +56,13 @@ def test(d):
     check(found[-1] == "41.90", "no field shows the latitude 41.90; met: %r" % found)
     d.key("minus")  # xdotool would take a text starting with '-' for an option
     d.type_text("33.90")
-    d.key("Tab")
-    time.sleep(0.3)
+    d.key("Tab")  # leaves the field: the program takes the latitude before the next copy
     text = north_text(d, win)
     print("south of the equator: %r" % text)
     check("towards +y" in text, "south of the equator the dialog says %r, not that north lies towards +y" % text)
 
     d.key("Escape")
-    d.wait_no_window(TITLE, timeout=30)
+    d.wait_no_window(TITLE)
 
 
 run_test(test)
