@@ -52,12 +52,12 @@ def test(d):
     # The working plane lies under the middle of the lower half of the view: a click picks it.
     lines = d.screenshot(area)
     d.click_in(main, 350, 420)
-    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 200, timeout=30, what="the plane's highlight")
+    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 200, what="the plane's highlight")
     d.settle(main)
 
     # View > Painted Result Patches: the painted view, the plane still picked.
     menu_by_keys(d, main, "View", ("a",))
-    wait_for(lambda: coloured_share(d.screenshot(area)) > 0.4, timeout=60, what="the painted patches")
+    wait_for(lambda: coloured_share(d.screenshot(area)) > 0.4, what="the painted patches")
     d.move(area.x + area.width - 5, area.y + area.height + 20)  # off the view: no cursor feedback
     d.settle(main)
     picked = d.screenshot(area)
@@ -66,14 +66,14 @@ def test(d):
 
     # Calculation > Result Probe: the result view of the plane (its points, hardly any colour).
     menu_by_keys(d, main, "Calculation", ("r",))
-    wait_for(lambda: d.screenshot(area).differing_pixels(picked) > 5000, timeout=90, what="the result view")
+    wait_for(lambda: d.screenshot(area).differing_pixels(picked) > 5000, what="the result view")
     d.settle(main)
     probe = d.screenshot(area)
     d.move(area.x + area.width - 5, area.y + area.height + 20)
     # Esc goes down and stays down until the painted view is back and still.
     d.run(["xdotool", "keydown", "Escape"], check_rc=True)
     try:
-        wait_for(lambda: d.screenshot(area).differing_pixels(probe) > 5000, timeout=90, what="the 3D view back")
+        wait_for(lambda: d.screenshot(area).differing_pixels(probe) > 5000, what="the 3D view back")
         d.settle(main)
     finally:
         d.run(["xdotool", "keyup", "Escape"], check_rc=True)

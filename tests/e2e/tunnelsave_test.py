@@ -101,12 +101,12 @@ def test(d):
     d.start_app(road, seed=seed)
     main = d.main_window()
     d.activate(main)
-    d.settle(main, timeout=60)
+    d.settle(main)
 
     win = d.open_projects_item(PROJECTS_TUNNEL, "^Tunnel$")
     first = d.settle(win)
     d.key("ctrl+shift+Tab")  # round to the last tab
-    wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(first) > 200, timeout=30,
+    wait_for(lambda: d.screenshot(d.geometry(win)).differing_pixels(first) > 200,
              what="the Luminaires and sections tab")
     sections = d.settle(win)
     fields, pane = right_column(sections)
@@ -119,9 +119,9 @@ def test(d):
     region = Geometry(g.x + x - 4, g.y + top + 3, 80, bottom - top - 6)
     shown = d.screenshot(region)
     d.click(g.x + pane[2], g.y + pane[1] + 20)
-    wait_for(lambda: d.screenshot(region).differing_pixels(shown) > 5, timeout=120, interval=0.3,
+    wait_for(lambda: d.screenshot(region).differing_pixels(shown) > 5, interval=0.3,
              what="the optimised spacing in the field")
-    wait_for(lambda: not [w for w in d.windows() if w not in others], timeout=60,
+    wait_for(lambda: not [w for w in d.windows() if w not in others],
              what="the progress window to close")
     d.check_app_alive()
     d.settle(win)
@@ -130,19 +130,19 @@ def test(d):
     d.activate(win)
     d.click(g.x + x, g.y + (top + bottom) // 2)  # the keyboard in a field, so Return is the dialog's
     d.key("Return")
-    question = wait_for(lambda: [w for w in d.windows() if w not in others], timeout=60,
+    question = wait_for(lambda: [w for w in d.windows() if w not in others],
                         what="the question about the changes")[0]
     d.activate(question)
     d.settle(question)
     d.save_screenshot("question.png")
     d.key("Return")
     try:
-        d.wait_no_window("^Tunnel$", timeout=120)
+        d.wait_no_window("^Tunnel$")
     except Failure:
         d.save_screenshot("ok-refused.png")
         raise Failure("the tunnel was not built after Save (a message or the dialog stayed): see ok-refused.png")
     d.check_app_alive()
-    d.settle(main, timeout=120)
+    d.settle(main)
     messages = d.windows(BOX)
     if messages:
         d.save_screenshot("message.png")
