@@ -17,10 +17,10 @@ tall white run below the column of the sections' fields."""
 import os
 import subprocess
 
-from desktop import Failure, Geometry, check, run_test, seed_preferences, wait_for, white_runs, SOURCE_DIR
+from desktop import Failure, Geometry, check, run_test, seed_preferences, wait_for, SOURCE_DIR
+from tunneldialog import SPACING, optimise_button, right_column
 
 PROJECTS_TUNNEL = 4  # the Tunnel item's place in the Projects menu, from 0
-SPACING = 4  # the spacing field's place among the right column's fields, from 0
 CATALOGUE = "Demonstration.srg"
 ROW = 6
 BOX = "^Quorvel$"  # the message boxes carry the program's name as their title
@@ -53,20 +53,6 @@ def results_of(d, project, appdir):
             found[key] = value
     check(sorted(found) == sorted(RESULT_KEYS), "quorvel-cli calc printed no results for %s:\n%s" % (project, out))
     return found
-
-
-def right_column(shot):
-    """The fields of the dialog's middle-right column and the white photometric diagram below
-    them, as (top, bottom, x) in the window."""
-    for x in range(int(shot.width * 0.55), int(shot.width * 0.8), 2):
-        runs = white_runs(shot, x)
-        fields = [r for r in runs if r[1] - r[0] < 30]
-        if len(fields) < SPACING + 1:
-            continue
-        below = [r for r in runs if r[0] > fields[SPACING][1] + 5]
-        if below and below[-1][1] - below[0][0] > 100:
-            return fields[:SPACING + 1], (below[0][0], below[-1][1], x)
-    raise Failure("no column of the sections' fields above the photometric diagram")
 
 
 def read(path):
@@ -118,7 +104,8 @@ def test(d):
     top, bottom, x = field
     region = Geometry(g.x + x - 4, g.y + top + 3, 80, bottom - top - 6)
     shown = d.screenshot(region)
-    d.click(g.x + pane[2], g.y + pane[1] + 20)
+    bx, by, _ = optimise_button(sections, field, pane)
+    d.click(g.x + bx, g.y + by)
     wait_for(lambda: d.screenshot(region).differing_pixels(shown) > 5, interval=0.3,
              what="the optimised spacing in the field")
     wait_for(lambda: not [w for w in d.windows() if w not in others],
