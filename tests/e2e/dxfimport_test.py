@@ -12,7 +12,6 @@ dialog's name field; the scale field has the keyboard with its text selected, so
 it; the summary's text is copied as a user copies it."""
 
 import os
-import time
 
 from desktop import check, run_test, wait_for
 
@@ -144,7 +143,9 @@ def import_drawing(d, drawing, scale, arcs):
     options = d.wait_window("^DXF options$")
     d.settle(options)
     d.activate(options)
-    shown = wait_for(lambda: (d.key("ctrl+c"), time.sleep(0.3), d.clipboard())[2] or None,
+    # Once the program holds the clipboard it answers a read only after the keys sent before it;
+    # until its first copy the read finds nothing and the copy is asked again.
+    shown = wait_for(lambda: (d.key("ctrl+c"), d.clipboard())[1] or None, interval=0.3,
                      what="the scale field's text on the clipboard")
     check(shown == scale, "the scale field shows %r, not %s centimetres per drawing unit" % (shown, scale))
     d.key("Return")
