@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,7 +32,10 @@ inline bool windowFramed(const QWidget *w) {
 // asked for, and a frame stored at the end of a run comes back identical at the next start. The
 // main window and the other windows keep theirs alike. It waits for the framing however long the
 // window manager takes (a person cannot move a window that has no frame yet); a place asked later
-// replaces it.
+// replaces it. A window that stands further from the frame asked than the framing can have put it
+// (by more than the frame's widths) was moved since by the person, who may drag it by its title as
+// soon as the window manager has framed it, before the program hears of the framing on a busy
+// machine: it stays where the person put it.
 class PendingFrame {
 public:
     // The program asks the window for this frame now.
@@ -52,7 +57,18 @@ public:
         if (!asked || !windowFramed(w)) return std::nullopt;
         const Rect frame = *asked;
         asked.reset();
+        if (movedSinceAsked(w, frame)) return std::nullopt;
         return frame;
+    }
+    // True when the framed window's frame stands further from `frame` than its frame's widths
+    // account for: the window was placed by its client area inside a frame of assumed widths, so
+    // the framing moves it by at most the assumed and the real widths together.
+    static bool movedSinceAsked(const QWidget *w, const Rect &frame) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        const int across = std::max(inner.left() - outer.left(), outer.right() - inner.right());
+        const int down = std::max(inner.top() - outer.top(), outer.bottom() - inner.bottom());
+        return std::abs(outer.left() - frame.left) > 2 * across + 2 || std::abs(outer.top() - frame.top) > 2 * down + 2;
     }
 
 private:
