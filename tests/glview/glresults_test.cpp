@@ -245,6 +245,47 @@ protected:
     static std::string Text(const RGBColor &c) {
         return std::to_string(c.red / 257) + " " + std::to_string(c.green / 257) + " " + std::to_string(c.blue / 257);
     }
+    // The view opened from eye towards the window's middle, plain or with the results mesh: the
+    // pixels of the window's middle and of the wall under it.
+    struct Look {
+        RGBColor middle, wall;
+    };
+    static Look LookAtTheWindow(const std::string &name, const Point3D &eye, bool results) {
+        Look look{};
+        myGLparam[1] = results ? 0 : 2; // plain: the palette colours as they are
+        thePort3D = PortLookingAt(eye, Point3D{600, 250, 165}, Rect{0, 0, 360, 480}, 300.0f);
+        thePort3D3 = thePort3D;
+        EXPECT_EQ(OPGL_openWindow(), 0) << name;
+        platform::GLViewRef w = GLActiveWindow();
+        GLWindowInfo *record = GLRecordOf(w);
+        if (record == nullptr) {
+            ADD_FAILURE() << name << ": no view";
+            return look;
+        }
+        platform::resizeGLView(w, 480, 360);
+        if (myGLparam[3] != (results ? 1 : 0)) {
+            platform::GLViewEvent e;
+            e.kind = platform::GLViewEventKind::Command;
+            e.command = FourCharCode("glms");
+            platform::sendGLViewEvent(w, e);
+        }
+        EXPECT_EQ(myGLparam[3], results ? 1 : 0) << name;
+        const platform::ImagePixels frame = Frame(name);
+        // The middle of the window and a point of the wall under it, both in the picture.
+        const Point3D mid = WindowPixel(record, Point3D{600, 250, 165});
+        const Point3D wall = WindowPixel(record, Point3D{600, 250, 45});
+        const auto inside = [&frame](const Point3D &p) {
+            return p.x >= 0 && p.x < frame.width && p.y >= 0 && p.y < frame.height;
+        };
+        EXPECT_TRUE(inside(mid) && inside(wall)) << name;
+        if (inside(mid) && inside(wall)) {
+            look.middle = frame.at(int(mid.x), int(mid.y));
+            look.wall = frame.at(int(wall.x), int(wall.y));
+        }
+        glCloseView(w);
+        OPGL_disposeWindow();
+        return look;
+    }
 };
 
 TEST_F(GLWindowOpeningTest, TheGlazedWindowShowsItsGlassFromOutsideAndFromWithin) {
@@ -281,35 +322,34 @@ TEST_F(GLWindowOpeningTest, TheGlazedWindowShowsItsGlassFromOutsideAndFromWithin
         }
         for (const Case &c : cases) {
             const std::string name = std::string(c.name) + (reopened ? "-reopened" : "");
-            myGLparam[1] = c.results ? 0 : 2; // plain: the palette colours as they are
-            thePort3D = PortLookingAt(c.eye, Point3D{600, 250, 165}, Rect{0, 0, 360, 480}, 300.0f);
-            thePort3D3 = thePort3D;
-            ASSERT_EQ(OPGL_openWindow(), 0) << name;
-            platform::GLViewRef w = GLActiveWindow();
-            GLWindowInfo *record = GLRecordOf(w);
-            ASSERT_NE(record, nullptr);
-            platform::resizeGLView(w, 480, 360);
-            if (myGLparam[3] != (c.results ? 1 : 0)) {
-                platform::GLViewEvent e;
-                e.kind = platform::GLViewEventKind::Command;
-                e.command = FourCharCode("glms");
-                platform::sendGLViewEvent(w, e);
-            }
-            EXPECT_EQ(myGLparam[3], c.results ? 1 : 0) << name;
-            const platform::ImagePixels frame = Frame(name);
-            // The middle of the window and a point of the wall under it, both in the picture.
-            const Point3D mid = WindowPixel(record, Point3D{600, 250, 165});
-            const Point3D wall = WindowPixel(record, Point3D{600, 250, 45});
-            ASSERT_TRUE(mid.x >= 0 && mid.x < frame.width && mid.y >= 0 && mid.y < frame.height) << name;
-            ASSERT_TRUE(wall.x >= 0 && wall.x < frame.width && wall.y >= 0 && wall.y < frame.height) << name;
-            const RGBColor m = frame.at(int(mid.x), int(mid.y)), u = frame.at(int(wall.x), int(wall.y));
-            EXPECT_TRUE(LooksLike(m, glass)) << name << ": the window's middle " << Text(m) << ", the wall under it "
-                                             << Text(u) << ", glass " << int(glass.r * 255) << " "
-                                             << int(glass.g * 255) << " " << int(glass.b * 255);
-            EXPECT_FALSE(LooksLike(u, glass)) << name << ": the wall under the window " << Text(u);
-            glCloseView(w);
-            OPGL_disposeWindow();
+            const Look look = LookAtTheWindow(name, c.eye, c.results);
+            EXPECT_TRUE(LooksLike(look.middle, glass))
+                << name << ": the window's middle " << Text(look.middle) << ", the wall under it " << Text(look.wall)
+                << ", glass " << int(glass.r * 255) << " " << int(glass.g * 255) << " " << int(glass.b * 255);
+            EXPECT_FALSE(LooksLike(look.wall, glass)) << name << ": the wall under the window " << Text(look.wall);
         }
+    }
+}
+
+// The same window made a void opening: from within the room, plain and with the results mesh, its
+// middle shows what lies beyond it (nothing: the background) and the wall under it does not.
+TEST_F(GLWindowOpeningTest, AVoidWindowSeenFromWithinShowsWhatLiesBeyondIt) {
+    ASSERT_GE(NHole, 1);
+    Hole[1].col = 0;
+    const CGDC background = PaletteColourf(BckgColor);
+    ModeMap[kModeMapColour] &= ~kMapFalseColour;
+    myGLfogDensity = 0.0f;
+    const auto isBackground = [&background](const RGBColor &c) {
+        return std::abs(c.red / 257 - int(std::lround(background.r * 255))) <= 3 &&
+               std::abs(c.green / 257 - int(std::lround(background.g * 255))) <= 3 &&
+               std::abs(c.blue / 257 - int(std::lround(background.b * 255))) <= 3;
+    };
+    for (const bool results : {false, true}) {
+        const std::string name = results ? "void-inside-results" : "void-inside";
+        const Look look = LookAtTheWindow(name, Point3D{20, 250, 165}, results);
+        EXPECT_TRUE(isBackground(look.middle))
+            << name << ": the window's middle " << Text(look.middle) << ", the wall under it " << Text(look.wall);
+        EXPECT_FALSE(isBackground(look.wall)) << name << ": the wall under the window " << Text(look.wall);
     }
 }
 
