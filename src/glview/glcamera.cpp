@@ -163,7 +163,8 @@ bool placePortCamera(GLCamera *camera, float worldScale, double target) {
 } // namespace
 
 bool glPortCamera(GLCamera *camera, float worldScale) {
-    return placePortCamera(camera, worldScale, portTargetDistance(thePort3D, Point3D{1, 1, 1}, Point3D{0, 0, 0}));
+    return placePortCamera(camera, worldScale,
+                           portTargetDistance(thePort3D, Point3D{1, 1, 1}, Point3D{0, 0, 0}));
 }
 
 void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi) {

@@ -206,7 +206,10 @@ TEST_F(GLCameraTest, TheCameraStandsWhereThePortsEyeStandsOnEitherSideOfTheOrigi
         {"within, origin behind", {20, 250, 165}, {600, 250, 165}, 280.0},
         {"within, origin ahead", {580, 250, 165}, {0, 250, 165}, 580.0},
         {"corner, under the ceiling", {2, 2, 280}, {520, 420, 40}, -1.0},
-        {"outside, looking away", {1400, 250, 165}, {2000, 250, 165}, 0.5 * std::sqrt(600.0 * 600 + 500 * 500 + 300 * 300)},
+        {"outside, looking away",
+         {1400, 250, 165},
+         {2000, 250, 165},
+         0.5 * std::sqrt(600.0 * 600 + 500 * 500 + 300 * 300)},
     };
     for (const Case &c : cases) {
         thePort3D = PortLookingAt(c.eye, c.target, Rect{0, 0, 600, 900}, 420.0f);

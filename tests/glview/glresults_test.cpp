@@ -227,7 +227,8 @@ protected:
         handleWindowUpdate(GLActiveWindow());
         platform::ImagePixels picture;
         EXPECT_EQ(CompositeGLBufferIntoWindow(&picture), 0);
-        if (const char *dir = std::getenv("QRV_GL_FRAMES")) glWriteFrame(picture, std::string(dir) + "/" + name + ".png");
+        if (const char *dir = std::getenv("QRV_GL_FRAMES"))
+            glWriteFrame(picture, std::string(dir) + "/" + name + ".png");
         return picture;
     }
     // A colour's channels over its largest one: the same for a colour however brightly it is lit.
@@ -243,7 +244,8 @@ protected:
         return true;
     }
     static std::string Text(const RGBColor &c) {
-        return std::to_string(c.red / 257) + " " + std::to_string(c.green / 257) + " " + std::to_string(c.blue / 257);
+        return std::to_string(c.red / 257) + " " + std::to_string(c.green / 257) + " " +
+               std::to_string(c.blue / 257);
     }
     // The view opened from eye towards the window's middle, plain or with the results mesh: the
     // pixels of the window's middle and of the wall under it.
@@ -324,9 +326,11 @@ TEST_F(GLWindowOpeningTest, TheGlazedWindowShowsItsGlassFromOutsideAndFromWithin
             const std::string name = std::string(c.name) + (reopened ? "-reopened" : "");
             const Look look = LookAtTheWindow(name, c.eye, c.results);
             EXPECT_TRUE(LooksLike(look.middle, glass))
-                << name << ": the window's middle " << Text(look.middle) << ", the wall under it " << Text(look.wall)
-                << ", glass " << int(glass.r * 255) << " " << int(glass.g * 255) << " " << int(glass.b * 255);
-            EXPECT_FALSE(LooksLike(look.wall, glass)) << name << ": the wall under the window " << Text(look.wall);
+                << name << ": the window's middle " << Text(look.middle) << ", the wall under it "
+                << Text(look.wall) << ", glass " << int(glass.r * 255) << " " << int(glass.g * 255) << " "
+                << int(glass.b * 255);
+            EXPECT_FALSE(LooksLike(look.wall, glass))
+                << name << ": the wall under the window " << Text(look.wall);
         }
     }
 }
@@ -347,8 +351,8 @@ TEST_F(GLWindowOpeningTest, AVoidWindowSeenFromWithinShowsWhatLiesBeyondIt) {
     for (const bool results : {false, true}) {
         const std::string name = results ? "void-inside-results" : "void-inside";
         const Look look = LookAtTheWindow(name, Point3D{20, 250, 165}, results);
-        EXPECT_TRUE(isBackground(look.middle))
-            << name << ": the window's middle " << Text(look.middle) << ", the wall under it " << Text(look.wall);
+        EXPECT_TRUE(isBackground(look.middle)) << name << ": the window's middle " << Text(look.middle)
+                                               << ", the wall under it " << Text(look.wall);
         EXPECT_FALSE(isBackground(look.wall)) << name << ": the wall under the window " << Text(look.wall);
     }
 }
