@@ -119,28 +119,56 @@ void glResetCamera(GLCamera *camera) {
     camera->viewUp[2] = 0.0;
 }
 
-bool glPortCamera(GLCamera *camera, float worldScale) {
+namespace {
+
+// Distance (port units) from the port's eye, straight ahead, to the point the camera looks at: the
+// plane of the model's origin when it lies ahead; when the eye has passed it (the eye within the
+// model, the origin behind it), the depth of the middle of the box lo .. hi ahead, or half the box's
+// size when that middle lies behind too; 0 when there is no box either.
+double portTargetDistance(const Port3D &port, const Point3D &lo, const Point3D &hi) {
+    const Point3D &e = port.eyeIN;
+    if (e.z > 0.0f) return e.z;
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return 0.0;
+    const Sys3D &m = port.sys;
+    const Point3D z = unitAxis(m.XZ, m.YZ, m.ZZ);
+    const double cx = (double(lo.x) + hi.x) / 2, cy = (double(lo.y) + hi.y) / 2,
+                 cz = (double(lo.z) + hi.z) / 2;
+    const double dx = double(hi.x) - lo.x, dy = double(hi.y) - lo.y, dz = double(hi.z) - lo.z;
+    const double ahead = cx * z.x + cy * z.y + cz * z.z + e.z;
+    const double half = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
+    const double d = ahead > 1.0 ? ahead : half;
+    return d > 0.0 && std::isfinite(d) ? d : 0.0;
+}
+
+bool placePortCamera(GLCamera *camera, float worldScale, double target) {
     const Port3D &port = thePort3D;
     const Point3D &e = port.eyeIN;
     const double s = worldScale > 0.0f && std::isfinite(worldScale) ? worldScale : 1.0;
-    if (port.parallel != 0 || !(e.z > 0.0f) || !std::isfinite(e.x) || !std::isfinite(e.y) ||
-        !std::isfinite(e.z))
+    if (port.parallel != 0 || !(target > 0.0) || !std::isfinite(target) || !std::isfinite(e.x) ||
+        !std::isfinite(e.y) || !std::isfinite(e.z))
         return false;
     // The frames turn the model so that x and y of the port's eye frame become -x and -y and its
-    // depth +z: the port's eye stands at (x, y, -z) of its offset, and looks straight ahead at the
-    // plane of the model's origin, where the port looks too.
+    // depth +z: the port's eye stands at (x, y, -z) of its offset whichever side of the model's
+    // origin it is on, and looks straight ahead along +z at the point `target` away.
     camera->viewPos[0] = s * e.x;
     camera->viewPos[1] = s * e.y;
     camera->viewPos[2] = -s * e.z;
     camera->viewDir[0] = camera->viewDir[1] = 0.0;
-    camera->viewDir[2] = s * e.z;
+    camera->viewDir[2] = s * target;
     camera->viewUp[0] = camera->viewUp[2] = 0.0;
     camera->viewUp[1] = 1.0;
     return true;
 }
 
+} // namespace
+
+bool glPortCamera(GLCamera *camera, float worldScale) {
+    return placePortCamera(camera, worldScale,
+                           portTargetDistance(thePort3D, Point3D{1, 1, 1}, Point3D{0, 0, 0}));
+}
+
 void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi) {
-    if (glPortCamera(camera, worldScale)) return;
+    if (placePortCamera(camera, worldScale, portTargetDistance(thePort3D, lo, hi))) return;
     const Sys3D &m = thePort3D.sys;
     const double s = worldScale > 0.0f && std::isfinite(worldScale) ? worldScale : 1.0;
     camera->viewUp[0] = camera->viewUp[2] = 0.0;

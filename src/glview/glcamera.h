@@ -41,12 +41,16 @@ void glResetCamera(GLCamera *camera);
 // port's eye stands in the model (within a room when the main view looks from within it, whatever
 // the port's zoom), looking the port's way at the point straight ahead on the plane of the model's
 // origin (the port's eye distance away), up the port's up. False, with the camera unchanged, for a
-// port that gives no eye: a parallel projection, or an eye distance that is not above 0.
+// port that gives no eye (a parallel projection) or whose eye has passed the plane of the model's
+// origin (glFrameCamera places that one, knowing the model).
 bool glPortCamera(GLCamera *camera, float worldScale);
-// The camera of a new view: the port's camera (glPortCamera); for a port without an eye, the eye on
-// the port's line of sight through the middle of the box lo .. hi (model centimetres, the model's
-// visible points) far enough back that the whole box fits in the camera's aperture (an empty box,
-// lo above hi: 1000 cm in front of the origin).
+// The camera of a new view: the port's camera (glPortCamera); an eye that has passed the plane of
+// the model's origin (a view from within the model whose origin lies behind the eye) stays where it
+// stands and looks the port's way at the depth of the middle of the box lo .. hi (model
+// centimetres, the model's visible points), or half the box's size ahead when that middle lies
+// behind it too; for a port without an eye, the eye on the port's line of sight through the middle
+// of the box far enough back that the whole box fits in the camera's aperture (an empty box, lo
+// above hi: 1000 cm in front of the origin).
 void glFrameCamera(GLCamera *camera, float worldScale, const Point3D &lo, const Point3D &hi);
 // The aperture (degrees) in which a window of width x height pixels shows all that the port shows
 // through its lens (its zoom over its view rectangle), spanning the window's smaller side as the

@@ -7,6 +7,7 @@
 #include "support/paths.h"
 
 #include "../elementi/model_fixture.h"
+#include "../view/view_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,44 @@ TEST_F(GLCameraTest, PortScaleZoomAndProjection) {
         // The aperture spans the smaller side.
         const double half = std::tan(20.0 * 0.0174532925) * 9.0;
         EXPECT_NEAR(std::min(f[1], f[3]), half, 1e-9);
+    }
+}
+
+// A new view's camera stands where the main view's eye stands, looking its way, whichever side of
+// the plane of the model's origin the eye is on: within a room of 600 x 500 x 300 cm whose origin
+// corner lies behind the eye it looks at the depth of the room's middle ahead; an eye that looks
+// away from the whole model stays where it is too (the main view shows nothing there either).
+TEST_F(GLCameraTest, TheCameraStandsWhereThePortsEyeStandsOnEitherSideOfTheOrigin) {
+    const Point3D lo{0, 0, 0}, hi{600, 500, 300};
+    const float s = 0.002f;
+    struct Case {
+        const char *name;
+        Point3D eye, target;
+        double ahead; // expected distance to the point looked at, model cm
+    };
+    const Case cases[] = {
+        {"within, origin behind", {20, 250, 165}, {600, 250, 165}, 280.0},
+        {"within, origin ahead", {580, 250, 165}, {0, 250, 165}, 580.0},
+        {"corner, under the ceiling", {2, 2, 280}, {520, 420, 40}, -1.0},
+        {"outside, looking away",
+         {1400, 250, 165},
+         {2000, 250, 165},
+         0.5 * std::sqrt(600.0 * 600 + 500 * 500 + 300 * 300)},
+    };
+    for (const Case &c : cases) {
+        thePort3D = PortLookingAt(c.eye, c.target, Rect{0, 0, 600, 900}, 420.0f);
+        const Point3D &e = thePort3D.eyeIN;
+        GLCamera camera{};
+        camera.aperture = 40.0;
+        glFrameCamera(&camera, s, lo, hi);
+        EXPECT_NEAR(camera.viewPos[0], s * e.x, 1e-5) << c.name;
+        EXPECT_NEAR(camera.viewPos[1], s * e.y, 1e-5) << c.name;
+        EXPECT_NEAR(camera.viewPos[2], -s * e.z, 1e-5) << c.name;
+        EXPECT_EQ(camera.viewDir[0], 0.0) << c.name;
+        EXPECT_EQ(camera.viewDir[1], 0.0) << c.name;
+        EXPECT_GT(camera.viewDir[2], 0.0) << c.name << ": it looks ahead";
+        const double ahead = c.ahead > 0 ? c.ahead : e.z;
+        EXPECT_NEAR(camera.viewDir[2], s * ahead, 1e-3) << c.name;
     }
 }
 

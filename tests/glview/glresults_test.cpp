@@ -1,12 +1,14 @@
 // The OpenGL view of a calculated project on a real context (a display is needed; without one
 // the tests skip): the office sample, calculated, shows the light it received, in true and in
-// false colour, and a second opening of the view shows it again.
+// false colour, and a second opening of the view shows it again; the room-window sample's glazed
+// window shows its glass from outside and from within.
 #include "fGraf3D/3d.h"
 #include "glview/glcamera.h"
 #include "glview/gldraw.h"
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
 #include "platform/glview.h"
+#include "persist/projectfile.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
 #include "support/paths.h"
@@ -17,13 +19,19 @@
 #include "../calc/calc_sample.h"
 #include "../elementi/model_fixture.h"
 #include "../support/spectrum_pixels.h"
+#include "../support/test_tempdir.h"
+#include "../view/view_testing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +204,157 @@ TEST_F(GLResultsTest, TheViewOpensFromTheMainViewsEyeTargetAndLens) {
     const Point3D after = WindowPixel(record, target);
     EXPECT_NEAR(after.x, before.x, 0.5);
     EXPECT_NEAR(after.y, before.y, 0.5);
+}
+
+// The room-window sample's glazed window in the wall x = 600 (100..400 across, 90..240 high), seen
+// from outside the room and from within it (the eye past the plane of the model's origin, which
+// lies behind it), plain and with the results mesh, as opened and after saving and reopening: the
+// window's middle shows the glass colour and the wall under it does not.
+class GLWindowOpeningTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        std::string why;
+        if (!platform::glViewsAvailable(&why)) GTEST_SKIP() << "no OpenGL display: " << why;
+        ASSERT_TRUE(OpenSample("room-window"));
+        ASSERT_TRUE(CalculateOpenProject(2));
+    }
+    void TearDown() override {
+        OPGL_disposeWindow();
+        ModelTest::TearDown();
+    }
+    static platform::ImagePixels Frame(const std::string &name) {
+        handleWindowUpdate(GLActiveWindow());
+        platform::ImagePixels picture;
+        EXPECT_EQ(CompositeGLBufferIntoWindow(&picture), 0);
+        if (const char *dir = std::getenv("QRV_GL_FRAMES"))
+            glWriteFrame(picture, std::string(dir) + "/" + name + ".png");
+        return picture;
+    }
+    // A colour's channels over its largest one: the same for a colour however brightly it is lit.
+    static std::array<double, 3> Shade(double r, double g, double b) {
+        const double top = std::max({r, g, b, 1e-6});
+        return {r / top, g / top, b / top};
+    }
+    static bool LooksLike(const RGBColor &c, const CGDC &e) {
+        const auto a = Shade(c.red / 257.0, c.green / 257.0, c.blue / 257.0), b = Shade(e.r, e.g, e.b);
+        if (std::max({c.red, c.green, c.blue}) / 257 < 24) return false; // black shows no colour
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(a[size_t(k)] - b[size_t(k)]) > 0.15) return false;
+        return true;
+    }
+    static std::string Text(const RGBColor &c) {
+        return std::to_string(c.red / 257) + " " + std::to_string(c.green / 257) + " " +
+               std::to_string(c.blue / 257);
+    }
+    // The view opened from eye towards the window's middle, plain or with the results mesh: the
+    // pixels of the window's middle and of the wall under it.
+    struct Look {
+        RGBColor middle, wall;
+    };
+    static Look LookAtTheWindow(const std::string &name, const Point3D &eye, bool results) {
+        Look look{};
+        myGLparam[1] = results ? 0 : 2; // plain: the palette colours as they are
+        thePort3D = PortLookingAt(eye, Point3D{600, 250, 165}, Rect{0, 0, 360, 480}, 300.0f);
+        thePort3D3 = thePort3D;
+        EXPECT_EQ(OPGL_openWindow(), 0) << name;
+        platform::GLViewRef w = GLActiveWindow();
+        GLWindowInfo *record = GLRecordOf(w);
+        if (record == nullptr) {
+            ADD_FAILURE() << name << ": no view";
+            return look;
+        }
+        platform::resizeGLView(w, 480, 360);
+        if (myGLparam[3] != (results ? 1 : 0)) {
+            platform::GLViewEvent e;
+            e.kind = platform::GLViewEventKind::Command;
+            e.command = FourCharCode("glms");
+            platform::sendGLViewEvent(w, e);
+        }
+        EXPECT_EQ(myGLparam[3], results ? 1 : 0) << name;
+        const platform::ImagePixels frame = Frame(name);
+        // The middle of the window and a point of the wall under it, both in the picture.
+        const Point3D mid = WindowPixel(record, Point3D{600, 250, 165});
+        const Point3D wall = WindowPixel(record, Point3D{600, 250, 45});
+        const auto inside = [&frame](const Point3D &p) {
+            return p.x >= 0 && p.x < frame.width && p.y >= 0 && p.y < frame.height;
+        };
+        EXPECT_TRUE(inside(mid) && inside(wall)) << name;
+        if (inside(mid) && inside(wall)) {
+            look.middle = frame.at(int(mid.x), int(mid.y));
+            look.wall = frame.at(int(wall.x), int(wall.y));
+        }
+        glCloseView(w);
+        OPGL_disposeWindow();
+        return look;
+    }
+};
+
+TEST_F(GLWindowOpeningTest, TheGlazedWindowShowsItsGlassFromOutsideAndFromWithin) {
+    ASSERT_GE(NHole, 1);
+    ASSERT_GT(Hole[1].col, 0) << "the sample's window is glazed";
+    const CGDC glass = PaletteColourf(Hole[1].col - 1);
+    ModeMap[kModeMapColour] &= ~kMapFalseColour;
+    myGLfogDensity = 0.0f;
+    struct Case {
+        const char *name;
+        Point3D eye;
+        bool results;
+    };
+    const Case cases[] = {{"outside", {1400, 250, 165}, false},
+                          {"inside", {20, 250, 165}, false},
+                          {"outside-results", {1400, 250, 165}, true},
+                          {"inside-results", {20, 250, 165}, true}};
+    TestDir dir("glwindow");
+    for (const bool reopened : {false, true}) {
+        if (reopened) {
+            // Saved and opened again.
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ProjectFile_WriteBytes(&bytes), 0);
+            const std::string path = (dir.path() / "room.qrv").string();
+            std::FILE *out = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+            ASSERT_EQ(std::fclose(out), 0);
+            std::string why;
+            ASSERT_EQ(OpenProjectFile(path, &why), 1) << why;
+            MaskLayerZone();
+            ASSERT_GT(NReflex, 0) << "the results were saved";
+            ASSERT_GT(Hole[1].col, 0);
+        }
+        for (const Case &c : cases) {
+            const std::string name = std::string(c.name) + (reopened ? "-reopened" : "");
+            const Look look = LookAtTheWindow(name, c.eye, c.results);
+            EXPECT_TRUE(LooksLike(look.middle, glass))
+                << name << ": the window's middle " << Text(look.middle) << ", the wall under it "
+                << Text(look.wall) << ", glass " << int(glass.r * 255) << " " << int(glass.g * 255) << " "
+                << int(glass.b * 255);
+            EXPECT_FALSE(LooksLike(look.wall, glass))
+                << name << ": the wall under the window " << Text(look.wall);
+        }
+    }
+}
+
+// The same window made a void opening: from within the room, plain and with the results mesh, its
+// middle shows what lies beyond it (nothing: the background) and the wall under it does not.
+TEST_F(GLWindowOpeningTest, AVoidWindowSeenFromWithinShowsWhatLiesBeyondIt) {
+    ASSERT_GE(NHole, 1);
+    Hole[1].col = 0;
+    const CGDC background = PaletteColourf(BckgColor);
+    ModeMap[kModeMapColour] &= ~kMapFalseColour;
+    myGLfogDensity = 0.0f;
+    const auto isBackground = [&background](const RGBColor &c) {
+        return std::abs(c.red / 257 - int(std::lround(background.r * 255))) <= 3 &&
+               std::abs(c.green / 257 - int(std::lround(background.g * 255))) <= 3 &&
+               std::abs(c.blue / 257 - int(std::lround(background.b * 255))) <= 3;
+    };
+    for (const bool results : {false, true}) {
+        const std::string name = results ? "void-inside-results" : "void-inside";
+        const Look look = LookAtTheWindow(name, Point3D{20, 250, 165}, results);
+        EXPECT_TRUE(isBackground(look.middle)) << name << ": the window's middle " << Text(look.middle)
+                                               << ", the wall under it " << Text(look.wall);
+        EXPECT_FALSE(isBackground(look.wall)) << name << ": the wall under the window " << Text(look.wall);
+    }
 }
 
 } // namespace
