@@ -13,6 +13,9 @@ import subprocess
 from desktop import check, run_test, wait_for, start_new_project, quit_app, palette_windows
 
 RUNS = 6
+# Six starts and ends of the program, each waited for with the machine kept busy: on a loaded
+# machine one start alone may take minutes.
+E2E_TIMEOUT = 1800
 
 
 def places(d, wins):
