@@ -35,21 +35,26 @@
 
 namespace {
 
-class GLResultsTest : public ModelTest {
+// A sample opened and calculated with the given number of passes, for the 3D view's tests; Frame
+// draws the active 3D window and reads its picture back (written as a PNG into $QRV_GL_FRAMES when
+// set, to look at).
+class CalculatedSampleGLTest : public ModelTest {
 protected:
+    CalculatedSampleGLTest(const char *sample, int passes) : sample_(sample), passes_(passes) {}
+
     void SetUp() override {
         ModelTest::SetUp();
         std::string why;
         if (!platform::glViewsAvailable(&why)) GTEST_SKIP() << "no OpenGL display: " << why;
-        ASSERT_TRUE(OpenSample("office"));
-        ASSERT_TRUE(CalculateOpenProject(3));
+        ASSERT_TRUE(OpenSample(sample_));
+        ASSERT_TRUE(CalculateOpenProject(passes_));
     }
     void TearDown() override {
         OPGL_disposeWindow();
         ModelTest::TearDown();
     }
 
-    static platform::ImagePixels Frame(const char *name) {
+    static platform::ImagePixels Frame(const std::string &name) {
         handleWindowUpdate(GLActiveWindow());
         platform::ImagePixels picture;
         EXPECT_EQ(CompositeGLBufferIntoWindow(&picture), 0);
@@ -57,6 +62,16 @@ protected:
             glWriteFrame(picture, std::string(dir) + "/" + name + ".png");
         return picture;
     }
+
+private:
+    const char *sample_;
+    int passes_;
+};
+
+class GLResultsTest : public CalculatedSampleGLTest {
+protected:
+    GLResultsTest() : CalculatedSampleGLTest("office", 3) {}
+
     // Distinct colours among the pixels of the middle of the frame (the overlays stay out).
     static std::size_t Colours(const platform::ImagePixels &p) {
         std::set<uint32_t> seen;
@@ -210,27 +225,10 @@ TEST_F(GLResultsTest, TheViewOpensFromTheMainViewsEyeTargetAndLens) {
 // from outside the room and from within it (the eye past the plane of the model's origin, which
 // lies behind it), plain and with the results mesh, as opened and after saving and reopening: the
 // window's middle shows the glass colour and the wall under it does not.
-class GLWindowOpeningTest : public ModelTest {
+class GLWindowOpeningTest : public CalculatedSampleGLTest {
 protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        std::string why;
-        if (!platform::glViewsAvailable(&why)) GTEST_SKIP() << "no OpenGL display: " << why;
-        ASSERT_TRUE(OpenSample("room-window"));
-        ASSERT_TRUE(CalculateOpenProject(2));
-    }
-    void TearDown() override {
-        OPGL_disposeWindow();
-        ModelTest::TearDown();
-    }
-    static platform::ImagePixels Frame(const std::string &name) {
-        handleWindowUpdate(GLActiveWindow());
-        platform::ImagePixels picture;
-        EXPECT_EQ(CompositeGLBufferIntoWindow(&picture), 0);
-        if (const char *dir = std::getenv("QRV_GL_FRAMES"))
-            glWriteFrame(picture, std::string(dir) + "/" + name + ".png");
-        return picture;
-    }
+    GLWindowOpeningTest() : CalculatedSampleGLTest("room-window", 2) {}
+
     // A colour's channels over its largest one: the same for a colour however brightly it is lit.
     static std::array<double, 3> Shade(double r, double g, double b) {
         const double top = std::max({r, g, b, 1e-6});
