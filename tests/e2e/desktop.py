@@ -2,17 +2,18 @@
 
 Each test gets its own virtual screen (Xvfb, a free display number chosen by the server itself),
 the openbox window manager on it, and the program started with its own application folder and
-home. Input is real X input (xdotool), pictures are screenshots of the root window (ImageMagick's
-import, read back as raw RGB), window properties come from xprop and xwininfo. Only the processes
-started here are ended, by their ids; they are also ended when the test process dies (the
-children are asked to receive SIGTERM when their parent goes).
+home. Input is real X input (xdotool). Pictures are the root window's pixels read straight from
+the server (xscreen.py; ImageMagick's import where libX11 cannot be loaded), as are windows'
+places and the pointer's; other window properties come from xprop and xwininfo. Only the
+processes started here are ended, by their ids; they are also ended when the test process dies
+(the children are asked to receive SIGTERM when their parent goes).
 
 Waiting is done on conditions with short polls and a generous time-out (STATE_TIMEOUT), never
 with fixed sleeps: the debug build is instrumented by the address sanitizer and starts several
 times slower than a release build, and a busy machine (load 30 on 8 cores) slows it many times
 more. The only fixed pauses left are least times between two inputs that the program measures
-itself (DOUBLE_CLICK_GAP: two clicks that must not make a double click): a busier machine only
-lengthens them.
+itself (DOUBLE_CLICK_GAP: two clicks that must not make a double click, which click() keeps by
+itself for two clicks at one place): a busier machine only lengthens them.
 
 A test script is a plain Python program:
 
@@ -39,6 +40,8 @@ import sys
 import tempfile
 import time
 import traceback
+
+import xscreen
 
 SKIP = 77
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
@@ -102,6 +105,10 @@ def wait_for(predicate, timeout=STATE_TIMEOUT, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+# Byte translation table: 0 stays 0, any other value becomes 1.
+_NONZERO = bytes([0] + [1] * 255)
+
+
 class Image:
     """A screenshot as raw 8-bit RGB."""
 
@@ -116,13 +123,23 @@ class Image:
         """Number of pixels whose colour differs by more than tolerance in some channel."""
         check(self.width == other.width and self.height == other.height, "images of different sizes")
         a, b = self.data, other.data
-        if tolerance == 0 and a == b:
+        if a == b:
             return 0
+        if tolerance == 0:
+            # Bytes that differ become 1, the others 0; a pixel differs when one of its three does.
+            n = len(a)
+            x = (int.from_bytes(a, "little") ^ int.from_bytes(b, "little")).to_bytes(n, "little").translate(_NONZERO)
+            pixels = int.from_bytes(x[0::3], "little") | int.from_bytes(x[1::3], "little") | int.from_bytes(x[2::3], "little")
+            return pixels.to_bytes(n // 3, "little").count(1)
         count = 0
-        for i in range(0, len(a), 3):
-            if (abs(a[i] - b[i]) > tolerance or abs(a[i + 1] - b[i + 1]) > tolerance
-                    or abs(a[i + 2] - b[i + 2]) > tolerance):
-                count += 1
+        stride = 3 * self.width
+        for start in range(0, len(a), stride):
+            if a[start:start + stride] == b[start:start + stride]:
+                continue
+            for i in range(start, start + stride, 3):
+                if (abs(a[i] - b[i]) > tolerance or abs(a[i + 1] - b[i + 1]) > tolerance
+                        or abs(a[i + 2] - b[i + 2]) > tolerance):
+                    count += 1
         return count
 
     def differs_by_at_most(self, other, pixels):
@@ -233,6 +250,8 @@ class Desktop:
         self.procs = []
         self.app = None
         self.display = None
+        self.screen = None
+        self._last_click = None  # (time, x, y) of the last click, for the double-click gap
         self.env = dict(os.environ)
         self._start_server()
         if wm:
@@ -272,6 +291,7 @@ class Desktop:
         self.env["DISPLAY"] = self.display
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
+        self.screen = xscreen.Screen.open(self.display)
 
     def _start_wm(self):
         """Starts openbox and waits until it has taken the screen. On a busy machine the window
@@ -425,6 +445,9 @@ class Desktop:
             raise Failure("the program ended (status %s):\n%s" % (self.app.returncode, self.app_output()[-4000:]))
 
     def close(self):
+        if self.screen is not None:
+            self.screen.close()
+            self.screen = None
         for p in reversed(self.procs):
             if p.poll() is None:
                 try:
@@ -474,6 +497,11 @@ class Desktop:
 
     def geometry(self, win):
         """The client area of a window (without the window manager's frame), in root coordinates."""
+        if self.screen is not None:
+            try:
+                return Geometry(*self.screen.client_area(win))
+            except xscreen.XError as e:
+                raise Failure(str(e))
         info = self.run(["xwininfo", "-id", str(win)])
         values = {}
         for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
@@ -532,6 +560,8 @@ class Desktop:
     # --- input ---------------------------------------------------------------------------------
 
     def pointer(self):
+        if self.screen is not None:
+            return self.screen.pointer()
         out = self.run(["xdotool", "getmouselocation", "--shell"])
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values.get("X", -1)), int(values.get("Y", -1))
@@ -544,9 +574,17 @@ class Desktop:
         wait_for(lambda: self.pointer() == (x, y), interval=0.02, what="the pointer to reach %d,%d" % (x, y))
 
     def click(self, x, y, button=1, repeat=1):
-        """Clicks at the root position; repeat=2 is a double click."""
+        """Clicks at the root position; repeat=2 is a double click. A click near the last one
+        comes at least DOUBLE_CLICK_GAP after it, so that two calls are never taken for a double
+        click, however quickly the test gets from one to the next."""
+        last = self._last_click
+        if last is not None and abs(last[1] - x) <= 10 and abs(last[2] - y) <= 10:
+            remaining = DOUBLE_CLICK_GAP - (time.monotonic() - last[0])
+            if remaining > 0:
+                time.sleep(remaining)
         self.move(x, y)
         self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "60", str(button)], check_rc=True)
+        self._last_click = (time.monotonic(), x, y)
 
     def double_click(self, x, y):
         self.click(x, y, repeat=2)
@@ -617,12 +655,23 @@ class Desktop:
     # --- pictures ------------------------------------------------------------------------------
 
     def screenshot(self, geometry=None):
-        """The screen, or the part of it in geometry, as an Image."""
+        """The screen, or the part of it in geometry, as an Image. A part not wholly on the screen
+        fails (a window being moved off it)."""
         args = ["import", "-window", "root"]
         x = y = 0
         w, h = self.width, self.height
         if geometry is not None:
             x, y, w, h = geometry.x, geometry.y, geometry.width, geometry.height
+        check(w > 0 and h > 0 and x >= 0 and y >= 0 and x + w <= self.width and y + h <= self.height,
+              "screenshot of %dx%d+%d+%d: not within the screen" % (w, h, x, y))
+        if self.screen is not None:
+            try:
+                data = self.screen.rgb(x, y, w, h)
+            except xscreen.XError as e:
+                raise Failure("screenshot failed: %s" % e)
+            if data is not None:
+                return Image(w, h, data, x, y)
+        if geometry is not None:
             args += ["-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"]
         args += ["-depth", "8", "rgb:-"]
         p = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)

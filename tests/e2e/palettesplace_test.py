@@ -63,6 +63,9 @@ def test(d):
                 # Somewhere else than where a first start places them: the Space palette first
                 # (the palettes then stand where the start put them), then the main window (the
                 # palettes follow it).
+                # Raised first: on a busy machine the first start may stack the palettes before
+                # their frames are known, and another palette's foot can then cover its title.
+                d.activate(wins["Space"])
                 space = d.frame(wins["Space"])
                 d.drag_by_title(wins["Space"], -250, 20)
                 wait_for(lambda: d.frame(wins["Space"]) != space,
