@@ -57,6 +57,10 @@ STATE_TIMEOUT = 120.0
 # under the sanitizers, it takes minutes on a busy machine.
 FIRST_PICTURE_TIMEOUT = 2 * STATE_TIMEOUT
 
+# The most processor time (ns) the program may have used between two looks of a settled screen:
+# a caret blink costs a few milliseconds in the sanitizer build.
+IDLE_RUN = 20 * 1000 * 1000
+
 # More than the double-click interval (Qt's 400 ms on X without a desktop's settings): two clicks
 # this far apart are two single clicks.
 DOUBLE_CLICK_GAP = 1.0
@@ -353,14 +357,31 @@ class Desktop:
         return self.settle_area(area)
 
     def settle_area(self, area, timeout=STATE_TIMEOUT, interval=0.15, tolerance=60):
-        """Waits until the screen within area (a Geometry in root coordinates) is still."""
+        """Waits until the screen within area (a Geometry in root coordinates) is still and the
+        program idle (see settle)."""
         last = [None]
 
         def still():
             shot = self.screenshot(area)
-            prev, last[0] = last[0], shot
-            return shot if prev is not None and shot.differs_by_at_most(prev, tolerance) else None
+            look = (shot, self._program_runs())
+            prev, last[0] = last[0], look
+            return shot if prev is not None and _still(prev, look, tolerance) else None
         return wait_for(still, timeout=timeout, interval=interval, what="the screen to settle")
+
+    def _program_runs(self):
+        """The processor time the program's main thread has had so far (ns), with its state ('S'
+        while it waits for something to do); None without a running program."""
+        if self.app is None or self.app.poll() is not None:
+            return None
+        pid = self.app.pid
+        try:
+            with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
+                ran = int(f.read().split()[0])
+            with open("/proc/%d/task/%d/stat" % (pid, pid)) as f:
+                stat = f.read()
+        except (OSError, ValueError, IndexError):
+            return None
+        return ran, stat[stat.rindex(")") + 2]
 
     def click_open_menu(self, x, y, area):
         """Clicks at the root position x, y to open a menu and waits until the screen in `area`
@@ -689,7 +710,12 @@ class Desktop:
 
         A change of at most `tolerance` pixels between two looks counts as still: a text field
         with the keyboard focus blinks its caret for as long as it has it. A look that fails
-        because the window is being moved or resized starts the comparison again."""
+        because the window is being moved or resized starts the comparison again.
+
+        Two alike looks are not enough: on a busy machine the program may not have been given a
+        processor between them, with its picture still to come. The program must also be waiting
+        for work at the second look and have run for less than IDLE_RUN between them (its caret
+        and its progress poll wake it briefly now and then; drawing a view takes far longer)."""
         last = [None]
 
         def still():
@@ -698,11 +724,21 @@ class Desktop:
             except Failure:
                 last[0] = None
                 return None
-            prev, last[0] = last[0], shot
-            if prev is None or (prev.x, prev.y, prev.width, prev.height) != (shot.x, shot.y, shot.width, shot.height):
+            look = (shot, self._program_runs())
+            prev, last[0] = last[0], look
+            if prev is None or (prev[0].x, prev[0].y, prev[0].width, prev[0].height) != (shot.x, shot.y, shot.width, shot.height):
                 return None
-            return shot if shot.differs_by_at_most(prev, tolerance) else None
+            return shot if _still(prev, look, tolerance) else None
         return wait_for(still, timeout=timeout, interval=interval, what="the screen to settle")
+
+
+def _still(before, after, tolerance):
+    """True when two looks (a picture and the program's processor time and state) show a still
+    screen and a program that waits, having hardly run between them."""
+    (a, runs_a), (b, runs_b) = before, after
+    if runs_a is not None and runs_b is not None and (runs_b[0] - runs_a[0] > IDLE_RUN or runs_b[1] != "S"):
+        return False
+    return b.differs_by_at_most(a, tolerance)
 
 
 def run_test(test, **desktop_args):
