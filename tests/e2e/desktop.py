@@ -3,10 +3,11 @@
 Each test gets its own virtual screen (Xvfb, a free display number chosen by the server itself),
 the openbox window manager on it, and the program started with its own application folder and
 home. Input is real X input (xdotool). Pictures are the root window's pixels read straight from
-the server (xscreen.py; ImageMagick's import where libX11 cannot be loaded), as are windows'
-places and the pointer's; other window properties come from xprop and xwininfo. Only the
-processes started here are ended, by their ids; they are also ended when the test process dies
-(the children are asked to receive SIGTERM when their parent goes).
+the server (xscreen.py), as are the program's windows, their titles, places and frames, the
+stacking order and the pointer's place; where libX11 (or libxcb) cannot be loaded, the same comes
+from xdotool, xwininfo, xprop and ImageMagick's import. Only the processes started here are ended,
+by their ids; they are also ended when the test process dies (the children are asked to receive
+SIGTERM when their parent goes).
 
 Waiting is done on conditions with short polls and a generous time-out (STATE_TIMEOUT), never
 with fixed sleeps: the debug build is instrumented by the address sanitizer and starts several
@@ -114,33 +115,50 @@ _NONZERO = bytes([0] + [1] * 255)
 
 
 class Image:
-    """A screenshot as raw 8-bit RGB."""
+    """A screenshot as raw 8-bit RGB (`data`). A picture read from the X server keeps the server's
+    B, G, R, unused bytes and is turned into RGB only when `data` is first asked for: comparing two
+    looks, what waiting for a still screen does most, needs no conversion."""
 
-    def __init__(self, width, height, data, x=0, y=0):
-        self.width, self.height, self.data, self.x, self.y = width, height, data, x, y
+    def __init__(self, width, height, data=None, x=0, y=0, bgrx=None):
+        self.width, self.height, self.x, self.y = width, height, x, y
+        self._data, self._bgrx = data, bgrx
+
+    @property
+    def data(self):
+        if self._data is None:
+            self._data = xscreen.bgrx_to_rgb(self._bgrx)
+        return self._data
 
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.data[i:i + 3])
 
+    def _pair(self, other):
+        """The two pictures' bytes in one layout, and the bytes per pixel of that layout (the
+        colour in the first three either way)."""
+        check(self.width == other.width and self.height == other.height, "images of different sizes")
+        if self._bgrx is not None and other._bgrx is not None:
+            return self._bgrx, other._bgrx, 4
+        return self.data, other.data, 3
+
     def differing_pixels(self, other, tolerance=0):
         """Number of pixels whose colour differs by more than tolerance in some channel."""
-        check(self.width == other.width and self.height == other.height, "images of different sizes")
-        a, b = self.data, other.data
+        a, b, step = self._pair(other)
         if a == b:
             return 0
         if tolerance == 0:
-            # Bytes that differ become 1, the others 0; a pixel differs when one of its three does.
+            # Bytes that differ become 1, the others 0; a pixel differs when one of its three
+            # colour bytes does.
             n = len(a)
             x = (int.from_bytes(a, "little") ^ int.from_bytes(b, "little")).to_bytes(n, "little").translate(_NONZERO)
-            pixels = int.from_bytes(x[0::3], "little") | int.from_bytes(x[1::3], "little") | int.from_bytes(x[2::3], "little")
-            return pixels.to_bytes(n // 3, "little").count(1)
+            pixels = int.from_bytes(x[0::step], "little") | int.from_bytes(x[1::step], "little") | int.from_bytes(x[2::step], "little")
+            return pixels.to_bytes(n // step, "little").count(1)
         count = 0
-        stride = 3 * self.width
+        stride = step * self.width
         for start in range(0, len(a), stride):
             if a[start:start + stride] == b[start:start + stride]:
                 continue
-            for i in range(start, start + stride, 3):
+            for i in range(start, start + stride, step):
                 if (abs(a[i] - b[i]) > tolerance or abs(a[i + 1] - b[i + 1]) > tolerance
                         or abs(a[i + 2] - b[i + 2]) > tolerance):
                     count += 1
@@ -149,18 +167,17 @@ class Image:
     def differs_by_at_most(self, other, pixels):
         """True when at most `pixels` pixels differ from other's; rows are compared whole first,
         so that the usual case (a few rows touched, or none) costs little."""
-        check(self.width == other.width and self.height == other.height, "images of different sizes")
-        stride = 3 * self.width
-        a, b = self.data, other.data
+        a, b, step = self._pair(other)
         if a == b:
             return True
+        stride = step * self.width
         count = 0
         for row in range(self.height):
             start = row * stride
             ra, rb = a[start:start + stride], b[start:start + stride]
             if ra == rb:
                 continue
-            for i in range(0, stride, 3):
+            for i in range(0, stride, step):
                 if ra[i:i + 3] != rb[i:i + 3]:
                     count += 1
                     if count > pixels:
@@ -359,14 +376,7 @@ class Desktop:
     def settle_area(self, area, timeout=STATE_TIMEOUT, interval=0.15, tolerance=60):
         """Waits until the screen within area (a Geometry in root coordinates) is still and the
         program idle (see settle)."""
-        last = [None]
-
-        def still():
-            shot = self.screenshot(area)
-            look = (shot, self._program_runs())
-            prev, last[0] = last[0], look
-            return shot if prev is not None and _still(prev, look, tolerance) else None
-        return wait_for(still, timeout=timeout, interval=interval, what="the screen to settle")
+        return self._settled(lambda: area, timeout, interval, tolerance)
 
     def _program_runs(self):
         """The processor time the program's main thread has had so far (ns), with its state ('S'
@@ -487,8 +497,14 @@ class Desktop:
 
     def windows(self, name=None, visible=True):
         """Ids of the program's windows (visible ones by default), optionally whose title matches
-        the regular expression name."""
+        the regular expression name (case aside, as xdotool's search matches it)."""
         check(self.app is not None, "the program is not started")
+        if self.screen is not None:
+            pattern = re.compile(name if name else ".", re.I)
+            found = self._asked(self.screen.windows, self.app.pid,
+                                lambda title: pattern.search(title) is not None, visible)
+            if found is not None:
+                return found
         args = ["xdotool", "search", "--all", "--pid", str(self.app.pid)]
         if visible:
             args.append("--onlyvisible")
@@ -497,7 +513,16 @@ class Desktop:
         return [int(w) for w in self.run(args).split()]
 
     def window_name(self, win):
+        if self.screen is not None:
+            return self._asked(self.screen.name, win)
         return self.run(["xdotool", "getwindowname", str(win)]).rstrip("\n")
+
+    def _asked(self, question, *args):
+        """The answer of a question to the X server; an error it reports fails the test."""
+        try:
+            return question(*args)
+        except xscreen.XError as e:
+            raise Failure(str(e))
 
     def wait_window(self, name, timeout=STATE_TIMEOUT):
         """The first visible window of the program whose title matches name, waiting for it."""
@@ -519,10 +544,7 @@ class Desktop:
     def geometry(self, win):
         """The client area of a window (without the window manager's frame), in root coordinates."""
         if self.screen is not None:
-            try:
-                return Geometry(*self.screen.client_area(win))
-            except xscreen.XError as e:
-                raise Failure(str(e))
+            return Geometry(*self._asked(self.screen.client_area, win))
         info = self.run(["xwininfo", "-id", str(win)])
         values = {}
         for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
@@ -535,7 +557,10 @@ class Desktop:
     def frame_extents(self, win):
         """The window manager's frame round a window (_NET_FRAME_EXTENTS): left, right, top,
         bottom; zeros when it has none."""
-        values = [int(v) for v in re.findall(r"-?\d+", self.prop(win, "_NET_FRAME_EXTENTS"))]
+        if self.screen is not None:
+            values = self._asked(self.screen.cardinals, win, "_NET_FRAME_EXTENTS") or []
+        else:
+            values = [int(v) for v in re.findall(r"-?\d+", self.prop(win, "_NET_FRAME_EXTENTS"))]
         return tuple(values) if len(values) == 4 else (0, 0, 0, 0)
 
     def frame(self, win):
@@ -553,6 +578,8 @@ class Desktop:
         self.drag(x, y, x + dx, y + dy, steps=12)
 
     def is_viewable(self, win):
+        if self.screen is not None:
+            return self._asked(self.screen.viewable, win)
         return "IsViewable" in self.run(["xwininfo", "-id", str(win)])
 
     def prop(self, win, name):
@@ -562,15 +589,23 @@ class Desktop:
 
     def transient_for(self, win):
         """The window this one is transient for (WM_TRANSIENT_FOR), or None."""
+        if self.screen is not None:
+            value = self._asked(self.screen.cardinals, win, "WM_TRANSIENT_FOR")
+            return value[0] if value else None
         m = re.search(r"window id # (0x[0-9a-fA-F]+)", self.run(["xprop", "-id", str(win), "WM_TRANSIENT_FOR"]))
         return int(m.group(1), 16) if m else None
 
     def stacking(self):
         """Client windows from bottom to top as the window manager stacks them."""
+        if self.screen is not None:
+            return self._asked(self.screen.cardinals, self.screen.root, "_NET_CLIENT_LIST_STACKING") or []
         out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
         return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
 
     def active_window(self):
+        if self.screen is not None:
+            value = self._asked(self.screen.cardinals, self.screen.root, "_NET_ACTIVE_WINDOW")
+            return value[0] if value and value[0] else None
         out = self.run(["xdotool", "getactivewindow"]).strip()
         return int(out) if out.isdigit() else None
 
@@ -582,7 +617,7 @@ class Desktop:
 
     def pointer(self):
         if self.screen is not None:
-            return self.screen.pointer()
+            return self._asked(self.screen.pointer)
         out = self.run(["xdotool", "getmouselocation", "--shell"])
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values.get("X", -1)), int(values.get("Y", -1))
@@ -629,6 +664,10 @@ class Desktop:
         self.run(args, check_rc=True)
         wait_for(lambda: self.pointer() == (int(x1), int(y1)), interval=0.02,
                  what="the pointer to reach %d,%d" % (int(x1), int(y1)))
+
+    def button(self, down, button=1):
+        """Presses (down) or lets go a mouse button where the pointer is."""
+        self.run(["xdotool", "mousedown" if down else "mouseup", str(button)], check_rc=True)
 
     def key(self, *keys):
         """Presses keys (xdotool names: "ctrl+k", "Escape", "alt+f", "F10") on the focused window."""
@@ -686,12 +725,9 @@ class Desktop:
         check(w > 0 and h > 0 and x >= 0 and y >= 0 and x + w <= self.width and y + h <= self.height,
               "screenshot of %dx%d+%d+%d: not within the screen" % (w, h, x, y))
         if self.screen is not None:
-            try:
-                data = self.screen.rgb(x, y, w, h)
-            except xscreen.XError as e:
-                raise Failure("screenshot failed: %s" % e)
+            data = self._asked(self.screen.bgrx, x, y, w, h)
             if data is not None:
-                return Image(w, h, data, x, y)
+                return Image(w, h, x=x, y=y, bgrx=data)
         if geometry is not None:
             args += ["-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"]
         args += ["-depth", "8", "rgb:-"]
@@ -716,11 +752,17 @@ class Desktop:
         processor between them, with its picture still to come. The program must also be waiting
         for work at the second look and have run for less than IDLE_RUN between them (its caret
         and its progress poll wake it briefly now and then; drawing a view takes far longer)."""
+        return self._settled(lambda: self.geometry(win) if win else None, timeout, interval, tolerance)
+
+    def _settled(self, where, timeout, interval, tolerance):
+        """Looks at the screen in where() (None: all of it) until two looks in a row are still
+        (_still); returns the last look's picture. A look that fails (the window being moved,
+        resized or gone) or finds the area moved starts again."""
         last = [None]
 
         def still():
             try:
-                shot = self.screenshot(self.geometry(win) if win else None)
+                shot = self.screenshot(where())
             except Failure:
                 last[0] = None
                 return None

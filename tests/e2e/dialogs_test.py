@@ -57,6 +57,8 @@ def test(d):
     palettes = {name: d.wait_window("^%s$" % name) for name in ("Elements", "Options", "Space")}
     for name, win in palettes.items():
         check(d.transient_for(win) == main, "palette %s is not owned by the main window" % name)
+    # The program fits its main window to the screen and the palettes beside it once shown.
+    d.settle()
     places = {name: d.geometry(win) for name, win in palettes.items()}
 
     open_and_close(d, main, lambda: d.key("ctrl+k"), "^Calculation settings$")
@@ -66,10 +68,16 @@ def test(d):
     open_and_close(d, main, lambda: menu_item(d, main, "alt+v", "3"), "^3D View$", stands_in=True)
     # The property buttons ("i") of the elements palette open the element dialogs.
     elements = palettes["Elements"]
+    def click_button(y):
+        # The palettes come back when a dialog closes, framed anew by the window manager: the
+        # click waits until the palette stands at its place again.
+        wait_for(lambda: d.geometry(elements) == places["Elements"], what="the elements palette at its place")
+        d.click_in(elements, 78, y)
     for row, title in ((0, "^Face$"), (3, "^Hole$"), (4, "^Luminaire$"), (5, "^Object$"), (6, "^Line$")):
         y = 30 + row * 32
-        open_and_close(d, main, lambda: d.click_in(elements, 78, y), title)
+        open_and_close(d, main, lambda: click_button(y), title)
 
+    d.settle()
     for name, win in palettes.items():
         check(d.is_viewable(win), "palette %s is not shown after the dialogs" % name)
         check(d.geometry(win) == places[name], "palette %s moved from %r to %r" % (name, places[name], d.geometry(win)))

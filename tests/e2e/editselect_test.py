@@ -46,6 +46,9 @@ def test(d):
     d.click_in(elements, 30, 30)
     past_double_click()
     d.click(box.x + 60, box.y + 60)
+    # The pointer moves once the program waits for the second point, as a hand moves after its
+    # click: the line follows the moves the tool sees while it waits.
+    d.settle(main)
     d.move(box.x + 200, box.y + 100)
     wait_for(lambda: d.screenshot(box).differing_pixels(before) > 20,
              what="the face tool's rubber band")

@@ -39,8 +39,9 @@ def test(d):
     z_free = d.screenshot(z)
 
     d.click_in(elements, 22, 30)  # the Face tool
-    z_greyed = wait_for(lambda: (lambda s: s if s.differing_pixels(z_free, 5) > 200 else None)(d.screenshot(z)),
-                        what="the z field to show that it takes no typing")
+    wait_for(lambda: d.screenshot(z).differing_pixels(z_free, 5) > 200,
+             what="the z field to show that it takes no typing")
+    z_greyed = d.settle_area(z)
     # Typing into it changes nothing.
     type_into(d, g, ROW_Z, "300")
     d.settle(main)

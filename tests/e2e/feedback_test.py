@@ -49,7 +49,10 @@ def test(d):
     x0, y0, x1, y1 = box.x + 40, box.y + 40, box.x + 260, box.y + 200
     idle = d.screenshot(box)
     d.move(x0, y0)
-    d.run(["xdotool", "mousedown", "1"], check_rc=True)
+    d.button(True)
+    # The band starts where the program finds the pointer when it takes the press: the hand moves
+    # once the program holds the press (it waits for the moves, hardly running).
+    d.settle_area(box)
     for i in range(1, 9):
         d.move(x0 + (x1 - x0) * i // 8, y0 + (y1 - y0) * i // 8)
         time.sleep(0.03)
@@ -58,7 +61,7 @@ def test(d):
         both = column_changes(s, idle, 40, 45, 195) > 100 and column_changes(s, idle, 259, 45, 195) > 100
         return s if both else None
     wait_for(band_shown, what="the rubber band (both sides) while the button is held")
-    d.run(["xdotool", "mouseup", "1"], check_rc=True)
+    d.button(False)
     # The band may have selected faces whose highlight crosses its edge: a click on empty space
     # takes the selection away, and then nothing of the band may be left.
     past_double_click()

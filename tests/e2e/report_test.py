@@ -11,9 +11,10 @@ showed before."""
 import os
 import re
 import struct
+import subprocess
 import zlib
 
-from desktop import check, run_test, wait_for
+from desktop import STATE_TIMEOUT, check, run_test, wait_for
 
 
 def png_size(data):
@@ -43,54 +44,37 @@ def png_size(data):
     return size if len(raw) == row * size[1] else None
 
 
-def png_pixels(data):
-    """Width, height and the rows of an 8-bit RGB or RGBA PNG as lists of (r, g, b), unfiltered."""
-    pos, idat = 8, b""
-    while pos + 8 <= len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    check(depth == 8 and colour in (2, 6), "a picture of depth %d, colour type %d" % (depth, colour))
-    bpp = 3 if colour == 2 else 4
-    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
-        prev = line
-    return w, h, rows
+def png_rgb(data):
+    """Width, height and the 8-bit R, G, B bytes of a PNG (decoded by ImageMagick: a pure-Python
+    decoder takes a minute for a picture of this size on a busy machine)."""
+    size = png_size(data)
+    check(size is not None, "a picture that is not a whole PNG")
+    p = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=data, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, timeout=STATE_TIMEOUT)
+    check(p.returncode == 0 and len(p.stdout) == 3 * size[0] * size[1],
+          "the picture could not be decoded: %s" % p.stderr.decode(errors="replace"))
+    return size[0], size[1], p.stdout
+
+
+# Each byte as 1 where it is darker than the white a picture is drawn on, 0 otherwise.
+_DARKER = bytes(1 if v < 235 else 0 for v in range(256))
 
 
 def drawn_extent(data):
     """How much a picture draws on its white: the share of pixels that are not white, and the share
     of its width and of its height that the box round them covers."""
-    w, h, rows = png_pixels(data)
-    xs, ys, count = [], [], 0
-    for y, row in enumerate(rows):
-        for x, rgb in enumerate(row):
-            if min(rgb) < 235:
-                count += 1
-                xs.append(x)
-                ys.append(y)
+    w, h, rgb = png_rgb(data)
+    dark = rgb.translate(_DARKER)
+    # A pixel is drawn when one of its three channels is darker.
+    drawn = (int.from_bytes(dark[0::3], "little") | int.from_bytes(dark[1::3], "little")
+             | int.from_bytes(dark[2::3], "little")).to_bytes(w * h, "little")
+    count = drawn.count(1)
     if not count:
         return 0.0, 0.0, 0.0
-    return count / float(w * h), (max(xs) - min(xs) + 1) / float(w), (max(ys) - min(ys) + 1) / float(h)
+    rows = [y for y in range(h) if 1 in drawn[y * w:(y + 1) * w]]
+    left = min(drawn.find(1, y * w, (y + 1) * w) - y * w for y in rows)
+    right = max(drawn.rfind(1, y * w, (y + 1) * w) - y * w for y in rows)
+    return count / float(w * h), (right - left + 1) / float(w), (rows[-1] - rows[0] + 1) / float(h)
 
 
 def embedded_pictures(rtf):
