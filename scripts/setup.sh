@@ -8,6 +8,7 @@ packages=(
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri
     libgtest-dev libbenchmark-dev
     xvfb xauth poppler-utils fonts-dejavu-core
+    libxcb1-dev
     openbox xdotool x11-utils imagemagick python3
     libreoffice-writer-nogui
     python3-ezdxf libqpdf-dev

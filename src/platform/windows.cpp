@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QUiLoader>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -78,8 +80,10 @@ bool frameUnknown(const QWidget *window) {
 // How long after a palette was minimised it is looked at: the main window minimised with it
 // may be told a moment later, ms.
 constexpr int kMinimisedLook = 300;
-// How long after a palette was shown again it is looked at: mapped by then, ms.
+// How long after a palette was shown again it is looked at, and looked at again while it is not on
+// the screen, ms; and how many looks at most.
 constexpr int kMappedLook = 1500;
+constexpr int kMappedLooks = 8;
 
 // Bounds asked for before the window was framed were taken with the frame last seen on another
 // window; once the window manager has framed this one they are asked again with its own frame
@@ -651,19 +655,39 @@ void setWindowFloating(WindowRef w, bool floating) {
 }
 
 namespace {
+// The X connection when the program runs on an X server, else null.
+xcb_connection_t *xConnection() {
+    const auto *x11 = qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 == nullptr ? nullptr : x11->connection();
+}
+
 // A palette hidden and shown again in quick succession (a dialog closing just before a progress
-// window opens) may be left unmapped by the window manager, which takes the hiding after the
-// showing, while the toolkit holds it for shown: nothing would show it again. One that is not on
-// the screen a moment after it was shown is shown once more, where it is.
-void showAgainIfNotMapped(const QPointer<WindowFilter> &filter) {
+// window opens, or another dialog) may be left unmapped by the window manager: a busy one that
+// comes to the showing only once the next hiding is queued drops the showing, and the palette
+// stays off the screen while the toolkit holds it for shown. One that is not on the screen a moment
+// after it was shown is asked for once more, and again at each look until it is there.
+//
+// On X the window's map is asked for again directly. That asks nothing of a window that is mapped
+// or being framed (the window manager ignores a map request for a window it manages), so it may
+// be repeated safely while the window manager is still catching up. Hiding and showing instead
+// would queue a withdrawal behind the framing it is still doing: the palette could then be left
+// mapped without its frame, or unmapped under a click meant for it.
+void showAgainIfNotMapped(const QPointer<WindowFilter> &filter, int looksLeft) {
     if (filter.isNull() || filter->record == nullptr) return;
     WindowRecord *r = filter->record;
     QWidget *palette = r->widget;
     const QWidget *main = mainWindowWidget();
     if (palette == nullptr || !palette->isVisible() || palette->isMinimized() || r->heldHidden) return;
     if (main == nullptr || !main->isVisible() || main->isMinimized()) return;
-    const QWindow *handle = palette->windowHandle();
+    QWindow *handle = palette->windowHandle();
     if (handle == nullptr || handle->isExposed()) return;
+    if (xcb_connection_t *x = xConnection()) {
+        xcb_map_window(x, static_cast<xcb_window_t>(handle->winId()));
+        xcb_flush(x);
+        if (looksLeft > 1)
+            QTimer::singleShot(kMappedLook, filter, [filter, looksLeft] { showAgainIfNotMapped(filter, looksLeft - 1); });
+        return;
+    }
     const QPoint at = palette->frameGeometry().topLeft();
     palette->hide();
     showOwned(r);
@@ -696,7 +720,7 @@ void showFloatingWindows(bool show) {
         r->hiddenAt.reset();
         if (interactive()) {
             const QPointer<WindowFilter> filter = r->filter;
-            QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter); });
+            QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter, kMappedLooks); });
         }
     }
 }
