@@ -103,14 +103,14 @@ def test(d):
     unticked.save(os.path.join(shots, "hole-void-unticked.png"))
     d.key("Return")  # OK
 
-    # The results go with the change: the question's default button goes on.
-    wait_for(lambda: d.windows(BOX) or not d.windows("^Hole$"), what="the question or the dialog to close")
-    if d.windows(BOX):
-        box = d.wait_window(BOX)
-        d.settle(box)
-        d.activate(box)
-        d.key("Return")
-        d.wait_no_window(BOX)
+    # The results go with the change: the project is calculated, so the program asks, and the
+    # question's default button goes on. (The dialog may close before the question opens: the
+    # question is waited for, not only the dialog's closing.)
+    box = d.wait_window(BOX)
+    d.settle(box)
+    d.activate(box)
+    d.key("Return")
+    d.wait_no_window(BOX)
     d.wait_no_window("^Hole$")
     d.settle(main)
 
