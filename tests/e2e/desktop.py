@@ -680,8 +680,11 @@ class Desktop:
     # --- the clipboard -------------------------------------------------------------------------
 
     def clipboard(self):
-        """The clipboard's text as another program on the display gets it (through Python's
-        tkinter); None when it holds none. Raises Skip when tkinter is missing."""
+        """The clipboard's text as another program on the display gets it (over the test's own
+        connection, else through Python's tkinter); "" when nobody holds it or its holder gives no
+        text, None when it cannot be read. Raises Skip when neither can read it."""
+        if self.screen is not None:
+            return self._asked(self.screen.clipboard, 60) or ""
         try:
             import tkinter  # noqa: F401 (only its presence is checked here)
         except ImportError:
@@ -699,12 +702,15 @@ class Desktop:
 
         Once the program holds the clipboard, reading it is a request the program answers in turn
         with the keys sent before it, so each read gives what the keys before it copied. Until the
-        program has copied something nobody holds the clipboard: the first copy is waited for."""
+        program has copied something (a stop on a button copies nothing) nobody holds the clipboard
+        and a read would not wait for the keys: the program is let take them first (its window
+        still and the program waiting)."""
         self.activate(box)
         texts = []
         self.key("ctrl+a", "ctrl+c")
-        wait_for(lambda: self.clipboard() is not None, what="the program to hold the clipboard")
         for _ in range(stops):
+            if self.screen is None or not self._asked(self.screen.clipboard_held):
+                self.settle(box)
             text = self.clipboard()
             if text and text not in texts:
                 texts.append(text)

@@ -4,7 +4,8 @@ memory where the server offers it), where a window's client area lies, which win
 shows and their titles (the window tree and its properties, through a second connection, XCB,
 that sends a round of questions before reading the answers) and where the pointer is. Asked
 through a program (ImageMagick's import, xwininfo, xdotool) each answer costs a process start,
-which on a busy machine takes longer than the answer itself; here it costs a few requests.
+which on a busy machine takes longer than the answer itself; here it costs a few requests. The
+clipboard is read the same way: asked for as text, as any other program on the display asks.
 
 Errors the server reports (a window that has just been destroyed) are caught by our own error
 handler and raised as XError instead of ending the process, which is what Xlib does by default.
@@ -12,6 +13,8 @@ handler and raised as XError instead of ending the process, which is what Xlib d
 
 import ctypes
 import ctypes.util
+import select
+import time
 
 ZPIXMAP = 2
 ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
@@ -53,8 +56,18 @@ class _XWindowAttributes(ctypes.Structure):
                 ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
+SELECTION_NOTIFY = 31  # the event that answers a request for a selection's contents
+CURRENT_TIME = 0
 IS_VIEWABLE = 2  # map_state of a window that is mapped and whose ancestors all are
 ANY_PROPERTY_TYPE = 0
+
+
+class _XSelectionEvent(ctypes.Structure):
+    # An XEvent is 24 longs; the padding makes room for any event Xlib copies in.
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong),
+                ("pad", ctypes.c_long * 24)]
 
 
 class _XShmSegmentInfo(ctypes.Structure):
@@ -128,6 +141,19 @@ def _library():
         lib.XDefaultVisual.restype = ctypes.c_void_p
         lib.XDefaultVisual.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        lib.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        lib.XConvertSelection.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                          ctypes.c_ulong, ctypes.c_ulong]
+        lib.XCheckTypedWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                               ctypes.POINTER(_XSelectionEvent)]
         lib.XSetErrorHandler.restype = ctypes.c_void_p
         lib.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
         lib.XSetErrorHandler(_handler)
@@ -299,6 +325,7 @@ class Screen:
         self._atoms = {}
         self._shared = None  # (calls, segment, size) once set up, False where the server cannot share
         self._tree = None  # the XCB connection that walks the window tree, False where there is none
+        self._requestor = None  # the unmapped window the clipboard's text is delivered to
 
     def close(self):
         """Closes the connection; call it while the server still runs (Xlib ends the process when
@@ -406,6 +433,38 @@ class Screen:
         finally:
             if data:
                 self.lib.XFree(data)
+
+    def clipboard_held(self):
+        """Whether a program holds the clipboard."""
+        return self.lib.XGetSelectionOwner(self.connection, self._atom("CLIPBOARD")) != 0
+
+    def clipboard(self, timeout):
+        """The clipboard's text (UTF8_STRING), asked of its holder as any program on the display
+        asks: None when nobody holds the clipboard, the holder has no text, or it has not answered
+        within timeout seconds. The holder answers requests in turn with the input sent before."""
+        if not self.clipboard_held():
+            return None
+        clipboard = self._atom("CLIPBOARD")
+        if self._requestor is None:
+            self._requestor = self.lib.XCreateSimpleWindow(self.connection, self.root, 0, 0, 1, 1, 0, 0, 0)
+        into = "QUORVEL_E2E_CLIPBOARD"
+        self.lib.XDeleteProperty(self.connection, self._requestor, self._atom(into))
+        self.lib.XConvertSelection(self.connection, clipboard, self._atom("UTF8_STRING"), self._atom(into),
+                                   self._requestor, CURRENT_TIME)
+        self.lib.XFlush(self.connection)
+        answer = _XSelectionEvent()
+        end = time.monotonic() + timeout
+        # The check reads whatever the connection has brought; the wait then sleeps until more comes.
+        while not self.lib.XCheckTypedWindowEvent(self.connection, self._requestor, SELECTION_NOTIFY,
+                                                  ctypes.byref(answer)):
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            select.select([self.lib.XConnectionNumber(self.connection)], [], [], left)
+        if answer.property == 0:  # refused: no text
+            return None
+        value = self._property(self._requestor, into)
+        return value[1].decode("utf-8", errors="replace") if value is not None else None
 
     def cardinals(self, win, name):
         """A property of 32-bit items (CARDINAL, WINDOW…) as a list of numbers, None when unset."""
