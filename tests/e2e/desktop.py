@@ -512,9 +512,16 @@ class Desktop:
         args += ["--name", name if name else "."]
         return [int(w) for w in self.run(args).split()]
 
-    def window_name(self, win):
+    def window_name(self, win, gone=False):
+        """A window's title. With gone=True a window destroyed since it was found (a dialog
+        closing) has the title None instead of failing the test."""
         if self.screen is not None:
-            return self._asked(self.screen.name, win)
+            try:
+                return self.screen.name(win)
+            except xscreen.XError as e:
+                if gone and e.code == xscreen.BAD_WINDOW:
+                    return None
+                raise Failure(str(e))
         return self.run(["xdotool", "getwindowname", str(win)]).rstrip("\n")
 
     def _asked(self, question, *args):
@@ -847,7 +854,7 @@ def palette_windows(d, visible=True):
     def find():
         found = {}
         for win in d.windows(None, visible=visible):
-            name = d.window_name(win)
+            name = d.window_name(win, gone=True)
             if name in PALETTES:
                 found[name] = win
         return found if len(found) == len(PALETTES) else None

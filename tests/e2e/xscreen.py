@@ -21,8 +21,13 @@ ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
 LSB_FIRST = 0
 
 
+BAD_WINDOW = 3  # the error of a request about a window that no longer exists
+
+
 class XError(Exception):
-    pass
+    def __init__(self, message, code=None):
+        super().__init__(message)
+        self.code = code
 
 
 class _XImage(ctypes.Structure):
@@ -408,7 +413,7 @@ class Screen:
         if _errors:
             code = _errors[-1]
             del _errors[:]
-            raise XError("%s: X error %d" % (what, code))
+            raise XError("%s: X error %d" % (what, code), code)
 
     def _atom(self, name):
         if name not in self._atoms:
