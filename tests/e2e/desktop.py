@@ -874,6 +874,19 @@ def quit_app(d, main, timeout=STATE_TIMEOUT):
     d.app = None
 
 
+def road_result_list(d):
+    """The road wizard's list of results once it is shown, else None. The sweep's progress window
+    carries the same title: the list is the wide one. A window closed while it is measured (the
+    progress window) is passed over."""
+    for win in d.windows("^Road optimisation$"):
+        try:
+            if d.geometry(win).width > 600:
+                return win
+        except Failure:
+            pass
+    return None
+
+
 def unviewable_palettes(d):
     """The names of the palettes that exist but are not viewable (hidden, minimised or withdrawn)."""
     return sorted(name for name, win in palette_windows(d, visible=False).items() if not d.is_viewable(win))

@@ -5,7 +5,7 @@ built with Return (OK) every palette is on the screen again, at the place it had
 
 import os
 
-from desktop import check, run_test, wait_for, palette_windows, unviewable_palettes, SOURCE_DIR, seed_preferences
+from desktop import check, road_result_list, run_test, wait_for, palette_windows, unviewable_palettes, SOURCE_DIR, seed_preferences
 
 PROJECTS_ROAD = 2  # the Road item's place in the Projects menu, from 0
 PREFERENCES = {
@@ -29,7 +29,9 @@ def test(d):
     road = d.open_projects_item(PROJECTS_ROAD, "^Road$")
     d.activate(road)
     d.key("Return")  # OK: the sweep runs
-    listing = d.wait_window("^Road optimisation$", timeout=120)
+    # Not the sweep's progress window, of the same title: keys and clicks sent to it would be
+    # lost when it closes, and the list would stay open.
+    listing = wait_for(lambda: road_result_list(d), timeout=120, what="the list of results")
     d.settle(listing)
     check(unviewable_palettes(d) == ["Elements", "Options", "Space"],
           "palettes shown over the list of results: %s hidden" % unviewable_palettes(d))

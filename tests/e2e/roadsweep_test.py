@@ -14,7 +14,7 @@ import os
 import re
 import subprocess
 
-from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
+from desktop import check, road_result_list, run_test, wait_for, SOURCE_DIR, seed_preferences
 
 PROJECTS_ROAD = 2  # the Road item's place in the Projects menu, from 0
 RECORDS = 6
@@ -86,10 +86,7 @@ def test(d):
     d.settle(road)
     d.activate(road)
     d.key("Return")  # OK: the sweep runs
-    # The progress window of the sweep has the list's title too; the list is the wide one.
-    def result_list():
-        return next((w for w in d.windows("^Road optimisation$") if d.geometry(w).width > 600), None)
-    win = wait_for(result_list, timeout=240, what="the sweep's result list")
+    win = wait_for(lambda: road_result_list(d), timeout=240, what="the sweep's result list")
     d.activate(win)
     shot = d.settle(win)
     g = d.geometry(win)
