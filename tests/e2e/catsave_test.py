@@ -47,7 +47,11 @@ def test(d):
     d.save_screenshot("stored.png")
 
     # A new name typed in the name field, and Ctrl+S with the focus still in it: the fields are
-    # read back and the luminaire is stored under the new name beside the first.
+    # read back and the luminaire is stored under the new name beside the first. The manager is
+    # made the active window first: a click that has the window manager focus it goes ahead of
+    # the keys only once the window manager has taken it, and on a busy machine the first keys
+    # went to the window that had the focus before.
+    d.activate(mgr)
     d.click(g.x + NAME_FIELD[0], g.y + NAME_FIELD[1])
     d.key("ctrl+a")
     d.type_text(RENAMED)
@@ -60,6 +64,7 @@ def test(d):
 
     # Another name typed and ended with Return: the manager stays open with the name in the field
     # (the OK button would close it and drop what was typed), and Ctrl+S stores it.
+    d.activate(mgr)
     d.click(g.x + NAME_FIELD[0], g.y + NAME_FIELD[1])
     d.key("ctrl+a")
     d.type_text(RETURNED)
