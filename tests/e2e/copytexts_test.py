@@ -2,7 +2,7 @@
 written out: Edit > Copy (Ctrl+C) of the back wall selected by a click gives the surfaces' header
 "Area, m2" and "Grid, cm" (no '&' placeholder, no string key) and an English colour name; the
 tunnel dialog's "Copy the report" starts with the English title. The clipboard is read as another
-program reads it, through the X selection (a Tk client on the same display)."""
+program reads it, through the X selection (a request for its text from another client on the display)."""
 
 import os
 import re
