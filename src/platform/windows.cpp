@@ -81,9 +81,8 @@ bool frameUnknown(const QWidget *window) {
 // may be told a moment later, ms.
 constexpr int kMinimisedLook = 300;
 // How long after a palette was shown again it is looked at, and looked at again while it is not on
-// the screen, ms; and how many looks at most.
+// the screen, ms.
 constexpr int kMappedLook = 1500;
-constexpr int kMappedLooks = 8;
 
 // Bounds asked for before the window was framed were taken with the frame last seen on another
 // window; once the window manager has framed this one they are asked again with its own frame
@@ -665,14 +664,15 @@ xcb_connection_t *xConnection() {
 // window opens, or another dialog) may be left unmapped by the window manager: a busy one that
 // comes to the showing only once the next hiding is queued drops the showing, and the palette
 // stays off the screen while the toolkit holds it for shown. One that is not on the screen a moment
-// after it was shown is asked for once more, and again at each look until it is there.
+// after it was shown is asked for once more, and again at each look until it is there (or hidden,
+// minimised or closed: the looks end then, so a palette on the screen costs no timer).
 //
 // On X the window's map is asked for again directly. That asks nothing of a window that is mapped
 // or being framed (the window manager ignores a map request for a window it manages), so it may
 // be repeated safely while the window manager is still catching up. Hiding and showing instead
 // would queue a withdrawal behind the framing it is still doing: the palette could then be left
 // mapped without its frame, or unmapped under a click meant for it.
-void showAgainIfNotMapped(const QPointer<WindowFilter> &filter, int looksLeft) {
+void showAgainIfNotMapped(const QPointer<WindowFilter> &filter) {
     if (filter.isNull() || filter->record == nullptr) return;
     WindowRecord *r = filter->record;
     QWidget *palette = r->widget;
@@ -684,8 +684,7 @@ void showAgainIfNotMapped(const QPointer<WindowFilter> &filter, int looksLeft) {
     if (xcb_connection_t *x = xConnection()) {
         xcb_map_window(x, static_cast<xcb_window_t>(handle->winId()));
         xcb_flush(x);
-        if (looksLeft > 1)
-            QTimer::singleShot(kMappedLook, filter, [filter, looksLeft] { showAgainIfNotMapped(filter, looksLeft - 1); });
+        QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter); });
         return;
     }
     const QPoint at = palette->frameGeometry().topLeft();
@@ -720,7 +719,7 @@ void showFloatingWindows(bool show) {
         r->hiddenAt.reset();
         if (interactive()) {
             const QPointer<WindowFilter> filter = r->filter;
-            QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter, kMappedLooks); });
+            QTimer::singleShot(kMappedLook, filter, [filter] { showAgainIfNotMapped(filter); });
         }
     }
 }

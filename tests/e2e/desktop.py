@@ -272,6 +272,7 @@ class Desktop:
         self.app = None
         self.display = None
         self.screen = None
+        self.wm = None  # the window manager's process
         self._last_click = None  # (time, x, y) of the last click, for the double-click gap
         self.env = dict(os.environ)
         self._start_server()
@@ -326,6 +327,7 @@ class Desktop:
                 or "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                 timeout=120, what="the window manager")
             if managing and wm.poll() is None:
+                self.wm = wm
                 return
         with open(log, errors="replace") as f:
             raise Failure("the window manager ended three times without taking the screen: %s"

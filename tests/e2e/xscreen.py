@@ -62,6 +62,8 @@ class _XWindowAttributes(ctypes.Structure):
 
 
 SELECTION_NOTIFY = 31  # the event that answers a request for a selection's contents
+UNMAP_NOTIFY = 18
+SUBSTRUCTURE_NOTIFY_AND_REDIRECT = (1 << 19) | (1 << 20)
 CURRENT_TIME = 0
 IS_VIEWABLE = 2  # map_state of a window that is mapped and whose ancestors all are
 ANY_PROPERTY_TYPE = 0
@@ -73,6 +75,12 @@ class _XSelectionEvent(ctypes.Structure):
                 ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
                 ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong),
                 ("pad", ctypes.c_long * 24)]
+
+
+class _XUnmapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("from_configure", ctypes.c_int), ("pad", ctypes.c_long * 24)]
 
 
 class _XShmSegmentInfo(ctypes.Structure):
@@ -159,6 +167,8 @@ def _library():
                                           ctypes.c_ulong, ctypes.c_ulong]
         lib.XCheckTypedWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                                ctypes.POINTER(_XSelectionEvent)]
+        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(_XUnmapEvent)]
         lib.XSetErrorHandler.restype = ctypes.c_void_p
         lib.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
         lib.XSetErrorHandler(_handler)
@@ -438,6 +448,13 @@ class Screen:
         finally:
             if data:
                 self.lib.XFree(data)
+
+    def send_withdrawal(self, win):
+        """Sends the window manager the notice a program sends when it hides one of its windows
+        (a synthetic UnmapNotify to the root window), as if the program had."""
+        event = _XUnmapEvent(type=UNMAP_NOTIFY, send_event=1, event=self.root, window=win, from_configure=0)
+        self.lib.XSendEvent(self.connection, self.root, 0, SUBSTRUCTURE_NOTIFY_AND_REDIRECT, ctypes.byref(event))
+        self._checked("the withdrawal of window %d" % win)
 
     def clipboard_held(self):
         """Whether a program holds the clipboard."""
