@@ -49,6 +49,10 @@ TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
+# The default of a `gone` argument: a question about a window destroyed meanwhile fails the test.
+_FAIL = object()
+
+
 # How long a test waits for a state of the program or the window system (a window shown, a file
 # written, the screen changed) before it fails. It bounds a wait for something that is expected
 # to happen; a test that passes never waits that long.
@@ -514,23 +518,21 @@ class Desktop:
         args += ["--name", name if name else "."]
         return [int(w) for w in self.run(args).split()]
 
-    def window_name(self, win, gone=False):
-        """A window's title. With gone=True a window destroyed since it was found (a dialog
-        closing) has the title None instead of failing the test."""
+    def window_name(self, win, gone=_FAIL):
+        """A window's title; `gone` (when given) for a window destroyed since it was found."""
         if self.screen is not None:
-            try:
-                return self.screen.name(win)
-            except xscreen.XError as e:
-                if gone and e.code == xscreen.BAD_WINDOW:
-                    return None
-                raise Failure(str(e))
+            return self._asked(self.screen.name, win, gone=gone)
         return self.run(["xdotool", "getwindowname", str(win)]).rstrip("\n")
 
-    def _asked(self, question, *args):
-        """The answer of a question to the X server; an error it reports fails the test."""
+    def _asked(self, question, *args, gone=_FAIL):
+        """The answer of a question to the X server; an error it reports fails the test, but a
+        question about a window destroyed meanwhile (a dialog closing) answers `gone` when one is
+        given."""
         try:
             return question(*args)
         except xscreen.XError as e:
+            if gone is not _FAIL and e.code == xscreen.BAD_WINDOW:
+                return gone
             raise Failure(str(e))
 
     def wait_window(self, name, timeout=STATE_TIMEOUT):
@@ -550,10 +552,12 @@ class Desktop:
         return self.wait_window(r".-(Layer [0-9]|Floors|Walls|Ceilings|Work planes|Luminaires|Drawing aids)",
                                 timeout=timeout)
 
-    def geometry(self, win):
-        """The client area of a window (without the window manager's frame), in root coordinates."""
+    def geometry(self, win, gone=_FAIL):
+        """The client area of a window (without the window manager's frame), in root coordinates;
+        `gone` (when given) for a window destroyed since it was found."""
         if self.screen is not None:
-            return Geometry(*self._asked(self.screen.client_area, win))
+            area = self._asked(self.screen.client_area, win, gone=gone)
+            return area if area is gone else Geometry(*area)
         info = self.run(["xwininfo", "-id", str(win)])
         values = {}
         for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
@@ -856,7 +860,7 @@ def palette_windows(d, visible=True):
     def find():
         found = {}
         for win in d.windows(None, visible=visible):
-            name = d.window_name(win, gone=True)
+            name = d.window_name(win, gone=None)
             if name in PALETTES:
                 found[name] = win
         return found if len(found) == len(PALETTES) else None
@@ -881,11 +885,9 @@ def road_result_list(d):
     carries the same title: the list is the wide one. A window closed while it is measured (the
     progress window) is passed over."""
     for win in d.windows("^Road optimisation$"):
-        try:
-            if d.geometry(win).width > 600:
-                return win
-        except Failure:
-            pass
+        area = d.geometry(win, gone=None)
+        if area is not None and area.width > 600:
+            return win
     return None
 
 
