@@ -136,10 +136,26 @@ void assignMnemonics(const QList<QAction *> &actions) {
     }
 }
 
+// The shown menu that holds the action as one of its items (not the menu it opens); nullptr when
+// none does.
+QMenu *menuHolding(const QAction *a) {
+    for (QObject *o : a->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(o); menu != nullptr && menu->menuAction() != a) return menu;
+    return nullptr;
+}
+
 void syncAction(const MenuItem &it) {
     QAction *a = it.action.data();
     if (a == nullptr || it.separator) return;
-    a->setText(actionText(it.text));
+    // An item keeps its letter while its text stays: the program enables and checks items while
+    // their menu is open (when the display's free area changes, for one), and a text set again
+    // without the mark would leave the open menu deaf to the letter. A new text gets its letter at
+    // once, among the items of its menu.
+    const QString text = actionText(it.text);
+    if (withoutMark(a->text()) != text) {
+        a->setText(text);
+        if (QMenu *menu = menuHolding(a); menu != nullptr) assignMnemonics(menu->actions());
+    }
     a->setEnabled(it.enabled);
     // Only a checked item is checkable, so that Qt draws no empty check box beside the others.
     a->setCheckable(it.checked);
@@ -705,6 +721,19 @@ bool shownMenuCommand(uint32_t command, bool *enabled, bool *checked, std::strin
     *checked = a->isChecked();
     *key = a->shortcut().toString(QKeySequence::PortableText).toStdString();
     return true;
+}
+
+bool prepareShownMenuOf(uint32_t command) {
+    const QAction *a = shownAction(command);
+    QMenu *menu = a != nullptr ? menuHolding(a) : nullptr;
+    if (menu == nullptr) return false;
+    Q_EMIT menu->aboutToShow();
+    return true;
+}
+
+std::string shownMenuCommandText(uint32_t command) {
+    const QAction *a = shownAction(command);
+    return a != nullptr ? a->text().toStdString() : std::string();
 }
 
 bool triggerShownMenuCommand(uint32_t command) {

@@ -134,5 +134,11 @@ bool showMenuBar();
 bool shownMenuCommand(uint32_t command, bool *enabled, bool *checked, std::string *key);
 // Chooses the shown item with the code as a click would (nothing when it is disabled there).
 bool triggerShownMenuCommand(uint32_t command);
+// Prepares the shown menu holding the first item with the code as its opening does (the program's
+// hook runs, its items get their letters), without popping it up; false when nothing shows the item.
+bool prepareShownMenuOf(uint32_t command);
+// The shown text of the first item with the code: its letter marked by a '&' before it, "&&" for a
+// shown '&'; empty when nothing shows the item.
+std::string shownMenuCommandText(uint32_t command);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Tests of the menu bar model and its Qt mirror: the description is read whole, commands are
 // switched by code on every item that carries them, generated items are appended and deleted,
-// injected choices respect disabled items and menus, and the Qt menus follow the model.
+// injected choices respect disabled items and menus, and the Qt menus follow the model, keeping the
+// letters that choose their items.
 #include "platform/menubar.h"
 
 #include "platform/localized.h"
@@ -129,6 +130,32 @@ TEST_F(MenuBarTest, TheShownMenusFollowTheModel) {
     // A bar loaded again is shown again.
     ASSERT_EQ(platform::loadMenuBar("MainMenuBar"), noErr);
     EXPECT_TRUE(platform::triggerShownMenuCommand(grid));
+}
+
+TEST_F(MenuBarTest, AnOpenMenuKeepsTheLettersOfItemsTheProgramChanges) {
+    const uint32_t properties = fourCharCode("MINF");
+    const uint32_t modify = fourCharCode("MODI");
+    ASSERT_TRUE(platform::showMenuBar());
+    ASSERT_TRUE(platform::prepareShownMenuOf(properties)); // Model opens: its items get letters
+    ASSERT_EQ(platform::shownMenuCommandText(properties), "&Properties");
+    ASSERT_EQ(platform::shownMenuCommandText(modify), "&Modify");
+    // Enabled again while open (as when the window becomes active): the letters stay.
+    platform::enableMenuCommand(properties, false);
+    platform::enableMenuCommand(properties, true);
+    platform::enableMenuCommand(modify, true);
+    platform::checkMenuCommand(modify, false);
+    EXPECT_EQ(platform::shownMenuCommandText(properties), "&Properties");
+    EXPECT_EQ(platform::shownMenuCommandText(modify), "&Modify");
+    // A new text gets a letter at once, one the menu's other items do not have.
+    int32_t menu = 0;
+    int32_t item = 0;
+    ASSERT_TRUE(platform::findMenuCommand(properties, &menu, &item));
+    platform::setMenuItemText(menu, item, "Zones & more");
+    EXPECT_EQ(platform::shownMenuCommandText(properties), "&Zones && more");
+    platform::setMenuItemText(menu, item, "Modify & more");
+    EXPECT_EQ(platform::shownMenuCommandText(properties), "&Modify && more");
+    const std::string other = platform::shownMenuCommandText(modify);
+    EXPECT_TRUE(other != "&Modify" && other.find('&') != std::string::npos) << other;
 }
 
 } // namespace
