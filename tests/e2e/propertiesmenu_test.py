@@ -4,7 +4,7 @@ is greyed like Make Default. The submenu is opened with real input and its rows 
 screen: an enabled item's text is dark, a greyed one's light. Then Edit > Selection Filter…
 opens a window bearing the item's name."""
 
-from desktop import Geometry, check, menu_by_keys, run_test, wait_for
+from desktop import MENU_TITLES, Geometry, check, menu_by_keys, run_test, wait_for
 
 # Model > Properties, from its first item: Face, Hole, Luminaire, Object, Line, Polyline, Polygon,
 # Camera, Make Default.
@@ -62,7 +62,10 @@ def test(d):
     screen = Geometry(g.x, g.y, min(g.width, 700), min(g.height, 400))
 
     # Model, then its Properties submenu (letter p): the submenu is what the second letter adds.
-    closed = d.screenshot(screen)
+    # The view without menus is taken once the program has settled, with the pointer on the menu's
+    # title as when the menus close again at the end.
+    d.move(g.x + MENU_TITLES["Model"], g.y + 8)
+    closed = settled(d, screen)
     menu_by_keys(d, main, "Model", ())
     model = settled(d, screen)
     d.key("p")
@@ -73,7 +76,7 @@ def test(d):
     sub = diff_box(closed, shot)
     width = sub[2] - x0 + 1
     height = sub[3] - box[1] + 1
-    check(width > 60 and height > 100, "no submenu right of the Model menu (%s)" % (box,))
+    check(width > 60 and height > 100, "no submenu right of the Model menu (%s, %s)" % (box, sub))
     area = Geometry(screen.x + x0, screen.y + box[1], width, height)
     menu = d.screenshot(area)
     # The text column: from an eighth of the submenu's width to its middle (left of any shortcut).
