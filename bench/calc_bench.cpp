@@ -4,7 +4,8 @@
 // plane at 0.85 m in 0.25 m cells) with the direct component and seven passes on one thread; the
 // time of one reflection pass of the box against its number of cells, from about 1,400 to
 // 100,000; one pass of the box of about 10,000 cells on each lane width of the batch of pairs; and
-// the error a clustered transfer would bring on the box (arithmetic of its own, see below).
+// the error a clustered transfer would bring on the box (arithmetic of its own, see below); one
+// pass from an evenly lit wall to a grid 2 cm in front of it (the near field).
 // Counters: the mean illuminance's error against the invariant, the emitter-receiver pairs per
 // second, the share of pairs that took the batch of pairs (and of those, shot both ways), and the
 // processor time of every thread per iteration (cpu_s: on a loaded machine a steadier measure
@@ -195,6 +196,44 @@ void BM_PassLanes(benchmark::State &state) {
     ResetModel();
 }
 BENCHMARK(BM_PassLanes)->Arg(16)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One reflection pass from a wall 4 x 3 m in 25 cm cells, lit evenly with 1000 lx (reflectance
+// 0.5), to a calculation grid 1 x 1 m in 5 cm cells 2 cm in front of it, facing it, on one
+// thread: the pairs of the near field. Counters: the grid's least and greatest illuminance over
+// rho E_wall (1 where the wall fills the grid's view), and the pairs.
+void BM_NearWallPass(benchmark::State &state) {
+    constexpr float kWallLux = 1000.0f;
+    ResetModel();
+    const int32_t wall = scene::Rect({-200, 0, 0}, {400, 0, 0}, {0, 0, 300}, 25, 25, scene::kHalfGrey);
+    const int32_t grid = scene::Rect({-50, -2, 100}, {0, 0, 100}, {100, 0, 0}, 5, 5, 0, kUseGridUp);
+    Calculate(0, 1);
+    const FACE &w = Face[wall];
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The wall's light as the unshot light of a finished direct component, every time.
+        EraseVectors();
+        Run(0, 1);
+        for (int32_t k = w.offset + 1; k <= w.offset + w.columns * w.rows; ++k)
+            Lux1[static_cast<std::size_t>(k)] = CGDC{kWallLux, kWallLux, kWallLux};
+        state.ResumeTiming();
+        Run(1, 1);
+    }
+    CountProcessor(state, start);
+    const FACE &g = Face[grid];
+    double least = INFINITY, most = 0.0;
+    for (int32_t k = g.offset + 1; k <= g.offset + g.columns * g.rows; ++k) {
+        if (FaceMask[static_cast<std::size_t>(k)] == kCellOutside) continue;
+        least = std::fmin(least, scene::Illuminance(k));
+        most = std::fmax(most, scene::Illuminance(k));
+    }
+    const double expected = scene::Reflectance(scene::kHalfGrey) * kWallLux;
+    state.counters["least_rel"] = least / expected;
+    state.counters["most_rel"] = most / expected;
+    CountPairs(state);
+    ResetModel();
+}
+BENCHMARK(BM_NearWallPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -845,8 +845,10 @@ private:
             SegmentProvenClear(*proof, s_.PTST.x - s_.PTEN.x, s_.PTST.y - s_.PTEN.y, s_.PTST.z - s_.PTEN.z);
         if (!clear && !NoShadows) ++unproven_;
         float xr[3], yr[3], w;
-        const int32_t se =
-            s_.DIST < s_.Dist4Elst ? CheckElementDimension(s_.ELST, s_.DIST, s_.Dist4Elst, xr, yr, &w) : 0;
+        // An emitter that the transfer takes over its outline is not sampled.
+        const int32_t se = s_.DIST < s_.Dist4Elst && !NearFieldExact(s_, em.kind)
+                               ? CheckElementDimension(s_.ELST, s_.DIST, s_.Dist4Elst, xr, yr, &w)
+                               : 0;
         if (se == 0) {
             Contribution c{};
             CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);

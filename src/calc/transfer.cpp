@@ -297,6 +297,102 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
     return E;
 }
 
+// The outline of re-emitter kind of s into out (room for 4 points): a face cell's rectangle, the
+// cell's size centred on the emitter's point along its frame's axes (the rectangle its near-field
+// samples span), or a mini-face's vertices. Returns the number of points, 0 when there is none.
+int32_t emitterOutline(const ShotState &s, int32_t kind, Point3D out[4]) {
+    if (kind == kEmitFaceCell) {
+        if (s.ELST < 1 || s.ELST > NFace) return 0;
+        float w, h;
+        if (!FaceCellSize(Face[s.ELST], &w, &h) || !(w > 0.0f) || !(h > 0.0f)) return 0;
+        const float xs[4] = {-w / 2.0f, w / 2.0f, w / 2.0f, -w / 2.0f};
+        const float ys[4] = {-h / 2.0f, -h / 2.0f, h / 2.0f, h / 2.0f};
+        const Sys3D &u = s.UCST;
+        for (int k = 0; k < 4; ++k)
+            out[k] = Point3D{s.PTST.x + xs[k] * u.XX + ys[k] * u.YX, s.PTST.y + xs[k] * u.XY + ys[k] * u.YY,
+                             s.PTST.z + xs[k] * u.XZ + ys[k] * u.YZ};
+        return 4;
+    }
+    if (kind == kEmitMini) {
+        if (s.ELST <= NFace || s.ELST > NFace + NMini) return 0;
+        const MINI &m = Mini[s.ELST - NFace];
+        if (m.n0 < 3) return 0;
+        const int count = m.n0 == 3 ? 3 : 4;
+        const uint16_t ids[4] = {m.n1, m.n2, m.n3, m.n4};
+        for (int k = 0; k < count; ++k)
+            out[k] = WorldPointOrOrigin(ids[k]);
+        return count;
+    }
+    return 0;
+}
+
+// The sum over the closed outline p[0..n-1] (relative to the receiving point) of the angle each
+// edge subtends times the unit normal of the plane through the point and the edge.
+void contourSum(const double (*p)[3], int n, double sum[3]) {
+    sum[0] = sum[1] = sum[2] = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double *a = p[i], *b = p[(i + 1) % n];
+        const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double len = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        if (!(len > 0.0)) continue; // the point lies on the edge's line: the edge subtends nothing
+        const double angle = std::atan2(len, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+        for (int k = 0; k < 3; ++k)
+            sum[k] += angle * c[k] / len;
+    }
+}
+
+// The part of the outline p[0..n-1] on the side `towards` (1 or -1) of the plane through the
+// origin with normal nrm, into out (room for 2n points). Returns its number of points.
+int clipOutline(const double (*p)[3], int n, const double nrm[3], double towards, double (*out)[3]) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const double *a = p[i], *b = p[(i + 1) % n];
+        const double da = towards * (a[0] * nrm[0] + a[1] * nrm[1] + a[2] * nrm[2]);
+        const double db = towards * (b[0] * nrm[0] + b[1] * nrm[1] + b[2] * nrm[2]);
+        if (da >= 0.0) {
+            for (int k = 0; k < 3; ++k)
+                out[m][k] = a[k];
+            ++m;
+        }
+        if ((da >= 0.0) != (db >= 0.0)) {
+            const double t = da / (da - db);
+            for (int k = 0; k < 3; ++k)
+                out[m][k] = a[k] + t * (b[k] - a[k]);
+            ++m;
+        }
+    }
+    return m;
+}
+
+// The illuminance of the receiving point of s from re-emitter kind taken over the emitter's
+// outline (NearFieldExact), with c's colour and, for a receiver with user terms, those terms from
+// the direction of the irradiance vector. The emitter's side facing the point gives its intensity
+// term spread evenly over the cell's area; a point within kSideTolerance of its plane gets nothing.
+float nearFieldIlluminance(ShotState &s, int32_t kind, int32_t user, int32_t use, Contribution *c) {
+    const int32_t side = Pt3DinHalfSpace(&s.PTEN, &s.UCST.ZX, kSideTolerance);
+    const CGDC colour = side < 0 ? s.CODN : s.COUP;
+    const float term = side > 0 ? s.E_UP : (side < 0 ? s.E_DN : 0.0f);
+    setColour(c, colour);
+    Point3D outline[4];
+    const int32_t n = emitterOutline(s, kind, outline);
+    double onPlane = 0.0;
+    Point3D vec{0.0f, 0.0f, 0.0f};
+    if (term > 0.0f && s.SUST > 0.0f && n >= 3)
+        onPlane =
+            DiffusePolygonIlluminance(outline, n, s.PTEN, Point3D{s.UCEN.ZX, s.UCEN.ZY, s.UCEN.ZZ}, &vec);
+    const double luminance = s.SUST > 0.0f ? double(term) / s.SUST : 0.0;
+    const double along = std::sqrt(double(vec.x) * vec.x + double(vec.y) * vec.y + double(vec.z) * vec.z);
+    if (user != 0) {
+        const Point3D ray = ShotRay(s);
+        if (along > 0.0)
+            SetShotRay(&s, Point3D{static_cast<float>(vec.x / along), static_cast<float>(vec.y / along),
+                                   static_cast<float>(vec.z / along)});
+        userTerms(s, kind, s.PTEN, use, 0.0f, static_cast<float>(luminance * along), colour, c, nullptr);
+        SetShotRay(&s, ray);
+    }
+    return static_cast<float>(luminance * onPlane);
+}
+
 // The caller state of the shot-state entry points, its obstacle memory kept in the OBST_* globals.
 VisQuery driverQuery;
 
@@ -354,6 +450,53 @@ float SkyRelativeLuminance(const Point3D &d) {
     return static_cast<float>(SkyLuminanceFactor(d) / SkyHorizontalIntegral(SkyModel));
 }
 
+bool NearFieldExact(const ShotState &s, int32_t kind) {
+    if (kind != kEmitFaceCell && kind != kEmitMini) return false;
+    if (!Calc_controllaDimensioni || !(s.Dist4Elst < FLT_MAX)) return false;
+    const float dist = std::max(1.0f, DistPt3D(&s.PTST, &s.PTEN));
+    if (!(dist < s.Dist4Elst)) return false;
+    const Sys3D &u = s.UCST;
+    const float h = std::fabs(u.ZX * s.PTEN.x + u.ZY * s.PTEN.y + u.ZZ * s.PTEN.z + u.ZD);
+    const float share =
+        s.Dist4Elen < kSmallerReceiver * s.Dist4Elst ? kExactNearShareSmaller : kExactNearShare;
+    if (!(h < share * s.Dist4Elst)) return false;
+    Point3D outline[4];
+    return emitterOutline(s, kind, outline) >= 3;
+}
+
+double DiffusePolygonIlluminance(const Point3D *polygon, int32_t n, const Point3D &q, const Point3D &normal,
+                                 Point3D *vector) {
+    constexpr int kMaxPoints = 8;
+    if (vector != nullptr) *vector = Point3D{0.0f, 0.0f, 0.0f};
+    if (n < 3 || n > kMaxPoints) return 0.0;
+    double p[kMaxPoints][3];
+    double centre[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < n; ++i) {
+        p[i][0] = double(polygon[i].x) - q.x;
+        p[i][1] = double(polygon[i].y) - q.y;
+        p[i][2] = double(polygon[i].z) - q.z;
+        for (int k = 0; k < 3; ++k)
+            centre[k] += p[i][k];
+    }
+    const double nrm[3] = {normal.x, normal.y, normal.z};
+    double part[2 * kMaxPoints][3], sum[3];
+    double E = 0.0;
+    for (const double towards : {1.0, -1.0}) {
+        const int m = clipOutline(p, n, nrm, towards, part);
+        if (m < 3) continue;
+        contourSum(part, m, sum);
+        E += 0.5 * std::fabs(sum[0] * nrm[0] + sum[1] * nrm[1] + sum[2] * nrm[2]);
+    }
+    if (vector != nullptr) {
+        contourSum(p, n, sum);
+        // The sum's sign follows the outline's turning; the vector points towards the emitter.
+        const double s = sum[0] * centre[0] + sum[1] * centre[1] + sum[2] * centre[2] < 0.0 ? -0.5 : 0.5;
+        *vector = Point3D{static_cast<float>(s * sum[0]), static_cast<float>(s * sum[1]),
+                          static_cast<float>(s * sum[2])};
+    }
+    return E;
+}
+
 int32_t CheckElementDimension(int32_t element, float distance, float size, float xRange[3], float yRange[3],
                               float *weight) {
     *weight = 1.0f;
@@ -400,10 +543,13 @@ int32_t CheckElementDimension(int32_t element, float distance, float size, float
 void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32_t user, int32_t use,
                    Contribution *c, bool clear) {
     float xr[3], yr[3], w;
+    const bool exact = NearFieldExact(s, kind);
     const int32_t r =
-        s.DIST < s.Dist4Elen ? CheckElementDimension(s.ELEN, s.DIST, s.Dist4Elen, xr, yr, &w) : 0;
+        !exact && s.DIST < s.Dist4Elen ? CheckElementDimension(s.ELEN, s.DIST, s.Dist4Elen, xr, yr, &w) : 0;
     float E = 0.0f;
-    if (r == 0) {
+    if (exact) {
+        E = nearFieldIlluminance(s, kind, user, use, c);
+    } else if (r == 0) {
         E = sampleIlluminance(s, kind, index, user, use, s.PTEN, c, nullptr);
     } else {
         // The receiving cell in sub-cells, each seen from the emitter point.

@@ -60,6 +60,43 @@ inline constexpr int32_t kMaxBodySamplesPerSide = 16;
 int32_t CheckElementDimension(int32_t element, float distance, float size, float xRange[3], float yRange[3],
                               float *weight);
 
+// ---- The near field of a re-emitting surface ----
+
+// A receiving point near a re-emitting face cell or mini-face (within its near-field size, the
+// diagonal, of its point) takes the emitter's light by the exact integral over the emitter's
+// outline instead of by samples when its distance from the emitter's plane is below
+// kExactNearShare of that size, or below kExactNearShareSmaller of it when the receiving element is
+// clearly smaller than the emitter (its near-field size below kSmallerReceiver of the emitter's).
+// There the samples (an eighth of the cell apart, and the receiving point's sub-cells all seen
+// from the emitter's centre as if the whole cell lay there) cannot stand for a surface that fills
+// much of the point's view: a grid a few centimetres in front of a wall read several times what
+// the wall can give, or almost nothing, from cell to cell. Farther from the plane the sampled
+// transfer stays: cells of about one size meeting at a corner, whose centres lie half a cell
+// (over a third of the diagonal) from each other's plane, get close to the exact figure from it
+// (within about 1 % for cells of 25 cm), and cells facing each other across a room are far.
+inline constexpr float kExactNearShare = 0.25f;
+inline constexpr float kExactNearShareSmaller = 0.5f;
+inline constexpr float kSmallerReceiver = 0.85f;
+
+// Whether the transfer from re-emitter kind (kEmitFaceCell or kEmitMini, else false) of shot state
+// s to its receiving point PTEN is taken over the emitter's outline: near-field sampling on, PTEN
+// nearer than Dist4Elst to PTST and nearer to the emitter's plane than kExactNearShare x
+// Dist4Elst (kExactNearShareSmaller x Dist4Elst when Dist4Elen is below kSmallerReceiver x
+// Dist4Elst), and the emitter has an outline (a face cell of a size, a mini-face of 3 or 4
+// vertices).
+bool NearFieldExact(const ShotState &s, int32_t kind);
+
+// The illuminance at point q on a plane of unit normal n from the planar polygon of n points
+// (3..8), a uniform diffuse emitter of luminance 1, by the contour integral over its outline: half
+// the sum over its edges of the angle each edge subtends at q times the normal of the plane
+// through q and the edge, taken along n. The part of the polygon on either side of the receiving
+// plane counts by its own magnitude (light from behind the plane counts as from in front, as the
+// sampled transfer's |cos| takes it). *vector, when not null, receives the irradiance vector of the
+// whole polygon, pointing from q towards it: its length is what a plane facing it would receive.
+// pi for a polygon filling the half-space in front of the plane.
+double DiffusePolygonIlluminance(const Point3D *polygon, int32_t n, const Point3D &q, const Point3D &normal,
+                                 Point3D *vector);
+
 // ---- The transfer ----
 
 // Sky luminance distribution F of the direction d (unit vector towards the sky): SkyModel 0

@@ -145,6 +145,68 @@ TEST_F(CalcPhysicsTest, ClosedBoxMeetsItsInvariants) {
     EXPECT_NEAR(scene::MeanOverSurfaces(), invariant, invariant * 0.005);
 }
 
+// A calculation grid a few centimetres in front of a large diffuse wall lit evenly with E_wall,
+// facing it: the wall fills the grid's half-space but for a sliver (under 1 % here: the wall is
+// 600 x 400 cm, the grid 100 x 100 cm before its middle, each grid point at most 20 cm from it and
+// at least 150 cm inside the wall's edges), so every cell receives about E = rho E_wall, and none more
+// than that, the most its surroundings can give. Cases at several distances, wall cells and grid
+// cells. The wall is given its light as the unshot light of a finished direct component, and one
+// reflection pass carries it.
+TEST_F(CalcPhysicsTest, AGridCloseToAnEvenlyLitWallGetsWhatTheWallGives) {
+    constexpr double kWallLux = 1184.0;
+    // Within 2 % up to 10 cm from the wall; farther, the cells beyond a wall cell's diagonal, taken
+    // point to point, bring a larger share (a tenth at 12 cm) and lose up to 3.1 % of the whole.
+    struct Case {
+        float gap;     // from the grid to the wall, cm
+        int32_t wall;  // the wall's cells, cm
+        int32_t grid;  // the grid's cells, cm
+        double within; // relative, below rho E_wall
+    };
+    for (const Case c :
+         {Case{1.5f, 25, 10, 0.02}, Case{2, 25, 10, 0.02}, Case{5, 25, 10, 0.02}, Case{12, 25, 10, 0.035},
+          Case{2, 50, 10, 0.02}, Case{2, 50, 25, 0.02}, Case{5, 50, 20, 0.02}, Case{10, 50, 10, 0.02},
+          Case{20, 50, 25, 0.035}, Case{2, 20, 5, 0.02}}) {
+        SCOPED_TRACE(std::to_string(c.gap) + " cm before a wall in " + std::to_string(c.wall) +
+                     " cm cells, grid in " + std::to_string(c.grid) + " cm cells");
+        ResetAllModelState();
+        ConfirmON = 0;
+        // The palette entry nearest reflectance 0.87.
+        int32_t colour = 0;
+        for (int32_t i = 1; i < 256; ++i)
+            if (std::fabs(scene::Reflectance(i) - 0.87) < std::fabs(scene::Reflectance(colour) - 0.87))
+                colour = i;
+        const double rho = scene::Reflectance(colour);
+        ASSERT_NEAR(rho, 0.87, 0.01);
+        const int32_t wall = scene::Rect({-300, 0, 0}, {600, 0, 0}, {0, 0, 400}, c.wall, c.wall, colour);
+        const int32_t grid =
+            scene::Rect({-50, -c.gap, 150}, {0, 0, 100}, {100, 0, 0}, c.grid, c.grid, colour, kUseGridUp);
+        ASSERT_GT(grid, 0);
+        ASSERT_LT(Face[wall].ucs.ZY, -0.999f); // the wall's up side faces the grid
+        ASSERT_GT(Face[grid].ucs.ZY, 0.999f);  // and the grid's measured side faces the wall
+        ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+        const FACE &w = Face[wall];
+        for (int32_t k = w.offset + 1; k <= w.offset + w.columns * w.rows; ++k)
+            Lux1[static_cast<std::size_t>(k)] = CGDC{float(kWallLux), float(kWallLux), float(kWallLux)};
+        ASSERT_NEAR(scene::Illuminance(w.offset + 1), kWallLux, kWallLux * 1e-5);
+        ASSERT_EQ(scene::RunCalculation(monitor, 1, 0).status, CalcRunStatus::kDone);
+        const double expected = rho * kWallLux;
+        const FACE &g = Face[grid];
+        int32_t cells = 0;
+        double least = INFINITY, most = 0.0;
+        for (int32_t k = g.offset + 1; k <= g.offset + g.columns * g.rows; ++k) {
+            if (FaceMask[static_cast<std::size_t>(k)] == kCellOutside) continue;
+            ++cells;
+            least = std::fmin(least, scene::Illuminance(k));
+            most = std::fmax(most, scene::Illuminance(k));
+        }
+        EXPECT_EQ(cells, (100 / c.grid) * (100 / c.grid));
+        EXPECT_GE(least, expected * (1.0 - c.within))
+            << "cells from " << least << " to " << most << " lx, rho E_wall " << expected;
+        EXPECT_LE(most, expected * 1.0001)
+            << "cells from " << least << " to " << most << " lx, rho E_wall " << expected;
+    }
+}
+
 // With every surface black the passes shoot nothing and add nothing.
 TEST_F(CalcPhysicsTest, BlackSurfacesAddNothingInThePasses) {
     ASSERT_EQ(TEXT_Import(Fixture("calc_black_box.txt")), 1) << TEXT_LastError();

@@ -10,7 +10,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -215,6 +217,137 @@ TEST_F(TransferTest, AReEmitterLightsOnlyPointsOffItsPlane) {
             EXPECT_EQ(E, 0.0f);
         }
     }
+}
+
+// The illuminance per unit luminance that a rectangle a x b gives a point at distance c on the
+// normal through one of its corners, facing it: pi times the form factor, with X = a / c and
+// Y = b / c, (1/2) [X / sqrt(1 + X^2) atan(Y / sqrt(1 + X^2)) + Y / sqrt(1 + Y^2) atan(X / sqrt(1 + Y^2))].
+double FromCornerRectangle(double a, double b, double c) {
+    const double X = a / c, Y = b / c, sx = std::sqrt(1 + X * X), sy = std::sqrt(1 + Y * Y);
+    return 0.5 * (X / sx * std::atan(Y / sx) + Y / sy * std::atan(X / sy));
+}
+
+// A diffuse square of luminance 1, worked by hand: on its axis the four corner rectangles; off
+// its axis, beyond its edge, the difference of two; far away its area times the cosines over the
+// distance squared; a plane filling the half-space gives pi; a square in the receiving point's own
+// plane gives nothing. The irradiance vector on the axis points at the square with that length.
+TEST_F(TransferTest, ADiffusePolygonGivesTheIlluminanceWorkedByHand) {
+    struct Case {
+        float half;      // half side of the square centred on the z axis at height h, cm
+        float h;         // its height above the receiving point, cm
+        float x;         // the receiving point's offset along x, cm
+        double expected; // per unit luminance
+    };
+    const auto onAxis = [](double a, double c) { return 4.0 * FromCornerRectangle(a, a, c); };
+    // Beyond the edge at x = a + e: the rectangle (2a + e) x a twice, less e x a twice.
+    const auto beyond = [](double a, double e, double c) {
+        return 2.0 * (FromCornerRectangle(2 * a + e, a, c) - FromCornerRectangle(e, a, c));
+    };
+    for (const Case c : {Case{25, 2, 0, onAxis(25, 2)}, Case{25, 10, 0, onAxis(25, 10)},
+                         Case{5, 40, 0, onAxis(5, 40)}, Case{0.5f, 100, 0, onAxis(0.5, 100)},
+                         Case{25, 2, 35, beyond(25, 10, 2)}, Case{1e5f, 1, 0, std::numbers::pi}}) {
+        SCOPED_TRACE(std::to_string(c.half) + " at " + std::to_string(c.h) + ", x " + std::to_string(c.x));
+        const float a = c.half;
+        const Point3D square[4] = {{-a, -a, c.h}, {a, -a, c.h}, {a, a, c.h}, {-a, a, c.h}};
+        Point3D v;
+        const double E = DiffusePolygonIlluminance(square, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, 1}, &v);
+        EXPECT_NEAR(E, c.expected, c.expected * 2e-5);
+        // Facing the other way, or the outline turning the other way, changes nothing.
+        const Point3D reversed[4] = {square[3], square[2], square[1], square[0]};
+        EXPECT_NEAR(DiffusePolygonIlluminance(reversed, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, -1}, nullptr), E,
+                    E * 1e-9);
+        if (c.x == 0) {
+            EXPECT_NEAR(v.z, E, E * 2e-5);
+            EXPECT_NEAR(std::hypot(v.x, v.y), 0.0, E * 1e-5);
+        }
+    }
+    EXPECT_NEAR(onAxis(0.5, 100), 1.0 / 1e4, 1e-8); // far away: area x cos x cos / d^2
+    const Point3D flat[4] = {{10, 10, 0}, {30, 10, 0}, {30, 30, 0}, {10, 30, 0}};
+    EXPECT_EQ(DiffusePolygonIlluminance(flat, 4, Point3D{0, 0, 0}, Point3D{0, 0, 1}, nullptr), 0.0);
+}
+
+// The transfer from a re-emitting face cell is taken over the cell's outline when the receiving
+// point lies within the cell's diagonal of its point and within a quarter of it of its plane, or
+// within half of it when the receiving element is clearly smaller (its near-field size below 0.85
+// of the cell's), and near-field sampling is on; elsewhere, for a luminaire, or with sampling off,
+// by samples.
+TEST_F(TransferTest, OnlyANearReEmitterIsTakenOverItsOutline) {
+    const int32_t f = scene::Rect({0, 0, 0}, {100, 0, 0}, {0, 100, 0}, 40, 40, 0); // diagonal 56.57
+    struct Case {
+        Point3D p;
+        float receiver; // the receiving element's near-field size
+        int32_t kind;
+        bool exact;
+    };
+    const float same = 56.57f;
+    for (const Case c :
+         {Case{{20, 20, 2}, same, kEmitFaceCell, true}, Case{{20, 20, 14}, same, kEmitFaceCell, true},
+          Case{{20, 20, 14.2f}, same, kEmitFaceCell, false}, Case{{70, 20, 2}, same, kEmitFaceCell, true},
+          Case{{80, 20, 2}, same, kEmitFaceCell, false}, Case{{20, 20, -2}, same, kEmitFaceCell, true},
+          Case{{20, 20, 2}, same, kEmitSorg, false}, Case{{20, 20, 20}, 48, kEmitFaceCell, true},
+          Case{{20, 20, 20}, 48.2f, kEmitFaceCell, false}, Case{{20, 20, 28.2f}, 14, kEmitFaceCell, true},
+          Case{{20, 20, 28.4f}, 14, kEmitFaceCell, false}}) {
+        SCOPED_TRACE(std::to_string(c.p.x) + ", " + std::to_string(c.p.z) + ", " +
+                     std::to_string(c.receiver));
+        ShotState s = State({20, 20, 0}, c.p);
+        s.ELST = f;
+        s.UCST = Face[f].ucs;
+        s.Dist4Elst = FaceCellDiagonal(Face[f]);
+        s.Dist4Elen = c.receiver;
+        EXPECT_EQ(NearFieldExact(s, c.kind), c.exact);
+        Calc_controllaDimensioni = 0;
+        EXPECT_FALSE(NearFieldExact(s, c.kind));
+        Calc_controllaDimensioni = 1;
+    }
+    // The cell of 40 x 40 cm, 2 cm in front of its centre: its intensity term over its area times
+    // the integral over its outline, in its colour.
+    ShotState s = State({20, 20, 0}, {20, 20, 2});
+    s.ELST = f;
+    s.UCST = Face[f].ucs;
+    s.Dist4Elst = FaceCellDiagonal(Face[f]);
+    s.SUST = 1600.0f;
+    s.E_UP = s.E_DN = 1600.0f * 0.5f * iPi * 1000.0f; // reflectance 0.5 under 1000 lx
+    s.COUP = s.CODN = CGDC{1, 0.5f, 0.25f};
+    NoShadows = 1;
+    VisQuery q;
+    Contribution c{};
+    CalcRadiosity(s, q, kEmitFaceCell, 1, 0, 0, &c);
+    const double expected = 0.5 * 1000.0 * iPi * 4.0 * FromCornerRectangle(20, 20, 2);
+    EXPECT_NEAR(CGDCLuminance(c.v[0], c.v[1], c.v[2]), expected, expected * 1e-4);
+    EXPECT_LT(expected, 500.0);
+    EXPECT_GT(expected, 470.0);
+    EXPECT_FLOAT_EQ(c.v[1] / c.v[0], 0.5f);
+}
+
+// A triangular mini-face 5 cm behind a grid point, near its right angle: the transfer takes the
+// triangle's own outline, against the integral of L cos cos / d^2 over the triangle summed in
+// double on a fine grid (steps of 0.1 cm, by the midpoint rule).
+TEST_F(TransferTest, ANearMiniFaceGivesWhatItsOwnOutlineGives) {
+    constexpr float kLeg = 60.0f, kHeight = 5.0f;
+    const int32_t pts[3] = {scene::Point({0, 0, 0}), scene::Point({kLeg, 0, 0}), scene::Point({0, kLeg, 0})};
+    ASSERT_EQ(Mini.Resize(NMini + 2), noErr);
+    BuildMini(&Mini[++NMini], pts, 3, 0);
+    const Point3D p{10, 10, kHeight};
+    ShotState s = State(Point3D{Mini[NMini].ucs.OX, Mini[NMini].ucs.OY, Mini[NMini].ucs.OZ}, p);
+    s.ELST = NFace + NMini;
+    s.UCST = Mini[NMini].ucs;
+    s.Dist4Elst = DistPt3D(&PtWd[static_cast<std::size_t>(pts[0])], &PtWd[static_cast<std::size_t>(pts[2])]);
+    s.SUST = kLeg * kLeg / 2.0f;
+    s.E_UP = s.E_DN = s.SUST * 100.0f; // luminance 100 per unit of the intensity term
+    s.COUP = s.CODN = CGDC{1, 1, 1};
+    ASSERT_TRUE(NearFieldExact(s, kEmitMini));
+    NoShadows = 1;
+    VisQuery q;
+    Contribution c{};
+    CalcRadiosity(s, q, kEmitMini, NMini, 0, 0, &c);
+    constexpr double kStep = 0.1;
+    double sum = 0.0;
+    for (double x = kStep / 2; x < kLeg; x += kStep)
+        for (double y = kStep / 2; x + y < kLeg; y += kStep) {
+            const double dx = x - p.x, dy = y - p.y, d2 = dx * dx + dy * dy + kHeight * kHeight;
+            sum += kHeight * kHeight / (d2 * d2) * kStep * kStep;
+        }
+    EXPECT_NEAR(CGDCLuminance(c.v[0], c.v[1], c.v[2]), 100.0 * sum, 100.0 * sum * 2e-3);
 }
 
 // A calculation grid facing away from a luminaire gets no plane illuminance and no glare term, but
