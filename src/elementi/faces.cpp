@@ -70,10 +70,21 @@ int32_t EqualFace(const FACE *a, const FACE *b) {
     return a->colUP == b->colUP && a->colDN == b->colDN && a->grid0 == b->grid0 && a->grid1 == b->grid1;
 }
 
-void FaceUserColor(FACE *f) {
-    if (f->user != 1 && f->user != 2 && f->user != 8 && f->user != 16) return;
+namespace {
+bool drawnInForcedColour(const FACE &f) {
+    return f.user == 1 || f.user == 2 || f.user == 8 || f.user == 16;
+}
+} // namespace
+
+void FaceUseColours(FACE *f) {
+    if (!drawnInForcedColour(*f)) return;
     f->colUP = kForcedColour;
     f->colDN = kForcedColour;
+}
+
+void FaceUserColor(FACE *f) {
+    if (!drawnInForcedColour(*f)) return;
+    FaceUseColours(f);
     const int nh = f->holes[0] <= kFaceMaxHoles ? f->holes[0] : kFaceMaxHoles;
     for (int k = 1; k <= nh; ++k) {
         const int32_t h = f->holes[k];

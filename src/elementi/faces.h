@@ -78,6 +78,9 @@ int32_t EqualFace(const FACE *a, const FACE *b);
 // For use codes 1, 2, 8 and 16: both colours and the colour of each of the face's holes 254.
 void FaceUserColor(FACE *f);
 
+// For use codes 1, 2, 8 and 16: both colours 254; the holes keep theirs.
+void FaceUseColours(FACE *f);
+
 // Lane width of road face `face` (use codes 8 and 16), derived from the lane lines when laneW is
 // 0 or less and then stored; 0 for other faces.
 float UpdateFaceLaneSize(int32_t face);
