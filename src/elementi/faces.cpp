@@ -11,6 +11,7 @@
 #include "fGraf3D/3dUtils.h"
 #include "input/ucs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -70,15 +71,64 @@ int32_t EqualFace(const FACE *a, const FACE *b) {
     return a->colUP == b->colUP && a->colDN == b->colDN && a->grid0 == b->grid0 && a->grid1 == b->grid1;
 }
 
-void FaceUserColor(FACE *f) {
-    if (f->user != 1 && f->user != 2 && f->user != 8 && f->user != 16) return;
+namespace {
+bool drawnInForcedColour(const FACE &f) {
+    return f.user == 1 || f.user == 2 || f.user == 8 || f.user == 16;
+}
+} // namespace
+
+void FaceUseColours(FACE *f) {
+    if (!drawnInForcedColour(*f)) return;
     f->colUP = kForcedColour;
     f->colDN = kForcedColour;
+}
+
+void FaceUserColor(FACE *f) {
+    if (!drawnInForcedColour(*f)) return;
+    FaceUseColours(f);
     const int nh = f->holes[0] <= kFaceMaxHoles ? f->holes[0] : kFaceMaxHoles;
     for (int k = 1; k <= nh; ++k) {
         const int32_t h = f->holes[k];
         if (h >= 1 && h <= NHole) Hole[h].col = kForcedColour;
     }
+}
+
+namespace {
+bool sameDirection(float ax, float ay, float az, float bx, float by, float bz) {
+    return double(ax) * bx + double(ay) * by + double(az) * bz > 0.99999;
+}
+} // namespace
+
+int32_t FaceOutlineAlongFrame(FACE *f) {
+    const int n = f->vertices[0];
+    if (n < 3 || n > kFaceMaxVertices) return 0;
+    const Sys3D &s = f->ucs;
+    // 2 the outline gives the frame's X axis and normal, 1 the normal only, 0 neither.
+    const auto agreement = [&s](const uint16_t *list) {
+        Sys3D built;
+        if (SetUCSfromPts(list, &built) == 0 || !sameDirection(s.ZX, s.ZY, s.ZZ, built.ZX, built.ZY, built.ZZ))
+            return 0;
+        return sameDirection(s.XX, s.XY, s.XZ, built.XX, built.XY, built.XZ) ? 2 : 1;
+    };
+    // Each start of the outline as it runs, then each start of it run backwards.
+    uint16_t trial[kFaceMaxVertices + 1] = {};
+    uint16_t best[kFaceMaxVertices + 1] = {};
+    trial[0] = best[0] = f->vertices[0];
+    int found = 0;
+    for (int backwards = 0; backwards < 2 && found < 2; ++backwards)
+        for (int start = 0; start < n && found < 2; ++start) {
+            for (int k = 0; k < n; ++k) {
+                const int from = backwards ? (start - k + n) % n : (start + k) % n;
+                trial[1 + k] = f->vertices[1 + from];
+            }
+            const int a = agreement(trial);
+            if (a > found) {
+                found = a;
+                std::copy(trial, trial + 1 + n, best);
+            }
+        }
+    if (found > 0) std::copy(best + 1, best + 1 + n, f->vertices + 1);
+    return found;
 }
 
 float UpdateFaceLaneSize(int32_t face) {

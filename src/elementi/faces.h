@@ -78,6 +78,17 @@ int32_t EqualFace(const FACE *a, const FACE *b);
 // For use codes 1, 2, 8 and 16: both colours and the colour of each of the face's holes 254.
 void FaceUserColor(FACE *f);
 
+// For use codes 1, 2, 8 and 16: both colours 254; the holes keep theirs.
+void FaceUseColours(FACE *f);
+
+// Turns the outline of f the way its plane system faces and starts it where the axes built from
+// the outline (SetUCSfromPts) are the face's own: a face whose outline and frame disagree (the
+// frame set apart from the outline, as raised walls and turned ceilings have it) is then read
+// from its outline alone as facing where its frame says. The points and the frame stay. 2 when
+// the outline gives back the frame's X axis and normal, 1 its normal only, 0 neither (an
+// outline of fewer than three corners or all in line: left as it was).
+int32_t FaceOutlineAlongFrame(FACE *f);
+
 // Lane width of road face `face` (use codes 8 and 16), derived from the lane lines when laneW is
 // 0 or less and then stored; 0 for other faces.
 float UpdateFaceLaneSize(int32_t face);

@@ -4,6 +4,7 @@
 #include "calc/calccheck.h"
 #include "calc/calcsettings.h"
 #include "elementi/elemkinds.h"
+#include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/miniruns.h"
 #include "elementi/maincam.h"
@@ -620,6 +621,13 @@ bool loadTable(ElementTable<T> &table, int32_t count, const uint8_t *at, std::si
     return true;
 }
 } // namespace
+
+void SettleLoadedFaces() {
+    for (int32_t i = 1; i <= NFace; ++i) {
+        UpdateFaceLaneSize(i);
+        FaceUseColours(&Face[i]);
+    }
+}
 
 OSErr LoadElements(const uint8_t *data, const ElementSpan &s) {
     const ModelCounts &n = s.n;

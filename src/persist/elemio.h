@@ -135,6 +135,12 @@ void ReadCandelaRows(const uint8_t *p, SORG *s);
 // cannot be allocated: the counts then describe only what was read whole.
 OSErr LoadElements(const uint8_t *data, const ElementSpan &span);
 
+// What both project readers derive for the faces once the whole model is loaded: the lanes of
+// road faces (from the lane lines) and the colour in which faces of the virtual and road uses
+// are drawn. Holes keep the colour and transmittance the file gives them: an opaque band beside
+// a road stays opaque, whichever form the project was read from.
+void SettleLoadedFaces();
+
 // Writes the tables of the model in the given order (the snapshot's camera block included); the
 // screen-region words are written as 0.
 void WriteElements(ByteWriter &w, TableOrder order);

@@ -573,11 +573,7 @@ int32_t DoOpenBytes(const std::vector<uint8_t> &bytes, const std::string &path) 
     ShowHideFloaters(1);
     ShowHideMenus(1);
 
-    // Road lanes and forced colours once the lines and holes they depend on are there.
-    for (int32_t i = 1; i <= NFace; ++i) {
-        UpdateFaceLaneSize(i);
-        FaceUserColor(&Face[i]);
-    }
+    SettleLoadedFaces(); // once the lane lines are there
     // The file passed the same invariant before it was loaded; a debug build checks the model too.
     QRV_CHECK_LOADED_MODEL();
     alignApplication(path);

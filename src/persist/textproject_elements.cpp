@@ -77,40 +77,6 @@ std::string faceLabels() {
 
 // ---- Writing ----
 
-namespace {
-
-bool sameDirection(float ax, float ay, float az, float bx, float by, float bz) {
-    return double(ax) * bx + double(ay) * by + double(az) * bz > 0.99999;
-}
-
-// The reader builds a face's axes from its outline's first vertex (the X axis towards the next
-// one not in line with it). A face whose axes were set otherwise (a wall raised from an edge runs
-// its X axis from its third vertex to its fourth) has its outline written from the vertex that
-// gives its axes back, the same outline turning the same way.
-void startOutlineOnItsAxes(FACE &f) {
-    const int n = f.vertices[0];
-    if (n < 3 || n > kFaceMaxVertices) return;
-    const Sys3D &s = f.ucs;
-    const auto sameAxes = [&s](const Sys3D &b) {
-        return sameDirection(s.XX, s.XY, s.XZ, b.XX, b.XY, b.XZ) &&
-               sameDirection(s.ZX, s.ZY, s.ZZ, b.ZX, b.ZY, b.ZZ);
-    };
-    Sys3D built;
-    if (SetUCSfromPts(f.vertices, &built) == 0 || sameAxes(built)) return;
-    uint16_t turned[kFaceMaxVertices + 1] = {};
-    turned[0] = f.vertices[0];
-    for (int start = 1; start < n; ++start) {
-        for (int k = 0; k < n; ++k)
-            turned[1 + k] = f.vertices[1 + (k + start) % n];
-        if (SetUCSfromPts(turned, &built) != 0 && sameAxes(built)) {
-            std::copy(turned + 1, turned + 1 + n, f.vertices + 1);
-            return;
-        }
-    }
-}
-
-} // namespace
-
 // Tag and label lines, then records 0..count, each formatted from a copy bound to the format.
 template <class T>
 void writeSection(TextOut &out, const std::string &labels, const T *records, int32_t count,
@@ -326,8 +292,10 @@ void TEXT_WriteElements(TextOut &out) {
     // origin, and the reader finds the origin again from these limits (a face whose grid was never
     // laid out, as a wizard leaves it, would otherwise carry limits of no frame).
     std::vector<FACE> faces(Face.data(), Face.data() + NFace + 1);
+    // The text has no field for the frame either: each outline is written turning the way its face
+    // faces and starting where the reader's axes are the face's own.
     for (std::size_t i = 1; i < faces.size(); ++i) {
-        startOutlineOnItsAxes(faces[i]);
+        FaceOutlineAlongFrame(&faces[i]);
         FACE probe = faces[i];
         if (GetFaceLimits(&probe) == 0) continue;
         faces[i].limT = probe.limT;

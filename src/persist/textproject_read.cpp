@@ -501,6 +501,7 @@ int32_t TEXT_Import(const std::string &path) {
     for (int32_t f = 1; f <= NFace; ++f) // needs GridRes from the settings
         placeFaceOrigin(Face[f]);
     LayOutFaceGrids(); // needs GridRes from the settings
+    SettleLoadedFaces();
     // The file passed the same invariant before it was loaded; a debug build checks the model too.
     QRV_CHECK_LOADED_MODEL();
     alignApplication();

@@ -317,6 +317,12 @@ int32_t BuildRoom(int32_t shape, int32_t grid, float X, float Y, float H, float 
             p.layer = kRoomLayerWorkPlane;
         }
     }
+    // The walls are raised with their frames facing into the room and the ceiling's frame is turned
+    // down, while their outlines still run as the floor's edges and the floor do: each outline is
+    // turned the way its face faces, so that a project read from the outlines alone (the plain-text
+    // form) finds the lit side the calculation uses.
+    for (int32_t i = 1; i <= NFace; ++i)
+        FaceOutlineAlongFrame(&Face[i]);
     Extr = Point3D{0, 0, H};
     if (static_cast<int64_t>(columns) * rows != 0 && pair != nullptr)
         luminaires(pair, columns, rows, X, Y, hl, sx, sy);

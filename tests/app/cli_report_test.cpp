@@ -13,6 +13,7 @@
 #include "dialogs/dialogsettings.h"
 #include "platform/canvas.h"
 #include "persist/projectfile.h"
+#include "persist/textproject.h"
 #include "report/projtexts.h"
 #include "shell/document.h"
 
@@ -259,6 +260,54 @@ TEST_F(CliReportTest, TheOfficeBillGivesThePowerPerFloorAreaAndNoPriceItDoesNotK
     const std::string bytes = readAll(rtf);
     EXPECT_NE(bytes.find("N.D."), std::string::npos);
     EXPECT_NE(bytes.find("8.27"), std::string::npos);
+}
+
+// A project reports alike from its project file and from its plain text: the road wizard's side
+// bands are opaque openings ("Opaque", never glass of a negative transmittance) and the office
+// sample's grid is listed in the same colour from both. Every line is compared but those that
+// name the file.
+TEST_F(CliReportTest, TheTwoFileFormsOfAProjectGiveTheSameReport) {
+    const std::filesystem::path params = dir_.path() / "road.par";
+    std::ofstream(params) << "layout = 0\nlanes = 2\nlane_width = 350\nspacing = 2500\nheight = 1000\n"
+                             "luminaire = "
+                          << QRV_TEST_DATA_DIR << "/photometry/lm63-1995-quadrant.ies\n";
+    const std::string road = (dir_.path() / "road").string();
+    int status = -1;
+    for (const char *form : {".qrv", ".txt"}) {
+        cli("wizard road " + quoted(params.string()) + " --save " + quoted(road + form), &status);
+        ASSERT_EQ(status, 0) << form;
+    }
+    ASSERT_EQ(TEXT_Import(std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt"), 1) << TEXT_LastError();
+    const std::string office = (dir_.path() / "office").string();
+    OpnFileRef = office + ".qrv";
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    std::filesystem::copy_file(std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt", office + ".txt");
+
+    // The report's lines but those that name the project's file.
+    const auto report = [&](const std::string &project) {
+        const std::filesystem::path out = dir_.path() / "report.txt";
+        cli("report " + quoted(project) + " --out " + quoted(out.string()), &status);
+        EXPECT_EQ(status, 0) << project;
+        const std::string name = std::filesystem::path(project).filename().string();
+        std::vector<std::string> lines;
+        std::istringstream in(readAll(out));
+        for (std::string line; std::getline(in, line);)
+            if (line.find(name) == std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    for (const std::string &project : {road, office}) {
+        SCOPED_TRACE(project);
+        const std::vector<std::string> binary = report(project + ".qrv"), text = report(project + ".txt");
+        EXPECT_GT(binary.size(), 20u);
+        EXPECT_EQ(binary, text);
+        std::ostringstream all;
+        for (const std::string &line : binary)
+            all << line << '\n';
+        EXPECT_EQ(all.str().find("-100%"), std::string::npos) << all.str();
+        if (project == road) {
+            EXPECT_GE(countLinesWith(all.str(), {"Opaque"}), 2) << all.str();
+        }
+    }
 }
 
 } // namespace

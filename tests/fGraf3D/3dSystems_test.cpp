@@ -8,19 +8,6 @@
 
 namespace {
 
-Point3D axisX(const Sys3D &s) {
-    return {s.XX, s.XY, s.XZ};
-}
-Point3D axisY(const Sys3D &s) {
-    return {s.YX, s.YY, s.YZ};
-}
-Point3D axisZ(const Sys3D &s) {
-    return {s.ZX, s.ZY, s.ZZ};
-}
-Point3D origin(const Sys3D &s) {
-    return {s.OX, s.OY, s.OZ};
-}
-
 Sys3D garbage() {
     return Sys3D{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
 }

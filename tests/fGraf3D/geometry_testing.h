@@ -19,6 +19,20 @@ inline ::testing::AssertionResult PointNear(const Point3D &actual, const Point3D
     return ::testing::AssertionFailure() << actual << " is not within " << tol << " of " << expected;
 }
 
+// The axes and the origin of a frame as points.
+inline Point3D axisX(const Sys3D &s) {
+    return {s.XX, s.XY, s.XZ};
+}
+inline Point3D axisY(const Sys3D &s) {
+    return {s.YX, s.YY, s.YZ};
+}
+inline Point3D axisZ(const Sys3D &s) {
+    return {s.ZX, s.ZY, s.ZZ};
+}
+inline Point3D origin(const Sys3D &s) {
+    return {s.OX, s.OY, s.OZ};
+}
+
 class Graf3DTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetGraf3D(); }

@@ -443,7 +443,7 @@ TEST_F(ProjectFileTest, RoadFacesGetForcedColoursAndLanesFromTheOpenedLines) {
     MakeLine(Pt(0, 0, 0), Pt(1, 0, 0), 0, 3); // the previous document's only lane line
     ASSERT_EQ(DoOpenBytes(b, path("road.qrv")), 1);
     EXPECT_EQ(Face[1].colUP, 254);
-    EXPECT_EQ(Hole[1].col, 254);
+    EXPECT_EQ(Hole[1].col, 3) << "a hole keeps the colour its file gives it";
     EXPECT_EQ(Face[1].laneN, 2);
     EXPECT_NEAR(Face[1].laneW, 350.0f, 0.01f);
 }
