@@ -185,6 +185,36 @@ TEST_F(PhotConvTest, TheBallastLampFactorScalesTheFlux) {
     IE_Flush(&rec);
 }
 
+// The power of one lamp is the luminaire's input watts shared among its lamps, times the ballast
+// factor: 2 lamps, 100 W and a factor of 0.9 give 45 W a lamp; the luminaire's power stays the
+// input watts.
+TEST_F(PhotConvTest, TheBallastFactorSharesTheInputWattsAmongTheLamps) {
+    const struct {
+        int lamps;
+        const char *factor;
+        const char *watts;
+        float perLamp;
+    } cases[] = {{2, "0.9", "100", 45.0f},
+                 {2, "1.0", "100", 50.0f},
+                 {1, "1.0", "64", 64.0f},
+                 {4, "0.95", "120", 28.5f}};
+    TestDir dir("ballast");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.lamps) + " lamps, factor " + c.factor);
+        const std::string text = "IESNA:LM-63-2002\r\n[MANUFAC] Acme\r\nTILT=NONE\r\n" +
+                                 std::to_string(c.lamps) + " 1000 1 3 1 1 2 0.6 0.6 0\r\n" + c.factor +
+                                 " 1 " + c.watts + "\r\n0 45 90\r\n0\r\n300 200 0\r\n";
+        const std::string path = (dir.path() / "ballast.ies").string();
+        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        IESNA2Sorg(&rec, &s, 15);
+        EXPECT_EQ(s.Lnum, c.lamps);
+        EXPECT_FLOAT_EQ(s.Ewatt, c.perLamp);
+        EXPECT_FLOAT_EQ(s.Ewtot, std::stof(c.watts));
+        IE_Flush(&rec);
+    }
+}
+
 TEST_F(PhotConvTest, EulumdatFilesKeepTheirTotalFlux) {
     const struct {
         const char *file;
