@@ -180,18 +180,27 @@ float CalcCGIsum(const SORG *s, const Point3D *lumPt, const Sys3D &lumFrame, con
     const Point3D back{-ray.x, -ray.y, -ray.z};
     const bool ownFrame = sameAxes(lumFrame, s->Bucs);
     double A = 0.0;
-    const double face = double(s->lsizeX) * s->lsizeY * dot(back, lumFrame.ZX, lumFrame.ZY, lumFrame.ZZ);
-    if (face > 0.0) A += face;
-    if (s->lsizeZ > 0.0f) {
-        for (int side = 2; side <= 5; ++side) {
-            const int32_t m = s->Bmini + side;
-            if (m < 1 || m > NMini) continue;
-            const Sys3D &u = Mini[m].ucs;
-            const Point3D n = ownFrame ? Point3D{u.ZX, u.ZY, u.ZZ}
-                                       : turnedInto(Point3D{u.ZX, u.ZY, u.ZZ}, s->Bucs, lumFrame);
-            const double area = double(s->lsizeZ) * (side <= 3 ? s->lsizeY : s->lsizeX);
-            const double seen = area * dot(back, n.x, n.y, n.z);
-            if (seen > 0.0) A += seen;
+    if (s->lsizeX < 0.0f || s->lsizeY < 0.0f || s->lsizeZ < 0.0f) {
+        // A round opening, cylinder or ball (an IES file's signed sizes): its outline seen from
+        // the point, the opening only from the side it faces.
+        const LuminousShape shape = Sorg_LuminousShape(s->lsizeX, s->lsizeY, s->lsizeZ);
+        A = Sorg_LuminousAreaSeen(shape, dot(back, lumFrame.XX, lumFrame.XY, lumFrame.XZ),
+                                  dot(back, lumFrame.YX, lumFrame.YY, lumFrame.YZ),
+                                  dot(back, lumFrame.ZX, lumFrame.ZY, lumFrame.ZZ), true);
+    } else {
+        const double face = double(s->lsizeX) * s->lsizeY * dot(back, lumFrame.ZX, lumFrame.ZY, lumFrame.ZZ);
+        if (face > 0.0) A += face;
+        if (s->lsizeZ > 0.0f) {
+            for (int side = 2; side <= 5; ++side) {
+                const int32_t m = s->Bmini + side;
+                if (m < 1 || m > NMini) continue;
+                const Sys3D &u = Mini[m].ucs;
+                const Point3D n = ownFrame ? Point3D{u.ZX, u.ZY, u.ZZ}
+                                           : turnedInto(Point3D{u.ZX, u.ZY, u.ZZ}, s->Bucs, lumFrame);
+                const double area = double(s->lsizeZ) * (side <= 3 ? s->lsizeY : s->lsizeX);
+                const double seen = area * dot(back, n.x, n.y, n.z);
+                if (seen > 0.0) A += seen;
+            }
         }
     }
     const double m2 = A * kCm2ToM2;

@@ -32,7 +32,8 @@ float CalcIntensity(const SORG *s, const Point3D *P, const Point3D *Q, const Sys
 // I the intensity (cd) towards the point, k = 1 / distance in metres (1 cm at least), P the
 // position index and A the luminous area in m2 projected along ray (the unit direction from the
 // point towards the luminaire): the luminous rectangle lsizeX x lsizeY and, when lsizeZ > 0, the
-// four sides of the luminous body (mini-faces Bmini + 2 .. Bmini + 5, turned into lumFrame). That
+// four sides of the luminous body (mini-faces Bmini + 2 .. Bmini + 5, turned into lumFrame); for
+// signed sizes the outline of their round opening (when it faces the point), cylinder or ball. That
 // is the published sum with L in cd/m2 and w in steradians, which the glare index reads as it is.
 // 0 when the luminaire sends nothing, lies behind the observer or outside the index's range, or
 // shows no luminous area.

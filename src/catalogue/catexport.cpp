@@ -25,12 +25,6 @@ constexpr const char *kEol = "\r\n";
 constexpr int kPerLine = 16; // values per line of the angle blocks
 constexpr double kPageWidth = 500, kPageHeight = 545;
 
-// The lamp power as the lamp line shows it: whole watts without decimals, else two.
-std::string powerText(float watts) {
-    const double w = std::isfinite(watts) ? watts : 0.0;
-    return FormatFixed(w + 0.0, w == std::trunc(w) ? 0 : 2);
-}
-
 void angleBlock(std::string *t, int count, int stepDegrees) {
     for (int i = 0; i < count; ++i) {
         IES_AppendFixed(t, i * stepDegrees, 0, 6);
@@ -48,7 +42,7 @@ bool CatExport_IESText(const SORG *s, std::string *text, std::string *error) {
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, powerText(s->Ewatt));
+    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten);
     angleBlock(&t, kCandGammas, 1);
     angleBlock(&t, kIesPlanesWritten, 10);
     IES_AppendCandelaRows(&t, s, true);

@@ -553,13 +553,23 @@ bool SorgMgr_ReadFields(WindowRef w) {
     std::memcpy(s.model, name.data(), name.size());
     float *body[3] = {&s.BsizeX, &s.BsizeY, &s.BsizeZ};
     float *luminous[3] = {&s.lsizeX, &s.lsizeY, &s.lsizeZ};
+    float typedBody[3], typedLuminous[3];
     for (int k = 0; k < 3; ++k) {
-        // Width and depth are at least 1 cm; the height may be 0.
+        typedBody[k] = DlgGetLength(w, kBody[k]);
+        typedLuminous[k] = DlgGetLength(w, kLuminous[k]);
+    }
+    // Negative sizes that stand for a round opening, a cylinder or a ball (as an IES file gives
+    // them) are kept as they are, and so is a body given the same sizes (as the import gives it).
+    const bool shaped = (typedLuminous[0] < 0 || typedLuminous[1] < 0 || typedLuminous[2] < 0) &&
+                        Sorg_LuminousSizeKnown(typedLuminous[0], typedLuminous[1], typedLuminous[2]);
+    const bool bodyShaped = shaped && std::equal(typedBody, typedBody + 3, typedLuminous);
+    for (int k = 0; k < 3; ++k) {
+        // Otherwise width and depth are at least 1 cm; the height may be 0.
         const float floor = k < 2 ? 1.0f : 0.0f;
-        const float b = DlgGetLength(w, kBody[k]);
-        *body[k] = k < 2 ? (b <= 0 ? 1.0f : b) : std::max(b, floor);
-        const float l = DlgGetLength(w, kLuminous[k]);
-        *luminous[k] = k < 2 ? (l <= 0 ? 1.0f : l) : std::max(l, floor);
+        const float b = typedBody[k];
+        *body[k] = bodyShaped ? b : k < 2 ? (b <= 0 ? 1.0f : b) : std::max(b, floor);
+        const float l = typedLuminous[k];
+        *luminous[k] = shaped ? l : k < 2 ? (l <= 0 ? 1.0f : l) : std::max(l, floor);
     }
     s.Lspet = platform::controlValue(w, kSpectrum);
     s.Lnum = std::clamp(DlgGetInt(w, kLampCount), 1, kSorgMaxLamps);

@@ -47,6 +47,11 @@ struct IesKeyword {
 };
 // Keyword lines a record keeps; a file with more keeps its first ones.
 inline constexpr std::size_t kIesMaxKeywords = 256;
+// User keywords this program writes for what the standard has no place for, and reads back: the
+// power of one lamp in watts (when the input watts do not give it, as with heavy control gear)
+// and the lamp's colour temperature in kelvin (when the lamp text does not give it).
+inline constexpr const char *kIesLampWattsKeyword = "_LAMPWATTS";
+inline constexpr const char *kIesLampKelvinKeyword = "_LAMPKELVIN";
 
 struct IesRecord {
     char name[256] = {};     // luminaire name built from the keywords (TM14: the file's name, no folders)

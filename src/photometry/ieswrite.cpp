@@ -3,6 +3,7 @@
 #include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "input/selection.h"
+#include "photometry/lampchoice.h"
 #include "results/cellaccess.h"
 #include "support/savefile.h"
 #include "support/strings.h"
@@ -99,11 +100,12 @@ constexpr const char *kRemarkLamps =
     "lamps lm/lamp - cand.mult. - V.ang. - H.ang. - ph.type - units - width - length - height";
 constexpr const char *kRemarkBallast = "ballast factor - future use - input watts";
 
-// One of those remarks, as this program writes them (under [_REM], formerly [rem]): a file written
-// from a file this program wrote gets them once, from the writer.
+// One of those remarks, as this program writes them (under [_REM], formerly [rem]), or one of its
+// lamp keywords: a file written from a file this program wrote gets them once, from the writer.
 bool ownRemark(const IesKeyword &k) {
-    return (k.keyword == "_REM" || k.keyword == "REM") &&
-           (k.value == kRemarkLamps || k.value == kRemarkBallast);
+    return ((k.keyword == "_REM" || k.keyword == "REM") &&
+            (k.value == kRemarkLamps || k.value == kRemarkBallast)) ||
+           k.keyword == kIesLampWattsKeyword || k.keyword == kIesLampKelvinKeyword;
 }
 
 bool hasKeyword(const std::vector<IesKeyword> &keywords, const char *keyword) {
@@ -141,9 +143,45 @@ std::string IES_KeywordLines(const std::vector<IesKeyword> &keywords) {
     return t;
 }
 
+IesOpening IES_OpeningOf(const SORG *s) {
+    const LuminousShape shape = Sorg_LuminousShape(s->lsizeX, s->lsizeY, s->lsizeZ);
+    const double x = shape.x * 0.01, y = shape.y * 0.01, z = shape.z * 0.01;
+    switch (shape.form) {
+    case LuminousShape::kBox:
+        // A negative height that stands for no round shape is written as the record holds it.
+        return {y, x, s->lsizeX > 0 && s->lsizeY > 0 && s->lsizeZ < 0 ? s->lsizeZ * 0.01 : z};
+    case LuminousShape::kEllipse:
+        return {-y, -x, 0.0};
+    case LuminousShape::kUprightCylinder:
+        return {-y, -x, z};
+    case LuminousShape::kEllipsoid:
+        return {-y, -x, -z};
+    case LuminousShape::kCylinderAlongX:
+        return {0.0, x, z};
+    case LuminousShape::kCylinderAlongY:
+        return {y, 0.0, z};
+    }
+    return {y, x, z};
+}
+
+std::string IES_OwnLampLines(const SORG *s) {
+    std::string t;
+    // The lamp power the input watts (written to a tenth, with a ballast factor of 1) give back.
+    const double lamps = s->Lnum > 0 ? s->Lnum : 1;
+    const double given = std::round(double(s->Ewtot) * 10.0) / 10.0 / lamps;
+    if (std::isfinite(s->Ewatt) && s->Ewatt >= 0 && std::fabs(given - s->Ewatt) > 0.005)
+        t += keywordLine(kIesLampWattsKeyword, FormatGeneral(s->Ewatt, 7));
+    // The colour temperature the lamp text gives back.
+    if (s->Ltcol >= kSorgKelvinLowest && s->Ltcol <= kSorgKelvinHighest) {
+        SORG lamp{};
+        SorgMgr_ChooseBulb(IES_AsciiField(s->Lmodel).c_str(), "-", &lamp);
+        if (lamp.Ltcol != s->Ltcol) t += keywordLine(kIesLampKelvinKeyword, std::to_string(s->Ltcol));
+    }
+    return t;
+}
+
 // Lines 1 to 12: the keywords, TILT=NONE and the two number lines.
-std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
-                       const std::vector<IesKeyword> *keywords) {
+std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeyword> *keywords) {
     std::string t;
     auto line = [&t](const std::string &text) {
         t += text;
@@ -161,12 +199,11 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
         line("[LUMCAT]    " + name.number);
         line("[LUMINAIRE] " + name.label);
         line("[LAMPCAT]   ");
-        // The lamp's colour temperature is written with it, so that a reader finds the same one.
-        line("[LAMP]      " + IES_AsciiField(s->Lmodel) + ", " + IES_AsciiField(s->Lplug) + ", " + power + "W" +
-             (s->Ltcol >= kSorgKelvinLowest && s->Ltcol <= kSorgKelvinHighest
-                  ? ", " + std::to_string(s->Ltcol) + "K"
-                  : std::string()));
+        // The lamp text alone, as the record keeps the one its file gave: read back, it is the
+        // same lamp text and the same last part of the name.
+        line("[LAMP]      " + IES_AsciiField(s->Lmodel));
     }
+    t += IES_OwnLampLines(s);
     // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.
     line(std::string("[_REM]  ") + kRemarkLamps);
     line(std::string("[_REM]  ") + kRemarkBallast);
@@ -179,13 +216,13 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
     t += ' ';
     IES_AppendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
     t += "    " + std::to_string(nV) + "     " + std::to_string(nH) + "      1      2 ";
-    // Width, length and height in metres: the width is the body's y (across the C0 plane), the
-    // length its x, as the readers take them back.
-    IES_AppendFixed(&t, s->BsizeY * 0.01, 3, 6);
+    // The luminous opening's width, length and height in metres, signed for a round one.
+    const IesOpening opening = IES_OpeningOf(s);
+    IES_AppendFixed(&t, opening.width, 3, 6);
     t += ' ';
-    IES_AppendFixed(&t, s->BsizeX * 0.01, 3, 6);
+    IES_AppendFixed(&t, opening.length, 3, 6);
     t += ' ';
-    IES_AppendFixed(&t, s->BsizeZ * 0.01, 3, 6);
+    IES_AppendFixed(&t, opening.height, 3, 6);
     t += "\r\n";
     t += "   1.0    1.0 ";
     IES_AppendFixed(&t, s->Ewtot, 1, 6);
@@ -211,11 +248,6 @@ template <class Put> void appendBlock(std::string *t, int count, Put put) {
     *t += kEol;
 }
 
-// The lamp power in whole watts.
-std::string wattsText(const SORG *s) {
-    return FormatFixed(std::isfinite(s->Ewatt) ? s->Ewatt : 0.0f, 0);
-}
-
 bool lampsPossible(const SORG *s, std::string *error) {
     if (!Sorg_LampCountPossible(s->Lnum) ||
         !Sorg_LampFluxPossible(static_cast<double>(s->Lnum) * static_cast<double>(s->lumen))) {
@@ -234,7 +266,7 @@ bool IES_LuminaireText(const SORG *s, std::string *text, std::string *error,
         *error = "the luminaire cannot be written: " + why;
         return false;
     }
-    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, wattsText(s), keywords);
+    std::string t = IES_Header(s, kCandGammas, kIesPlanesWritten, keywords);
     appendBlock(&t, kCandGammas, [&](int i) { IES_AppendFixed(&t, i, 0, 6); });
     appendBlock(&t, kIesPlanesWritten, [&](int i) { IES_AppendFixed(&t, 10 * i, 0, 6); });
     IES_AppendCandelaRows(&t, s, false);
@@ -295,7 +327,7 @@ bool IES_GoniometerText(const SORG *source, std::string *text, std::string *erro
     // More than one plane is a full set of horizontal angles, which closes at 360 with the first
     // plane again; one plane stands for every horizontal angle alike.
     const int written = nH > 1 ? nH + 1 : 1;
-    std::string t = IES_Header(source, nV, written, wattsText(source));
+    std::string t = IES_Header(source, nV, written);
     appendBlock(&t, nV, [&](int i) { IES_AppendFixed(&t, i * 180.0 / (nV - 1), 1, 6); });
     appendBlock(&t, written, [&](int i) { IES_AppendFixed(&t, i * 360.0 / nH, 1, 6); });
     std::string first;

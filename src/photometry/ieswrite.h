@@ -56,18 +56,35 @@ std::string IES_AsciiField(const char *field);
 // The maker, catalogue number and luminaire name of s, taken back from its name: a record keeps
 // no separate fields for them, and an imported luminaire's name joins them with " - " (maker,
 // number, name, then perhaps the lamp). A last part equal to the record's lamp text (or, in a
-// name cut at the field's end, with which the lamp text begins) is the lamp and left out; of what remains, three or more parts give the maker, the number and the rest as
-// the name, two parts the maker and the name, one part the name alone. Each as plain ASCII.
+// name cut at the field's end, with which the lamp text begins) is the lamp and left out; of what remains,
+// three or more parts give the maker, the number and the rest as the name, two parts the maker and the name,
+// one part the name alone. Each as plain ASCII.
 struct IesNameParts {
     std::string maker, number, label;
 };
 IesNameParts IES_NameParts(const SORG *s);
 
 // Lines 1 to 12 of a file of nV vertical and nH horizontal angles from s: the keywords (the lamp
-// line ending in the power text given and "W"), TILT=NONE and the two number lines. With keywords
-// that are not empty, those keyword lines stand in place of the record's texts.
-std::string IES_Header(const SORG *s, int nV, int nH, const std::string &power,
-                       const std::vector<IesKeyword> *keywords = nullptr);
+// line holding the record's lamp text), this program's lamp keywords when needed
+// (IES_OwnLampLines), TILT=NONE and the two number lines, the first with the luminous opening
+// (IES_OpeningOf). With keywords that are not empty, those keyword lines stand in place of the
+// record's texts.
+std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeyword> *keywords = nullptr);
+
+// The luminous opening of s as the file gives it, in metres: the width across the C0 plane (the
+// record's y), the length along it (x) and the height, negative where the shape is round
+// (Sorg_LuminousShape), so that the reader turns them back into a size of the same shape (the
+// same size for every size the reader gives).
+struct IesOpening {
+    double width, length, height;
+};
+IesOpening IES_OpeningOf(const SORG *s);
+
+// The keyword lines of this program's lamp keywords (ies.h) that s needs so that the file read
+// back gives its lamp power and colour temperature: the power of one lamp when the input watts
+// with a ballast factor of 1 give another, the colour temperature when the lamp text gives another.
+// Empty when neither is needed.
+std::string IES_OwnLampLines(const SORG *s);
 // The keyword lines of a file written in the 1995 form from the keywords another file gave, each
 // ended by CR LF: every keyword in its order with its value as written (control characters as
 // blanks); a keyword the 1995 form does not define is written as a user keyword ([TESTLAB] as

@@ -2,6 +2,7 @@
 #include "photometry/photconv.h"
 
 #include "photometry/lampchoice.h"
+#include "photometry/photscan.h"
 #include "fGraf3D/3dSystems.h"
 #include "photometry/summary.h"
 #include "support/check.h"
@@ -155,6 +156,21 @@ void keepLampText(SORG *s, const char *text) {
     if (*text == '\0') return;
     CopyTextField(s->Lmodel, text, sizeof s->Lmodel);
     cutSpaces(s->Lmodel);
+}
+
+// The lamp power and colour temperature a file this program wrote gives under its own keywords
+// (ies.h), in place of what the input watts and the lamp text give; a value that is no possible
+// power (0 up to the luminaire's input watts, as written to a tenth) or temperature is passed over.
+constexpr double kWattsWritten = 0.05;
+void takeOwnLampKeywords(const std::vector<IesKeyword> &keywords, SORG *s) {
+    for (const IesKeyword &k : keywords) {
+        double v = 0;
+        if (!PhotScan_Number(TrimBlanks(k.value), &v)) continue;
+        if (k.keyword == kIesLampWattsKeyword && v >= 0 && v * s->Lnum <= s->Ewtot + kWattsWritten)
+            s->Ewatt = static_cast<float>(v);
+        else if (k.keyword == kIesLampKelvinKeyword && v >= kSorgKelvinLowest && v <= kSorgKelvinHighest)
+            Sorg_SetLampKelvin(s, static_cast<int32_t>(v));
+    }
 }
 
 // The name into the record, cut to what its field keeps (one byte a character); true when cut.
@@ -377,6 +393,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
     zeroInstance(s);
     s->Ewtot = rec->inputWatts;
     s->Ewatt = rec->inputWatts * rec->ballastFactor / static_cast<float>(rec->lamps);
+    takeOwnLampKeywords(rec->keywords, s);
 
     // Name: maker, then the name text, the lamp text (option 8) and the other text, joined with
     // " - "; a part that no longer fits replaces what was built.

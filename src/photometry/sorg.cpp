@@ -12,6 +12,7 @@
 #include "support/check.h"
 #include "support/colour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -238,4 +239,53 @@ bool Sorg_LuminousSizeKnown(float x, float y, float z) {
     if (z >= 0) return !(x < 0 && y < 0);
     if (x > 0 && y > 0) return true;
     return (x < 0 && x == z && y != 0) || (y < 0 && y == z && x != 0);
+}
+
+LuminousShape Sorg_LuminousShape(float x, float y, float z) {
+    LuminousShape s;
+    double ax = std::fabs(double(x)), ay = std::fabs(double(y));
+    const double az = std::fabs(double(z));
+    if (x >= 0 && y >= 0 && z >= 0) {
+        s.x = x, s.y = y, s.z = z;
+        return s;
+    }
+    if (z < 0) {
+        if (x < 0 && x == z)
+            s.form = LuminousShape::kCylinderAlongY;
+        else if (y < 0 && y == z)
+            s.form = LuminousShape::kCylinderAlongX;
+        s.x = ax, s.y = ay, s.z = az;
+        return s;
+    }
+    // A round section in the plane of the opening: a 0 beside the negative size is its diameter.
+    const bool oneGiven = x == 0 || y == 0;
+    if (x == 0) ax = ay;
+    if (y == 0) ay = ax;
+    s.form = z == 0 ? LuminousShape::kEllipse
+                    : (oneGiven ? LuminousShape::kUprightCylinder : LuminousShape::kEllipsoid);
+    s.x = ax, s.y = ay, s.z = az;
+    return s;
+}
+
+double Sorg_LuminousAreaSeen(const LuminousShape &shape, double cx, double cy, double cz, bool frontOnly) {
+    constexpr double kQuarterPi = 0.78539816339744831;
+    const double x = shape.x, y = shape.y, z = shape.z;
+    const double facing = frontOnly ? std::max(cz, 0.0) : std::fabs(cz);
+    switch (shape.form) {
+    case LuminousShape::kBox:
+        return x * y * facing + y * z * std::fabs(cx) + x * z * std::fabs(cy);
+    case LuminousShape::kEllipse:
+        return kQuarterPi * x * y * facing;
+    case LuminousShape::kUprightCylinder:
+        // The end it stands on, and its side: as high as it is, as wide as the section seen across.
+        return kQuarterPi * x * y * facing + z * std::sqrt(x * x * cy * cy + y * y * cx * cx);
+    case LuminousShape::kEllipsoid:
+        return kQuarterPi *
+               std::sqrt(y * z * cx * y * z * cx + x * z * cy * x * z * cy + x * y * cz * x * y * cz);
+    case LuminousShape::kCylinderAlongX:
+        return kQuarterPi * z * z * std::fabs(cx) + x * z * std::sqrt(cy * cy + cz * cz);
+    case LuminousShape::kCylinderAlongY:
+        return kQuarterPi * z * z * std::fabs(cy) + y * z * std::sqrt(cx * cx + cz * cz);
+    }
+    return 0.0;
 }

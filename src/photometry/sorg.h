@@ -122,6 +122,28 @@ inline bool Sorg_IntensityPossible(double cdPerKlm) {
 // that is not finite.
 bool Sorg_LuminousSizeKnown(float x, float y, float z);
 
+// The solid a luminous size stands for, with its extents in cm (all 0 or more). Sizes of 0 or more
+// are a box (x along C0, y along C90, z the height of its luminous sides; a flat opening when z is
+// 0). A negative size marks a round section, as the IES import gives them:
+// - z of 0 or more and x or y negative: an elliptic opening |x| by |y| (round when they are equal;
+//   a 0 beside the negative size takes its value); with a height, an elliptic cylinder standing
+//   on it when x or y was 0, else an ellipsoid (a sphere when all three are equal);
+// - z negative and equal to a negative x: a cylinder lying along y, of diameter |z| and length y;
+//   equal to a negative y: one lying along x, of length x;
+// - any other negative size: the box of the sizes' magnitudes.
+struct LuminousShape {
+    enum Form { kBox, kEllipse, kUprightCylinder, kEllipsoid, kCylinderAlongX, kCylinderAlongY };
+    Form form = kBox;
+    double x = 0, y = 0, z = 0;
+};
+LuminousShape Sorg_LuminousShape(float x, float y, float z);
+
+// The luminous area in cm2 of shape seen along the unit direction (cx, cy, cz), given in the
+// luminaire's frame (z towards gamma 0): the area of its outline on a plane across the direction.
+// The flat opening of a box, an ellipse or an upright cylinder faces gamma 0; with frontOnly it
+// counts only seen from that side (the light it sends goes that way), otherwise from either.
+double Sorg_LuminousAreaSeen(const LuminousShape &shape, double cx, double cy, double cz, bool frontOnly);
+
 // Whether every number of the record is finite and its photometry possible: a lamp count, a lamp
 // flux (Lnum x lumen) and candela values that the three tests above accept. When not, why (if
 // given) names the first fault. A record without a candela table fails.

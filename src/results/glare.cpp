@@ -129,9 +129,9 @@ float AreaApparente(const float *size, const Sys3D *axes, const Point3D *u) {
     const double cx = u->x * axes->XX + u->y * axes->XY + u->z * axes->XZ;
     const double cy = u->x * axes->YX + u->y * axes->YY + u->z * axes->YZ;
     const double cz = u->x * axes->ZX + u->y * axes->ZY + u->z * axes->ZZ;
-    return static_cast<float>(double(size[0]) * size[1] * std::fabs(cz) +
-                              double(size[1]) * size[2] * std::fabs(cx) +
-                              double(size[0]) * size[2] * std::fabs(cy));
+    // A box's faces seen from behind count as well; a round opening is the disc seen along u.
+    const LuminousShape shape = Sorg_LuminousShape(size[0], size[1], size[2]);
+    return static_cast<float>(Sorg_LuminousAreaSeen(shape, cx, cy, cz, false));
 }
 
 float ExtractCGI(int32_t cell) {

@@ -21,9 +21,10 @@ extern const float PositionIndexTable[kPositionIndexRows][kPositionIndexColumns]
 // each held to the table.
 float PositionIndex(float x, float y, float z);
 
-// The projected area of a luminous box of extents size[0..2] along the axes X, Y, Z of frame
-// `axes`, seen along the unit vector u (faces seen from behind count as well), in the units of
-// size squared.
+// The projected area of the luminous shape of sizes size[0..2] along the axes X, Y, Z of frame
+// `axes`, seen along the unit vector u, in the units of size squared: a box's faces (seen from
+// behind as well), or the round opening, cylinder or ball that signed sizes give
+// (Sorg_LuminousShape).
 float AreaApparente(const float *size, const Sys3D *axes, const Point3D *u);
 
 // CGI = 8 log10(2 (1 + Ed / 500) / (Ed + Ei) x X), Ed and Ei the direct and indirect vertical

@@ -148,13 +148,15 @@ protected:
 TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
     SORG s{};
     makeLuminaire(&s, "Batten 2x28", 300);
+    // The lamp text alone, then the lamp power and the colour temperature that the input watts
+    // (62 W for two lamps) and the lamp text do not give.
     struct Lamp {
         float watts;
-        const char *model, *plug, *line;
+        const char *model, *plug, *line, *power;
     } lamps[] = {
-        {36.0f, "T8", "G13", "[LAMP]      T8, G13, 36W, 4000K"},
-        {35.5f, "T8", "G13", "[LAMP]      T8, G13, 35.50W, 4000K"},
-        {36.0f, "", "", "[LAMP]      , , 36W, 4000K"},
+        {36.0f, "T8", "G13", "[LAMP]      T8", "[_LAMPWATTS] 36"},
+        {35.5f, "T8", "G13", "[LAMP]      T8", "[_LAMPWATTS] 35.5"},
+        {36.0f, "", "", "[LAMP]      ", "[_LAMPWATTS] 36"},
     };
     for (const Lamp &l : lamps) {
         s.Ewatt = l.watts;
@@ -162,8 +164,12 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
         CopyTextField(s.Lplug, l.plug, sizeof s.Lplug);
         std::string text, error;
         ASSERT_TRUE(CatExport_IESText(&s, &text, &error)) << error;
-        EXPECT_EQ(crlfLines(text)[6], l.line);
+        const std::vector<std::string> lines = crlfLines(text);
+        EXPECT_EQ(lines[6], l.line);
+        EXPECT_EQ(lines[7], l.power);
+        EXPECT_EQ(lines[8], "[_LAMPKELVIN] 4000");
     }
+    s.Ewatt = 28.0f; // the lamps take 56 W of the 62 W
     // A zero plane: eight lines of 21 values and one of 13.
     for (int g = 0; g < kCandGammas; ++g)
         Sorg_Row(&s, 35)[g] = 0.0f;
@@ -173,14 +179,17 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
     ASSERT_GT(lines.size(), 30u);
     EXPECT_EQ(lines[0], "IESNA:LM-63-1995");
     EXPECT_EQ(lines[4], "[LUMINAIRE] Batten 2x28");
-    EXPECT_EQ(lines[9], "TILT=NONE");
-    EXPECT_EQ(lines[10], "     2 2500.0 5.0000    181     37      1      2  0.200  1.200  0.080");
-    EXPECT_EQ(lines[11], "   1.0    1.0   62.0");
+    // Two lamp keyword lines before the remarks (see above).
+    const std::size_t h = 11;
+    EXPECT_EQ(lines[h], "TILT=NONE");
+    // The luminous opening, not the body, is the file's width, length and height.
+    EXPECT_EQ(lines[h + 1], "     2 2500.0 5.0000    181     37      1      2  0.150  1.100  0.000");
+    EXPECT_EQ(lines[h + 2], "   1.0    1.0   62.0");
     // 12 lines of vertical angles (the last holding 176 .. 180), 3 of horizontal angles.
-    EXPECT_EQ(lines[12].substr(0, 14), "     0      1 ");
-    EXPECT_EQ(lines[23], "   176    177    178    179    180 ");
-    EXPECT_EQ(lines[24].substr(0, 14), "     0     10 ");
-    EXPECT_EQ(lines[26], "   320    330    340    350    360 ");
+    EXPECT_EQ(lines[h + 3].substr(0, 14), "     0      1 ");
+    EXPECT_EQ(lines[h + 14], "   176    177    178    179    180 ");
+    EXPECT_EQ(lines[h + 15].substr(0, 14), "     0     10 ");
+    EXPECT_EQ(lines[h + 17], "   320    330    340    350    360 ");
     // The set closes at 360 with the 0 degree plane again: the file's last lines are its first
     // plane's, and the zero plane (C350) comes before them.
     std::string lastZero;
@@ -193,7 +202,7 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
     ASSERT_LT(closing, 20u);
     ASSERT_GT(closing, 0u);
     for (std::size_t k = 0; k < closing; ++k)
-        EXPECT_EQ(lines[lines.size() - closing + k], lines[27 + k]);
+        EXPECT_EQ(lines[lines.size() - closing + k], lines[h + 18 + k]);
     const std::size_t lastPlane = lines.size() - closing - 9;
     for (std::size_t k = lastPlane; k < lastPlane + 8; ++k) {
         std::string expected;
@@ -212,8 +221,11 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
     ASSERT_EQ(PhotFile_Load(path.c_str(), &back, &format, &error), kPhotFileIES) << error;
     EXPECT_EQ(back.Lnum, 2);
     EXPECT_FLOAT_EQ(back.lumen, 2500.0f);
-    EXPECT_NEAR(back.BsizeX, 120.0f, 0.01f);
-    EXPECT_NEAR(back.BsizeY, 20.0f, 0.01f);
+    EXPECT_NEAR(back.lsizeX, 110.0f, 0.01f);
+    EXPECT_NEAR(back.lsizeY, 15.0f, 0.01f);
+    EXPECT_NEAR(back.lsizeZ, 0.0f, 0.01f);
+    EXPECT_NEAR(back.Ewatt, 28.0f, 0.01f);
+    EXPECT_EQ(back.Ltcol, 4000);
     for (int c = 0; c < kCandPlanes - 1; ++c) // (C350 zeroed above: its pole is C0's on reading)
         for (int g = 0; g < kCandGammas; g += 5)
             ASSERT_NEAR(Sorg_Row(&back, c)[g], Sorg_Row(&s, c)[g], 0.06f) << "C" << 10 * c << " gamma " << g;

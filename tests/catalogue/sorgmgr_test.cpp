@@ -4,6 +4,8 @@
 // maintenance commands, and the edits of several selected rows.
 #include "catalogue/sorgmgr.h"
 
+#include "catalogue/catexport.h"
+
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "catalogue/photoviews.h"
@@ -26,6 +28,7 @@
 #include "support/prefs.h"
 #include "support/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -245,6 +248,84 @@ TEST_F(SorgMgrTest, StoringRewritesTheCatalogueInNameOrder) {
     EXPECT_FLOAT_EQ(stored.BsizeX, 1.0f); // a width of 0 or less becomes 1 cm
     EXPECT_FLOAT_EQ(stored.manut, 1.0f);
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"cat.srg"}));
+}
+
+// Stored from the window, a luminaire keeps the shape of its luminous opening: a round one (the
+// negative size an IES file gives) as well as a rectangle and a box; sizes that stand for no shape
+// take the least sizes (1 cm across, no height). A body given the opening's round sizes, as the
+// import gives it, keeps them too.
+TEST_F(SorgMgrTest, StoringKeepsRoundRectangularAndBoxShapedOpenings) {
+    const struct {
+        const char *name;
+        const char *body[3], *luminous[3];
+        float storedBody[3], storedLuminous[3]; // in typed units
+    } cases[] = {
+        {"Round", {"-15", "15", "0"}, {"-15", "15", "0"}, {-15, 15, 0}, {-15, 15, 0}},
+        {"Rectangle", {"62", "32", "8"}, {"60", "30", "0"}, {62, 32, 8}, {60, 30, 0}},
+        {"Box", {"45", "25", "12"}, {"40", "20", "10"}, {45, 25, 12}, {40, 20, 10}},
+        {"Upright cylinder", {"0", "-20", "30"}, {"0", "-20", "30"}, {0, -20, 30}, {0, -20, 30}},
+        // A round opening inside a body of its own.
+        {"Round in a box", {"20", "20", "5"}, {"-15", "15", "0"}, {20, 20, 5}, {-15, 15, 0}},
+        {"No shape", {"-5", "-5", "-1"}, {"-5", "-5", "0"}, {1, 1, 0}, {1, 1, 0}},
+    };
+    const ControlID body[3] = {controlID("ingx", 7), controlID("ingy", 8), controlID("ingz", 9)};
+    const ControlID luminous[3] = {controlID("volx", 38), controlID("voly", 39), controlID("volz", 40)};
+    for (const auto &c : cases) {
+        platform::inject::type(kWindow, kModel, c.name);
+        for (int k = 0; k < 3; ++k) {
+            platform::inject::type(kWindow, body[k], c.body[k]);
+            platform::inject::type(kWindow, luminous[k], c.luminous[k]);
+        }
+        platform::inject::press(kWindow, controlID("ssav", 1));
+    }
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SORG> records = Records(Catalogue());
+        const auto found = std::find_if(records.begin(), records.end(),
+                                        [&](const SORG &r) { return std::string(r.model) == c.name; });
+        ASSERT_NE(found, records.end());
+        const float bodyRead[3] = {found->BsizeX, found->BsizeY, found->BsizeZ};
+        const float luminousRead[3] = {found->lsizeX, found->lsizeY, found->lsizeZ};
+        for (int k = 0; k < 3; ++k) {
+            // The least sizes are centimetres whatever the unit typed in.
+            const bool least = std::string(c.name) == "No shape";
+            EXPECT_FLOAT_EQ(bodyRead[k], least ? c.storedBody[k] : c.storedBody[k] * unit2cm) << k;
+            EXPECT_FLOAT_EQ(luminousRead[k], least ? c.storedLuminous[k] : c.storedLuminous[k] * unit2cm)
+                << k;
+        }
+    }
+}
+
+// The downlight of an IES file with a round opening 15 cm across, imported and stored: the
+// catalogue keeps the opening round, and the IES file written from the catalogue gives it back so.
+TEST_F(SorgMgrTest, AnImportedRoundOpeningIsStoredAndWrittenRound) {
+    const fs::path file = dir.path() / "downlight-lambertian.ies";
+    fs::copy_file(std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies", file);
+    NavTest_Queue("Nav_SMimport", file.string());
+    platform::inject::command(kWindow, platform::fourCharCode("simp"));
+    platform::inject::press(kWindow, controlID("ssav", 1));
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    const std::vector<SORG> records = Records(Catalogue());
+    ASSERT_EQ(records.size(), 4u);
+    const auto found = std::find_if(records.begin(), records.end(), [](const SORG &r) {
+        return std::string(r.model).rfind("Quorvel", 0) == 0;
+    });
+    ASSERT_NE(found, records.end());
+    EXPECT_FLOAT_EQ(found->lsizeX, -15.0f);
+    EXPECT_FLOAT_EQ(found->lsizeY, 15.0f);
+    EXPECT_FLOAT_EQ(found->lsizeZ, 0.0f);
+    SORG stored{};
+    ASSERT_EQ(Sorg_Init(&stored), 1);
+    ASSERT_EQ(
+        Sorg_LoadFile(Catalogue().c_str(), "cat.srg", static_cast<int32_t>(found - records.begin()), &stored),
+        noErr);
+    std::string text, error;
+    ASSERT_TRUE(CatExport_IESText(&stored, &text, &error)) << error;
+    EXPECT_NE(text.find("-0.150 -0.150  0.000\r\n"), std::string::npos) << text.substr(0, 800);
+    Sorg_Flush(&stored);
 }
 
 // Return in any text field ends that field's editing and leaves the manager open with what was

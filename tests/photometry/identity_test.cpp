@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -109,6 +111,99 @@ TEST_F(IdentityTest, EulumdatLampAndColourTemperatureGoThroughTheCatalogue) {
     EXPECT_NE(std::string(back.model).find("Acme Leuchten"), std::string::npos) << back.model;
     EXPECT_NE(std::string(back.Lmodel).find("LED 22W 830"), std::string::npos) << back.Lmodel;
     EXPECT_EQ(back.Ltcol, 3000);
+}
+
+// A EULUMDAT road luminaire: a body of 61.7 x 61.7 x 82.5 cm around a luminous area of 47.2 x 47.2
+// cm with luminous sides 14 cm high, a 276 W high-pressure sodium lamp of 1950 K (a temperature
+// its lamp text does not give).
+std::string roadLdt() {
+    std::string ldt = ldtRotational({0, 30, 60, 90}, {"300", "250", "100", "0"}, "1", "33200");
+    ldt.replace(0, ldt.find('\n'), "Acme Road");
+    ldt.replace(ldt.find("\nName\nNo\n"), 9, "\nRoad Runner\nRR-250\n");
+    const auto replace = [&ldt](const std::string &from, const std::string &to) {
+        const std::size_t at = ldt.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        ldt.replace(at, from.size(), to);
+    };
+    replace("\nd\n100\n0\n50\n90\n0\n0\n0\n0\n0\n", "\nd\n617\n617\n825\n472\n472\n140\n140\n140\n140\n");
+    replace("\nLED\n33200\n840\n1B\n20\n", "\nSON-TPP250W\n33200\n1950\n1B\n276\n");
+    return ldt;
+}
+
+// What the catalogue keeps of a luminaire is what the IES file written of it gives back: name,
+// lamp text and colour temperature, lamps, flux, lamp and total power, luminous size (signed for a
+// round opening; the file holds millimetres) and candela table (the file holds tenths).
+void expectSameLuminaire(const SORG &a, const SORG &b) {
+    EXPECT_STREQ(b.model, a.model);
+    EXPECT_STREQ(b.Lmodel, a.Lmodel);
+    EXPECT_EQ(b.Ltcol, a.Ltcol);
+    EXPECT_EQ(b.Lspet, a.Lspet);
+    EXPECT_EQ(b.Lnum, a.Lnum);
+    EXPECT_FLOAT_EQ(b.lumen, a.lumen);
+    EXPECT_NEAR(b.Ewatt, a.Ewatt, 0.01);
+    EXPECT_NEAR(b.Ewtot, a.Ewtot, 0.05);
+    EXPECT_NEAR(b.lsizeX, a.lsizeX, 0.05);
+    EXPECT_NEAR(b.lsizeY, a.lsizeY, 0.05);
+    EXPECT_NEAR(b.lsizeZ, a.lsizeZ, 0.05);
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g < kCandGammas; ++g)
+            ASSERT_NEAR(Sorg_Row(&b, c)[g], Sorg_Row(&a, c)[g], 0.05 + 1e-5 * Sorg_Row(&a, c)[g])
+                << "C" << 10 * c << " gamma " << g;
+}
+
+TEST_F(IdentityTest, AnIesFileWrittenFromTheCatalogueIsTheSameLuminaire) {
+    std::ifstream sample(std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies",
+                         std::ios::binary);
+    const std::string round((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(round.empty());
+    const struct {
+        const char *file;
+        std::string text;
+        float size[3];       // the luminous size the catalogue keeps, cm
+        const char *numbers; // the number line's width, length and height
+    } cases[] = {
+        {"downlight.ies", kIes, {60, 60, 0}, " 0.600  0.600  0.000\r\n"},
+        // Its luminous area, not its body, is the file's luminous opening.
+        {"road.ldt", roadLdt(), {47.2f, 47.2f, 14}, " 0.472  0.472  0.140\r\n"},
+        // A round opening 15 cm across, given by negative sizes and written back so.
+        {"round.ies", round, {-15, 15, 0}, "-0.150 -0.150  0.000\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::remove(cat);
+        ASSERT_EQ(SorgCat_Create(cat.c_str()), noErr);
+        roundTrip(c.file, c.text);
+        if (HasFatalFailure()) return;
+        EXPECT_FLOAT_EQ(stored.lsizeX, c.size[0]);
+        EXPECT_FLOAT_EQ(stored.lsizeY, c.size[1]);
+        EXPECT_FLOAT_EQ(stored.lsizeZ, c.size[2]);
+        const std::size_t tilt = exported.find("TILT=NONE\r\n");
+        ASSERT_NE(tilt, std::string::npos);
+        const std::size_t numbers = exported.find("\r\n", tilt + 11);
+        EXPECT_EQ(exported.substr(numbers - 20, 22), c.numbers);
+        expectSameLuminaire(stored, back);
+    }
+    // The road luminaire's lamp with heavy gear: 276 W of 1000 W in all, which the input watts
+    // alone would give back as a 1000 W lamp.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::remove(cat);
+    ASSERT_EQ(SorgCat_Create(cat.c_str()), noErr);
+    roundTrip("road.ldt", roadLdt());
+    if (HasFatalFailure()) return;
+    EXPECT_FLOAT_EQ(stored.Ewatt, 276.0f);
+    stored.Ewtot = 1000.0f;
+    std::string ies, error;
+    ASSERT_TRUE(CatExport_IESText(&stored, &ies, &error)) << error;
+    SORG heavy{};
+    ASSERT_EQ(Sorg_Init(&heavy), 1);
+    ASSERT_NE(SorgMgr_ImportFile(photTempFile("heavy.ies", ies).c_str(), 0, &heavy), 0u);
+    EXPECT_FLOAT_EQ(heavy.Ewatt, 276.0f);
+    EXPECT_FLOAT_EQ(heavy.Ewtot, 1000.0f);
+    expectSameLuminaire(stored, heavy);
+    Sorg_Flush(&heavy);
 }
 
 // A name longer than the record keeps is stored cut, and the import's summary says which file it

@@ -256,7 +256,7 @@ TEST_F(IesWriteTest, OldAndNewFormsReadBackAlike) {
     roundTrip("new.ies", &text);
     if (HasFatalFailure()) return;
     // The old form: [rem], 36 horizontal angles, no plane at 360.
-    std::string old = IES_Header(&lum_, kCandGammas, kCandPlanes, "58");
+    std::string old = IES_Header(&lum_, kCandGammas, kCandPlanes);
     for (std::size_t at; (at = old.find("[_REM]")) != std::string::npos;)
         old.replace(at, 6, "[rem]");
     for (int g = 0; g < kCandGammas; ++g)
@@ -308,21 +308,57 @@ TEST_F(IesWriteTest, HeaderLines) {
     lum_.lumen = 5200;
     lum_.Ewatt = 58.4f;
     lum_.Ewtot = 121.5f;
-    lum_.BsizeX = 150;
-    lum_.BsizeY = 20;
-    lum_.BsizeZ = 7.5f;
+    lum_.BsizeX = 160;
+    lum_.BsizeY = 30;
+    lum_.BsizeZ = 10;
+    lum_.lsizeX = 150;
+    lum_.lsizeY = 20;
+    lum_.lsizeZ = 7.5f;
     std::string text, error;
     ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
     const std::vector<std::string> lines = linesOf(text);
-    ASSERT_GT(lines.size(), 12u);
+    ASSERT_GT(lines.size(), 13u);
     EXPECT_EQ(lines[1], "[TEST]      Quorvel");
     EXPECT_EQ(lines[4], "[LUMINAIRE] Spot 30deg beam  X"); // no line end inside a text
-    EXPECT_EQ(lines[6], "[LAMP]      T16, G5, 58W");
-    // The multiplier is the flux of both lamps in kilolumens; width is the body's y, length its x.
-    EXPECT_EQ(lines[7].rfind("[_REM]  lamps lm/lamp", 0), 0u); // user keywords start with '_'
-    EXPECT_EQ(lines[8].rfind("[_REM]  ballast factor", 0), 0u);
-    EXPECT_EQ(lines[10], "     2 5200.0 10.4000    181     37      1      2  0.200  1.500  0.075");
-    EXPECT_EQ(lines[11], "   1.0    1.0  121.5");
+    EXPECT_EQ(lines[6], "[LAMP]      T16");
+    // The lamps take less than the input watts give them (58.4 W of 121.5 W for two).
+    EXPECT_EQ(lines[7], "[_LAMPWATTS] 58.4");
+    // The multiplier is the flux of both lamps in kilolumens; width is the luminous opening's y,
+    // length its x (the body's sizes are not the opening).
+    EXPECT_EQ(lines[8].rfind("[_REM]  lamps lm/lamp", 0), 0u); // user keywords start with '_'
+    EXPECT_EQ(lines[9].rfind("[_REM]  ballast factor", 0), 0u);
+    EXPECT_EQ(lines[11], "     2 5200.0 10.4000    181     37      1      2  0.200  1.500  0.075");
+    EXPECT_EQ(lines[12], "   1.0    1.0  121.5");
+}
+
+// The maker, catalogue number and name of a luminaire go under their own keywords, taken back from
+// its name: one part is the name, two the maker and the name, three the maker, the number and the
+// name, more the name's own " - " parts; a last part that is the lamp text is the lamp.
+TEST_F(IesWriteTest, TheNameGivesTheMakerNumberAndLuminaireLines) {
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    const struct {
+        const char *name, *lamp, *maker, *number, *luminaire;
+    } cases[] = {
+        {"Downlight", "LED 20W", "", "", "Downlight"},
+        {"Acme - Downlight", "LED 20W", "Acme", "", "Downlight"},
+        {"Acme - D-1 - Downlight", "LED 20W", "Acme", "D-1", "Downlight"},
+        {"Acme - D-1 - Downlight - opal", "LED 20W", "Acme", "D-1", "Downlight - opal"},
+        {"Acme - D-1 - Downlight - LED 20W", "LED 20W", "Acme", "D-1", "Downlight"},
+        {"Acme - LED 20W", "LED 20W", "", "", "Acme"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyTextField(lum_.model, c.name, sizeof lum_.model);
+        CopyTextField(lum_.Lmodel, c.lamp, sizeof lum_.Lmodel);
+        std::string text, error;
+        ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
+        const std::vector<std::string> lines = linesOf(text);
+        ASSERT_GT(lines.size(), 6u);
+        EXPECT_EQ(lines[2], std::string("[MANUFAC]   ") + c.maker);
+        EXPECT_EQ(lines[3], std::string("[LUMCAT]    ") + c.number);
+        EXPECT_EQ(lines[4], std::string("[LUMINAIRE] ") + c.luminaire);
+        EXPECT_EQ(lines[6], std::string("[LAMP]      ") + c.lamp);
+    }
 }
 
 // Every character of a name beyond ASCII (the record's names are Mac OS Roman) is written as its

@@ -61,6 +61,25 @@ TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket) {
     }
 }
 
+// A lamp maker's colour code in a lamp text: the colour rendering class (6 to 9, Ra 60 and above)
+// and the colour temperature in hundreds of kelvin; without one, the family's own temperature
+// (a T26 tube 3500 K, a compact lamp 3800 K).
+TEST(LampChoiceTest, ColourCodesOfEveryRenderingClassGiveTheirTemperature) {
+    const struct {
+        const char *lamp;
+        int32_t kelvin;
+    } cases[] = {
+        {"T26 58W/830", 3000}, {"T26 58W/765", 6500},  {"T26 58W/740", 4000}, {"T26 58W/965", 6500},
+        {"T26 58W/640", 4000}, {"TC-L 36W/827", 2700}, {"T26 58W", 3500},     {"TC-L 36W", 3800},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lamp);
+        SORG s{};
+        SorgMgr_ChooseBulb(c.lamp, "-", &s);
+        EXPECT_EQ(s.Ltcol, c.kelvin);
+    }
+}
+
 TEST(LampChoiceTest, WritesOnlyTheLampFields) {
     SORG s;
     std::memset(&s, 0x5A, sizeof s);

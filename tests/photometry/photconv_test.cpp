@@ -185,6 +185,70 @@ TEST_F(PhotConvTest, TheBallastLampFactorScalesTheFlux) {
     IE_Flush(&rec);
 }
 
+// The power of one lamp is the luminaire's input watts shared among its lamps, times the ballast
+// factor: 2 lamps, 100 W and a factor of 0.9 give 45 W a lamp; the luminaire's power stays the
+// input watts.
+TEST_F(PhotConvTest, TheBallastFactorSharesTheInputWattsAmongTheLamps) {
+    const struct {
+        int lamps;
+        const char *factor;
+        const char *watts;
+        float perLamp;
+    } cases[] = {{2, "0.9", "100", 45.0f},
+                 {2, "1.0", "100", 50.0f},
+                 {1, "1.0", "64", 64.0f},
+                 {4, "0.95", "120", 28.5f}};
+    TestDir dir("ballast");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.lamps) + " lamps, factor " + c.factor);
+        const std::string text = "IESNA:LM-63-2002\r\n[MANUFAC] Acme\r\nTILT=NONE\r\n" +
+                                 std::to_string(c.lamps) + " 1000 1 3 1 1 2 0.6 0.6 0\r\n" + c.factor +
+                                 " 1 " + c.watts + "\r\n0 45 90\r\n0\r\n300 200 0\r\n";
+        const std::string path = (dir.path() / "ballast.ies").string();
+        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        IESNA2Sorg(&rec, &s, 15);
+        EXPECT_EQ(s.Lnum, c.lamps);
+        EXPECT_FLOAT_EQ(s.Ewatt, c.perLamp);
+        EXPECT_FLOAT_EQ(s.Ewtot, std::stof(c.watts));
+        IE_Flush(&rec);
+    }
+}
+
+// The lamp power and colour temperature this program writes under its own keywords are taken
+// back; values that are no number, no possible lamp power (above the luminaire's input watts, or
+// negative) or no colour temperature leave what the input watts and the lamp text give.
+TEST_F(PhotConvTest, OwnLampKeywordsAreTakenBackWhenPossible) {
+    const struct {
+        const char *keywords;
+        float watts;
+        int32_t kelvin;
+    } cases[] = {
+        {"", 100.0f, 3500},
+        {"[_LAMPWATTS] 36\r\n[_LAMPKELVIN] 4000\r\n", 36.0f, 4000},
+        {"[_LAMPWATTS] 100.04\r\n", 100.04f, 3500}, // the input watts as written, to a tenth
+        {"[_LAMPWATTS] 101\r\n[_LAMPKELVIN] 9400\r\n", 100.0f, 3500},
+        {"[_LAMPWATTS] -3\r\n[_LAMPKELVIN] 999\r\n", 100.0f, 3500},
+        {"[_LAMPWATTS] abc\r\n[_LAMPKELVIN] 1e400\r\n", 100.0f, 3500},
+        {"[_LAMPWATTS] nan\r\n[_LAMPKELVIN] 3000 K\r\n", 100.0f, 3500},
+    };
+    TestDir dir("ownlamp");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keywords);
+        const std::string text = std::string("IESNA:LM-63-2002\r\n[LAMP] T26 58W\r\n") + c.keywords +
+                                 "TILT=NONE\r\n1 1000 1 3 1 1 2 0.6 0.6 0\r\n1 1 100\r\n0 45 90\r\n0\r\n"
+                                 "300 200 0\r\n";
+        const std::string path = (dir.path() / "own.ies").string();
+        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+        IESNA2Sorg(&rec, &s, 15);
+        EXPECT_FLOAT_EQ(s.Ewatt, c.watts);
+        EXPECT_FLOAT_EQ(s.Ewtot, 100.0f);
+        EXPECT_EQ(s.Ltcol, c.kelvin);
+        IE_Flush(&rec);
+    }
+}
+
 TEST_F(PhotConvTest, EulumdatFilesKeepTheirTotalFlux) {
     const struct {
         const char *file;

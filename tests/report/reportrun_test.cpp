@@ -13,6 +13,7 @@
 #include "elementi/lines.h"
 #include "elementi/sources.h"
 #include "photometry/catalogue.h"
+#include "photometry/photfile.h"
 #include "photometry/sorg.h"
 #include "report/cables.h"
 #include "report/elemrows.h"
@@ -154,6 +155,37 @@ TEST_F(ReportRunTest, MirroredCopiesArePlacedAsTheCalculationPlacesThem) {
     EXPECT_NE(r.find("\\tab 500, 1000\\tab "), std::string::npos);
     // The model is not touched: no working points, record 0 as it was.
     EXPECT_EQ(NPunt, 3);
+}
+
+// A luminaire of an IES file with 2 lamps, 100 W of input and a ballast factor of 0.9: the list
+// gives 45 W a lamp and the luminaire's 100 W; the bill counts 100 W for each of the four, 400 W
+// over the 100 m2 floor.
+TEST_F(ReportRunTest, ALampsPowerFromTheBallastFactorGoesIntoTheListAndTheBill) {
+    writeFile("ballast.ies", "IESNA:LM-63-2002\r\n[MANUFAC] Acme\r\n[LUMINAIRE] Twin\r\nTILT=NONE\r\n"
+                             "2 1000 1 3 1 1 2 0.6 0.6 0\r\n0.9 1 100\r\n0 45 90\r\n0\r\n300 200 0\r\n");
+    SORG file{};
+    ASSERT_EQ(Sorg_Init(&file), 1);
+    std::string format, error;
+    ASSERT_EQ(PhotFile_Load((dir_ / "ballast.ies").c_str(), &file, &format, &error), kPhotFileIES) << error;
+    MakeSquareFace(0, 0, 1000);
+    for (int k = 0; k < 4; ++k) {
+        SORG &r = Sorg[lamp("", 0)];
+        std::memcpy(r.model, file.model, sizeof r.model);
+        r.Lnum = file.Lnum;
+        r.lumen = file.lumen;
+        r.Ewatt = file.Ewatt;
+        r.Ewtot = file.Ewtot;
+    }
+    Sorg_Flush(&file);
+    IndexSorg();
+    FilterExpo[kExpoSorg] = 1;
+    FilterExpo[kExpoBill] = 1;
+    const std::string r = build();
+    // The power of one lamp, then its flux.
+    EXPECT_NE(r.find("\\tab 45\\tab 1000\\tab "), std::string::npos)
+        << r.substr(r.find("1A\\tab"), 120);
+    EXPECT_NE(r.find("Total\\tab 400\\par"), std::string::npos);
+    EXPECT_NE(r.find("W/m{\\super 2}\\tab 4.00"), std::string::npos);
 }
 
 TEST_F(ReportRunTest, BillInParagraphsAddsUpByNumber) {

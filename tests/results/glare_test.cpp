@@ -107,6 +107,62 @@ TEST_F(GlareTest, ApparentAreaIsTheProjectedLuminousBox) {
     EXPECT_FLOAT_EQ(AreaApparente(size, &turned, &alongY), 300.0f);
 }
 
+// Signed sizes (an IES file's round openings, cylinders and balls) are seen as those solids.
+TEST_F(GlareTest, ApparentAreaOfRoundOpeningsCylindersAndBalls) {
+    const Sys3D world{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+    const double disc = kPi * 100.0; // a circle 20 cm across: 314.16 cm2
+    const struct {
+        const char *what;
+        float size[3];
+        Point3D u;
+        double area; // worked by hand
+    } cases[] = {
+        {"disc, face on", {-20, 20, 0}, {0, 0, 1}, disc},
+        {"disc, from behind", {-20, 20, 0}, {0, 0, -1}, disc},
+        {"disc, 36.9 degrees off", {-20, 20, 0}, {0.6f, 0, 0.8f}, 0.8 * disc},
+        {"disc, edge on", {-20, 20, 0}, {1, 0, 0}, 0.0},
+        {"ellipse 20 x 10", {-20, 10, 0}, {0, 0, 1}, disc / 2},
+        {"ellipse given by its width", {20, -10, 0}, {0, 0, 1}, disc / 2},
+        {"ball", {-20, 20, 20}, {0.6f, 0, 0.8f}, disc},
+        {"ball, from the side", {-20, 20, 20}, {0, 1, 0}, disc},
+        {"ellipsoid 20 x 10 x 40, from below", {-20, 10, 40}, {0, 0, 1}, disc / 2},
+        {"ellipsoid, along x", {-20, 10, 40}, {1, 0, 0}, kPi / 4 * 400},
+        {"ellipsoid, along y", {-20, 10, 40}, {0, 1, 0}, kPi / 4 * 800},
+        {"upright cylinder 20 across, 30 high, from below", {0, -20, 30}, {0, 0, 1}, disc},
+        {"upright cylinder, from the side", {0, -20, 30}, {1, 0, 0}, 600},
+        {"upright cylinder, 36.9 degrees off", {0, -20, 30}, {0.6f, 0, 0.8f}, 0.8 * disc + 0.6 * 600},
+        {"cylinder along y, end on", {-20, 50, -20}, {0, 1, 0}, disc},
+        {"cylinder along y, from below", {-20, 50, -20}, {0, 0, 1}, 1000},
+        {"cylinder along y, from the side", {-20, 50, -20}, {1, 0, 0}, 1000},
+        {"cylinder along x, end on", {50, -20, -20}, {1, 0, 0}, disc},
+        {"cylinder along x, from the side", {50, -20, -20}, {0, 1, 0}, 1000},
+        {"a negative height alone: a box", {60, 30, -10}, {0, 0, 1}, 1800},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(AreaApparente(c.size, &world, &c.u), c.area, 1e-3) << c.what;
+}
+
+// A round opening and a square one of the same area (0.36 m2: 60 x 60 cm, and a disc 67.70 cm
+// across), 3 m ahead and 1 m to either side of the line of sight, 1.5 m up: each gives the term of
+// the hand case (T/R 1/3, H/R 0.5: p 2.70), so the disc counts as much as the square.
+TEST_F(GlareTest, ARoundOpeningGlaresAsMuchAsASquareOfTheSameArea) {
+    const float across = static_cast<float>(100.0 * std::sqrt(0.36 * 4.0 / kPi));
+    const int32_t round = luminaire(350, 150, 150);
+    Sorg[round].lsizeX = -across; // as an IES file's round opening is kept
+    Sorg[round].lsizeY = across;
+    const int32_t square = luminaire(350, -50, 150);
+    const double d = std::sqrt(3.0 * 3.0 + 1.0 + 1.5 * 1.5);
+    const double A = 0.36 * (1.5 / d); // both face down
+    const double side = glareTerm(200.0, A, d, kGuthT03H05);
+    const double expected = publishedUGR(50.0, {side, side});
+    EXPECT_NEAR(expected, 15.68, 0.01);
+    EXPECT_NEAR(ExtractUGR(eye_), expected, 0.01);
+    // The round one alone: half the sum, 8 log10(2) = 2.41 less.
+    Sorg[square].on = 0;
+    EXPECT_NEAR(ExtractUGR(eye_), publishedUGR(50.0, {side}), 0.01);
+    EXPECT_NEAR(ExtractUGR(eye_), 13.27, 0.01);
+}
+
 TEST_F(GlareTest, UGROfOneLuminaireMatchesTheHandCalculation) {
     // 3 m ahead of the eye and 1.5 m up: H/R 0.5, T/R 0.
     luminaire(350, 50, 150);
@@ -295,6 +351,16 @@ protected:
 
 TEST_F(GlareChainTest, TheCalculationStoresThePublishedSum) {
     HandLuminaire({300, kEyeY, 150});
+    ExpectHandCase();
+}
+
+// The same luminaire with a round opening of the same area (an IES file's negative size) stores
+// the same sum.
+TEST_F(GlareChainTest, ARoundOpeningStoresTheSumOfItsDisc) {
+    const int32_t s = HandLuminaire({300, kEyeY, 150});
+    const float across = static_cast<float>(100.0 * std::sqrt(0.36 * 4.0 / kPi));
+    Sorg[s].lsizeX = -across;
+    Sorg[s].lsizeY = across;
     ExpectHandCase();
 }
 
