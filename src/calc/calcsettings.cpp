@@ -64,9 +64,13 @@ float CalcMaxBeamEfficacy() {
     return static_cast<float>(best);
 }
 
-void CalcSettings_NoResultsRead() {
+void CalcSettings_PassesDiscarded() {
     if (NReflex > 0) MaxNReflex = MaxNReflex > 0 ? MaxNReflex - 1 : 0;
     NReflex = 0;
+}
+
+void CalcSettings_NoResultsRead() {
+    CalcSettings_PassesDiscarded();
 }
 
 void CalcSettings_Reset() {

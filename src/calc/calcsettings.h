@@ -73,13 +73,18 @@ float CalcMaxBeamEfficacy();
 // The built-in defaults (new project, tests); GScale 1.
 void CalcSettings_Reset();
 
+// The pass counts of a document whose results are discarded (an edit, grids that no longer fit
+// the model, a file read without its results). While passes were done (NReflex above 0)
+// MaxNReflex is the pass at which that calculation stopped, the direct component counting as pass
+// 1; with none done it is the request itself. So NReflex becomes 0 and MaxNReflex the request of
+// the same calculation run again from the direct component, MaxNReflex - 1 reflection passes
+// (never below 0): a project calculated, edited, saved and read back asks for as many passes as it
+// was calculated with. Without passes done the request stays.
+void CalcSettings_PassesDiscarded();
 // A reader brings the document without results (a file that carries none, or results dropped while
-// it was read), after taking the file's pass counts. A file holds them as memory does: while
-// passes were done (NReflex above 0) MaxNReflex is the pass at which that calculation stopped, the
-// direct component counting as pass 1; with none done it is the request itself. So NReflex becomes
-// 0 and MaxNReflex the request of the same calculation run again from the direct component,
-// MaxNReflex - 1 reflection passes (never below 0): a project saved after its calculation and read
-// back calculates as many passes again.
+// it was read), after taking the file's pass counts, which a file holds as memory does:
+// CalcSettings_PassesDiscarded, so that a project saved after its calculation and read back
+// calculates as many passes again.
 void CalcSettings_NoResultsRead();
 
 // ---- Glare and road reflection ----

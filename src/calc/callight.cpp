@@ -329,7 +329,6 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         result.message = CalcCheck_RefusalText(why);
         return result;
     }
-    MaxNReflex = static_cast<int32_t>(requested);
     // The grids are laid out on the model at its own scale, before it is scaled. New grids are
     // built only when they and everything the run keeps beside them fit (DimVectors); kept ones
     // leave room for the rest.
@@ -340,6 +339,9 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         result.message = platform::localizedString("Error3");
         return result;
     }
+    // The request is taken once the grids stand: discarding results on the way asks for their
+    // passes again, and a run that does not start leaves the document's counts as they were.
+    MaxNReflex = static_cast<int32_t>(requested);
     if (NReflex == 0) {
         presentSourceGroups();
         noteHiddenElements(&result);

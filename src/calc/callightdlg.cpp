@@ -110,9 +110,12 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     }
     platform::setControlValue(w, kSkyPatches, precSkyStep);
     platform::setControlEnabled(w, kSkyPatches, SorgON[kSorgONSky] == kSourceOn && NReflex == 0);
-    // A calculation that starts afresh (or continues after the direct component) proposes the
-    // passes of the preferences, so that its first result holds the inter-reflections.
-    const int32_t passes = NReflex <= 1 ? Calc_numeroRiflessioni : 1;
+    // A calculation that starts afresh proposes the passes the project asks for (those of the
+    // calculation whose results an edit discarded, as the command line runs them), or, when it
+    // asks for none, the passes of the preferences, so that its first result holds the
+    // inter-reflections; so does one that continues after the direct component.
+    int32_t passes = NReflex <= 1 ? Calc_numeroRiflessioni : 1;
+    if (NReflex == 0 && MaxNReflex > 0) passes = MaxNReflex;
     DlgSetInt(w, kPasses, passes);
     if (NReflex == 0)
         showLimit(w);
@@ -150,7 +153,8 @@ void restartChanged(platform::WindowRef w) {
 // OK and OK with the automatic threshold: the settings from the controls, then the grids when
 // the calculation starts afresh.
 void accept(platform::WindowRef w, int32_t code) {
-    MaxNReflex = std::max(DlgGetInt(w, kPasses), 0);
+    const int32_t passes = std::max(DlgGetInt(w, kPasses), 0);
+    MaxNReflex = passes;
     precSkyStep = platform::controlValue(w, kSkyPatches);
     const bool restart = ticked(w, kRestart);
     if (restart) code = kCalLightRestart;
@@ -182,6 +186,8 @@ void accept(platform::WindowRef w, int32_t code) {
             for (int i = 0; i < 4; ++i)
                 if (SorgON[i] != kSourceAbsent) SorgON[i] = ticked(w, kSourceBox[i]) ? kSourceOn : kSourceOff;
         }
+        // Discarding the results asked for their passes again; the calculation runs those typed.
+        MaxNReflex = passes;
     }
     DlgQuit(w, code);
 }

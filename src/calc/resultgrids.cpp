@@ -167,8 +167,10 @@ void DiscardGrids() {
     LumMin = LumMed = LumMax = -1.0f;
 }
 
-// Discard with the view's result modes switched off.
+// Discard with the view's result modes switched off; the passes the document asks for become those
+// of the calculation that made the results, run again.
 void DiscardResults() {
+    CalcSettings_PassesDiscarded();
     DiscardGrids();
     View &= ~(kViewPatches | kViewResult | kViewOutlined);
 }

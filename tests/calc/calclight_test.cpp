@@ -4,13 +4,19 @@
 #include "../support/test_tempdir.h"
 #include "calc_scene.h"
 #include "calc/calcclose.h"
+#include "calc/callightdlg.h"
 #include "calc/luminthreshold.h"
 #include "elementi/tables.h"
 #include "input/layerchange.h"
 #include "input/visibility.h"
+#include "persist/projectfile.h"
+#include "persist/projectopen.h"
+#include "persist/textproject.h"
 #include "platform/localized.h"
+#include "platform/windows.h"
 #include "results/cellaccess.h"
 #include "shell/alerts.h"
+#include "shell/commands.h"
 #include "shell/eventpump.h"
 #include "shell/layers.h"
 
@@ -18,6 +24,8 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -282,6 +290,12 @@ std::string PassStage(int32_t pass) {
 // The closed box in 50 cm cells: small enough for many runs.
 class SmallBoxTest : public CalcSceneTest {
 protected:
+    // The view ports of a drawable view (the plain-text form takes only finite ones), the box
+    // seen from above.
+    static void DrawablePorts() {
+        LookAtPlaneZ0(2000.0f);
+        thePort3D0 = thePort3D3 = thePort3D;
+    }
     void SetUp() override {
         CalcSceneTest::SetUp();
         scene::Box(600, 400, 300, 50, 50, 50, scene::kHalfGrey);
@@ -712,6 +726,72 @@ TEST_F(SmallBoxTest, ThePlayingFieldGivesTheSportsVeilingTerm) {
         }
     const double Lve = 0.035 * scene::Reflectance(scene::kHalfGrey) * (sum / n) / 3.14159265;
     EXPECT_NEAR(LumVeloPLAY, 1.0 / std::pow(Lve, 0.9), 1e-3 / std::pow(Lve, 0.9));
+}
+
+// A project calculated with n passes and then edited (its results discarded) asks for the same n
+// passes wherever it goes: in memory, saved and read back in either form, in the passes the
+// settings dialog proposes, and in the passes a calculation with the project's own request runs.
+TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
+    TestDir dir("calc_passes");
+    scene::Luminaire({100, 100, 250}, 2000.0f);
+    struct Edit {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"results discarded", [] { ASSERT_EQ(EraseVectors(), 1); }},
+        {"a luminaire deleted",
+         [this] {
+             Select(kKindSorg, {NSorg});
+             const int32_t before = NSorg;
+             AppCommandHandler(platform::fourCharCode("MKIL"), 0, 0);
+             ASSERT_EQ(NSorg, before - 1);
+         }},
+    };
+    for (const int32_t passes : {0, 1, 4}) {
+        for (const Edit &edit : edits) {
+            const std::string what = std::string(edit.name) + ", " + std::to_string(passes) + " passes";
+            if (NSorg < 2) scene::Luminaire({100, 100, 250}, 2000.0f);
+            ResizeActiveH(kKindSorg, 0);
+            ASSERT_EQ(EraseVectors(), 1);
+            ASSERT_EQ(Calculate(passes).status, CalcRunStatus::kDone) << what;
+            ASSERT_EQ(NReflex, passes + 1) << what;
+            edit.apply();
+            ASSERT_EQ(NReflex, 0) << what;
+            EXPECT_EQ(MaxNReflex, passes) << what << ": in memory";
+            for (const char *name : {"edited.qrv", "edited.txt"}) {
+                const std::string path = (dir.path() / name).string();
+                OpnFileRef = path;
+                if (std::string(name).ends_with(".qrv")) {
+                    ASSERT_EQ(Save(), 0) << what;
+                } else {
+                    DrawablePorts();
+                    ASSERT_EQ(TEXT_Export(path), 0) << what;
+                }
+                MaxNReflex = -1;
+                std::string why;
+                ASSERT_EQ(OpenProjectFile(path, &why), 1) << what << ": " << why;
+                MaskLayerZone();
+                EXPECT_EQ(NReflex, 0) << what << ", " << name;
+                EXPECT_EQ(MaxNReflex, passes) << what << ", " << name;
+            }
+            // The settings dialog proposes them (the preferences' passes when the project asks for
+            // none).
+            platform::WindowRef w = platform::createWindow("calc");
+            ASSERT_NE(w, nullptr);
+            CalLightDlg_Fill(w);
+            EXPECT_EQ(platform::controlText(w, platform::controlID("mure", 11)),
+                      std::to_string(passes > 0 ? passes : Calc_numeroRiflessioni))
+                << what;
+            platform::disposeWindow(w);
+            // The calculation of the project's own request runs them again.
+            CalcRunOptions own;
+            own.allowSave = false;
+            ASSERT_EQ(CalLight(monitor, own).status, CalcRunStatus::kDone) << what;
+            EXPECT_EQ(NReflex, passes + 1) << what;
+            EXPECT_EQ(MaxNReflex, passes + 1) << what;
+        }
+    }
 }
 
 TEST_F(SmallBoxTest, TheProjectIsSavedWhenTheSettingsAskForIt) {
