@@ -353,6 +353,12 @@ int32_t EraseVectors() {
     return answer;
 }
 
+void ResultGrids_DiscardPartial() {
+    if (!CalcResults_Partial()) return;
+    BPath_Free();
+    DiscardResults();
+}
+
 Point3D *PtFromLux(Point3D *out, int32_t code, int32_t r, int32_t k, int32_t f) {
     if (f < 1 || f > NFace) return SetPt3D(out, 0, 0, 0);
     const FACE &face = Face[f];

@@ -104,6 +104,10 @@ void LayOutFaceGrids();
 // that the edits since have left out of step with the model (ResultGrids_Check).
 int32_t EraseVectors();
 
+// Discards results that cover only part of the model (CalcResults_Partial) without asking, as an
+// edit discards results; whole results and a document without results stay as they are.
+void ResultGrids_DiscardPartial();
+
 // Checks that the grids still fit the model: FaceMaskDim, luxDim and the arrays' sizes agree with
 // the faces' columns, rows and offsets and with NMini, and every face's columns and rows are those
 // DimVectors would give it now. Grids that do not fit (an edit after the Option+OK of EraseVectors
