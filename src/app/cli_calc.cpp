@@ -171,6 +171,9 @@ int cliCalc(const CliArgs &args) {
     ConsoleProgress progress(stderr);
     ProgressCalcMonitor monitor(progress);
     CalcRunOptions options;
+    // Results that cover only the elements once selected are no calculation of the project: they
+    // go, and the project asks for the passes of the calculation that made them.
+    ResultGrids_DiscardPartial();
     // Without --passes, the document's own request: a saved MaxNReflex is the pass at which its
     // last run was to stop, so the passes still missing up to it (none on a finished document:
     // running the command again does not keep adding passes).

@@ -130,7 +130,9 @@ void projectCounts(const std::string &path, Info *info) {
     // The reflection passes of the project's calculation: those its results hold (the direct
     // component is not one), or, without results, those a calculation of it runs.
     info->add("reflection_passes", NReflex > 0 ? NReflex - 1 : std::max(MaxNReflex, 0));
-    info->add("results", NReflex > 0 ? "yes" : "no");
+    // Results that cover only the elements selected when they were calculated say so: a calc
+    // command calculates such a project again.
+    info->add("results", NReflex <= 0 ? "no" : CalcResults_Partial() ? "partial" : "yes");
 }
 
 void binaryProject(const std::string &path, const std::string &head, Info *info) {

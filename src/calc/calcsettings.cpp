@@ -64,9 +64,18 @@ float CalcMaxBeamEfficacy() {
     return static_cast<float>(best);
 }
 
-void CalcSettings_NoResultsRead() {
+void CalcSettings_PassesDiscarded() {
     if (NReflex > 0) MaxNReflex = MaxNReflex > 0 ? MaxNReflex - 1 : 0;
     NReflex = 0;
+    SorgON[kSorgONPartial] = 0;
+}
+
+bool CalcResults_Partial() {
+    return NReflex > 0 && SorgON[kSorgONPartial] == 1;
+}
+
+void CalcSettings_NoResultsRead() {
+    CalcSettings_PassesDiscarded();
 }
 
 void CalcSettings_Reset() {

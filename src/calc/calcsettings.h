@@ -26,6 +26,10 @@ inline constexpr int kSorgONDaylight = 0;   // daylight through glazed holes
 inline constexpr int kSorgONSky = 1;        // sky patches
 inline constexpr int kSorgONSun = 2;        // the sun
 inline constexpr int kSorgONLuminaires = 3; // the placed luminaires
+// SorgON word 4, stored with the project: 1 when the results cover only part of the model (a
+// calculation ran with faces or objects selected, which alone received its light), 0 or any
+// other value when they cover the whole model.
+inline constexpr int kSorgONPartial = 4;
 // Values of a SorgON word.
 inline constexpr int32_t kSourceAbsent = 0;
 inline constexpr int32_t kSourceOff = 1;
@@ -41,7 +45,8 @@ extern int32_t MaxNReflex;   // on entry the reflection passes requested; then t
 extern double Lmin;          // exitance threshold of the reflection passes (the dialog shows x 0.0001)
 extern int32_t TresholdOK;   // some re-emitter exceeded Lmin since the pass loop started
 extern float PMaxResid;      // largest unshot share of the last residual check
-extern int32_t SorgON[10];   // source groups [0..3] (kSorgON*): 0 absent, 1 off, 2 on; [4..9] stored only
+extern int32_t SorgON[10];   // source groups [0..3] (kSorgON*): 0 absent, 1 off, 2 on; [4] partial
+                             // results (kSorgONPartial); [5..9] stored only
 extern int32_t Prec4Sorg[5]; // [0]: luminaire body precision 0..2 (0 point source); the rest stored only
 extern float Step4Sorg[3];   // body sample step per precision, cm
 extern int32_t precSkyStep;  // sky patch level 0..3
@@ -70,16 +75,25 @@ extern float GScale;
 // product is not positive, or whose points are not in the point table, take no part.
 float CalcMaxBeamEfficacy();
 
+// Whether the document holds results that cover only part of the model (kSorgONPartial): the
+// elements that were not selected hold no light of their own, and are no calculation's figures.
+bool CalcResults_Partial();
+
 // The built-in defaults (new project, tests); GScale 1.
 void CalcSettings_Reset();
 
+// The pass counts of a document whose results are discarded (an edit, grids that no longer fit
+// the model, a file read without its results). While passes were done (NReflex above 0)
+// MaxNReflex is the pass at which that calculation stopped, the direct component counting as pass
+// 1; with none done it is the request itself. So NReflex becomes 0 and MaxNReflex the request of
+// the same calculation run again from the direct component, MaxNReflex - 1 reflection passes
+// (never below 0): a project calculated, edited, saved and read back asks for as many passes as it
+// was calculated with. Without passes done the request stays. The mark of partial results goes.
+void CalcSettings_PassesDiscarded();
 // A reader brings the document without results (a file that carries none, or results dropped while
-// it was read), after taking the file's pass counts. A file holds them as memory does: while
-// passes were done (NReflex above 0) MaxNReflex is the pass at which that calculation stopped, the
-// direct component counting as pass 1; with none done it is the request itself. So NReflex becomes
-// 0 and MaxNReflex the request of the same calculation run again from the direct component,
-// MaxNReflex - 1 reflection passes (never below 0): a project saved after its calculation and read
-// back calculates as many passes again.
+// it was read), after taking the file's pass counts, which a file holds as memory does:
+// CalcSettings_PassesDiscarded, so that a project saved after its calculation and read back
+// calculates as many passes again.
 void CalcSettings_NoResultsRead();
 
 // ---- Glare and road reflection ----

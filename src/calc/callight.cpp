@@ -197,9 +197,11 @@ void noteHiddenElements(CalcRunResult *result) {
 // the user stopped and kept is a result as well (its grids stay in state kGridsBuilt): the passes go
 // on from it. False when the user declined to discard (result kDeclined) or memory ran short
 // (kNoGrids).
-bool prepareGrids(CalcRunResult *result) {
-    const bool continuing =
-        NReflex > 0 && FaceMaskDim >= 0 && ResultGrids_Check() != 0 && FaceMask[0] != kGridsNone;
+bool prepareGrids(CalcRunResult *result, bool wholeModel) {
+    // Partial results are no start for the whole model: the elements left out lack the direct
+    // component.
+    const bool continuing = NReflex > 0 && FaceMaskDim >= 0 && ResultGrids_Check() != 0 &&
+                            FaceMask[0] != kGridsNone && !(wholeModel && CalcResults_Partial());
     if (continuing) return true;
     if (EraseVectors() == 2) {
         result->status = CalcRunStatus::kDeclined;
@@ -309,8 +311,20 @@ CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
 
 namespace {
 
+// Every face and object receives for the duration of a run for the whole model.
+class ReceiversScope {
+public:
+    explicit ReceiversScope(bool everywhere) { Shoot_ReceiveEverywhere(everywhere); }
+    ~ReceiversScope() { Shoot_ReceiveEverywhere(false); }
+    ReceiversScope(const ReceiversScope &) = delete;
+    ReceiversScope &operator=(const ReceiversScope &) = delete;
+};
+
 CalcRunResult runCalculation(const CalcRunOptions &options) {
     CalcRunResult result;
+    const ReceiversScope receivers(options.wholeModel);
+    // The faces and objects that alone receive (0: the whole model).
+    const int32_t selected = Shoot_SelectedReceivers();
     if (options.checkPlanes && CheckElementsUCS() == 2) {
         result.status = CalcRunStatus::kDeclined;
         return result;
@@ -329,17 +343,19 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         result.message = CalcCheck_RefusalText(why);
         return result;
     }
-    MaxNReflex = static_cast<int32_t>(requested);
     // The grids are laid out on the model at its own scale, before it is scaled. New grids are
     // built only when they and everything the run keeps beside them fit (DimVectors); kept ones
     // leave room for the rest.
-    if (!prepareGrids(&result)) return result;
+    if (!prepareGrids(&result, selected == 0)) return result;
     if (static_cast<double>(Shoot_RunBytes()) >= static_cast<double>(AskMemory())) {
         StopAlertKey("Error3");
         result.status = CalcRunStatus::kNoMemory;
         result.message = platform::localizedString("Error3");
         return result;
     }
+    // The request is taken once the grids stand: discarding results on the way asks for their
+    // passes again, and a run that does not start leaves the document's counts as they were.
+    MaxNReflex = static_cast<int32_t>(requested);
     if (NReflex == 0) {
         presentSourceGroups();
         noteHiddenElements(&result);
@@ -358,7 +374,18 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     const bool direct = NReflex == 0;
     const int32_t passes = std::max(MaxNReflex, 0);
     const double parts = (direct ? 1.0 : 0.0) + passes;
-    const std::string size = sizeNote(direct, passes);
+    // Results received by the selection alone cover part of the model: a direct component so
+    // computed, or passes that leave the other elements behind.
+    if (direct)
+        SorgON[kSorgONPartial] = selected > 0 ? 1 : 0;
+    else if (selected > 0)
+        SorgON[kSorgONPartial] = 1;
+    result.selectedReceivers = selected;
+    std::string size = sizeNote(direct, passes);
+    if (selected > 0) {
+        const std::string only = CalcText("CalcOnlySelected", {std::to_string(selected)});
+        size = size.empty() ? only : only + ", " + size;
+    }
     const auto stage = [&](double done, const char *key, int32_t pass) {
         std::string text = stageText(key, pass);
         if (!size.empty()) text += " (" + size + ")";
@@ -427,6 +454,7 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         NoteAlertKey("CalcNoLight");
     }
     result.message = CalcElapsedMessage(result.seconds);
+    if (selected > 0) result.message += "\n" + CalcText("CalcPartialDone", {std::to_string(selected)});
     CalcExit(result.message.c_str(), 0);
     return result;
 }
@@ -444,6 +472,7 @@ int32_t CalLight() {
     ProgDlgCalcMonitor monitor;
     CalcRunOptions options;
     options.checkPlanes = false;
+    options.wholeModel = CalLightDlg_WholeModel();
     CalLight(monitor, options);
     return 0;
 }

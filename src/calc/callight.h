@@ -30,6 +30,11 @@ struct CalcRunOptions {
     int32_t passes = -1;     // reflection passes to run; below 0: the document's MaxNReflex
     bool allowSave = true;   // save the project at the end when Calc_conservaRisultati asks for it
     bool checkPlanes = true; // check the faces' points against their planes first (CheckElementsUCS)
+    // Every face and object receives light, whatever is selected. Otherwise, while faces or
+    // objects are selected, only they receive light, and the results are marked partial
+    // (CalcResults_Partial); a run for the whole model on partial results starts again from the
+    // direct component.
+    bool wholeModel = false;
 };
 
 // What a run did.
@@ -50,11 +55,15 @@ struct CalcRunResult {
     // The faces, objects and luminaires on hidden layers that a fresh calculation left out (after
     // the note "CalcHiddenLeftOut" when any); 0 when the run continued earlier results.
     int32_t hiddenFaces = 0, hiddenObjects = 0, hiddenLuminaires = 0;
+    // The selected faces and objects that alone received light (the progress text and the closing
+    // message say so); 0 when the whole model did.
+    int32_t selectedReceivers = 0;
 };
 
 // The calculate command of the desktop program: the stray-point check (declining it ends the
 // command with nothing changed), the settings dialog (CalLightDlg; Cancel ends the command), then the
-// calculation with the settings it leaves, in the progress window with its questions. Returns 0.
+// calculation with the settings it leaves (the whole model when the dialog says so), in the progress
+// window with its questions. Returns 0.
 int32_t CalLight();
 // The same reporting through monitor, with options.
 CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options);

@@ -4,6 +4,7 @@
 #include "calc/calcsettings.h"
 #include "calc/refill.h"
 #include "calc/resultgrids.h"
+#include "calc/shoot.h"
 #include "calc/site.h"
 #include "calc/luminthreshold.h"
 #include "dialogs/dialogframe.h"
@@ -40,6 +41,11 @@ const ControlID kNoShadows = controlID("shad", 21);
 const ControlID kLimitLabel = controlID("effi", 22);
 const ControlID kRestart = controlID("dire", 23);
 const ControlID kSkyModel = controlID("skyt", 24);
+const ControlID kReceivers = controlID("rcvr", 25);
+const ControlID kWholeModel = controlID("whol", 26);
+
+// The last OK's choice of the whole model (CalLightDlg_WholeModel).
+bool wholeModelChosen = false;
 
 // The text of the progress line as the interface file gives it, before the state is appended.
 std::string progressCaption;
@@ -58,10 +64,29 @@ void showThreshold(platform::WindowRef w, double lmin) {
     DlgSetFloat(w, kThreshold, lmin * 0.0001, 3);
 }
 
+// Which elements the calculation updates: the whole model, or the selected faces and objects.
+void showReceivers(platform::WindowRef w) {
+    const int32_t selected = Shoot_SelectedReceivers();
+    const bool whole = selected == 0 || ticked(w, kWholeModel);
+    platform::setControlText(w, kReceivers, whole ? platform::localizedString("CalcReceiversAll")
+                                                  : platform::localizedCount("CalcReceiversSelected", selected));
+}
+
 // Which label the field has: the influence limit (direct component) or the threshold.
 void showLimitLabel(platform::WindowRef w, bool limit) {
     platform::setControlVisible(w, kLimitLabel, limit);
     platform::setControlVisible(w, kThresholdLabel, !limit);
+}
+
+void restartChanged(platform::WindowRef w);
+
+// Partial results and the whole model to calculate: the restart from the direct component ticked.
+// The passes proposed are those of the partial calculation (the pass at which it stopped, less
+// the direct component), as a calculation of the project from the command line runs them.
+void startAgainForWholeModel(platform::WindowRef w) {
+    platform::setControlValue(w, kRestart, 1);
+    restartChanged(w);
+    if (MaxNReflex > 1) DlgSetInt(w, kPasses, MaxNReflex - 1);
 }
 
 } // namespace
@@ -110,9 +135,12 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     }
     platform::setControlValue(w, kSkyPatches, precSkyStep);
     platform::setControlEnabled(w, kSkyPatches, SorgON[kSorgONSky] == kSourceOn && NReflex == 0);
-    // A calculation that starts afresh (or continues after the direct component) proposes the
-    // passes of the preferences, so that its first result holds the inter-reflections.
-    const int32_t passes = NReflex <= 1 ? Calc_numeroRiflessioni : 1;
+    // A calculation that starts afresh proposes the passes the project asks for (those of the
+    // calculation whose results an edit discarded, as the command line runs them), or, when it
+    // asks for none, the passes of the preferences, so that its first result holds the
+    // inter-reflections; so does one that continues after the direct component.
+    int32_t passes = NReflex <= 1 ? Calc_numeroRiflessioni : 1;
+    if (NReflex == 0 && MaxNReflex > 0) passes = MaxNReflex;
     DlgSetInt(w, kPasses, passes);
     if (NReflex == 0)
         showLimit(w);
@@ -125,6 +153,14 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     platform::setControlEnabled(w, kBodyPrecision, SorgON[kSorgONLuminaires] == kSourceOn && NReflex == 0);
     platform::setControlValue(w, kSkyModel, SkyModel + 1);
     platform::setControlEnabled(w, kSkyModel, NReflex == 0);
+    // The elements to calculate: with faces or objects selected only they, unless the whole model
+    // is asked for. Results that cover part of the model go on only for a selection: for the
+    // whole model the calculation starts again from the direct component.
+    const int32_t selected = Shoot_SelectedReceivers();
+    platform::setControlValue(w, kWholeModel, 0);
+    platform::setControlEnabled(w, kWholeModel, selected > 0);
+    showReceivers(w);
+    if (CalcResults_Partial() && selected == 0) startAgainForWholeModel(w);
 }
 
 namespace {
@@ -150,7 +186,9 @@ void restartChanged(platform::WindowRef w) {
 // OK and OK with the automatic threshold: the settings from the controls, then the grids when
 // the calculation starts afresh.
 void accept(platform::WindowRef w, int32_t code) {
-    MaxNReflex = std::max(DlgGetInt(w, kPasses), 0);
+    wholeModelChosen = ticked(w, kWholeModel);
+    const int32_t passes = std::max(DlgGetInt(w, kPasses), 0);
+    MaxNReflex = passes;
     precSkyStep = platform::controlValue(w, kSkyPatches);
     const bool restart = ticked(w, kRestart);
     if (restart) code = kCalLightRestart;
@@ -182,6 +220,8 @@ void accept(platform::WindowRef w, int32_t code) {
             for (int i = 0; i < 4; ++i)
                 if (SorgON[i] != kSourceAbsent) SorgON[i] = ticked(w, kSourceBox[i]) ? kSourceOn : kSourceOff;
         }
+        // Discarding the results asked for their passes again; the calculation runs those typed.
+        MaxNReflex = passes;
     }
     DlgQuit(w, code);
 }
@@ -206,6 +246,11 @@ int32_t CalLightDlg_EventHandle(platform::WindowRef w, const platform::WindowEve
     }
     if (c == fourCharCode("dire")) {
         restartChanged(w);
+        return noErr;
+    }
+    if (c == fourCharCode("whol")) {
+        showReceivers(w);
+        if (ticked(w, kWholeModel) && CalcResults_Partial()) startAgainForWholeModel(w);
         return noErr;
     }
     if (c == fourCharCode("anlz")) {
@@ -244,6 +289,11 @@ int32_t CalLightDlg() {
     }
 }
 
+bool CalLightDlg_WholeModel() {
+    return wholeModelChosen;
+}
+
 void CalLightDlg_Reset() {
     CalLightDlgR = kRectNeverPlaced;
+    wholeModelChosen = false;
 }

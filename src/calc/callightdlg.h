@@ -28,5 +28,10 @@ void CalLightDlg_Fill(platform::WindowRef w);
 // The window's command handler.
 int32_t CalLightDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &event);
 
+// Whether the last OK asked for the whole model to receive light although faces or objects are
+// selected (the check box 'whol' 26). The dialog says how many elements the calculation will
+// update: while faces or objects are selected only they receive light, unless that box is ticked.
+bool CalLightDlg_WholeModel();
+
 // Never placed (new session, tests).
 void CalLightDlg_Reset();

@@ -167,8 +167,10 @@ void DiscardGrids() {
     LumMin = LumMed = LumMax = -1.0f;
 }
 
-// Discard with the view's result modes switched off.
+// Discard with the view's result modes switched off; the passes the document asks for become those
+// of the calculation that made the results, run again.
 void DiscardResults() {
+    CalcSettings_PassesDiscarded();
     DiscardGrids();
     View &= ~(kViewPatches | kViewResult | kViewOutlined);
 }
@@ -349,6 +351,12 @@ int32_t EraseVectors() {
     // A pass count without grids is discarded as well: no results may survive the answer OK.
     if (answer == 1 && (FaceMaskDim > -1 || NReflex > 0)) DiscardResults();
     return answer;
+}
+
+void ResultGrids_DiscardPartial() {
+    if (!CalcResults_Partial()) return;
+    BPath_Free();
+    DiscardResults();
 }
 
 Point3D *PtFromLux(Point3D *out, int32_t code, int32_t r, int32_t k, int32_t f) {

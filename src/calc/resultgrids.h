@@ -98,10 +98,15 @@ void LayOutFaceGrids();
 // asks with the caution alert "Error2" (buttons OK and "No"): "No" keeps everything and returns 2,
 // and the caller abandons its edit; OK with the Option key held beeps twice and keeps the results
 // (returns 1). Otherwise the grids and any pass count are discarded (one entry each, FaceMaskDim
-// and luxDim[0] -1, NReflex 0, the statistics -1, the result bits 2, 8 and 32 cleared from View)
+// and luxDim[0] -1, NReflex 0, the statistics -1, the result bits 2, 8 and 32 cleared from View;
+// MaxNReflex the passes of the discarded calculation asked for again, CalcSettings_PassesDiscarded)
 // and 1 is returned. After an Option+OK, every later call first discards, without asking, grids
 // that the edits since have left out of step with the model (ResultGrids_Check).
 int32_t EraseVectors();
+
+// Discards results that cover only part of the model (CalcResults_Partial) without asking, as an
+// edit discards results; whole results and a document without results stay as they are.
+void ResultGrids_DiscardPartial();
 
 // Checks that the grids still fit the model: FaceMaskDim, luxDim and the arrays' sizes agree with
 // the faces' columns, rows and offsets and with NMini, and every face's columns and rows are those

@@ -247,6 +247,33 @@ void addObjt(Receivers &R, int32_t o) {
     flush();
 }
 
+// Shoot_ReceiveEverywhere: every face and object receives whatever is selected.
+bool receiveEverywhere = false;
+
+// The selected faces and objects that receive (each once, in selection order, those that exist),
+// or nothing when every face and object receives.
+void selectedReceivers(std::vector<int32_t> *faces, std::vector<int32_t> *objts) {
+    faces->clear();
+    objts->clear();
+    if (receiveEverywhere) return;
+    const int32_t nf = ActiveCount(kKindFace), no = ActiveCount(kKindObjt);
+    if (nf + no <= 0) return;
+    std::vector<uint8_t> seenF(static_cast<std::size_t>(std::max(NFace, 0)) + 1),
+        seenO(static_cast<std::size_t>(std::max(NObjt, 0)) + 1);
+    for (int32_t i = 1; i <= nf; ++i) {
+        const int32_t f = actF[static_cast<std::size_t>(i)];
+        if (f < 1 || f > NFace || seenF[static_cast<std::size_t>(f)]) continue;
+        seenF[static_cast<std::size_t>(f)] = 1;
+        faces->push_back(f);
+    }
+    for (int32_t i = 1; i <= no; ++i) {
+        const int32_t o = actO[static_cast<std::size_t>(i)];
+        if (o < 1 || o > NObjt || seenO[static_cast<std::size_t>(o)]) continue;
+        seenO[static_cast<std::size_t>(o)] = 1;
+        objts->push_back(o);
+    }
+}
+
 // The receivers of a shot: the selected faces and objects while any is selected (each once, in
 // selection order), otherwise every face and object.
 void buildReceivers(Receivers &R) {
@@ -262,23 +289,8 @@ void buildReceivers(Receivers &R) {
     for (std::vector<float> &a : R.toCamera)
         a.clear();
     std::vector<int32_t> faces, objts;
-    const int32_t nf = ActiveCount(kKindFace), no = ActiveCount(kKindObjt);
-    if (nf + no > 0) {
-        std::vector<uint8_t> seenF(static_cast<std::size_t>(NFace) + 1),
-            seenO(static_cast<std::size_t>(NObjt) + 1);
-        for (int32_t i = 1; i <= nf; ++i) {
-            const int32_t f = actF[static_cast<std::size_t>(i)];
-            if (f < 1 || f > NFace || seenF[static_cast<std::size_t>(f)]) continue;
-            seenF[static_cast<std::size_t>(f)] = 1;
-            faces.push_back(f);
-        }
-        for (int32_t i = 1; i <= no; ++i) {
-            const int32_t o = actO[static_cast<std::size_t>(i)];
-            if (o < 1 || o > NObjt || seenO[static_cast<std::size_t>(o)]) continue;
-            seenO[static_cast<std::size_t>(o)] = 1;
-            objts.push_back(o);
-        }
-    } else {
+    selectedReceivers(&faces, &objts);
+    if (faces.empty() && objts.empty()) {
         for (int32_t f = 1; f <= NFace; ++f)
             faces.push_back(f);
         for (int32_t o = 1; o <= NObjt; ++o)
@@ -430,6 +442,7 @@ std::vector<int64_t> receiversKeyNow() {
         const OBJT &obj = Objt[o];
         key.insert(key.end(), {obj.vis, obj.mini, obj.mend, obj.type, ObjtUse(obj)});
     }
+    key.push_back(receiveEverywhere ? 1 : 0);
     for (const int32_t kind : {kKindFace, kKindObjt}) {
         const int32_t n = ActiveCount(kind);
         key.push_back(n);
@@ -1474,8 +1487,19 @@ std::size_t Shoot_RunBytes(const std::vector<std::pair<int32_t, int32_t>> *layou
     return bytes >= double(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(bytes);
 }
 
+void Shoot_ReceiveEverywhere(bool everywhere) {
+    receiveEverywhere = everywhere;
+}
+
+int32_t Shoot_SelectedReceivers() {
+    std::vector<int32_t> faces, objts;
+    selectedReceivers(&faces, &objts);
+    return static_cast<int32_t>(faces.size() + objts.size());
+}
+
 void Shoot_Reset() {
     Shoot_ReleaseScratch();
+    receiveEverywhere = false;
     Shoot_FailThreadStartsFrom(-1);
     CalcThreads = 0;
     plainShots = false;

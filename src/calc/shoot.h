@@ -4,7 +4,8 @@
 // The direct component shoots once from the sun, once per sky patch, once per daylight hole cell
 // and once per luminaire and mirrored copy; every reflection pass shoots once per face cell and
 // mini-face whose unshot light is above the threshold. The receivers are every visible face and
-// object, or, while faces or objects are selected, exactly the selected ones (each once).
+// object, or, while faces or objects are selected, exactly the selected ones (each once) unless
+// the calculation asks for the whole model (Shoot_ReceiveEverywhere).
 //
 // How the work is spread. CycleRawBatch shoots a list of emitters. The receiving points are cut
 // into tiles (blocks of cells of one face, runs of mini-faces of one object). In a reflection
@@ -143,5 +144,12 @@ void Shoot_ReleaseScratch();
 // Every face and object counts as a receiver (the selection can only make it less).
 std::size_t Shoot_RunBytes(const std::vector<std::pair<int32_t, int32_t>> *layout = nullptr);
 
-// Defaults: all cores, the fast path; the batches' arrays freed.
+// Whether every face and object receives whatever is selected (true), or only the selected ones
+// while any is selected (false, the default).
+void Shoot_ReceiveEverywhere(bool everywhere);
+// How many faces and objects a shot would receive on as the selection stands (each once): 0 when
+// every face and object receives (nothing selected, or Shoot_ReceiveEverywhere).
+int32_t Shoot_SelectedReceivers();
+
+// Defaults: all cores, the fast path, the selection receiving; the batches' arrays freed.
 void Shoot_Reset();

@@ -171,8 +171,11 @@ ReportPicture PictureOfDisplayList(const platform::DisplayList *picture) {
 
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder) {
     // The template's picture of the 3D view, with the results once there are results.
+    // The picture never carries the selection: the 3D view draws it over the model in inverted
+    // colours, which would turn the result colours into others than the legend's.
     if (options->view.empty() && options->rtf) {
         const ViewStateKeeper keep;
+        ClearSelection();
         options->view = ReportViewPicture(folder);
     }
     // Only the pictures of the sections the report writes: the plan in the luminaire section, the

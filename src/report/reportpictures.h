@@ -33,8 +33,8 @@ inline constexpr int kReportDrawnHeight = 800;
 // view (ReportViewPicture) when options->view is empty, the plan drawing of the whole model
 // (every element, the calculation grids first) when options->plan is empty, and, once the project
 // holds results, the result view of the surface the quality section reports when options->result
-// is empty. Each is drawn at kReportDrawnWidth x kReportDrawnHeight through a temporary PNG file in
-// folder, removed afterwards. The view mode, its ports, the selection, the display mode and the
+// is empty. None of them shows the selection. Each is drawn at kReportDrawnWidth x
+// kReportDrawnHeight through a temporary PNG file in folder, removed afterwards. The view mode, its ports, the selection, the display mode and the
 // cached pictures are as they were afterwards. A picture that cannot be drawn stays empty.
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder);
 

@@ -1,7 +1,9 @@
 // The quality section of the report: the illuminance summary of one reference surface (the road
 // figures when that surface is a road) and the picture of the result view.
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
+#include "platform/localized.h"
 #include "report/reportrun_internal.h"
 #include "results/cellaccess.h"
 #include "results/modemap.h"
@@ -118,6 +120,15 @@ void WriteQualitySection(ReportRun &run) {
     run.headingLine(1, ExpoText(3));
     FSWriteNOSTYLE(run.f, run.rtf);
     const QualityReference ref = QualityReferenceFace();
+    if (CalcResults_Partial()) {
+        // Results received by the elements once selected alone: the others' zeros are no
+        // figures of the project, and none is given.
+        FSWriteSTYLE(run.f, 15, run.rtf);
+        RTFAppendText(run.f, platform::localizedString("CalcPartialResults"), run.rtf);
+        FSWriteCR(run.f, run.rtf);
+        FSWriteNOSTYLE(run.f, run.rtf);
+        return;
+    }
     if (ref.face <= 0) {
         // Nothing to sum: a line says so and how to get the table, in place of a header alone.
         FSWriteSTYLE(run.f, 15, run.rtf);

@@ -34,12 +34,12 @@ constexpr int32_t kTestRoadColour = 252;
 // on, the graphic scale and the influence limit. The trials set their own and put the project's
 // back.
 struct TrialSettings {
-    int32_t sources[kSorgONLuminaires + 1];
+    int32_t sources[kSorgONPartial + 1]; // the source groups and the mark of partial results
     float scale;
     float limit;
     int32_t passes; // the passes the project asks for: each trial stores its own 0
     TrialSettings() : scale(GScale), limit(Rmax), passes(MaxNReflex) {
-        std::copy(SorgON, SorgON + kSorgONLuminaires + 1, sources);
+        std::copy(SorgON, SorgON + kSorgONPartial + 1, sources);
     }
     static void forTrials() {
         SorgON[kSorgONDaylight] = SorgON[kSorgONSky] = SorgON[kSorgONSun] = kSourceAbsent;

@@ -6,7 +6,9 @@
 #include "cli_run.h"
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
+#include "calc/calcclose.h"
 #include "calc/calcsettings.h"
+#include "calc/callight.h"
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
 #include "shell/layers.h"
@@ -118,6 +120,44 @@ TEST_F(CliCalcTest, CalculatesAProjectAndPrintsItsFaces) {
     ASSERT_EQ(DoOpen(copy), 1) << ProjectFile_LastError();
     EXPECT_EQ(NReflex, 12);
     EXPECT_EQ(MaxNReflex, 12);
+}
+
+// A project calculated with a face selected holds results of that face alone: info says they are
+// partial, and a bare calc calculates the whole project again with the passes it asked for, to
+// the figures of a project that was never calculated.
+TEST_F(CliCalcTest, PartialResultsAreSaidSoAndCalculatedAgain) {
+    const std::string box = saveBox();
+    const CliRun fresh = run(quoted(box) + " --passes 3");
+    ASSERT_EQ(fresh.status, 0);
+    Select(kKindFace, {1});
+    CalcRunOptions options;
+    options.passes = 3;
+    options.allowSave = false;
+    ASSERT_EQ(CalLight(SilentCalcMonitor(), options).status, CalcRunStatus::kDone);
+    ASSERT_TRUE(CalcResults_Partial());
+    const std::string partial = (dir_.path() / "partial.qrv").string();
+    OpnFileRef = partial;
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+
+    const CliRun info = cli("info " + quoted(partial));
+    ASSERT_EQ(info.status, 0);
+    EXPECT_EQ(value(info, "results"), "partial");
+    EXPECT_EQ(value(info, "reflection_passes"), "3");
+    const std::string whole = (dir_.path() / "whole.qrv").string();
+    const CliRun again = run(quoted(partial) + " --save " + quoted(whole));
+    ASSERT_EQ(again.status, 0) << value(again, "error");
+    EXPECT_EQ(value(again, "passes"), "3");
+    EXPECT_EQ(value(again, "surfaces_mean_lx"), value(fresh, "surfaces_mean_lx"));
+    int faces = 0;
+    for (const std::string &l : again.lines) {
+        if (l.rfind("face ", 0) != 0) continue;
+        ++faces;
+        const std::size_t at = l.find(" mean_lx ");
+        ASSERT_NE(at, std::string::npos) << l;
+        EXPECT_GT(number(l.substr(at + 9, l.find(' ', at + 9) - at - 9)), 0.0) << l;
+    }
+    EXPECT_EQ(faces, 6);
+    EXPECT_EQ(value(cli("info " + quoted(whole)), "results"), "yes");
 }
 
 TEST_F(CliCalcTest, ADirectOnlyRunSaysWhatItDidAndEndsItsProgress) {

@@ -3,14 +3,21 @@
 // the pass counting, cancel with keep and discard, and identical results for every thread count.
 #include "../support/test_tempdir.h"
 #include "calc_scene.h"
+#include "calc/calccheck.h"
 #include "calc/calcclose.h"
+#include "calc/callightdlg.h"
 #include "calc/luminthreshold.h"
 #include "elementi/tables.h"
 #include "input/layerchange.h"
 #include "input/visibility.h"
+#include "persist/projectfile.h"
+#include "persist/projectopen.h"
+#include "persist/textproject.h"
 #include "platform/localized.h"
+#include "platform/windows.h"
 #include "results/cellaccess.h"
 #include "shell/alerts.h"
+#include "shell/commands.h"
 #include "shell/eventpump.h"
 #include "shell/layers.h"
 
@@ -18,6 +25,8 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -282,6 +291,12 @@ std::string PassStage(int32_t pass) {
 // The closed box in 50 cm cells: small enough for many runs.
 class SmallBoxTest : public CalcSceneTest {
 protected:
+    // The view ports of a drawable view (the plain-text form takes only finite ones), the box
+    // seen from above.
+    static void DrawablePorts() {
+        LookAtPlaneZ0(2000.0f);
+        thePort3D0 = thePort3D3 = thePort3D;
+    }
     void SetUp() override {
         CalcSceneTest::SetUp();
         scene::Box(600, 400, 300, 50, 50, 50, scene::kHalfGrey);
@@ -712,6 +727,176 @@ TEST_F(SmallBoxTest, ThePlayingFieldGivesTheSportsVeilingTerm) {
         }
     const double Lve = 0.035 * scene::Reflectance(scene::kHalfGrey) * (sum / n) / 3.14159265;
     EXPECT_NEAR(LumVeloPLAY, 1.0 / std::pow(Lve, 0.9), 1e-3 / std::pow(Lve, 0.9));
+}
+
+// A project calculated with n passes and then edited (its results discarded) asks for the same n
+// passes wherever it goes: in memory, saved and read back in either form, in the passes the
+// settings dialog proposes, and in the passes a calculation with the project's own request runs.
+TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
+    TestDir dir("calc_passes");
+    scene::Luminaire({100, 100, 250}, 2000.0f);
+    struct Edit {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"results discarded", [] { ASSERT_EQ(EraseVectors(), 1); }},
+        {"a luminaire deleted",
+         [this] {
+             Select(kKindSorg, {NSorg});
+             const int32_t before = NSorg;
+             AppCommandHandler(platform::fourCharCode("MKIL"), 0, 0);
+             ASSERT_EQ(NSorg, before - 1);
+         }},
+    };
+    for (const int32_t passes : {0, 1, 4}) {
+        for (const Edit &edit : edits) {
+            const std::string what = std::string(edit.name) + ", " + std::to_string(passes) + " passes";
+            if (NSorg < 2) scene::Luminaire({100, 100, 250}, 2000.0f);
+            ResizeActiveH(kKindSorg, 0);
+            ASSERT_EQ(EraseVectors(), 1);
+            ASSERT_EQ(Calculate(passes).status, CalcRunStatus::kDone) << what;
+            ASSERT_EQ(NReflex, passes + 1) << what;
+            edit.apply();
+            ASSERT_EQ(NReflex, 0) << what;
+            EXPECT_EQ(MaxNReflex, passes) << what << ": in memory";
+            for (const char *name : {"edited.qrv", "edited.txt"}) {
+                const std::string path = (dir.path() / name).string();
+                OpnFileRef = path;
+                if (std::string(name).ends_with(".qrv")) {
+                    ASSERT_EQ(Save(), 0) << what;
+                } else {
+                    DrawablePorts();
+                    ASSERT_EQ(TEXT_Export(path), 0) << what;
+                }
+                MaxNReflex = -1;
+                std::string why;
+                ASSERT_EQ(OpenProjectFile(path, &why), 1) << what << ": " << why;
+                MaskLayerZone();
+                EXPECT_EQ(NReflex, 0) << what << ", " << name;
+                EXPECT_EQ(MaxNReflex, passes) << what << ", " << name;
+            }
+            // The settings dialog proposes them (the preferences' passes when the project asks for
+            // none).
+            platform::WindowRef w = platform::createWindow("calc");
+            ASSERT_NE(w, nullptr);
+            CalLightDlg_Fill(w);
+            EXPECT_EQ(platform::controlText(w, platform::controlID("mure", 11)),
+                      std::to_string(passes > 0 ? passes : Calc_numeroRiflessioni))
+                << what;
+            platform::disposeWindow(w);
+            // The calculation of the project's own request runs them again.
+            CalcRunOptions own;
+            own.allowSave = false;
+            ASSERT_EQ(CalLight(monitor, own).status, CalcRunStatus::kDone) << what;
+            EXPECT_EQ(NReflex, passes + 1) << what;
+            EXPECT_EQ(MaxNReflex, passes + 1) << what;
+        }
+    }
+}
+
+// A calculation with a face selected updates that face alone, says so while it runs and when it
+// ends, and marks its results partial: the mark goes through the project file, and the other faces'
+// zeros are never taken for a finished calculation: a run for the whole model (the command line's
+// after it discards them, or the desktop's with the whole model asked for) starts again from the
+// direct component.
+TEST_F(SmallBoxTest, ASelectionGivesPartialResultsThatTheWholeModelCalculatesAgain) {
+    TestDir dir("calc_partial");
+    const int32_t floor = 1, wall = 3;
+    const auto selectWall = [&] {
+        ResizeActiveH(kKindFace, 0);
+        Select(kKindFace, {wall});
+    };
+    const auto lit = [](int32_t face) {
+        return IlluminanceUp(Face[face].offset + Face[face].columns * Face[face].rows / 2 + 1) +
+               IlluminanceDown(Face[face].offset + Face[face].columns * Face[face].rows / 2 + 1);
+    };
+    struct Start {
+        const char *name;
+        std::function<CalcRunResult()> run;
+    };
+    const Start wholeRuns[] = {
+        {"the command line's run of the project's request",
+         [&] {
+             ResizeActiveH(kKindFace, 0);
+             ResultGrids_DiscardPartial();
+             CalcRunOptions own;
+             own.allowSave = false;
+             own.passes = std::max(MaxNReflex - NReflex, 0);
+             return CalLight(monitor, own);
+         }},
+        {"the whole model asked for with the face still selected",
+         [&] {
+             selectWall();
+             CalcRunOptions whole;
+             whole.allowSave = false;
+             whole.wholeModel = true;
+             whole.passes = 2;
+             return CalLight(monitor, whole);
+         }},
+    };
+    for (const Start &start : wholeRuns) {
+        ASSERT_EQ(EraseVectors(), 1);
+        selectWall();
+        MaxNReflex = 2;
+        CalcRunOptions options;
+        options.allowSave = false;
+        const CalcRunResult r = CalLight(monitor, options);
+        ASSERT_EQ(r.status, CalcRunStatus::kDone);
+        EXPECT_EQ(r.selectedReceivers, 1);
+        EXPECT_TRUE(CalcResults_Partial());
+        EXPECT_EQ(NReflex, 3);
+        EXPECT_GT(lit(wall), 0.0);
+        EXPECT_EQ(lit(floor), 0.0);
+        // Said while it ran and at its end.
+        const std::string only = CalcText("CalcOnlySelected", {"1"});
+        EXPECT_NE(monitor.lastStage.find(only), std::string::npos) << monitor.lastStage;
+        EXPECT_NE(r.message.find(CalcText("CalcPartialDone", {"1"})), std::string::npos) << r.message;
+        EXPECT_EQ(monitor.lastMessage, r.message);
+        // Through the binary project file with its results.
+        const std::string path = (dir.path() / "partial.qrv").string();
+        OpnFileRef = path;
+        ASSERT_EQ(Save(), 0);
+        SorgON[kSorgONPartial] = 0;
+        std::string why;
+        ASSERT_EQ(OpenProjectFile(path, &why), 1) << why;
+        MaskLayerZone();
+        EXPECT_EQ(NReflex, 3);
+        EXPECT_TRUE(CalcResults_Partial()) << "read back";
+        EXPECT_EQ(lit(floor), 0.0);
+        // The whole model: everything again from the direct component, with the passes asked for.
+        const CalcRunResult again = start.run();
+        ASSERT_EQ(again.status, CalcRunStatus::kDone) << start.name;
+        EXPECT_EQ(again.selectedReceivers, 0) << start.name;
+        EXPECT_FALSE(CalcResults_Partial()) << start.name;
+        EXPECT_EQ(NReflex, 3) << start.name;
+        EXPECT_GT(lit(floor), 0.0) << start.name;
+        EXPECT_EQ(again.message.find(CalcText("CalcPartialDone", {"1"})), std::string::npos) << start.name;
+    }
+    // Passes that go on for a selection from whole results leave the others behind: partial.
+    ASSERT_EQ(EraseVectors(), 1);
+    ResizeActiveH(kKindFace, 0);
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    EXPECT_FALSE(CalcResults_Partial());
+    selectWall();
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    EXPECT_TRUE(CalcResults_Partial());
+    // The plain-text form carries no results, and so no mark: it asks for its passes again.
+    const std::string text = (dir.path() / "partial.txt").string();
+    DrawablePorts();
+    ASSERT_EQ(TEXT_Export(text), 0);
+    std::string why;
+    ASSERT_EQ(OpenProjectFile(text, &why), 1) << why;
+    EXPECT_EQ(NReflex, 0);
+    EXPECT_FALSE(CalcResults_Partial());
+    EXPECT_EQ(SorgON[kSorgONPartial], 0);
+    // Discarded results take the mark with them.
+    ASSERT_EQ(Calculate(1).status, CalcRunStatus::kDone);
+    selectWall();
+    ASSERT_EQ(Calculate(0).status, CalcRunStatus::kDone);
+    ASSERT_TRUE(CalcResults_Partial());
+    ASSERT_EQ(EraseVectors(), 1);
+    EXPECT_EQ(SorgON[kSorgONPartial], 0);
 }
 
 TEST_F(SmallBoxTest, TheProjectIsSavedWhenTheSettingsAskForIt) {

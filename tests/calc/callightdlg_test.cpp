@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -292,6 +293,78 @@ TEST_F(CalLightDlgTest, TheStrayPointCheckComesBeforeTheSettings) {
     EXPECT_EQ(NReflex, 1 + Calc_numeroRiflessioni) << "the direct component and the proposed passes";
     EXPECT_NEAR(PtWd[Face[floor].vertices[3]].z, 0.0f, 0.01f);
     Alerts_SetCautionAnswer(0);
+}
+
+// The dialog says which elements the calculation updates: the whole model, or only the selected
+// faces and objects, with a box that asks for the whole model all the same. Partial results open
+// the dialog with the restart ticked when the whole model is to be calculated.
+TEST_F(CalLightDlgTest, TheDialogSaysWhichElementsItCalculatesAndOffersTheWholeModel) {
+    const ControlID kReceivers = controlID("rcvr", 25), kWhole = controlID("whol", 26);
+    const int32_t floor = scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
+    const int32_t wall = scene::Rect({0, 0, 0}, {0, 200, 0}, {0, 0, 200}, 100, 100, 1);
+    scene::Luminaire({100, 100, 150}, 1000.0f);
+    const std::string all = "Elements to calculate: the whole model";
+    platform::WindowRef w = Open();
+    EXPECT_EQ(platform::controlText(w, kReceivers), all);
+    EXPECT_FALSE(platform::controlEnabled(w, kWhole));
+    platform::disposeWindow(w);
+
+    struct Case {
+        std::vector<int32_t> faces;
+        std::string text;
+    };
+    for (const Case &c : {Case{{wall}, "Elements to calculate: only the selected element (the others get no results)"},
+                          Case{{wall, floor, wall},
+                               "Elements to calculate: only the 2 selected elements (the others get no results)"}}) {
+        ResizeActiveH(kKindFace, 0);
+        for (const int32_t f : c.faces)
+            Select(kKindFace, {f});
+        w = Open();
+        EXPECT_EQ(platform::controlText(w, kReceivers), c.text);
+        EXPECT_TRUE(platform::controlEnabled(w, kWhole));
+        EXPECT_EQ(platform::controlValue(w, kWhole), 0);
+        platform::userChoose(w, kWhole, 1);
+        EXPECT_EQ(platform::controlText(w, kReceivers), all);
+        platform::userChoose(w, kWhole, 0);
+        EXPECT_EQ(platform::controlText(w, kReceivers), c.text);
+        platform::disposeWindow(w);
+    }
+
+    // The command with the wall selected: only the wall, partial results; then with the whole
+    // model ticked: everything again from the direct component.
+    ResizeActiveH(kKindFace, 0);
+    Select(kKindFace, {wall});
+    const auto floorLit = [&] {
+        const int32_t c = Face[floor].offset + Face[floor].columns * Face[floor].rows / 2 + 1;
+        return Lux0[static_cast<std::size_t>(c)].g + Lux1[static_cast<std::size_t>(c)].g;
+    };
+    for (const int whole : {0, 1}) {
+        platform::inject::choose(kWindow, kWhole, whole);
+        platform::inject::type(kWindow, kPasses, "1");
+        platform::inject::command(kWindow, platform::kCommandOK);
+        AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        EXPECT_EQ(CalLightDlg_WholeModel(), whole == 1);
+        EXPECT_EQ(CalcResults_Partial(), whole == 0) << whole;
+        EXPECT_EQ(floorLit() > 0.0f, whole == 1) << whole;
+        EXPECT_EQ(NReflex, 2) << whole;
+    }
+
+    // Partial results and nothing selected: the restart from the direct component is ticked, with
+    // the reflection passes of the partial calculation proposed (the two passes after the direct
+    // component, one more run on the wall alone).
+    Select(kKindFace, {wall});
+    platform::inject::command(kWindow, platform::kCommandOK);
+    AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
+    ASSERT_TRUE(CalcResults_Partial());
+    ASSERT_EQ(NReflex, 3);
+    ASSERT_NE(Calc_numeroRiflessioni, 2);
+    ResizeActiveH(kKindFace, 0);
+    w = Open();
+    EXPECT_EQ(platform::controlValue(w, kRestart), 1);
+    EXPECT_EQ(platform::controlText(w, kReceivers), all);
+    EXPECT_EQ(platform::controlText(w, kPasses), "2");
+    platform::disposeWindow(w);
 }
 
 class LuminThresholdTest : public ResultGridTest {};

@@ -3,6 +3,7 @@
 // figures in place of the lux line for a road, and the probe rectangle it leaves behind.
 #include "../results/result_fixture.h"
 
+#include "calc/calcsettings.h"
 #include "platform/localized.h"
 #include "report/reportrun_internal.h"
 #include "results/surfaceview.h"
@@ -130,6 +131,25 @@ TEST_F(QualitySectionTest, WithoutACalculationGridTheSectionSaysHowToGetItsTable
     EXPECT_NE(rtf.find("Quality of the lighting"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("The project has no calculation grid: add one"), std::string::npos) << rtf;
     EXPECT_EQ(rtf.find("Surface\\tab Average"), std::string::npos) << rtf;
+}
+
+// Results that cover only the elements selected when they were calculated give no figures: the
+// section says so in place of the lux line and its picture. Only the mark 1 means partial.
+TEST_F(QualitySectionTest, PartialResultsGiveNoFigures) {
+    const int32_t grid = GridFace(1, 2, 1);
+    BuildGrids();
+    ASSERT_GE(NReflex, 1);
+    At(Lux0, Cell(grid, 1, 1)) = Grey(100.0f);
+    const std::string note = platform::localizedString("CalcPartialResults");
+    for (const int32_t mark : {0, 1, 2}) {
+        SorgON[kSorgONPartial] = mark;
+        const std::string rtf = section();
+        EXPECT_NE(rtf.find("Quality of the lighting"), std::string::npos) << rtf;
+        EXPECT_EQ(rtf.find(" lux") != std::string::npos, mark != 1) << mark << rtf;
+        EXPECT_EQ(rtf.find(note) != std::string::npos, mark == 1) << mark << rtf;
+        EXPECT_EQ(rtf.find("PICTURE") != std::string::npos, mark != 1) << mark << rtf;
+    }
+    SorgON[kSorgONPartial] = 0;
 }
 
 TEST_F(QualitySectionTest, NoResultsNoSection) {

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialogframe.h"
 #include "exchange/exportdispatch.h"
+#include "input/selection.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/injector.h"
@@ -22,6 +23,8 @@
 #include "../support/spectrum_pixels.h"
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,43 @@ TEST_F(ReportViewTest, ACalculatedProjectsPictureShowsItsResultsWhateverTheMainV
     const std::string report = readFile("office.rtf");
     ASSERT_FALSE(report.empty());
     EXPECT_GT(SpectrumShare(FirstPicture(report)), 0.3) << "not the cached white outlines";
+}
+
+TEST_F(ReportViewTest, ThePicturesAreTheSameWithElementsSelected) {
+    ASSERT_TRUE(CalculateOpenProject(2));
+    ShowMainView(0);
+    ReportOptions plain;
+    DrawMissingReportPictures(&plain, dir_.string());
+    ASSERT_FALSE(plain.view.empty());
+    const platform::ImagePixels expected = Pixels(plain.view);
+
+    // Every face selected, then the floor alone and the luminaires: whatever is selected, no pixel
+    // of the picture changes (the 3D view draws a selection in inverted colours over the results).
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> selections = {
+        {kKindFace, {}}, {kKindFace, {1}}, {kKindSorg, {1, 2}}};
+    for (const auto &[kind, chosen] : selections) {
+        std::vector<int32_t> numbers = chosen;
+        if (numbers.empty())
+            for (int32_t f = 1; f <= NFace; ++f)
+                numbers.push_back(f);
+        ClearSelection();
+        ASSERT_EQ(ResizeActiveH(kind, static_cast<int32_t>(numbers.size())), 0);
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            (*ActiveListOf(kind))[i + 1] = numbers[i];
+        ShowMainView(0);
+        ReportOptions options;
+        DrawMissingReportPictures(&options, dir_.string());
+        ASSERT_FALSE(options.view.empty());
+        const platform::ImagePixels drawn = Pixels(options.view);
+        ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+            differing += drawn.pixels[i].red != expected.pixels[i].red ||
+                         drawn.pixels[i].green != expected.pixels[i].green ||
+                         drawn.pixels[i].blue != expected.pixels[i].blue;
+        EXPECT_EQ(differing, 0u) << "kind " << kind << ", " << numbers.size() << " selected";
+        EXPECT_EQ(ActiveCount(kind), static_cast<int32_t>(numbers.size())) << "the selection is kept";
+    }
 }
 
 TEST_F(ReportViewTest, AProjectWithoutResultsGetsTheLineDrawingWithoutALegend) {
