@@ -922,7 +922,10 @@ QWidget *mainWindowWidget() {
 }
 
 void ownByMainWindow(QWidget *window) {
-    QWidget *main = state().window;
+    ownByWindow(window, state().window);
+}
+
+void ownByWindow(QWidget *window, QWidget *main) {
     if (window == nullptr || main == nullptr || window == main || !window->isWindow()) return;
     main->winId(); // the native windows exist from here on
     window->winId();
