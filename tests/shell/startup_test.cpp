@@ -204,7 +204,12 @@ TEST_F(DesktopTest, AClickGivenWhileTheProgramStartsIsAnsweredAfterwards) {
     platform::inject::clickInView(200, 100);
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
-    EXPECT_EQ(nextCode(), kEventClick);
+    // Looked for without waiting: a click dropped would leave nothing to wait for.
+    int clicks = 0;
+    platform::MainEvent e;
+    while (platform::takeMainEvent(&e, false))
+        clicks += e.kind == platform::MainEventKind::MouseDown ? 1 : 0;
+    EXPECT_EQ(clicks, 1);
 
     using platform::MainEventKind;
     const std::pair<MainEventKind, bool> kinds[] = {
