@@ -159,6 +159,14 @@ int cliImport(const CliArgs &args) {
         std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());
         return 1;
     }
+    if (ImportKindOfFile(file) == 0) {
+        if (const std::string format = ImportPhotometricFormat(file); !format.empty()) {
+            std::printf("error: %s is a photometric file (%s): luminaires are imported into a catalogue "
+                        "(catalogue import), not into the model\n",
+                        file.c_str(), format.c_str());
+            return 1;
+        }
+    }
     ImportSummary summary;
     const uint32_t kind = kindOf(file);
     const int32_t status = ImportFile(file, kind, oneObject, nullptr, &summary);

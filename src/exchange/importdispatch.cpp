@@ -21,6 +21,7 @@
 #include "persist/projectopen.h"
 #include "persist/textproject.h"
 #include "persist/undo.h"
+#include "photometry/photfile.h"
 #include "platform/alertbox.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
@@ -117,6 +118,21 @@ std::string ImportTooLarge(const std::string &path, uint32_t kind) {
     return "the file is " + std::to_string(size) + " bytes (" + FormatFixed(double(size) / kMB, 1) +
            " MB), more than the " + std::to_string(bound >> 20) + " MB an import of a " +
            (kind == kKindDXF ? "DXF drawing" : "PDF page") + " reads";
+}
+
+std::string ImportPhotometricFormat(const std::string &path) {
+    PhotFileKind kind = PhotFile_KindOfContent(path.c_str());
+    if (kind == kPhotFileUnknown) kind = PhotFile_KindOfName(path.c_str());
+    switch (kind) {
+    case kPhotFileIES:
+        return "IES";
+    case kPhotFileTM14:
+        return "TM14";
+    case kPhotFileLDT:
+        return "EULUMDAT";
+    default:
+        return {};
+    }
 }
 
 uint32_t ImportKindOf(uint32_t code) {
@@ -231,7 +247,18 @@ void ImportFinish() {
 int32_t Import() {
     if (EraseVectors() == 2) return 1;
     std::string path;
-    if (NavImport(&path) == 0) return 0;
+    if (NavImport(&path) == 0) {
+        // A file was chosen that no importer reads: the user is told why nothing happens, and where
+        // a photometric file is taken in.
+        if (!path.empty()) {
+            const std::string format = ImportPhotometricFormat(path);
+            if (!format.empty())
+                NoteAlertKeyParams("ImportPhotometric", {format});
+            else
+                NoteAlertKey("ImportUnknownKind");
+        }
+        return 0;
+    }
     const uint32_t kind = ImportKindOf(fType2load);
     bool oneObject = false;
     // A file beyond the importer's size bound is refused before any dialog or reading.

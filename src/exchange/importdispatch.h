@@ -29,6 +29,11 @@ uint32_t ImportKindOf(uint32_t code);
 // "%PDF", a DXF text's first "0" and "SECTION"). 0 when neither tells.
 uint32_t ImportKindOfFile(const std::string &path);
 
+// The format of a photometric file ("IES", "EULUMDAT", "TM14"), told by its content or else by
+// its name's ending; empty for any other file. Such a file is not imported into the model:
+// luminaires come in through a catalogue.
+std::string ImportPhotometricFormat(const std::string &path);
+
 // Results of ImportFile besides the importers' own failures.
 inline constexpr int32_t kImportDone = 0;
 inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: nothing changed

@@ -922,7 +922,10 @@ QWidget *mainWindowWidget() {
 }
 
 void ownByMainWindow(QWidget *window) {
-    QWidget *main = state().window;
+    ownByWindow(window, state().window);
+}
+
+void ownByWindow(QWidget *window, QWidget *main) {
     if (window == nullptr || main == nullptr || window == main || !window->isWindow()) return;
     main->winId(); // the native windows exist from here on
     window->winId();
@@ -1441,7 +1444,12 @@ bool takeMainEvent(MainEvent *event, bool wait) {
 }
 
 void clearMainEvents() {
-    queue().clear();
+    // A request to end the program (the close box, the end of the session) is kept: dropped with
+    // the clicks and keys a tool throws away when it starts, it would never be answered.
+    std::deque<MainEvent> kept;
+    for (const MainEvent &e : queue())
+        if (e.kind == MainEventKind::Close || e.kind == MainEventKind::Quit) kept.push_back(e);
+    queue().swap(kept);
     inject::detail::mainEventsCleared();
 }
 

@@ -499,9 +499,17 @@ void lookForFrame(const QPointer<WindowFilter> &filter, int looks) {
     });
 }
 
-// Shows the window as a window of the main window's.
+// Shows the window as a window of the main window's, or, while a modal window is up, of that
+// window's: the window manager keeps it in front of the modal window, and the toolkit lets it take
+// input that the modal window holds back from the others.
 void showOwned(WindowRef w) {
-    if (!w->widget->isVisible()) ownByMainWindow(w->widget);
+    if (!w->widget->isVisible()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != w->widget && modal->isVisible() && !w->floating)
+            ownByWindow(w->widget, modal);
+        else
+            ownByMainWindow(w->widget);
+    }
     w->widget->show();
     applyPendingBounds(w);
     // The frame comes with the window manager's answer; its move of the window may reach the

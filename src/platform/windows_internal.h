@@ -111,6 +111,8 @@ QWidget *mainWindowWidget();
 // it is not the window itself: the window manager then keeps it above the main window, and
 // WM_TRANSIENT_FOR names the main window instead of the toolkit's hidden leader window.
 void ownByMainWindow(QWidget *window);
+// Makes a top-level window belong to the window owner (a modal window it is shown over).
+void ownByWindow(QWidget *window, QWidget *owner);
 // A modal window was just hidden: the keys go back to the modal window still shown below it, else
 // to the main window (not to a palette the window manager might pick), so that the menus'
 // shortcuts and typing work at once without a click.

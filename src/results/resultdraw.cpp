@@ -3,6 +3,7 @@
 
 #include "fGraf3D/3dClipping.h"
 #include "shell/globals.h"
+#include "platform/keyboard.h"
 #include "support/keys.h"
 #include "view/viewdraw.h"
 
@@ -89,11 +90,11 @@ void ResultCellPen::outline(const Point3D *corners, int n) const {
     canvas.frameRegion(grown);
 }
 
+ResultEscPoll::ResultEscPoll() : asked_(platform::escPresses()) {}
+
 bool ResultEscPoll::stop() {
     if (stopped_) return true;
     if (count_++ % kEscPollEvery != 0) return false;
-    KeyMap keys;
-    GetKeys(keys);
-    stopped_ = KeyControl(keys, kKeyMaskEsc) != 0;
+    stopped_ = platform::escPresses() != asked_;
     return stopped_;
 }

@@ -36,13 +36,16 @@ struct ResultCellPen {
 platform::Region ResultPlaneRegion(const Point3D *corners, int n);
 
 // Polls the keyboard for Esc every few calls, so that a drawing of many cells stays fast while
-// a held Esc still stops it within a fraction of a second.
+// an Esc pressed during it still stops it within a fraction of a second. Made when the drawing
+// begins: an Esc held since before (the one that left a tool) does not stop it.
 class ResultEscPoll {
 public:
-    // True once Esc was seen held; it stays true.
+    ResultEscPoll();
+    // True once Esc was pressed since the poll was made; it stays true.
     bool stop();
 
 private:
+    uint64_t asked_;
     int32_t count_ = 0;
     bool stopped_ = false;
 };

@@ -276,10 +276,10 @@ int32_t NavImport(std::string *file) {
     request.title = appName();
     platform::FileDialogReply reply;
     if (!Nav_Choose("import", "import", request, &reply) || file == nullptr) return 0;
-    fType2load = ImportKindOfFile(reply.path);
-    if (fType2load == 0) return 0;
+    // The chosen file is handed back even when no importer reads it, so the caller can say why.
     *file = reply.path;
-    return 1;
+    fType2load = ImportKindOfFile(reply.path);
+    return fType2load == 0 ? 0 : 1;
 }
 
 int32_t NavExport(std::string *file) {

@@ -29,7 +29,8 @@ extern uint32_t fType2save;
 // Nav_FamilyFormats).
 extern int16_t fExtensionFrom;
 // The import dialog: 1 with the chosen file's UTF-8 POSIX path in *file and its kind in
-// fType2load; 0 when the user cancelled or the kind of the file is unknown.
+// fType2load; 0 when the user cancelled (*file untouched) or the kind of the file is unknown
+// (*file holds the chosen path, fType2load 0).
 int32_t NavImport(std::string *file);
 // The export dialog: 1 with the path of the file to write in *file and the chosen format in
 // fType2save; 0 when the user cancelled. The file is not created: the writer creates it whole.

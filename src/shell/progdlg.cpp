@@ -176,7 +176,12 @@ void ProgDlgClose(const char *message, int32_t wait) {
         // The message stays until the user dismisses it; a cancel asked during the work does not.
         platform::setControlText(w, kCancelButton, platform::localizedString("OK"));
         cancelAsked = false;
-        platform::selectWindow(w); // the message waits for the user: Return or Esc close it
+        // The message waits for the user: it is made modal, so that it stands in front of a modal
+        // window that started the work (a catalogue window) and takes the input that window would
+        // otherwise hold back, and the keys go to its button: Return or Esc close it.
+        platform::setWindowModal(w);
+        platform::selectWindow(w);
+        platform::setKeyboardFocus(w, kCancelButton, false);
         pumpThrottle.reset();
         while (ProgDlgEvent() != kProgCancel) {
             // Nobody to wait for: tests and headless runs go on.

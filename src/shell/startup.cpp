@@ -21,6 +21,8 @@
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
+#include <vector>
+
 int32_t RUNNING = 1;
 
 namespace {
@@ -50,6 +52,21 @@ OSErr Startup_Engine() {
     return status;
 }
 
+bool Startup_KeepsLaunchEvent(platform::MainEventKind kind) {
+    using platform::MainEventKind;
+    switch (kind) {
+    case MainEventKind::MouseDown:
+    case MainEventKind::KeyDown:
+    case MainEventKind::Close:
+    case MainEventKind::Menu:
+    case MainEventKind::Drop:
+    case MainEventKind::Quit:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int32_t Startup_Desktop(const std::string &undoFolder, const std::string &project, std::string *error) {
     RUNNING = 1;
     SetUpWindows();
@@ -65,10 +82,15 @@ int32_t Startup_Desktop(const std::string &undoFolder, const std::string &projec
     MaskLayerZone();
     // What the window system reported while the window was being set up (its first sizes and
     // repaints) is dropped, as events of the launch are; the view is then laid out for the size
-    // the window has now (the last size reported may be among those dropped).
-    platform::MainEvent dropped;
-    while (platform::takeMainEvent(&dropped, false)) {
-    }
+    // the window has now (the last size reported may be among those dropped). What the person did
+    // meanwhile is kept: the window is shown while the start goes on (a slow window manager may
+    // hold it up for seconds), and a click, a key or the close box given to it is answered.
+    std::vector<platform::MainEvent> kept;
+    platform::MainEvent event;
+    while (platform::takeMainEvent(&event, false))
+        if (Startup_KeepsLaunchEvent(event.kind)) kept.push_back(event);
+    for (const platform::MainEvent &e : kept)
+        platform::postMainEvent(e);
     FitViewToWindow();
     DrawView(View, 1);
     return 0;

@@ -6,6 +6,7 @@
 // the main loop and the write-back at quit.
 #pragma once
 
+#include "platform/mainwindow.h"
 #include "platform/qdtypes.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ OSErr Startup_Engine();
 // first drawing of the view. 0; a project that cannot be opened has had its one alert and leaves
 // the empty model, with its reason in *error.
 int32_t Startup_Desktop(const std::string &undoFolder, const std::string &project, std::string *error);
+// Whether an event queued while the desktop starts is kept for the event pump: what the person did
+// (a click or a key in the window, a menu choice, a dropped file, the close box, the session's
+// request to end) is; the window system's reports of the window being set up are not.
+bool Startup_KeepsLaunchEvent(platform::MainEventKind kind);
 // The main loop: the select tool's turns while RUNNING.
 void MainLoop();
 // After the main loop: the window positions go back to the preferences.

@@ -5,6 +5,7 @@
 #include "platform/mainwindow.h"
 
 #include <algorithm>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -39,11 +40,21 @@ void Wait(int32_t ticks) {
 int32_t isDoubleClick() {
     const uint32_t until = platform::eventClock() + platform::doubleClickTime();
     int32_t clicked = 0;
+    // A request to end the program that comes meanwhile is handed back to the queue afterwards:
+    // the wait takes only the clicks.
+    std::vector<platform::MainEvent> ends;
     for (;;) {
         platform::MainEvent e;
-        while (platform::takeMainEvent(&e, false))
+        while (platform::takeMainEvent(&e, false)) {
             if (e.kind == platform::MainEventKind::MouseDown) clicked = 1;
-        if (static_cast<int32_t>(until - platform::eventClock()) <= 0) return clicked;
+            if (e.kind == platform::MainEventKind::Close || e.kind == platform::MainEventKind::Quit)
+                ends.push_back(e);
+        }
+        if (static_cast<int32_t>(until - platform::eventClock()) <= 0) {
+            for (const platform::MainEvent &end : ends)
+                platform::postMainEvent(end);
+            return clicked;
+        }
         // A short sleep at a time, so that a click is read soon after it comes.
         constexpr uint32_t kStep = 10;
         sleepUntil(std::min(until, platform::eventClock() + kStep));

@@ -148,7 +148,8 @@ void clipPolygon(std::vector<Point3D> &poly, const std::vector<ClipPlane> &plane
 
 class Painter {
 public:
-    Painter(platform::Canvas &c) : c_(c) {}
+    // Made when the drawing begins: the Esc presses counted until then do not stop it.
+    Painter(platform::Canvas &c) : c_(c), asked_(platform::escPresses()) {}
 
     // Painting keys of every face cell and mini-face; false when nothing can be painted.
     void collect() {
@@ -173,19 +174,17 @@ public:
                          [](const Patch &a, const Patch &b) { return a.key > b.key; });
     }
 
-    // Paints the patches farthest first; stops early when Esc is held, pressed since the painting
-    // began (the Esc that left a tool or the result probe for this view is often still down).
+    // Paints the patches farthest first; stops early when Esc was pressed since the drawing began
+    // (the Esc that left a tool or the result probe for this view is often still down: it does not
+    // count, nor does its auto-repeat).
     void paint() {
-        const uint64_t asked = platform::escPresses();
         for (std::size_t n = 0; n < patches_.size(); ++n) {
             const Patch &p = patches_[n];
             if (p.face)
                 paintFaceCell(p);
             else
                 paintMini(p.cell - FaceMaskDim);
-            if ((n + 1) % kEscPollEvery == 0 && (platform::heldKeys() & platform::kHeldEsc) &&
-                platform::escPresses() != asked)
-                break;
+            if ((n + 1) % kEscPollEvery == 0 && platform::escPresses() != asked_) break;
         }
     }
 
@@ -354,6 +353,7 @@ private:
     }
 
     platform::Canvas &c_;
+    uint64_t asked_;
     std::vector<Patch> patches_;
     std::vector<Point> poly_; // the patch being painted
     std::vector<ClipPlane> planes_;

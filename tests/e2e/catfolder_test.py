@@ -34,6 +34,25 @@ def message_boxes(d, others):
     return boxes
 
 
+def import_folder(d, folder):
+    """Ctrl+Shift+I in the catalogue manager: the folder chooser, the folder's name typed, then the
+    import's options taken with Return. Returns the program's windows just before that Return."""
+    others = set(d.windows())
+    d.key("ctrl+shift+i")
+    chooser = wait_for(lambda: [w for w in d.windows() if w not in others],
+                       what="the folder chooser")[0]
+    d.settle(chooser)
+    d.type_text(folder)
+    d.key("Return")
+    options = d.wait_window("^Import Options$")
+    d.settle(options)
+    d.activate(options)
+    others = set(d.windows())
+    d.key("Return")
+    d.wait_no_window("^Import Options$")
+    return others
+
+
 def test(d):
     folder = os.path.join(d.workdir, "photometry")
     os.makedirs(folder)
@@ -50,20 +69,7 @@ def test(d):
     catalogue = os.path.join(d.appdir, "data", "catalogues", "Demonstration.srg")
     before = records(catalogue)
 
-    # Ctrl+Shift+I: the folder chooser, the folder's name typed, then the import's options.
-    others = set(d.windows())
-    d.key("ctrl+shift+i")
-    chooser = wait_for(lambda: [w for w in d.windows() if w not in others],
-                       what="the folder chooser")[0]
-    d.settle(chooser)
-    d.type_text(folder)
-    d.key("Return")
-    options = d.wait_window("^Import Options$")
-    d.settle(options)
-    d.activate(options)
-    others = set(d.windows())
-    d.key("Return")
-    d.wait_no_window("^Import Options$")
+    others = import_folder(d, folder)
 
     # The first message box comes when the import has ended: the catalogue already holds the good
     # luminaire. A box for the stray or the refused file would have stopped the import before.

@@ -1,5 +1,5 @@
 // The single-surface result view: a calculated grid drawn as a display list (its cells, their
-// colours, the surface written to resultE and resultR, the bounds), Esc during the cells, the
+// colours, the surface written to resultE and resultR, the bounds), Esc before and during the cells, the
 // object layouts whose numbers would divide by zero, and the rings of a flat cone.
 #include "results/surfaceview.h"
 
@@ -7,6 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "results/cellcolour.h"
+#include "results/resultdraw.h"
 #include "results/legend.h"
 #include "results/modemap.h"
 #include "view/view.h"
@@ -85,14 +86,45 @@ TEST_F(SurfaceViewTest, NothingSelectedDrawsNoSurfaceAndClearsTheCellRectangle) 
     EXPECT_EQ(bounds_[0].x, FLT_MAX);
 }
 
-TEST_F(SurfaceViewTest, EscHeldStopsTheCellsAfterTheFirst) {
+// The Esc that asked for the view (leaving the result probe or a tool) is often still down while
+// the surface is drawn: it does not cut the drawing short.
+TEST_F(SurfaceViewTest, AnEscHeldBeforeTheDrawingLetsEveryCellBePainted) {
     const int32_t f = GridFace(1, 10, 10, 10);
     BuildGrids();
     SelectFace(f);
     ModeMap[kModeMapColour] = kModeMapOn;
     platform::inject::holdKeys(platform::kHeldEsc);
     ViewSing(bounds_);
-    EXPECT_EQ(Count(platform::OpKind::PaintPoly), 1u);
+    EXPECT_EQ(Count(platform::OpKind::PaintPoly), 100u);
+}
+
+// The poll a drawing makes when it begins stops it for an Esc pressed after that, at its next look
+// (every few calls), and from then on; an Esc held from before, or none, never stops it.
+TEST_F(SurfaceViewTest, TheEscPollStopsOnlyForAPressAfterItWasMade) {
+    struct Case {
+        bool heldBefore;
+        int pressAfter; // calls of stop(); 0: no press
+        int firstStop;  // the call that first answers true; 0: none
+    };
+    for (const Case c : {Case{false, 0, 0}, Case{true, 0, 0}, Case{false, 10, 65}, Case{true, 10, 65},
+                         Case{false, 64, 65}, Case{false, 65, 129}}) {
+        platform::inject::holdKeys(c.heldBefore ? platform::kHeldEsc : 0);
+        ResultEscPoll poll;
+        int firstStop = 0;
+        for (int call = 1; call <= 300; ++call) {
+            if (call == c.pressAfter + 1 && c.pressAfter > 0) {
+                platform::inject::holdKeys(0);
+                platform::inject::holdKeys(platform::kHeldEsc);
+            }
+            const bool stop = poll.stop();
+            if (stop && firstStop == 0) firstStop = call;
+            if (firstStop != 0) {
+                EXPECT_TRUE(stop) << "call " << call;
+            }
+        }
+        EXPECT_EQ(firstStop, c.firstStop) << "held before " << c.heldBefore << ", pressed after " << c.pressAfter;
+        platform::inject::holdKeys(0);
+    }
 }
 
 TEST_F(SurfaceViewTest, ObjectLayoutsNeverDivideByZero) {

@@ -197,6 +197,31 @@ TEST_F(DesktopTest, ScriptedClicksAreAsFarApartAsTheirStepsSay) {
     EXPECT_EQ(nextCode(), kEventDoubleClick) << "the third follows the second by one step";
 }
 
+// The window is shown while the start goes on: a click given to it then is answered once the
+// program is ready, as are the person's other events; the window system's reports of the window
+// being set up are not.
+TEST_F(DesktopTest, AClickGivenWhileTheProgramStartsIsAnsweredAfterwards) {
+    platform::inject::clickInView(200, 100);
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    // Looked for without waiting: a click dropped would leave nothing to wait for.
+    int clicks = 0;
+    platform::MainEvent e;
+    while (platform::takeMainEvent(&e, false))
+        clicks += e.kind == platform::MainEventKind::MouseDown ? 1 : 0;
+    EXPECT_EQ(clicks, 1);
+
+    using platform::MainEventKind;
+    const std::pair<MainEventKind, bool> kinds[] = {
+        {MainEventKind::MouseDown, true}, {MainEventKind::KeyDown, true},  {MainEventKind::Close, true},
+        {MainEventKind::Menu, true},      {MainEventKind::Drop, true},     {MainEventKind::Quit, true},
+        {MainEventKind::Update, false},   {MainEventKind::Resized, false}, {MainEventKind::Control, false},
+        {MainEventKind::Moved, false},    {MainEventKind::Suspend, false}, {MainEventKind::Resume, false},
+        {MainEventKind::Screen, false},   {MainEventKind::None, false}};
+    for (const auto &[kind, kept] : kinds)
+        EXPECT_EQ(Startup_KeepsLaunchEvent(kind), kept) << static_cast<int>(kind);
+}
+
 TEST_F(DesktopTest, AProjectNamedOnTheCommandLineNamesTheWindowWhateverItsForm) {
     std::string why;
     ASSERT_EQ(Startup_Desktop(undoDir, std::string(QRV_TEST_DATA_DIR) + "/scenes/room.txt", &why), 0);

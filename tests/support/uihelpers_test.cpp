@@ -116,4 +116,36 @@ TEST(UiHelpers, WaitLastsItsTicksAndADoubleClickIsAClickWithinTheTime) {
     platform::destroyMainWindow();
 }
 
+// A request to end the program (the close box, the end of the session) that comes while a tool
+// starts (and throws away the clicks and keys waiting) or while a click waits for its second is
+// still there afterwards, once, for the event pump to answer.
+TEST(UiHelpers, ARequestToEndTheProgramOutlivesTheQueueBeingCleared) {
+    platform::showMainWindow("");
+    for (const platform::MainEventKind end : {platform::MainEventKind::Close, platform::MainEventKind::Quit})
+        for (const bool doubleClickWait : {false, true}) {
+            platform::inject::reset();
+            platform::clearMainEvents();
+            platform::MainEvent e;
+            for (const platform::MainEventKind kind :
+                 {platform::MainEventKind::MouseDown, end, platform::MainEventKind::KeyDown}) {
+                e.kind = kind;
+                e.when = platform::eventClock();
+                platform::postMainEvent(e);
+            }
+            if (doubleClickWait)
+                (void)isDoubleClick();
+            else
+                platform::clearMainEvents();
+            int ends = 0, clicks = 0;
+            while (platform::takeMainEvent(&e, false)) {
+                ends += e.kind == end ? 1 : 0;
+                clicks += e.kind == platform::MainEventKind::MouseDown ? 1 : 0;
+            }
+            EXPECT_EQ(ends, 1) << "kind " << static_cast<int>(end) << ", double-click wait " << doubleClickWait;
+            EXPECT_EQ(clicks, 0) << "kind " << static_cast<int>(end) << ", double-click wait " << doubleClickWait;
+        }
+    platform::inject::reset();
+    platform::destroyMainWindow();
+}
+
 } // namespace
