@@ -279,8 +279,26 @@ void CalcSaturation() {
     Saturation = peak;
 }
 
+float RoundedScaleTop(float peak, float threshold, int32_t spectrum) {
+    // The legend's range boxes: five for the spectrum run in quarters, else six.
+    constexpr int32_t kQuarterSpectrum = 22;
+    const int32_t boxes = spectrum == kQuarterSpectrum ? 5 : 6;
+    const double span = static_cast<double>(peak) - threshold;
+    if (!(span > 0) || !std::isfinite(span)) return peak;
+    const double step = span / boxes;
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    // The first digit that reaches the step; a step a rounding above a round one keeps it.
+    double digit = std::ceil(step / power * (1.0 - 1e-6));
+    digit = std::clamp(digit, 1.0, 10.0);
+    const double top = threshold + boxes * digit * power;
+    return top >= peak && std::isfinite(static_cast<float>(top)) ? static_cast<float>(top) : peak;
+}
+
 void FitSaturationToResults() {
-    if (SaturationAuto && NReflex > 0) CalcSaturation();
+    if (SaturationAuto && NReflex > 0) {
+        CalcSaturation();
+        Saturation = RoundedScaleTop(Saturation, Treshold, spectreMap);
+    }
 }
 
 void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side) {
@@ -306,9 +324,10 @@ void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side) {
     }
     if (last < first) {
         CalcSaturation();
+        Saturation = RoundedScaleTop(Saturation, Treshold, spectreMap);
         return;
     }
     const int32_t down = (side != 0 && twoSided) ? FaceMaskDim + NMini : 0;
     peakOfCells(first + down, last + down, &peak);
-    Saturation = peak;
+    Saturation = RoundedScaleTop(peak, Treshold, spectreMap);
 }
