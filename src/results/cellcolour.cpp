@@ -285,13 +285,25 @@ float RoundedScaleTop(float peak, float threshold, int32_t spectrum) {
     const int32_t boxes = spectrum == kQuarterSpectrum ? 5 : 6;
     const double span = static_cast<double>(peak) - threshold;
     if (!(span > 0) || !std::isfinite(span)) return peak;
-    const double step = span / boxes;
+    // A step a rounding above a round one keeps it.
+    const double step = span / boxes * (1.0 - 1e-6);
     const double power = std::pow(10.0, std::floor(std::log10(step)));
-    // The first digit that reaches the step; a step a rounding above a round one keeps it.
-    double digit = std::ceil(step / power * (1.0 - 1e-6));
-    digit = std::clamp(digit, 1.0, 10.0);
-    const double top = threshold + boxes * digit * power;
-    return top >= peak && std::isfinite(static_cast<float>(top)) ? static_cast<float>(top) : peak;
+    // The round steps, as multiples of a power of ten: close enough together that a scale of
+    // whole-number ranges grows by a quarter at most.
+    static constexpr double kRound[] = {1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 10, 12};
+    for (const double m : kRound) {
+        const double candidate = m * power;
+        if (candidate < step) continue;
+        // The legend writes whole numbers from a step of 1 up, else as many decimals as make
+        // the step one unit of the last: the step must be a whole number of that unit, or the
+        // bounds would be cut (0.25 shows as 0.2).
+        const double unit = candidate >= 1.0 ? 1.0 : std::pow(10.0, std::floor(std::log10(candidate) + 1e-9));
+        const double units = candidate / unit;
+        if (std::fabs(units - std::round(units)) > 1e-6) continue;
+        const double top = threshold + boxes * candidate;
+        if (top >= peak && std::isfinite(static_cast<float>(top))) return static_cast<float>(top);
+    }
+    return peak;
 }
 
 void FitSaturationToResults() {

@@ -61,9 +61,10 @@ CGDC PaletteColourf(int32_t i);
 void CalcSaturation();
 // The top of a colour scale that follows a peak: the smallest value at or above `peak` that cuts
 // threshold..top into the legend's range boxes (5 for the spectrum at 22, else 6) of a round
-// step, one significant digit (1, 2 ... 8 times a power of ten), so that the legend's bounds are
-// round numbers (a peak of 41,998 lux over 6 boxes: 42,000 in steps of 7,000). A peak not above
-// the threshold, or not finite, is returned as it is.
+// step (1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 7 or 8 times a power of ten, whole in the units the
+// legend writes), so that the legend's bounds are round numbers (a peak of 41,998 lux over 6
+// boxes: 42,000 in steps of 7,000; 620 lux: 720 in steps of 120). A peak not above the threshold,
+// or not finite, is returned as it is.
 float RoundedScaleTop(float peak, float threshold, int32_t spectrum);
 // While the scale follows the results (SaturationAuto) and there are results (NReflex above 0):
 // CalcSaturation, rounded up for the legend (RoundedScaleTop). Called before every drawing of
