@@ -215,10 +215,11 @@ void SorgRow2String(const SORG &s, const Point3D &b0, const Point3D &b1, const s
     row.cell(FormatFixed(b0.z * cm2unit, 0));
     row.cell(FormatFixed(b1.x * cm2unit, 0) + "," + FormatFixed(b1.y * cm2unit, 0) + "," +
              FormatFixed(b1.z * cm2unit, 0));
-    // Tilt: the polar angle of the Z axis from world +Z; azimuth: the direction of the Z axis, or of
-    // the X axis when the luminaire points straight down or up.
+    // Tilt: how far the Z axis is turned from straight down (0 for a luminaire aimed at the floor,
+    // 90 for one aimed sideways), as the luminaire dialog shows it; azimuth: the direction of the Z
+    // axis, or of the X axis when the luminaire points straight down or up.
     const Sys3D &u = s.Bucs;
-    const float tilt = rad2gra(std::acos(std::clamp(static_cast<double>(u.ZZ), -1.0, 1.0)));
+    const float tilt = 180.0f - rad2gra(std::acos(std::clamp(static_cast<double>(u.ZZ), -1.0, 1.0)));
     const bool vertical = tilt == 0.0f || tilt == 180.0f;
     double az = vertical ? std::atan2(u.XY, u.XX) : std::atan2(u.ZY, u.ZX);
     az = rad2gra(az);

@@ -101,8 +101,17 @@ std::string PlaceholderValue(char c) {
     const SORG &s = Sorg[1];
     char buf[256] = "";
     switch (c) {
-    case 'B':
-        return macField(s.Lmodel, sizeof s.Lmodel) + "-" + macField(s.Lplug, sizeof s.Lplug);
+    case 'B': {
+        // Lamp model and socket joined by "-"; a text that is empty or the "-" of a lamp not
+        // recognised is left out, so that no separator stands alone.
+        std::string lamp;
+        for (const std::string &part :
+             {macField(s.Lmodel, sizeof s.Lmodel), macField(s.Lplug, sizeof s.Lplug)}) {
+            if (part.empty() || part == "-") continue;
+            lamp += (lamp.empty() ? "" : "-") + part;
+        }
+        return lamp.empty() ? std::string("-") : lamp;
+    }
     case 'H':
         return FormatFixed(0.01 * s.Bucs.OZ, 2) + " m";
     case 'L':

@@ -279,8 +279,38 @@ void CalcSaturation() {
     Saturation = peak;
 }
 
+float RoundedScaleTop(float peak, float threshold, int32_t spectrum) {
+    // The legend's range boxes: five for the spectrum run in quarters, else six.
+    constexpr int32_t kQuarterSpectrum = 22;
+    const int32_t boxes = spectrum == kQuarterSpectrum ? 5 : 6;
+    const double span = static_cast<double>(peak) - threshold;
+    if (!(span > 0) || !std::isfinite(span)) return peak;
+    // A step a rounding above a round one keeps it.
+    const double step = span / boxes * (1.0 - 1e-6);
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    // The round steps, as multiples of a power of ten: close enough together that a scale of
+    // whole-number ranges grows by a quarter at most.
+    static constexpr double kRound[] = {1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 10, 12};
+    for (const double m : kRound) {
+        const double candidate = m * power;
+        if (candidate < step) continue;
+        // The legend writes whole numbers from a step of 1 up, else as many decimals as make
+        // the step one unit of the last: the step must be a whole number of that unit, or the
+        // bounds would be cut (0.25 shows as 0.2).
+        const double unit = candidate >= 1.0 ? 1.0 : std::pow(10.0, std::floor(std::log10(candidate) + 1e-9));
+        const double units = candidate / unit;
+        if (std::fabs(units - std::round(units)) > 1e-6) continue;
+        const double top = threshold + boxes * candidate;
+        if (top >= peak && std::isfinite(static_cast<float>(top))) return static_cast<float>(top);
+    }
+    return peak;
+}
+
 void FitSaturationToResults() {
-    if (SaturationAuto && NReflex > 0) CalcSaturation();
+    if (SaturationAuto && NReflex > 0) {
+        CalcSaturation();
+        Saturation = RoundedScaleTop(Saturation, Treshold, spectreMap);
+    }
 }
 
 void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side) {
@@ -306,9 +336,10 @@ void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side) {
     }
     if (last < first) {
         CalcSaturation();
+        Saturation = RoundedScaleTop(Saturation, Treshold, spectreMap);
         return;
     }
     const int32_t down = (side != 0 && twoSided) ? FaceMaskDim + NMini : 0;
     peakOfCells(first + down, last + down, &peak);
-    Saturation = peak;
+    Saturation = RoundedScaleTop(peak, Treshold, spectreMap);
 }

@@ -59,13 +59,20 @@ CGDC PaletteColourf(int32_t i);
 // Sets Saturation to the largest single channel of the light (Lux0 + Lux1) of any face cell or
 // object mini-face (both sides of surfaces of use 0), at least 1.
 void CalcSaturation();
+// The top of a colour scale that follows a peak: the smallest value at or above `peak` that cuts
+// threshold..top into the legend's range boxes (5 for the spectrum at 22, else 6) of a round
+// step (1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 7 or 8 times a power of ten, whole in the units the
+// legend writes), so that the legend's bounds are round numbers (a peak of 41,998 lux over 6
+// boxes: 42,000 in steps of 7,000; 620 lux: 720 in steps of 120). A peak not above the threshold,
+// or not finite, is returned as it is.
+float RoundedScaleTop(float peak, float threshold, int32_t spectrum);
 // While the scale follows the results (SaturationAuto) and there are results (NReflex above 0):
-// CalcSaturation. Called before every drawing of results, so that the colours, the legends and
-// the dialog show the scale of the results at hand.
+// CalcSaturation, rounded up for the legend (RoundedScaleTop). Called before every drawing of
+// results, so that the colours, the legends and the dialog show the scale of the results at hand.
 void FitSaturationToResults();
 // While the scale follows the results, as FitSaturationToResults but for the one surface a result
 // view shows: Saturation becomes the peak of that face's cells (kind kKindFace) or that object's
 // mini-faces (kKindObjt) on the side shown (side 1: the down side where the surface has one), at
-// least 1, so that its own range spreads over the colours however bright other surfaces are.
-// Without such a surface, the scale of all results.
+// least 1 and rounded up for the legend, so that its own range spreads over the colours however
+// bright other surfaces are. Without such a surface, the scale of all results.
 void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side);

@@ -21,6 +21,8 @@ constexpr int32_t kQuarterSpectrum = 22;
 // Extra pixels of a box beyond the text size, and between the scale text's baseline and the row.
 constexpr int kBoxExtraHeight = 3;
 constexpr int kBelowScaleText = 5;
+// Pixels a box keeps clear on either side of its text.
+constexpr int kBoxTextPad = 2;
 // "≤ " in UTF-8.
 constexpr const char *kAtOrBelow = "\xE2\x89\xA4 ";
 // The legend's narrow sans serif.
@@ -146,10 +148,16 @@ void FalseColorMap(const Point3D *bounds) {
     c.textFont(kLegendFont);
     c.textFace(kLegendFace);
     const std::vector<LegendBox> boxes = FalseColorLegendBoxes();
-    const int W = c.textWidth(boxes[boxes.size() - 2].text.c_str()) + 1;
+    // Every box as wide as the widest text needs: the texts' widths are not the same (a narrow
+    // "1" against a wide "4"), and the last range is not always the widest.
+    int widest = 0;
+    for (const LegendBox &box : boxes)
+        widest = std::max(widest, c.textWidth(box.text.c_str()));
+    const int W = widest + 2 * kBoxTextPad + 1;
     const int H = myTxSize + kBoxExtraHeight;
     const platform::FontMetrics m = platform::fontMetrics(c.font());
-    if (bounds) resultLegendFrame = Rect{PixelToInt16(v), PixelToInt16(h), PixelToInt16(v + H), PixelToInt16(h)};
+    if (bounds)
+        resultLegendFrame = Rect{PixelToInt16(v), PixelToInt16(h), PixelToInt16(v + H), PixelToInt16(h)};
     for (const LegendBox &box : boxes) {
         const RGBColor colour = spectreC[spectrumEntry(box.colourEntry)];
         const Rect r{static_cast<int16_t>(v), static_cast<int16_t>(h), static_cast<int16_t>(v + H),
@@ -195,7 +203,10 @@ void qzFalseColorMap(platform::Canvas &c, const Point3D *bounds) {
     double x, y;
     legendStart(bounds, &x, &y);
     const std::vector<LegendBox> boxes = FalseColorLegendBoxes();
-    const double W = platform::textWidthF(kMiniSystemFont, boxes[boxes.size() - 2].text.c_str()) + 1;
+    double widest = 0;
+    for (const LegendBox &box : boxes)
+        widest = std::max(widest, platform::textWidthF(kMiniSystemFont, box.text.c_str()));
+    const double W = widest + 2 * kBoxTextPad + 1;
     const double H = myTxSize + kBoxExtraHeight;
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
     const bool column = (View & kViewOpenGL) != 0;

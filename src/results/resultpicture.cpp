@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewexport.h"
+#include "view/viewparts.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -17,11 +18,9 @@
 
 namespace {
 
-// Room kept around the surface (pixels), and below it for the ruler, the scale and the legend.
+// Room kept around the surface (pixels), and below it for the scale and the legend.
 constexpr float kFrameMargin = 20.0f;
 constexpr float kTextRoom = 60.0f;
-// Room kept left of the surface for the labels of the ruler's vertical arm (pixels).
-constexpr float kRulerLabelRoom = 40.0f;
 // Eye distance of the framed result port (cm); far enough for any plane point at depth 0.
 constexpr float kEyeDistance = 1000.0f;
 
@@ -38,20 +37,34 @@ bool surfaceExtent(Point3D *bounds) {
 
 // The plan-and-result port framed on the surface extent at the picture's size: the parallel
 // plan orientation maps plane x to the right (mirrored for a surface seen from below) and plane y
-// upwards.
+// upwards. What is framed is the surface with its rulers: the ruled range runs a step or two past
+// the surface on the ruler's side and above it, and the vertical ruler's labels stand beyond that
+// (left of the drawing, right of it when mirrored).
 Port3D framedPort(const Point3D *bounds, int width, int height, bool mirrored) {
     Port3D p = thePort3D0;
     const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
     ViewPort(&p, &frame);
-    const float w = std::max(bounds[1].x - bounds[0].x, 1.0f), h = std::max(bounds[1].y - bounds[0].y, 1.0f);
-    const float scale = std::max(std::min((static_cast<float>(width) - 2 * kFrameMargin - kRulerLabelRoom) / w,
+    Point3D lo = bounds[0], hi = bounds[1];
+    float labelRoom = 0.0f;
+    {
+        platform::DisplayList scratch;
+        platform::CurrentCanvasScope scope(scratch);
+        Point3D ruled[2];
+        if (RulerReach(bounds, ruled, &labelRoom)) {
+            lo.x = std::min(lo.x, ruled[0].x);
+            hi.x = std::max(hi.x, ruled[1].x);
+            hi.y = std::max(hi.y, ruled[1].y);
+        }
+    }
+    const float w = std::max(hi.x - lo.x, 1.0f), h = std::max(hi.y - lo.y, 1.0f);
+    const float scale = std::max(std::min((static_cast<float>(width) - 2 * kFrameMargin - labelRoom) / w,
                                           (static_cast<float>(height) - 2 * kFrameMargin - kTextRoom) / h),
                                  1e-3f);
-    const float cx = (bounds[0].x + bounds[1].x) / 2.0f, cy = (bounds[0].y + bounds[1].y) / 2.0f;
+    const float cx = (lo.x + hi.x) / 2.0f, cy = (lo.y + hi.y) / 2.0f;
     p.parallel = 0;
-    // The drawing sits right of the ruler labels' room and above the text room.
-    p.eyeIN = Point3D{(mirrored ? cx : -cx) + kRulerLabelRoom / 2.0f / scale, cy - kTextRoom / 2.0f / scale,
-                      kEyeDistance};
+    // The drawing sits beside the ruler labels' room and above the text room.
+    const float shift = labelRoom / 2.0f / scale;
+    p.eyeIN = Point3D{mirrored ? cx - shift : -cx + shift, cy - kTextRoom / 2.0f / scale, kEyeDistance};
     p.zoom = scale * kEyeDistance;
     p._far = std::max(p._far, 2.0f * kEyeDistance);
     Set3DSpace(&p);

@@ -298,6 +298,23 @@ float RulerTickStep(const Point3D *bounds) {
     return tickStep(m) * (unitActive == 0 ? 1.0f : unit2cm);
 }
 
+bool RulerReach(const Point3D *bounds, Point3D *out, float *labelRoom) {
+    Ruler r{};
+    if (!makeRuler(0, bounds, &r)) return false;
+    out[0] = Point3D{r.x0, r.y0, bounds[0].z};
+    out[1] = Point3D{r.x1, r.y1, bounds[1].z};
+    platform::Canvas &c = platform::currentCanvas();
+    c.textFont(myTxFont);
+    c.textSize(myTxSize);
+    c.textFace(myTxFace);
+    // The line stands kRulerOffset beyond the range's edge, its marks reach kMarkHalf further, and
+    // a label ends 6 pixels short of the mark's inner end (drawTick).
+    const int widest = std::max(c.textWidth(rulerLabel(r.y0).c_str()), c.textWidth(rulerLabel(r.y1).c_str()));
+    *labelRoom =
+        static_cast<float>(std::max(kRulerOffset + kMarkHalf, kRulerOffset - kMarkHalf + 6 + widest));
+    return true;
+}
+
 void DrawRuler(int32_t mirrored, const Point3D *bounds) {
     Ruler r{};
     if (!makeRuler(mirrored, bounds, &r)) return;

@@ -54,6 +54,11 @@ void DrawRuler(int32_t mirrored, const Point3D *bounds);
 // The rulers' tick step for a drawing with bounds, in centimetres (an inch step for imperial units
 // taken into centimetres); 0 for an empty drawing.
 float RulerTickStep(const Point3D *bounds);
+// What the rulers of a drawing with bounds take beyond it: out (minimum and maximum corner, cm)
+// the ruled range, which runs one to two steps past the drawing; *labelRoom the pixels the
+// vertical ruler's line, marks and widest label take beyond that range's edge, measured on the
+// current canvas in the view's text settings. False (nothing written) for an empty drawing.
+bool RulerReach(const Point3D *bounds, Point3D *out, float *labelRoom);
 // The scale text under the drawing's left edge: "f#N-sc.1:S" for the first selected face (or
 // "o#N-sc.1:S" for the first selected object), S the drawing scale times enlargement and GScale.
 void DrawScale(int32_t mirrored, int32_t turned, const Point3D *bounds, float enlargement);

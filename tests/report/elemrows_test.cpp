@@ -81,8 +81,10 @@ TEST_F(ElementRowsTest, HoleRowsByTheirKindOfOpening) {
 
 TEST_F(ElementRowsTest, LuminaireRowsShortenNamesAndLabelTheirModels) {
     const int32_t a = lamp("Downlight", -1);
-    EXPECT_EQ(row(3, a),
-              "1A\tDownlight\t2\tcompact fluorescent\tT5\tG5\t28\t1200\t4000\t62\t80\t500, 0\t1\t500,0,-100\t0,180");
+    EXPECT_EQ(
+        row(3, a),
+        "1A\tDownlight\t2\tcompact fluorescent\tT5\tG5\t28\t1200\t4000\t62\t80\t500, 0\t1\t500,0,-100\t0,0");
+    // Aimed straight down is a tilt of 0, as in the luminaire dialog.
     // 35 characters whole, 36 cut to 34 and "..."; a lamp text of 10 whole, 11 cut to 9 and "...".
     std::strcpy(Sorg[a].model, "12345678901234567890123456789012345");
     std::strcpy(Sorg[a].Lmodel, "ABCDEFGHIJ");
@@ -112,17 +114,17 @@ TEST_F(ElementRowsTest, MirroredRowsTakeTheLastLabel) {
 
 TEST_F(ElementRowsTest, AzimuthOfATiltedLuminaireAndTheTurnToZero) {
     const int32_t a = lamp("A", -1);
-    // Z axis tilted 30 degrees from +Z towards -y: azimuth 270.
+    // Z axis 30 degrees from +Z towards -y: azimuth 270, tilt 150 from straight down.
     Sorg[a].Bucs.ZX = 0;
     Sorg[a].Bucs.ZY = -0.5f;
     Sorg[a].Bucs.ZZ = 0.8660254f;
     std::string t = row(3, a);
-    EXPECT_EQ(t.substr(t.rfind('\t') + 1), "270,30");
+    EXPECT_EQ(t.substr(t.rfind('\t') + 1), "270,150");
     // An azimuth of 359.6 degrees is written 0.
     Sorg[a].Bucs.ZX = 0.5f * std::cos(-0.4f * 3.14159265f / 180);
     Sorg[a].Bucs.ZY = 0.5f * std::sin(-0.4f * 3.14159265f / 180);
     t = row(3, a);
-    EXPECT_EQ(t.substr(t.rfind('\t') + 1), "0,30");
+    EXPECT_EQ(t.substr(t.rfind('\t') + 1), "0,150");
 }
 
 TEST_F(ElementRowsTest, LinesAndPolylinesEndTheirRowsAndNumberOnAfterTheLines) {

@@ -58,6 +58,26 @@ TEST_F(PlaceholdersTest, FirstLuminaireValues) {
     EXPECT_EQ(translate("#O|#M"), "Maker|Spot - 35 W");
 }
 
+TEST_F(PlaceholdersTest, LampTextLeavesOutWhatIsNotKnown) {
+    const int32_t s = MakeSorg(0);
+    // model, socket -> the lamp text; "-" is the mark of a lamp text not recognised (and a
+    // placeholder with nothing to say reads " -").
+    const struct {
+        const char *model, *socket, *expected;
+    } cases[] = {{"HIT", "G12", "HIT-G12"},
+                 {"3000 K", "-", "3000 K"},
+                 {"3000 K", "", "3000 K"},
+                 {"-", "E27", "E27"},
+                 {"", "E27", "E27"},
+                 {"-", "-", " -"},
+                 {"", "", " -"}};
+    for (const auto &c : cases) {
+        std::strcpy(Sorg[s].Lmodel, c.model);
+        std::strcpy(Sorg[s].Lplug, c.socket);
+        EXPECT_EQ(translate("#B"), c.expected) << c.model << "|" << c.socket;
+    }
+}
+
 TEST_F(PlaceholdersTest, ThePictureReplacesItsPlaceholderWithItsScale) {
     ReportPicture pic;
     pic.png = "ab";

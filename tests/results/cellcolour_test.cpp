@@ -228,6 +228,29 @@ TEST_F(CellColourTest, LightThatIsNotANumberNeverReachesAColour) {
     EXPECT_EQ(IndexFalseColor(1, Cell(grid_, 2, 2), -1), 21);
 }
 
+TEST(RoundedScaleTop, ThePeakRoundedUpToRoundRanges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // peak, threshold, spectrum (22: five ranges, else six) -> the top of the scale.
+    const struct {
+        float peak, threshold;
+        int32_t spectrum;
+        float top;
+    } cases[] = {
+        {41998.0f, 0, 0, 42000.0f}, // ranges of 7000: 21001-28000, 28001-35000
+        {42000.0f, 0, 0, 42000.0f}, // already round
+        {544.0f, 0, 0, 600.0f},     {268.0f, 0, 22, 300.0f},
+        {1.3f, 0, 0, 1.8f},         {100.0f, 50.0f, 0, 110.0f}, // ranges of 10 from the threshold
+        {620.0f, 0, 0, 720.0f},                                 // ranges of 120, not 200
+        {0.55f, 0, 0, 0.6f},                                    // ranges of 0.1
+        {1.25f, 0, 0, 1.8f},                                    // ranges of 0.3: 0.25 would show as 0.2
+        {1.0f, 0, 0, 1.2f},         {0.5f, 1.0f, 0, 0.5f},      // not above the threshold: as it is
+    };
+    for (const auto &c : cases)
+        EXPECT_FLOAT_EQ(RoundedScaleTop(c.peak, c.threshold, c.spectrum), c.top)
+            << c.peak << " from " << c.threshold;
+    EXPECT_TRUE(std::isnan(RoundedScaleTop(nan, 0, 0)));
+}
+
 TEST_F(CellColourTest, CalcSaturationTakesTheLargestChannelOfEverySurface) {
     // Results whose largest channel is 0.5 give 1.
     At(Lux0, Cell(grid_, 1, 1)) = CGDC{0.5f, 0.2f, 0.1f};

@@ -71,9 +71,11 @@ protected:
 TEST_F(ColourScaleTest, ARoomOf66To268LuxTakesMoreThanTwoColourBands) {
     const int32_t f = Lit(0, 66.0f, 268.0f);
     IResult2Pict(1, f, 0);
-    EXPECT_FLOAT_EQ(Saturation, 268.0f);
+    // The peak rounded up to six ranges of 50 lux.
+    EXPECT_FLOAT_EQ(Saturation, 300.0f);
     EXPECT_GT(Bands(f).size(), 2u);
-    EXPECT_TRUE(Drawn("> 268"));
+    EXPECT_TRUE(Drawn("> 300"));
+    EXPECT_TRUE(Drawn("251-300"));
     EXPECT_FALSE(Drawn("> 1000"));
 
     // A scale fixed at 1000 lux (as the preferences may ask) is kept: then two bands only.
@@ -96,22 +98,23 @@ TEST_F(ColourScaleTest, TheResultViewOfOneFaceSpreadsItsOwnRangeOverTheColours) 
         At(Lux0, Down(Cell(outside, k / 4 + 1, k % 4 + 1))) = Grey(30000.0f - 100.0f * k);
     }
     for (int32_t k = 0; k < 48; ++k)
-        At(Lux0, Cell(plane, k / 8 + 1, k % 8 + 1)) = Grey(66.0f + (268.0f - 66.0f) * static_cast<float>(k) / 47);
+        At(Lux0, Cell(plane, k / 8 + 1, k % 8 + 1)) =
+            Grey(66.0f + (268.0f - 66.0f) * static_cast<float>(k) / 47);
     SelectFace(plane);
     IResult2Pict(1, plane, 0);
-    EXPECT_FLOAT_EQ(Saturation, 268.0f);
+    EXPECT_FLOAT_EQ(Saturation, 300.0f);
     EXPECT_GT(Bands(plane).size(), 2u);
-    EXPECT_TRUE(Drawn("> 268"));
+    EXPECT_TRUE(Drawn("> 300"));
     // The outside face's own view takes the range of the side shown.
     list_->clear();
     IResult2Pict(1, outside, 0);
-    EXPECT_FLOAT_EQ(Saturation, 58891.0f);
+    EXPECT_FLOAT_EQ(Saturation, 60000.0f);
     list_->clear();
     IResult2Pict(1, outside, 1);
     EXPECT_FLOAT_EQ(Saturation, 30000.0f);
     // The main view's automatic scale still spans all results.
     FitSaturationToResults();
-    EXPECT_FLOAT_EQ(Saturation, 58891.0f);
+    EXPECT_FLOAT_EQ(Saturation, 60000.0f);
 }
 
 TEST_F(ColourScaleTest, ARoadOfAboutOneLuxShowsItsRangeInTheLegend) {
@@ -119,8 +122,9 @@ TEST_F(ColourScaleTest, ARoadOfAboutOneLuxShowsItsRangeInTheLegend) {
     IResult2Pict(1, f, 0);
     EXPECT_GT(Bands(f).size(), 2u);
     const std::string le = "\xE2\x89\xA4 ";
-    const std::vector<std::string> legend{le + "0.0", "0.1-0.2", "0.3-0.4", "0.5-0.6",
-                                          "0.7-0.8",  "0.9-1.0", "1.1-1.3", "> 1.3"};
+    // The peak of 1.3 lux rounded up to six ranges of 0.3 lux.
+    const std::vector<std::string> legend{le + "0.0", "0.1-0.3", "0.4-0.6", "0.7-0.9",
+                                          "1.0-1.2",  "1.3-1.5", "1.6-1.8", "> 1.8"};
     for (const std::string &text : legend)
         EXPECT_TRUE(Drawn(text)) << text;
     for (const std::string &text : DrawnTexts())
@@ -190,7 +194,7 @@ TEST_F(ColourScaleTest, AScaleSetInTheDialogReachesTheViewsAndTheirLegends) {
     EXPECT_TRUE(SaturationAuto);
     list_->clear();
     IResult2Pict(1, f, 0);
-    EXPECT_TRUE(Drawn("> 268"));
+    EXPECT_TRUE(Drawn("> 300"));
     platform::inject::reset();
     platform::resetLocalizedStrings();
     platform::processEvents();

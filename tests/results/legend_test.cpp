@@ -5,6 +5,7 @@
 
 #include "calc/resultgrids.h"
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "results/cellcolour.h"
 #include "results/legend.h"
 #include "results/modemap.h"
@@ -107,6 +108,38 @@ TEST_F(LegendTest, RowOfFramedBoxesPaintedInTheSpectrum) {
     }
     EXPECT_TRUE(SameColour(fills[0], spectreC[22]));
     EXPECT_TRUE(SameColour(fills[6], spectreC[43]));
+}
+
+// Each box's text lies inside its frame, whatever the widths of the numbers: a daylight scale of
+// five-digit bounds and a scale whose widest text is not the last range.
+TEST_F(LegendTest, EveryTextFitsItsBox) {
+    LeftEdge = 0;
+    platform::DisplayList measure(Rect{0, 0, 10, 10});
+    measure.textFont(platform::kHelveticaFont);
+    measure.textFace(platform::kCondense);
+    const float scales[][2] = {{0, 41998}, {0, 1000}, {100, 1000}, {0, 88888}, {0, 19}};
+    for (const auto &scale : scales) {
+        Treshold = scale[0];
+        Saturation = scale[1];
+        spectreMap = 0;
+        platform::DisplayList list(Rect{0, 0, 300, 1000});
+        {
+            platform::CurrentCanvasScope scope(list);
+            FalseColorMap(nullptr);
+        }
+        std::vector<Rect> frames;
+        std::vector<const platform::DrawOp *> texts;
+        for (const platform::DrawOp &op : list.ops()) {
+            if (op.kind == platform::OpKind::FrameRect) frames.push_back(op.rect);
+            if (op.kind == platform::OpKind::DrawText) texts.push_back(&op);
+        }
+        ASSERT_EQ(frames.size(), texts.size());
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            const int left = texts[k]->i[0], right = left + measure.textWidth(texts[k]->text.c_str());
+            EXPECT_GT(left, frames[k].left) << texts[k]->text << " of " << scale[1];
+            EXPECT_LT(right, frames[k].right) << texts[k]->text << " of " << scale[1];
+        }
+    }
 }
 
 TEST_F(LegendTest, UnderTheDrawingWithBoundsAndInAColumnWithTheViewerOpen) {

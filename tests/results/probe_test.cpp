@@ -14,6 +14,7 @@
 #include "platform/localized.h"
 #include "platform/menubar.h"
 #include "results/resultdraw.h"
+#include "results/resultpicture.h"
 #include "results/surfaceview.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
@@ -21,6 +22,7 @@
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "view/view.h"
+#include "view/viewparts.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +256,8 @@ TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
     Set3DSpace(&thePort3D0);
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     EXPECT_NE(View & kViewResult, 0);
-    // The face fills the view across its width or its height.
+    // The face with its rulers (which run a step or two past it, left of it and above it) fills
+    // the view across its width or its height.
     float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
     for (int32_t k = 1; k <= Face[f].vertices[0]; ++k) {
         Point3D local{};
@@ -262,10 +265,16 @@ TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
         lo[0] = std::min(lo[0], local.x), hi[0] = std::max(hi[0], local.x);
         lo[1] = std::min(lo[1], local.y), hi[1] = std::max(hi[1], local.y);
     }
+    const Point3D extent[2] = {{lo[0], lo[1], 0.0f}, {hi[0], hi[1], 0.0f}};
+    Point3D ruled[2];
+    float labelRoom = 0;
+    ASSERT_TRUE(RulerReach(extent, ruled, &labelRoom));
+    lo[0] = std::min(lo[0], ruled[0].x), hi[0] = std::max(hi[0], ruled[1].x),
+    hi[1] = std::max(hi[1], ruled[1].y);
     const float pixelsPerCm = thePort3D.zoom / thePort3D.eyeIN.z;
     const float across = std::max((hi[0] - lo[0]) * pixelsPerCm / float(thePort3D.viewH),
                                   (hi[1] - lo[1]) * pixelsPerCm / float(thePort3D.viewV));
-    EXPECT_GT(across, 0.6f) << "the face spans " << across << " of the view";
+    EXPECT_GT(across, 0.6f) << "the face and its rulers span " << across << " of the view";
     EXPECT_LT(across, 1.0f);
     // Given again while the result view is shown: it is left, nothing is probed.
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
@@ -314,16 +323,8 @@ TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
     platform::inject::reset();
     ASSERT_EQ(SetUpWindows(), 0);
     InstallAppCommandHandler();
-    // The result port framed on the face at a pixel a centimetre, as the picture export frames it.
-    Port3D port = thePort3D0;
-    const Rect view = port.vRect;
-    ViewPort(&port, &view);
-    port.parallel = 0;
-    port.eyeIN = Point3D{-200.0f, 150.0f, 1000.0f};
-    port.zoom = 1000.0f;
-    port._far = std::max(port._far, 2000.0f);
-    Set3DSpace(&port);
-    thePort3D0 = port;
+    // The result port framed on the face in the window, as the result command frames it.
+    ASSERT_TRUE(FrameResultPort());
     // Where the result view shows the plane points.
     DrawView(View | kViewResult, 1);
     const Point a = ResultViewPoint(150, 50), b = ResultViewPoint(350, 150);

@@ -6,6 +6,8 @@
 #include "platform/localized.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
+#include "results/resultpicture.h"
+#include "shell/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,55 @@ TEST_F(ResultOverlayTest, TheVectorTwinDrawsTheSameLayersAsPaths) {
             op.text.rfind("n." + std::to_string(f) + "-sc.1:", 0) == 0)
             scale = true;
     EXPECT_TRUE(scale);
+}
+
+// Every text of the result view framed in windows of several shapes (the vertical ruler's labels,
+// the cell values of the first column, the scale and legend texts) lies wholly inside the view,
+// seen from either side (from the other side the ruler stands right of the drawing).
+TEST_F(ResultOverlayTest, AFramedViewKeepsEveryTextInside) {
+    const int32_t f = GridFace(0, 6, 5, 100);
+    BuildGrids();
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 6; ++c) {
+            At(Lux0, Cell(f, r, c)) = Grey(300.0f + 10.0f * static_cast<float>(r * c));
+            At(Lux0, Down(Cell(f, r, c))) = Grey(300.0f + 10.0f * static_cast<float>(r * c));
+        }
+    SelectFace(f);
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    ModeMap[kModeMapIsolines] = 0;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    // width x height of the view, pixels: tall, square and wide windows.
+    const int sizes[][2] = {{500, 700}, {420, 420}, {900, 500}, {700, 1000}};
+    for (const int side : {0, 1}) {
+        View = kViewResult | (side ? kViewOtherSide : 0);
+        for (const auto &size : sizes) {
+            const Rect frame{0, 0, static_cast<int16_t>(size[1]), static_cast<int16_t>(size[0])};
+            InitGraf3D(&thePort3D0, &frame);
+            // The plan orientation the view gives its plan port: plane y upwards, plane x to the
+            // right (to the left from the other side).
+            const float x = side ? -1.0f : 1.0f;
+            thePort3D0.sys = Sys3D{x, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0};
+            ASSERT_TRUE(FrameResultPort());
+            platform::DisplayList list(frame);
+            {
+                platform::CurrentCanvasScope scope(list);
+                IResult2Pict(1, f, side);
+            }
+            int texts = 0;
+            for (const platform::DrawOp &op : list.ops()) {
+                if (op.kind != platform::OpKind::DrawText) continue;
+                ++texts;
+                const int left = op.i[0], right = op.i[0] + list.textWidth(op.text.c_str());
+                const std::string where = "\"" + op.text + "\" in " + std::to_string(size[0]) + "x" +
+                                          std::to_string(size[1]) + (side ? " from the other side" : "");
+                EXPECT_GE(left, 0) << where;
+                EXPECT_LE(right, size[0]) << where;
+                EXPECT_GE(op.i[1], 0) << where;
+                EXPECT_LE(op.i[1], size[1]) << where;
+            }
+            EXPECT_GT(texts, 30) << size[0] << "x" << size[1];
+        }
+    }
 }
 
 } // namespace
