@@ -258,7 +258,7 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
             // the patch's centre lies, so that a patch in its plane, or behind it with part of its
             // sky in front, still gives it that part. An ordinary surface takes the side the patch
             // lies on (the shooting loop's rule, a patch in the plane lighting the front; where the
-            // plane cuts the patch's sky, the loop gives the other side the slices turned round).
+            // plane cuts the patch's sky, the loop shoots each side from a far point on that side).
             float side = static_cast<float>(MeasuredSide(use));
             if (side == 0.0f) side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
             float share = 0.0f;
