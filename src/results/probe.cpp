@@ -563,6 +563,16 @@ int32_t ResultValue_Get() {
     return 0;
 }
 
+void ShowSideFacingTheEye() {
+    if (ActiveCount(kKindFace) < 1) return;
+    const int32_t f = actF[1];
+    if (f < 1 || f > NFace) return;
+    if (Face[f].side < 0)
+        View |= kViewOtherSide;
+    else if (Face[f].side > 0)
+        View &= ~kViewOtherSide;
+}
+
 int32_t ResultCommand() {
     if (ResultValue_GetTable() != 0 || ResultValue_GetObjt() != 0) return 1;
     IndexSorg();
@@ -574,6 +584,7 @@ int32_t ResultCommand() {
     }
     FitViewToWindow();
     FrameResultPort();
+    ShowSideFacingTheEye();
     patchesOnEntry = View & kPatchBits;
     DrawView(View | kViewResult, 1);
     // Without a window nobody can pick: the result view is shown and the command ends.
