@@ -277,7 +277,14 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
         break;
     case kEmitFaceCell:
     case kEmitMini: {
-        const int32_t side = Pt3DinHalfSpace(&q, &s.UCST.ZX, kSideTolerance);
+        int32_t side = Pt3DinHalfSpace(&q, &s.UCST.ZX, kSideTolerance);
+        // A sample of a subdivided receiving cell beyond the emitter's plane from the receiving
+        // point itself lies off the receiving surface's side of that plane (a cell of a floor that
+        // reaches past the wall it meets): it takes nothing, never the light of the other side.
+        if (pending != nullptr && side != 0) {
+            const int32_t own = Pt3DinHalfSpace(&s.PTEN, &s.UCST.ZX, kSideTolerance);
+            if (own != 0 && own != side) side = 0;
+        }
         const float cosEmitter = std::fabs(dotZ(d, s.UCST));
         CGDC colour = s.COUP;
         if (side > 0) {

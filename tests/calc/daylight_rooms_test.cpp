@@ -70,7 +70,8 @@ protected:
 };
 
 // A closed box under the sun and the sky (every level of sky patches, faces built with their
-// normals inward or outward, the box along the axes or turned): every inner side of every face reads exactly 0 lx after the direct
+// normals inward or outward, the box along the axes or turned, its sides whole numbers of cells or
+// not): every inner side of every face reads exactly 0 lx after the direct
 // component and after 1 and 3 reflection passes. The outsides keep their light: the roof the
 // site's horizontal illuminance (within 0.1 %), the walls something, the floor (facing the ground)
 // nothing, each the same after the passes as before them.
@@ -78,19 +79,26 @@ TEST_F(DaylightRoomTest, AClosedBoxUnderTheSunAndTheSkyIsDarkInside) {
     struct Case {
         bool inward;
         int32_t skyLevel;
-        double turn; // degrees about the vertical
+        double turn;     // degrees about the vertical
+        Point3D size;    // cm
     };
     std::vector<Case> cases;
-    for (const bool inward : {true, false})
+    for (const bool inward : {true, false}) {
         for (int32_t level = 0; level <= 3; ++level)
             for (const double turn : {0.0, 30.0, 45.0, 112.5})
-                cases.push_back({inward, level, turn});
+                cases.push_back({inward, level, turn, {kWidth, kDepth, kHeight}});
+        // Sides that are no whole number of cells: the cells along the edges lie partly beyond
+        // the faces that meet there.
+        for (const double turn : {0.0, 30.0})
+            cases.push_back({inward, 1, turn, {610, 495, 305}});
+    }
     for (const Case k : cases) {
         SCOPED_TRACE(std::string(k.inward ? "normals inward" : "normals outward") + ", sky level " +
-                     std::to_string(k.skyLevel) + ", turned " + std::to_string(k.turn));
+                     std::to_string(k.skyLevel) + ", turned " + std::to_string(k.turn) + ", " +
+                     std::to_string(k.size.x) + " x " + std::to_string(k.size.y) + " x " + std::to_string(k.size.z));
         ResetAllModelState();
         AtTheSite();
-        scene::Box(kWidth, kDepth, kHeight, kCell, kCell, kCell, kPaleGrey, !k.inward, k.turn);
+        scene::Box(k.size.x, k.size.y, k.size.z, kCell, kCell, kCell, kPaleGrey, !k.inward, k.turn);
         precSkyStep = k.skyLevel;
         std::vector<std::vector<double>> outsideBefore;
         int32_t done = 0;
