@@ -36,7 +36,8 @@ int32_t ResultValue_Get();
 // the view it is entered from (the side the last preparation of that view found, Face[].side):
 // a room looked at from inside shows the insides of its walls and ceiling, a building looked at
 // from outside their outsides. A face seen edge-on keeps the side shown before; the side-of-plan
-// command turns the view round afterwards, and the drawing names the side it shows.
+// command turns the view round afterwards, and the drawing names the side it shows. Leaving the
+// result view by the result command (or Esc) gives the plan back the side it was seen from.
 void ShowSideFacingTheEye();
 
 // The evaluation of a pick of face `face` between the plane points p1 and p2 (its plane

@@ -61,7 +61,8 @@ protected:
 // is its outside), under the sun and the sky of an Amsterdam afternoon, one reflection pass. The
 // result command entered with the ceiling selected while the eye is inside the room shows and
 // probes the ceiling's lower side, its inside, at 0 lx, and says so under the drawing; with the
-// eye above the roof it shows its upper side, the roof in the sun, and says that.
+// eye above the roof it shows its upper side, the roof in the sun, and says that. Leaving the result
+// view gives the plan back the side it was seen from before.
 TEST_F(ResultSideTest, TheCeilingProbedFromInsideAClosedRoomReadsItsInside) {
     constexpr int32_t kCeiling = 2;
     scene::Box(600, 500, 300, 50, 50, 50, 20, true);
@@ -93,7 +94,8 @@ TEST_F(ResultSideTest, TheCeilingProbedFromInsideAClosedRoomReadsItsInside) {
         SCOPED_TRACE("eye at " + std::to_string(k.eye.x) + ", " + std::to_string(k.eye.y) + ", " +
                      std::to_string(k.eye.z));
         // The side shown before is the other one.
-        View = (View & ~kViewOtherSide) | (k.side != 0 ? 0 : kViewOtherSide);
+        const int32_t before = k.side != 0 ? 0 : kViewOtherSide;
+        View = (View & ~kViewOtherSide) | before;
         LookFrom(k.eye);
         ASSERT_EQ(ResultCommand(), 0);
         ASSERT_NE(View & kViewResult, 0);
@@ -121,8 +123,9 @@ TEST_F(ResultSideTest, TheCeilingProbedFromInsideAClosedRoomReadsItsInside) {
         for (const platform::DrawOp &op : list_->ops())
             texts += "[" + op.text + "]";
         EXPECT_TRUE(named) << "the scale text names the side; the texts drawn: " << texts;
-        ASSERT_EQ(ResultCommand(), 0); // leaves the result view
+        ASSERT_EQ(ResultCommand(), 0); // leaves the result view, the plan seen as before
         ASSERT_EQ(View & kViewResult, 0);
+        EXPECT_EQ(View & kViewOtherSide, before);
     }
 }
 
