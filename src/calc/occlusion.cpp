@@ -31,6 +31,18 @@ constexpr float kMinTransmitCos = 0.3f;
 // (thic in cm, exco per metre): the defaults 10 cm and 4 per metre let 0.67 through at normal
 // incidence.
 constexpr double kGlassMetresPerCm = 0.01;
+// A segment that crosses an opaque face's plane this close to its outline (cm, the distance at
+// which two points are one) meets the face: where faces join, a ray along the joint meets one of
+// them, so light never slips between the faces that close a room.
+constexpr double kJointGap = 0.01;
+
+// The box of face f that holds every crossing its test can find: its outline's box widened by the
+// joint gap.
+BOX3D faceReach(int32_t f) {
+    const BOX3D &b = box[static_cast<std::size_t>(f)];
+    const auto gap = static_cast<float>(kJointGap);
+    return BOX3D{{b.min.x - gap, b.min.y - gap, b.min.z - gap}, {b.max.x + gap, b.max.y + gap, b.max.z + gap}};
+}
 
 OcclusionIndex theIndex;
 // The element counts the index was built for; a model changed since then is not queried through it.
@@ -321,6 +333,21 @@ void PlanePolygon::Add(uint32_t id) {
     pts_.push_back(Point3D{l.x, l.y, 0.0f});
 }
 
+bool PlanePolygon::Touches(const Point3D &p, double gap) const {
+    const std::size_t n = pts_.size();
+    const double px = p.x, py = p.y, gap2 = gap * gap;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point3D &u = pts_[i], &v = pts_[i + 1 == n ? 0 : i + 1];
+        const double ex = double(v.x) - u.x, ey = double(v.y) - u.y;
+        const double wx = px - u.x, wy = py - u.y;
+        const double len2 = ex * ex + ey * ey;
+        const double t = len2 > 0.0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0, 1.0) : 0.0;
+        const double dx = wx - t * ex, dy = wy - t * ey;
+        if (dx * dx + dy * dy <= gap2) return true;
+    }
+    return false;
+}
+
 bool PlanePolygon::Contains(const Point3D &p) const {
     const std::size_t n = pts_.size();
     bool inside = false;
@@ -407,16 +434,13 @@ bool BoxesUsable() {
     return box.size() == static_cast<std::size_t>(NFace) + NObjt + NSorg + 1;
 }
 
-FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, VisQuery &q, bool useBoxes) {
-    if (f == q.ELST || f == q.ELEN) return FaceOutcome::kMiss;
-    const FACE &face = Face[f];
-    if (face.user == kUseGridUp || face.user == kUseGridDown || face.vis == 0) return FaceOutcome::kMiss;
-    if (useBoxes &&
-        !IntersectBox3D(&a, &b, &box[static_cast<std::size_t>(f)].min, &box[static_cast<std::size_t>(f)].max))
-        return FaceOutcome::kMiss;
-    Point3D x;
-    if (!SegmentCrossing(face.ucs, a, b, &x)) return FaceOutcome::kMiss;
+namespace {
 
+// Face f at the crossing x (its plane coordinates) of the segment: a hole that holds it lets the
+// light through (a glazed one with its factor), the outline (or, with a gap, a point within the
+// gap of it) stops it, unless the face is translucent.
+FaceOutcome faceAt(int32_t f, const Point3D &x, VisQuery &q, double gap) {
+    const FACE &face = Face[f];
     // Holes from the last listed: the first that holds the crossing lets the light through there.
     const int nHoles = std::min<int>(face.holes[0], kFaceMaxHoles);
     for (int i = nHoles; i >= 1; --i) {
@@ -439,7 +463,7 @@ FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, Vis
     const int nv = std::min<int>(face.vertices[0], kFaceMaxVertices);
     for (int k = 1; k <= nv; ++k)
         poly.Add(face.vertices[k]);
-    if (!poly.Contains(x)) return FaceOutcome::kMiss;
+    if (!poly.Contains(x) && !(gap > 0.0 && poly.Touches(x, gap))) return FaceOutcome::kMiss;
     if (face.user == kUseTranslucent && absDot(q.ray, face.ucs) >= kMinTransmitCos) {
         const CGDC up = PaletteCGDC(face.colUP);
         const float T = CGDCLuminance(up.r, up.g, up.b) * multLum;
@@ -449,6 +473,44 @@ FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, Vis
         }
     }
     return FaceOutcome::kBlock;
+}
+
+// Where segment a-b crosses the plane of frame, worked in double precision along the segment
+// itself, in the frame's plane coordinates; false when it does not cross it, or only within `keep`
+// of b (a receiving point on another face's plane is not shadowed by that face where it stands).
+bool exactCrossing(const Sys3D &frame, const Point3D &a, const Point3D &b, double keep, Point3D *local) {
+    const double nx = frame.ZX, ny = frame.ZY, nz = frame.ZZ, d = frame.ZD;
+    const double da = nx * a.x + ny * a.y + nz * a.z + d, db = nx * b.x + ny * b.y + nz * b.z + d;
+    if (!((da > 0.0 && db < 0.0) || (da < 0.0 && db > 0.0))) return false;
+    const double t = da / (da - db);
+    const double ex = double(b.x) - a.x, ey = double(b.y) - a.y, ez = double(b.z) - a.z;
+    if ((1.0 - t) * std::sqrt(ex * ex + ey * ey + ez * ez) <= keep) return false;
+    const double x = a.x + t * ex - frame.OX, y = a.y + t * ey - frame.OY, z = a.z + t * ez - frame.OZ;
+    *local = Point3D{static_cast<float>(x * frame.XX + y * frame.XY + z * frame.XZ),
+                     static_cast<float>(x * frame.YX + y * frame.YY + z * frame.YZ), 0.0f};
+    return true;
+}
+
+} // namespace
+
+FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, VisQuery &q, bool useBoxes) {
+    if (f == q.ELST || f == q.ELEN) return FaceOutcome::kMiss;
+    const FACE &face = Face[f];
+    if (face.user == kUseGridUp || face.user == kUseGridDown || face.vis == 0) return FaceOutcome::kMiss;
+    if (useBoxes) {
+        const BOX3D reach = faceReach(f);
+        if (!IntersectBox3D(&a, &b, &reach.min, &reach.max)) return FaceOutcome::kMiss;
+    }
+    Point3D x;
+    if (SegmentCrossing(face.ucs, a, b, &x)) {
+        const FaceOutcome o = faceAt(f, x, q, 0.0);
+        if (o != FaceOutcome::kMiss) return o;
+    }
+    // The plane crossing follows the segment's first changing axis, which strays by centimetres
+    // for a segment steep against that axis: a ray through the joint of two faces could pass both.
+    // Taken again exactly, a crossing on the face or within kJointGap of its outline meets it.
+    if (!exactCrossing(face.ucs, a, b, kJointGap, &x)) return FaceOutcome::kMiss;
+    return faceAt(f, x, q, kJointGap);
 }
 
 // ---- Boxes and index ----
@@ -626,7 +688,7 @@ ShaftProof ProveShaftClear(const BOX3D &ebox, const BOX3D &rbox, int32_t elst, i
         if (g == elst || g == elen) return true;
         const FACE &f = Face[g];
         if (f.user == kUseGridUp || f.user == kUseGridDown || f.vis == 0) return true;
-        if (boxes && boxRejectsAll(box[static_cast<std::size_t>(g)], ebox, rbox)) return true;
+        if (boxes && boxRejectsAll(faceReach(g), ebox, rbox)) return true;
         const double n[3] = {f.ucs.ZX, f.ucs.ZY, f.ucs.ZZ}, d = f.ucs.ZD;
         double amin, amax, bmin, bmax;
         planeRange(n, d, ebox, &amin, &amax);

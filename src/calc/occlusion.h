@@ -110,8 +110,9 @@ float IsVisibleScan(const Point3D *a, const Point3D *b, CGDC *colour, int32_t ki
 // The scans. Faces: from the remembered face down to 1, then from NFace down; calculation grids
 // (use 1, 2), invisible faces and the emitting and receiving faces are skipped; a crossing inside
 // an empty or glazed hole passes (glazing multiplies by ExtTransparence and its colour), inside
-// the outline a translucent face (use 64) met at |cos| >= 0.3 passes with the luminance of its up
-// colour times multLum, anything else blocks. Objects: opaque, use-0 visible objects by their
+// the outline (or within 0.01 cm of it, so that no ray slips through the joint of two faces) a
+// translucent face (use 64) met at |cos| >= 0.3 passes with the luminance of its up colour times
+// multLum, anything else blocks. Objects: opaque, use-0 visible objects by their
 // type's test; 0 or 1. Luminaire bodies: always 1; a crossed body only becomes the remembered one.
 float IsVisible4Face(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q);
 float IsVisible4Objt(const Point3D *a, const Point3D *b, CGDC *colour, VisQuery *q);

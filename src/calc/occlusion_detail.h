@@ -53,6 +53,8 @@ public:
     // Appends world point id (0 or out of range: the origin, as the region code reads it).
     void Add(uint32_t id);
     bool Contains(const Point3D &p) const;
+    // Whether p lies within `gap` of the outline (plane coordinates, cm).
+    bool Touches(const Point3D &p, double gap) const;
 
 private:
     std::vector<Point3D> &pts_;

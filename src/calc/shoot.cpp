@@ -61,6 +61,19 @@ constexpr std::size_t kCheckEvery = 16;
 // The main thread's poll interval.
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
+// Whether the slice of sky of light v lies on side `side` (1 front, -1 back) of plane (its Z axis):
+// its light has a component along that side's normal.
+bool sliceOn(const float *v, const Sys3D &plane, int32_t side) {
+    return static_cast<float>(side) * (v[0] * plane.ZX + v[1] * plane.ZY + v[2] * plane.ZZ) > 0.0f;
+}
+
+// Whether some slice of sky patch `patch` lies on side `side` of plane.
+bool skySlicesOn(const ShotEmitter &patch, const Sys3D &plane, int32_t side) {
+    for (const int w : kSkySliceWords)
+        if (sliceOn(&patch.state.RAGG[w], plane, side)) return true;
+    return false;
+}
+
 bool plainShots = false;
 ShootCounts lastCounts;
 int32_t workersUsed = 0;
@@ -759,31 +772,29 @@ private:
             n = first + covered;
         } else if (gridKernel) {
             n = first + shootGrid(em, e, el, tile, first, last, user, down, prove);
-        } else if (n < last) {
-            prepare(em, el);
         }
-        for (int32_t i = n; i < last; ++i)
-            plainPoint(em, el, i, user, down, prove ? &proof_ : nullptr);
-        // A sky patch whose sky lies partly on the other side of an ordinary surface's plane
-        // (the plane cuts its azimuth cell) lights that side too, with the slices in front of
-        // it: the slices turned round, on the other side.
-        if (em.kind == kEmitSky && el.cls == RecvClass::kOrdinary && first < last) {
-            const float towards = down ? -1.0f : 1.0f;
-            bool beyond = false;
-            for (const int w : kSkySliceWords) {
-                const float *v = &em.state.RAGG[w];
-                beyond =
-                    beyond || towards * (v[0] * el.frame.ZX + v[1] * el.frame.ZY + v[2] * el.frame.ZZ) < 0.0f;
-            }
-            if (beyond) {
-                ShotEmitter back = em;
-                for (const int w : kSkySliceWords)
-                    for (int c = 0; c < 3; ++c)
-                        back.state.RAGG[w + c] = -back.state.RAGG[w + c];
-                prepare(back, el);
-                for (int32_t i = first; i < last; ++i)
-                    plainPoint(back, el, i, user, !down, prove ? &proof_ : nullptr);
-            }
+        // A sky patch gives an ordinary surface the light of its slices on each side of the
+        // surface's plane. While all of them lie on the side of the patch's centre, that side takes
+        // it along the ray to the centre. When the plane cuts the patch's sky (or holds its
+        // centre), each side takes its own slices along their own mean direction: the centre's ray
+        // would run near the plane, past the joints of the faces that close the space on that
+        // side, or, for the other side, through the receiving face itself.
+        const bool skyOnSurface = em.kind == kEmitSky && el.cls == RecvClass::kOrdinary;
+        const int32_t towards = down ? -1 : 1;
+        const bool skyCut = skyOnSurface && (side == 0 || skySlicesOn(em, el.frame, -towards));
+        ShotEmitter front;
+        const ShotEmitter *plain = &em;
+        if (skyCut) plain = SkyPatchSide(em, el.frame, towards, &front) ? &front : nullptr;
+        if (plain != nullptr && n < last) {
+            if (!kernel && !gridKernel) prepare(*plain, el);
+            for (int32_t i = n; i < last; ++i)
+                plainPoint(*plain, el, i, user, down, prove ? &proof_ : nullptr);
+        }
+        ShotEmitter back;
+        if (skyCut && first < last && SkyPatchSide(em, el.frame, -towards, &back)) {
+            prepare(back, el);
+            for (int32_t i = first; i < last; ++i)
+                plainPoint(back, el, i, user, !down, prove ? &proof_ : nullptr);
         }
     }
 
@@ -1278,6 +1289,32 @@ int32_t MeasuredSide(int32_t use) {
     if (CheckUser(1, use) == 1) return 1;
     if (CheckUser(-1, use) == 1) return -1;
     return 0;
+}
+
+bool SkyPatchSide(const ShotEmitter &patch, const Sys3D &plane, int32_t side, ShotEmitter *seen) {
+    if (patch.kind != kEmitSky || !skySlicesOn(patch, plane, side)) return false;
+    // The mean direction of the light of the slices on that side.
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    for (const int w : kSkySliceWords) {
+        const float *v = &patch.state.RAGG[w];
+        if (sliceOn(v, plane, side)) {
+            sx += v[0];
+            sy += v[1];
+            sz += v[2];
+        }
+    }
+    const double length = std::sqrt(sx * sx + sy * sy + sz * sz);
+    if (!(length > 0.0)) return false;
+    const Point3D d{static_cast<float>(sx / length), static_cast<float>(sy / length),
+                    static_cast<float>(sz / length)};
+    *seen = patch;
+    // The far point and the ray lie on that side, so that what shadows that side of the plane
+    // shadows this light, and nothing is looked for along the plane or through the receiving face.
+    seen->state.PTST = Point3D{Infinity3D * d.x, Infinity3D * d.y, Infinity3D * d.z};
+    SetShotRay(&seen->state, d);
+    // The transfer takes the slices on the side of the plane where the far point lies (1 cm off
+    // the plane at least): a sliver of sky too close to the plane to hold the point is left out.
+    return Pt3DinHalfSpace(&seen->state.PTST, &plane.ZX, 1.0f) == side;
 }
 
 void DistAndTrace(ShotState &s, int32_t kind, int32_t index) {

@@ -80,6 +80,15 @@ struct ShotStage {
     std::string stage;
 };
 
+// Sky patch `patch` (a shot of kind sky) as a receiving ordinary surface's side `side` (1 the
+// front of plane, its Z axis and plane constant; -1 the back) sees it: when some of the patch's
+// slices lie on that side, *seen becomes the patch with its far point and ray along the mean
+// direction of those slices, so that the transfer gives that side the light of those slices alone
+// and the occlusion test looks for obstacles on that side, never along the plane or through the
+// receiving face itself. False when no slice lies there, or when they lie too close to the plane
+// to place the far point on that side.
+bool SkyPatchSide(const ShotEmitter &patch, const Sys3D &plane, int32_t side, ShotEmitter *seen);
+
 // Shoots the emitters in order over every receiver. 1 when complete; 0 when the user stopped (the
 // calculation has then been closed by CalcExit with the user's choice).
 int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage &stage = ShotStage{});

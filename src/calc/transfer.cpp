@@ -258,7 +258,7 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
             // the patch's centre lies, so that a patch in its plane, or behind it with part of its
             // sky in front, still gives it that part. An ordinary surface takes the side the patch
             // lies on (the shooting loop's rule, a patch in the plane lighting the front; where the
-            // plane cuts the patch's sky, the loop gives the other side the slices turned round).
+            // plane cuts the patch's sky, the loop shoots each side from a far point on that side).
             float side = static_cast<float>(MeasuredSide(use));
             if (side == 0.0f) side = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
             float share = 0.0f;
@@ -277,7 +277,14 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
         break;
     case kEmitFaceCell:
     case kEmitMini: {
-        const int32_t side = Pt3DinHalfSpace(&q, &s.UCST.ZX, kSideTolerance);
+        int32_t side = Pt3DinHalfSpace(&q, &s.UCST.ZX, kSideTolerance);
+        // A sample of a subdivided receiving cell beyond the emitter's plane from the receiving
+        // point itself lies off the receiving surface's side of that plane (a cell of a floor that
+        // reaches past the wall it meets): it takes nothing, never the light of the other side.
+        if (pending != nullptr && side != 0) {
+            const int32_t own = Pt3DinHalfSpace(&s.PTEN, &s.UCST.ZX, kSideTolerance);
+            if (own != 0 && own != side) side = 0;
+        }
         const float cosEmitter = std::fabs(dotZ(d, s.UCST));
         CGDC colour = s.COUP;
         if (side > 0) {

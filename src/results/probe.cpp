@@ -43,13 +43,18 @@ int32_t lastCount = 0;
 // painted one, and leaving it gives the 3D view its patches back. -1 outside the result view.
 int32_t patchesOnEntry = -1;
 constexpr int32_t kPatchBits = kViewPaintedResults | kViewOutlined;
+// The side-of-plan bit when the result view was entered (which then chose the side facing the
+// eye): leaving gives the plan back the side it was shown from. -1 outside the result view.
+int32_t otherSideOnEntry = -1;
 
 // Leaves the result view for the view it was entered from, with the patches it showed then.
 void leaveResultView() {
     int32_t flags = View & ~kViewResult;
     // Without results the patches have nothing to show: the bits the calculation cleared stay clear.
     if (patchesOnEntry >= 0 && FaceMaskDim >= 0) flags = (flags & ~kPatchBits) | patchesOnEntry;
+    if (otherSideOnEntry >= 0) flags = (flags & ~kViewOtherSide) | otherSideOnEntry;
     patchesOnEntry = -1;
+    otherSideOnEntry = -1;
     DrawView(flags, 1);
 }
 
@@ -167,6 +172,7 @@ void Probe_Reset() {
     lastTable = ResultTable{};
     lastCount = 0;
     patchesOnEntry = -1;
+    otherSideOnEntry = -1;
 }
 
 Point3D ResultPlanePointAt(Point pixel) {
@@ -563,6 +569,16 @@ int32_t ResultValue_Get() {
     return 0;
 }
 
+void ShowSideFacingTheEye() {
+    if (ActiveCount(kKindFace) < 1) return;
+    const int32_t f = actF[1];
+    if (f < 1 || f > NFace) return;
+    if (Face[f].side < 0)
+        View |= kViewOtherSide;
+    else if (Face[f].side > 0)
+        View &= ~kViewOtherSide;
+}
+
 int32_t ResultCommand() {
     if (ResultValue_GetTable() != 0 || ResultValue_GetObjt() != 0) return 1;
     IndexSorg();
@@ -574,6 +590,8 @@ int32_t ResultCommand() {
     }
     FitViewToWindow();
     FrameResultPort();
+    otherSideOnEntry = View & kViewOtherSide;
+    ShowSideFacingTheEye();
     patchesOnEntry = View & kPatchBits;
     DrawView(View | kViewResult, 1);
     // Without a window nobody can pick: the result view is shown and the command ends.

@@ -32,6 +32,14 @@ int32_t ResultValue_GetObjt();
 // left or the program is quitting. Returns 0.
 int32_t ResultValue_Get();
 
+// Entering the result view of the first selected face shows the side of it that faced the eye in
+// the view it is entered from (the side the last preparation of that view found, Face[].side):
+// a room looked at from inside shows the insides of its walls and ceiling, a building looked at
+// from outside their outsides. A face seen edge-on keeps the side shown before; the side-of-plan
+// command turns the view round afterwards, and the drawing names the side it shows. Leaving the
+// result view by the result command (or Esc) gives the plan back the side it was seen from.
+void ShowSideFacingTheEye();
+
 // The evaluation of a pick of face `face` between the plane points p1 and p2 (its plane
 // coordinates, cm): the cells under the rectangle, with the frame, the table and the clipboard
 // drawn on the current canvas. A pick of a road face that holds every cell its road figures

@@ -9,6 +9,7 @@
 #include "input/selection.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
+#include "platform/localized.h"
 #include "platform/region.h"
 #include "results/labelplacement.h"
 #include "shell/mainwindow.h"
@@ -115,6 +116,13 @@ struct Ruler {
 bool boundsDrawn(const Point3D *b) {
     return b && std::isfinite(b[0].x) && std::isfinite(b[0].y) && std::isfinite(b[1].x) &&
            std::isfinite(b[1].y) && b[0].x <= b[1].x && b[0].y <= b[1].y;
+}
+
+// In a result drawing, the side of the surface it shows after the scale text (", upper side" or
+// ", lower side"): the same surface reads differently on its two sides.
+std::string sideShownText(int32_t mirrored) {
+    if ((View & kViewResult) == 0) return std::string();
+    return ", " + platform::localizedString(mirrored != 0 ? "ResSide1" : "ResSide0");
 }
 
 // Draws the mark and label of one tick at P of the vertical (vertical true) or horizontal ruler.
@@ -334,7 +342,7 @@ void DrawRuler(int32_t mirrored, const Point3D *bounds) {
                      [&](Point2Df P, float t) { drawTick(c, r, vertical, side, P, t); });
 }
 
-void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds, float enlargement) {
+void DrawScale(int32_t mirrored, int32_t /*turned*/, const Point3D *bounds, float enlargement) {
     if (!boundsDrawn(bounds)) return;
     platform::Canvas &c = platform::currentCanvas();
     const std::string s = scaleNumber(enlargement);
@@ -342,9 +350,9 @@ void DrawScale(int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds, 
     // other elements names none.
     std::string text;
     if (ActiveCount(kKindFace) > 0)
-        text = "f#" + std::to_string(actF[1]) + "-sc.1:" + s;
+        text = "f#" + std::to_string(actF[1]) + "-sc.1:" + s + sideShownText(mirrored);
     else if (ActiveCount(kKindObjt) > 0)
-        text = "o#" + std::to_string(static_cast<int16_t>(actO[1])) + "-sc.1:" + s;
+        text = "o#" + std::to_string(static_cast<int16_t>(actO[1])) + "-sc.1:" + s + sideShownText(mirrored);
     else
         text = "sc.1:" + s;
     const Point2Df corner = scaleCorner(bounds);
@@ -443,15 +451,15 @@ void qzDrawRuler(platform::Canvas &context, int32_t mirrored, const Point3D *bou
     context.restore();
 }
 
-void qzDrawScale(platform::Canvas &context, int32_t /*mirrored*/, int32_t /*turned*/, const Point3D *bounds,
+void qzDrawScale(platform::Canvas &context, int32_t mirrored, int32_t /*turned*/, const Point3D *bounds,
                  float enlargement) {
     if (!boundsDrawn(bounds)) return;
     const std::string s = scaleNumber(enlargement);
     std::string text;
     if (ActiveCount(kKindFace) > 0)
-        text = "n." + std::to_string(actF[1]) + "-sc.1:" + s;
+        text = "n." + std::to_string(actF[1]) + "-sc.1:" + s + sideShownText(mirrored);
     else if (ActiveCount(kKindObjt) > 0)
-        text = "n." + std::to_string(actO[1]) + "-sc.1:" + s;
+        text = "n." + std::to_string(actO[1]) + "-sc.1:" + s + sideShownText(mirrored);
     else
         text = "sc.1:" + s;
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);

@@ -60,7 +60,8 @@ float RulerTickStep(const Point3D *bounds);
 // current canvas in the view's text settings. False (nothing written) for an empty drawing.
 bool RulerReach(const Point3D *bounds, Point3D *out, float *labelRoom);
 // The scale text under the drawing's left edge: "f#N-sc.1:S" for the first selected face (or
-// "o#N-sc.1:S" for the first selected object), S the drawing scale times enlargement and GScale.
+// "o#N-sc.1:S" for the first selected object), S the drawing scale times enlargement and GScale;
+// in a result drawing followed by the side shown, ", upper side" or (mirrored) ", lower side".
 void DrawScale(int32_t mirrored, int32_t turned, const Point3D *bounds, float enlargement);
 
 // Vector twins of the plan layers for a page drawn on a canvas's path model: the same positions

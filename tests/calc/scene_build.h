@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "support/colour.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,15 +62,30 @@ inline int32_t Rect(Point3D o, Point3D u, Point3D v, int32_t gx, int32_t gy, int
     return AddFace2List(&f) == kFaceAdded ? NFace : 0;
 }
 
-// The six faces of the box [0, w] x [0, d] x [0, h], normals inward, cells of sx, sy, sz along
-// the x, y and z axes.
-inline void Box(float w, float d, float h, int32_t sx, int32_t sy, int32_t sz, int32_t colour) {
-    Rect({0, 0, 0}, {w, 0, 0}, {0, d, 0}, sx, sy, colour); // floor
-    Rect({0, 0, h}, {0, d, 0}, {w, 0, 0}, sy, sx, colour); // ceiling
-    Rect({0, 0, 0}, {0, 0, h}, {w, 0, 0}, sz, sx, colour); // wall y = 0
-    Rect({0, d, 0}, {w, 0, 0}, {0, 0, h}, sx, sz, colour); // wall y = d
-    Rect({0, 0, 0}, {0, d, 0}, {0, 0, h}, sy, sz, colour); // wall x = 0
-    Rect({w, 0, 0}, {0, 0, h}, {0, d, 0}, sz, sy, colour); // wall x = w
+// The six faces of the box [0, w] x [0, d] x [0, h], normals inward (outward when told), cells of
+// sx, sy, sz along the x, y and z axes; in the order floor, ceiling, walls y = 0, y = d, x = 0,
+// x = w. Turned by `turn` degrees about the z axis when told.
+inline void Box(float w, float d, float h, int32_t sx, int32_t sy, int32_t sz, int32_t colour,
+                bool outward = false, double turn = 0.0) {
+    const double a = turn * 3.14159265358979323846 / 180.0;
+    const auto turned = [&](Point3D p) {
+        if (turn == 0.0) return p;
+        return Point3D{static_cast<float>(p.x * std::cos(a) - p.y * std::sin(a)),
+                       static_cast<float>(p.x * std::sin(a) + p.y * std::cos(a)), p.z};
+    };
+    // The rectangle with its normal u x v inward, or v x u outward.
+    const auto side = [&](Point3D o, Point3D u, Point3D v, int32_t gu, int32_t gv) {
+        if (outward)
+            Rect(turned(o), turned(v), turned(u), gv, gu, colour);
+        else
+            Rect(turned(o), turned(u), turned(v), gu, gv, colour);
+    };
+    side({0, 0, 0}, {w, 0, 0}, {0, d, 0}, sx, sy); // floor
+    side({0, 0, h}, {0, d, 0}, {w, 0, 0}, sy, sx); // ceiling
+    side({0, 0, 0}, {0, 0, h}, {w, 0, 0}, sz, sx); // wall y = 0
+    side({0, d, 0}, {w, 0, 0}, {0, 0, h}, sx, sz); // wall y = d
+    side({0, 0, 0}, {0, d, 0}, {0, 0, h}, sy, sz); // wall x = 0
+    side({w, 0, 0}, {0, 0, h}, {0, d, 0}, sz, sy); // wall x = w
 }
 
 // A luminaire of `lumens` at p aimed straight down, every candela value cdPerKlm per 1000 lm
