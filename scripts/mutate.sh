@@ -138,6 +138,10 @@ def next_to_text(line, start, end):
     left, right = line[:start].rstrip(), line[end:].lstrip()
     return left.endswith('"') or right.startswith('"')
 
+def declared_size(line, start, end):
+    rest = line[end:].lstrip()
+    return line[:start].rstrip().endswith("[") and re.match(r"\]\s*(=|;|\{)", rest) is not None
+
 found = []
 for n, (orig, masked) in enumerate(zip(lines, code_mask(lines)), start=1):
     if not masked.strip() or masked.strip() in ("{", "}", "};"):
@@ -148,6 +152,8 @@ for n, (orig, masked) in enumerate(zip(lines, code_mask(lines)), start=1):
                 continue  # joins texts: the other sign would not compile
             found.append((n, m.start(), m.end() - m.start(), replacement, what))
     for m in literal.finditer(masked):
+        if declared_size(masked, m.start(), m.end()):
+            continue  # an array's size: one more or less is the same program
         value = int(m.group(1))
         for other in (value + 1, value - 1):
             if other >= 0:
@@ -179,7 +185,10 @@ saved=$(mktemp -d /tmp/quorvel-mutate.XXXXXX)
 current=""
 restore() {
     if [ -n "$current" ] && [ -f "$saved/original" ]; then
-        cp -p "$saved/original" "$current"
+        # A fresh time stamp: the build must see the file changed again and rebuild it, or the
+        # objects of the mutant would stay in the build for the next file's mutants.
+        cp "$saved/original" "$current"
+        touch "$current"
         current=""
     fi
 }
