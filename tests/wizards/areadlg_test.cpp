@@ -10,6 +10,7 @@
 #include "shell/navdialogs_testhooks.h"
 #include "wizards/adef.h"
 #include "wizards/area.h"
+#include "wizards/projecttexts.h"
 #include "wizards/roadgrid.h"
 #include "results/cellvalues.h"
 #include "shell/globals.h"
@@ -200,6 +201,45 @@ TEST_F(AreaDlgTest, AddingToACalculatedProjectAsksToDiscardItsResults) {
         EXPECT_EQ(NSorg, answer == 1 ? 4 : 0) << answer;
         EXPECT_EQ(UndoSnapshotCount(), answer == 1 ? 1 : 0) << answer;
     }
+}
+
+// The project's designer, customer and reference show in their fields, and what is typed over
+// them becomes the project's on OK.
+TEST_F(AreaDlgTest, TheProjectTextsAreShownAndTakenOnOK) {
+    const ControlID fields[3] = {controlID("agnt", 27), controlID("cust", 31), controlID("refr", 45)};
+    std::strcpy(Agent, "Studio");
+    std::strcpy(Customer, "ACME");
+    std::strcpy(Reference, "R-1");
+    std::vector<std::string> shown;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        for (const ControlID &c : fields)
+            shown.push_back(platform::controlText(w, c));
+    });
+    const char *typed[3] = {"Studio Rossi", "Comune di Lecco", "Piazza 2"};
+    for (int k = 0; k < 3; ++k)
+        platform::inject::type(kWindow, fields[k], typed[k]);
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Studio", "ACME", "R-1"}));
+    EXPECT_STREQ(Agent, typed[0]);
+    EXPECT_STREQ(Customer, typed[1]);
+    EXPECT_STREQ(Reference, typed[2]);
+}
+
+// A stored luminaire row the catalogue no longer has (the catalogue changed since) falls back to
+// its first luminaire, which OK then places.
+TEST_F(AreaDlgTest, ARowTheCatalogueLacksFallsBackToItsFirst) {
+    ADEF.sorgN = 7; // the catalogue holds two
+    createSurface = 0;
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(ADEF.sorgN, 1);
+    ASSERT_EQ(NSorg, 1);
+    EXPECT_STREQ(Sorg[1].model, "FLOOD ONE");
 }
 
 TEST_F(AreaDlgTest, TwoByTwoSitAtTheCellCentresInOneUndoStep) {
