@@ -1,5 +1,6 @@
 // Strings tables read from the program's resources, by language.
 #include "platform/localized.h"
+#include "platform/localizedin.h"
 
 #include "support/strings.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -106,13 +108,8 @@ void resetLocalizedStrings() {
 
 std::string localizedString(const char *key) {
     if (key == nullptr) return std::string();
-    if (currentLanguage() == Language::Italian) {
-        const auto it = italian().find(key);
-        if (it != italian().end()) return it->second;
-    }
-    const auto it = english().find(key);
-    if (it != english().end()) return it->second;
-    return key;
+    std::optional<std::string> text = localizedStringIn(currentLanguage(), key);
+    return text ? std::move(*text) : std::string(key);
 }
 
 std::string englishString(const char *key) {
@@ -126,6 +123,17 @@ std::string localizedCount(const char *stem, long count) {
     std::string text = localizedString(base + (count == 1 ? "One" : "Many"));
     if (const auto at = text.find("^0"); at != std::string::npos) text.replace(at, 2, std::to_string(count));
     return text;
+}
+
+std::optional<std::string> localizedStringIn(Language language, const char *key) {
+    if (key == nullptr) return std::nullopt;
+    if (language == Language::Italian) {
+        const auto it = italian().find(key);
+        if (it != italian().end()) return it->second;
+    }
+    const auto it = english().find(key);
+    if (it != english().end()) return it->second;
+    return std::nullopt;
 }
 
 bool hasLocalizedString(const char *key) {

@@ -73,6 +73,11 @@ std::string ReportTime() {
     return twoDigits(tm.tm_hour) + ":" + twoDigits(tm.tm_min);
 }
 
+bool IsPlaceholder(char c) {
+    static constexpr std::string_view kPlaceholders = "AaCcRrDdhNnBHLWMO";
+    return kPlaceholders.find(c) != std::string_view::npos;
+}
+
 std::string PlaceholderValue(char c) {
     switch (c) {
     case 'A':
@@ -142,8 +147,10 @@ void RTFTranslateCtrlChars(std::string_view text, ReportFile &f, const ReportPic
             ++p;
             continue;
         }
+        if (!IsPlaceholder(c)) continue;
+        // A datum the project leaves empty (no designer, a luminaire name without the fields
+        // asked for) prints nothing: the report never shows the placeholder itself.
         const std::string value = PlaceholderValue(c);
-        if (value.empty()) continue;
         f.append(text.substr(from, p - from));
         std::string escaped;
         RTFAppendText(escaped, value, true);

@@ -10,10 +10,14 @@
 #include <string>
 #include <string_view>
 
-// Writes the template text (its bytes before the last "}") to f with its placeholders filled.
-// picture: the view picture, or an empty one (then "#1" stays as it is).
+// Writes the template text (its bytes before the last "}") to f with its placeholders filled; a
+// placeholder whose datum is empty is removed. picture: the view picture, or an empty one (then
+// "#1" stays as it is).
 void RTFTranslateCtrlChars(std::string_view text, ReportFile &f, const ReportPicture &picture);
 
+// True when "#" followed by c is a placeholder ("#1", the picture, aside): upper and lower case
+// matter ("#H" the height, "#h" the time, "#w" none).
+bool IsPlaceholder(char c);
 // The value of placeholder c ('A', 'h', 'W' ...) as plain UTF-8 text; empty when c is none or has
 // no value.
 std::string PlaceholderValue(char c);

@@ -3,6 +3,7 @@
 
 #include "persist/servfiles.h"
 #include "platform/localized.h"
+#include "platform/localizedin.h"
 #include "shell/alerts.h"
 #include "support/prefs.h"
 #include "support/units.h"
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 uint8_t FilterExpo[kFilterExpoSize] = {0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0};
 int32_t expLanguage = 1;
@@ -57,7 +59,14 @@ void noteMissing(const std::string &key, const std::string &instead) {
 
 std::string ReportLanguageString(const char *stem, int32_t language, int32_t n) {
     const std::string key = numberedKey(stem, language, n);
-    if (platform::hasLocalizedString(key.c_str())) return platform::localizedString(key);
+    // A language the program speaks: its texts as the program shows them in that language (the
+    // default layer names above all, which must read in the report as the program names them).
+    if (language == 0 || language == 1) {
+        const auto l = language == 1 ? platform::Language::Italian : platform::Language::English;
+        if (std::optional<std::string> text = platform::localizedStringIn(l, key.c_str())) return *text;
+    } else if (platform::hasLocalizedString(key.c_str())) {
+        return platform::localizedString(key);
+    }
     const std::string english = numberedKey(stem, 0, n);
     if (language != 0 && platform::hasLocalizedString(english.c_str())) {
         noteMissing(key, english);

@@ -51,7 +51,9 @@ void ReportSettings_Reset();
 // written for the active units (a text the language lacks taken from English, see below). UTF-8.
 std::string ExpoText(int32_t k);
 // A numbered text of report language `language`: the text of "<stem>L<language>N<n>" (stems
-// "Expo", "Color", "Layer", "Spettro"), unit placeholders as they stand. A language without the
+// "Expo", "Color", "Layer", "Spettro"), unit placeholders as they stand; for a language the program
+// speaks (0 English, 1 Italian) as the program shows it in that language, whatever the language it
+// speaks now, so that default layer names read as the program names them. A language without the
 // text takes the English one ("<stem>L0N<n>"), a text English lacks too is empty: a key is never
 // written as text. Every text taken so is logged once on standard error. UTF-8.
 std::string ReportLanguageString(const char *stem, int32_t language, int32_t n);

@@ -1,6 +1,7 @@
 // The outdoor area wizard's dialog.
 #include "wizards/areadlg.h"
 
+#include "calc/resultgrids.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
 #include "elementi/sources.h"
@@ -21,6 +22,7 @@
 #include "wizards/wizarddlg.h"
 #include "wizards/wizardmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -62,11 +64,33 @@ constexpr float kLongestSide = 1.0e7f;
 
 // True while the dialog is open: the estimate stops once it has ended.
 bool open = false;
+// Set once OK has taken a count, rows and grid step in this run of the program: the next opening
+// shows what was typed then (the rows and step in ADEF, the count here) in place of the estimate.
+bool typedKept = false;
+int32_t keptCount = 0;
 
 void showGridProposal(WindowRef w) {
     const int32_t g =
         ChooseGrid_Proposal(DlgGetLength(w, kLength), DlgGetLength(w, kWidth), DlgGetLength(w, kHeight));
     DlgSetLength(w, kGrid, static_cast<float>(g), 0);
+}
+
+// The installed power of what OK builds: the lattice of the count and rows shown (the count may
+// grow to fill the last column or row), each luminaire at the luminaire's total power. "N.D."
+// without a count, or when more rows than luminaires would place none.
+void showPower(WindowRef w) {
+    if (platform::controlText(w, kCount) == kNoEstimate) {
+        platform::setControlText(w, kPower, kNoEstimate);
+        return;
+    }
+    const Lattice l = Wizard_Lattice(std::max(0, DlgGetInt(w, kCount)), std::max(1, DlgGetInt(w, kRows)),
+                                     LatticeStart::Truncated);
+    if (l.result == LatticeResult::TooManyRows) {
+        platform::setControlText(w, kPower, kNoEstimate);
+        return;
+    }
+    const double built = l.result == LatticeResult::Placed ? static_cast<double>(l.columns) * l.rows : 0.0;
+    DlgSetFloat(w, kPower, built * tSor[0].Ewtot, 0);
 }
 
 void setPref(const char *key, const std::string &value) {
@@ -128,7 +152,16 @@ void fill(WindowRef w) {
     DlgSetText(w, kCatName, ADEF.catName);
     showList(w);
     open = true;
+    const int32_t typedRows = ADEF.sorgR;
     AREAdlg_Update(w);
+    if (typedKept) {
+        // What was typed at the last OK, not the estimate for it.
+        ADEF.sorgR = typedRows;
+        DlgSetInt(w, kRows, typedRows);
+        DlgSetInt(w, kCount, keptCount);
+        if (ADEF.grid > 0) DlgSetLength(w, kGrid, ADEF.grid, 0);
+        showPower(w);
+    }
 }
 
 // A length OK reads: a typed 0 or less becomes `least`; false when it is no usable length.
@@ -157,6 +190,8 @@ void accept(WindowRef w) {
     if (!WizardDlg_CheckRows(w, kRows, count, a.sorgR, false)) return;
     ADEF = a;
     dlg_Num = count;
+    typedKept = true;
+    keptCount = count;
     createSurface = static_cast<int16_t>(platform::controlValue(w, kSurface) != 0 ? 1 : 0);
     WizardDlg_ReadTexts(w, kAgent, kCustomer, kReference);
     setPref("A_dim_x", prefNumber(ADEF.dimX));
@@ -168,13 +203,15 @@ void accept(WindowRef w) {
     DlgQuit(w, 1);
 }
 
-// The area of ADEF added to the project: one undo step.
+// The area of ADEF added to the project: one undo step. The project's results were computed
+// without it: they are discarded with the question of every edit, and "No" adds nothing.
 void build() {
     if (!loadRow(ADEF.sorgN)) {
         SysBeep();
         return;
     }
     if (Wizard_AskToSaveChanges() == 0) return;
+    if (EraseVectors() == 2) return;
     SaveUndoFile();
     // The area's surface is a plain face, whatever another wizard left in the face template.
     Startup_ReadFaceTemplate();
@@ -207,8 +244,8 @@ int32_t AREAdlg_Update(WindowRef w) {
     }
     ADEF.sorgR = e.rows;
     DlgSetFloat(w, kCount, e.count, 0);
-    DlgSetFloat(w, kPower, e.power, 0);
     DlgSetInt(w, kRows, e.rows);
+    showPower(w);
     return 0;
 }
 
@@ -221,6 +258,10 @@ int32_t AREAdlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         // The focus stays where the user put it: the field's editing may have ended because the
         // user went to another one.
         AREAdlg_Update(w);
+        return noErr;
+    }
+    if (c == platform::fourCharCode("nsor") || c == platform::fourCharCode("nrow")) {
+        showPower(w); // a count or rows typed: the power of what will be built
         return noErr;
     }
     if (c == platform::fourCharCode("cflp")) {
@@ -278,4 +319,6 @@ void AREAdlg_Reset() {
     AREAdlgR = kRectNeverPlaced;
     createSurface = 1;
     open = false;
+    typedKept = false;
+    keptCount = 0;
 }

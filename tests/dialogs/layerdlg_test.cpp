@@ -245,12 +245,14 @@ TEST_F(LayerDlgTest, HidingALayerHidesItsElementsWhenTheDialogCloses) {
     EXPECT_EQ(Changed, 1);
 }
 
-// Results computed with a layer's faces in or out do not describe the model once the layer is
-// shown or hidden: the change asks, as any edit that discards them; "No" leaves the layer as it
-// is, OK discards the results. From the dialog and from the layer menu's show/hide command alike.
-TEST_F(LayerDlgTest, ShowingOrHidingALayerWithFacesDiscardsTheResults) {
-    Layers(3, 0);
+// Results computed with a layer's faces or luminaires in or out do not describe the model once
+// the layer is shown or hidden: the change asks, as any edit that discards them; "No" leaves the
+// layer as it is (a layer of luminaires alone stays shown), OK discards the results. From the
+// dialog and from the layer menu's show/hide command alike.
+TEST_F(LayerDlgTest, ShowingOrHidingALayerWithFacesOrLuminairesDiscardsTheResults) {
+    Layers(4, 0);
     MakeSquareFace(0, 0, 50, 1);
+    MakeSorg(0, 3); // the only element of layer 3
     SetLayerBit(1, false);
     MaskLayerZone();
     ConfirmON = 1;
@@ -258,23 +260,26 @@ TEST_F(LayerDlgTest, ShowingOrHidingALayerWithFacesDiscardsTheResults) {
         bool menu;
         int answer;
     } cases[] = {{false, 2}, {false, 1}, {true, 2}, {true, 1}};
-    for (const auto &k : cases) {
-        Alerts_Reset();
-        NReflex = 2; // results exist
-        const bool before = LayerBitSet(1);
-        Alerts_SetCautionAnswer(k.answer);
-        if (k.menu) {
-            AppCommandHandler(static_cast<uint32_t>(kLayerShowBase + 1), 0, 0);
-        } else {
-            platform::inject::selectItem(kWindow, kList, 2);
-            platform::inject::press(kWindow, before ? kHide : kShow);
-            platform::inject::closeBox(kWindow);
-            LayerDlg();
+    for (const int32_t layer : {1, 3})
+        for (const auto &k : cases) {
+            Alerts_Reset();
+            NReflex = 2; // results exist
+            const bool before = LayerBitSet(layer);
+            Alerts_SetCautionAnswer(k.answer);
+            if (k.menu) {
+                AppCommandHandler(static_cast<uint32_t>(kLayerShowBase + layer), 0, 0);
+            } else {
+                platform::inject::selectItem(kWindow, kList, layer + 1);
+                platform::inject::press(kWindow, before ? kHide : kShow);
+                platform::inject::closeBox(kWindow);
+                LayerDlg();
+            }
+            const std::string what = "layer " + std::to_string(layer) + (k.menu ? ", menu" : ", dialog") +
+                                     ", answer " + std::to_string(k.answer);
+            EXPECT_STREQ(LastAlertKey(), "Error2") << what;
+            EXPECT_EQ(LayerBitSet(layer), k.answer == 1 ? !before : before) << what;
+            EXPECT_EQ(NReflex, k.answer == 1 ? 0 : 2) << what;
         }
-        EXPECT_STREQ(LastAlertKey(), "Error2") << k.menu << " " << k.answer;
-        EXPECT_EQ(LayerBitSet(1), k.answer == 1 ? !before : before) << k.menu << " " << k.answer;
-        EXPECT_EQ(NReflex, k.answer == 1 ? 0 : 2) << k.menu << " " << k.answer;
-    }
     // A layer with only a line changes without the question; the results stay.
     MakeLine(Pt(0, 0, 10), Pt(10, 0, 10), 2);
     Alerts_Reset();

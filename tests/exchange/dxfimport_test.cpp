@@ -909,6 +909,35 @@ TEST_F(DxfImportTest, EntitiesAtByLayerTakeTheirLayersColour) {
     EXPECT_EQ(Mini[Objt[2].mini].col, 43);
 }
 
+// A BYLAYER entity takes the colour of the layer of its very name, never of a layer whose name
+// begins or ends the same: "WALL" red and "WALLS" green, whichever stands first in the table.
+// Letters of another case name the same layer, as CAD programs take layer names.
+TEST_F(DxfImportTest, ByLayerColoursGoByTheWholeLayerName) {
+    const auto layer = [](const char *name, const char *colour) {
+        return std::vector<std::string>{"0", "LAYER", "2", name, "70", "0", "62", colour, "6", "CONTINUOUS"};
+    };
+    const auto line = [](const char *name) {
+        return std::vector<std::string>{"0", "LINE", "8", name, "10", "0", "20", "0", "11", "10", "21", "0"};
+    };
+    for (const bool wallFirst : {true, false}) {
+        ResetAllModelState();
+        DXFsca = 1;
+        std::vector<std::string> text = {"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2"};
+        const std::vector<std::string> wall = layer("WALL", "1"), walls = layer("WALLS", "3");
+        text.insert(text.end(), (wallFirst ? wall : walls).begin(), (wallFirst ? wall : walls).end());
+        text.insert(text.end(), (wallFirst ? walls : wall).begin(), (wallFirst ? walls : wall).end());
+        text.insert(text.end(), {"0", "ENDTAB", "0", "ENDSEC"});
+        const auto entities = Section(Join({line("WALL"), line("WALLS"), line("wall"), line("Walls"), line("WAL")}));
+        text.insert(text.end(), entities.begin(), entities.end());
+        Lin_[0].col = 200;
+        ASSERT_EQ(ImportLines(text), kImportDone) << summary.why;
+        ASSERT_EQ(NLin_, 5);
+        const int32_t expected[] = {1, 3, 1, 3, 200}; // "WAL": no such layer, a new line's colour
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(Lin_[k + 1].col, expected[k]) << "line " << k + 1 << (wallFirst ? ", WALL first" : ", WALLS first");
+    }
+}
+
 // A drawing as a CAD library writes it: layers with colours in the table, entities at BYLAYER.
 TEST_F(DxfImportTest, ByLayerColoursOfADrawingWrittenByEzdxf) {
     SKIP_WITHOUT_EZDXF();

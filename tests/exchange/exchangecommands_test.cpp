@@ -131,6 +131,30 @@ TEST_F(ExchangeCommandsTest, ImportCommandReadsTheChosenDrawing) {
     EXPECT_EQ(NLin_, 1);
 }
 
+// A drawing in feet, imported at the scale the dialog proposes for it: a 10 ft line is 304.8 cm
+// long, whatever scale was stored before.
+TEST_F(ExchangeCommandsTest, ADrawingInFeetImportsAtItsProposedScale) {
+    const std::filesystem::path file = dir.path() / "feet.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n2\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    for (const float stored : {0.01f, 10.0f}) { // metres, millimetres
+        ResetAllModelState();
+        NavTest_Reset();
+        DXFsca = stored;
+        std::string shown;
+        NavTest_QueueImport(file.string());
+        platform::inject::look(kDxfIo, [&shown](platform::WindowRef w) { shown = platform::controlText(w, kConv); });
+        platform::inject::command(kDxfIo, platform::kCommandOK);
+        EXPECT_EQ(Import(), 0);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        EXPECT_EQ(shown, "30.4800") << stored;
+        ASSERT_EQ(NLin_, 1) << stored;
+        const Point3D a = P(Lin_[1].n0), b = P(Lin_[1].n1);
+        EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 304.8, 0.01) << stored;
+    }
+}
+
 // The line at the top names the direction and the scale field's label says what it holds,
 // centimetres per drawing unit (100 for a drawing in metres) in both directions; on import the unit
 // the drawing declares is shown under it, and the summary names it, with what was passed over.

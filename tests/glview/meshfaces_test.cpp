@@ -47,6 +47,19 @@ protected:
             h.vertices[k++] = static_cast<uint16_t>(AppendPt3D(p));
         return AddHole2Face(&h, f);
     }
+    // Result grids for the faces made, both sides of every cell lit 500 in every channel, shown in
+    // true colour as the light over a saturation of 1000.
+    static void LightEveryCellEvenly() {
+        ASSERT_EQ(DimVectors(0), 1);
+        NReflex = 1;
+        Treshold = 0;
+        Saturation = 1000;
+        EyeFilter = 0;
+        ModeMap[0] = 0;
+        const int32_t down = LuxDownOffset();
+        for (int32_t c = 1; c <= FaceMaskDim; ++c)
+            Lux0[std::size_t(c)] = Lux0[std::size_t(c + down)] = CGDC{500, 500, 500};
+    }
     static Point3D Normal(int32_t f) { return Point3D{Face[f].ucs.ZX, Face[f].ucs.ZY, Face[f].ucs.ZZ}; }
 
     // Signed area of polygon p of a cell mesh about n.
@@ -382,15 +395,7 @@ TEST_F(MeshFacesTest, WithResultsEachSideShowsItsOwnColour) {
     // tinted by that side's colour, in the cell mesh and in what the view records of it.
     const int32_t f = Face2D({{0, 0, 0}, {300, 0, 0}, {300, 200, 0}, {0, 200, 0}});
     ASSERT_NE(f, 0);
-    ASSERT_EQ(DimVectors(0), 1);
-    NReflex = 1;
-    Treshold = 0;
-    Saturation = 1000;
-    EyeFilter = 0;
-    ModeMap[0] = 0;
-    const int32_t down = LuxDownOffset();
-    for (int32_t c = 1; c <= FaceMaskDim; ++c)
-        Lux0[std::size_t(c)] = Lux0[std::size_t(c + down)] = CGDC{500, 500, 500};
+    ASSERT_NO_FATAL_FAILURE(LightEveryCellEvenly());
     CGDC up{500, 500, 500}, dn{500, 500, 500};
     MeshDisplayColour(&up, PaletteColourf(kUp));
     MeshDisplayColour(&dn, PaletteColourf(kDown));
@@ -407,6 +412,40 @@ TEST_F(MeshFacesTest, WithResultsEachSideShowsItsOwnColour) {
     MeshRecorder rec(&g);
     ASSERT_EQ(Mesh_CreateFace(rec, f), 1);
     ExpectSides(g, Normal(f), up, dn, 300.0 * 200, "a lit face of two colours");
+}
+
+// An opaque opening of colour n, lit as its face is, shows in the results mesh as a face of swatch n
+// does: colours 1 (the first swatch), 5 and 255 (the last an opening can take).
+TEST_F(MeshFacesTest, AnOpaqueOpeningWithResultsShowsItsOwnSwatch) {
+    const int32_t f = Face2D({{0, 0, 0}, {400, 0, 0}, {400, 300, 0}, {0, 300, 0}});
+    ASSERT_NE(f, 0);
+    const int32_t h = Hole2D(f, {{100, 100, 0}, {300, 100, 0}, {300, 200, 0}, {100, 200, 0}}, -1);
+    ASSERT_NE(h, 0);
+    ASSERT_NO_FATAL_FAILURE(LightEveryCellEvenly());
+    for (const int32_t colour : {1, 5, 255}) {
+        // The face itself in swatch `colour` (palette index colour - 1) gives the colours expected.
+        Face[f].colUP = Face[f].colDN = colour - 1;
+        FaceMesh face;
+        ASSERT_EQ(MeshFace(f, &face, true), 1);
+        ASSERT_GT(face.pointCount, 0);
+        const CGDC expected = face.colours[1];
+        for (const int32_t other : {colour - 2, colour}) { // the palette indices of the swatches beside it
+            if (other < 0 || other > 255) continue;
+            CGDC neighbour{500, 500, 500};
+            MeshDisplayColour(&neighbour, PaletteColourf(other));
+            ASSERT_FALSE(Same(expected, neighbour)) << colour << ": palette index " << other << " looks different";
+        }
+        Face[f].colUP = kUp;
+        Face[f].colDN = kDown;
+        Hole[h].col = -colour;
+        FaceMesh hole;
+        ASSERT_EQ(MeshFace(-h, &hole, true), 1);
+        ASSERT_GT(hole.pointCount, 0) << colour;
+        for (int32_t v = 1; v <= hole.pointCount; ++v)
+            for (const std::size_t side : {std::size_t{0}, std::size_t{1}})
+                EXPECT_TRUE(Same(hole.colours[2 * std::size_t(v) - 1 + side], expected))
+                    << "opening of colour " << colour << ", point " << v << ", side " << side;
+    }
 }
 
 } // namespace

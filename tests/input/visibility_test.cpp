@@ -1,6 +1,7 @@
 // Visibility from layers: visible flags and the point marks, on the fast path (every layer on)
 // and with hidden layers.
 #include "../elementi/model_fixture.h"
+#include "../elementi/objt_testing.h"
 
 #include "input/visibility.h"
 
@@ -94,6 +95,31 @@ TEST_F(VisibilityTest, MeshWalkStaysInsideTheRun) {
     MaskLayerZone();
     EXPECT_EQ(PtON[Mini[Objt[o].mini].n1], kPtSnap);
     EXPECT_EQ(PtON[Mini[Objt[other].mini].n1], kPtHidden);
+}
+
+// With a layer hidden the marks are set element by element: every corner of the mesh of a visible
+// curved object stays a point to snap to, whatever the order its type walks its mesh in.
+TEST_F(VisibilityTest, WithALayerHiddenEveryCornerOfAVisibleCurvedObjectCanBeSnappedTo) {
+    const struct {
+        const char *what;
+        OBJT record;
+    } cases[] = {
+        {"a flat quadric", CurvedRecord(kObjtQuadric, 0, 0, 0, 0, 400, 200, 0, 0, 100)},
+        {"a curved quadric", CurvedRecord(kObjtQuadric, 0.001f, 0.002f, 0, 0, 400, 300, 0, 0, 100)},
+    };
+    for (const auto &c : cases) {
+        ResetAllModelState();
+        const int32_t o = BuildAt(c.record);
+        ASSERT_NE(o, 0) << c.what;
+        MakeSquareFace(1000, 1000, 50, 5);
+        SetLayerBit(5, false);
+        MaskLayerZone();
+        int corners = 0;
+        for (int32_t m = Objt[o].mini; m <= Objt[o].mend; ++m)
+            for (int k = 1; k <= Mini[m].n0; ++k, ++corners)
+                EXPECT_EQ(PtON[VertexOf(m, k)], kPtSnap) << c.what << ": mini-face " << m << ", corner " << k;
+        EXPECT_GT(corners, 8) << c.what;
+    }
 }
 
 } // namespace

@@ -45,6 +45,11 @@ const BulbCase kBulbCases[] = {
     {"HQI-TS 70W/NDL", "NDL", 1, 8, "HIT", 4200, "-"},
     {"PAR30 75W E27", "-", 1, 1, "PAR30", 3000, "E27"},
     {"T26 58W", "4294970000", 1, 2, "T26", 3500, "-"}, // no colour temperature, not a wrapped one
+    // The lamp family by the maker's designation, and its colour temperature by the family.
+    {"HPL-N 125W E27", "-", 1, 5, "HME", 4200, "E27"}, // mercury vapour
+    {"PL 11W", "-", 1, 3, "TC-L", 3800, "-"},          // compact fluorescent
+    {"SBP 35W", "-", 1, 7, "SBP", 2500, "-"},          // low-pressure sodium
+    {"A60 100W E27", "-", 1, 4, "A60", 2800, "E27"},   // incandescent
 };
 
 TEST(LampChoiceTest, RecognisesFamilyModelColourAndSocket) {

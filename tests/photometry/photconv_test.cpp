@@ -795,4 +795,16 @@ TEST_F(PhotConvTest, UpperHemisphereOnlyFilesLightNothingBelow) {
     EXPECT_GT(Sorg_Row(&s, 7)[150], 0.0f);
 }
 
+// The lamp text joins the luminaire's name only when the naming asks for it: a name without it
+// stays the maker's and the file's (the lamp has fields of its own).
+TEST_F(PhotConvTest, TheLampTextJoinsTheNameOnlyWhenAskedFor) {
+    loadIes("lm63-1995-quadrant.ies", kNameMaker | kNameNumber | kNameLabel);
+    const std::string without = s.model;
+    loadIes("lm63-1995-quadrant.ies", kNameMaker | kNameNumber | kNameLabel | kNameLamp);
+    const std::string with = s.model;
+    ASSERT_NE(rec.lampText[0], '\0');
+    EXPECT_EQ(without.find(rec.lampText), std::string::npos) << without;
+    EXPECT_NE(with.find(rec.lampText), std::string::npos) << with;
+}
+
 } // namespace

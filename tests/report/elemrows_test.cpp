@@ -8,6 +8,7 @@
 #include "shell/layers.h"
 
 #include "platform/localized.h"
+#include "report/reportsettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,38 @@ TEST_F(ElementRowsTest, RtfRowsEscapeNamesAndTheLimitIsKept) {
     std::string full(32001, 'x');
     EXPECT_EQ(Element2String(3, a, full, 0, 0), 1);
     EXPECT_EQ(full.size(), 32001u);
+}
+
+// A layer the user never renamed is named in the report as the program names it when it speaks
+// the report's language, whichever language the program speaks now: an English program's report
+// in Italian says "Pavimenti" where the Italian program's layer list says it.
+TEST_F(ElementRowsTest, DefaultLayersReadInEachReportLanguageAsTheProgramNamesThem) {
+    const auto programLanguage = [](int32_t l) {
+        return l == 1 ? platform::Language::Italian : platform::Language::English;
+    };
+    const std::vector<int32_t> languages = ReportLanguagesShipped();
+    ASSERT_EQ(languages, (std::vector<int32_t>{0, 1}));
+    for (const int32_t report : languages) {
+        // The names the program gives its six layers in the report's language.
+        platform::setLanguage(programLanguage(report));
+        Layers_Reset();
+        std::vector<std::string> expected;
+        for (int32_t n = 0; n < 6; ++n)
+            expected.emplace_back(LyerName[n]);
+        for (const int32_t program : languages) {
+            platform::setLanguage(programLanguage(program));
+            Layers_Reset();
+            for (int32_t n = 0; n < 6; ++n)
+                EXPECT_EQ(ReportLayerName(n, report), expected[static_cast<std::size_t>(n)])
+                    << "layer " << n << ", report language " << report << ", program language " << program;
+        }
+    }
+    // A layer the user renamed keeps its name in every report language.
+    platform::setLanguage(platform::Language::English);
+    Layers_Reset();
+    std::strcpy(LyerName[2], "Soffitto sala");
+    for (const int32_t report : languages)
+        EXPECT_EQ(ReportLayerName(2, report), "Soffitto sala");
 }
 
 } // namespace

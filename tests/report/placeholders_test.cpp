@@ -78,6 +78,30 @@ TEST_F(PlaceholdersTest, LampTextLeavesOutWhatIsNotKnown) {
     }
 }
 
+// A datum the project leaves empty prints nothing: a luminaire name with fewer fields than the
+// placeholder asks for, no designer, a project never saved. The placeholder never shows.
+TEST_F(PlaceholdersTest, AnEmptyDatumPrintsNothing) {
+    const int32_t s = MakeSorg(0);
+    const struct {
+        const char *name;
+        const char *filled;
+    } cases[] = {
+        {"ACME Inc. - Spot - 35 W - Extra", "First luminaire: ACME Inc. Spot - 35 W."},
+        {"ACME Inc. - Spot - 35 W", "First luminaire: ACME Inc. ."},
+        {"ACME Inc. - Spot", "First luminaire: ACME Inc. ."},
+        {"ACME Inc.", "First luminaire:  ."},
+    };
+    for (const auto &c : cases) {
+        std::strcpy(Sorg[s].model, c.name);
+        EXPECT_EQ(translate("First luminaire: #O #M."), c.filled) << c.name;
+    }
+    Agent[0] = '\0';
+    OpnFileRef.clear();
+    EXPECT_EQ(translate("Designer: #A, file #N."), "Designer: , file .");
+    // What is no placeholder still stays.
+    EXPECT_EQ(translate("#X #m"), "#X #m");
+}
+
 TEST_F(PlaceholdersTest, ThePictureReplacesItsPlaceholderWithItsScale) {
     ReportPicture pic;
     pic.png = "ab";

@@ -260,6 +260,33 @@ TEST_F(ReportRunTest, ThePowerPerUnitAreaIsOverTheFloorAlone) {
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 3.20"), std::string::npos) << "400 W over 125 m2";
 }
 
+// A split-level plan: two 5 x 4 m floors side by side, one 60 cm above the other, lit by four 40 W
+// luminaires. Neither lies over the other, so both count: 160 W over 40 m2, whichever side the
+// upper one stands on.
+TEST_F(ReportRunTest, BothFloorsOfASplitLevelPlanCount) {
+    struct Case {
+        const char *plan;
+        float dx, dy; // where the upper floor stands from the lower one, cm
+    };
+    for (const Case &c : {Case{"side by side along y", 0, 400}, Case{"side by side along x", 500, 0},
+                          Case{"the upper floor first along x", -500, 0}}) {
+        if (c.dx != 0 || c.dy != 400) { // each plan in a project of its own
+            TearDown();
+            SetUp();
+        }
+        FilterExpo[kExpoBill] = 1;
+        MakeFace({Pt(0, 0, 0), Pt(500, 0, 0), Pt(500, 400, 0), Pt(0, 400, 0)});
+        MakeFace({Pt(c.dx, c.dy, 60), Pt(c.dx + 500, c.dy, 60), Pt(c.dx + 500, c.dy + 400, 60),
+                  Pt(c.dx, c.dy + 400, 60)});
+        for (int k = 0; k < 4; ++k)
+            lamp("Pendant 40W", 40);
+        IndexSorg();
+        const std::string r = build();
+        EXPECT_NE(r.find("Total\\tab 160\\par"), std::string::npos) << c.plan;
+        EXPECT_NE(r.find("W/m{\\super 2}\\tab 4.00"), std::string::npos) << c.plan << ": 160 W over 40 m2";
+    }
+}
+
 // A road built by the wizard: one row of luminaires at the two ends of a 30 m span, and switched-off
 // glare luminaires ahead of and behind it. The power per unit area is the switched-on luminaires'
 // power over the calculated road surface: the two 3.5 m lanes of the span, the side bands cut out.

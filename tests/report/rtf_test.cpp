@@ -3,6 +3,7 @@
 // (a name with '{', '}', '\' and accents cannot break the document).
 #include "report/rtf.h"
 
+#include "rtf_columns.h"
 #include "support/strings.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,25 @@ TEST_F(RtfTest, APictureIsEmbeddedAsHexadecimalPng) {
     ReportFile none;
     RTFWritePNG(none, ReportPicture{});
     EXPECT_EQ(none, "");
+}
+
+// A cell broken by \line is as wide as its longest line: the next column's stop lies beyond the
+// first line of "Long first line\line x\tab 12" as it does for "Long first line\tab 12", past a
+// cell of "x" alone; the same with the long line second.
+TEST_F(RtfTest, ALineBreakInACellKeepsTheWidthOfItsLongestLine) {
+    const auto stop = [](const std::string &cell) {
+        ReportFile f;
+        f = "\\pard\\tx100 " + cell + "\\tab 12\\par\r";
+        RTFTabStopsFromWidest(f, 0);
+        const RtfTabTable t = ReadRtfTabTable(f, "12");
+        EXPECT_EQ(t.stops.size(), 1u) << f;
+        return t.stops.empty() ? 0L : t.stops[0];
+    };
+    const long oneLine = stop("Long first line"), shortCell = stop("x");
+    ASSERT_GT(oneLine, shortCell);
+    EXPECT_EQ(stop("Long first line\\line x"), oneLine);
+    EXPECT_EQ(stop("x\\line Long first line"), oneLine);
+    EXPECT_EQ(stop("x\\line Long\\line Long first line\\line x"), oneLine);
 }
 
 } // namespace

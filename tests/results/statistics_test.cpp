@@ -103,6 +103,35 @@ TEST_F(StatisticsTest, OrdinarySurfacesSumTheirSideCalculationGridsTheirUpSide) 
     EXPECT_FLOAT_EQ(*fg.Em, 70.0f);
 }
 
+// Each side of a face of two colours shows the luminance of its own colour, L = rho E / pi: a wall
+// light on its up side (100 lx, rho 0.8) and dim on its down side (50 lx, rho 0.2).
+TEST_F(StatisticsTest, EachSideOfATwoColourFaceTakesItsOwnReflectance) {
+    PaletR[21] = RGBColor{52428, 52428, 52428}; // light grey
+    PaletR[22] = RGBColor{13107, 13107, 13107}; // dark grey
+    Face[wall_].colUP = 21;
+    Face[wall_].colDN = 22;
+    const float up = PaletteReflectance(21), down = PaletteReflectance(22);
+    ASSERT_GT(up, 2.0f * down) << "two clearly different reflectances";
+    resultMULT = 1.0f;
+    for (int32_t r = 1; r <= 2; ++r)
+        for (int32_t c = 1; c <= 2; ++c) {
+            At(Lux0, Cell(wall_, r, c)) = Grey(100.0f);
+            At(Lux0, Down(Cell(wall_, r, c))) = Grey(50.0f);
+        }
+    constexpr float kPi = 3.14159265f;
+    const struct {
+        int32_t side;
+        float E, rho;
+    } sides[] = {{0, 100.0f, up}, {1, 50.0f, down}};
+    for (const auto &k : sides) {
+        ResultFigures f;
+        ASSERT_EQ(EvaluateSurfaceResults(kKindFace, wall_, k.side, kHoleCellsNever, &f), 4) << k.side;
+        EXPECT_NEAR(*f.Em, k.E, 1e-3f) << k.side;
+        EXPECT_NEAR(*f.L, k.rho * k.E / kPi, 1e-3f) << "side " << k.side;
+        EXPECT_NEAR(*f.Lmax, k.rho * k.E / kPi, 1e-3f) << "side " << k.side;
+    }
+}
+
 TEST_F(StatisticsTest, CalculationGridFigures) {
     const int32_t c1 = Cell(grid_, 1, 1), c2 = Cell(grid_, 2, 3);
     At(Lux0, c1) = Grey(300.0f);

@@ -10,8 +10,11 @@
 #include "shell/navdialogs_testhooks.h"
 #include "wizards/adef.h"
 #include "wizards/area.h"
+#include "wizards/projecttexts.h"
 #include "wizards/roadgrid.h"
 #include "results/cellvalues.h"
+#include "shell/globals.h"
+#include "calc/resultgrids.h"
 #include "wizard_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,7 @@ const ControlID kHeight = controlID("htot", 11);
 const ControlID kGrid = controlID("grid", 37);
 const ControlID kRows = controlID("nrow", 15);
 const ControlID kCount = controlID("nsor", 6);
+const ControlID kPower = controlID("wsor", 6);
 const ControlID kList = controlID("list", 8);
 const ControlID kPolar = controlID("area", 41);
 const ControlID kPicture = controlID("area", 42);
@@ -93,6 +99,147 @@ TEST_F(AreaDlgTest, TheDefaultsAddTheEstimatedLattice) {
     EXPECT_GE(NSorg, static_cast<int32_t>(e.count));
     EXPECT_EQ(NSorg, ADEF.sorgC * ADEF.sorgR);
     EXPECT_EQ(UndoSnapshotCount(), 1);
+}
+
+// The estimate at opening for the fixture's area and its first luminaire.
+AreaEstimate FixtureEstimate(SORG *s) {
+    EXPECT_EQ(Sorg_Init(s), 1);
+    EXPECT_EQ(Sorg_Load("area.srg", 0, s), noErr);
+    PhotometricSummary p{};
+    return Area_Estimate(40, 20, 8, 20, PaletteReflectance(100), *s, &p);
+}
+
+// The installed power shown is that of what OK builds: the count typed, or the lattice that the
+// count and rows typed fill (5 luminaires in 2 rows build 3 x 2); none when the rows outnumber
+// the luminaires.
+TEST_F(AreaDlgTest, TheInstalledPowerIsThatOfWhatWillBeBuilt) {
+    SORG s{};
+    const AreaEstimate e = FixtureEstimate(&s);
+    const float watts = s.Ewtot; // 20 W for the first luminaire
+    Sorg_Flush(&s);
+    ASSERT_TRUE(e.valid);
+    ASSERT_NE(e.count, 6) << "the estimate must differ from the count typed";
+    const struct {
+        const char *count, *rows;
+        uint32_t command;
+        double luminaires; // built
+    } cases[] = {
+        {"6", "3", platform::fourCharCode("nsor"), 6},
+        {"5", "2", platform::fourCharCode("nrow"), 6},
+        {"0", "1", platform::fourCharCode("nsor"), 0},
+        {"2", "3", platform::fourCharCode("nrow"), -1},
+    };
+    std::vector<std::string> shown;
+    for (const auto &c : cases) {
+        platform::inject::type(kWindow, kRows, c.rows);
+        platform::inject::type(kWindow, kCount, c.count);
+        platform::inject::command(kWindow, c.command);
+        platform::inject::look(kWindow, [&shown](platform::WindowRef w) {
+            shown.push_back(platform::controlText(w, kPower));
+        });
+    }
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const double built = cases[k].luminaires;
+        EXPECT_EQ(shown[k], built < 0 ? std::string("N.D.") : std::to_string(std::lround(built * watts)))
+            << cases[k].count << " luminaires in " << cases[k].rows << " rows";
+    }
+}
+
+// Opened again after an OK, the dialog shows the count, rows and grid step typed then, not the
+// estimate for the same area; a field edited afterwards brings the estimate back.
+TEST_F(AreaDlgTest, ReopenedItShowsWhatWasTyped) {
+    SORG s{};
+    const AreaEstimate e = FixtureEstimate(&s);
+    Sorg_Flush(&s);
+    ASSERT_TRUE(e.valid);
+    FACE proposal{};
+    ChooseGrid(4000, 2000, 800, 0, 0, &proposal);
+    const long count = std::lround(e.count) + 3, rows = e.rows + 1, grid = proposal.grid0 + 50;
+    platform::inject::type(kWindow, kCount, std::to_string(count));
+    platform::inject::type(kWindow, kRows, std::to_string(rows));
+    platform::inject::type(kWindow, kGrid, std::to_string(grid));
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    ASSERT_GT(NSorg, 0);
+    const int32_t built = ADEF.sorgR; // the rows typed, or one more to hold the count
+    EXPECT_GE(built, rows);
+    std::string shownCount, shownRows, shownGrid, estimatedCount;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        shownCount = platform::controlText(w, kCount);
+        shownRows = platform::controlText(w, kRows);
+        shownGrid = platform::controlText(w, kGrid);
+    });
+    platform::inject::command(kWindow, platform::fourCharCode("lux_"));
+    platform::inject::look(kWindow, [&](platform::WindowRef w) { estimatedCount = platform::controlText(w, kCount); });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(shownCount, std::to_string(count));
+    EXPECT_EQ(shownRows, std::to_string(built));
+    EXPECT_EQ(shownGrid, std::to_string(grid));
+    EXPECT_EQ(estimatedCount, std::to_string(std::lround(e.count)));
+}
+
+// Added to a calculated project, the area leaves its results behind: they are discarded with the
+// question of every edit; "No" adds nothing and keeps them. The project is added to, not replaced.
+TEST_F(AreaDlgTest, AddingToACalculatedProjectAsksToDiscardItsResults) {
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    ConfirmON = 1;
+    for (const int answer : {2, 1}) {
+        Alerts_Reset();
+        NReflex = 2; // results exist
+        Alerts_SetCautionAnswer(answer);
+        platform::inject::type(kWindow, kCount, "4");
+        platform::inject::type(kWindow, kRows, "2");
+        platform::inject::command(kWindow, platform::kCommandOK);
+        ASSERT_EQ(AREAdlg("area.srg"), 1);
+        EXPECT_STREQ(LastAlertKey(), "Error2") << answer;
+        EXPECT_EQ(NReflex, answer == 1 ? 0 : 2) << answer;
+        EXPECT_EQ(NFace, answer == 1 ? 2 : 1) << answer;
+        EXPECT_EQ(NSorg, answer == 1 ? 4 : 0) << answer;
+        EXPECT_EQ(UndoSnapshotCount(), answer == 1 ? 1 : 0) << answer;
+    }
+}
+
+// The project's designer, customer and reference show in their fields, and what is typed over
+// them becomes the project's on OK.
+TEST_F(AreaDlgTest, TheProjectTextsAreShownAndTakenOnOK) {
+    const ControlID fields[3] = {controlID("agnt", 27), controlID("cust", 31), controlID("refr", 45)};
+    std::strcpy(Agent, "Studio");
+    std::strcpy(Customer, "ACME");
+    std::strcpy(Reference, "R-1");
+    std::vector<std::string> shown;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        for (const ControlID &c : fields)
+            shown.push_back(platform::controlText(w, c));
+    });
+    const char *typed[3] = {"Studio Rossi", "Comune di Lecco", "Piazza 2"};
+    for (int k = 0; k < 3; ++k)
+        platform::inject::type(kWindow, fields[k], typed[k]);
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Studio", "ACME", "R-1"}));
+    EXPECT_STREQ(Agent, typed[0]);
+    EXPECT_STREQ(Customer, typed[1]);
+    EXPECT_STREQ(Reference, typed[2]);
+}
+
+// A stored luminaire row the catalogue no longer has (the catalogue changed since) falls back to
+// its first luminaire, which OK then places.
+TEST_F(AreaDlgTest, ARowTheCatalogueLacksFallsBackToItsFirst) {
+    ADEF.sorgN = 7; // the catalogue holds two
+    createSurface = 0;
+    platform::inject::type(kWindow, kCount, "1");
+    platform::inject::type(kWindow, kRows, "1");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(AREAdlg("area.srg"), 1);
+    EXPECT_EQ(ADEF.sorgN, 1);
+    ASSERT_EQ(NSorg, 1);
+    EXPECT_STREQ(Sorg[1].model, "FLOOD ONE");
 }
 
 TEST_F(AreaDlgTest, TwoByTwoSitAtTheCellCentresInOneUndoStep) {
