@@ -258,7 +258,8 @@ void readLampSets(Lines &L, EulumdatRecord *rec) {
         const double flux = L.number();
         if (flux < 0 || flux > kEdMaxLampFlux)
             invalid(L.alert,
-                    PhotMsg({"lamp flux ", PhotNum(flux), " lm out of range (0 to ", PhotNum(kEdMaxLampFlux), ")"}),
+                    PhotMsg({"lamp flux ", PhotNum(flux), " lm out of range (0 to ", PhotNum(kEdMaxLampFlux),
+                             ")"}),
                     L.n);
         set.flux = static_cast<int32_t>(flux);
         CopyTextField(set.colour, L.text(), kEdColourChars + 1);

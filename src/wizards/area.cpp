@@ -55,8 +55,10 @@ bool AREA_CheckLattice(int32_t count, int32_t rows, std::string *why) {
         if (why) *why = "there are more rows than luminaires";
         return false;
     }
-    const int64_t placements = lattice.result == LatticeResult::Placed ? int64_t(lattice.columns) * lattice.rows : 0;
-    const LatticePoints need = Wizard_LatticePoints(placements, SorgBuildPoints(tSor[0]), kAreaCorners, NPunt);
+    const int64_t placements =
+        lattice.result == LatticeResult::Placed ? int64_t(lattice.columns) * lattice.rows : 0;
+    const LatticePoints need =
+        Wizard_LatticePoints(placements, SorgBuildPoints(tSor[0]), kAreaCorners, NPunt);
     if (need.fits) return true;
     if (why) *why = Wizard_LatticePointsText(placements, need);
     return false;
@@ -70,7 +72,8 @@ bool AREA_Build(int32_t count, std::string *why) {
     }
     if (!AREA_CheckLattice(count, ADEF.sorgR, why)) return false;
     const Lattice lattice = Wizard_Lattice(count, ADEF.sorgR, LatticeStart::Truncated);
-    if (SetPointHSize(NPunt + kAreaCorners + 1) != noErr || (createSurface && Face.Resize(NFace + 2) != noErr)) {
+    if (SetPointHSize(NPunt + kAreaCorners + 1) != noErr ||
+        (createSurface && Face.Resize(NFace + 2) != noErr)) {
         if (why) *why = "there is not enough memory to add the area";
         return false;
     }

@@ -92,8 +92,8 @@ bool CIE_Build(int32_t count, int32_t rows, std::string *why) {
     if (std::strncmp(tSor[0].model, tSor[1].model, sizeof tSor[0].model) != 0) tSor[1].Bc1 = kCIETypeBColour;
     const float sx = placed ? X / static_cast<float>(lattice.columns) : 0;
     const float sy = placed ? Y / static_cast<float>(lattice.rows) : 0;
-    if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0, 0,
-                  0) == 0) {
+    if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0,
+                  0, 0) == 0) {
         if (why) *why = "there is not enough memory to build the room";
         return false;
     }

@@ -140,7 +140,7 @@ int32_t ChooseGrid_Proposal(float length, float width, float height) {
 bool Wizard_CheckGridStep(double grid, int32_t least, std::string *why) {
     if (grid == 0 || (grid == std::trunc(grid) && grid >= least && grid <= kMaxGridStep)) return true;
     if (why)
-        *why = "must be 0 (the proposed step) or a whole number of cm from " + std::to_string(least) + " to " +
-               std::to_string(kMaxGridStep);
+        *why = "must be 0 (the proposed step) or a whole number of cm from " + std::to_string(least) +
+               " to " + std::to_string(kMaxGridStep);
     return false;
 }

@@ -221,7 +221,8 @@ void cables(int32_t row, float X, float y, float hl) {
     }
 }
 
-int32_t luminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, float hl, float sx, float sy) {
+int32_t luminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, float hl, float sx,
+                   float sy) {
     for (int k = 0; k < 2; ++k) {
         pair[k].on = 1;
         pair[k].layer = kRoomLayerLuminaires;

@@ -64,7 +64,8 @@ bool WizardDlg_CheckGrid(platform::WindowRef w, platform::ControlID gridField, f
     return false;
 }
 
-bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok, const std::string &why) {
+bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok,
+                            const std::string &why) {
     if (ok) return true;
     NoteAlertKeyDetail("WizardLatticePoints", why);
     DlgRefuseField(w, countField, false);

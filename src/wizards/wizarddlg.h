@@ -35,6 +35,7 @@ bool WizardDlg_CheckRows(platform::WindowRef w, platform::ControlID rowsField, i
 bool WizardDlg_CheckGrid(platform::WindowRef w, platform::ControlID gridField, float grid, int32_t least);
 // False, after saying why (the reason `why` as the detail) and keeping the dialog open on the
 // luminaire count field, when ok is false: the lattice asked for does not fit in the model.
-bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok, const std::string &why);
+bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok,
+                            const std::string &why);
 // Says that a wizard's build failed, with the reason; the caller discards what was built.
 void WizardDlg_BuildFailed(const std::string &why);

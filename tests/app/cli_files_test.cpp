@@ -186,11 +186,11 @@ TEST_F(CliFilesTest, ACommandLeavesNoFolderBehind) {
     const fs::path cwd = dir_.path() / "here";
     fs::create_directories(cwd);
     const std::string lum = std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies";
-    for (const std::string &args :
-         {std::string("info /nonexistent"), "info " + quoted(scene("room.txt")), "photometry " + quoted(lum)}) {
-        const CliRun r = RunCommandLine("cd " + quoted(cwd.string()) + " && QUORVEL_APP_DIR=" +
-                                        quoted(appDir_.path().string()) + " " + quoted(QRV_CLI_PATH) + " " +
-                                        args + " 2>/dev/null");
+    for (const std::string &args : {std::string("info /nonexistent"), "info " + quoted(scene("room.txt")),
+                                    "photometry " + quoted(lum)}) {
+        const CliRun r = RunCommandLine("cd " + quoted(cwd.string()) +
+                                        " && QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
+                                        quoted(QRV_CLI_PATH) + " " + args + " 2>/dev/null");
         EXPECT_NE(r.status, -1) << args;
         EXPECT_TRUE(fs::is_empty(cwd)) << args << ": " << fs::directory_iterator(cwd)->path();
         EXPECT_FALSE(fs::exists(appDir_.path() / "models")) << args;

@@ -164,7 +164,8 @@ TEST_F(CliWizardTest, ALatticePastTheModelsPointsIsRefusedInOneLine) {
         const std::string saved = out("big.qrv"), errors = out("big.err");
         const CliRun r = run(std::string(wizard) + " " + quoted(p) + " --save " + quoted(saved), errors);
         EXPECT_EQ(r.status, 1) << text;
-        EXPECT_NE(value(r, "error").find("40000 luminaires need up to"), std::string::npos) << value(r, "error");
+        EXPECT_NE(value(r, "error").find("40000 luminaires need up to"), std::string::npos)
+            << value(r, "error");
         EXPECT_NE(value(r, "error").find("at most 65535 points"), std::string::npos) << value(r, "error");
         EXPECT_FALSE(std::filesystem::exists(saved)) << text;
         EXPECT_EQ(std::filesystem::file_size(errors), 0u) << text;

@@ -202,7 +202,8 @@ TEST_F(ReaderNumbersTest, EulumdatNumberLinesMayEndInSpacesOrTabs) {
         return l.joined(l.lines.size(), "");
     };
     EulumdatRecord ref;
-    ASSERT_EQ(ED_ReadFile(photTempFile("plain.ldt", plain.joined(plain.lines.size(), "")).c_str(), &ref, 0), 1)
+    ASSERT_EQ(ED_ReadFile(photTempFile("plain.ldt", plain.joined(plain.lines.size(), "")).c_str(), &ref, 0),
+              1)
         << PhotLastAlert.text;
     for (const char *trailer : {"   ", "\t", " \t "}) {
         SCOPED_TRACE(std::string("trailer \"") + trailer + "\"");
@@ -236,7 +237,8 @@ TEST_F(ReaderNumbersTest, Tm14RefusesANegativeCandelaValue) {
     EXPECT_EQ(TM_ReadFile(path.c_str(), &rec, -1), 0);
     EXPECT_EQ(PhotLastAlert.error.file, path);
     EXPECT_EQ(PhotLastAlert.error.line, line + 1) << PhotLastAlert.text;
-    EXPECT_NE(PhotLastAlert.text.find("negative candela value -300"), std::string::npos) << PhotLastAlert.text;
+    EXPECT_NE(PhotLastAlert.text.find("negative candela value -300"), std::string::npos)
+        << PhotLastAlert.text;
 }
 
 TEST_F(ReaderNumbersTest, IesRefusesEveryFieldThatIsNotWhollyANumber) {

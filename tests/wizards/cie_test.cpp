@@ -238,8 +238,8 @@ TEST(WizardGridTest, AStepTheCalculationCannotLayOutIsRefusedWithItsBounds) {
     };
     const Case cases[] = {
         {0, true, true}, // the proposed step
-        {4, true, true},     {32767, true, true}, {2, false, true},   {3, false, true},
-        {1, false, false},   {1.5, false, false}, {0.5, false, false}, {0.001, false, false},
+        {4, true, true},     {32767, true, true},   {2, false, true},    {3, false, true},
+        {1, false, false},   {1.5, false, false},   {0.5, false, false}, {0.001, false, false},
         {4.5, false, false}, {32768, false, false}, {-4, false, false},
     };
     for (const Case &c : cases) {

@@ -192,11 +192,11 @@ TEST_F(CIEDlgTest, RefusedValuesKeepTheDialogOpenAndChangeNothing) {
         const char *says; // in the alert, when there is one
     };
     const Case cases[] = {
-        {kHeight, "0", 1, 0, ""},            // no room
-        {kWall, "300", 6, 0, ""},            // walls as high as the vault
-        {kRows, "50", 1, 1, "more rows"},    // more rows than luminaires would place none
-        {kCount, "40000", 1, 1, "65535"},    // more luminaires than the model's points can hold
-        {kGrid, "1", 1, 1, "from 4 to 32767"}, // a step that leaves the working plane a step of 0
+        {kHeight, "0", 1, 0, ""},                  // no room
+        {kWall, "300", 6, 0, ""},                  // walls as high as the vault
+        {kRows, "50", 1, 1, "more rows"},          // more rows than luminaires would place none
+        {kCount, "40000", 1, 1, "65535"},          // more luminaires than the model's points can hold
+        {kGrid, "1", 1, 1, "from 4 to 32767"},     // a step that leaves the working plane a step of 0
         {kGrid, "40000", 1, 1, "from 4 to 32767"}, // a step no face's limits can hold
     };
     for (const Case &c : cases) {
