@@ -165,9 +165,12 @@ void enableAll(std::initializer_list<const char *> codes, bool on) {
 OSErr SetUpMenus() {
     if (const OSErr status = platform::loadMenuBar("MainMenuBar"); status != noErr) return status;
     if (const int32_t models = submenuOf("SIMP"); models != 0) {
+        // The folder is made on the first start, so that the user finds where model files go: under
+        // the application folder, and only once that is known (never in the current folder).
+        MakeModelsFolder();
         SetUpMenuModel(models, 0);
-        // Read again each time the menu opens: a file put in the folder meanwhile is listed. The
-        // folder is made then, so that the user finds where model files go.
+        // Read again each time the menu opens: a file put in the folder meanwhile is listed, and a
+        // folder removed meanwhile is made again.
         platform::setMenuOpening(models, [models] {
             MakeModelsFolder();
             RefreshMenuModel(models);

@@ -34,8 +34,8 @@ void SetUpMenuModel(int32_t menu, int32_t firstID);
 // while there is no application folder (MainDirC empty).
 std::string ModelsFolder();
 // Makes the folder of the model files when it is missing, only ever under the application folder:
-// when the model-file menu opens and before the merge dialog starts in it. false when there is no
-// application folder or the folder cannot be made.
+// when the menu bar is set up, when the model-file menu opens and before the merge dialog starts
+// in it. false when there is no application folder yet or the folder cannot be made.
 bool MakeModelsFolder();
 // The model files of `menu` listed anew from the folder (its items from kModelFileFirstID on are
 // replaced); the menu runs it each time it opens.
