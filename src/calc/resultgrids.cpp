@@ -245,18 +245,22 @@ int32_t DimVectors(int32_t busy) {
     for (int32_t f = 1; f <= NFace; ++f)
         layout[static_cast<std::size_t>(f)] = {grids[f].columns, grids[f].rows};
     const double run = ResultGrids_Bytes(cells, NMini) + static_cast<double>(Shoot_RunBytes(&layout));
-    lastNeed = run;
+    // A refusal by the bounds below says what the run needs; an allocation that fails does not.
+    const auto overBound = [run] {
+        lastNeed = run;
+        return DimVectorsFailed();
+    };
 
     // The bounds of the build: the coverage codes within their share of the largest free block,
     // the accumulators within 96 bytes an entry, and every index within 32 bits.
     const double capacity = kFaceMaskMemoryShare * static_cast<double>(AskMemory()) / sizeof(int32_t);
-    if (static_cast<double>(cells) >= capacity - 1.0) return DimVectorsFailed();
+    if (static_cast<double>(cells) >= capacity - 1.0) return overBound();
     const int64_t lux = 2 * (cells + NMini);
-    if (lux >= std::numeric_limits<int32_t>::max()) return DimVectorsFailed();
+    if (lux >= std::numeric_limits<int32_t>::max()) return overBound();
     if (!(static_cast<double>(AskMemory()) > static_cast<double>(lux + 1) * kBytesPerLuxEntry))
-        return DimVectorsFailed();
+        return overBound();
     // And everything the calculation holds once the grids stand.
-    if (!(static_cast<double>(AskMemory()) > run)) return DimVectorsFailed();
+    if (!(static_cast<double>(AskMemory()) > run)) return overBound();
 
     std::vector<int32_t> codes;
     std::vector<CGDC> lux0, lux1, lux2, lux3;

@@ -89,8 +89,9 @@ int32_t DimVectors(int32_t busy);
 double ResultGrids_Bytes(int64_t cells, int64_t minis);
 // The alert key of the last DimVectors that failed ("Error3" or "Error18"); "" once one succeeds.
 const char *DimVectors_LastFailure();
-// The bytes the last DimVectors found the calculation would need (the grids and what the run keeps
-// beside them); 0 before its grids were laid out.
+// The bytes the calculation would need (the grids and what the run keeps beside them) when the
+// last DimVectors refused it for passing the memory bounds; 0 when it failed otherwise (an
+// allocation that failed, a face's extent) or succeeded.
 double DimVectors_LastNeed();
 // What a calculation needing `bytes` ran short of, in English for messages: the amount needed and
 // the bound it passes, the memory preference (G_memMB) when that is the lower, otherwise what the
