@@ -24,10 +24,12 @@
 #include "results/road.h"
 #include "results/statistics.h"
 #include "shell/document.h"
+#include "support/savefile.h"
 #include "support/strings.h"
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -131,8 +133,11 @@ int cliCalc(const CliArgs &args) {
         if ((a == "--passes" || a == "--threads") && hasValue) {
             const std::optional<int32_t> n = count(args[++i], a == "--passes" ? 0 : 1);
             if (!n) {
-                std::fprintf(stderr, "quorvel-cli calc: %s needs a whole number%s\n%s", a.c_str(),
-                             a == "--passes" ? "" : " above 0", kUsage);
+                // The bounds in the message: a number past them is no more a number than a word.
+                std::fprintf(stderr, "quorvel-cli calc: %s needs a whole number from %d to %d, not '%s'\n%s",
+                             a.c_str(), a == "--passes" ? 0 : 1,
+                             a == "--passes" ? kMaxReflectionPasses : std::numeric_limits<int32_t>::max(),
+                             args[i].c_str(), kUsage);
                 return 2;
             }
             if (a == "--passes" && *n > kMaxReflectionPasses) {
@@ -166,6 +171,15 @@ int cliCalc(const CliArgs &args) {
     if (OpenProjectFile(project, &why) == 0) {
         std::printf("error: %s\n", why.empty() ? "the project cannot be opened" : why.c_str());
         return 1;
+    }
+    // So is a disk without room for the project as it stands: the least the save will write.
+    if (!saveTo.empty()) {
+        std::string room;
+        if (const OSErr status = ProjectFile_CheckRoom(saveTo, &room); status != noErr) {
+            std::printf("error: %s%s\n", SaveFile_FailureEnglish(saveTo, status).c_str(),
+                        room.empty() ? "" : (": " + room).c_str());
+            return 1;
+        }
     }
     CalcThreads = threads;
     ConsoleProgress progress(stderr);

@@ -29,6 +29,19 @@
 
 namespace {
 
+// True, after naming the file and the reason as `info` names them, when path is a binary
+// catalogue whose size ends inside a record (cut short, or bytes appended after its last record).
+bool cutShort(const std::string &path) {
+    int32_t recordSize = 0;
+    if (CheckSorgCatalogResFork(path.c_str(), &recordSize) <= 0) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const std::string cut = ec ? std::string() : SorgCat_CutShort(static_cast<long long>(size));
+    if (cut.empty()) return false;
+    std::fprintf(stderr, "quorvel-cli catalogue: %s: %s\n", path.c_str(), cut.c_str());
+    return true;
+}
+
 int catalogueExport(const CliArgs &args) {
     std::string cat, out, kind;
     std::vector<int32_t> rows;
@@ -70,16 +83,7 @@ int catalogueExport(const CliArgs &args) {
         return 1;
     }
     // A binary catalogue cut short is refused whole, whichever rows were asked for.
-    int32_t recordSize = 0;
-    std::error_code ec;
-    if (CheckSorgCatalogResFork(cat.c_str(), &recordSize) > 0) {
-        const auto size = std::filesystem::file_size(cat, ec);
-        if (const std::string cut = ec ? std::string() : SorgCat_CutShort(static_cast<long long>(size));
-            !cut.empty()) {
-            std::fprintf(stderr, "quorvel-cli catalogue: %s: %s\n", cat.c_str(), cut.c_str());
-            return 1;
-        }
-    }
+    if (cutShort(cat)) return 1;
     CopyTextField(FileIllum, cat.c_str(), sizeof FileIllum);
     if (Sorg_Row(&smSorg, 0) == nullptr && !Sorg_Init(&smSorg)) {
         std::fprintf(stderr, "quorvel-cli catalogue: not enough memory\n");
@@ -139,7 +143,10 @@ int cliCatalogue(const CliArgs &args) {
                      SaveFile_CauseEnglish(writable).c_str());
         return 1;
     }
+    // A catalogue cut inside a record, or with bytes after its last one, is refused as it is
+    // rather than rewritten without its partial record.
     std::error_code ec;
+    if (std::filesystem::exists(out, ec) && cutShort(out)) return 1;
     if (!std::filesystem::exists(out, ec)) {
         const OSErr status = SorgCat_Create(out.c_str());
         if (status != noErr) {

@@ -263,12 +263,17 @@ void places(const std::string &path, std::string_view head, Info *info) {
     info->kind = "places";
     FilePtr f = openRead(path);
     int32_t offsets[kMaxCities + 2];
-    const int32_t cities = f ? ServFile_IndexPlaces(f.get(), offsets) : -1;
+    int32_t lastLines = 0;
+    const int32_t cities = f ? ServFile_IndexPlaces(f.get(), offsets, &lastLines) : -1;
     if (cities < 0) {
         info->error = "the places file cannot be read";
         return;
     }
     info->add("cities", cities);
+    // The last city cut short: what the program would read of it is not that city's data.
+    if (cities > 0 && lastLines < kPlacesRecordLines)
+        info->error = "it is cut short inside city " + std::to_string(cities) + ": its record has " +
+                      std::to_string(lastLines) + " of its " + std::to_string(kPlacesRecordLines) + " lines";
     if (cities == kMaxCities) info->add("cities_read_at_most", kMaxCities);
     info->add("first_city", MacRomanToUtf8(TrimBlanks(headLines(head, 1)[0])));
 }

@@ -24,6 +24,7 @@
 #include <cstdlib>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -103,8 +104,9 @@ int cliWizard(const CliArgs &args) {
             const auto r = std::from_chars(n.data(), n.data() + n.size(), v);
             threads = r.ec == std::errc() && r.ptr == n.data() + n.size() && v >= 1 ? v : 0;
             if (threads < 1) {
-                std::fprintf(stderr, "quorvel-cli wizard: --threads needs a whole number above 0\n%s",
-                             kUsage);
+                std::fprintf(stderr,
+                             "quorvel-cli wizard: --threads needs a whole number from 1 to %d, not '%s'\n%s",
+                             std::numeric_limits<int32_t>::max(), n.c_str(), kUsage);
                 return 2;
             }
         } else if (!a.empty() && a[0] == '-') {

@@ -211,6 +211,9 @@ bool prepareGrids(CalcRunResult *result, bool wholeModel) {
     if (DimVectors(1) == 0) {
         result->status = CalcRunStatus::kNoGrids;
         result->message = platform::localizedString(DimVectors_LastFailure());
+        // Short of memory: how much the run needs and the bound it passes.
+        if (std::string(DimVectors_LastFailure()) == "Error3" && DimVectors_LastNeed() > 0)
+            result->message += " (" + ResultGrids_MemoryShortText(DimVectors_LastNeed()) + ")";
         return false;
     }
     return true;
@@ -350,7 +353,8 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     if (static_cast<double>(Shoot_RunBytes()) >= static_cast<double>(AskMemory())) {
         StopAlertKey("Error3");
         result.status = CalcRunStatus::kNoMemory;
-        result.message = platform::localizedString("Error3");
+        result.message = platform::localizedString("Error3") + " (" +
+                         ResultGrids_MemoryShortText(static_cast<double>(Shoot_RunBytes())) + ")";
         return result;
     }
     // The request is taken once the grids stand: discarding results on the way asks for their

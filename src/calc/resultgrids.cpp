@@ -11,11 +11,13 @@
 #include "elementi/sources.h"
 #include "elementi/tables.h"
 #include "input/gridres.h"
+#include "platform/memory.h"
 #include "input/regions.h"
 #include "input/ucs.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
 #include "support/keys.h"
+#include "support/strings.h"
 #include "view/view.h"
 
 #include <algorithm>
@@ -177,6 +179,11 @@ void DiscardResults() {
 
 // The alert key of the last failed build ("" after a build that succeeded).
 const char *lastFailure = "";
+double lastNeed = 0;
+
+std::string megabytes(double bytes) {
+    return FormatFixed(bytes / 1048576.0, 1) + " MB";
+}
 
 // A failed build: its alert (the memory alert "Error3", or "Error18" for a face too large for its
 // grid), and without earlier grids the view's result modes off.
@@ -224,6 +231,7 @@ int32_t DimVectors(int32_t busy) {
     // fails leaves the faces and the grids they index as they were.
     std::vector<FaceGrid> grids(static_cast<std::size_t>(NFace) + 1);
     int64_t cells = 0;
+    lastNeed = 0;
     for (int32_t f = 1; f <= NFace; ++f) {
         bool extentFailed = false;
         grids[f] = LayoutGrid(Face[f], &extentFailed);
@@ -233,21 +241,28 @@ int32_t DimVectors(int32_t busy) {
         cells += int64_t(grids[f].columns) * grids[f].rows;
     }
 
-    // The bounds of the build: the coverage codes within their share of the largest free block,
-    // the accumulators within 96 bytes an entry, and every index within 32 bits.
-    const double capacity = kFaceMaskMemoryShare * static_cast<double>(AskMemory()) / sizeof(int32_t);
-    if (static_cast<double>(cells) >= capacity - 1.0) return DimVectorsFailed();
-    const int64_t lux = 2 * (cells + NMini);
-    if (lux >= std::numeric_limits<int32_t>::max()) return DimVectorsFailed();
-    if (!(static_cast<double>(AskMemory()) > static_cast<double>(lux + 1) * kBytesPerLuxEntry))
-        return DimVectorsFailed();
-    // And everything the calculation holds once the grids stand: the grids themselves and what
-    // it keeps while it shoots.
+    // What the calculation would hold once the grids stand: the grids themselves and what it keeps
+    // while it shoots; the memory message gives it.
     std::vector<std::pair<int32_t, int32_t>> layout(static_cast<std::size_t>(NFace) + 1);
     for (int32_t f = 1; f <= NFace; ++f)
         layout[static_cast<std::size_t>(f)] = {grids[f].columns, grids[f].rows};
     const double run = ResultGrids_Bytes(cells, NMini) + static_cast<double>(Shoot_RunBytes(&layout));
-    if (!(static_cast<double>(AskMemory()) > run)) return DimVectorsFailed();
+    // A refusal by the bounds below says what the run needs; an allocation that fails does not.
+    const auto overBound = [run] {
+        lastNeed = run;
+        return DimVectorsFailed();
+    };
+
+    // The bounds of the build: the coverage codes within their share of the largest free block,
+    // the accumulators within 96 bytes an entry, and every index within 32 bits.
+    const double capacity = kFaceMaskMemoryShare * static_cast<double>(AskMemory()) / sizeof(int32_t);
+    if (static_cast<double>(cells) >= capacity - 1.0) return overBound();
+    const int64_t lux = 2 * (cells + NMini);
+    if (lux >= std::numeric_limits<int32_t>::max()) return overBound();
+    if (!(static_cast<double>(AskMemory()) > static_cast<double>(lux + 1) * kBytesPerLuxEntry))
+        return overBound();
+    // And everything the calculation holds once the grids stand.
+    if (!(static_cast<double>(AskMemory()) > run)) return overBound();
 
     std::vector<int32_t> codes;
     std::vector<CGDC> lux0, lux1, lux2, lux3;
@@ -286,6 +301,19 @@ int32_t DimVectors(int32_t busy) {
 double ResultGrids_Bytes(int64_t cells, int64_t minis) {
     const double entries = 2.0 * (double(cells) + double(minis)) + 1.0;
     return (double(cells) + 1.0) * sizeof(int32_t) + entries * (4.0 * sizeof(CGDC) + sizeof(LUXU));
+}
+
+double DimVectors_LastNeed() {
+    return lastNeed;
+}
+
+std::string ResultGrids_MemoryShortText(double bytes) {
+    const std::size_t system = platform::availableMemory();
+    const std::size_t preference = MemoryLimitMB > 0 ? std::size_t(MemoryLimitMB) << 20 : 0;
+    const std::string bound = preference > 0 && preference <= system
+                                  ? "the memory preference (G_memMB) allows " + megabytes(double(preference))
+                                  : "the system can give " + megabytes(double(std::min(system, AskMemory())));
+    return megabytes(bytes) + " needed; " + bound;
 }
 
 const char *DimVectors_LastFailure() {

@@ -20,6 +20,7 @@
 #include "support/colour.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One LuxU record: per-point quantities of a calculation-grid point collected during a pass.
@@ -88,6 +89,14 @@ int32_t DimVectors(int32_t busy);
 double ResultGrids_Bytes(int64_t cells, int64_t minis);
 // The alert key of the last DimVectors that failed ("Error3" or "Error18"); "" once one succeeds.
 const char *DimVectors_LastFailure();
+// The bytes the calculation would need (the grids and what the run keeps beside them) when the
+// last DimVectors refused it for passing the memory bounds; 0 when it failed otherwise (an
+// allocation that failed, a face's extent) or succeeded.
+double DimVectors_LastNeed();
+// What a calculation needing `bytes` ran short of, in English for messages: the amount needed and
+// the bound it passes, the memory preference (G_memMB) when that is the lower, otherwise what the
+// system can still give ("52.4 MB needed; the memory preference allows 1 MB").
+std::string ResultGrids_MemoryShortText(double bytes);
 
 // Lays out the cells of every face as DimVectors does (limits computed afresh, the present ones
 // kept where they cannot be, columns, rows, offsets in face order), without building the grids or

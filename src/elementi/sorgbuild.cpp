@@ -80,6 +80,10 @@ void boxCorners(const Sys3D &f, float sx, float sy, float sz, Point3D c[8]) {
 
 } // namespace
 
+int32_t SorgBuildPoints(const SORG &record) {
+    return 3 + (record.BsizeZ > 0.0f ? 8 : 4);
+}
+
 int32_t BuildSorg(SORG record, const Point3D *pts) {
     const Point3D p0 = pts[0], p1 = pts[1];
     Point3D p2 = pts[2];

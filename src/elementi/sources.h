@@ -104,6 +104,10 @@ inline constexpr std::size_t kSorgBuildBytes =
 // when two points are equal, the orientation point lies on the aiming line (or, once squared, falls
 // onto another point), a point or a body size is not finite, or memory is short.
 int32_t BuildSorg(SORG record, const Point3D *pts);
+// The most world points BuildSorg appends for a placement of record: its three placement points
+// and the corners of its body box (eight with a depth, four without); fewer when a placement
+// point equals a point already in the model.
+int32_t SorgBuildPoints(const SORG &record);
 
 // The new-luminaire command: after the offer to discard the results (refused: nothing happens) and
 // with the model view shown, places the template (record 0) at each triple of points the user

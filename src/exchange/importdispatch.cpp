@@ -78,6 +78,8 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
     if (DXFLook4Entities(&src) != kDxfEntitiesFound) return kImportNoEntities;
     SaveUndoFile();
     const int32_t status = DxfImportEntities(&src, &summary->why);
+    // The reason names the line; with the file before it, as every reader names a fault.
+    if (status != kDxfRead && !summary->why.empty()) summary->why = path + ", " + summary->why;
     summary->notes = DxfReportLines(report, DXFsca);
     if (status == kDxfRead && oneObject && DxfGatherFaces(NFace0, NLyer0) != 0) {
         summary->why = "memory is short for the object of the imported faces";

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <fstream>
 
 namespace {
 
@@ -290,6 +291,21 @@ void PdfPathInterpreter::op(const std::string &name) {
     }
 }
 
+namespace {
+
+// Where a PDF file's header may stand: readers accept it anywhere in the first kilobyte.
+constexpr std::size_t kPdfHeaderWindow = 1024;
+
+bool pdfHeaderFound(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string start(kPdfHeaderWindow, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return start.find("%PDF-") != std::string::npos;
+}
+
+} // namespace
+
 int32_t PdfAppendStrokes(const std::vector<PdfStroke> &strokes, PdfImportSummary *summary) {
     for (const PdfStroke &s : strokes) {
         std::vector<Point2Df> pts = s.points;
@@ -332,6 +348,13 @@ int32_t PdfAppendStrokes(const std::vector<PdfStroke> &strokes, PdfImportSummary
 }
 
 int32_t PDF_Import(const std::string &path, PdfImportSummary *summary) {
+    // A file without the header is no PDF file: it is refused at once, rather than searched whole
+    // for objects to rebuild (many seconds on a large file) and refused without a reason.
+    if (!pdfHeaderFound(path)) {
+        summary->why = "not a PDF file: there is no PDF header (%PDF-) in its first " +
+                       std::to_string(kPdfHeaderWindow) + " bytes";
+        return 1;
+    }
     PdfPathInterpreter interpreter;
     try {
         QPDF pdf;

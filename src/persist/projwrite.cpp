@@ -221,6 +221,19 @@ OSErr ProjectFile_WriteBytes(std::vector<uint8_t> *bytes) {
     return status;
 }
 
+OSErr ProjectFile_CheckRoom(const std::string &path, std::string *why) {
+    std::string target;
+    if (const OSErr status = SaveFile_Target(path, &target); status != noErr) return status;
+    std::vector<uint8_t> bytes;
+    if (ProjectFile_WriteBytes(&bytes) != noErr) return noErr; // the save itself will tell
+    int64_t free = -1;
+    const OSErr status = SaveFile_CheckSpace(target, bytes.size(), &free);
+    if (status != noErr && why)
+        *why = "the project needs at least " + std::to_string(bytes.size()) + " bytes and " +
+               std::to_string(free) + " are free";
+    return status;
+}
+
 OSErr Save() {
     lastError.clear();
     if (OpnFileRef.empty()) {

@@ -143,8 +143,9 @@ void buildPlacesIndex(std::FILE *f) {
 
 } // namespace
 
-int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2]) {
+int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2], int32_t *lastLines) {
     std::fill(offsets, offsets + kMaxCities + 2, 0);
+    if (lastLines) *lastLines = 0;
     if (std::fseek(f, 0, SEEK_SET) != 0 || std::ftell(f) != 0) return -1;
     int32_t n = 0;
     long start = 0;
@@ -159,6 +160,7 @@ int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2]) {
         }
         if (!content) break;
         ++n;
+        if (lastLines) *lastLines = lines;
         offsets[n] = static_cast<int32_t>(start);
         const long end = std::ftell(f);
         if (end < 0 || end > INT32_MAX) break; // offsets are 32-bit: the records beyond are not indexed

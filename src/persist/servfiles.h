@@ -71,8 +71,9 @@ OSErr ServFile_ReadLine(std::FILE *fork, std::string &line, std::size_t max, std
 // kPlacesRecordLines lines, the first at byte 0, up to kMaxCities. Blank lines after the last
 // record end the index; a last record cut short is indexed all the same, so that reading it
 // reports the damage instead of giving another city's data. The number of records (the file is
-// left at its start), or -1 when the file cannot be positioned.
-int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2]);
+// left at its start), or -1 when the file cannot be positioned. The lines the last record indexed
+// holds go to *lastLines when given (fewer than kPlacesRecordLines: it is cut short).
+int32_t ServFile_IndexPlaces(std::FILE *f, int32_t offsets[kMaxCities + 2], int32_t *lastLines = nullptr);
 
 // Forgets the places index (tests; a new run).
 void ServFiles_Reset();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 EulumdatRecord EDData;
@@ -75,7 +76,11 @@ struct Lines {
         if (blankSince(mark)) invalid(alert, "empty line where a number belongs", n);
         double v = 0;
         if (!PhotScan_Line(line, &v)) {
-            if (PhotScan_Line(line, &v, 1.0e300)) invalid(alert, "number out of range", n);
+            if (PhotScan_Line(line, &v, std::numeric_limits<double>::max()))
+                invalid(alert,
+                        PhotMsg({"number out of range: ", std::string_view(line).substr(0, 20), " (at most ",
+                                 PhotNum(kPhotMaxMagnitude), " in size)"}),
+                        n);
             invalid(alert, PhotMsg({"\"", std::string_view(line).substr(0, 20), "\" is not a number"}), n);
         }
         return v;
@@ -89,9 +94,14 @@ struct Lines {
         }
         return true;
     }
-    int32_t integer() {
+    // A count or an indicator: a whole number, never its leading digits ("37.9" or "37,9" is
+    // refused, not read as 37). field names it in the message.
+    int32_t integer(const char *field) {
         const double v = number();
-        if (v < -2147483647.0 || v > 2147483647.0) invalid(alert, "number out of range", n);
+        if (v != std::trunc(v))
+            invalid(alert, PhotMsg({field, " ", PhotNum(v), " is not a whole number"}), n);
+        if (v < -2147483647.0 || v > 2147483647.0)
+            invalid(alert, PhotMsg({field, " ", PhotNum(v), " out of range"}), n);
         return static_cast<int32_t>(v);
     }
 };
@@ -173,18 +183,18 @@ namespace {
 void readIndicators(Lines &L, EulumdatRecord *rec) {
     CopyTextField(rec->company, L.text(), kEdTextChars + 1);
     ForeignTextToMacRoman(rec->company, sizeof rec->company);
-    rec->Ityp = L.integer();
+    rec->Ityp = L.integer("type indicator");
     if (rec->Ityp < 1 || rec->Ityp > 3)
         invalid(L.alert, PhotMsg({"type indicator ", PhotNum(rec->Ityp)}), L.n);
-    rec->Isym = L.integer();
+    rec->Isym = L.integer("symmetry indicator");
     if (rec->Isym < 0 || rec->Isym > 4)
         invalid(L.alert, PhotMsg({"symmetry indicator ", PhotNum(rec->Isym)}), L.n);
-    rec->Mc = L.integer();
+    rec->Mc = L.integer("C-plane count");
     if (rec->Mc < 1 || rec->Mc > kEdMaxAngles)
         invalid(L.alert, PhotMsg({"C-plane count ", PhotNum(rec->Mc)}), L.n);
     rec->Dc = static_cast<float>(L.number());
     if (rec->Dc < 0) invalid(L.alert, "negative C-plane distance", L.n);
-    rec->Ng = L.integer();
+    rec->Ng = L.integer("gamma angle count");
     // A plane needs two gamma angles at least.
     if (rec->Ng < 2 || rec->Ng > kEdMaxAngles)
         invalid(L.alert, PhotMsg({"gamma angle count ", PhotNum(rec->Ng)}), L.n);
@@ -224,7 +234,7 @@ void readDimensions(Lines &L, EulumdatRecord *rec) {
     rec->lor = static_cast<float>(L.number());
     rec->convFactor = static_cast<float>(L.number());
     rec->tilt = static_cast<float>(L.number());
-    rec->nSets = L.integer();
+    rec->nSets = L.integer("lamp set count");
     if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
         invalid(L.alert, PhotMsg({"lamp set count ", PhotNum(rec->nSets)}), L.n);
 }
@@ -234,7 +244,7 @@ void readLampSets(Lines &L, EulumdatRecord *rec) {
     rec->sets.assign(static_cast<std::size_t>(rec->nSets > 0 ? rec->nSets : 1), EulumdatLampSet{});
     for (int s = 0; s < rec->nSets; ++s) {
         EulumdatLampSet &set = rec->sets[static_cast<std::size_t>(s)];
-        set.nLamps = L.integer();
+        set.nLamps = L.integer("lamp count");
         if (set.nLamps < 0) {
             set.absolute = 1;
             set.nLamps = -set.nLamps;
@@ -243,8 +253,15 @@ void readLampSets(Lines &L, EulumdatRecord *rec) {
         CopyTextField(set.type, L.text(), kEdLampTypeChars + 1);
         cutSpaces(set.type);
         ForeignTextToMacRoman(set.type, sizeof set.type);
+        // The flux of the set's lamps: a negative or impossibly large flux is refused, never
+        // replaced by the flux a relative table is given for.
         const double flux = L.number();
-        set.flux = std::fabs(flux) < 2.0e9 ? static_cast<int32_t>(flux) : 0;
+        if (flux < 0 || flux > kEdMaxLampFlux)
+            invalid(L.alert,
+                    PhotMsg({"lamp flux ", PhotNum(flux), " lm out of range (0 to ", PhotNum(kEdMaxLampFlux),
+                             ")"}),
+                    L.n);
+        set.flux = static_cast<int32_t>(flux);
         CopyTextField(set.colour, L.text(), kEdColourChars + 1);
         trimRight(set.colour);
         CopyTextField(set.rendering, L.text(), kEdRenderingChars + 1);
@@ -333,9 +350,12 @@ void readIntensities(Lines &L, EulumdatRecord *rec, int stored) {
         invalid(L.alert, "intensity table too large", L.n);
     rec->intens.assign(static_cast<std::size_t>(stored),
                        std::vector<float>(static_cast<std::size_t>(rec->Ng), 0.0f));
+    // An intensity is light sent out: a negative one is refused, as the other readers refuse it.
     for (auto &row : rec->intens)
-        for (float &v : row)
+        for (float &v : row) {
             v = static_cast<float>(L.number());
+            if (v < 0) invalid(L.alert, PhotMsg({"negative intensity ", PhotNum(v)}), L.n);
+        }
     // A file with symmetry to the C90-C270 plane stores the half from C270 through C0 to C90 (the
     // format's first stored plane is 3 Mc/4 + 1, counted from 1). Mirrored across that plane,
     // which the symmetry allows, its rows in reverse order are the half from C90 through C180 to

@@ -18,6 +18,8 @@ inline constexpr int32_t kEdMaxAngles = 3601;    // C-planes or gamma angles
 inline constexpr int32_t kEdMaxValues = 1 << 20; // stored intensities
 inline constexpr int32_t kEdMaxLampSets = 100;
 inline constexpr int kEdDirectRatios = 10;
+// The largest lamp flux a lamp set may give, lm (the flux is kept as a 32-bit whole number).
+inline constexpr double kEdMaxLampFlux = 2.0e9;
 
 struct EulumdatLampSet {
     int32_t nLamps = 1;       // at least 1

@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +36,16 @@ constexpr int kMaxLinks = 40;
 constexpr std::size_t kUniqueChars = 6;
 
 int failNextBegin = 0;
+std::function<int64_t(const std::string &)> freeSpaceQuery;
+
+// The bytes free to the user on the file system of folder; -1 when it cannot be told.
+int64_t freeSpaceOf(const std::string &folder) {
+    if (freeSpaceQuery) return freeSpaceQuery(folder);
+    struct statvfs fs {};
+    if (statvfs(folder.c_str(), &fs) != 0) return -1;
+    const unsigned __int128 bytes = static_cast<unsigned __int128>(fs.f_bavail) * fs.f_frsize;
+    return bytes > static_cast<unsigned __int128>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+}
 
 // The temporary files being written, for the signal handler: a slot is free (0), being filled (1)
 // or holds the path of a file to remove should SIGINT or SIGTERM end the process (2). Plain
@@ -206,6 +217,12 @@ OSErr SaveFile_Target(const std::string &path, std::string *target) {
     return writableStatus(folder, st);
 }
 
+OSErr SaveFile_CheckSpace(const std::string &target, uint64_t bytes, int64_t *freeBytes) {
+    const int64_t free = freeSpaceOf(folderOf(target));
+    if (freeBytes) *freeBytes = free;
+    return free >= 0 && static_cast<uint64_t>(free) < bytes ? dskFulErr : noErr;
+}
+
 int SaveFile_RemoveStale(const std::string &target) {
     const std::string prefix = tempPrefix(target);
     DIR *dir = opendir(folderOf(target).c_str());
@@ -346,4 +363,8 @@ std::string SaveFile_FailureEnglish(const std::string &path, OSErr status) {
 
 void SaveFile_FailNextBegin(int err) {
     failNextBegin = err;
+}
+
+void SaveFile_SetFreeSpaceQuery(std::function<int64_t(const std::string &folder)> query) {
+    freeSpaceQuery = std::move(query);
 }

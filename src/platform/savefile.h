@@ -19,7 +19,9 @@
 #include "platform/qdtypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Why a save failed, beyond the general ioErr.
@@ -38,6 +40,14 @@ inline constexpr OSErr notAFileErr = -1302; // the name is a folder, a device, a
 // Every save checks this first; a command checks it before long work, so that a target that
 // cannot be written is refused with the words the save itself would give.
 OSErr SaveFile_Target(const std::string &path, std::string *target);
+
+// Whether the file system that holds target's folder (target as SaveFile_Target gave it) has room
+// for a file of `bytes`: the temporary file is written whole beside the target before it replaces
+// it, so the target's present size does not count. dskFulErr when fewer bytes are free for the
+// user; noErr otherwise, and when the free space cannot be told. The bytes free go to *freeBytes
+// when given (-1 when unknown). A command checks it with the target before long work, against the
+// size it expects to write.
+OSErr SaveFile_CheckSpace(const std::string &target, uint64_t bytes, int64_t *freeBytes = nullptr);
 
 // Removes the temporary files that interrupted saves of target left in its folder (see above).
 // Returns how many were removed.
@@ -84,3 +94,7 @@ void SaveFile_UntrackTemp(const std::string &temp);
 // err (ENOSPC, EACCES ...), as a full disk or a write-protected folder would make it fail; 0 takes
 // the hook back.
 void SaveFile_FailNextBegin(int err);
+// The free bytes SaveFile_CheckSpace takes for a folder, as a query of the test's own (a disk
+// that is full, or nearly); an empty function restores the file system's answer. The query gives
+// -1 when the free space cannot be told.
+void SaveFile_SetFreeSpaceQuery(std::function<int64_t(const std::string &folder)> query);

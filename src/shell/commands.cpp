@@ -133,7 +133,7 @@ void mergeProject(const std::string &path) {
 int32_t modelFile(int32_t id) {
     const int32_t menu = platform::submenuOfCommand(FourCharCode("SIMP"));
     const std::string name = platform::menuItemText(menu, id);
-    if (menu == 0 || name.empty()) return kCommandNotHandled;
+    if (menu == 0 || name.empty() || ModelsFolder().empty()) return kCommandNotHandled;
     const std::string path = ModelsFolder() + "/" + Utf8ToMacRoman(name);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) mergeProject(path);
@@ -392,6 +392,7 @@ const CommandCase kCommands[] = {
     {FourCharCode("SIMO"),
      [] {
          std::string path;
+         MakeModelsFolder();
          if (NavMergeProject(ModelsFolder(), &path) == 1) mergeProject(path);
          return kCommandNotHandled;
      }},

@@ -165,12 +165,16 @@ void enableAll(std::initializer_list<const char *> codes, bool on) {
 OSErr SetUpMenus() {
     if (const OSErr status = platform::loadMenuBar("MainMenuBar"); status != noErr) return status;
     if (const int32_t models = submenuOf("SIMP"); models != 0) {
-        // The folder is made on the first start, so that the user finds where model files go.
-        std::error_code error;
-        std::filesystem::create_directories(ModelsFolder(), error);
+        // The folder is made on the first start, so that the user finds where model files go: under
+        // the application folder, and only once that is known (never in the current folder).
+        MakeModelsFolder();
         SetUpMenuModel(models, 0);
-        // Read again each time the menu opens: a file put in the folder meanwhile is listed.
-        platform::setMenuOpening(models, [models] { RefreshMenuModel(models); });
+        // Read again each time the menu opens: a file put in the folder meanwhile is listed, and a
+        // folder removed meanwhile is made again.
+        platform::setMenuOpening(models, [models] {
+            MakeModelsFolder();
+            RefreshMenuModel(models);
+        });
     }
     BuildLayerMenu();
     BuildViewMenu();
@@ -195,14 +199,25 @@ OSErr SetUpMenus() {
 }
 
 std::string ModelsFolder() {
+    // Without an application folder there is no models folder: never one in the current folder.
+    if (MainDirC[0] == '\0') return {};
     char folder[kPrefValueSize] = "models";
     (void)GetPrefString("F_model", folder); // a missing key keeps the default folder
     CPath_ColumnToSlash(folder);
     return PosixPathInFolder(MainDirC, CPath_SuppressRoot(folder));
 }
 
+bool MakeModelsFolder() {
+    const std::string folder = ModelsFolder();
+    if (folder.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error;
+}
+
 void SetUpMenuModel(int32_t menu, int32_t firstID) {
     const std::filesystem::path dir = ModelsFolder();
+    if (dir.empty()) return;
     std::error_code error;
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(dir, error)) {

@@ -30,8 +30,13 @@ OSErr SetUpMenus();
 // name order, with command IDs from firstID + 3; a folder that cannot be read adds nothing. The
 // list stops at ID kModelFileLastID, so that no model file takes an ID of the layer range.
 void SetUpMenuModel(int32_t menu, int32_t firstID);
-// The folder of the model files: MainDirC + preference "F_model" ("models" without the key).
+// The folder of the model files: MainDirC + preference "F_model" ("models" without the key); ""
+// while there is no application folder (MainDirC empty).
 std::string ModelsFolder();
+// Makes the folder of the model files when it is missing, only ever under the application folder:
+// when the menu bar is set up, when the model-file menu opens and before the merge dialog starts
+// in it. false when there is no application folder yet or the folder cannot be made.
+bool MakeModelsFolder();
 // The model files of `menu` listed anew from the folder (its items from kModelFileFirstID on are
 // replaced); the menu runs it each time it opens.
 void RefreshMenuModel(int32_t menu);

@@ -135,6 +135,9 @@ bool readStepKey(const WizardParams &p, const std::string &key, const std::strin
     if (rest == "rows") {
         std::vector<double> rows;
         if (!readNumbers(p, key, value, 0, 8, true, &rows, error)) return false;
+        // A key written without its value is a mistake, not a section without rows.
+        if (rows.empty())
+            return WizardParams_Fail(p, key, "has no value: give the rows it uses, 0 to 8", error);
         std::fill(std::begin(st.rowOn), std::end(st.rowOn), int16_t{0});
         for (double r : rows)
             st.rowOn[static_cast<int>(r)] = 1;

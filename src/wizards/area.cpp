@@ -22,6 +22,8 @@ namespace {
 constexpr int32_t kAreaLuminaireLayer = 4;
 constexpr float kOrientationOffset = 10.0f;
 constexpr float kMaxAreaLength = 1.0e7f;
+// The corners of the area, added as points whether or not the ground face is made.
+constexpr int32_t kAreaCorners = 4;
 
 bool usable(float v) {
     return std::isfinite(v) && v > 0 && v <= kMaxAreaLength;
@@ -47,18 +49,31 @@ AreaEstimate Area_Estimate(float L, float W, float H, float lux, float rf, const
     return e;
 }
 
-bool AREA_Build(int32_t count, const char **why) {
+bool AREA_CheckLattice(int32_t count, int32_t rows, std::string *why) {
+    const Lattice lattice = Wizard_Lattice(count, rows, LatticeStart::Truncated);
+    if (lattice.result == LatticeResult::TooManyRows) {
+        if (why) *why = "there are more rows than luminaires";
+        return false;
+    }
+    const int64_t placements =
+        lattice.result == LatticeResult::Placed ? int64_t(lattice.columns) * lattice.rows : 0;
+    const LatticePoints need =
+        Wizard_LatticePoints(placements, SorgBuildPoints(tSor[0]), kAreaCorners, NPunt);
+    if (need.fits) return true;
+    if (why) *why = Wizard_LatticePointsText(placements, need);
+    return false;
+}
+
+bool AREA_Build(int32_t count, std::string *why) {
     const float L = ADEF.dimX, W = ADEF.dimY, H = ADEF.sorgH;
     if (!usable(L) || !usable(W) || !usable(H)) {
         if (why) *why = "the length, width and mounting height must be greater than 0";
         return false;
     }
+    if (!AREA_CheckLattice(count, ADEF.sorgR, why)) return false;
     const Lattice lattice = Wizard_Lattice(count, ADEF.sorgR, LatticeStart::Truncated);
-    if (lattice.result == LatticeResult::TooManyRows) {
-        if (why) *why = "there are more rows than luminaires";
-        return false;
-    }
-    if (SetPointHSize(NPunt + 5) != noErr || (createSurface && Face.Resize(NFace + 2) != noErr)) {
+    if (SetPointHSize(NPunt + kAreaCorners + 1) != noErr ||
+        (createSurface && Face.Resize(NFace + 2) != noErr)) {
         if (why) *why = "there is not enough memory to add the area";
         return false;
     }
@@ -109,14 +124,20 @@ bool AREA_Build(int32_t count, const char **why) {
     s.layer = kAreaLuminaireLayer;
     s.on = 1;
     float y = -(W + dy) / 2;
+    int32_t made = 0;
     for (int32_t r = 0; r < lattice.rows; ++r) {
         y += dy;
         float x = -(L + dx) / 2;
         for (int32_t c = 0; c < lattice.columns; ++c) {
             x += dx;
             const Point3D pts[3] = {{x, y, H}, {x, y, 0}, {x + kOrientationOffset, y, H}};
-            (void)BuildSorg(s, pts);
+            made += BuildSorg(s, pts);
         }
     }
-    return true;
+    const int32_t wanted = lattice.columns * lattice.rows;
+    if (made == wanted) return true;
+    if (why)
+        *why = "only " + std::to_string(made) + " of " + std::to_string(wanted) +
+               " luminaires could be placed: there is not enough memory";
+    return false;
 }

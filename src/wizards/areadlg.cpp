@@ -182,12 +182,16 @@ void accept(WindowRef w) {
     if (!readLength(w, kWidth, kShortestSide, &a.dimY)) return DlgRefuseField(w, kWidth, true);
     if (!readLength(w, kHeight, kLowestMount, &a.sorgH)) return DlgRefuseField(w, kHeight, true);
     if (!readLength(w, kGrid, kShortestSide, &grid)) return DlgRefuseField(w, kGrid, true);
-    a.grid = grid;
+    if (!WizardDlg_CheckGrid(w, kGrid, grid, kAreaMinGrid)) return;
+    a.grid = std::trunc(grid);
     a.sorgR = DlgGetInt(w, kRows);
     if (a.sorgR < 1) a.sorgR = 1;
     int32_t count = DlgGetInt(w, kCount); // "N.D." reads as 0: the ground face alone
     if (count < 0) count = 0;
     if (!WizardDlg_CheckRows(w, kRows, count, a.sorgR, false)) return;
+    // The area is added to the model as it stands: its lattice must fit beside the points in use.
+    std::string why;
+    if (!WizardDlg_CheckLattice(w, kCount, AREA_CheckLattice(count, a.sorgR, &why), why)) return;
     ADEF = a;
     dlg_Num = count;
     typedKept = true;
@@ -215,9 +219,9 @@ void build() {
     SaveUndoFile();
     // The area's surface is a plain face, whatever another wizard left in the face template.
     Startup_ReadFaceTemplate();
-    const char *why = nullptr;
+    std::string why;
     if (!AREA_Build(dlg_Num, &why)) {
-        SysBeep();
+        WizardDlg_BuildFailed(why);
         return;
     }
     setPref("A_sorgc", std::to_string(ADEF.sorgC));

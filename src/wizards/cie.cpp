@@ -2,10 +2,13 @@
 #include "wizards/cie.h"
 
 #include "elementi/sources.h"
+#include "elementi/worldpoints.h"
 #include "wizards/roadgrid.h"
 #include "wizards/room.h"
 #include "wizards/roombuild.h"
+#include "wizards/wizardmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,18 +55,35 @@ CIEEstimate CIE_Estimate(const CIEInput &in, const SORG &a, const PhotometricSum
     return e;
 }
 
-bool CIE_Build(int32_t count, int32_t rows, const char **why) {
-    const float X = RoomDim.x, Y = RoomDim.y, H = RoomDim.z;
-    const float hw = RoomUSH.x;
-    float hl = RoomUSH.y;
-    if (hl == H) hl -= 1.0f;
-    const float w = RoomShape == kRoofFlat ? H : RoomUSH.z;
-    if (!Room_CheckSize(RoomShape, X, Y, H, w, why)) return false;
+bool CIE_CheckLattice(int32_t count, int32_t rows, int64_t inUse, std::string *why) {
     const Lattice lattice = Wizard_Lattice(count, rows, LatticeStart::Rounded);
     if (lattice.result == LatticeResult::TooManyRows) {
         if (why) *why = "there are more rows than luminaires";
         return false;
     }
+    if (lattice.result != LatticeResult::Placed) return true;
+    const int64_t placements = int64_t(lattice.columns) * lattice.rows;
+    const LatticePoints need =
+        Wizard_LatticePoints(placements, std::max(SorgBuildPoints(tSor[0]), SorgBuildPoints(tSor[1])),
+                             Room_CablePoints(tSor[0], lattice.rows), inUse);
+    if (need.fits) return true;
+    if (why) *why = Wizard_LatticePointsText(placements, need);
+    return false;
+}
+
+bool CIE_Build(int32_t count, int32_t rows, std::string *why) {
+    const float X = RoomDim.x, Y = RoomDim.y, H = RoomDim.z;
+    const float hw = RoomUSH.x;
+    float hl = RoomUSH.y;
+    if (hl == H) hl -= 1.0f;
+    const float w = RoomShape == kRoofFlat ? H : RoomUSH.z;
+    const char *sizeWhy = nullptr;
+    if (!Room_CheckSize(RoomShape, X, Y, H, w, &sizeWhy)) {
+        if (why) *why = sizeWhy;
+        return false;
+    }
+    const Lattice lattice = Wizard_Lattice(count, rows, LatticeStart::Rounded);
+    if (lattice.result == LatticeResult::TooManyRows) return CIE_CheckLattice(count, rows, 0, why);
     const bool placed = lattice.result == LatticeResult::Placed;
     for (SORG &s : tSor) {
         s.Bc0 = whitePalCol;
@@ -72,9 +92,25 @@ bool CIE_Build(int32_t count, int32_t rows, const char **why) {
     if (std::strncmp(tSor[0].model, tSor[1].model, sizeof tSor[0].model) != 0) tSor[1].Bc1 = kCIETypeBColour;
     const float sx = placed ? X / static_cast<float>(lattice.columns) : 0;
     const float sy = placed ? Y / static_cast<float>(lattice.rows) : 0;
-    if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2],
-                  placed ? tSor : nullptr, lattice.columns, lattice.rows, sx, sy) == 0) {
+    if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0,
+                  0, 0) == 0) {
         if (why) *why = "there is not enough memory to build the room";
+        return false;
+    }
+    // The lattice is checked once the room stands, with the points its faces and roof took, before
+    // any luminaire is placed; refused, the room goes too.
+    if (!CIE_CheckLattice(count, rows, NPunt, why)) {
+        Wizard_ClearModel();
+        return false;
+    }
+    if (!placed) return true;
+    const int32_t wanted = lattice.columns * lattice.rows;
+    const int32_t made = Room_PlaceLuminaires(tSor, lattice.columns, lattice.rows, X, Y, hl, sx, sy);
+    if (made < wanted) {
+        Wizard_ClearModel();
+        if (why)
+            *why = "only " + std::to_string(made) + " of " + std::to_string(wanted) +
+                   " luminaires could be placed: there is not enough memory";
         return false;
     }
     return true;

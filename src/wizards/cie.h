@@ -8,6 +8,7 @@
 #include "wizards/lattice.h"
 
 #include <cstdint>
+#include <string>
 
 // The project's pair of working luminaire records, type A first; the area wizard uses the first.
 extern SORG tSor[2];
@@ -44,10 +45,17 @@ struct CIEEstimate {
 CIEEstimate CIE_Estimate(const CIEInput &in, const SORG &a, const PhotometricSummary &pa, const SORG &b,
                          const PhotometricSummary &pb);
 
+// Whether the lattice of count luminaires in rows rows of the pair tSor can be placed in a model
+// that holds inUse points: not more rows than luminaires, and every placement's points within
+// the model's limit. false with the reason (what the lattice needs, what fits) in *why.
+bool CIE_CheckLattice(int32_t count, int32_t rows, int64_t inUse, std::string *why);
+
 // Builds the room of the room globals (RoomDim, RoomUSH, RoomCWF, RoomShape, RoomGrid) with count
 // luminaires in rows rows of the pair tSor, on an empty model. The lattice: Wizard_Lattice with the
-// rounded start. false with *why when the room or the lattice is refused (nothing built).
-bool CIE_Build(int32_t count, int32_t rows, const char **why);
+// rounded start. false with *why when the room is refused (nothing built), when the lattice is
+// refused (CIE_CheckLattice with the points of the room, checked once the room stands and before
+// any luminaire is placed) or when a placement fails: the model is then left empty.
+bool CIE_Build(int32_t count, int32_t rows, std::string *why);
 
 // Palette entry of type B's aiming colour when the two types differ.
 inline constexpr int32_t kCIETypeBColour = 235;

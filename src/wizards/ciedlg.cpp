@@ -187,11 +187,16 @@ void accept(WindowRef w) {
     const int32_t rows = DlgGetInt(w, kRows);
     const int32_t count = DlgGetInt(w, kCount); // "N.D." reads as 0: the room without luminaires
     if (!WizardDlg_CheckRows(w, kRows, count, rows, true)) return;
+    // A lattice past the model's points is refused here, before the project is cleared (against
+    // the lattice's own points: the build checks it again with the room's).
+    std::string latticeWhy;
+    if (!WizardDlg_CheckLattice(w, kCount, CIE_CheckLattice(count, rows, 0, &latticeWhy), latticeWhy)) return;
+    const float grid = DlgGetLength(w, kGrid);
+    if (!WizardDlg_CheckGrid(w, kGrid, grid, kRoomMinGrid)) return;
     RoomDim = size;
     RoomUSH = Point3D{DlgGetLength(w, kWorkPlane), DlgGetLength(w, kMount), wall};
     WizardDlg_ReadTexts(w, kAgent, kCustomer, kReference);
-    const float grid = DlgGetLength(w, kGrid);
-    RoomGrid = grid >= 1 && grid < 1.0e7f ? static_cast<int32_t>(grid) : 1;
+    RoomGrid = static_cast<int32_t>(grid);
     RoomShape = shape;
     const float lux = DlgGetFloat(w, kLux);
     RoomLux = std::isfinite(lux) && std::fabs(lux) < 1.0e9f ? static_cast<int32_t>(lux) : 0;
@@ -207,8 +212,8 @@ void build() {
     SaveUndoFile();
     if (!loadType(0, RoomSor[0])) SysBeep();
     if (!loadType(1, RoomSor[1])) SysBeep();
-    const char *why = nullptr;
-    if (!CIE_Build(dlg_Num, dlg_Nrow, &why)) SysBeep();
+    std::string why;
+    if (!CIE_Build(dlg_Num, dlg_Nrow, &why)) WizardDlg_BuildFailed(why); // the new project stays empty
     Wizard_FinishModel();
     DrawView(View, 1);
 }

@@ -1,6 +1,7 @@
 // Road markings and the choice of calculation-grid spacings.
 #include "wizards/roadgrid.h"
 
+#include "calc/calccheck.h"
 #include "elementi/faces.h"
 #include "elementi/lines.h"
 #include "elementi/worldpoints.h"
@@ -134,4 +135,12 @@ int32_t ChooseGrid_Proposal(float length, float width, float height) {
     FACE scratch{};
     ChooseGrid(length, width, height, 0, 0, &scratch);
     return scratch.grid0;
+}
+
+bool Wizard_CheckGridStep(double grid, int32_t least, std::string *why) {
+    if (grid == 0 || (grid == std::trunc(grid) && grid >= least && grid <= kMaxGridStep)) return true;
+    if (why)
+        *why = "must be 0 (the proposed step) or a whole number of cm from " + std::to_string(least) +
+               " to " + std::to_string(kMaxGridStep);
+    return false;
 }

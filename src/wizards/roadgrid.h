@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct FACE;
 
@@ -61,3 +62,8 @@ RoadCells Road_CellsAlong(double extent, int32_t wanted, double overrun);
 // The coarse step (grid0, cm) ChooseGrid gives a space of that size without a standard or lanes:
 // what the room, CIE and area dialogs propose in their grid field.
 int32_t ChooseGrid_Proposal(float length, float width, float height);
+
+// A grid step typed for a wizard's faces, cm: 0 (the step ChooseGrid proposes) or a whole number
+// from least to kMaxGridStep, least being the step below which a face the wizard derives from it
+// would get a step of 0. Otherwise false with "must be ..." and the bounds in *why.
+bool Wizard_CheckGridStep(double grid, int32_t least, std::string *why);

@@ -16,6 +16,7 @@
 #include "support/numeric.h"
 #include "wizards/roadgrid.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,8 @@ namespace {
 
 // Half the distance between the two wires of a cable system, cm.
 constexpr float kCableHalfGap = 14.0f;
+// Points the two wires of a row of a cable system add.
+constexpr int32_t kCablePointsPerRow = 4;
 // Offset of a luminaire's orientation point along x, cm.
 constexpr float kOrientationOffset = 10.0f;
 
@@ -201,7 +204,7 @@ bool containsCableWord(const char *model) {
 }
 
 void cables(int32_t row, float X, float y, float hl) {
-    if (SetPointHSize(NPunt + 4) != noErr || Lin_.Resize(NLin_ + 3) != noErr) return;
+    if (SetPointHSize(NPunt + kCablePointsPerRow) != noErr || Lin_.Resize(NLin_ + 3) != noErr) return;
     for (float dy : {-kCableHalfGap, kCableHalfGap}) {
         const int32_t n0 = AddPt3D2List(Point3D{-X / 2, y + dy, hl});
         const int32_t n1 = AddPt3D2List(Point3D{X / 2, y + dy, hl});
@@ -218,7 +221,8 @@ void cables(int32_t row, float X, float y, float hl) {
     }
 }
 
-void luminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, float hl, float sx, float sy) {
+int32_t luminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, float hl, float sx,
+                   float sy) {
     for (int k = 0; k < 2; ++k) {
         pair[k].on = 1;
         pair[k].layer = kRoomLayerLuminaires;
@@ -227,6 +231,7 @@ void luminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, flo
     const bool cable = containsCableWord(pair[0].model);
     float y = -(Y + sy) * 0.5f;
     int t = 1;
+    int32_t placed = 0;
     for (int32_t r = 0; r < rows; ++r) {
         y = y + sy;
         float x = -(X + sx) * 0.5f;
@@ -237,12 +242,13 @@ void luminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, flo
             // symmetric about the room's centre line.
             if (!(x == -xPrev && columns != 2)) t ^= 1;
             const Point3D pts[3] = {{x, y, hl}, {x, y, 0}, {x + kOrientationOffset, y, hl}};
-            (void)BuildSorg(pair[t], pts);
+            placed += BuildSorg(pair[t], pts);
             xPrev = x;
         }
         if (columns == 2) t ^= 1;
         if (cable) cables(r, X, y, hl);
     }
+    return placed;
 }
 
 bool usable(float v) {
@@ -250,6 +256,16 @@ bool usable(float v) {
 }
 
 } // namespace
+
+int32_t Room_PlaceLuminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, float hl, float sx,
+                             float sy) {
+    if (pair == nullptr || columns < 1 || rows < 1) return 0;
+    return luminaires(pair, columns, rows, X, Y, hl, sx, sy);
+}
+
+int64_t Room_CablePoints(const SORG &typeA, int32_t rows) {
+    return containsCableWord(typeA.model) ? int64_t(kCablePointsPerRow) * std::max(rows, 0) : 0;
+}
 
 bool Room_CheckSize(int32_t shape, float X, float Y, float H, float w, const char **why) {
     const char *reason = nullptr;
@@ -324,7 +340,6 @@ int32_t BuildRoom(int32_t shape, int32_t grid, float X, float Y, float H, float 
     for (int32_t i = 1; i <= NFace; ++i)
         FaceOutlineAlongFrame(&Face[i]);
     Extr = Point3D{0, 0, H};
-    if (static_cast<int64_t>(columns) * rows != 0 && pair != nullptr)
-        luminaires(pair, columns, rows, X, Y, hl, sx, sy);
+    (void)Room_PlaceLuminaires(pair, columns, rows, X, Y, hl, sx, sy);
     return 1;
 }

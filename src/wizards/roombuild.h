@@ -5,7 +5,10 @@
 // model (it numbers faces, points and objects from 1).
 #pragma once
 
+#include "wizards/roadgrid.h"
+
 #include <cstdint>
+#include <string>
 
 struct SORG;
 
@@ -41,3 +44,21 @@ bool Room_CheckSize(int32_t shape, float X, float Y, float H, float w, const cha
 int32_t BuildRoom(int32_t shape, int32_t grid, float X, float Y, float H, float hw, float hl, float w,
                   float ceilingColour, float wallColour, float floorColour, SORG *pair, int32_t columns,
                   int32_t rows, float sx, float sy);
+
+// Places the lattice of luminaires of BuildRoom: columns x rows placements of the pair at the
+// mounting height hl, spaced sx and sy (with the cable system's wires when type A is a cable
+// luminaire). Returns the placements made; fewer than columns x rows when points or memory ran out.
+int32_t Room_PlaceLuminaires(SORG *pair, int32_t columns, int32_t rows, float X, float Y, float hl, float sx,
+                             float sy);
+// The most world points the lattice adds beside its placements: the cable system's wires, four
+// a row, when type A is a cable luminaire; 0 otherwise.
+int64_t Room_CablePoints(const SORG &typeA, int32_t rows);
+
+// The smallest grid step of a room, cm: the working plane takes half the floor's steps and its
+// fine step is half of that again (each truncated), so a smaller step leaves a face a step of 0,
+// which no calculation can lay out.
+inline constexpr int32_t kRoomMinGrid = 4;
+// A room's grid step as typed: Wizard_CheckGridStep from kRoomMinGrid.
+inline bool Room_CheckGrid(double grid, std::string *why) {
+    return Wizard_CheckGridStep(grid, kRoomMinGrid, why);
+}

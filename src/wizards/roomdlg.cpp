@@ -10,6 +10,7 @@
 #include "wizards/roadgrid.h"
 #include "wizards/room.h"
 #include "wizards/roombuild.h"
+#include "wizards/wizarddlg.h"
 #include "wizards/wizardmodel.h"
 
 Rect RoomDlgR = kRectNeverPlaced;
@@ -83,12 +84,14 @@ void accept(WindowRef w) {
         DlgRefuseField(w, field, true);
         return;
     }
+    // A step the calculation could not lay out on the working plane is refused with its bounds.
+    const float grid = DlgGetLength(w, kGrid);
+    if (!WizardDlg_CheckGrid(w, kGrid, grid, kRoomMinGrid)) return;
     dlg_p3dA = size;
     roomHeights.z = wall;
     roomHeights.x = DlgGetLength(w, kWorkPlane);
     RoomShape = shape;
-    const auto grid = static_cast<int32_t>(DlgGetLength(w, kGrid));
-    RoomGrid = grid < 1 ? 1 : grid;
+    RoomGrid = static_cast<int32_t>(grid);
     DlgQuit(w, 1);
 }
 

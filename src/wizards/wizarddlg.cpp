@@ -1,6 +1,7 @@
 // What the wizard dialogs share.
 #include "wizards/wizarddlg.h"
 
+#include "calc/calccheck.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/sorgdlg.h"
 #include "elementi/sources.h"
@@ -8,6 +9,8 @@
 #include "shell/alerts.h"
 #include "wizards/lattice.h"
 #include "wizards/projecttexts.h"
+
+#include <cmath>
 
 bool WizardDlg_ChooseCatalogue(std::string *relative, bool beepOutside) {
     const LibraryChoice choice = SorgDlg_ChooseCatalogue(relative);
@@ -51,4 +54,24 @@ bool WizardDlg_CheckRows(platform::WindowRef w, platform::ControlID rowsField, i
     NoteAlertKey("AreaTooManyRows");
     DlgRefuseField(w, rowsField, false);
     return false;
+}
+
+bool WizardDlg_CheckGrid(platform::WindowRef w, platform::ControlID gridField, float grid, int32_t least) {
+    const double step = std::isfinite(grid) ? std::trunc(static_cast<double>(grid)) : -1.0;
+    if (step >= least && step <= kMaxGridStep) return true;
+    NoteAlertKeyParams("WizardGridStep", {std::to_string(least), std::to_string(kMaxGridStep)});
+    DlgRefuseField(w, gridField, false);
+    return false;
+}
+
+bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok,
+                            const std::string &why) {
+    if (ok) return true;
+    NoteAlertKeyDetail("WizardLatticePoints", why);
+    DlgRefuseField(w, countField, false);
+    return false;
+}
+
+void WizardDlg_BuildFailed(const std::string &why) {
+    NoteAlertKeyDetail("WizardNotBuilt", why);
 }

@@ -29,3 +29,13 @@ void WizardDlg_ReadTexts(platform::WindowRef w, platform::ControlID agent, platf
 // rows rows would place none of them (more rows than luminaires).
 bool WizardDlg_CheckRows(platform::WindowRef w, platform::ControlID rowsField, int32_t count, int32_t rows,
                          bool roundedStart);
+
+// False, after saying why (the bounds) and keeping the dialog open on the grid field, when the
+// step typed (cm, truncated to whole centimetres) is not from least to kMaxGridStep.
+bool WizardDlg_CheckGrid(platform::WindowRef w, platform::ControlID gridField, float grid, int32_t least);
+// False, after saying why (the reason `why` as the detail) and keeping the dialog open on the
+// luminaire count field, when ok is false: the lattice asked for does not fit in the model.
+bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok,
+                            const std::string &why);
+// Says that a wizard's build failed, with the reason; the caller discards what was built.
+void WizardDlg_BuildFailed(const std::string &why);

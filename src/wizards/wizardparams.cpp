@@ -267,6 +267,12 @@ bool readRoom(const Reader &r, std::string *error) {
     if (shape != kRoofFlat && !r.has("wall_height"))
         return r.fail("roof", "needs a wall_height below the room height", error);
     if (!r.real("wall_height", dim.z, &ush.z, error)) return false;
+    // The grid as written: a step the calculation cannot lay out is refused, never truncated or
+    // replaced by the proposed one.
+    double typed = 0;
+    std::string gridWhy;
+    if (!r.number("grid", 0, &typed, error)) return false;
+    if (!Room_CheckGrid(typed, &gridWhy)) return r.fail("grid", gridWhy, error);
     if (shape == kRoofFlat) ush.z = dim.z;
     const char *why = nullptr;
     if (!Room_CheckSize(shape, dim.x, dim.y, dim.z, ush.z, &why)) {
@@ -327,9 +333,9 @@ bool buildCIE(const Reader &r, WizardReport *report, std::string *error) {
     if (e.hlCorrected) RoomUSH.y = e.hl * 100;
     if (e.hwCorrected) RoomUSH.x = e.hw * 100;
     Wizard_ClearModel();
-    const char *why = nullptr;
+    std::string why;
     if (!CIE_Build(n, rows, &why)) {
-        *error = std::string("the room cannot be built: ") + why;
+        *error = "the room cannot be built: " + why;
         return false;
     }
     Wizard_FinishModel();
@@ -352,6 +358,8 @@ bool buildArea(const Reader &r, WizardReport *report, std::string *error) {
         !r.whole("surface", 1, &surface, error) || !r.file("luminaire", &file, error, true) ||
         !r.whole("luminaire_row", 1, &row, error))
         return false;
+    std::string gridWhy;
+    if (!Area_CheckGrid(a.grid, &gridWhy)) return r.fail("grid", gridWhy, error);
     if (!loadLuminaire(file, row, &tSor[0], error)) return false;
     const AreaEstimate e = Area_Estimate(a.dimX * 0.01f, a.dimY * 0.01f, a.sorgH * 0.01f, a.lux,
                                          PaletteReflectance(a.color), tSor[0], &AREApcal);
@@ -362,9 +370,9 @@ bool buildArea(const Reader &r, WizardReport *report, std::string *error) {
     ADEF = a;
     createSurface = static_cast<int16_t>(surface);
     Wizard_ClearModel();
-    const char *why = nullptr;
+    std::string why;
     if (!AREA_Build(n, &why)) {
-        *error = std::string("the area cannot be built: ") + why;
+        *error = "the area cannot be built: " + why;
         return false;
     }
     Wizard_FinishModel();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -383,6 +385,25 @@ TEST_F(CliCalcTest, RefusalsReportAnErrorOrTheUsage) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A count past what the option takes says the bounds, whether it is a word, too small or too large
+// for any count.
+TEST_F(CliCalcTest, ACountOutOfItsBoundsSaysTheBounds) {
+    const std::string box = saveBox();
+    const std::string errors = (dir_.path() / "errors.txt").string();
+    const std::pair<const char *, const char *> cases[] = {
+        {"--threads 99999999999", "--threads needs a whole number from 1 to 2147483647, not '99999999999'"},
+        {"--threads 0", "--threads needs a whole number from 1 to 2147483647, not '0'"},
+        {"--passes x", "--passes needs a whole number from 0 to 1000, not 'x'"},
+    };
+    for (const auto &[args, says] : cases) {
+        EXPECT_EQ(run(quoted(box) + " " + args, errors).status, 2) << args;
+        std::ifstream in(errors);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, std::string("quorvel-cli calc: ") + says);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -428,7 +449,12 @@ TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
     const std::string saved = (dir_.path() / "out.qrv").string();
     r = run(quoted(fine) + " --passes 1 --save " + quoted(saved));
     EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(value(r, "error").empty());
+    // The amount needed and the bound it passes: the preference's megabyte.
+    const std::string error = value(r, "error");
+    EXPECT_NE(error.find(" MB needed; the memory preference (G_memMB) allows 1.0 MB)"), std::string::npos)
+        << error;
+    const double needed = std::atof(error.substr(error.find('(') + 1).c_str());
+    EXPECT_GT(needed, 20.0) << error; // some 270,000 cells of grids alone
     EXPECT_FALSE(std::filesystem::exists(saved));
 }
 

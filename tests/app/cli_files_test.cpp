@@ -180,6 +180,49 @@ TEST_F(CliFilesTest, APipeAsTheCatalogueIsRefusedAndLeftAsItWas) {
     EXPECT_TRUE(fs::is_fifo(target));
 }
 
+// A command makes no folder where it is run, nor an empty models folder anywhere: the models folder
+// is made under the application folder only when the desktop's model-file menu needs it.
+TEST_F(CliFilesTest, ACommandLeavesNoFolderBehind) {
+    const fs::path cwd = dir_.path() / "here";
+    fs::create_directories(cwd);
+    const std::string lum = std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies";
+    for (const std::string &args : {std::string("info /nonexistent"), "info " + quoted(scene("room.txt")),
+                                    "photometry " + quoted(lum)}) {
+        const CliRun r = RunCommandLine("cd " + quoted(cwd.string()) +
+                                        " && QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
+                                        quoted(QRV_CLI_PATH) + " " + args + " 2>/dev/null");
+        EXPECT_NE(r.status, -1) << args;
+        EXPECT_TRUE(fs::is_empty(cwd)) << args << ": " << fs::directory_iterator(cwd)->path();
+        EXPECT_FALSE(fs::exists(appDir_.path() / "models")) << args;
+    }
+}
+
+// Importing into a catalogue cut inside a record, or with bytes after its last record, is refused
+// as info refuses it (the file named, "cut short") and leaves the file byte for byte as it was.
+TEST_F(CliFilesTest, ImportIntoADamagedCatalogueIsRefusedAndLeavesIt) {
+    const fs::path folder = dir_.path() / "lums";
+    fs::create_directories(folder);
+    fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies", folder / "a.ies");
+    const std::string good = path("good.srg");
+    const std::string import = "catalogue import " + quoted(folder.string()) + " --out ";
+    ASSERT_EQ(run(import + quoted(good)).status, 0);
+    ASSERT_EQ(run(import + quoted(good)).status, 0); // two records
+    const std::string bytes = readAll(good);
+    const std::pair<const char *, std::string> damaged[] = {
+        {"cut.srg", bytes.substr(0, bytes.size() - 100)},
+        {"appended.srg", bytes + "garbage"},
+    };
+    for (const auto &[name, content] : damaged) {
+        const std::string cat = path(name);
+        std::ofstream(cat, std::ios::binary) << content;
+        const CliRun r = run(import + quoted(cat));
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_TRUE(said(r, cat + ": it is cut short")) << name;
+        EXPECT_FALSE(said(r, "imported:")) << name;
+        EXPECT_EQ(readAll(cat), content) << name;
+    }
+}
+
 // --save FILE.txt writes the plain-text project, which reads back; any other name the binary file.
 TEST_F(CliFilesTest, SaveChoosesTheFormByTheExtension) {
     const std::string box = quoted(scene("calc_closed_box.txt"));

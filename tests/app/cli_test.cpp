@@ -417,6 +417,16 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
         }
     }
     std::filesystem::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/bad-isym5.ldt", d / "isym5.dat");
+    // A places file cut inside its first city, and one cut inside its second (a record is 38 lines).
+    {
+        std::ifstream in(std::string(QRV_TEST_DATA_DIR) + "/info/two-cities.txt", std::ios::binary);
+        std::string lines, line;
+        for (int n = 0; n < 48 && std::getline(in, line); ++n) {
+            lines += line + "\n";
+            if (n == 9) WriteBytes(d / "cut-first-city.txt", lines);
+        }
+        WriteBytes(d / "cut-second-city.txt", lines);
+    }
     std::filesystem::create_directory(d / "folder");
     struct Case {
         std::string name, kind;
@@ -430,6 +440,8 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
         {"noise.ies", "unknown", ""},
         {"version-only.txc", "catalogue (plain text)", ""},
         {"isym5.dat", "photometry", "isym5.dat, line 3: symmetry indicator 5"},
+        {"cut-first-city.txt", "places", "it is cut short inside city 1: its record has 10 of its 38 lines"},
+        {"cut-second-city.txt", "places", "it is cut short inside city 2: its record has 10 of its 38 lines"},
     };
     for (const std::string &c : cut)
         cases.push_back({c, "photometry", c + ", line "});

@@ -149,6 +149,30 @@ TEST_F(CliWizardTest, AreaAndCIERoomPlaceTheirLattices) {
     EXPECT_NE(value(r, "estimated_count"), "");
 }
 
+// A lattice past the model's 65535 points is refused in one line before anything is built,
+// instead of saving a project with a part of the luminaires asked for.
+TEST_F(CliWizardTest, ALatticePastTheModelsPointsIsRefusedInOneLine) {
+    const std::string lum = "luminaire=" + luminaire() + "\n";
+    const std::pair<const char *, std::string> cases[] = {
+        {"cie", "length=3000\nwidth=2000\nheight=300\ncount=40000\nrows=100\n" + lum},
+        {"cie", "length=100000\nwidth=100000\nheight=1000\ncount=40000\nrows=200\n" + lum},
+        {"area", "length=100000\nwidth=100000\nmounting_height=1000\nlux=10\ncount=40000\nrows=200\n" + lum},
+    };
+    int k = 0;
+    for (const auto &[wizard, text] : cases) {
+        const std::string p = params("big" + std::to_string(k) + ".txt", text);
+        const std::string saved = out("big.qrv"), errors = out("big.err");
+        const CliRun r = run(std::string(wizard) + " " + quoted(p) + " --save " + quoted(saved), errors);
+        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_NE(value(r, "error").find("40000 luminaires need up to"), std::string::npos)
+            << value(r, "error");
+        EXPECT_NE(value(r, "error").find("at most 65535 points"), std::string::npos) << value(r, "error");
+        EXPECT_FALSE(std::filesystem::exists(saved)) << text;
+        EXPECT_EQ(std::filesystem::file_size(errors), 0u) << text;
+        ++k;
+    }
+}
+
 TEST_F(CliWizardTest, BadParameterFilesAreRefusedAndNothingIsSaved) {
     struct Case {
         const char *wizard;
@@ -170,6 +194,14 @@ TEST_F(CliWizardTest, BadParameterFilesAreRefusedAndNothingIsSaved) {
          "more rows than luminaires"},
         {"road", "spacing=3000\nheight=1000\nagent=a\tb\nluminaire=x.ies\n",
          "agent holds a control character"},
+        // Grid steps the calculation cannot lay out are refused, not truncated or replaced.
+        {"room", "length=800\nwidth=600\nheight=300\ngrid=1\n",
+         "line 4: grid must be 0 (the proposed step) or a whole number of cm from 4 to 32767"},
+        {"room", "length=800\nwidth=600\nheight=300\ngrid=1,5\n", "line 4: grid must be 0"},
+        {"room", "length=800\nwidth=600\nheight=300\ngrid=0.5\n", "line 4: grid must be 0"},
+        {"cie", "length=800\nwidth=600\nheight=300\ngrid=0.001\nluminaire=LUM\n", "line 4: grid must be 0"},
+        {"area", "length=100\nwidth=100\nmounting_height=500\nlux=10\ngrid=1\nluminaire=LUM\n",
+         "line 5: grid must be 0 (the proposed step) or a whole number of cm from 2 to 32767"},
     };
     int k = 0;
     for (const Case &c : cases) {

@@ -380,7 +380,9 @@ TEST_F(DxfImportTest, HostileTexts) {
         EXPECT_EQ(ImportText(c.text), c.status) << c.name;
         EXPECT_EQ(NLin_, c.lines) << c.name;
         if (c.status == kImportFailed) {
-            EXPECT_NE(summary.why.find("line "), std::string::npos) << c.name;
+            // "FILE, line N: what", as every reader names a fault.
+            EXPECT_EQ(summary.why.rfind((dir.path() / "in.dxf").string() + ", line ", 0), 0u)
+                << c.name << ": " << summary.why;
         }
         if (c.status == kImportIncomplete) {
             EXPECT_NE(summary.why.find("incomplete"), std::string::npos) << c.name;

@@ -191,6 +191,26 @@ TEST_F(PdfImportTest, DamagedFilesChangeNothing) {
     EXPECT_EQ(NLin_, 1);
 }
 
+// A file without the PDF header in its first kilobyte is refused with that reason, before the
+// library searches it for objects; a header after a little leading junk still reads.
+TEST_F(PdfImportTest, AFileWithoutTheHeaderIsRefusedWithTheReason) {
+    std::string noise(1 << 20, '\0');
+    uint32_t x = 12345;
+    for (char &c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    for (std::size_t at; (at = noise.find("%PDF-")) != std::string::npos;)
+        noise[at] = ' ';
+    for (const std::string &bad : {noise, std::string(2000, ' ') + MakePdf("0 0 m 10 0 l S")}) {
+        EXPECT_EQ(ImportBytes(bad), 1);
+        EXPECT_EQ(summary.why, "not a PDF file: there is no PDF header (%PDF-) in its first 1024 bytes");
+        EXPECT_EQ(NLin_ + NPlin, 0);
+    }
+    EXPECT_EQ(ImportBytes(std::string(1000, ' ') + MakePdf("0 0 m 10 0 l S")), 0) << summary.why;
+    EXPECT_EQ(NLin_, 1);
+}
+
 TEST_F(PdfImportTest, ThroughTheImportDispatcher) {
     const std::filesystem::path file = dir.path() / "plan.pdf";
     std::ofstream(file, std::ios::binary) << MakePdf("0 0 m 100 0 l S 0 0 m 0 100 l 100 100 l S");

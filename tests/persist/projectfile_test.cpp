@@ -673,6 +673,39 @@ TEST_F(ProjectFileTest, ASaveThatTheDiskRefusesSaysWhy) {
     }
 }
 
+// A disk without room for the project is found before long work: the room check compares the free
+// bytes of the target's disk with the project's size, the file as it stands written, exactly.
+TEST_F(ProjectFileTest, TheRoomCheckFindsADiskTooFullForTheProject) {
+    BuildRichDocument();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ProjectFile_WriteBytes(&bytes), noErr);
+    const auto size = static_cast<int64_t>(bytes.size());
+    std::string asked;
+    struct Case {
+        int64_t free;
+        OSErr status;
+    };
+    const Case cases[] = {{0, dskFulErr}, {size - 1, dskFulErr}, {size, noErr}, {-1, noErr} /* not known */};
+    for (const Case &c : cases) {
+        SaveFile_SetFreeSpaceQuery([&](const std::string &folder) {
+            asked = folder;
+            return c.free;
+        });
+        std::string why;
+        EXPECT_EQ(ProjectFile_CheckRoom(path("big.qrv"), &why), c.status) << c.free;
+        EXPECT_EQ(std::filesystem::path(asked), std::filesystem::weakly_canonical(dir.path())) << asked;
+        if (c.status != noErr) {
+            EXPECT_EQ(why, "the project needs at least " + std::to_string(size) + " bytes and " +
+                               std::to_string(c.free) + " are free");
+        }
+    }
+    SaveFile_SetFreeSpaceQuery(nullptr);
+    // A target that cannot be written is told by its own status, before any size is counted.
+    std::string why;
+    EXPECT_EQ(ProjectFile_CheckRoom(path("missing/big.qrv"), &why), dirNFErr);
+    EXPECT_FALSE(std::filesystem::exists(path("big.qrv")));
+}
+
 // Opening a project removes what an interrupted save of it left beside it, and nothing that a
 // running save still writes.
 TEST_F(ProjectFileTest, OpeningRemovesTheTemporaryFilesOfAnInterruptedSave) {

@@ -149,6 +149,98 @@ TEST_F(ReaderNumbersTest, EulumdatReadsDecimalCommasAndBlanksAroundANumber) {
     EXPECT_FLOAT_EQ(rec.intens[1][2], 7.0f);
 }
 
+// Numbers that are numbers but not possible for their field are refused on their line with the
+// field named, never read as a default (a lamp flux as the 1000 lm of a relative table) or as
+// their leading digits (a count of 3.9 as 3).
+TEST_F(ReaderNumbersTest, EulumdatRefusesANumberItsFieldCannotHold) {
+    const Layout l = ldtLayout();
+    struct Case {
+        std::size_t field; // index into the numeric lines
+        const char *value;
+        const char *says;
+    };
+    const Case cases[] = {
+        {21, "-5200", "lamp flux -5200 lm out of range"},
+        {21, "2147483647", "lamp flux 2147483647 lm out of range"},
+        {24, "3e9", "lamp flux 3000000000 lm out of range"},
+        {21, "1e10", "lamp flux 1e+10 lm out of range"},
+        {41, "-300", "negative intensity -300"},
+        {46, "-0.5", "negative intensity -0.5"},
+        {4, "3.9", "gamma angle count 3.9 is not a whole number"},
+        {4, "3,9", "gamma angle count 3.9 is not a whole number"},
+        {0, "1.9", "type indicator 1.9 is not a whole number"},
+        {20, "1,5", "lamp count 1.5 is not a whole number"},
+        {19, "2.5", "lamp set count 2.5 is not a whole number"},
+        {6, "1e308", "number out of range: 1e308 (at most 1e+12 in size)"},
+    };
+    EulumdatRecord rec;
+    for (const Case &c : cases) {
+        const std::size_t line = l.numeric[c.field];
+        SCOPED_TRACE("line " + std::to_string(line + 1) + " \"" + c.value + "\"");
+        const std::string path = photTempFile("impossible.ldt", l.joined(line, c.value));
+        EXPECT_EQ(ED_ReadFile(path.c_str(), &rec, 0), 0);
+        EXPECT_EQ(PhotLastAlert.error.file, path);
+        EXPECT_EQ(PhotLastAlert.error.line, line + 1) << PhotLastAlert.text;
+        EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;
+    }
+    // The greatest flux and a flux of 0 (a table given per 1000 lm) still read.
+    for (const char *flux : {"2000000000", "0"}) {
+        ASSERT_EQ(ED_ReadFile(photTempFile("flux.ldt", l.joined(l.numeric[21], flux)).c_str(), &rec, 0), 1)
+            << PhotLastAlert.text;
+        EXPECT_EQ(rec.sets[0].flux, std::stoll(flux));
+    }
+}
+
+// A number line may end in blanks of either kind: the file without them, with trailing spaces and
+// with a trailing tab on every number line reads to the same record.
+TEST_F(ReaderNumbersTest, EulumdatNumberLinesMayEndInSpacesOrTabs) {
+    const Layout plain = ldtLayout();
+    auto withTrailer = [&](const char *trailer) {
+        Layout l = plain;
+        for (std::size_t i : l.numeric)
+            l.lines[i] += trailer;
+        return l.joined(l.lines.size(), "");
+    };
+    EulumdatRecord ref;
+    ASSERT_EQ(ED_ReadFile(photTempFile("plain.ldt", plain.joined(plain.lines.size(), "")).c_str(), &ref, 0),
+              1)
+        << PhotLastAlert.text;
+    for (const char *trailer : {"   ", "\t", " \t "}) {
+        SCOPED_TRACE(std::string("trailer \"") + trailer + "\"");
+        EulumdatRecord rec;
+        ASSERT_EQ(ED_ReadFile(photTempFile("trailer.ldt", withTrailer(trailer)).c_str(), &rec, 0), 1)
+            << PhotLastAlert.text;
+        EXPECT_EQ(rec.Ityp, ref.Ityp);
+        EXPECT_EQ(rec.Mc, ref.Mc);
+        EXPECT_EQ(rec.Ng, ref.Ng);
+        EXPECT_EQ(rec.Dg, ref.Dg);
+        EXPECT_EQ(rec.lumLength, ref.lumLength);
+        EXPECT_EQ(rec.lor, ref.lor);
+        ASSERT_EQ(rec.sets.size(), ref.sets.size());
+        for (std::size_t k = 0; k < ref.sets.size(); ++k) {
+            EXPECT_EQ(rec.sets[k].nLamps, ref.sets[k].nLamps);
+            EXPECT_EQ(rec.sets[k].flux, ref.sets[k].flux);
+            EXPECT_EQ(rec.sets[k].watts, ref.sets[k].watts);
+        }
+        EXPECT_EQ(rec.cAngles, ref.cAngles);
+        EXPECT_EQ(rec.gAngles, ref.gAngles);
+        EXPECT_EQ(rec.intens, ref.intens);
+    }
+}
+
+TEST_F(ReaderNumbersTest, Tm14RefusesANegativeCandelaValue) {
+    const Layout l = tm14Layout();
+    const std::size_t line = l.numeric[16]; // the first candela value, 300
+    ASSERT_EQ(l.lines[line], "300");
+    IesRecord rec;
+    const std::string path = photTempFile("negative.tml", l.joined(line, "-300"));
+    EXPECT_EQ(TM_ReadFile(path.c_str(), &rec, -1), 0);
+    EXPECT_EQ(PhotLastAlert.error.file, path);
+    EXPECT_EQ(PhotLastAlert.error.line, line + 1) << PhotLastAlert.text;
+    EXPECT_NE(PhotLastAlert.text.find("negative candela value -300"), std::string::npos)
+        << PhotLastAlert.text;
+}
+
 TEST_F(ReaderNumbersTest, IesRefusesEveryFieldThatIsNotWhollyANumber) {
     IesRecord rec;
     sweep(iesLayout(), ".ies", [&](const std::string &p) { return IE_ReadFile(p.c_str(), &rec, -1, 7); });

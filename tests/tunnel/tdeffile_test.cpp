@@ -78,6 +78,8 @@ TEST(TunnelDefFile, RefusesWhatWouldMakeTheCalculationMeaningless) {
         {"section_0_colour = 5\n", "is not a key of a tunnel definition"},
         {"row_1 = 2\n", "row_1 needs the lateral position and the height"},
         {"section_1_rows = 3 9\n", "section_1_rows must be from 0 to 8"},
+        {"section_0_rows =\n", "def.txt, line 1: section_0_rows has no value"},
+        {"speed = 80\nsection_2_rows = \t \n", "def.txt, line 2: section_2_rows has no value"},
         {"transition_exponent = 0\n", "transition_exponent must be from 1"},
     };
     for (const Case &c : cases) {

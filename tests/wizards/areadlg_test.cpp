@@ -344,8 +344,10 @@ TEST_F(AreaDlgTest, RefusedValuesKeepTheDialogOpenOnTheirField) {
         int alerts;
     };
     const Case cases[] = {
-        {kLength, "1e30", kCount, "4", 0}, // no area can be that long
-        {kRows, "5", kCount, "2", 1},      // more rows than luminaires would place none
+        {kLength, "1e30", kCount, "4", 0},  // no area can be that long
+        {kRows, "5", kCount, "2", 1},       // more rows than luminaires would place none
+        {kRows, "200", kCount, "40000", 1}, // more luminaires than the model's points can hold
+        {kGrid, "1", kCount, "4", 1},       // a ground face whose fine step would be 0
     };
     for (const Case &c : cases) {
         Alerts_Reset();

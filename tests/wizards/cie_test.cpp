@@ -5,6 +5,7 @@
 #include "wizards/lattice.h"
 #include "wizards/uftable.h"
 
+#include "shell/alerts.h"
 #include "support/textfile.h"
 #include "wizards/roombuild.h"
 
@@ -131,7 +132,7 @@ TEST_F(CIETest, BuildPlacesTheLatticeOfTheRoomGlobals) {
     RoomDim = Point3D{800, 600, 300};
     RoomUSH = Point3D{85, 270, 300};
     RoomShape = 0;
-    const char *why = nullptr;
+    std::string why;
     ASSERT_TRUE(CIE_Build(10, 3, &why));
     EXPECT_EQ(NSorg, 12); // 3 rows x 4 columns
     EXPECT_EQ(tSor[1].Bc1, kCIETypeBColour);
@@ -152,7 +153,7 @@ TEST_F(CIETest, AreaLatticeSitsAtTheCellCentres) {
     ADEF.grid = 250;
     ADEF.color = 129;
     createSurface = 1;
-    const char *why = nullptr;
+    std::string why;
     ASSERT_TRUE(AREA_Build(4, &why));
     ASSERT_EQ(NSorg, 4);
     EXPECT_EQ(ADEF.sorgC, 2);
@@ -175,12 +176,97 @@ TEST_F(CIETest, AreaRefusesMoreRowsThanLuminaires) {
     ADEF.dimY = 2000;
     ADEF.sorgH = 800;
     ADEF.sorgR = 4;
-    const char *why = nullptr;
+    std::string why;
     EXPECT_FALSE(AREA_Build(2, &why));
-    EXPECT_NE(why, nullptr);
+    EXPECT_NE(why, "");
     EXPECT_EQ(NSorg + NFace + NPunt, 0);
     ADEF.dimX = 0;
     EXPECT_FALSE(AREA_Build(8, &why));
+}
+
+// A lattice past the model's 65535 points is refused before anything is built, and says how many
+// luminaires would fit; that many are placed whole, one more is refused. Nothing is left half
+// built and no luminaire is silently dropped.
+TEST_F(CIETest, ALatticePastTheModelsPointsIsRefusedWithTheNumberThatFits) {
+    RoomDim = Point3D{100000, 100000, 1000}; // 1 km square: the luminaires stand well apart
+    RoomUSH = Point3D{85, 900, 1000};
+    RoomShape = 0;
+    for (SORG &s : tSor)
+        s.BsizeX = 60, s.BsizeY = 60, s.BsizeZ = 10;
+    std::string why;
+    EXPECT_FALSE(CIE_Build(40000, 200, &why));
+    EXPECT_EQ(NSorg + NFace + NPunt, 0);
+    EXPECT_EQ(AlertCount(), 0);
+    ASSERT_NE(why.find("40000 luminaires need up to 440000 points"), std::string::npos) << why;
+    ASSERT_NE(why.find("65535"), std::string::npos) << why;
+    const std::size_t fitAt = why.rfind("at most ");
+    ASSERT_NE(fitAt, std::string::npos) << why;
+    const int32_t fit = std::stoi(why.substr(fitAt + 8));
+    // 11 points each (three placement points, eight corners of the deep body) beside the room.
+    EXPECT_GT(fit, 5900);
+    EXPECT_LE(fit, 65535 / 11);
+    ResetAllModelState();
+    EXPECT_FALSE(CIE_Build(fit + 1, 1, &why)) << "one more than fits";
+    EXPECT_EQ(NSorg, 0);
+    ResetAllModelState();
+    ASSERT_TRUE(CIE_Build(fit, 1, &why)) << why;
+    EXPECT_EQ(NSorg, fit);
+    EXPECT_EQ(AlertCount(), 0);
+}
+
+TEST_F(CIETest, AnAreaPastTheModelsPointsAddsNothing) {
+    ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
+    const int32_t points = NPunt, faces = NFace;
+    ADEF.dimX = ADEF.dimY = 1.0e7f;
+    ADEF.sorgH = 800;
+    ADEF.sorgR = 100;
+    createSurface = 1;
+    std::string why;
+    EXPECT_FALSE(AREA_Build(40000, &why));
+    EXPECT_NE(why.find("40000 luminaires need up to"), std::string::npos) << why;
+    EXPECT_NE(why.find("(" + std::to_string(points) + " already in use)"), std::string::npos) << why;
+    EXPECT_EQ(NPunt, points);
+    EXPECT_EQ(NFace, faces);
+    EXPECT_EQ(NSorg, 0);
+    EXPECT_EQ(AlertCount(), 0);
+}
+
+TEST(WizardGridTest, AStepTheCalculationCannotLayOutIsRefusedWithItsBounds) {
+    struct Case {
+        double grid;
+        bool room, area;
+    };
+    const Case cases[] = {
+        {0, true, true}, // the proposed step
+        {4, true, true},     {32767, true, true},   {2, false, true},    {3, false, true},
+        {1, false, false},   {1.5, false, false},   {0.5, false, false}, {0.001, false, false},
+        {4.5, false, false}, {32768, false, false}, {-4, false, false},
+    };
+    for (const Case &c : cases) {
+        std::string why;
+        EXPECT_EQ(Room_CheckGrid(c.grid, &why), c.room) << c.grid;
+        if (!c.room) {
+            EXPECT_NE(why.find("from 4 to 32767"), std::string::npos) << why;
+        }
+        why.clear();
+        EXPECT_EQ(Area_CheckGrid(c.grid, &why), c.area) << c.grid;
+        if (!c.area) {
+            EXPECT_NE(why.find("from 2 to 32767"), std::string::npos) << why;
+        }
+    }
+}
+
+// The smallest room step leaves every face of the room (the working plane takes half the floor's
+// steps) a step the calculation lays out in both resolutions; one centimetre less does not.
+TEST_F(CIETest, TheSmallestRoomGridIsOneEveryFaceCanBeCalculatedWith) {
+    for (const int32_t grid : {kRoomMinGrid, kRoomMinGrid - 1}) {
+        ResetAllModelState();
+        ASSERT_EQ(BuildRoom(0, grid, 500, 400, 300, 85, 270, 300, 246, 246, 250, nullptr, 0, 0, 0, 0), 1);
+        bool every = true;
+        for (int32_t f = 1; f <= NFace; ++f)
+            every = every && Face[f].grid0 >= 1 && Face[f].grid1 >= 1;
+        EXPECT_EQ(every, grid == kRoomMinGrid) << grid;
+    }
 }
 
 TEST_F(CIETest, AreaEstimate) {

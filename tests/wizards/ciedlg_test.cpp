@@ -41,6 +41,7 @@ const ControlID kMount = controlID("hsor", 13);
 const ControlID kWorkPlane = controlID("husr", 14);
 const ControlID kRows = controlID("nrow", 15);
 const ControlID kRoof = controlID("roof", 38);
+const ControlID kGrid = controlID("grid", 37);
 
 class CIEDlgTest : public ModelTest {
 protected:
@@ -188,11 +189,15 @@ TEST_F(CIEDlgTest, RefusedValuesKeepTheDialogOpenAndChangeNothing) {
         const char *typed;
         int32_t roof;
         int alerts;
+        const char *says; // in the alert, when there is one
     };
     const Case cases[] = {
-        {kHeight, "0", 1, 0}, // no room
-        {kWall, "300", 6, 0}, // walls as high as the vault
-        {kRows, "50", 1, 1},  // more rows than luminaires would place none
+        {kHeight, "0", 1, 0, ""},                  // no room
+        {kWall, "300", 6, 0, ""},                  // walls as high as the vault
+        {kRows, "50", 1, 1, "more rows"},          // more rows than luminaires would place none
+        {kCount, "40000", 1, 1, "65535"},          // more luminaires than the model's points can hold
+        {kGrid, "1", 1, 1, "from 4 to 32767"},     // a step that leaves the working plane a step of 0
+        {kGrid, "40000", 1, 1, "from 4 to 32767"}, // a step no face's limits can hold
     };
     for (const Case &c : cases) {
         Alerts_Reset();
@@ -204,6 +209,7 @@ TEST_F(CIEDlgTest, RefusedValuesKeepTheDialogOpenAndChangeNothing) {
         platform::inject::command(kWindow, platform::kCommandCancel);
         ASSERT_EQ(CIE_dlg("room.srg"), 1);
         EXPECT_EQ(AlertCount(), c.alerts) << c.typed;
+        EXPECT_NE(LastAlertText().find(c.says), std::string::npos) << LastAlertText();
         EXPECT_EQ(NFace, 0) << c.typed;
         EXPECT_EQ(UndoSnapshotCount(), 0) << c.typed;
         EXPECT_FLOAT_EQ(RoomDim.z, 300) << c.typed;

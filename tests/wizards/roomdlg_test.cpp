@@ -6,6 +6,7 @@
 #include "../elementi/model_fixture.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "shell/alerts.h"
 #include "wizards/rdef.h"
 #include "wizards/roadbuild.h"
 #include "wizards/room.h"
@@ -64,6 +65,24 @@ TEST_F(RoomDlgTest, AWallAsHighAsTheVaultIsRefusedUntilMended) {
     EXPECT_FLOAT_EQ(RoomUSH.z, 220);
     EXPECT_EQ(RoomCWF[2], 10);
     EXPECT_EQ(NObjt, 1);
+}
+
+TEST_F(RoomDlgTest, AGridTheCalculationCannotUseIsRefusedWithItsBoundsUntilMended) {
+    const auto grid = controlID("grid", 29);
+    platform::inject::type(kWindow, grid, "1");
+    platform::inject::command(kWindow, platform::kCommandOK); // refused: stays open
+    platform::inject::type(kWindow, grid, "3");
+    platform::inject::command(kWindow, platform::kCommandOK); // refused: stays open
+    platform::inject::type(kWindow, grid, "4");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(RoomDlg(), 1);
+    EXPECT_EQ(AlertCount(), 2);
+    EXPECT_NE(LastAlertText().find("from 4 to 32767"), std::string::npos) << LastAlertText();
+    EXPECT_EQ(RoomGrid, 4);
+    for (int32_t f = 1; f <= NFace; ++f) {
+        EXPECT_GE(Face[f].grid0, 1) << f;
+        EXPECT_GE(Face[f].grid1, 1) << f;
+    }
 }
 
 TEST_F(RoomDlgTest, CancelKeepsTheProject) {
