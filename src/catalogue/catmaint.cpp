@@ -64,7 +64,12 @@ void SorgMgr_CatNew() {
         return;
     }
     std::string relative;
-    if (SorgDlg_RelativeToLibrary(file, kDirSorg, &relative) != LibraryChoice::Chosen) return;
+    if (SorgDlg_RelativeToLibrary(file, kDirSorg, &relative) != LibraryChoice::Chosen) {
+        // The file is written but lies outside the folder catalogues are used from: the user is
+        // told so, and where it would have to go, rather than left with a file that nothing uses.
+        NoteAlertKeyParams("SMMesg21", {file, MacRomanToUtf8(MainDirC) + MacRomanToUtf8(SorgDirC)});
+        return;
+    }
     SorgDlg_RememberCatalogue(relative.c_str());
     const std::string path = SorgCat_Path(relative.c_str());
     CopyTextField(FileIllum, path.c_str(), sizeof FileIllum);

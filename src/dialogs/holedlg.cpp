@@ -31,6 +31,19 @@ constexpr float kThinnest = 0.1f;                  // cm
 
 int32_t editedHole = 0;
 
+// The glass as the dialog found it: its colour, transmittance and extinction, and the extinction's
+// text as shown. What the user leaves alone is written back as it was, so that a file's own values
+// (a transmittance that is not the colour's, an extinction below the dialog's range) survive an OK
+// and ticking Void then unticking it restores the hole's glass.
+struct FoundGlass {
+    int32_t col = 0;
+    float trsp = 0.0f, exco = 0.0f;
+    std::string excoText;
+} found;
+// Whether Opaque was ticked when Void was switched on (which clears it); switched off again, Void
+// gives it back.
+bool opaqueBeforeVoid = false;
+
 // The use of the face that owns the hole being edited; -1 for the template or a hole without a
 // face.
 int32_t ownerUse() {
@@ -52,6 +65,8 @@ void fill(WindowRef w) {
     platform::setControlText(w, kExcoLabel,
                              platform::controlText(w, kExcoLabel) + (unitActive == 1 ? " [1/ft]" : " [1/m]"));
     DlgSetPerMetre(w, kExco, tHole.exco, 1);
+    found = FoundGlass{tHole.col, tHole.trsp, tHole.exco, platform::controlText(w, kExco)};
+    opaqueBeforeVoid = false;
     DlgSetLength(w, kThickness, tHole.thic, 2);
     if (editedHole != 0) {
         const int32_t f = tHole.ownN;
@@ -77,8 +92,14 @@ int32_t HoleDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         tHole.col = platform::controlValue(w, kColour);
         // Not void and no colour chosen: glazed with the proposed glass, never void in silence.
         if (tHole.col == 0 && !ticked(w, kVoid)) tHole.col = kGlassProposal;
-        tHole.trsp = tHole.col == 0 ? 1.0f : glassTransmittance(tHole.col);
-        tHole.exco = std::clamp(DlgGetPerMetre(w, kExco), kExcoMin, kExcoMax);
+        // The glass the hole had keeps its transmittance when that is a glazing's; another colour
+        // gets its own.
+        const bool sameGlass =
+            tHole.col > 0 && tHole.col == found.col && found.trsp > 0.0f && found.trsp <= 1.0f;
+        tHole.trsp = tHole.col == 0 ? 1.0f : sameGlass ? found.trsp : glassTransmittance(tHole.col);
+        tHole.exco = platform::controlText(w, kExco) == found.excoText
+                         ? found.exco
+                         : std::clamp(DlgGetPerMetre(w, kExco), kExcoMin, kExcoMax);
         const float thic = DlgGetLength(w, kThickness);
         tHole.thic = thic > 0.0f ? thic : kThinnest;
         if (ticked(w, kVoid)) {
@@ -98,7 +119,12 @@ int32_t HoleDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         const bool on = ticked(w, kVoid);
         platform::setControlEnabled(w, kColour, !on);
         platform::setControlVisible(w, kSwatch, !on);
-        if (on) platform::setControlValue(w, kOpaque, 0);
+        if (on) {
+            opaqueBeforeVoid = ticked(w, kOpaque);
+            platform::setControlValue(w, kOpaque, 0);
+        } else if (opaqueBeforeVoid) {
+            platform::setControlValue(w, kOpaque, 1);
+        }
         // A void hole has no colour: switched off, it is glazed with the proposed glass until
         // the user chooses another.
         if (!on && platform::controlValue(w, kColour) == 0) {

@@ -1067,9 +1067,6 @@ bool mainWindowContent(Point *topLeft, int32_t *width, int32_t *height) {
 void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
     MainWindowState &s = state();
     if (s.window.isNull() || s.content.isNull()) return;
-    // The frame and the menu bar around the content keep their sizes.
-    const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
-    const QSize extra = s.window->size() - s.content->size();
     // This place, not one asked for earlier, is the window's; but the content asked where and as
     // large as it is (the view fitted to the window as it stands) changes nothing, and a frame
     // asked before the window was framed is still applied once it is.
@@ -1078,8 +1075,18 @@ void placeMainWindow(Point topLeft, int32_t width, int32_t height) {
         s.content->height() != height)
         s.pendingFrame.clear();
     s.settingControls = true;
-    placeByProgram(
-        [&] { s.window->resize(std::max(1, width + extra.width()), std::max(1, height + extra.height())); });
+    // The frame and the bars around the content keep their sizes; but a bar may take another
+    // height once the window is laid out at its new size (the toolbar, laid out late at start-up,
+    // is 10 pixels taller until then), so the window is sized again by what the content then
+    // lacks or has too much: the content gets the size asked for, the size that was stored, and
+    // the window does not grow at each open and save.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QSize extra = s.window->size() - s.content->size();
+        const QSize wanted(std::max(1, width + extra.width()), std::max(1, height + extra.height()));
+        if (wanted == s.window->size()) break;
+        placeByProgram([&] { s.window->resize(wanted); });
+    }
+    const QPoint offset = s.content->mapTo(s.window.data(), QPoint(0, 0));
     // A content that stays where it is is only resized: the frame's offsets, which the window
     // manager may not have told yet, play no part then and the window cannot creep.
     const QPoint now = s.content->mapToGlobal(QPoint(0, 0));

@@ -442,6 +442,35 @@ TEST_F(SorgMgrTest, MergingGivesCollidingNamesNumberedSuffixes) {
         EXPECT_STREQ(records[k].CATname, "cat.srg") << k;
 }
 
+// A new catalogue saved outside the catalogue folder: the folder question says why it is asked,
+// and cancelled, a note says the file was saved but is not used and where it would have to go;
+// the current catalogue stays. Saved inside the folder, it becomes the current one without a word.
+TEST_F(SorgMgrTest, ANewCatalogueOutsideTheFolderIsSavedAndTheUserToldItIsNotUsed) {
+    const std::string outside = (dir.path() / "mine.srg").string();
+    Alerts_Reset();
+    NavTest_Queue("Nav_SMnew", outside);
+    NavTest_QueueFolder("");
+    SorgMgr_CatNew();
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(NavTest_Asked().back(), "folder:Message36");
+    EXPECT_NE(platform::localizedString("Message36").find("outside"), std::string::npos);
+    ASSERT_EQ(AlertCount(), 1);
+    EXPECT_STREQ(LastAlertKey(), "SMMesg21");
+    EXPECT_NE(LastAlertText().find(outside), std::string::npos) << LastAlertText();
+    EXPECT_NE(LastAlertText().find((app / "Lum").string()), std::string::npos) << LastAlertText();
+    char name[kPrefValueSize] = "";
+    ASSERT_EQ(GetPrefString("F_sgnam", name, sizeof name), 0);
+    EXPECT_STREQ(name, "cat.srg");
+    EXPECT_EQ(std::string(FileIllum), Catalogue());
+
+    Alerts_Reset();
+    NavTest_Queue("Nav_SMnew", (app / "Lum" / "new.srg").string());
+    SorgMgr_CatNew();
+    EXPECT_EQ(AlertCount(), 0) << LastAlertText();
+    ASSERT_EQ(GetPrefString("F_sgnam", name, sizeof name), 0);
+    EXPECT_STREQ(name, "new.srg");
+}
+
 TEST_F(SorgMgrTest, AMergeOfTheOtherByteOrderIsRefused) {
     const std::string other = (app / "Lum" / "other.srg").string();
     Make(other, {"Zeta"});

@@ -94,6 +94,59 @@ TEST_F(HoleDlgTest, TheFieldsTypedAreTheRecordWritten) {
     }
 }
 
+// The glass a hole has (here a file's: colour 151 passing 80 %, no extinction, not what the
+// dialog would derive) is written back as it was when the user leaves it alone, also after Void
+// is ticked and unticked; what the user edits is derived and limited as always.
+TEST_F(HoleDlgTest, GlassLeftAloneIsKept) {
+    const float colour151 = PaletteReflectance(150);
+    ASSERT_NE(colour151, 0.8f);
+    const struct Case {
+        const char *name;
+        int32_t col;
+        std::function<void()> act;
+        int32_t wantCol;
+        float wantExco, wantTrsp;
+    } cases[] = {
+        {"OK alone", 151, [] {}, 151, 0, 0.8f},
+        {"Void ticked and unticked", 151,
+         [] {
+             platform::inject::choose(kWindow, kVoid, 1);
+             platform::inject::choose(kWindow, kVoid, 0);
+         },
+         151, 0, 0.8f},
+        {"extinction typed", 151, [] { platform::inject::type(kWindow, kExco, "2"); }, 151, 4, 0.8f},
+        {"another glass", 151, [] { platform::inject::choose(kWindow, kColour, 100); }, 100, 0,
+         PaletteReflectance(99)},
+        {"the same glass chosen again", 151,
+         [] {
+             platform::inject::choose(kWindow, kColour, 100);
+             platform::inject::choose(kWindow, kColour, 151);
+         },
+         151, 0, 0.8f},
+        {"opaque: Void ticked and unticked", -250,
+         [] {
+             platform::inject::choose(kWindow, kVoid, 1);
+             platform::inject::choose(kWindow, kVoid, 0);
+         },
+         -250, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int32_t h = SelectedHole(0, c.col);
+        Hole[h].trsp = c.col > 0 ? 0.8f : 0.0f;
+        Hole[h].exco = 0;
+        c.act();
+        Ok();
+        HoleDlg();
+        EXPECT_EQ(dlg_Exit, 1);
+        EXPECT_EQ(Hole[h].col, c.wantCol);
+        EXPECT_FLOAT_EQ(Hole[h].exco, c.wantExco);
+        EXPECT_FLOAT_EQ(Hole[h].trsp, c.wantTrsp);
+        EXPECT_FLOAT_EQ(Hole[h].thic, 20);
+    }
+}
+
 // Reopened after Void was switched off, the dialog shows the glazed hole; a hole that its face
 // keeps void shows Void ticked and the box inactive.
 TEST_F(HoleDlgTest, VoidSwitchedOffStaysOffWhenReopened) {

@@ -4,14 +4,50 @@ two must agree, or the window creeps or grows a little at every cycle. The sampl
 project file (Ctrl+S, its name typed), then opened (Ctrl+O) and saved (Ctrl+S) five times; after
 each the window's frame on the screen is where and as large as it was after the first save. An
 unchanged project has no Save: each cycle saves with Save As (Ctrl+Shift+S) under a new name,
-which the next cycle opens."""
+which the next cycle opens.
+
+Then the same across starts of the program, as a person reopens the project of the day before:
+the program ends (Ctrl+Q) and is started on the project saved last, which is saved again under a
+new name, three times. At start-up the toolbar is laid out late and stands 10 pixels taller
+until the window is next laid out: the window sized for the stored content while it did came out
+10 pixels taller at every start, and its new height was what the next save stored. So the window
+on the screen, and the content's size stored in each file (its height and width in the project's
+settings), stay as they were after the first save."""
 
 import os
+import struct
 
-from desktop import check, run_test, wait_for
+from desktop import check, quit_app, run_test, wait_for
 
 BOX = "^Quorvel$"  # the file dialogs carry the program's name as their title
 CYCLES = 5
+STARTS = 3
+# Four starts of the program in all, under the sanitizers on a busy machine.
+E2E_TIMEOUT = 900
+# Where a project file keeps the main window's content height and width (32-bit integers).
+STORED_SIZE_AT = 91948
+
+
+def stored_size(path):
+    """The content's height and width stored in a binary project file. The file is in the
+    machine's byte order; a size is far below 65536, so the order that reads one is the file's."""
+    with open(path, "rb") as f:
+        f.seek(STORED_SIZE_AT)
+        raw = f.read(8)
+    check(len(raw) == 8, "%s is too short to hold the window's size" % path)
+    little, big = struct.unpack("<ii", raw), struct.unpack(">ii", raw)
+    return little if 0 < little[0] < 65536 else big
+
+
+def save_as(d, main, path):
+    d.activate(main)
+    d.key("ctrl+shift+s")
+    d.settle(d.wait_window(BOX))
+    d.type_text(path)
+    d.key("Return")
+    wait_for(lambda: os.path.exists(path), what="the project saved as %s" % path)
+    d.wait_no_window(BOX)
+    d.settle(main)
 
 
 def test(d):
@@ -30,6 +66,9 @@ def test(d):
     d.wait_no_window(BOX)
     d.settle(main)
     first = d.frame(main)
+    first_stored = stored_size(saved)
+    check(0 < first_stored[0] < first.height and 0 < first_stored[1] < first.width,
+          "the stored size %r is no content of the window %r" % (first_stored, first))
 
     for cycle in range(1, CYCLES + 1):
         d.activate(main)
@@ -42,15 +81,28 @@ def test(d):
         wait_for(lambda: d.window_name(main).startswith(name + "."), what="%s opened" % name)
         d.settle(main)
         saved = os.path.join(d.workdir, "room%d.txt" % cycle)
-        d.key("ctrl+shift+s")
-        d.settle(d.wait_window(BOX))
-        d.type_text(saved)
-        d.key("Return")
-        wait_for(lambda: os.path.exists(saved), what="the project saved as %s" % saved)
-        d.wait_no_window(BOX)
-        d.settle(main)
+        save_as(d, main, saved)
         now = d.frame(main)
         check(now == first, "after %d open and save cycles the window's frame is %r, was %r" % (cycle, now, first))
+        check(stored_size(saved) == first_stored, "after %d open and save cycles the stored size is %r, was %r"
+              % (cycle, stored_size(saved), first_stored))
+    d.check_app_alive()
+
+    for start in range(1, STARTS + 1):
+        quit_app(d, main)
+        d.start_app(saved)
+        main = d.main_window()
+        name = os.path.splitext(os.path.basename(saved))[0]
+        wait_for(lambda: d.window_name(main).startswith(name + "."), what="%s opened at start-up" % name)
+        d.activate(main)
+        d.settle(main)
+        now = d.frame(main)
+        check(now == first, "started %d times on the saved project the window's frame is %r, was %r"
+              % (start, now, first))
+        saved = os.path.join(d.workdir, "start%d.txt" % start)
+        save_as(d, main, saved)
+        check(stored_size(saved) == first_stored, "started %d times on the saved project the stored size is %r, "
+              "was %r" % (start, stored_size(saved), first_stored))
     d.check_app_alive()
 
 
