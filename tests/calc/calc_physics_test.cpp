@@ -161,13 +161,15 @@ TEST_F(CalcPhysicsTest, AGridCloseToAnEvenlyLitWallGetsWhatTheWallGives) {
         int32_t wall;  // the wall's cells, cm
         int32_t grid;  // the grid's cells, cm
         double within; // relative, below rho E_wall
+        bool blackBack = false; // the back black: the side facing the grid gives its own colour
     };
     for (const Case c :
          {Case{1.5f, 25, 10, 0.02}, Case{2, 25, 10, 0.02}, Case{5, 25, 10, 0.02}, Case{12, 25, 10, 0.035},
           Case{2, 50, 10, 0.02}, Case{2, 50, 25, 0.02}, Case{5, 50, 20, 0.02}, Case{10, 50, 10, 0.02},
-          Case{20, 50, 25, 0.035}, Case{2, 20, 5, 0.02}}) {
+          Case{20, 50, 25, 0.035}, Case{2, 20, 5, 0.02}, Case{2, 25, 10, 0.02, true}}) {
         SCOPED_TRACE(std::to_string(c.gap) + " cm before a wall in " + std::to_string(c.wall) +
-                     " cm cells, grid in " + std::to_string(c.grid) + " cm cells");
+                     " cm cells, grid in " + std::to_string(c.grid) + " cm cells" +
+                     (c.blackBack ? ", its back black" : ""));
         ResetAllModelState();
         ConfirmON = 0;
         // The palette entry nearest reflectance 0.87.
@@ -178,6 +180,7 @@ TEST_F(CalcPhysicsTest, AGridCloseToAnEvenlyLitWallGetsWhatTheWallGives) {
         const double rho = scene::Reflectance(colour);
         ASSERT_NEAR(rho, 0.87, 0.01);
         const int32_t wall = scene::Rect({-300, 0, 0}, {600, 0, 0}, {0, 0, 400}, c.wall, c.wall, colour);
+        if (c.blackBack) Face[wall].colDN = scene::kBlack;
         const int32_t grid =
             scene::Rect({-50, -c.gap, 150}, {0, 0, 100}, {100, 0, 0}, c.grid, c.grid, colour, kUseGridUp);
         ASSERT_GT(grid, 0);

@@ -331,6 +331,30 @@ TEST_F(IntensityTest, GlareSumOfOneLuminaire) {
     EXPECT_EQ(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray), 0.0f);
 }
 
+// A round opening 60 cm across (the signed sizes of an IES file) 300 cm ahead and 200 cm above
+// the eye: aimed down, its area is the disc seen at cos 200/d; aimed up, the eye sees its back and
+// it adds nothing, as a flat square opening does.
+TEST_F(IntensityTest, GlareSumOfARoundOpeningCountsOnlyTheSideItFaces) {
+    const Point3D lum{300, 0, 200}, down{300, 0, 0}, up{300, 0, 400}, side{400, 0, 200}, eye{0, 0, 0};
+    s_.lsizeX = -60;
+    s_.lsizeY = 60;
+    s_.lsizeZ = 0;
+    Sys3D observer;
+    UcsToIdentity(&observer);
+    const double dist = std::sqrt(300.0 * 300 + 200 * 200);
+    const Point3D ray{float(300 / dist), 0, float(200 / dist)};
+    const Point3D zero{0, 0, 0};
+    ASSERT_EQ(SetInvUCS(&s_.Bucs, &lum, &down, &side), 1);
+    const double I = CalcIntensity(&s_, &lum, &eye, &s_.Bucs, &zero);
+    const double P = CalcPositionIndex(300, 0, 200);
+    const double area = kPiD / 4 * 60.0 * 60 * (200 / dist) * 1e-4;
+    const double g = I / (dist * 0.01) / P;
+    EXPECT_NEAR(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray), g * g / area, 1e-4 * g * g / area);
+    ASSERT_EQ(SetInvUCS(&s_.Bucs, &lum, &up, &side), 1);
+    ASSERT_GT(CalcIntensity(&s_, &lum, &eye, &s_.Bucs, &zero), 0.0f); // the table gives light that way
+    EXPECT_EQ(CalcCGIsum(&s_, &lum, s_.Bucs, &eye, observer, ray), 0.0f);
+}
+
 // A long, narrow luminous body (120 cm long, 10 cm wide, 20 cm high) aimed straight down, 300 cm
 // ahead of the eye and 200 cm above it: seen from its end, its luminous area is its bottom seen at
 // cos 200/d plus its 10 x 20 cm end seen at cos 300/d; seen from its long side, the bottom plus its

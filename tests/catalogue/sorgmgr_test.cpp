@@ -267,6 +267,8 @@ TEST_F(SorgMgrTest, StoringKeepsRoundRectangularAndBoxShapedOpenings) {
         // A round opening inside a body of its own.
         {"Round in a box", {"20", "20", "5"}, {"-15", "15", "0"}, {20, 20, 5}, {-15, 15, 0}},
         {"No shape", {"-5", "-5", "-1"}, {"-5", "-5", "0"}, {1, 1, 0}, {1, 1, 0}},
+        // A body typed as the same sizes of no shape is no round body either.
+        {"No shape twice", {"-5", "-5", "0"}, {"-5", "-5", "0"}, {1, 1, 0}, {1, 1, 0}},
     };
     const ControlID body[3] = {controlID("ingx", 7), controlID("ingy", 8), controlID("ingz", 9)};
     const ControlID luminous[3] = {controlID("volx", 38), controlID("voly", 39), controlID("volz", 40)};
@@ -290,7 +292,7 @@ TEST_F(SorgMgrTest, StoringKeepsRoundRectangularAndBoxShapedOpenings) {
         const float luminousRead[3] = {found->lsizeX, found->lsizeY, found->lsizeZ};
         for (int k = 0; k < 3; ++k) {
             // The least sizes are centimetres whatever the unit typed in.
-            const bool least = std::string(c.name) == "No shape";
+            const bool least = std::string(c.name).rfind("No shape", 0) == 0;
             EXPECT_FLOAT_EQ(bodyRead[k], least ? c.storedBody[k] : c.storedBody[k] * unit2cm) << k;
             EXPECT_FLOAT_EQ(luminousRead[k], least ? c.storedLuminous[k] : c.storedLuminous[k] * unit2cm)
                 << k;

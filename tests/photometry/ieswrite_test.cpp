@@ -480,6 +480,39 @@ TEST_F(IesWriteTest, TheCommandLineKeepsTheNameAndTheLampOfAnIesFile) {
     }
 }
 
+// Every luminous solid the record can hold comes back from its IES file as the same solid of the
+// same size: a box, a disc, an upright cylinder, a ball-like ellipsoid and lying cylinders.
+TEST_F(IesWriteTest, EveryLuminousShapeReadsBackAsTheSameSolid) {
+    load("lm63-1995-quadrant.ies");
+    const struct {
+        const char *what;
+        float size[3]; // cm, signed as the record keeps round shapes
+        LuminousShape::Form form;
+    } cases[] = {
+        {"box 60 x 30 x 10", {60, 30, 10}, LuminousShape::kBox},
+        {"disc 20 across", {-20, 20, 0}, LuminousShape::kEllipse},
+        {"upright cylinder 20 across, 30 high", {0, -20, 30}, LuminousShape::kUprightCylinder},
+        {"ellipsoid 20 x 10 x 40", {-20, 10, 40}, LuminousShape::kEllipsoid},
+        {"cylinder 50 long along x, 20 across", {50, -20, -20}, LuminousShape::kCylinderAlongX},
+        {"cylinder 50 long along y, 20 across", {-20, 50, -20}, LuminousShape::kCylinderAlongY},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        lum_.lsizeX = c.size[0], lum_.lsizeY = c.size[1], lum_.lsizeZ = c.size[2];
+        const LuminousShape written = Sorg_LuminousShape(c.size[0], c.size[1], c.size[2]);
+        ASSERT_EQ(written.form, c.form);
+        std::string text;
+        roundTrip("shape.ies", &text);
+        if (HasFatalFailure()) return;
+        const LuminousShape read = Sorg_LuminousShape(back_.lsizeX, back_.lsizeY, back_.lsizeZ);
+        EXPECT_EQ(read.form, c.form);
+        EXPECT_NEAR(read.x, written.x, 0.05);
+        EXPECT_NEAR(read.y, written.y, 0.05);
+        EXPECT_NEAR(read.z, written.z, 0.05);
+        Sorg_Flush(&back_);
+    }
+}
+
 TEST_F(IesWriteTest, RecordsThatCannotBeWrittenAreRefused) {
     std::string text = "kept", error;
     SORG bare{}; // no candela table

@@ -217,12 +217,14 @@ TEST_F(PhotConvTest, TheBallastFactorSharesTheInputWattsAmongTheLamps) {
 
 // The lamp power and colour temperature this program writes under its own keywords are taken
 // back; values that are no number, no possible lamp power (above the luminaire's input watts, or
-// negative) or no colour temperature leave what the input watts and the lamp text give.
+// negative) or no colour temperature leave what the input watts and the lamp text give. With two
+// lamps the input watts cover both: 50 W a lamp is possible under 100 W, 60 W (120 W in all) is not.
 TEST_F(PhotConvTest, OwnLampKeywordsAreTakenBackWhenPossible) {
     const struct {
         const char *keywords;
         float watts;
         int32_t kelvin;
+        int lamps = 1;
     } cases[] = {
         {"", 100.0f, 3500},
         {"[_LAMPWATTS] 36\r\n[_LAMPKELVIN] 4000\r\n", 36.0f, 4000},
@@ -231,17 +233,21 @@ TEST_F(PhotConvTest, OwnLampKeywordsAreTakenBackWhenPossible) {
         {"[_LAMPWATTS] -3\r\n[_LAMPKELVIN] 999\r\n", 100.0f, 3500},
         {"[_LAMPWATTS] abc\r\n[_LAMPKELVIN] 1e400\r\n", 100.0f, 3500},
         {"[_LAMPWATTS] nan\r\n[_LAMPKELVIN] 3000 K\r\n", 100.0f, 3500},
+        {"[_LAMPWATTS] 40\r\n", 40.0f, 3500, 2},
+        {"[_LAMPWATTS] 50\r\n", 50.0f, 3500, 2},
+        {"[_LAMPWATTS] 60\r\n", 50.0f, 3500, 2},
     };
     TestDir dir("ownlamp");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keywords);
         const std::string text = std::string("IESNA:LM-63-2002\r\n[LAMP] T26 58W\r\n") + c.keywords +
-                                 "TILT=NONE\r\n1 1000 1 3 1 1 2 0.6 0.6 0\r\n1 1 100\r\n0 45 90\r\n0\r\n"
-                                 "300 200 0\r\n";
+                                 "TILT=NONE\r\n" + std::to_string(c.lamps) +
+                                 " 1000 1 3 1 1 2 0.6 0.6 0\r\n1 1 100\r\n0 45 90\r\n0\r\n300 200 0\r\n";
         const std::string path = (dir.path() / "own.ies").string();
         std::ofstream(path, std::ios::binary) << text;
         ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
         IESNA2Sorg(&rec, &s, 15);
+        EXPECT_EQ(s.Lnum, c.lamps);
         EXPECT_FLOAT_EQ(s.Ewatt, c.watts);
         EXPECT_FLOAT_EQ(s.Ewtot, 100.0f);
         EXPECT_EQ(s.Ltcol, c.kelvin);
