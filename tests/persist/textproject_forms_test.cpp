@@ -9,7 +9,10 @@
 #include "../fGraf3D/geometry_testing.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
+#include "input/gridres.h"
 #include "input/ucs.h"
+#include "platform/menubar.h"
+#include "shell/menus.h"
 #include "wizards/wizardparams.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +362,51 @@ TEST_F(TextFormsTest, AWallRaisedFromAnEdgeReadsBackThroughTheText) {
     for (std::size_t k = 0; k < textLux.size(); ++k)
         EXPECT_NEAR(textLux[k], binaryLux[k], 1e-3 * (1.0 + binaryLux[k])) << "side value " << k;
     EXPECT_NEAR(scene::Illuminance(cell), up, 0.01);
+}
+
+// The fine calculation grid (the second grid step of every face and object in force) is a setting
+// of the project, shown as the check mark of its command: a project saved with it on or off reads
+// back with the same setting, the same mark and the same cells from the text as from the project
+// file, whatever the document held before.
+TEST_F(TextFormsTest, TheFineGridSettingAndItsMarkReadTheSameFromBothForms) {
+    ASSERT_EQ(platform::loadMenuBar("MainMenuBar"), noErr);
+    struct Unload {
+        ~Unload() { platform::clearMenuBar(); }
+    } unload; // the other tests run without a menu bar
+    const uint32_t fine = FourCharCode("OHRS");
+    ASSERT_TRUE(platform::hasMenuCommand(fine));
+    // A floor of 400 x 300 cm with square cells of 100 cm (coarse) or 50 cm (fine).
+    const int32_t floor = scene::Rect({0, 0, 0}, {400, 0, 0}, {0, 300, 0}, 100, 100, 20);
+    ASSERT_EQ(floor, 1);
+    Face[floor].grid1 = 50;
+    std::vector<int32_t> cells;
+    for (const int32_t setting : {0, 1}) {
+        SCOPED_TRACE("GridRes " + std::to_string(setting));
+        GridRes = setting;
+        CheckCommand(fine, setting != 0);
+        ResultGrids_Reset(); // the cells the last reading laid out, of the other step
+        LayOutFaceGrids();
+        const Bytes bytes = Document();
+        ASSERT_FALSE(Exported("grid.txt").empty());
+        // Each reader finds the other setting and mark in the document it replaces.
+        GridRes = 1 - setting;
+        CheckCommand(fine, setting == 0);
+        ASSERT_EQ(DoOpenBytes(bytes, path("grid.qrv")), 1) << ProjectFile_LastError();
+        EXPECT_EQ(GridRes, setting);
+        EXPECT_EQ(CommandChecked(fine), setting != 0) << "after the project file";
+        const ModelRead binary = Take();
+        GridRes = 1 - setting;
+        CheckCommand(fine, setting == 0);
+        ASSERT_EQ(TEXT_Import(path("grid.txt")), 1) << TEXT_LastError();
+        EXPECT_EQ(GridRes, setting);
+        EXPECT_EQ(CommandChecked(fine), setting != 0) << "after the text";
+        const ModelRead text = Take();
+        ExpectSame(binary, text, "project file against text");
+        ASSERT_EQ(text.faces.size(), 1u);
+        cells.push_back(text.faces[0].rows * text.faces[0].columns);
+    }
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_GT(cells[1], cells[0]) << "the fine grid lays more cells on the floor";
 }
 
 } // namespace

@@ -307,6 +307,40 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         << TEXT_LastError();
 }
 
+// A file cut short in or right after the luminaires' header (the tag line and its three label
+// lines) lost every luminaire block, the template's too: it is refused like any other cut file,
+// naming the file and the last line it holds (not the counts line, where the check of the tables'
+// sizes would find the luminaires missing), and the open document stays as it was.
+TEST_F(HostileTextTest, AFileCutAtTheLuminairesHeaderIsRefused) {
+    const struct {
+        std::size_t kept; // lines kept from the tag line on
+        bool lineEnd;     // the last line kept ends with its line end
+        const char *says; // after "in.txt" and the place
+    } cases[] = {
+        {1, false, "the file ends after line %, before the luminaires"},
+        {2, true, "the file ends after line %, before the luminaires"},
+        {3, false, "the file ends after line %, before the luminaires"},
+        {4, false, "line %: the luminaire blocks are missing"},
+        {4, true, "line %: the luminaire blocks are missing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.kept) + " lines of the header" + (c.lineEnd ? " and a line end" : ""));
+        Lines lines = SplitCR(room);
+        const std::size_t last = Find(lines, "SORG") + c.kept; // 1-based number of the last line kept
+        lines.resize(last);
+        if (c.lineEnd) lines.push_back("");
+        std::string says = c.says;
+        says.replace(says.find('%'), 1, std::to_string(last));
+        Alerts_Reset();
+        EXPECT_EQ(Import(JoinCR(lines)), 0);
+        EXPECT_STREQ(LastAlertKey(), "TextRead");
+        const std::string &error = TEXT_LastError();
+        EXPECT_NE(error.find("in.txt"), std::string::npos) << error;
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+        ExpectUntouched();
+    }
+}
+
 TEST_F(HostileTextTest, FilesThatAreNoTextProjectAreRefused) {
     for (const std::string &text : {std::string(), std::string("\r\r\r"), std::string(1000, '\0')}) {
         EXPECT_EQ(Import(text), 0);
