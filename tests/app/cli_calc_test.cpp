@@ -492,7 +492,10 @@ TEST_F(CliCalcTest, AnAddressSpaceLimitEndsTheCalculationWithTheMemoryMessage) {
         SCOPED_TRACE(limit);
         const CliRun r = calc(limit);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(value(r, "error"), platform::englishString("Error3"));
+        // The memory message, with what the run needs and what the system can give.
+        const std::string error = value(r, "error");
+        EXPECT_EQ(error.rfind(platform::englishString("Error3"), 0), 0u) << error;
+        EXPECT_NE(error.find(" MB needed; the system can give "), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(saved));
     }
     const CliRun r = calc("8000000000");

@@ -67,6 +67,26 @@ def find_grid(img, box, span=16):
     return None
 
 
+def is_cell(img, x, y):
+    """Whether (x, y) is the top-left corner of a 10-pixel grid cell: white there, a uniform
+    swatch of another colour one pixel inside (the cheap looks first)."""
+    return (0 <= x < img.width - 1 and 0 <= y < img.height - 1 and img.pixel(x, y) == WHITE
+            and img.pixel(x + 1, y + 1) != WHITE and uniform_swatch(img, x + 1, y + 1) is not None)
+
+
+def grid_corner(img, area):
+    """The top-left corner of the grid within area (x0, y0, x1, y1): the first place, from the
+    top and from the left, whose sample cells are grid cells. The first row's cells 1 and 35 make
+    it the only one: the first cell is white (colour 0), so a place one column left fails, and
+    one column right has no 36th cell."""
+    x_from, y_from, x_to, y_to = area
+    samples = [(0, 1), (0, COLUMNS - 1), (2, 30), (4, 12), (6, 20), (6, 33)]
+    for y0 in range(y_from, y_to):
+        for x0 in range(x_from, x_to):
+            if all(is_cell(img, x0 + c * CELL, y0 + r * CELL) for r, c in samples):
+                return x0, y0
+    return None
+
 RED = (255, 0, 0)
 
 
@@ -101,17 +121,23 @@ def test(d):
     before = d.settle()
     floor_before = before.pixel(*floor)
 
-    # The Options menu by a click on its title, then its Colour item by the item's letter.
+    # The Options menu by a click on its title, then its Colour item by the item's letter. The grid
+    # is looked for by its own pattern right of the menu's title, not by what changed on the
+    # screen: the 3D view may be drawn again while the menu opens and the coordinate drawer's
+    # focused field blinks its caret, either of which would hide where the grid appeared.
     d.click(g.x + OPTIONS[0], g.y + OPTIONS[1])
     menu_shot = wait_for(lambda: (lambda s: s if diff_box(before, s) else None)(d.settle()),
                          what="the Options menu to open")
-    menu = diff_box(before, menu_shot)
     d.key("c")
-    grid_shot = wait_for(lambda: (lambda s: s if diff_box(menu_shot, s, menu[2] + 1) else None)(d.settle()),
-                         what="the colour grid to open")
-    appeared = diff_box(menu_shot, grid_shot, menu[2] + 1)
-    origin = find_grid(grid_shot, appeared)
-    check(origin is not None, "no grid of 10-pixel swatches where the colour menu opened (%s)" % (appeared,))
+    search = (g.x + OPTIONS[0], g.y + OPTIONS[1], g.x + min(g.width, 700), g.y + min(g.height, 300))
+
+    def grid_open():
+        s = d.settle()
+        corner = grid_corner(s, search)
+        return (s, corner) if corner is not None else None
+
+    grid_shot, origin = wait_for(grid_open, what="the colour grid to open")
+    appeared = (origin[0], origin[1], origin[0] + WIDTH - 1, origin[1] + HEIGHT - 1)
     x0, y0 = origin
     # 36 columns: the first row's swatches reach the last column.
     check(uniform_swatch(grid_shot, x0 + (COLUMNS - 1) * CELL + 1, y0 + 1) is not None,
