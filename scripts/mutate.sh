@@ -7,10 +7,10 @@
 # For each mutant: the file is changed on one line (a comparison flipped, + and - swapped, an
 # integer literal one off, && and || swapped, a '!' dropped, true and false swapped, min and max
 # swapped), the debug build is brought up to date for the test executable of the file's folder
-# (the groups of tests/CMakeLists.txt), that executable runs with a time limit, and the file is put
-# back. A mutant is caught when the build of the tests or a test fails, or the run times out; it
-# survives when every test passes; it is stillborn when the program no longer compiles (the compiler
-# caught it, not a test). The file is restored after every mutant and, by a trap, on any exit or
+# (the groups of tests/CMakeLists.txt) and for those named with --tests, the executables run in
+# turn with a time limit, and the file is put back. A mutant is caught when the build of the tests
+# or a test fails, or a run times out; it survives when every test passes; it is stillborn when the
+# program no longer compiles (the compiler caught it, not a test). The file is restored after every mutant and, by a trap, on any exit or
 # interruption, so the tree is never left changed.
 #
 # Options:
@@ -21,6 +21,14 @@
 #   --filter F     a GoogleTest filter for the runs (default: the test suites of tests/<folder>/,
 #                  the folder that mirrors the file's)
 #   --all          run every test of the executable instead
+#   --tests EXE[:FILTER]
+#                  also run test executable EXE (repeatable), with the GoogleTest filter FILTER or,
+#                  when FILTER names a folder tests/<folder>, the test suites of that folder; without
+#                  FILTER every test of EXE. For a file whose behaviour is tested from elsewhere, e.g.
+#                  --tests test_persist:tests/persist for src/elementi/faces.cpp. It runs only when
+#                  the tests of the file's folder pass.
+#   --since COMMIT draw mutants only on the lines changed since COMMIT (the hunks of
+#                  git diff -U0 COMMIT -- FILE, the working tree included)
 #   --jobs N       build jobs (default 2)
 #   --list         only list the candidate mutants drawn, build and run nothing
 #   --out FILE     also write the results, one mutant a line, tab-separated, to FILE
@@ -29,8 +37,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-max=10 seed=1 timeout=900 filter="" all=0 jobs=2 listOnly=0 out=""
-files=()
+max=10 seed=1 timeout=900 filter="" all=0 jobs=2 listOnly=0 out="" since=""
+files=() extraTests=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --max) max=$2; shift 2 ;;
@@ -38,6 +46,8 @@ while [ $# -gt 0 ]; do
     --timeout) timeout=$2; shift 2 ;;
     --filter) filter=$2; shift 2 ;;
     --all) all=1; shift ;;
+    --tests) extraTests+=("$2"); shift 2 ;;
+    --since) since=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --list) listOnly=1; shift ;;
     --out) out=$2; shift 2 ;;
@@ -47,6 +57,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ ${#files[@]} -gt 0 ] || { echo "mutate.sh: name at least one source file under src/" >&2; exit 2; }
+if [ -n "$since" ] && ! git rev-parse --quiet --verify "$since^{commit}" >/dev/null; then
+    echo "mutate.sh: no commit $since" >&2
+    exit 2
+fi
 
 build=build/debug
 bin=$build/bin
@@ -64,21 +78,31 @@ testExecutable() {
         awk -v f="$folder" '{ for (i = 2; i <= NF; ++i) if ($i == f) { print $1; exit } }'
 }
 
-# A GoogleTest filter for the suites of the tests that mirror a source file's folder.
+# A GoogleTest filter for the suites of the tests in tests/<folder>.
 folderSuites() {
-    local folder
-    folder=$(echo "$1" | sed -n 's|^src/\([^/]*\)/.*|\1|p')
-    cat tests/"$folder"/*_test.cpp 2>/dev/null |
+    cat tests/"$1"/*_test.cpp 2>/dev/null |
         sed -n 's/^TEST\(_F\|_P\)\{0,1\}(\([A-Za-z_0-9]*\),.*/\2.*/p' | sort -u | paste -sd: -
+}
+
+# The lines of a file changed since the commit of --since, separated by commas ("-": every line).
+changedLines() {
+    if [ -z "$since" ]; then
+        echo -
+        return
+    fi
+    git diff -U0 "$since" -- "$1" |
+        awk '/^@@ / { k = split(substr($3, 2), a, ","); n = k > 1 ? a[2] : 1
+                      for (i = 0; i < n; ++i) print a[1] + i }' | paste -sd, -
 }
 
 # The candidate mutants of a file, drawn with the seed, one a line: line, column, length, replacement
 # and description, separated by the unit separator (a replacement may be empty).
 candidates() {
-    python3 - "$1" "$max" "$seed" <<'PY'
+    python3 - "$1" "$max" "$seed" "$2" <<'PY'
 import random, re, sys
 
 path, most, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+changed = None if sys.argv[4] == "-" else {int(n) for n in sys.argv[4].split(",") if n}
 lines = open(path, encoding="utf-8", errors="surrogateescape").read().split("\n")
 
 def code_mask(lines):
@@ -146,6 +170,8 @@ found = []
 for n, (orig, masked) in enumerate(zip(lines, code_mask(lines)), start=1):
     if not masked.strip() or masked.strip() in ("{", "}", "};"):
         continue
+    if changed is not None and n not in changed:
+        continue
     for pattern, replacement, what in rules:
         for m in re.finditer(pattern, masked):
             if what == "+ to -" and next_to_text(orig, m.start(), m.end()):
@@ -195,18 +221,45 @@ restore() {
 trap 'restore; rm -rf "$saved"' EXIT
 trap 'exit 130' INT TERM HUP
 
+# The runs of --tests, one a line: executable and filter, separated by a tab.
+extraRuns=()
+for t in "${extraTests[@]}"; do
+    tExe=${t%%:*} tFilter=""
+    [ "$tExe" = "$t" ] || tFilter=${t#*:}
+    case "$tFilter" in
+    tests/*)
+        tFolder=${tFilter#tests/}
+        tFolder=${tFolder%/}
+        tFilter=$(folderSuites "$tFolder")
+        [ -n "$tFilter" ] || { echo "mutate.sh: no tests in tests/$tFolder" >&2; exit 2; }
+        ;;
+    esac
+    grep -q "^quorvel_test_group($tExe " tests/CMakeLists.txt ||
+        { echo "mutate.sh: no test executable $tExe" >&2; exit 2; }
+    extraRuns+=("$tExe	$tFilter")
+done
+
 planted=0 caught=0 stillborn=0
-survivors=()
+survivors=() usedExes=()
 [ -z "$out" ] || : >"$out"
 for file in "${files[@]}"; do
     file=${file#./}
     [ -f "$file" ] || { echo "mutate.sh: no file $file" >&2; exit 2; }
     exe=$(testExecutable "$file") || true
     [ -n "$exe" ] || { echo "mutate.sh: no test executable holds the tests of $file" >&2; exit 2; }
-    mapfile -t mutants < <(candidates "$file")
+    lines=$(changedLines "$file")
+    mapfile -t mutants < <(candidates "$file" "$lines")
     runFilter=$filter
-    [ -n "$runFilter" ] || [ "$all" = 1 ] || runFilter=$(folderSuites "$file")
-    echo "== $file: ${#mutants[@]} mutants, tests: $exe${runFilter:+ (the suites of its folder)}"
+    [ -n "$runFilter" ] || [ "$all" = 1 ] ||
+        runFilter=$(folderSuites "$(echo "$file" | sed -n 's|^src/\([^/]*\)/.*|\1|p')")
+    runs=("$exe	$runFilter" "${extraRuns[@]}")
+    exes=()
+    for r in "${runs[@]}"; do exes+=("${r%%	*}"); done
+    usedExes+=("${exes[@]}")
+    extraNames=""
+    [ ${#extraRuns[@]} -eq 0 ] || extraNames=" then $(printf '%s\n' "${exes[@]:1}" | paste -sd' ' -)"
+    echo "== $file: ${#mutants[@]} mutants${since:+ on the lines changed since $since}," \
+        "tests: $exe${runFilter:+ (the suites of its folder)}$extraNames"
     for m in "${mutants[@]}"; do
         IFS=$'\x1f' read -r line col length replacement what <<<"$m"
         where="$file:$line"
@@ -223,22 +276,27 @@ for file in "${files[@]}"; do
         if ! cmake --build --preset debug --parallel "$jobs" --target quorvel_engine >"$saved/build.log" 2>&1; then
             verdict=stillborn
             stillborn=$((stillborn + 1))
-        elif ! cmake --build --preset debug --parallel "$jobs" --target "$exe" >>"$saved/build.log" 2>&1; then
+        elif ! cmake --build --preset debug --parallel "$jobs" --target "${exes[@]}" >>"$saved/build.log" 2>&1; then
             verdict=caught
             caught=$((caught + 1))
         else
-            args=(--gtest_brief=1)
-            [ -z "$runFilter" ] || args+=("--gtest_filter=$runFilter")
-            set +e
-            timeout -k 10 "$timeout" "$bin/$exe" "${args[@]}" >"$saved/run.log" 2>&1
-            rc=$?
-            set -e
+            verdict=SURVIVED
+            for r in "${runs[@]}"; do
+                runExe=${r%%	*} runWith=${r#*	}
+                args=(--gtest_brief=1)
+                [ -z "$runWith" ] || args+=("--gtest_filter=$runWith")
+                set +e
+                timeout -k 10 "$timeout" "$bin/$runExe" "${args[@]}" >"$saved/run.log" 2>&1
+                rc=$?
+                set -e
+                [ $rc -eq 0 ] || break
+            done
             if [ $rc -eq 0 ]; then
-                verdict=SURVIVED
                 survivors+=("$where	$what	$mutated")
             else
                 verdict=caught
                 [ $rc -ne 124 ] && [ $rc -ne 137 ] || verdict="caught (time-out)"
+                [ "$runExe" = "$exe" ] || verdict="$verdict by $runExe"
                 caught=$((caught + 1))
             fi
         fi
@@ -249,8 +307,9 @@ for file in "${files[@]}"; do
 done
 [ "$listOnly" = 1 ] && exit 0
 
-# The build back in step with the restored sources.
-cmake --build --preset debug --parallel "$jobs" --target quorvel_engine >/dev/null 2>&1 || true
+# The build back in step with the restored sources: the library and the test executables run.
+mapfile -t usedExes < <(printf '%s\n' "${usedExes[@]}" | sort -u)
+cmake --build --preset debug --parallel "$jobs" --target quorvel_engine "${usedExes[@]}" >/dev/null 2>&1 || true
 
 echo
 echo "planted $planted, caught $caught, stillborn (did not compile) $stillborn, survived ${#survivors[@]}"
