@@ -19,6 +19,7 @@ float WSCALE_RATIO = 150000.0f;
 float gTrackBallRotation[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 GLWindowInfo *gTrackingWindowInfo = nullptr;
 uint8_t gTrackball = 0, gDolly = 0, gPan = 0;
+uint8_t gTrackAboutEye = 0;
 int32_t gDollyPanStartPoint[2] = {0, 0};
 
 namespace {
@@ -78,6 +79,14 @@ void angleAxisOf(Quat q, float r[4]) {
     r[1] = static_cast<float>(q.x / s);
     r[2] = static_cast<float>(q.y / s);
     r[3] = static_cast<float>(q.z / s);
+}
+
+// v turned by the unit quaternion q.
+void turn(const Quat &q, const double v[3], double out[3]) {
+    const Quat r = mul(mul(q, Quat{0.0, v[0], v[1], v[2]}), Quat{q.w, -q.x, -q.y, -q.z});
+    out[0] = r.x;
+    out[1] = r.y;
+    out[2] = r.z;
 }
 
 // The trackball's start: sphere centre and radius, and the start point on the sphere.
@@ -272,12 +281,20 @@ void glUpdateModelView(GLWindowInfo *record) {
         gluLookAt(c.viewPos[0], c.viewPos[1], c.viewPos[2], c.viewPos[0] + c.viewDir[0],
                   c.viewPos[1] + c.viewDir[1], c.viewPos[2] + c.viewDir[2], c.viewUp[0], c.viewUp[1],
                   c.viewUp[2]);
-        // The model turns about the point the camera looks at, so that a view from within a room
-        // stays within it however the model is turned.
+        // The model turns about the point the camera looks at. A drag begun with the eye within
+        // the model turns it about the eye instead: the point looked at may lie far ahead, and a
+        // turn of a degree about it would carry an eye that stands near a wall through the wall.
+        const bool live = gTrackingWindowInfo == record && gTrackBallRotation[0] != 0.0f;
+        if (live && gTrackAboutEye != 0) {
+            glTranslated(c.viewPos[0], c.viewPos[1], c.viewPos[2]);
+            glRotatef(gTrackBallRotation[0], gTrackBallRotation[1], gTrackBallRotation[2],
+                      gTrackBallRotation[3]);
+            glTranslated(-c.viewPos[0], -c.viewPos[1], -c.viewPos[2]);
+        }
         for (int i = 0; i < 3; ++i)
             c.rotPoint[i] = c.viewPos[i] + c.viewDir[i];
         glTranslated(c.rotPoint[0], c.rotPoint[1], c.rotPoint[2]);
-        if (gTrackingWindowInfo == record && gTrackBallRotation[0] != 0.0f)
+        if (live && gTrackAboutEye == 0)
             glRotatef(gTrackBallRotation[0], gTrackBallRotation[1], gTrackBallRotation[2],
                       gTrackBallRotation[3]);
         glRotatef(record->worldRotation[0], record->worldRotation[1], record->worldRotation[2],
@@ -457,16 +474,47 @@ void addToRotationTrackball(const float delta[4], float rotation[4]) {
     angleAxisOf(mul(quatOf(delta), quatOf(rotation)), rotation);
 }
 
+bool glEyeWithinModel(const GLWindowInfo &record) {
+    const Point3D &lo = record.modelLo, &hi = record.modelHi;
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) || !makeCurrent(&record)) return false;
+    // The model view is a turn R and a shift t (x -> R x + t): the eye, at the origin of the eye
+    // frame, stands at -R^T t in the model.
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    double e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = -(m[4 * i] * m[12] + m[4 * i + 1] * m[13] + m[4 * i + 2] * m[14]);
+    return e[0] >= lo.x && e[0] <= hi.x && e[1] >= lo.y && e[1] <= hi.y && e[2] >= lo.z && e[2] <= hi.z;
+}
+
 void glTrackballStart(float x, float y, GLWindowInfo *record) {
     startTrackball(static_cast<long>(x), static_cast<long>(y), 0, 0, record->camera.viewWidth,
                    record->camera.viewHeight);
     gTrackball = 1;
     gTrackingWindowInfo = record;
+    gTrackAboutEye = glEyeWithinModel(*record) ? 1 : 0;
 }
 
 void glTrackballEnd(GLWindowInfo *record) {
     gTrackball = 0;
-    if (gTrackBallRotation[0] != 0.0f) addToRotationTrackball(gTrackBallRotation, record->worldRotation);
+    if (gTrackBallRotation[0] != 0.0f) {
+        if (gTrackAboutEye != 0) {
+            // The turn D about the eye p equals the turn about the point looked at, p + v, composed
+            // into the model's turn W (W' = D W), with the eye moved to p + W'^-1 (v - D v): the
+            // picture stays as the drag left it.
+            GLCamera &c = record->camera;
+            const Quat d = quatOf(gTrackBallRotation);
+            const Quat w = mul(d, mul(quatOf(record->worldRotation), quatOf(record->objectRotation)));
+            double dv[3], back[3];
+            turn(d, c.viewDir, dv);
+            const double gap[3] = {c.viewDir[0] - dv[0], c.viewDir[1] - dv[1], c.viewDir[2] - dv[2]};
+            turn(Quat{w.w, -w.x, -w.y, -w.z}, gap, back);
+            for (int i = 0; i < 3; ++i)
+                c.viewPos[i] += back[i];
+        }
+        addToRotationTrackball(gTrackBallRotation, record->worldRotation);
+    }
     gTrackBallRotation[0] = gTrackBallRotation[1] = gTrackBallRotation[2] = gTrackBallRotation[3] = 0.0f;
+    gTrackAboutEye = 0;
     glUpdateModelView(record);
 }

@@ -32,6 +32,9 @@ extern float WSCALE_RATIO;
 extern float gTrackBallRotation[4];
 extern GLWindowInfo *gTrackingWindowInfo;
 extern uint8_t gTrackball, gDolly, gPan;
+// Set while a trackball drag turns the model about the eye (the drag began with the eye within
+// the model) instead of about the point the camera looks at.
+extern uint8_t gTrackAboutEye;
 extern int32_t gDollyPanStartPoint[2];
 
 // The camera from thePort3D: eye from eyeIN, looking at the plane z = 0, up y, aperture APERTURE.
@@ -91,7 +94,11 @@ void rollToTrackball(long x, long y, float rotation[4]);
 // Composes the angle-axis rotation delta into rotation (delta applied after rotation).
 void addToRotationTrackball(const float delta[4], float rotation[4]);
 
+// True when the eye stands within the box of the record's model (modelLo .. modelHi), as the
+// current model view places it; false without a context or a model box.
+bool glEyeWithinModel(const GLWindowInfo &record);
 // Trackball drags of the record: start, one step, end (folding the live rotation into
-// worldRotation).
+// worldRotation). A drag begun with the eye within the model turns it about the eye, so that the
+// eye keeps its place however far ahead the point looked at lies.
 void glTrackballStart(float x, float y, GLWindowInfo *record);
 void glTrackballEnd(GLWindowInfo *record);

@@ -171,6 +171,7 @@ void GLView_Reset() {
     gTrackBallRotation[0] = gTrackBallRotation[1] = gTrackBallRotation[2] = gTrackBallRotation[3] = 0.0f;
     gTrackingWindowInfo = nullptr;
     gTrackball = gDolly = gPan = 0;
+    gTrackAboutEye = 0;
     gDollyPanStartPoint[0] = gDollyPanStartPoint[1] = 0;
 }
 

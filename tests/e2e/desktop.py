@@ -441,6 +441,14 @@ class Desktop:
         self.key("Return")
         return self.wait_window("^3D View$")
 
+    def close_3d_view(self, view):
+        """Esc in the 3D view closes it; the program reported no OpenGL error meanwhile."""
+        self.activate(view)
+        self.key("Escape")
+        self.wait_no_window("^3D View$")
+        out = self.app_output()
+        check("OpenGL error" not in out, "the view reported OpenGL errors:\n" + out[-2000:])
+
     def start_app(self, *args, seed=None):
         """Starts the program with a fresh application folder (seeded by the program itself from
         its resources on first run, or first from the folder seed) and its own home."""

@@ -2,7 +2,7 @@
 and past the model) and back leave the lit room in the view, and H brings the whole model back
 into view as the view opened."""
 
-from desktop import FIRST_PICTURE_TIMEOUT, check, run_test, wait_for
+from desktop import FIRST_PICTURE_TIMEOUT, run_test, wait_for
 
 
 def distinct_colours(image):
@@ -54,11 +54,7 @@ def test(d):
         return shot if shot.differs_by_at_most(opened, shot.width * shot.height // 50) else None
 
     wait_for(as_opened, interval=0.5, what="H to show the model as the view opened")
-    d.activate(view)
-    d.key("Escape")
-    d.wait_no_window("^3D View$")
-    out = d.app_output()
-    check("OpenGL error" not in out, "the view reported OpenGL errors:\n" + out[-2000:])
+    d.close_3d_view(view)
 
 
 run_test(test)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -75,6 +76,67 @@ TEST_F(GLCameraTest, TrackballDragsComposeAndAClickWithoutMotionChangesNothing) 
     glTrackballEnd(&record);
     EXPECT_GT(record.worldRotation[0], 5.0f);
     EXPECT_EQ(gTrackBallRotation[0], 0.0f);
+}
+
+// Where the model view (without the look-at turn and the port's frame, alike in both) carries a
+// model point x: x - p moved by the live turn D about the eye p when `live`, after the model's turn
+// W = world x object about the point looked at, c = p + v.
+void carried(const GLCamera &c, const float world[4], const float object[4], const float *live,
+             const double x[3], double out[3]) {
+    double w[3][3], o[3][3], d[3][3];
+    matrixOf(world, w);
+    matrixOf(object, o);
+    const double centre[3] = {c.viewPos[0] + c.viewDir[0], c.viewPos[1] + c.viewDir[1],
+                              c.viewPos[2] + c.viewDir[2]};
+    double a[3], b[3];
+    for (int i = 0; i < 3; ++i)
+        a[i] = x[i] - centre[i];
+    for (int i = 0; i < 3; ++i)
+        b[i] = o[i][0] * a[0] + o[i][1] * a[1] + o[i][2] * a[2];
+    for (int i = 0; i < 3; ++i)
+        a[i] = w[i][0] * b[0] + w[i][1] * b[1] + w[i][2] * b[2] + centre[i] - c.viewPos[i];
+    if (live == nullptr) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = a[i];
+        return;
+    }
+    matrixOf(live, d);
+    for (int i = 0; i < 3; ++i)
+        out[i] = d[i][0] * a[0] + d[i][1] * a[1] + d[i][2] * a[2];
+}
+
+// A drag begun with the eye within the model turns the model about the eye; when it ends, the turn
+// is composed into the model's turn about the point looked at and the eye moved so that every
+// point of the model stays where the drag left it (the picture does not jump at the release).
+TEST_F(GLCameraTest, ATurnAboutTheEyeEndsWithoutAJump) {
+    GLCamera &c = record.camera;
+    c.viewPos[0] = 0.3;
+    c.viewPos[1] = -0.2;
+    c.viewPos[2] = -0.26;
+    c.viewDir[2] = 0.9;
+    const float world[4] = {25.0f, 0.0f, 0.6f, 0.8f};
+    const float object[4] = {10.0f, 1.0f, 0.0f, 0.0f};
+    const float live[4] = {3.0f, 0.48f, 0.6f, -0.64f};
+    std::copy(world, world + 4, record.worldRotation);
+    std::copy(object, object + 4, record.objectRotation);
+    std::copy(live, live + 4, gTrackBallRotation);
+    const double points[][3] = {{0, 0, 0}, {0.3, -0.2, -0.26}, {1, 2, 3}, {-1.5, 0.4, 0.7}};
+    double during[4][3];
+    for (int k = 0; k < 4; ++k)
+        carried(c, world, object, live, points[k], during[k]);
+    gTrackingWindowInfo = &record;
+    gTrackball = 1;
+    gTrackAboutEye = 1;
+    glTrackballEnd(&record);
+    EXPECT_EQ(gTrackAboutEye, 0);
+    EXPECT_EQ(gTrackBallRotation[0], 0.0f);
+    for (int k = 0; k < 4; ++k) {
+        double after[3];
+        carried(c, record.worldRotation, record.objectRotation, nullptr, points[k], after);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(after[i], during[k][i], 1e-5) << "point " << k << ", axis " << i;
+    }
+    gTrackingWindowInfo = nullptr;
 }
 
 TEST_F(GLCameraTest, WheelStepsChangeTheTargetWithinItsLimits) {
