@@ -33,18 +33,37 @@ def highlighted_band(shot):
     return (ys[0], ys[-1]) if ys else None
 
 
-def records(path):
-    """(name, lamp family, colour temperature, lamp model) of every luminaire of a catalogue."""
+def catalogue_records(path, fields):
+    """fields(record) of every luminaire record of a catalogue, in file order."""
     with open(path, "rb") as f:
         data = f.read()
     first = data.find(b"ACME")
-    out = []
-    for start in range(first, len(data) - RECORD + 1, RECORD):
-        r = data[start:start + RECORD]
+    return [fields(data[start:start + RECORD]) for start in range(first, len(data) - RECORD + 1, RECORD)]
+
+
+def record_name(r):
+    """The luminaire name of a catalogue record."""
+    return r[:64].split(b"\0")[0].decode("mac_roman")
+
+
+def records(path):
+    """(name, lamp family, colour temperature, lamp model) of every luminaire of a catalogue."""
+    def fields(r):
         spectrum, kelvin = struct.unpack_from("<ii", r, SPECTRUM_AT)
-        out.append((r[:64].split(b"\0")[0].decode("mac_roman"), spectrum, kelvin,
-                    r[MODEL_AT:MODEL_AT + 64].split(b"\0")[0].decode("mac_roman")))
-    return out
+        return (record_name(r), spectrum, kelvin, r[MODEL_AT:MODEL_AT + 64].split(b"\0")[0].decode("mac_roman"))
+    return catalogue_records(path, fields)
+
+
+def import_photometric(d, mgr, path):
+    """Imports the photometric file at path into the catalogue manager mgr with Ctrl+I and its file
+    chooser; returns the manager's picture once it is still."""
+    d.key("ctrl+i")
+    chooser = d.wait_window("photometric file")
+    d.settle(chooser)
+    d.type_text(path)
+    d.key("Return")
+    d.wait_no_window("photometric file")
+    return d.settle(mgr)
 
 
 def open_manager(d, main):
@@ -94,13 +113,7 @@ def test(d):
     before = records(catalogue)
     check(len(before) >= 8 and NAME not in [r[0] for r in before], "the catalogue holds %d luminaires" % len(before))
 
-    d.key("ctrl+i")
-    chooser = d.wait_window("photometric file")
-    d.settle(chooser)
-    d.type_text(photometric)
-    d.key("Return")
-    d.wait_no_window("photometric file")
-    shot = d.settle(mgr)
+    shot = import_photometric(d, mgr, photometric)
     d.save_screenshot("imported.png")
     check(highlighted_band(d.screenshot(g)) is None,
           "a row of the list stays highlighted after the import: %r" % (highlighted_band(shot),))

@@ -8,7 +8,7 @@ import shutil
 import struct
 
 from desktop import check, run_test, wait_for, SOURCE_DIR, seed_preferences
-from catimport_test import RECORD, open_manager
+from catimport_test import catalogue_records, import_photometric, open_manager, record_name
 
 FIXTURE = os.path.join(SOURCE_DIR, "resources", "samples", "downlight-lambertian.ies")
 NAME_START = "Quorvel sample luminaires - QS-DL-2000"
@@ -17,14 +17,7 @@ LUMINOUS_AT = 848  # lsizeX, lsizeY, lsizeZ: three floats
 
 def luminaires(path):
     """(name, luminous size) of every luminaire of a catalogue."""
-    with open(path, "rb") as f:
-        data = f.read()
-    first = data.find(b"ACME")
-    out = []
-    for start in range(first, len(data) - RECORD + 1, RECORD):
-        r = data[start:start + RECORD]
-        out.append((r[:64].split(b"\0")[0].decode("mac_roman"), struct.unpack_from("<fff", r, LUMINOUS_AT)))
-    return out
+    return catalogue_records(path, lambda r: (record_name(r), struct.unpack_from("<fff", r, LUMINOUS_AT)))
 
 
 def test(d):
@@ -41,13 +34,7 @@ def test(d):
     check(len(before) >= 8 and not any(n.startswith(NAME_START) for n, _ in before),
           "the catalogue holds %d luminaires" % len(before))
 
-    d.key("ctrl+i")
-    chooser = d.wait_window("photometric file")
-    d.settle(chooser)
-    d.type_text(photometric)
-    d.key("Return")
-    d.wait_no_window("photometric file")
-    d.settle(mgr)
+    import_photometric(d, mgr, photometric)
     d.key("ctrl+s")
     stored = wait_for(lambda: (lambda r: r if len(r) == len(before) + 1 else None)(luminaires(catalogue)),
                       what="the imported downlight stored by Ctrl+S")

@@ -8,7 +8,7 @@ catalogue file, in name order."""
 import os
 
 from desktop import check, run_test, wait_for
-from catimport_test import NAME, records, start_with_manager
+from catimport_test import NAME, import_photometric, records, start_with_manager
 
 NAME_FIELD = (1000, 21)  # the luminaire's name field, right of the Store button's row
 RENAMED = "Quorvel test luminaire stored by Ctrl+S"
@@ -29,13 +29,7 @@ def test(d):
     check(len(before) >= 8 and NAME not in names and RENAMED not in names,
           "the catalogue holds %d luminaires" % len(before))
 
-    d.key("ctrl+i")
-    chooser = d.wait_window("photometric file")
-    d.settle(chooser)
-    d.type_text(photometric)
-    d.key("Return")
-    d.wait_no_window("photometric file")
-    d.settle(mgr)
+    import_photometric(d, mgr, photometric)
 
     # Ctrl+S stores the imported luminaire, as the Store button does.
     d.key("ctrl+s")
