@@ -31,12 +31,35 @@ std::array<unsigned long, 16> countedTimes{};
 std::size_t countedNext = 0;
 bool countedAny = false;
 
+// The time stamp of each of the last presses counted, by its number (presses - 1 the newest);
+// an injected press has none.
+struct Press {
+    uint64_t number = 0;
+    bool timed = false;
+    unsigned long time = 0;
+};
+std::array<Press, 16> lastPresses{};
+
+// Presses that stopped a drawing: their key events, handled once the drawing is over, reach no one.
+std::array<unsigned long, 16> spentTimes{};
+std::size_t spentNext = 0;
+bool spentAny = false;
+
+void notePress(bool timed, unsigned long time) {
+    lastPresses[presses % lastPresses.size()] = Press{presses, timed, time};
+    ++presses;
+}
+
 void countPress(unsigned long time) {
     if (countedAny && std::find(countedTimes.begin(), countedTimes.end(), time) != countedTimes.end()) return;
     countedTimes[countedNext] = time;
     countedNext = (countedNext + 1) % countedTimes.size();
     countedAny = true;
-    ++presses;
+    notePress(true, time);
+}
+
+bool spent(unsigned long time) {
+    return spentAny && std::find(spentTimes.begin(), spentTimes.end(), time) != spentTimes.end();
 }
 
 // Watches every key event of the application for Esc going down and up.
@@ -50,7 +73,11 @@ public:
                 escDown = event->type() == QEvent::KeyPress;
                 // A key event goes up the widgets one by one, each time through this filter: one
                 // press, one time stamp.
-                if (escDown) countPress(k->timestamp());
+                if (escDown) {
+                    // The press that stopped a drawing has done what it was for.
+                    if (spent(k->timestamp())) return true;
+                    countPress(k->timestamp());
+                }
             }
         }
         return false;
@@ -185,10 +212,24 @@ uint64_t escPresses() {
     return presses;
 }
 
+bool escPressedSince(uint64_t count) {
+    const uint64_t now = escPresses();
+    if (now <= count) return false;
+    const uint64_t kept = lastPresses.size();
+    for (uint64_t n = (now - count > kept) ? now - kept : count; n < now; ++n) {
+        const Press &p = lastPresses[n % kept];
+        if (p.number != n || !p.timed || spent(p.time)) continue;
+        spentTimes[spentNext] = p.time;
+        spentNext = (spentNext + 1) % spentTimes.size();
+        spentAny = true;
+    }
+    return true;
+}
+
 namespace inject {
 void holdKeys(uint32_t mask) {
     const bool wasHeld = (injected ? *injected : (escDown ? kHeldEsc : 0u)) & kHeldEsc;
-    if ((mask & kHeldEsc) && !wasHeld) ++presses;
+    if ((mask & kHeldEsc) && !wasHeld) notePress(false, 0);
     injected = mask;
 }
 } // namespace inject

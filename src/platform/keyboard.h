@@ -20,6 +20,12 @@ uint32_t heldKeys();
 // drawing, often still held while it is made, does not cut it short.
 uint64_t escPresses();
 
+// True when Esc was pressed since escPresses() gave `count` (a long drawing asks this, and stops).
+// Those presses are then spent: their key events, which the program handles once the drawing is
+// over, reach no window, so that the Esc that stopped a drawing does not also leave the tool or
+// the view the drawing was made for.
+bool escPressedSince(uint64_t count);
+
 namespace inject {
 // From now on the keyboard reports exactly these keys held, whatever the real keyboard says (tests
 // without anyone at the keyboard); reset() of the injector gives the real keyboard back. Esc held

@@ -141,23 +141,24 @@ struct CurveWork {
     std::vector<std::size_t> pathItem; // the list point of each path point
 };
 
-// Samples the spline through the chain into w; false when the spline fails. A chain whose smoothed
-// count would pass the spline's 16 bits gets as many samples as it can hold; a longer chain, or a
-// setting below 2 points a chain point, is not smoothed.
-bool smooth(CurveWork &w) {
+// Samples the spline through the chain into w: noErr, kSamplingStopped when `stop` said so, another
+// code when the spline fails. A chain whose smoothed count would pass the spline's 16 bits gets as
+// many samples as it can hold; a longer chain, or a setting below 2 points a chain point, is not
+// smoothed.
+OSErr smooth(CurveWork &w, const std::function<bool()> &stop) {
     const std::vector<Point3D> &chain = w.curve->points;
     const auto n = static_cast<int64_t>(chain.size());
     w.smooth = false;
-    if (CurvSpPts < 2 || n > kMostSmoothedPoints) return true;
+    if (CurvSpPts < 2 || n > kMostSmoothedPoints) return noErr;
     const auto m =
         static_cast<int16_t>(std::min<int64_t>(static_cast<int64_t>(CurvSpPts) * n, kMostSmoothedPoints));
     std::vector<Point3D> control(static_cast<std::size_t>(n) + 1, Point3D{0, 0, 0});
     std::copy(chain.begin(), chain.end(), control.begin() + 1);
     std::vector<Point3D> samples(static_cast<std::size_t>(m) + 2, Point3D{0, 0, 0});
     int16_t count = m;
-    if (curve_bsplineOpened(static_cast<int16_t>(n), CurvSpOrd, &count, control.data(), samples.data()) !=
-        noErr)
-        return false;
+    const OSErr sampled =
+        curve_bsplineOpened(static_cast<int16_t>(n), CurvSpOrd, &count, control.data(), samples.data(), stop);
+    if (sampled != noErr) return sampled;
     w.smooth = true;
     w.order = CurvSpOrd;
     w.samples.assign(samples.begin() + 1, samples.begin() + 1 + count);
@@ -170,7 +171,7 @@ bool smooth(CurveWork &w) {
         w.sampleSpan[i] = std::clamp(static_cast<int>(t), 0, spans - 1);
     }
     w.straight.assign(static_cast<std::size_t>(spans), false);
-    return true;
+    return noErr;
 }
 
 // The points drawn through: the samples of the smooth spans and, for a run of straight spans
@@ -504,18 +505,22 @@ void UntangleChain(std::vector<Point3D> &chain) {
 }
 
 int32_t PlotCurves(platform::Canvas *context, int32_t side, std::vector<IsolineCurve> &curves,
-                   std::string *fork) {
+                   std::string *fork, const std::function<bool()> &stop) {
     const bool luminance = (ModeMap[kModeMapIsolines] & kQtyLuminance) != 0;
     const bool vector = context != nullptr && fork == nullptr;
     std::vector<CurveWork> works;
     for (IsolineCurve &curve : curves) {
         if (curve.points.size() <= kShortestChain) continue;
+        // Stopped: the curves smoothed so far are drawn, kept apart among themselves.
+        if (stop && stop()) break;
         CurveWork w;
         w.curve = &curve;
         w.text = IsolineLevelText(curve.level, luminance);
         UntangleChain(curve.points);
+        const OSErr smoothed = smooth(w, stop);
+        if (smoothed == kSamplingStopped) break;
         // A spline that cannot be had leaves the curve undrawn.
-        if (!smooth(w)) continue;
+        if (smoothed != noErr) continue;
         outline(w);
         if (w.list.empty()) continue;
         project(w, vector, fork != nullptr);

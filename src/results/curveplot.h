@@ -8,6 +8,7 @@
 #include "fGraf3D/3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ int32_t PlotCurve(platform::Canvas *context, int32_t side, std::vector<Point3D> 
 // Draws the curves of one drawing as PlotCurve draws each, together: lines of equal value never
 // meet, so where a smoothed curve would meet another (or itself elsewhere) the spline spans that
 // drew the meeting stretch are drawn straight through their chain points instead, until no two
-// curves meet or no span is left to straighten there. The chains are reordered in place. Returns 0.
+// curves meet or no span is left to straighten there. The chains are reordered in place. `stop`,
+// when given, is asked before each curve is smoothed and while it is (the smoothing of long chains
+// is most of a drawing's time): once it says true, only the curves smoothed until then are drawn.
+// Returns 0.
 int32_t PlotCurves(platform::Canvas *context, int32_t side, std::vector<IsolineCurve> &curves,
-                   std::string *fork = nullptr);
+                   std::string *fork = nullptr, const std::function<bool()> &stop = nullptr);

@@ -575,7 +575,9 @@ int32_t CurveIsolux(platform::Canvas *context, std::string *fork) {
     IsolineAnchors anchors;
     ResultEscPoll esc;
     // Every level is traced before any is drawn: the curves are drawn together, kept from meeting.
-    // Esc stops the tracing; the curves traced until then are drawn.
+    // Esc stops the tracing after a level and the smoothing of the curves (most of the time of a
+    // fine grid) between and within curves: the curves smoothed until then are drawn, none when
+    // the tracing was stopped.
     std::vector<IsolineCurve> curves;
     for (float level : levels) {
         bool dropped = false;
@@ -583,9 +585,9 @@ int32_t CurveIsolux(platform::Canvas *context, std::string *fork) {
         curves.insert(curves.end(), std::make_move_iterator(traced.begin()),
                       std::make_move_iterator(traced.end()));
         if (dropped) NoteAlertKeyDetail("Error3", platform::localizedString("Error11"));
-        if (dropped || esc.stop()) break;
+        if (dropped || esc.stopNow()) break;
     }
-    PlotCurves(context, side, curves, fork);
+    PlotCurves(context, side, curves, fork, [&esc] { return esc.stopNow(); });
     if (pixel) {
         c.penNormal();
         c.backColor(kViewWhite);

@@ -8,6 +8,7 @@
 #include "view/viewdraw.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -90,11 +91,28 @@ void ResultCellPen::outline(const Point3D *corners, int n) const {
     canvas.frameRegion(grown);
 }
 
-ResultEscPoll::ResultEscPoll() : asked_(platform::escPresses()) {}
+namespace {
+// The Esc presses counted when the outermost scope of a drawing began; none outside a scope.
+std::optional<uint64_t> drawingBegan;
+} // namespace
+
+ResultEscScope::ResultEscScope() : outermost_(!drawingBegan) {
+    if (outermost_) drawingBegan = platform::escPresses();
+}
+
+ResultEscScope::~ResultEscScope() {
+    if (outermost_) drawingBegan.reset();
+}
+
+ResultEscPoll::ResultEscPoll() : asked_(drawingBegan ? *drawingBegan : platform::escPresses()) {}
 
 bool ResultEscPoll::stop() {
     if (stopped_) return true;
     if (count_++ % kEscPollEvery != 0) return false;
-    stopped_ = platform::escPresses() != asked_;
+    return stopNow();
+}
+
+bool ResultEscPoll::stopNow() {
+    if (!stopped_) stopped_ = platform::escPressedSince(asked_);
     return stopped_;
 }

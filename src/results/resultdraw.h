@@ -37,15 +37,33 @@ platform::Region ResultPlaneRegion(const Point3D *corners, int n);
 
 // Polls the keyboard for Esc every few calls, so that a drawing of many cells stays fast while
 // an Esc pressed during it still stops it within a fraction of a second. Made when the drawing
-// begins: an Esc held since before (the one that left a tool) does not stop it.
+// begins: an Esc held since before (the one that left a tool) does not stop it. The press that
+// stops the drawing does nothing else (platform::escPressedSince).
 class ResultEscPoll {
 public:
     ResultEscPoll();
     // True once Esc was pressed since the poll was made; it stays true.
     bool stop();
+    // The same, looking at the keyboard at every call: for steps that each take long.
+    bool stopNow();
 
 private:
     uint64_t asked_;
     int32_t count_ = 0;
     bool stopped_ = false;
+};
+
+// While one lives (the drawing of the result view's layers), every Esc poll made counts the
+// presses from when the scope was made: one Esc stops the layer under way and each stoppable
+// layer after it (the isolines after the cells), not only the first. Scopes nest; the outermost
+// counts.
+class ResultEscScope {
+public:
+    ResultEscScope();
+    ~ResultEscScope();
+    ResultEscScope(const ResultEscScope &) = delete;
+    ResultEscScope &operator=(const ResultEscScope &) = delete;
+
+private:
+    bool outermost_;
 };

@@ -7,6 +7,7 @@
 #include "results/labelplacement.h"
 #include "results/legend.h"
 #include "results/modemap.h"
+#include "results/resultdraw.h"
 #include "results/resultlegend.h"
 #include "results/surfaceview.h"
 #include "tunnel/tunnelplot.h"
@@ -49,6 +50,9 @@ int32_t IResult2Pict(int32_t kind, int32_t element, int32_t side) {
     // The value labels come after the isolines, each where no level label or value label already
     // stands; the legend text keeps off the scale text.
     ResultLabelScope labels;
+    // An Esc pressed while the cells are drawn also leaves out the isolines (a drawing of the
+    // whole view, begun before, counts from its own beginning).
+    ResultEscScope esc;
     if (surfaceLayer()) ViewSing(bounds);
     if (isolineLayer()) CurveIsolux(nullptr);
     DrawDeferredValueLabels();
@@ -76,6 +80,7 @@ void qzIResult2Pict(platform::Canvas &context, int32_t kind, int32_t element, in
         return;
     }
     ResultLabelScope labels;
+    ResultEscScope esc;
     if (surfaceLayer()) qzViewSing(context, bounds);
     if (isolineLayer()) qzCurveIsolux(context);
     DrawDeferredValueLabels();

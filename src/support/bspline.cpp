@@ -43,6 +43,11 @@ void basis(int16_t k, float t, int16_t n, const int16_t *x, float *N) {
 }
 
 OSErr curve_bsplineOpened(int16_t n, int16_t k, int16_t *m, const Point3D *b, Point3D *p) {
+    return curve_bsplineOpened(n, k, m, b, p, nullptr);
+}
+
+OSErr curve_bsplineOpened(int16_t n, int16_t k, int16_t *m, const Point3D *b, Point3D *p,
+                          const std::function<bool()> &stop) {
     const int count = *m;
     if (n < 1 || k < 1 || k > n || count < 2) return paramErr;
     for (int i = 0; i <= count; ++i)
@@ -62,6 +67,10 @@ OSErr curve_bsplineOpened(int16_t n, int16_t k, int16_t *m, const Point3D *b, Po
     const float step = last / static_cast<float>(count - 1);
     float t = 0.0f;
     for (int i = 1; i <= count; ++i) {
+        if (stop && (i - 1) % kSamplesBetweenStops == 0 && stop()) {
+            *m = static_cast<int16_t>(i - 1);
+            return kSamplingStopped;
+        }
         // The last sample is taken at the last knot itself, however far the summed steps drifted.
         if (last - t < kEndSnap || i == count) t = last;
         basis(k, t, n, x.data(), N.data());

@@ -19,6 +19,7 @@
 #include "platform/picturecache.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
+#include "results/resultdraw.h"
 #include "results/resultview.h"
 #include "shell/document.h"
 #include "shell/globals.h"
@@ -306,6 +307,9 @@ int32_t PrepareView() {
 }
 
 int32_t DrawView(int32_t viewFlags, int32_t record) {
+    // The drawing begins here: an Esc pressed from now on stops the result view's layers (the
+    // preparation below takes a while on a fine grid too).
+    ResultEscScope esc;
     // The surface of the result view: the first selected face, else the first selected object.
     const bool faceSelected = ActiveCount(kKindFace) > 0;
     const int32_t kind = faceSelected ? kKindFace : kKindObjt;

@@ -184,7 +184,7 @@ public:
                 paintFaceCell(p);
             else
                 paintMini(p.cell - FaceMaskDim);
-            if ((n + 1) % kEscPollEvery == 0 && platform::escPresses() != asked_) break;
+            if ((n + 1) % kEscPollEvery == 0 && platform::escPressedSince(asked_)) break;
         }
     }
 

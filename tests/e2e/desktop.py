@@ -944,6 +944,16 @@ def start_project(d, project):
     return main
 
 
+def pick_office_plane(d, main, area):
+    """Picks the office sample's working plane in the 3D view as the sample opens (it lies under
+    the middle of the lower half of the view, `area`) with a click, and waits until its highlight
+    shows and the window is still."""
+    lines = d.screenshot(area)
+    d.click_in(main, 350, 420)
+    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 200, what="the plane's highlight")
+    d.settle(main)
+
+
 def seed_preferences(d, values):
     """An application folder seed holding the shipped preferences with the given values (key to
     text); each key must stand on exactly one line of the shipped file. Returns the folder."""

@@ -5,7 +5,7 @@ patches, not the white cells and black frames of outlined patches), framed as be
 painted whole: the room where it was and as large, every patch in it, though Esc is held down while
 the view is painted again."""
 
-from desktop import Geometry, check, menu_by_keys, run_test, wait_for, start_project
+from desktop import Geometry, check, menu_by_keys, pick_office_plane, run_test, wait_for, start_project
 import os
 
 # The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
@@ -49,11 +49,7 @@ def test(d):
     main = start_project(d, project)
     area = view_area(d, main)
 
-    # The working plane lies under the middle of the lower half of the view: a click picks it.
-    lines = d.screenshot(area)
-    d.click_in(main, 350, 420)
-    wait_for(lambda: d.screenshot(area).differing_pixels(lines) > 200, what="the plane's highlight")
-    d.settle(main)
+    pick_office_plane(d, main, area)
 
     # View > Painted Result Patches: the painted view, the plane still picked.
     menu_by_keys(d, main, "View", ("a",))

@@ -4,7 +4,11 @@
 
 #include "resultview_fixture.h"
 
+#include "results/isolines.h"
 #include "results/modemap.h"
+#include "support/bspline.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,63 @@ TEST_F(CurvePlotTest, AChainOfThreePointsIsNotDrawnAndFourAre) {
             EXPECT_EQ(op.points.back().h, 360);
             EXPECT_GT(op.points.size(), 10u);
         }
+}
+
+// Three rings apart from one another. PlotCurves asks its stop before it smooths each curve and
+// while it does (every few samples): once it says true, the curves smoothed until then are drawn,
+// whole, and no others.
+TEST_F(CurvePlotTest, AStopDrawsOnlyTheCurvesSmoothedBeforeIt) {
+    CurvSpPts = 4;
+    CurvSpOrd = 3;
+    const auto rings = [] {
+        std::vector<IsolineCurve> curves(3);
+        for (int r = 0; r < 3; ++r) {
+            IsolineCurve &c = curves[static_cast<std::size_t>(r)];
+            const float radius = 100.0f * static_cast<float>(r + 1);
+            for (int k = 0; k < 10; ++k) {
+                const double a = 2.0 * 3.14159265358979 * k / 10;
+                c.points.push_back(Point3D{static_cast<float>(radius * std::cos(a)) + 500.0f,
+                                           static_cast<float>(radius * std::sin(a)) + 500.0f, 0.0f});
+            }
+            c.points.push_back(c.points.front());
+            c.closed = true;
+            c.level = 10.0f * static_cast<float>(r + 1);
+            c.label = c.points.front();
+        }
+        return curves;
+    };
+    // A ring of 11 chain points: 44 samples, looked at before samples 1, 17 and 33, after the
+    // look before the curve.
+    const int perCurve = 1 + (4 * 11 + kSamplesBetweenStops - 1) / kSamplesBetweenStops;
+    ASSERT_EQ(perCurve, 4);
+    struct Case {
+        int stopAt; // the call of the stop that first says true; 0: none
+        std::size_t drawn;
+    };
+    const Case cases[] = {{0, 3}, {1, 0}, {2, 0}, {4, 0}, {5, 1}, {6, 1}, {9, 2}, {12, 2}};
+    std::vector<std::vector<Point>> whole;
+    for (const Case &c : cases) {
+        list_->clear();
+        std::vector<IsolineCurve> curves = rings();
+        int calls = 0;
+        const auto stop = [&] { return c.stopAt > 0 && ++calls >= c.stopAt; };
+        PlotCurves(nullptr, 0, curves, nullptr, stop);
+        std::vector<std::vector<Point>> polys;
+        for (const platform::DrawOp &op : list_->ops())
+            if (op.kind == platform::OpKind::FramePoly) polys.push_back(op.points);
+        ASSERT_EQ(polys.size(), c.drawn) << "stop at call " << c.stopAt;
+        if (c.stopAt == 0) {
+            whole = polys;
+            continue;
+        }
+        // Each curve drawn is drawn as the whole drawing draws it (the innermost ones first).
+        for (std::size_t k = 0; k < polys.size(); ++k) {
+            ASSERT_EQ(polys[k].size(), whole[k].size()) << "stop at call " << c.stopAt << ", curve " << k;
+            for (std::size_t i = 0; i < polys[k].size(); ++i)
+                EXPECT_TRUE(polys[k][i].h == whole[k][i].h && polys[k][i].v == whole[k][i].v)
+                    << "stop at call " << c.stopAt << ", curve " << k << ", point " << i;
+        }
+    }
 }
 
 } // namespace

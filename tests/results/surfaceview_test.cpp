@@ -16,6 +16,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -123,6 +124,33 @@ TEST_F(SurfaceViewTest, TheEscPollStopsOnlyForAPressAfterItWasMade) {
             }
         }
         EXPECT_EQ(firstStop, c.firstStop) << "held before " << c.heldBefore << ", pressed after " << c.pressAfter;
+        platform::inject::holdKeys(0);
+    }
+}
+
+// Within the drawing of the result view's layers, a poll made by a later layer (the isolines after
+// the cells) stops for an Esc pressed since the drawing began, so that one Esc stops all of it; a
+// poll made outside such a drawing counts only the presses after it was made.
+TEST_F(SurfaceViewTest, OneEscStopsEveryLayerOfTheDrawingStillToCome) {
+    for (const bool inDrawing : {false, true}) {
+        platform::inject::holdKeys(0);
+        std::optional<ResultEscScope> drawing;
+        if (inDrawing) drawing.emplace();
+        ResultEscPoll cells;
+        platform::inject::holdKeys(platform::kHeldEsc);
+        EXPECT_TRUE(cells.stopNow());
+        ResultEscPoll isolines;
+        EXPECT_EQ(isolines.stopNow(), inDrawing) << "in a drawing " << inDrawing;
+        {
+            ResultEscScope nested; // a drawing within the drawing counts from the outer one
+            ResultEscPoll inner;
+            EXPECT_EQ(inner.stopNow(), inDrawing) << "in a drawing " << inDrawing;
+        }
+        ResultEscPoll afterNested;
+        EXPECT_EQ(afterNested.stopNow(), inDrawing) << "in a drawing " << inDrawing;
+        drawing.reset();
+        ResultEscPoll afterDrawing;
+        EXPECT_FALSE(afterDrawing.stopNow());
         platform::inject::holdKeys(0);
     }
 }

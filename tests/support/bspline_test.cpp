@@ -89,6 +89,43 @@ TEST(BSpline, BasisSumsToOneInsideTheKnots) {
     }
 }
 
+// The sampling asks its stop before the first sample and then every few samples; once it says
+// true the samples taken so far are kept, as the whole sampling has them, and the rest stay zero.
+TEST(BSpline, StoppedSamplingKeepsTheSamplesTakenBeforeTheStop) {
+    const int16_t n = 9, k = 3, m = 40;
+    std::vector<Point3D> b(n + 1);
+    for (int i = 1; i <= n; ++i)
+        b[i] = {static_cast<float>(10 * i), static_cast<float>((i % 3) * 7), 0.5f * i};
+    std::vector<Point3D> whole(m + 1);
+    int16_t all = m;
+    ASSERT_EQ(curve_bsplineOpened(n, k, &all, b.data(), whole.data()), noErr);
+    struct Case {
+        int stopAt; // the call of the stop that first says true; 0: none
+        OSErr result;
+        int16_t taken;
+    };
+    const int every = kSamplesBetweenStops;
+    const Case cases[] = {{0, noErr, m},
+                          {1, kSamplingStopped, 0},
+                          {2, kSamplingStopped, static_cast<int16_t>(every)},
+                          {3, kSamplingStopped, static_cast<int16_t>(2 * every)},
+                          {4, noErr, m}}; // 40 samples: three looks, at samples 1, 17 and 33
+    for (const Case &c : cases) {
+        int calls = 0;
+        const auto stop = [&] { return c.stopAt > 0 && ++calls >= c.stopAt; };
+        std::vector<Point3D> p(m + 1, Point3D{7, 7, 7});
+        int16_t count = m;
+        EXPECT_EQ(curve_bsplineOpened(n, k, &count, b.data(), p.data(), stop), c.result) << c.stopAt;
+        EXPECT_EQ(count, c.taken) << c.stopAt;
+        for (int i = 1; i <= m; ++i)
+            if (i <= c.taken) {
+                EXPECT_TRUE(near(p[i], whole[i], 0)) << c.stopAt << " " << i;
+            } else {
+                EXPECT_TRUE(near(p[i], {0, 0, 0}, 0)) << c.stopAt << " " << i;
+            }
+    }
+}
+
 struct BadCase {
     int16_t n, k, m;
 };
