@@ -12,6 +12,7 @@
 // over (ties in scan order: face cells by face, row and column, then the mini-faces), at n log n.
 #include "view/viewparts.h"
 
+#include "calc/calcstate.h"
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
@@ -46,6 +47,30 @@ constexpr float kClipMarginPixels = 8.0f;
 constexpr int32_t kUseSeenFromFront = 64;
 // Patches painted between two looks at the Esc key.
 constexpr std::size_t kEscPollEvery = 256;
+// A side of a surface is dark when it holds at most this share of the light of its other side.
+constexpr float kDarkSideShare = 0.01f;
+
+// Set while a PaintedClassesScope lives.
+bool gPaintClasses = false;
+
+// Uses of the surfaces whose two sides both receive light, so that one side seen dark beside a
+// lit other side is the outside of what is lit.
+bool reflectsOnBothSides(int32_t use) {
+    return use == kUseReflecting || use == kUsePlayingField || use == kUseMirror;
+}
+
+// The light of the seen and the other side of a result cell, added to *seen and *other.
+void addSideLight(int32_t cell, int32_t side, double *seen, double *other) {
+    std::size_t up = 0, down = 0;
+    if (!CellSides(cell, &up, &down)) return;
+    const double u = Luminance(LuxTotal(up)), d = Luminance(LuxTotal(down));
+    *seen += side < 0 ? d : u;
+    *other += side < 0 ? u : d;
+}
+
+bool darkSide(double seen, double other) {
+    return other > 0.0 && seen <= kDarkSideShare * other;
+}
 
 struct Patch {
     float key;
@@ -255,7 +280,7 @@ private:
     void fill(const std::vector<Point> &poly, const RGBColor &colour) {
         c_.foreColor(colour);
         c_.paintPoly(poly);
-        if (View & kViewOutlined) {
+        if ((View & kViewOutlined) && !gPaintClasses) {
             c_.foreColor(kViewBlack);
             std::vector<Point> closed(poly);
             closed.push_back(poly.front());
@@ -266,7 +291,7 @@ private:
     void fill(const platform::Region &region, const RGBColor &colour) {
         c_.foreColor(colour);
         c_.paintRegion(region);
-        if (View & kViewOutlined) {
+        if ((View & kViewOutlined) && !gPaintClasses) {
             c_.foreColor(kViewBlack);
             c_.frameRegion(region);
         }
@@ -279,7 +304,9 @@ private:
         std::vector<Point> &poly = poly_;
         projectCut(poly);
         RGBColor colour = PaletR[paletteIndex(BckgColor)];
-        if (View & kViewPaintedResults) {
+        if (gPaintClasses) {
+            colour = miniDark(mf, FaceMaskDim + m) ? kPaintedClassDark : kPaintedClassLit;
+        } else if (View & kViewPaintedResults) {
             const int32_t cell = FaceMaskDim + m;
             if (mf.ownT == kKindSorg) {
                 const SORG &s = Sorg[mf.ownN];
@@ -294,6 +321,36 @@ private:
         }
         grow(poly);
         fill(poly, colour);
+    }
+
+    // Whether the eye sees face f from its dark side (all its cells together), worked out once per
+    // face.
+    bool faceDark(int32_t f) {
+        if (faceDark_.size() <= static_cast<std::size_t>(f))
+            faceDark_.resize(static_cast<std::size_t>(f) + 1, -1);
+        int8_t &known = faceDark_[static_cast<std::size_t>(f)];
+        if (known < 0) {
+            const FACE &face = Face[f];
+            double seen = 0.0, other = 0.0;
+            if (NReflex > 0 && reflectsOnBothSides(face.user))
+                for (int32_t r = 1; r <= face.rows; ++r)
+                    for (int32_t k = 1; k <= face.columns; ++k) {
+                        const int32_t cell = face.offset + face.columns * (r - 1) + k;
+                        if (cell >= 1 && cell <= FaceMaskDim && maskOf(cell) != 0)
+                            addSideLight(cell, face.side, &seen, &other);
+                    }
+            known = darkSide(seen, other) ? 1 : 0;
+        }
+        return known == 1;
+    }
+
+    // Whether the eye sees an object's mini-face from its dark side.
+    static bool miniDark(const MINI &mf, int32_t cell) {
+        if (NReflex <= 0 || mf.ownT != kKindObjt || !reflectsOnBothSides(ObjtUseCode(Objt[mf.ownN])))
+            return false;
+        double seen = 0.0, other = 0.0;
+        addSideLight(cell, mf.side, &seen, &other);
+        return darkSide(seen, other);
     }
 
     // The face's screen region with its void and glazed holes cut out, made once per face.
@@ -321,7 +378,9 @@ private:
         projectCut(poly);
 
         RGBColor colour = PaletR[paletteIndex(BckgColor)];
-        if (View & kViewPaintedResults) {
+        if (gPaintClasses) {
+            colour = faceDark(p.face) ? kPaintedClassDark : kPaintedClassLit;
+        } else if (View & kViewPaintedResults) {
             const int32_t side = face.user == kUseSeenFromFront ? 0 : face.side;
             int32_t use = face.user;
             int32_t colourIndex = side < 0 ? face.colDN : face.colUP;
@@ -333,7 +392,7 @@ private:
             colour = resultColour(use, side < 0 ? p.cell + LuxDownOffset() : p.cell, colourIndex);
         }
         // A glazed pane darkens what shows through it (the patch as it is, not grown).
-        const bool glazed = m < 0 && Hole[-m].col > 0;
+        const bool glazed = m < 0 && Hole[-m].col > 0 && !gPaintClasses;
         const platform::Region pane = glazed ? platform::Region::fromPolygon(poly) : platform::Region();
         grow(poly);
         // A cell wholly inside the face needs no clip to its outline.
@@ -360,9 +419,18 @@ private:
     std::vector<Point3D> cut_, scratch_; // the patch in eye space, cut to the view volume
     int32_t regionFace_ = 0;
     platform::Region region_;
+    std::vector<int8_t> faceDark_; // per face: -1 not yet known, 0 no, 1 seen from its dark side
 };
 
 } // namespace
+
+PaintedClassesScope::PaintedClassesScope() : was_(gPaintClasses) {
+    gPaintClasses = true;
+}
+
+PaintedClassesScope::~PaintedClassesScope() {
+    gPaintClasses = was_;
+}
 
 int32_t ViewAll() {
     if (!(View & (kViewPaintedResults | kViewOutlined))) return 0;
@@ -375,7 +443,7 @@ int32_t ViewAll() {
     platform::Canvas &c = platform::currentCanvas();
     c.clipRect(thePort3D.vRect);
     c.penNormal();
-    c.foreColor(PaletR[paletteIndex(BckgColor)]);
+    c.foreColor(gPaintClasses ? kPaintedClassBackground : PaletR[paletteIndex(BckgColor)]);
     c.paintRect(thePort3D.vRect);
     c.foreColor(kViewBlack);
 
@@ -383,7 +451,8 @@ int32_t ViewAll() {
     painter.collect();
     painter.paint();
 
-    if ((ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour))
+    if ((ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour) &&
+        !gPaintClasses)
         FalseColorMap(nullptr);
     c.backColor(kViewWhite);
     c.foreColor(kViewBlack);

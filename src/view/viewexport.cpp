@@ -88,20 +88,90 @@ Point3D rotated(const Sys3D &s, const Point3D &p) {
 
 } // namespace
 
-bool FitViewToModel(Port3D *port) {
-    if (port->parallel || !ViewPortUsable(*port)) return false;
-    Point3D lo{FLT_MAX, FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX, -FLT_MAX};
+PaintedSideCount CountPaintedSides(const Port3D &port, int width, int height) {
+    PaintedSideCount count;
+    if (!ViewPortUsable(port) || width < 1 || height < 1 || width > kMaxViewPictureSide ||
+        height > kMaxViewPictureSide)
+        return count;
+    const Port3D p = portAtSize(port, width, height);
+    thePort3D3 = p;
+    if (!(View & (kViewPlan | kViewResult))) thePort3D = p;
+    platform::RasterCanvas raster(width, height, kPaintedClassBackground);
+    raster.setAntialiasing(false);
+    {
+        const PaintedClassesScope classes;
+        platform::CurrentCanvasScope scope(raster);
+        DrawView(kViewPaintedResults, 0);
+    }
+    const platform::ImagePixels image = raster.pixels();
+    const auto same = [](const RGBColor &a, const RGBColor &b) {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    };
+    for (const RGBColor &c : image.pixels) {
+        if (same(c, kPaintedClassBackground)) continue;
+        ++count.model;
+        count.darkSides += same(c, kPaintedClassDark);
+    }
+    return count;
+}
+
+bool AimViewPort(const Port3D &lens, const Point3D &eye, const Point3D &target, Port3D *port) {
+    if (lens.parallel) return false;
+    const double f[3] = {double(target.x) - eye.x, double(target.y) - eye.y, double(target.z) - eye.z};
+    const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    const double flat = std::sqrt(f[0] * f[0] + f[1] * f[1]);
+    if (!(fl > 0.0) || !(flat > 1e-6 * fl) || !std::isfinite(fl)) return false;
+    const double z[3] = {f[0] / fl, f[1] / fl, f[2] / fl};
+    // Screen rows grow downwards: the frame's y axis is the model's downward direction made square
+    // to the line of sight.
+    double y[3] = {z[2] * z[0], z[2] * z[1], z[2] * z[2] - 1.0};
+    const double yl = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+    for (double &c : y)
+        c /= yl;
+    double x[3] = {y[1] * z[2] - y[2] * z[1], y[2] * z[0] - y[0] * z[2], y[0] * z[1] - y[1] * z[0]};
+    // A lens whose frame is mirrored (its axes turn the other way) keeps its mirror.
+    const Sys3D &s = lens.sys;
+    const double handed = double(s.XX) * (double(s.YY) * s.ZZ - double(s.ZY) * s.YZ) -
+                          double(s.YX) * (double(s.XY) * s.ZZ - double(s.ZY) * s.XZ) +
+                          double(s.ZX) * (double(s.XY) * s.YZ - double(s.YY) * s.XZ);
+    if (handed < 0)
+        for (double &c : x)
+            c = -c;
+    Port3D p = lens;
+    // Model to eye: v = R (q - eye), R's rows x, y, z; the system holds R's columns as its axes.
+    p.sys.XX = float(x[0]), p.sys.YX = float(x[1]), p.sys.ZX = float(x[2]);
+    p.sys.XY = float(y[0]), p.sys.YY = float(y[1]), p.sys.ZY = float(y[2]);
+    p.sys.XZ = float(z[0]), p.sys.YZ = float(z[1]), p.sys.ZZ = float(z[2]);
+    const Point3D moved = rotated(p.sys, eye);
+    p.eyeIN = Point3D{-moved.x, -moved.y, -moved.z};
+    Set3DSpace(&p);
+    if (!ViewPortUsable(p)) return false;
+    *port = p;
+    return true;
+}
+
+bool VisiblePointsBox(Point3D *lo, Point3D *hi) {
+    *lo = Point3D{FLT_MAX, FLT_MAX, FLT_MAX};
+    *hi = Point3D{-FLT_MAX, -FLT_MAX, -FLT_MAX};
     const std::size_t last =
         std::min({static_cast<std::size_t>(std::max(NPunt, 0)), PtWd.size() - 1, PtON.size() - 1});
     bool any = false;
     for (std::size_t i = 1; i <= last; ++i) {
         if (!PtON[i]) continue;
         const Point3D &q = PtWd[i];
-        lo = Point3D{std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
-        hi = Point3D{std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+        *lo = Point3D{std::min(lo->x, q.x), std::min(lo->y, q.y), std::min(lo->z, q.z)};
+        *hi = Point3D{std::max(hi->x, q.x), std::max(hi->y, q.y), std::max(hi->z, q.z)};
         any = true;
     }
-    if (!any) return true;
+    return any;
+}
+
+bool FitViewToModel(Port3D *port) {
+    if (port->parallel || !ViewPortUsable(*port)) return false;
+    Point3D lo, hi;
+    if (!VisiblePointsBox(&lo, &hi)) return true;
+    const std::size_t last =
+        std::min({static_cast<std::size_t>(std::max(NPunt, 0)), PtWd.size() - 1, PtON.size() - 1});
     const Point3D middle{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
     const float radius = std::max(1.0f, DistPt3D(&lo, &hi) / 2);
     const Point3D m = rotated(port->sys, middle);

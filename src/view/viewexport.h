@@ -46,6 +46,27 @@ bool WriteRedrawnPicture(const std::string &path, ViewFileKind kind, int width, 
 bool WriteViewPicture(const std::string &path, const Port3D &port, int width, int height, int32_t flags,
                       std::string *error);
 
+// What the painted 3D view seen through `port` at width x height pixels shows, counted in pixels:
+// the model (every painted patch) and, among those, the surfaces seen from their dark side (see
+// PaintedClassesScope): the outside of a closed room lit from within. The port becomes the 3D
+// view's port and View loses the plan and result bits, as with WriteViewPicture; a port that
+// cannot be drawn counts nothing.
+struct PaintedSideCount {
+    int64_t model = 0;
+    int64_t darkSides = 0;
+};
+PaintedSideCount CountPaintedSides(const Port3D &port, int width, int height);
+
+// A perspective port that keeps `lens` (its view rectangle, perspective constant, far depth and
+// the handedness of its frame) with the eye at `eye` looking straight at `target`, the model's z
+// axis upwards on the screen. False, with *port unchanged, when the two points coincide, the
+// look is straight up or down, or lens is a parallel projection.
+bool AimViewPort(const Port3D &lens, const Point3D &eye, const Point3D &target, Port3D *port);
+
+// The box of the visible points of the model (PtON), its lowest and highest corner; false when no
+// point is visible.
+bool VisiblePointsBox(Point3D *lo, Point3D *hi);
+
 // Frames the model in a 3D view port: the eye moves sideways so that the middle of the visible
 // points (PtON) lies at the centre of the view, back when the model would reach behind it, and the
 // perspective constant makes the model fill nine tenths of the smaller side. A model without

@@ -21,6 +21,26 @@ class Canvas;
 // it painted (also when stopped with Esc), 0 when the line drawing must follow.
 int32_t ViewAll();
 
+// While one of these lives, ViewAll paints what kind of surface each pixel shows instead of its
+// colour: the background in kPaintedClassBackground, the patches of a surface seen from its dark
+// side (below) in kPaintedClassDark and every other patch in kPaintedClassLit, without outlines,
+// glazing or legend. A dark side is the side of a reflecting face or object (uses 0, 4 and 32)
+// that holds less than a hundredth of the light of its other side, which is lit: the outside of a
+// closed room lit from within. Without results no side is dark.
+class PaintedClassesScope {
+public:
+    PaintedClassesScope();
+    ~PaintedClassesScope();
+    PaintedClassesScope(const PaintedClassesScope &) = delete;
+    PaintedClassesScope &operator=(const PaintedClassesScope &) = delete;
+
+private:
+    bool was_;
+};
+inline constexpr RGBColor kPaintedClassBackground{0x0000, 0x0000, 0xFFFF};
+inline constexpr RGBColor kPaintedClassDark{0xFFFF, 0x0000, 0x0000};
+inline constexpr RGBColor kPaintedClassLit{0x0000, 0xFFFF, 0x0000};
+
 // The calculation points of the first selected face when View has bit 0x20: a red circle at the
 // centre of every cell and the near border of every row and column in cyan, clipped to the face's
 // plan outline, which also becomes the face's screen region.
