@@ -1,6 +1,8 @@
 // Speed of the result view over one calculation grid of n x n cells: the isolines of ten levels
 // of a radial field with ripples (their cost must grow with the cells, not with their square),
-// and the single-surface view of the grid's cells in false colour, each drawn into a display list.
+// drawn straight and smoothed, and the single-surface view of the grid's cells in false colour,
+// each drawn into a display list; and the smoothing of one long isoline chain on its own (its cost
+// must grow with the chain, not with its square).
 #include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/worldpoints.h"
@@ -12,13 +14,16 @@
 #include "results/modemap.h"
 #include "results/surfaceview.h"
 #include "shell/reset.h"
+#include "support/bspline.h"
 
 #include "app_main.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -108,6 +113,45 @@ void BM_SurfaceViewOfAGrid(benchmark::State &state) {
     });
     state.counters["cells"] = static_cast<double>(n) * n;
 }
+// The same isolines smoothed as the view smooths them by default (order 3, five samples a chain
+// point); the larger grid's outer curves run to a few thousand chain points.
+void BM_SmoothedIsolinesOfAGrid(benchmark::State &state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    buildGrid(n);
+    CurvSpPts = 5;
+    CurvSpOrd = 3;
+    drawRepeatedly(state, [] { CurveIsolux(nullptr); });
+    state.counters["cells"] = static_cast<double>(n) * n;
+}
+BENCHMARK(BM_SmoothedIsolinesOfAGrid)->Arg(200)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// Arguments: chain points, spline order. One wavy closed chain (its last point repeats its first)
+// sampled as the view samples it: five samples a chain point, at most the spline's 32,767.
+void BM_SmoothALongChain(benchmark::State &state) {
+    const auto n = static_cast<int16_t>(state.range(0));
+    const auto k = static_cast<int16_t>(state.range(1));
+    std::vector<Point3D> control(static_cast<std::size_t>(n) + 1, Point3D{0, 0, 0});
+    for (int i = 1; i <= n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i - 1) / static_cast<float>(n - 1);
+        const float r = 1000.0f + 30.0f * std::sin(40.0f * a);
+        control[static_cast<std::size_t>(i)] = Point3D{r * std::cos(a), r * std::sin(a), 0.0f};
+    }
+    const auto m = static_cast<int16_t>(std::min(5 * static_cast<int32_t>(n), 32767));
+    std::vector<Point3D> samples(static_cast<std::size_t>(m) + 1);
+    for (auto _ : state) {
+        int16_t count = m;
+        benchmark::DoNotOptimize(curve_bsplineOpened(n, k, &count, control.data(), samples.data()));
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.counters["samples"] = m;
+}
+BENCHMARK(BM_SmoothALongChain)
+    ->Args({2000, 3})
+    ->Args({5000, 3})
+    ->Args({20000, 3})
+    ->Args({2000, 10})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SurfaceViewOfAGrid)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace

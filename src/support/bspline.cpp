@@ -9,6 +9,37 @@ namespace {
 // The last parameter snaps onto the last knot when the summed steps come this close to it.
 constexpr float kEndSnap = 5e-6f;
 
+// The k basis functions that can be non-zero at t, 0 <= t <= x[n + k], of the open uniform knots
+// x[1..n + k]: fills N[0..k - 1] with the functions first .. first + k - 1 and returns first. All
+// the others are zero there. Below the last knot t lies in the span x[s] <= t < x[s + 1],
+// s = k + floor(t), and only the functions s - j + 1 .. s of order j can be non-zero; they are
+// worked out with the very same operations, in the same order, as basis() works them out, so the
+// values agree to the bit. At the last knot only the last function is non-zero (it is 1).
+int localBasis(int16_t k, float t, int16_t n, const int16_t *x, float *N) {
+    const int first = n - k + 1;
+    if (t == x[n + k]) {
+        for (int r = 0; r < k; ++r)
+            N[r] = r == k - 1 ? 1.0f : 0.0f;
+        return first;
+    }
+    const int s = k + static_cast<int>(t);
+    // N[r] holds the function s - k + 1 + r of the order worked so far; N[k] would be s + 1,
+    // which is zero at every order.
+    const int lo = s - k + 1;
+    for (int r = 0; r < k; ++r)
+        N[r] = r == k - 1 ? 1.0f : 0.0f;
+    for (int j = 2; j <= k; ++j) {
+        for (int r = k - j; r < k; ++r) {
+            const int i = lo + r;
+            const float next = r + 1 < k ? N[r + 1] : 0.0f;
+            const float d = N[r] != 0.0f ? (t - x[i]) * N[r] / (x[i + j - 1] - x[i]) : 0.0f;
+            const float e = next != 0.0f ? (x[i + j] - t) * next / (x[i + j] - x[i + 1]) : 0.0f;
+            N[r] = d + e;
+        }
+    }
+    return lo;
+}
+
 } // namespace
 
 void knot(int16_t n, int16_t k, int16_t *x) {
@@ -57,7 +88,7 @@ OSErr curve_bsplineOpened(int16_t n, int16_t k, int16_t *m, const Point3D *b, Po
     std::vector<float> N;
     try {
         x.assign(static_cast<size_t>(n) + k + 1, 0);
-        N.assign(static_cast<size_t>(n) + 1, 0.0f);
+        N.assign(static_cast<size_t>(k), 0.0f);
     } catch (const std::bad_alloc &) {
         return memFullErr;
     }
@@ -73,12 +104,16 @@ OSErr curve_bsplineOpened(int16_t n, int16_t k, int16_t *m, const Point3D *b, Po
         }
         // The last sample is taken at the last knot itself, however far the summed steps drifted.
         if (last - t < kEndSnap || i == count) t = last;
-        basis(k, t, n, x.data(), N.data());
+        // Only the k control points of t's span: every other term of the whole sum is a zero
+        // basis function times a finite coordinate, a signed zero, which leaves a float sum begun
+        // at +0 as it was, so the sum of these k terms in the same order is the whole sum's bits.
+        const int first = localBasis(k, t, n, x.data(), N.data());
         float px = 0.0f, py = 0.0f, pz = 0.0f;
-        for (int j = 1; j <= n; ++j) {
-            px += N[j] * b[j].x;
-            py += N[j] * b[j].y;
-            pz += N[j] * b[j].z;
+        for (int r = 0; r < k; ++r) {
+            const Point3D &c = b[first + r];
+            px += N[r] * c.x;
+            py += N[r] * c.y;
+            pz += N[r] * c.z;
         }
         p[i] = Point3D{px, py, pz};
         t += step;

@@ -1,12 +1,13 @@
 """Esc stops a long drawing of the result view of a face: the program handles no events while it
-draws, so the Esc a person presses meanwhile must still be seen, and once it has stopped the drawing
-it does nothing else (the result probe stays). The office sample, its working plane given result
-cells of 2 cm (tens of thousands of cells, with isolines shown: a drawing whose isolines take a
-while to smooth), is calculated and its plane's result view shown through Calculation > Result
-Probe. View > Redraw (Ctrl+R) draws it whole, then again, and once the program is seen busy drawing
-for a while, Esc is pressed (a real key press and release, as a person types it). The drawing ends
-early: the view left differs from the whole one, and the program was busy for far less time than a
-whole drawing takes. A later Ctrl+R draws the whole view again, in the result view still."""
+draws, so the Esc a person presses meanwhile must still be seen, and once it has stopped the
+drawing it does nothing else (the result probe stays). The office sample, its working plane given
+result cells of 2 cm (tens of thousands of cells, with isolines shown), is calculated and its
+plane's result view shown through Calculation > Result Probe. View > Redraw (Ctrl+R) draws it
+whole, then again, and once the program is seen busy drawing for a while, Esc is pressed (a real
+key press and release, as a person types it) while the cells are drawn. The drawing ends early,
+the isolines left out with the cells not yet drawn: the view left differs from the whole one, and
+the program was busy for far less time than a whole drawing takes. A later Ctrl+R draws the whole
+view again, in the result view still."""
 
 import os
 import subprocess
@@ -22,9 +23,11 @@ SAMPLE_WORDS = b"0\t3\t16384\t16\t0\t16\t"
 WORDS_ON = b"0\t3\t16384\t17\t0\t16\t"
 # The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
 DRAWER, TOOLBAR, BARS = 180, 45, 45
-# The share of a whole drawing's processor time after which Esc is pressed: the cells are drawn,
-# the isolines traced and being smoothed (most of the drawing's time, from about a fifth of it on).
-UNDERWAY = 0.35
+# The share of a whole drawing's processor time after which Esc is pressed: the cells are being
+# drawn (they and the painting of the drawn view onto the window take most of the drawing's time;
+# the isolines, traced and smoothed after the cells, about a third). A press later, once the cells
+# are drawn, still leaves the window their painting, which Esc does not shorten.
+UNDERWAY = 0.15
 # At most this share of a whole drawing's processor time passes from Ctrl+R to idle when Esc
 # stopped the drawing.
 STOPPED_AT_MOST = 0.7

@@ -1,10 +1,14 @@
 // B-splines: knot vectors, the sampled curve at its ends and at known parameters, the snap of the
-// last parameter, and refused arguments.
+// last parameter, refused arguments, and the sampling over the few control points of each span
+// against the plain sum of every basis function over every control point.
 #include "support/bspline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -123,6 +127,123 @@ TEST(BSpline, StoppedSamplingKeepsTheSamplesTakenBeforeTheStop) {
             } else {
                 EXPECT_TRUE(near(p[i], {0, 0, 0}, 0)) << c.stopAt << " " << i;
             }
+    }
+}
+
+// The plain sampling: the same parameters (summed steps, the last one snapped onto the last knot)
+// and, at each, every basis function times every control point summed in turn. Only the samples
+// i with (i - 1) % every == 0, and the last `every`, are worked out (the others stay (0, 0, 0)),
+// so that very long chains stay quick to check.
+std::vector<Point3D> plainSamples(int16_t n, int16_t k, int16_t m, const std::vector<Point3D> &b, int every) {
+    std::vector<int16_t> x(static_cast<std::size_t>(n) + k + 1, 0);
+    knot(n, k, x.data());
+    std::vector<float> N(static_cast<std::size_t>(n) + 1, 0.0f);
+    std::vector<Point3D> p(static_cast<std::size_t>(m) + 1, Point3D{0, 0, 0});
+    const float last = x[n + k];
+    const float step = last / static_cast<float>(m - 1);
+    float t = 0.0f;
+    for (int i = 1; i <= m; ++i) {
+        if (last - t < 5e-6f || i == m) t = last;
+        if ((i - 1) % every == 0 || i > m - every) {
+            basis(k, t, n, x.data(), N.data());
+            float px = 0.0f, py = 0.0f, pz = 0.0f;
+            for (int j = 1; j <= n; ++j) {
+                px += N[j] * b[j].x;
+                py += N[j] * b[j].y;
+                pz += N[j] * b[j].z;
+            }
+            p[i] = Point3D{px, py, pz};
+        }
+        t += step;
+    }
+    return p;
+}
+
+bool sameBits(const Point3D &a, const Point3D &b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// Control polygons of the kinds isolines give.
+enum class Chain {
+    Wavy,      // a closed wavy ring: its last point repeats its first
+    Repeated,  // every point twice in a row, and a run of one point five times
+    Straight,  // evenly spaced on one line
+    FarAway,   // world coordinates some hundred metres from the origin, with signed zeros
+    Scattered, // irregular, with points far apart and close together
+};
+
+std::vector<Point3D> chain(Chain kind, int16_t n) {
+    std::vector<Point3D> b(static_cast<std::size_t>(n) + 1, Point3D{0, 0, 0});
+    for (int i = 1; i <= n; ++i) {
+        const float f = static_cast<float>(i);
+        Point3D &q = b[static_cast<std::size_t>(i)];
+        switch (kind) {
+        case Chain::Wavy: {
+            const float a = 6.2831853f * static_cast<float>(i - 1) / static_cast<float>(std::max(n - 1, 1));
+            const float r = 300.0f + 7.0f * std::sin(23.0f * a);
+            q = i == n ? b[1] : Point3D{r * std::cos(a), r * std::sin(a), 0.0f};
+            break;
+        }
+        case Chain::Repeated: {
+            const float g = static_cast<float>(i > 3 && i < 9 ? 4 : (i + 1) / 2);
+            q = {1.5f * g, -0.25f * g * g, 2.0f};
+            break;
+        }
+        case Chain::Straight:
+            q = {10.0f * f, 5.0f * f, -1.0f * f};
+            break;
+        case Chain::FarAway:
+            q = {40000.0f + 0.37f * f, -25000.0f + std::cos(f) * 3.0f, i % 4 == 0 ? -0.0f : 0.0f};
+            break;
+        case Chain::Scattered:
+            q = {std::fmod(f * 7919.0f, 613.0f) * 0.1f, std::fmod(f * 104729.0f, 89.0f) - 44.5f, f * 1e-3f};
+            break;
+        }
+    }
+    return b;
+}
+
+struct SamplingCase {
+    Chain kind;
+    int16_t n, k, m;
+    int every; // the plain sampling's stride (1: every sample)
+};
+
+// Sampling only the control points of each sample's span gives, bit for bit, the samples of the
+// plain sum, for every order the view allows (and order 1), chains no longer than the order, short
+// and long ones, fewer samples than control points and the most the sampling can give.
+TEST(BSpline, SpanSamplingIsThePlainSumToTheBit) {
+    const SamplingCase cases[] = {
+        {Chain::Straight, 1, 1, 2, 1},      {Chain::Straight, 2, 2, 2, 1},
+        {Chain::Scattered, 6, 1, 25, 1},    {Chain::Scattered, 4, 4, 9, 1},
+        {Chain::Wavy, 3, 3, 16, 1},         {Chain::Repeated, 12, 2, 60, 1},
+        {Chain::Repeated, 12, 3, 61, 1},    {Chain::Repeated, 12, 4, 59, 1},
+        {Chain::Wavy, 25, 2, 125, 1},       {Chain::Wavy, 25, 3, 125, 1},
+        {Chain::Wavy, 25, 4, 125, 1},       {Chain::Scattered, 50, 3, 5, 1},
+        {Chain::FarAway, 40, 3, 200, 1},    {Chain::FarAway, 40, 4, 203, 1},
+        {Chain::Scattered, 31, 10, 155, 1}, {Chain::Straight, 10, 10, 50, 1},
+        {Chain::Wavy, 700, 3, 3500, 1},     {Chain::Scattered, 900, 4, 4500, 1},
+        {Chain::Wavy, 6000, 3, 30000, 97},  {Chain::FarAway, 20000, 4, 32767, 997},
+    };
+    for (const SamplingCase &c : cases) {
+        const std::vector<Point3D> b = chain(c.kind, c.n);
+        const std::vector<Point3D> plain = plainSamples(c.n, c.k, c.m, b, c.every);
+        std::vector<Point3D> p(static_cast<std::size_t>(c.m) + 1, Point3D{7, 7, 7});
+        int16_t count = c.m;
+        ASSERT_EQ(curve_bsplineOpened(c.n, c.k, &count, b.data(), p.data()), noErr) << c.n << " " << c.k;
+        EXPECT_EQ(count, c.m);
+        EXPECT_TRUE(sameBits(p[0], {0, 0, 0}));
+        int differ = 0;
+        for (int i = 1; i <= c.m; ++i)
+            if ((i - 1) % c.every == 0 || i > c.m - c.every)
+                if (!sameBits(p[i], plain[i]) && ++differ <= 3)
+                    ADD_FAILURE() << "n " << c.n << " k " << c.k << " m " << c.m << " sample " << i << ": ("
+                                  << p[i].x << ", " << p[i].y << ", " << p[i].z << ") against (" << plain[i].x
+                                  << ", " << plain[i].y << ", " << plain[i].z << ")";
+        EXPECT_EQ(differ, 0) << "n " << c.n << " k " << c.k << " m " << c.m;
+        EXPECT_TRUE(near(p[c.m], b[c.n], 0)) << "n " << c.n << " k " << c.k;
     }
 }
 
