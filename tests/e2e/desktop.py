@@ -413,6 +413,19 @@ class Desktop:
         g = self.geometry(main)
         return Geometry(g.x, g.y, min(g.width, 700), min(g.height, 480))
 
+    def open_bar_menu(self, main, place):
+        """Opens the menu at `place` (from 0) of the main window's menu bar from the keyboard: F10
+        opens the first menu, Escape closes it and leaves the bar active, Right moves along the
+        titles (without a mark that shows which title is current: the program takes the keys in
+        order) and Return opens the menu. Returns the still picture of the menu area."""
+        self.activate(main)
+        area = self.menu_area(main)
+        self.key_changing("F10", area, "the first menu to open")
+        self.key_changing("Escape", area, "the first menu to close")
+        for _ in range(place):
+            self.key("Right")
+        return self.key_changing("Return", area, "the menu to open")
+
     def open_projects_item(self, place, title, main=None):
         """Opens the item at `place` (from 0) of the Projects menu from the keyboard (F10 opens the
         first menu, Left goes round to the last) and returns the window titled `title` it opens.
