@@ -383,8 +383,10 @@ int32_t ViewAll() {
     painter.collect();
     painter.paint();
 
-    if ((ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour))
-        FalseColorMap(nullptr);
+    const bool legend = (ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour);
+    if (legend) FalseColorMap(nullptr);
+    // The faces left out of a calculation of the selection alone show black: the note says why.
+    DrawPartialResultsNote(legend);
     c.backColor(kViewWhite);
     c.foreColor(kViewBlack);
     c.penNormal();
