@@ -3,6 +3,7 @@
 
 #include "dialogs/dialogframe.h"
 #include "fGraf3D/3dSystems.h"
+#include "input/selection.h"
 #include "platform/canvas.h"
 #include "support/keys.h"
 #include "support/strings.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 Rect ExportPicsR = kRectNeverPlaced;
 
@@ -52,6 +54,8 @@ OSErr WriteViewJpeg(const std::string &path) {
     if (width < 1 || height < 1) return paramErr;
     platform::RasterCanvas raster(width, height);
     {
+        std::optional<SelectionSetAside> withoutSelection;
+        if (DrawViewHighlightsSelection(View)) withoutSelection.emplace();
         platform::CurrentCanvasScope scope(raster);
         DrawView(View, 1);
     }

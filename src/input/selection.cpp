@@ -3,6 +3,7 @@
 
 #include "elementi/tables.h"
 #include "shell/alerts.h"
+#include "shell/menus.h"
 
 #include <new>
 
@@ -97,6 +98,25 @@ void RenumberActiveOnDelete(int32_t kind, int32_t i, int32_t N) {
             a[p] = i;
             break;
         }
+}
+
+SavedSelection::SavedSelection() {
+    for (int32_t k = 1; k <= 9; ++k)
+        lists_[static_cast<std::size_t>(k)] = *ActiveListOf(k);
+}
+
+void SavedSelection::Restore() const {
+    for (int32_t k = 1; k <= 9; ++k)
+        *ActiveListOf(k) = lists_[static_cast<std::size_t>(k)];
+}
+
+SelectionSetAside::SelectionSetAside() {
+    ClearSelection();
+}
+
+SelectionSetAside::~SelectionSetAside() {
+    saved_.Restore();
+    SetMenus();
 }
 
 void Selection_Reset() {

@@ -4,6 +4,7 @@
 // place. The element deletions rewrite the number of the element that moves into a freed slot.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,6 +48,32 @@ int32_t TotalSelected();
 
 // Empties every list: kinds 1 to 7, then 9, then 8.
 void ClearSelection();
+
+// A copy of every selection list, put back by Restore: what a drawing that changes the selection
+// (the pictures of the report and of the view) keeps for afterwards.
+class SavedSelection {
+public:
+    SavedSelection();
+    void Restore() const;
+
+private:
+    std::array<ActiveList, 10> lists_; // by kind 1..9
+};
+
+// The selection emptied for as long as this lives, and put back when it goes: pictures of the 3D
+// view drawn for files, the report or print never carry the selection, which the view draws in
+// inverted colours over the model and its results. Afterwards the menus follow the selection
+// again (a drawing meanwhile enabled them for an empty one).
+class SelectionSetAside {
+public:
+    SelectionSetAside();
+    ~SelectionSetAside();
+    SelectionSetAside(const SelectionSetAside &) = delete;
+    SelectionSetAside &operator=(const SelectionSetAside &) = delete;
+
+private:
+    SavedSelection saved_;
+};
 
 // The deletion rule of the element tables for list kind, when element i of a table of N elements
 // is deleted: searching from the last entry, the first entry equal to i takes the value of the

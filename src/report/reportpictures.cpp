@@ -28,7 +28,6 @@
 #include "view/viewexport.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -52,9 +51,6 @@ void SelectEverythingForPlan() {
 
 namespace {
 
-// The selection kinds a drawing may change.
-constexpr int32_t kSelectionKinds = 9;
-
 // Everything the drawing of a picture changes that the program shows or keeps: the view mode and
 // its ports, the selection, the display mode, the result view's surface and the cached pictures.
 // Put back on destruction, and the current mode prepared again (points, regions, section plane)
@@ -64,15 +60,12 @@ public:
     ViewStateKeeper()
         : view_(View), port_(thePort3D), port0_(thePort3D0), port3_(thePort3D3), pic0_(std::move(WPic0)),
           pic1_(std::move(WPic1)), pic2_(std::move(WPic2)), probe_(std::move(WPic2Probe)) {
-        for (int32_t k = 1; k <= kSelectionKinds; ++k)
-            if (const ActiveList *l = ActiveListOf(k)) lists_[static_cast<std::size_t>(k)] = *l;
         std::memcpy(modeMap_, ModeMap, sizeof modeMap_);
         std::memcpy(resultE_, resultE, sizeof resultE_);
         std::memcpy(resultR_, resultR, sizeof resultR_);
     }
     ~ViewStateKeeper() {
-        for (int32_t k = 1; k <= kSelectionKinds; ++k)
-            if (ActiveList *l = ActiveListOf(k)) *l = lists_[static_cast<std::size_t>(k)];
+        selection_.Restore();
         std::memcpy(ModeMap, modeMap_, sizeof modeMap_);
         std::memcpy(resultE, resultE_, sizeof resultE_);
         std::memcpy(resultR, resultR_, sizeof resultR_);
@@ -100,7 +93,7 @@ private:
     int32_t view_;
     Port3D port_, port0_, port3_;
     ViewPicture pic0_, pic1_, pic2_, probe_;
-    std::array<ActiveList, kSelectionKinds + 1> lists_;
+    SavedSelection selection_;
     uint32_t modeMap_[3];
     int32_t resultE_[3];
     int16_t resultR_[4];
@@ -170,12 +163,11 @@ ReportPicture PictureOfDisplayList(const platform::DisplayList *picture) {
 }
 
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder) {
-    // The template's picture of the 3D view, with the results once there are results.
-    // The picture never carries the selection: the 3D view draws it over the model in inverted
-    // colours, which would turn the result colours into others than the legend's.
+    // The template's picture of the 3D view, with the results once there are results, and
+    // without the selection, whose inverted colours would not be those of the legend.
     if (options->view.empty() && options->rtf) {
         const ViewStateKeeper keep;
-        ClearSelection();
+        const SelectionSetAside withoutSelection;
         options->view = ReportViewPicture(folder);
     }
     // Only the pictures of the sections the report writes: the plan in the luminaire section, the

@@ -1,9 +1,11 @@
 // The false-colour legend: its boxes, their texts and colours, and their placement.
 #include "results/legend.h"
 
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
+#include "platform/localized.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
 #include "shell/mainwindow.h"
@@ -23,6 +25,8 @@ constexpr int kBoxExtraHeight = 3;
 constexpr int kBelowScaleText = 5;
 // Pixels a box keeps clear on either side of its text.
 constexpr int kBoxTextPad = 2;
+// Pixels between the legend row and the note of partial results under it.
+constexpr int kNoteBelowLegend = 3;
 // "≤ " in UTF-8.
 constexpr const char *kAtOrBelow = "\xE2\x89\xA4 ";
 // The legend's narrow sans serif.
@@ -190,6 +194,36 @@ void FalseColorMap(const Point3D *bounds) {
         c.clipRegion(savedClip);
     else
         c.noClip();
+}
+
+std::string PartialResultsNote() {
+    if (NReflex <= 0 || !CalcResults_Partial()) return {};
+    return platform::localizedString("ResPartial");
+}
+
+void DrawPartialResultsNote(bool belowLegend) {
+    const std::string note = PartialResultsNote();
+    if (note.empty()) return;
+    platform::Canvas &c = platform::currentCanvas();
+    double x, y;
+    legendStart(nullptr, &x, &y);
+    if (belowLegend) y += myTxSize + kBoxExtraHeight + kNoteBelowLegend;
+    c.penNormal();
+    c.textFont(kLegendFont);
+    c.textFace(kLegendFace);
+    const platform::FontMetrics m = platform::fontMetrics(c.font());
+    const int left = PixelToInt16(x), top = PixelToInt16(y);
+    const Rect box{static_cast<int16_t>(top), static_cast<int16_t>(left),
+                   static_cast<int16_t>(top + m.ascent + m.descent + kBoxExtraHeight),
+                   static_cast<int16_t>(left + c.textWidth(note.c_str()) + 2 * kBoxTextPad + 1)};
+    c.backColor(kWhite);
+    c.eraseRect(box);
+    c.foreColor(kBlack);
+    c.frameRect(box);
+    c.moveTo(left + kBoxTextPad + 1, top + (box.bottom - box.top + m.ascent - m.descent) / 2);
+    c.drawText(note);
+    c.textFont(myTxFont);
+    c.textFace(myTxFace);
 }
 
 void qzFalseColorMap(platform::Canvas &c, const Point3D *bounds) {

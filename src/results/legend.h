@@ -47,6 +47,14 @@ void FalseColorMap(const Point3D *bounds);
 Rect ResultLegendFrame();
 // Forgets the frame: a result view about to be drawn has no legend yet.
 void ForgetResultLegendFrame();
+// The note that the results cover only the elements that were selected when they were calculated
+// (CalcResults_Partial): the others show no light because they were not calculated. Empty without
+// results or when they cover the model.
+std::string PartialResultsNote();
+// Draws the note of partial results at the top left of the painted 3D view, black on a white
+// box, under the false-colour legend row when belowLegend; nothing without partial results.
+void DrawPartialResultsNote(bool belowLegend);
+
 // The same legend on the path model of a canvas (the vector page): unfilled boxes half a box right
 // of and below those of FalseColorMap, each text in its spectrum colour in the small font of the
 // vector drawing, centred in its box, the box stroked in black; the canvas's path state is saved

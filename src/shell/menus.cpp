@@ -398,6 +398,9 @@ int32_t SetMenus() {
     CheckCommand(FourCharCode("IRSU"), resultView);
     CheckCommand(FourCharCode("ISDE"), (View & 0x10) != 0);
     CheckCommand(FourCharCode("IPHV"), (beamViewFlag & kBeamShow) != 0);
+    // The grid choice changes by its command, by a failed rebuild that puts the old one back and by
+    // the project readers: the mark is set from it here so that it never stays behind.
+    CheckCommand(FourCharCode("OHRS"), GridRes != 0);
 
     if (resultView) {
         enableAll({"MSEL", "MSES", "MMOV", "MRSH", "MXTR", "MKIL", "MDPL", "MSCA", "MROT",

@@ -12,6 +12,7 @@
 #include "platform/localized.h"
 #include "platform/region.h"
 #include "results/labelplacement.h"
+#include "results/legend.h"
 #include "shell/mainwindow.h"
 #include "support/strings.h"
 #include "support/units.h"
@@ -118,11 +119,14 @@ bool boundsDrawn(const Point3D *b) {
            std::isfinite(b[1].y) && b[0].x <= b[1].x && b[0].y <= b[1].y;
 }
 
-// In a result drawing, the side of the surface it shows after the scale text (", upper side" or
-// ", lower side"): the same surface reads differently on its two sides.
-std::string sideShownText(int32_t mirrored) {
+// In a result drawing, what follows the scale text: the side of the surface it shows (", upper
+// side" or ", lower side"), for the same surface reads differently on its two sides, and, for
+// results of the selected elements alone, that they are partial.
+std::string resultNotes(int32_t mirrored) {
     if ((View & kViewResult) == 0) return std::string();
-    return ", " + platform::localizedString(mirrored != 0 ? "ResSide1" : "ResSide0");
+    std::string text = ", " + platform::localizedString(mirrored != 0 ? "ResSide1" : "ResSide0");
+    if (const std::string partial = PartialResultsNote(); !partial.empty()) text += ", " + partial;
+    return text;
 }
 
 // Draws the mark and label of one tick at P of the vertical (vertical true) or horizontal ruler.
@@ -350,9 +354,9 @@ void DrawScale(int32_t mirrored, int32_t /*turned*/, const Point3D *bounds, floa
     // other elements names none.
     std::string text;
     if (ActiveCount(kKindFace) > 0)
-        text = "f#" + std::to_string(actF[1]) + "-sc.1:" + s + sideShownText(mirrored);
+        text = "f#" + std::to_string(actF[1]) + "-sc.1:" + s + resultNotes(mirrored);
     else if (ActiveCount(kKindObjt) > 0)
-        text = "o#" + std::to_string(static_cast<int16_t>(actO[1])) + "-sc.1:" + s + sideShownText(mirrored);
+        text = "o#" + std::to_string(static_cast<int16_t>(actO[1])) + "-sc.1:" + s + resultNotes(mirrored);
     else
         text = "sc.1:" + s;
     const Point2Df corner = scaleCorner(bounds);
@@ -457,9 +461,9 @@ void qzDrawScale(platform::Canvas &context, int32_t mirrored, int32_t /*turned*/
     const std::string s = scaleNumber(enlargement);
     std::string text;
     if (ActiveCount(kKindFace) > 0)
-        text = "n." + std::to_string(actF[1]) + "-sc.1:" + s + sideShownText(mirrored);
+        text = "n." + std::to_string(actF[1]) + "-sc.1:" + s + resultNotes(mirrored);
     else if (ActiveCount(kKindObjt) > 0)
-        text = "n." + std::to_string(actO[1]) + "-sc.1:" + s + sideShownText(mirrored);
+        text = "n." + std::to_string(actO[1]) + "-sc.1:" + s + resultNotes(mirrored);
     else
         text = "sc.1:" + s;
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);

@@ -372,8 +372,12 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
 
     DrawControls();
     SetMenus();
-    if (!planOrResult(View)) SelectRgn(0, 0);
+    if (DrawViewHighlightsSelection(View)) SelectRgn(0, 0);
     return 0;
+}
+
+bool DrawViewHighlightsSelection(int32_t viewFlags) {
+    return !planOrResult(viewFlags);
 }
 
 namespace {

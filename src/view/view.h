@@ -75,6 +75,10 @@ extern ViewPicture WPic2Probe;
 // Each mode keeps its own view port: the port shown so far is parked in thePort3D0 (plan and
 // result) or thePort3D3 (3D view) and the new mode's port becomes thePort3D. Returns 0.
 int32_t DrawView(int32_t viewFlags, int32_t record);
+// Whether DrawView in mode viewFlags ends with the selection's highlight on the canvas: the 3D
+// view does, over the cached picture; the plan drawing and the result view do not (their
+// drawings are of the selection).
+bool DrawViewHighlightsSelection(int32_t viewFlags);
 
 // Draws the elements of the model in the 3D view (faces with their holes, objects, luminaires,
 // lines, polylines, cameras) on the current canvas, as the redraw does after the reference grid;

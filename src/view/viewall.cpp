@@ -451,9 +451,11 @@ int32_t ViewAll() {
     painter.collect();
     painter.paint();
 
-    if ((ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour) &&
-        !gPaintClasses)
-        FalseColorMap(nullptr);
+    const bool legend = (ModeMap[kModeMapColour] & kModeMapOn) && (ModeMap[kModeMapColour] & kMapFalseColour) &&
+                        !gPaintClasses;
+    if (legend) FalseColorMap(nullptr);
+    // The faces left out of a calculation of the selection alone show black: the note says why.
+    if (!gPaintClasses) DrawPartialResultsNote(legend);
     c.backColor(kViewWhite);
     c.foreColor(kViewBlack);
     c.penNormal();

@@ -7,6 +7,7 @@
 #include "elementi/plines.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
+#include "input/selection.h"
 #include "platform/canvas.h"
 #include "shell/globals.h"
 #include "support/savefile.h"
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -299,6 +301,8 @@ bool WriteRedrawnPicture(const std::string &path, ViewFileKind kind, int width, 
     // The picture is made in memory and written through the same checks as every saved file.
     std::string bytes;
     bool made;
+    std::optional<SelectionSetAside> withoutSelection;
+    if (DrawViewHighlightsSelection(flags)) withoutSelection.emplace();
     if (kind == ViewFileKind::Png) {
         platform::RasterCanvas raster(width, height);
         {

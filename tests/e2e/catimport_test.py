@@ -67,15 +67,7 @@ def import_photometric(d, mgr, path):
 
 
 def open_manager(d, main):
-    d.activate(main)
-    area = d.menu_area(main)
-    d.key_changing("F10", area, "the first menu to open")
-    # The bar stays active with its first title; the arrows move along it (without a mark that
-    # shows which title is current: the program takes the keys in order).
-    d.key_changing("Escape", area, "the first menu to close")
-    for _ in range(5):
-        d.key("Right")
-    d.key_changing("Return", area, "the Options menu to open")
+    d.open_bar_menu(main, 5)  # Options
     d.key("l")  # Luminaire Catalogues…
     return d.wait_window("^Luminaire Catalogues$")
 

@@ -188,6 +188,34 @@ class Image:
                         return False
         return True
 
+    def crop(self, box):
+        """The part (x0, y0, x1, y1, ends excluded) of the picture, as a picture of its own."""
+        x0, y0, x1, y1 = box
+        w, d = x1 - x0, self.data
+        rows = (d[3 * (y * self.width + x0):3 * (y * self.width + x0 + w)] for y in range(y0, y1))
+        return Image(w, y1 - y0, b"".join(rows), self.x + x0, self.y + y0)
+
+    def changed_pixels(self, other):
+        """The pixels (x, y) whose colour differs in other, a picture of the same part of the
+        screen."""
+        a, b, w = self.data, other.data, self.width
+        out = []
+        for y in range(self.height):
+            row = 3 * y * w
+            if a[row:row + 3 * w] == b[row:row + 3 * w]:
+                continue
+            out.extend((x, y) for x in range(w) if a[row + 3 * x:row + 3 * x + 3] != b[row + 3 * x:row + 3 * x + 3])
+        return out
+
+    def changed_box(self, other):
+        """The smallest box (x0, y0, x1, y1, ends excluded) holding every pixel that differs in
+        other; None when none does."""
+        changed = self.changed_pixels(other)
+        if not changed:
+            return None
+        xs, ys = [x for x, _ in changed], [y for _, y in changed]
+        return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
     def count_colour(self, rgb, tolerance=0):
         count = 0
         r, g, b = rgb
@@ -412,6 +440,36 @@ class Desktop:
         it, left of the coordinate drawer (whose field blinks its caret)."""
         g = self.geometry(main)
         return Geometry(g.x, g.y, min(g.width, 700), min(g.height, 480))
+
+    def open_bar_menu(self, main, place):
+        """Opens the menu at `place` (from 0) of the main window's menu bar from the keyboard: F10
+        opens the first menu, Escape closes it and leaves the bar active, Right moves along the
+        titles (without a mark that shows which title is current: the program takes the keys in
+        order) and Return opens the menu. Returns the still picture of the menu area."""
+        self.activate(main)
+        area = self.menu_area(main)
+        self.key_changing("F10", area, "the first menu to open")
+        self.key_changing("Escape", area, "the first menu to close")
+        for _ in range(place):
+            self.key("Right")
+        return self.key_changing("Return", area, "the menu to open")
+
+    def answer_questions(self, main, title="^Quorvel$"):
+        """Waits for a message box (titled with the program's name) and answers it with its default
+        button (Return), then each one that follows it, until the program is idle with none left.
+        Returns how many were answered."""
+        answered = 0
+        box = self.wait_window(title)
+        while box is not None:
+            self.settle(box)
+            self.activate(box)
+            self.key("Return")
+            self.wait_no_window(title)
+            answered += 1
+            self.settle(main)
+            left = self.windows(title)
+            box = left[0] if left else None
+        return answered
 
     def open_projects_item(self, place, title, main=None):
         """Opens the item at `place` (from 0) of the Projects menu from the keyboard (F10 opens the

@@ -6,6 +6,7 @@
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
 #include "dialogs/dialogframe.h"
+#include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "platform/windows.h"
@@ -14,6 +15,7 @@
 #include "report/rtf.h"
 #include "shell/navdialogs_testhooks.h"
 #include "support/prefs.h"
+#include "view/view.h"
 
 #include <gtest/gtest.h>
 
@@ -129,5 +131,13 @@ protected:
         NavTest_Reset();
         platform::processEvents();
         ReportTest::TearDown();
+    }
+    // The main view drawn in mode `view` as the designer last saw it: its picture is the cached one.
+    static void ShowMainView(int32_t view) {
+        View = view;
+        platform::RasterCanvas canvas(thePort3D.vRect.right - thePort3D.vRect.left,
+                                      thePort3D.vRect.bottom - thePort3D.vRect.top);
+        platform::CurrentCanvasScope scope(canvas);
+        DrawView(View, 1);
     }
 };

@@ -68,14 +68,6 @@ protected:
         return image;
     }
     platform::ImagePixels FirstPicture(const std::string &rtf) { return Pixels(FirstPictureOf(rtf)); }
-    // The main 3D view drawn as the designer last saw it: its picture is the cached one.
-    static void ShowMainView(int32_t view) {
-        View = view;
-        platform::RasterCanvas canvas(thePort3D.vRect.right - thePort3D.vRect.left,
-                                      thePort3D.vRect.bottom - thePort3D.vRect.top);
-        platform::CurrentCanvasScope scope(canvas);
-        DrawView(View, 1);
-    }
 };
 
 TEST_F(ReportViewTest, ACalculatedProjectsPictureShowsItsResultsWhateverTheMainViewShowed) {

@@ -4,6 +4,10 @@
 #include "shell/menus.h"
 
 #include "../elementi/model_fixture.h"
+#include "../elementi/objt_testing.h"
+#include "elementi/tables.h"
+#include "input/gridres.h"
+#include "shell/alerts.h"
 #include "platform/canvas.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
@@ -293,6 +297,43 @@ TEST_F(MenusTest, TogglesInvertTheirFlagAndCheckMark) {
     DoGrup();
     EXPECT_EQ(grupON != 0, group);
     EXPECT_EQ(CommandChecked(C("OGRP")), group);
+}
+
+// Options > Fine Calculation Grid, chosen in the shown menus: its check mark shows the grid in
+// force after every choice, after a refused question and after a failed rebuild that put the
+// grid before it back.
+TEST_F(MenusTest, TheFineGridMarkShowsTheGridInForce) {
+    struct SheetBuilder {
+        SheetBuilder() { Objt_PlugBuilder(kObjtSphere, BuildGridSheet); }
+        ~SheetBuilder() { Objt_PlugBuilder(kObjtSphere, nullptr); }
+    } sheets;
+    ASSERT_GE(BuildAt(ObjtRecord(kObjtSphere, 100, 50, 0)), 1); // an object laid out on the grid
+    InstallAppCommandHandler();
+    ASSERT_TRUE(platform::showMenuBar());
+    const uint32_t fine = C("OHRS");
+    const struct {
+        const char *what;
+        int answer;      // to the question
+        bool failBuild;  // the first growth of a table fails
+        int32_t gridRes; // afterwards
+    } steps[] = {
+        {"the fine grid chosen", 1, false, 1},   {"the question refused", 2, false, 1},
+        {"the coarse grid chosen", 1, false, 0}, {"a failed rebuild towards the fine grid", 1, true, 0},
+        {"the fine grid again", 1, false, 1},    {"a failed rebuild towards the coarse grid", 1, true, 1},
+    };
+    for (const auto &s : steps) {
+        Alerts_SetCautionAnswer(s.answer);
+        if (s.failBuild) Mem_FailResizesAfter(0);
+        EXPECT_TRUE(platform::triggerShownMenuCommand(fine)) << s.what;
+        Mem_Reset();
+        EXPECT_EQ(GridRes, s.gridRes) << s.what;
+        bool enabled = false, checked = !s.gridRes;
+        std::string key;
+        ASSERT_TRUE(platform::shownMenuCommand(fine, &enabled, &checked, &key)) << s.what;
+        EXPECT_EQ(checked, s.gridRes != 0) << s.what;
+        EXPECT_EQ(CommandChecked(fine), s.gridRes != 0) << s.what;
+    }
+    Alerts_SetCautionAnswer(0);
 }
 
 TEST_F(MenusTest, ThePaletteSubmenuHoldsEveryColour) {
