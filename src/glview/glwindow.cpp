@@ -19,6 +19,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/navdialogs.h"
+#include "shell/quit.h"
 #include "support/paths.h"
 #include "view/view.h"
 
@@ -144,6 +145,11 @@ void windowHandler(GLViewRef window, const GLViewEvent &event) {
         break;
     case GLViewEventKind::DisplayChanged:
         handleWindowDMEvent(window, 2);
+        break;
+    case GLViewEventKind::Quit:
+        // As Quit from the main window's menus: the question about unsaved changes, then the view
+        // closes and the program ends (or, on Cancel, the view stays as it was).
+        DoEnd();
         break;
     default:
         OPGL_appEventHandler(event);

@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -238,6 +239,12 @@ protected:
         deliver(record_, ev);
     }
     void keyPressEvent(QKeyEvent *e) override {
+        // The main window's menus, and their quit key, are hidden with it while the view shows:
+        // the view hears that key itself.
+        if (e->matches(QKeySequence::Quit)) {
+            deliver(record_, eventOf(GLViewEventKind::Quit));
+            return;
+        }
         GLViewEvent ev = eventOf(GLViewEventKind::Key);
         ev.character = e->key() == Qt::Key_Escape   ? 27
                        : e->key() == Qt::Key_Return ? 13

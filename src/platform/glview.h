@@ -32,6 +32,7 @@ enum class GLViewEventKind {
     Wheel,          // wheelDelta: vertical steps, positive away from the user
     Command,        // a choice of the window's menu (command)
     DisplayChanged, // the window moved to another screen or the screen configuration changed
+    Quit,           // the program's quit key (Ctrl+Q) typed in the view: the person asks to end it
 };
 
 struct GLViewEvent {

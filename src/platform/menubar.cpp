@@ -39,6 +39,7 @@ struct MenuItem {
     uint32_t command = 0;
     std::string text;
     std::string key; // portable key sequence text ("Ctrl+N"), empty for none
+    bool keyEverywhere = false; // the key works whichever of the program's windows is active
     bool enabled = true;
     bool checked = false;
     bool separator = false;
@@ -161,6 +162,10 @@ void syncAction(const MenuItem &it) {
     a->setCheckable(it.checked);
     a->setChecked(it.checked);
     a->setShortcut(QKeySequence::fromString(QString::fromStdString(it.key), QKeySequence::PortableText));
+    // A key of the main window's menus works while that window is the active one; one that must
+    // be heard everywhere (Quit) works as well while a palette (a window of its own) has the keys.
+    // A modal dialog still holds it back, as it holds back the menus.
+    a->setShortcutContext(it.keyEverywhere ? Qt::ApplicationShortcut : Qt::WindowShortcut);
     if (it.swatch) {
         QPixmap swatch(12, 12);
         swatch.fill(QColor(it.colour.red >> 8, it.colour.green >> 8, it.colour.blue >> 8));
@@ -310,6 +315,7 @@ bool readItem(QXmlStreamReader &xml, int32_t menu) {
     }
     it.text = resolveText(attrs.value(QStringLiteral("text")).toString());
     it.key = attrs.value(QStringLiteral("key")).toString().toStdString();
+    it.keyEverywhere = attrs.value(QStringLiteral("keyEverywhere")) == QStringLiteral("true");
     while (xml.readNextStartElement()) {
         if (xml.name() != QStringLiteral("menu") || it.submenu != 0) return false;
         theMenus.push_back(MenuModel{0, it.text, {}, {}, {}, {}});
@@ -721,6 +727,11 @@ bool shownMenuCommand(uint32_t command, bool *enabled, bool *checked, std::strin
     *checked = a->isChecked();
     *key = a->shortcut().toString(QKeySequence::PortableText).toStdString();
     return true;
+}
+
+bool shownMenuKeyEverywhere(uint32_t command) {
+    const QAction *a = shownAction(command);
+    return a != nullptr && !a->shortcut().isEmpty() && a->shortcutContext() == Qt::ApplicationShortcut;
 }
 
 bool prepareShownMenuOf(uint32_t command) {

@@ -6,8 +6,9 @@
 // Description: <menubar> holds <menu id="N" title="@Key"> elements; a menu holds <item> and
 // <separator/> elements; an item has an optional command code (code="ESUR", four characters), a
 // text ("@Key" is a strings-table key, other text is shown as it is), an optional key equivalent
-// (key="Ctrl+N") and optionally one nested <menu> (its submenu, possibly empty, for items the
-// program fills).
+// (key="Ctrl+N"; with keyEverywhere="true" the key works whichever of the program's windows is
+// active, a palette included, not only while the main window is) and optionally one nested <menu>
+// (its submenu, possibly empty, for items the program fills).
 //
 // Menus are numbered in the order the description lists them (top-level menus and submenus
 // alike), from 1; items from 1, separators included. A menu's command or check applies to every
@@ -132,6 +133,9 @@ bool showMenuBar();
 // What the shown menus show for the first item with the code: enabled, checked and its key as
 // portable text. False when the menus are not shown or no item carries the code.
 bool shownMenuCommand(uint32_t command, bool *enabled, bool *checked, std::string *key);
+// True when the shown item with the code has a key that works whichever of the program's windows
+// is active (a palette included), false for a key of the main window alone or none.
+bool shownMenuKeyEverywhere(uint32_t command);
 // Chooses the shown item with the code as a click would (nothing when it is disabled there).
 bool triggerShownMenuCommand(uint32_t command);
 // Prepares the shown menu holding the first item with the code as its opening does (the program's

@@ -519,6 +519,7 @@ private:
 std::optional<Point> waitClick(bool closing, Point anchor) {
     while ((View & kViewResult) && RUNNING != 0 && platform::mainWindowExists()) {
         const int32_t code = MainEvent(0);
+        if (RUNNING == 0) break; // quitting: nothing more is drawn
         if (code == kEventClick || code == kEventDoubleClick) {
             return LastClickPoint();
         }

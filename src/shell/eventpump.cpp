@@ -17,6 +17,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/quit.h"
+#include "shell/startup.h"
 #include "support/keys.h"
 #include "view/navigation.h"
 #include "view/view.h"
@@ -206,7 +207,9 @@ int32_t MouseCommand(const platform::MainEvent &event) {
     }
 }
 
-int32_t MainEvent(int32_t cursorNumber) {
+namespace {
+
+int32_t pumpStep(int32_t cursorNumber) {
     if (!bkgRunning) {
         Point mouse;
         if (platform::mainViewMouse(&mouse)) {
@@ -249,18 +252,35 @@ int32_t MainEvent(int32_t cursorNumber) {
     }
 }
 
+} // namespace
+
+int32_t MainEvent(int32_t cursorNumber) {
+    // Once the program is quitting (Quit chosen from the menus while a tool waited for its point,
+    // the close box or the end of the session answered) every loop over the pump ends as on Esc:
+    // control goes back to the main loop, which then ends. A tool that went on waiting would hold
+    // the program open with nothing on the screen saying why.
+    if (RUNNING == 0) return kEventCancel;
+    const int32_t code = pumpStep(cursorNumber);
+    return RUNNING == 0 ? kEventCancel : code;
+}
+
 int32_t WaitClick() {
+    // A request to end the program (the close box, the end of the session) ends the wait and is
+    // handed back to the queue for the pump; Quit chosen from the menus meanwhile ends it too.
+    const auto endsProgram = [](const platform::MainEvent &e) {
+        return e.kind == platform::MainEventKind::Close || e.kind == platform::MainEventKind::Quit;
+    };
     platform::MainEvent event;
-    while (platform::mainWindowExists()) {
+    while (platform::mainWindowExists() && RUNNING != 0) {
         if (!platform::takeMainEvent(&event, true)) continue;
         if (event.kind == platform::MainEventKind::MouseDown) break;
-        if (event.kind == platform::MainEventKind::Quit) {
+        if (endsProgram(event)) {
             platform::postMainEvent(event);
             return 0;
         }
     }
     while (platform::takeMainEvent(&event, false)) {
-        if (event.kind == platform::MainEventKind::Quit) {
+        if (endsProgram(event)) {
             platform::postMainEvent(event);
             break;
         }

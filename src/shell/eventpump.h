@@ -32,7 +32,9 @@ extern int32_t bkgRunning;
 // One step of the pump: shapes the cursor for cursorNumber (0 the arrow, negative the watch,
 // 1..23 the tools' cursors), returns a pending ReturnKeyed, else reads at most one event and
 // returns its code. When nothing is pending it waits in the window system for the next event
-// (the program sleeps while idle); with no main window it returns 0 at once.
+// (the program sleeps while idle); with no main window it returns 0 at once. Once the program is
+// quitting (RUNNING 0, whether the step answered the close box or a Quit chosen from the menus
+// ran while it waited) it returns -6, as for Esc, so that the loop calling it ends.
 int32_t MainEvent(int32_t cursorNumber);
 
 // The cursor for the mouse at `mouse` (view coordinates): the arrow outside the view rectangle;
@@ -51,8 +53,9 @@ int32_t MouseCommand(const platform::MainEvent &event);
 
 // Waits until the person clicks in the view (sleeping in the window system between events, which
 // are read and not dispatched), then discards every event still pending; returns 0. A request to
-// end the program is not lost: it ends the wait and stays queued for the pump. With no main window
-// nothing can be clicked and it returns 0 at once.
+// end the program (the close box, the end of the session) is not lost: it ends the wait and stays
+// queued for the pump; a Quit chosen from the menus meanwhile ends the wait too. With no main
+// window nothing can be clicked and it returns 0 at once.
 int32_t WaitClick();
 
 // The view point of the last click that MainEvent reported (-1 or -2).

@@ -2,6 +2,7 @@
 #include "shell/globals.h"
 
 #include "platform/palette.h"
+#include "shell/startup.h"
 
 #include <cstring>
 
@@ -28,6 +29,7 @@ char ViewName[256][64] = {};
 int32_t NView = 0;
 
 void Shell_GlobalsReset() {
+    RUNNING = 1; // the program runs until it quits
     ConfirmON = 1;
     BWdrawing = 0;
     ProjectSorgOFF = 0;

@@ -8,5 +8,6 @@
 
 // Ends the run. With unsaved changes the question of NavRevert (2) comes first: Cancel, or a
 // save that was cancelled or failed, keeps the program running and returns userCanceledErr with
-// nothing else done. Otherwise the undo file is deleted, RUNNING cleared and noErr returned.
+// nothing else done. Otherwise the undo file is deleted, RUNNING cleared (every loop over the event
+// pump then ends as on Esc), the 3D view closed when it shows, and noErr returned.
 OSErr DoEnd();

@@ -6,10 +6,12 @@
 #include "glview/gldraw.h"
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
+#include "persist/undo.h"
 #include "platform/glview.h"
 #include "platform/mainwindow.h"
 #include "results/cellcolour.h"
 #include "results/modemap.h"
+#include "shell/startup.h"
 #include "support/colour.h"
 #include "support/paths.h"
 
@@ -174,6 +176,29 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
     EXPECT_NEAR(record->camera.aperture,
                 glPortAperture(thePort3D, record->camera.viewWidth, record->camera.viewHeight), 1e-9);
     EXPECT_LT(record->camera.aperture, opened);
+}
+
+// The quit key typed in the view quits as the main window's Quit does: the view closes, its loop
+// ends and the main loop is told to end (nothing to save here, so no question comes first).
+TEST_F(GLWindowTest, TheQuitKeyInTheViewClosesItAndQuits) {
+    Changed = 0;
+    RUNNING = 1;
+    int ticks = 0;
+    platform::TimerRef timer = platform::installTimer(50, 20, [&] {
+        platform::GLViewRef w = GLActiveWindow();
+        if (w == nullptr) return;
+        platform::GLViewEvent e;
+        // A view still open two ticks after the key is closed, so that the test ends.
+        e.kind = ++ticks == 1 ? platform::GLViewEventKind::Quit : platform::GLViewEventKind::Close;
+        if (ticks == 1 || ticks == 3) platform::sendGLViewEvent(w, e);
+    });
+    OPGL_start();
+    platform::removeTimer(timer);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(RUNNING, 0);
+    EXPECT_EQ(View & kViewOpenGL, 0);
+    EXPECT_EQ(GLActiveWindow(), nullptr);
+    RUNNING = 1;
 }
 
 // Count of the pixels of the rectangle darker than 64 and lighter than 192 in every channel.

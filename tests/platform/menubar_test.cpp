@@ -132,6 +132,19 @@ TEST_F(MenuBarTest, TheShownMenusFollowTheModel) {
     EXPECT_TRUE(platform::triggerShownMenuCommand(grid));
 }
 
+// Quit's key is heard whichever of the program's windows has the keys (a palette is a window of
+// its own); the other keys belong to the main window.
+TEST_F(MenuBarTest, QuitsKeyWorksInEveryWindow) {
+    ASSERT_TRUE(platform::showMenuBar());
+    EXPECT_TRUE(platform::shownMenuKeyEverywhere(fourCharCode("quit")));
+    for (const uint32_t other : {fourCharCode("new "), fourCharCode("save"), fourCharCode("undo"),
+                                 fourCharCode("MKIL"), fourCharCode("OGRD")})
+        EXPECT_FALSE(platform::shownMenuKeyEverywhere(other)) << other;
+    // Still so once the program has set the key again.
+    platform::setMenuCommandKey(fourCharCode("quit"), 'Q');
+    EXPECT_TRUE(platform::shownMenuKeyEverywhere(fourCharCode("quit")));
+}
+
 TEST_F(MenuBarTest, AnOpenMenuKeepsTheLettersOfItemsTheProgramChanges) {
     const uint32_t properties = fourCharCode("MINF");
     const uint32_t modify = fourCharCode("MODI");

@@ -6,13 +6,16 @@
 #include "../support/test_tempdir.h"
 #include "fGraf3D/3d.h"
 #include "input/hittest.h"
+#include "input/ucscommands.h"
 #include "input/visibility.h"
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/mainwindow.h"
+#include "shell/commands.h"
 #include "shell/eventpump.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
+#include "support/paths.h"
 #include "support/prefs.h"
 #include "view/navigation.h"
 #include "view/view.h"
@@ -22,7 +25,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -90,6 +95,58 @@ TEST_F(NavigationUiTest, EscapeOrABandOfNoSizeChangesNothing) {
     EXPECT_EQ(DoZoomWindow(), 0);
     EXPECT_FLOAT_EQ(thePort3D.zoom, zoom);
     EXPECT_EQ(platform::inject::pending(), 0);
+}
+
+// A tool waiting for its point in the view ends as on Esc once the program is quitting, whether
+// the close box was clicked or Quit was chosen from the menus while the tool waited: the click that
+// follows is not taken (nothing zooms, the origin stays) and control goes back to the main loop,
+// which then ends. Before, the tool went on waiting and the program stayed open.
+TEST_F(NavigationUiTest, AToolWaitingForAPointEndsWhenTheProgramQuits) {
+    struct Tool {
+        const char *name;
+        std::function<int32_t()> run;
+    };
+    const Tool tools[] = {{"zoom to window", [] { return DoZoomWindow(); }},
+                          {"move model origin", [] { return MoveModelOrigin(); }}};
+    struct Ending {
+        const char *name;
+        std::function<void()> queue;
+    };
+    const Ending endings[] = {
+        {"the close box", [] { platform::inject::closeMainWindow(); }},
+        {"Quit chosen from the menus",
+         [] {
+             // Applied while the pump serves events, as a menu's choice is.
+             platform::inject::look("Drawer", [](platform::WindowRef) {
+                 AppCommandHandler(FourCharCode("quit"), 0, 0);
+             });
+         }},
+    };
+    const Rect v = thePort3D.vRect;
+    for (const Tool &tool : tools)
+        for (const Ending &ending : endings) {
+            const std::string what = std::string(tool.name) + ", " + ending.name;
+            RUNNING = 1;
+            platform::inject::reset();
+            drain(); // what the case before left queued
+            const float zoom = thePort3D.zoom;
+            const Point3D eye = thePort3D.eyeIN;
+            const Point3D corner = PtWd[1];
+            ending.queue();
+            platform::inject::dragInView(static_cast<int16_t>(v.left + 100), static_cast<int16_t>(v.top + 50),
+                                         static_cast<int16_t>(v.left + 200), static_cast<int16_t>(v.top + 70));
+            tool.run();
+            EXPECT_EQ(RUNNING, 0) << what;
+            EXPECT_FLOAT_EQ(thePort3D.zoom, zoom) << what;
+            EXPECT_FLOAT_EQ(thePort3D.eyeIN.x, eye.x) << what;
+            EXPECT_FLOAT_EQ(thePort3D.eyeIN.y, eye.y) << what;
+            EXPECT_FLOAT_EQ(PtWd[1].x, corner.x) << what;
+            EXPECT_FLOAT_EQ(PtWd[1].y, corner.y) << what;
+            // Every loop over the pump ends at once from now on, whatever comes.
+            platform::inject::key('n');
+            EXPECT_EQ(MainEvent(0), kEventCancel) << what;
+        }
+    RUNNING = 1;
 }
 
 TEST_F(NavigationUiTest, AHeldArrowPreviewsEachStepAndTheReleaseRedraws) {

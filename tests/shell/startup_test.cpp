@@ -63,6 +63,14 @@ protected:
         }
         return kEventNothing;
     }
+    // A click in the view, stamped now.
+    static platform::MainEvent viewClick() {
+        platform::MainEvent click;
+        click.kind = platform::MainEventKind::MouseDown;
+        click.where = Point{120, 160};
+        click.when = platform::eventClock();
+        return click;
+    }
 };
 
 TEST_F(DesktopTest, StartUpCreatesTheUndoFileAndDrawsTheProjectNamedOnTheCommandLine) {
@@ -264,12 +272,8 @@ TEST_F(DesktopTest, WaitClickWaitsForAClickAndDropsWhatIsQueued) {
     platform::MainEvent key;
     key.kind = platform::MainEventKind::KeyDown;
     key.character = 27;
-    platform::MainEvent click;
-    click.kind = platform::MainEventKind::MouseDown;
-    click.where = Point{120, 160};
-    click.when = platform::eventClock();
     platform::postMainEvent(key);
-    platform::postMainEvent(click);
+    platform::postMainEvent(viewClick());
     key.character = 13;
     platform::postMainEvent(key);
     EXPECT_EQ(WaitClick(), 0);
@@ -291,6 +295,24 @@ TEST_F(DesktopTest, WaitClickWaitsForAClickAndDropsWhatIsQueued) {
     while (platform::takeMainEvent(&left, false))
         quitLeft = quitLeft || left.kind == platform::MainEventKind::Quit;
     EXPECT_TRUE(quitLeft);
+}
+
+// The close box clicked while WaitClick waits ends the wait as the end of the session does: the
+// request stays queued for the pump, which quits, and the click after it is not waited for.
+TEST_F(DesktopTest, WaitClickEndsOnTheCloseBoxAndKeepsIt) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    drain();
+    platform::MainEvent close;
+    close.kind = platform::MainEventKind::Close;
+    platform::postMainEvent(close);
+    platform::postMainEvent(viewClick());
+    EXPECT_EQ(WaitClick(), 0);
+    platform::MainEvent left;
+    int closesLeft = 0;
+    while (platform::takeMainEvent(&left, false))
+        closesLeft += left.kind == platform::MainEventKind::Close;
+    EXPECT_EQ(closesLeft, 1);
 }
 
 TEST_F(DesktopTest, KeysOfTheMainWindow) {
