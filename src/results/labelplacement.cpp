@@ -22,7 +22,8 @@ bool LabelPlacement::fits(const TextBox &box, double gap) const {
 }
 
 bool TextBoxWithin(const TextBox &box, const TextBox &room) {
-    return box.left >= room.left && box.right <= room.right && box.top >= room.top && box.bottom <= room.bottom;
+    return box.left >= room.left && box.right <= room.right && box.top >= room.top &&
+           box.bottom <= room.bottom;
 }
 
 bool LabelPlacement::place(const TextBox &box, double gap) {

@@ -259,7 +259,8 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
                 if (!extent)
                     at = Point3D{static_cast<float>(face.limL) + (static_cast<float>(column) - 0.5f) * sx,
                                  static_cast<float>(face.limT) + (static_cast<float>(row) - 0.5f) * sy, 0.0f};
-                const RGBColor under = painted && d.colourMap ? d.cellColour(paintUse, i, paintColour) : RGBColor{};
+                const RGBColor under =
+                    painted && d.colourMap ? d.cellColour(paintUse, i, paintColour) : RGBColor{};
                 d.label(c, use, at.x, at.y, reflectance, painted ? &under : nullptr);
             }
             if (d.esc.stop()) {
@@ -480,8 +481,10 @@ bool FaceCellShownPoint(const FACE &face, const Point3D &lo, const Point3D &hi, 
     if (!FaceGridSteps(face, &gx, &gy)) return false;
     const double x0 = static_cast<double>(face.limL) + static_cast<double>(column - 1) * gx,
                  y0 = static_cast<double>(face.limT) + static_cast<double>(row - 1) * gy;
-    const double left = std::max(x0, static_cast<double>(lo.x)), right = std::min(x0 + gx, static_cast<double>(hi.x));
-    const double top = std::max(y0, static_cast<double>(lo.y)), bottom = std::min(y0 + gy, static_cast<double>(hi.y));
+    const double left = std::max(x0, static_cast<double>(lo.x)),
+                 right = std::min(x0 + gx, static_cast<double>(hi.x));
+    const double top = std::max(y0, static_cast<double>(lo.y)),
+                 bottom = std::min(y0 + gy, static_cast<double>(hi.y));
     if (!(right > left) || !(bottom > top)) return false;
     *at = Point3D{static_cast<float>((left + right) / 2.0), static_cast<float>((top + bottom) / 2.0), 0.0f};
     return true;

@@ -45,14 +45,16 @@ std::vector<DrawnText> textsOf(const platform::DisplayList &list, platform::Font
         if (op.kind != platform::OpKind::DrawText) continue;
         const platform::FontMetrics m = platform::fontMetrics(font);
         const double left = op.i[0], width = platform::textWidth(font, op.text.c_str());
-        out.push_back(DrawnText{TextBox{left, double(op.i[1]) - m.ascent, left + width, double(op.i[1]) + m.descent},
-                                op.i[1], font.size, op.text});
+        out.push_back(
+            DrawnText{TextBox{left, double(op.i[1]) - m.ascent, left + width, double(op.i[1]) + m.descent},
+                      op.i[1], font.size, op.text});
     }
     return out;
 }
 
 std::string describe(const DrawnText &t) {
-    return "\"" + t.text + "\" at (" + std::to_string(int(t.box.left)) + ", " + std::to_string(t.baseline) + ")";
+    return "\"" + t.text + "\" at (" + std::to_string(int(t.box.left)) + ", " + std::to_string(t.baseline) +
+           ")";
 }
 
 class RoadViewTest : public ResultViewTest {
@@ -178,7 +180,8 @@ TEST_F(RoadViewTest, TheOuterRowsCarryTheirValuesOnTheFace) {
         // The value labels nearest to the face's top and bottom edges.
         double highest = 1e9, lowest = -1e9;
         for (const DrawnText &t : texts)
-            if (t.size == mapTxSize) highest = std::min(highest, t.box.top), lowest = std::max(lowest, t.box.bottom);
+            if (t.size == mapTxSize)
+                highest = std::min(highest, t.box.top), lowest = std::max(lowest, t.box.bottom);
         // A row of cells is at most this many pixels high in this window.
         int32_t cs = 0, rs = 0;
         ASSERT_TRUE(FaceGridSteps(Face[1], &cs, &rs));
