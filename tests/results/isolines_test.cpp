@@ -102,10 +102,9 @@ TEST_F(IsolinesTest, ARadialFieldGivesOneClosedRingPerLevel) {
 }
 
 // The isolines run through the points where the view writes the values: on the part of a cell the
-// face shows, never past the face's outline. The face is 250 cm square and its 5 x 5 cells of
-// 50 cm start at (50, -40): the centres of the first row (y -15) and of the last column (x 275)
-// lie beyond its edges; the light grows along one axis, with a level between the outer cells and
-// their neighbours.
+// face shows, never past the face's outline. The centres of the first row (y -15) and of the last
+// column (x 275) of the overrunning grid lie beyond the face's edges; the light grows along one
+// axis, with a level between the outer cells and their neighbours.
 TEST_F(IsolinesTest, TheLinesStayOnTheFace) {
     const struct {
         bool alongX;
@@ -114,14 +113,7 @@ TEST_F(IsolinesTest, TheLinesStayOnTheFace) {
     for (const auto &k : cases) {
         SCOPED_TRACE(k.alongX ? "along x" : "along y");
         list_->clear();
-        const int32_t f = GridFace(1, 5, 5, 50);
-        Face[f].limL = 50;
-        Face[f].limT = -40;
-        BuildGrids();
-        for (int r = 1; r <= 5; ++r)
-            for (int c = 1; c <= 5; ++c)
-                At(Lux0, Cell(f, r, c)) = Grey(k.alongX ? 10.0f * c : 100.0f * r);
-        SelectFace(f);
+        OverrunGridFace([&k](int r, int c) { return k.alongX ? 10.0f * c : 100.0f * r; });
         ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
         CurvSpPts = 1;
         curveNume = 1;

@@ -81,18 +81,10 @@ TEST_F(SurfaceViewTest, ACalculatedGridIsPaintedCellByCellInFalseColour) {
 }
 
 // A grid that runs past the face's outline (as a road's outer rows do): a cell the face shows in
-// part has its value written at the centre of that part, and a cell the face only touches has
-// none. The face is 250 cm square; its 5 x 5 cells of 50 cm start at (50, -40): the first row
-// (-40..10) shows its upper 10 cm, the last column (250..300) only touches the face's edge.
+// part has its value written at the centre of that part (the first row's in the middle of the 10 cm
+// the face shows of it), and a cell the face only touches (the last column) has none.
 TEST_F(SurfaceViewTest, AValueStandsOnThePartOfItsCellThatTheFaceShows) {
-    const int32_t f = GridFace(1, 5, 5, 50);
-    Face[f].limL = 50;
-    Face[f].limT = -40;
-    BuildGrids();
-    for (int r = 1; r <= 5; ++r)
-        for (int c = 1; c <= 5; ++c)
-            At(Lux0, Cell(f, r, c)) = Grey(10.0f * static_cast<float>(10 * r + c));
-    SelectFace(f);
+    OverrunGridFace([](int r, int c) { return 10.0f * static_cast<float>(10 * r + c); });
     ModeMap[kModeMapColour] = 0;
     ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
     ViewSing(bounds_);
