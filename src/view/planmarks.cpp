@@ -450,7 +450,9 @@ void qzDrawRuler(platform::Canvas &context, int32_t mirrored, const Point3D *bou
         const bool side = mirrored != 0;
         for (const bool vertical : {true, false})
             for (const float step : {r.d, -r.d})
-                tickPass(r, vertical, step, h + kRulerLabelGap, !vertical && !r.rotated,
+                // The downward passes keep their distance from the 0 label as the pixel ruler's
+                // do, so that the first negative label is not written over it.
+                tickPass(r, vertical, step, h + kRulerLabelGap, vertical || !r.rotated,
                          [&](Point2Df P, float t) { qzDrawTick(context, r, vertical, side, P, t, h); });
     }
     context.restore();

@@ -52,6 +52,28 @@ std::vector<DrawnText> textsOf(const platform::DisplayList &list, platform::Font
     return out;
 }
 
+// The texts of a vector drawing recorded in list, each measured in the path font in force.
+std::vector<DrawnText> vectorTextsOf(const platform::DisplayList &list) {
+    std::vector<DrawnText> out;
+    std::vector<platform::FontSpec> saved;
+    platform::FontSpec font{};
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::Save) saved.push_back(font);
+        if (op.kind == platform::OpKind::Restore && !saved.empty()) font = saved.back(), saved.pop_back();
+        if (op.kind == platform::OpKind::PathFont)
+            font = platform::FontSpec{static_cast<int16_t>(op.i[0]), static_cast<int16_t>(op.f[0]),
+                                      static_cast<uint8_t>(op.i[1])};
+        if (op.kind != platform::OpKind::ShowText) continue;
+        const platform::FontMetrics m = platform::fontMetrics(font);
+        const double left = op.f[0], baseline = op.f[1];
+        out.push_back(
+            DrawnText{TextBox{left, baseline - m.ascent, left + platform::textWidthF(font, op.text.c_str()),
+                              baseline + m.descent},
+                      static_cast<int>(baseline), font.size, op.text});
+    }
+    return out;
+}
+
 std::string describe(const DrawnText &t) {
     return "\"" + t.text + "\" at (" + std::to_string(int(t.box.left)) + ", " + std::to_string(t.baseline) +
            ")";
@@ -91,8 +113,9 @@ protected:
         Saturation = 25;
     }
 
-    // The road's result view framed in a window of width x height and drawn: its texts.
-    std::vector<DrawnText> drawFramed(int width, int height) {
+    // The road's result view framed in a window of width x height and drawn (as pixels, or as
+    // the vector page): its texts.
+    std::vector<DrawnText> drawFramed(int width, int height, bool vector = false) {
         const Rect frame{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
         View = kViewResult;
         InitGraf3D(&thePort3D0, &frame);
@@ -101,6 +124,10 @@ protected:
         EXPECT_TRUE(FrameResultPort());
         platform::DisplayList list(frame);
         const platform::FontSpec font = list.font();
+        if (vector) {
+            qzIResult2Pict(list, 1, 1, 0);
+            return vectorTextsOf(list);
+        }
         {
             platform::CurrentCanvasScope scope(list);
             IResult2Pict(1, 1, 0);
@@ -133,39 +160,42 @@ constexpr RoadCase kRoads[] = {{0, 2, 0}, {1, 2, 0}, {2, 2, 1}, {3, 4, 2}};
 constexpr int kSizes[][2] = {{500, 700}, {420, 420}, {900, 600}, {1000, 700}, {1200, 400}};
 
 // Every text lies inside the view, no two texts share a pixel (the outer rows' values and the
-// isolines' labels keep off the scale text and the legend under the drawing), and the values and
-// level labels (the texts of the label size) stand on the face, the outer rows' as well.
+// isolines' labels keep off the scale text and the legend under the drawing), on the screen and on
+// the vector page alike; on the screen the values and level labels (the texts of the label size)
+// stand on the face, the outer rows' as well.
 TEST_F(RoadViewTest, EveryTextInsideTheViewAndNoneOverAnother) {
-    for (const RoadCase &road : kRoads)
-        for (const auto &size : kSizes) {
-            buildRoad(road.standard, road.lanes, road.layout);
-            const std::string where = "road of standard " + std::to_string(road.standard) + ", layout " +
-                                      std::to_string(road.layout) + " in " + std::to_string(size[0]) + "x" +
-                                      std::to_string(size[1]);
-            SCOPED_TRACE(where);
-            const std::vector<DrawnText> texts = drawFramed(size[0], size[1]);
-            ASSERT_GT(texts.size(), 30u);
-            const TextBox face = faceOnScreen();
-            int values = 0;
-            for (std::size_t a = 0; a < texts.size(); ++a) {
-                const DrawnText &t = texts[a];
-                EXPECT_GE(t.box.left, 0) << describe(t);
-                EXPECT_LE(t.box.right, size[0]) << describe(t);
-                EXPECT_GE(t.box.top, 0) << describe(t);
-                EXPECT_LE(t.box.bottom, size[1]) << describe(t);
-                if (t.size == mapTxSize) {
-                    ++values;
-                    EXPECT_GE(t.box.left, face.left - 1) << describe(t) << " left of the face";
-                    EXPECT_LE(t.box.right, face.right + 1) << describe(t) << " right of the face";
-                    EXPECT_GE(t.box.top, face.top - 1) << describe(t) << " above the face";
-                    EXPECT_LE(t.box.bottom, face.bottom + 1) << describe(t) << " below the face";
+    for (const bool vector : {false, true})
+        for (const RoadCase &road : kRoads)
+            for (const auto &size : kSizes) {
+                buildRoad(road.standard, road.lanes, road.layout);
+                SCOPED_TRACE(std::string(vector ? "vector page: " : "") + "road of standard " +
+                             std::to_string(road.standard) + ", layout " + std::to_string(road.layout) +
+                             " in " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+                const std::vector<DrawnText> texts = drawFramed(size[0], size[1], vector);
+                ASSERT_GT(texts.size(), 30u);
+                const TextBox face = faceOnScreen();
+                int values = 0;
+                for (std::size_t a = 0; a < texts.size(); ++a) {
+                    const DrawnText &t = texts[a];
+                    EXPECT_GE(t.box.left, 0) << describe(t);
+                    EXPECT_LE(t.box.right, size[0]) << describe(t);
+                    EXPECT_GE(t.box.top, 0) << describe(t);
+                    EXPECT_LE(t.box.bottom, size[1]) << describe(t);
+                    if (!vector && t.size == mapTxSize) {
+                        ++values;
+                        EXPECT_GE(t.box.left, face.left - 1) << describe(t) << " left of the face";
+                        EXPECT_LE(t.box.right, face.right + 1) << describe(t) << " right of the face";
+                        EXPECT_GE(t.box.top, face.top - 1) << describe(t) << " above the face";
+                        EXPECT_LE(t.box.bottom, face.bottom + 1) << describe(t) << " below the face";
+                    }
+                    for (std::size_t b = a + 1; b < texts.size(); ++b)
+                        EXPECT_FALSE(TextBoxesIntersect(t.box, texts[b].box))
+                            << describe(t) << " and " << describe(texts[b]) << " overlap";
                 }
-                for (std::size_t b = a + 1; b < texts.size(); ++b)
-                    EXPECT_FALSE(TextBoxesIntersect(t.box, texts[b].box))
-                        << describe(t) << " and " << describe(texts[b]) << " overlap";
+                if (!vector) {
+                    EXPECT_GT(values, 10);
+                }
             }
-            EXPECT_GT(values, 10);
-        }
 }
 
 // The values of the outer rows of cells, whose centres lie beyond the face's long edges, are
