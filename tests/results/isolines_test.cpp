@@ -113,7 +113,7 @@ TEST_F(IsolinesTest, TheLinesStayOnTheFace) {
     for (const auto &k : cases) {
         SCOPED_TRACE(k.alongX ? "along x" : "along y");
         list_->clear();
-        OverrunGridFace([&k](int r, int c) { return k.alongX ? 10.0f * c : 100.0f * r; });
+        SelectFace(OverrunGridFace([&k](int r, int c) { return k.alongX ? 10.0f * c : 100.0f * r; }));
         ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
         CurvSpPts = 1;
         curveNume = 1;

@@ -84,7 +84,7 @@ TEST_F(SurfaceViewTest, ACalculatedGridIsPaintedCellByCellInFalseColour) {
 // part has its value written at the centre of that part (the first row's in the middle of the 10 cm
 // the face shows of it), and a cell the face only touches (the last column) has none.
 TEST_F(SurfaceViewTest, AValueStandsOnThePartOfItsCellThatTheFaceShows) {
-    OverrunGridFace([](int r, int c) { return 10.0f * static_cast<float>(10 * r + c); });
+    SelectFace(OverrunGridFace([](int r, int c) { return 10.0f * static_cast<float>(10 * r + c); }));
     ModeMap[kModeMapColour] = 0;
     ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
     ViewSing(bounds_);
