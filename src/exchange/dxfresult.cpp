@@ -19,6 +19,7 @@
 #include "results/cellvalues.h"
 #include "results/isolines.h"
 #include "results/modemap.h"
+#include "results/surfaceview.h"
 #include "support/savefile.h"
 #include "support/strings.h"
 #include "support/unicode.h"
@@ -178,16 +179,20 @@ void faceValues(std::string *buf, int32_t f, int32_t s) {
     const int32_t sideOffset = s * (FaceMaskDim + NMini);
     const float reflectance = reflectanceOf(face.user, s ? face.colDN : face.colUP);
     char layer[] = "0";
+    // The values stand where the result view writes them: on the part of a cell the face shows.
+    Point3D lo, hi;
+    const bool extent = FacePlaneExtent(face, &lo, &hi);
     for (int32_t r = 1; r <= face.rows; ++r)
         for (int32_t c = 1; c <= face.columns; ++c) {
             const int64_t cell = int64_t(face.offset) + int64_t(face.columns) * (r - 1) + c;
             if (cell < 1 || cell > FaceMaskDim || cell >= int64_t(FaceMask.size())) continue;
             if (FaceMask[static_cast<std::size_t>(cell)] == kCellOutside) continue;
+            Point3D shown{face.limL + (c - 0.5f) * sx, face.limT + (r - 0.5f) * sy, 0};
+            if (extent && !FaceCellShownPoint(face, lo, hi, r, c, &shown)) continue;
             char text[kValueTextSize] = "";
             Extract4Values(ModeMap, face.user, static_cast<int32_t>(cell), sideOffset, reflectance, text);
             if (text[0] == '\0') continue; // a cell in a void opening
-            float x = face.limL + (c - 0.5f) * sx;
-            const Point3D at{s ? -x : x, face.limT + (r - 0.5f) * sy, 0};
+            const Point3D at{s ? -shown.x : shown.x, shown.y, 0};
             DXFText(buf, DXFsca, &at, text, ValuColor, kDxfAlignCentre, layer, DXFtx0, 0, kLabelWidth, 0);
         }
 }

@@ -127,6 +127,10 @@ IsolineField faceField(int32_t f, int32_t side, bool autoRange, float *lowest, f
     const auto columns = static_cast<std::size_t>(face.columns), rows = static_cast<std::size_t>(face.rows);
     field.centres.resize(columns * rows);
     field.values.resize(columns * rows);
+    // The lines run through the points where the view writes the cells' values: on the part of a
+    // cell the face shows; a cell the face does not show has no value.
+    Point3D lo, hi;
+    const bool extent = FacePlaneExtent(face, &lo, &hi);
     for (std::size_t r = 1; r <= rows; ++r)
         for (std::size_t c = 1; c <= columns; ++c) {
             const std::size_t k = (r - 1) * columns + (c - 1);
@@ -134,9 +138,11 @@ IsolineField faceField(int32_t f, int32_t side, bool autoRange, float *lowest, f
             field.centres[k] =
                 Point3D{static_cast<float>(face.limL) + (static_cast<float>(c) - 0.5f) * sx,
                         static_cast<float>(face.limT) + (static_cast<float>(r) - 0.5f) * sy, 0.0f};
+            const bool shown = !extent || FaceCellShownPoint(face, lo, hi, static_cast<int32_t>(r),
+                                                             static_cast<int32_t>(c), &field.centres[k]);
             const bool inGrids = cell >= 1 && cell < static_cast<int64_t>(FaceMask.size());
-            field.values[k] = inGrids ? cellValue(use, cell, sideShift, reflectance) : kNoValue;
-            if (!autoRange || !inGrids) continue;
+            field.values[k] = inGrids && shown ? cellValue(use, cell, sideShift, reflectance) : kNoValue;
+            if (!autoRange || !inGrids || !shown) continue;
             const int32_t m = FaceMask[static_cast<std::size_t>(cell)];
             // Cells of the face count, and those inside a glazed opening or a panel for quantities
             // other than the luminance; a cell in a void opening never.

@@ -21,7 +21,13 @@ bool LabelPlacement::fits(const TextBox &box, double gap) const {
     return true;
 }
 
+bool TextBoxWithin(const TextBox &box, const TextBox &room) {
+    return box.left >= room.left && box.right <= room.right && box.top >= room.top &&
+           box.bottom <= room.bottom;
+}
+
 bool LabelPlacement::place(const TextBox &box, double gap) {
+    if (confined_ && !TextBoxWithin(box, room_)) return false;
     if (!fits(box, gap)) return false;
     boxes_.push_back(box);
     return true;

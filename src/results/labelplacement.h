@@ -29,7 +29,8 @@ class LabelPlacement {
 public:
     // Whether the box, grown by `gap` on every side, hits none of the boxes placed so far.
     bool fits(const TextBox &box, double gap = 0.0) const;
-    // Takes the box when it fits; false (nothing taken) when it does not.
+    // Takes the box when it fits (and lies in the room, when one is set); false (nothing taken)
+    // when it does not.
     bool place(const TextBox &box, double gap = 0.0);
     // Takes the box whether it fits or not (a text that has its place whatever stands there).
     void add(const TextBox &box) { boxes_.push_back(box); }
@@ -38,10 +39,24 @@ public:
     // first) must keep kTextGap to the others.
     int placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets);
     const std::vector<TextBox> &boxes() const { return boxes_; }
+    // Keeps the texts that place and placeMoved take inside a room: the surface the labels are
+    // written on, so that none runs off it into the ruler, the texts under the drawing or past
+    // the view's edge. Texts added (add) have their places whatever the room.
+    void confine(const TextBox &room) {
+        room_ = room;
+        confined_ = true;
+    }
+    // The room, or null when the texts may go anywhere.
+    const TextBox *room() const { return confined_ ? &room_ : nullptr; }
 
 private:
     std::vector<TextBox> boxes_;
+    TextBox room_;
+    bool confined_ = false;
 };
+
+// Whether box lies within room (edges may meet).
+bool TextBoxWithin(const TextBox &box, const TextBox &room);
 
 // The placement of the result drawing under way, or null.
 LabelPlacement *ResultLabelPlacement();

@@ -244,6 +244,10 @@ void qzFalseColorMap(platform::Canvas &c, const Point3D *bounds) {
     const double H = myTxSize + kBoxExtraHeight;
     const platform::FontMetrics m = platform::fontMetrics(kMiniSystemFont);
     const bool column = (View & kViewOpenGL) != 0;
+    // Under a drawing the row keeps below the vector page's scale text, which stands lower than
+    // the pixel drawing's: its box spans the third line of the small font under the drawing. The
+    // row's top lies the pixel drawing's gap below that box.
+    if (bounds) y += 3.0 * (m.ascent + m.descent) - 2.0 * myTxSize - H / 2;
     for (const LegendBox &box : boxes) {
         const double left = x + W / 2, top = y + H / 2;
         const CGDC &colour = spectrefC[spectrumEntry(box.colourEntry)];

@@ -33,6 +33,14 @@ bool isolineLayer() {
     return (ModeMap[kModeMapIsolines] & kModeMapOn) != 0;
 }
 
+// The value labels and the isolines' level labels of a face are written on the face: none runs
+// past its edges into the ruler, the scale and legend texts under the drawing or off the view.
+void confineLabelsToTheFace() {
+    TextBox face;
+    LabelPlacement *placement = ResultLabelPlacement();
+    if (placement && SelectedFaceScreenBox(&face)) placement->confine(face);
+}
+
 } // namespace
 
 int32_t IResult2Pict(int32_t kind, int32_t element, int32_t side) {
@@ -53,6 +61,7 @@ int32_t IResult2Pict(int32_t kind, int32_t element, int32_t side) {
     // An Esc pressed while the cells are drawn also leaves out the isolines (a drawing of the
     // whole view, begun before, counts from its own beginning).
     ResultEscScope esc;
+    confineLabelsToTheFace();
     if (surfaceLayer()) ViewSing(bounds);
     if (isolineLayer()) CurveIsolux(nullptr);
     DrawDeferredValueLabels();
@@ -81,6 +90,7 @@ void qzIResult2Pict(platform::Canvas &context, int32_t kind, int32_t element, in
     }
     ResultLabelScope labels;
     ResultEscScope esc;
+    confineLabelsToTheFace();
     if (surfaceLayer()) qzViewSing(context, bounds);
     if (isolineLayer()) qzCurveIsolux(context);
     DrawDeferredValueLabels();

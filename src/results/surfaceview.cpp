@@ -226,6 +226,9 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
     clipToFace(d.canvas, before, region);
     const int64_t downShift = (use == 0 && d.side) ? LuxDownOffset() : 0;
     const int64_t lastCell = static_cast<int64_t>(FaceMask.size()) - 1;
+    // The values stand on the part of each cell that the face shows.
+    Point3D lo, hi;
+    const bool extent = FacePlaneExtent(face, &lo, &hi);
     for (int32_t row = 1; row <= face.rows; ++row) {
         for (int32_t column = 1; column <= face.columns; ++column) {
             const int64_t c64 =
@@ -250,11 +253,15 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
                 painted = true;
             }
             if (painted) d.fillCell(cell, 4, paintUse, i, paintColour);
-            if (d.labels && OnValueLabelGrid(row, column, step)) {
-                const RGBColor under = painted && d.colourMap ? d.cellColour(paintUse, i, paintColour) : RGBColor{};
-                d.label(c, use, static_cast<float>(face.limL) + (static_cast<float>(column) - 0.5f) * sx,
-                        static_cast<float>(face.limT) + (static_cast<float>(row) - 0.5f) * sy, reflectance,
-                        painted ? &under : nullptr);
+            Point3D at;
+            if (d.labels && OnValueLabelGrid(row, column, step) &&
+                (!extent || FaceCellShownPoint(face, lo, hi, row, column, &at))) {
+                if (!extent)
+                    at = Point3D{static_cast<float>(face.limL) + (static_cast<float>(column) - 0.5f) * sx,
+                                 static_cast<float>(face.limT) + (static_cast<float>(row) - 0.5f) * sy, 0.0f};
+                const RGBColor under =
+                    painted && d.colourMap ? d.cellColour(paintUse, i, paintColour) : RGBColor{};
+                d.label(c, use, at.x, at.y, reflectance, painted ? &under : nullptr);
             }
             if (d.esc.stop()) {
                 restoreClip(d.canvas, before);
@@ -456,6 +463,48 @@ void viewSing(platform::Canvas &canvas, bool vector, Point3D *bounds) {
 }
 
 } // namespace
+
+bool FacePlaneExtent(const FACE &face, Point3D *lo, Point3D *hi) {
+    const std::vector<Point3D> outline = planeOutline(face.vertices, face.ucs);
+    if (outline.empty()) return false;
+    *lo = *hi = outline.front();
+    for (const Point3D &p : outline) {
+        lo->x = std::min(lo->x, p.x), lo->y = std::min(lo->y, p.y);
+        hi->x = std::max(hi->x, p.x), hi->y = std::max(hi->y, p.y);
+    }
+    return std::isfinite(lo->x) && std::isfinite(lo->y) && std::isfinite(hi->x) && std::isfinite(hi->y);
+}
+
+bool FaceCellShownPoint(const FACE &face, const Point3D &lo, const Point3D &hi, int32_t row, int32_t column,
+                        Point3D *at) {
+    int32_t gx = 0, gy = 0;
+    if (!FaceGridSteps(face, &gx, &gy)) return false;
+    const double x0 = static_cast<double>(face.limL) + static_cast<double>(column - 1) * gx,
+                 y0 = static_cast<double>(face.limT) + static_cast<double>(row - 1) * gy;
+    const double left = std::max(x0, static_cast<double>(lo.x)),
+                 right = std::min(x0 + gx, static_cast<double>(hi.x));
+    const double top = std::max(y0, static_cast<double>(lo.y)),
+                 bottom = std::min(y0 + gy, static_cast<double>(hi.y));
+    if (!(right > left) || !(bottom > top)) return false;
+    *at = Point3D{static_cast<float>((left + right) / 2.0), static_cast<float>((top + bottom) / 2.0), 0.0f};
+    return true;
+}
+
+bool SelectedFaceScreenBox(TextBox *box) {
+    if (ActiveCount(kKindFace) < 1 || actF[1] < 1 || actF[1] > NFace) return false;
+    const FACE &face = Face[actF[1]];
+    const std::vector<Point3D> outline = planeOutline(face.vertices, face.ucs);
+    if (outline.empty()) return false;
+    const Point2Df first = ResultViewPointF(outline.front().x, outline.front().y);
+    *box = TextBox{first.x, first.y, first.x, first.y};
+    for (const Point3D &p : outline) {
+        const Point2Df q = ResultViewPointF(p.x, p.y);
+        box->left = std::min<double>(box->left, q.x), box->right = std::max<double>(box->right, q.x);
+        box->top = std::min<double>(box->top, q.y), box->bottom = std::max<double>(box->bottom, q.y);
+    }
+    return std::isfinite(box->left) && std::isfinite(box->top) && std::isfinite(box->right) &&
+           std::isfinite(box->bottom);
+}
 
 ObjectLayout ObjectLayoutOf(const OBJT &o) {
     ObjectLayout l;

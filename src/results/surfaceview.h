@@ -11,8 +11,10 @@
 // caller's.
 #pragma once
 
+#include "elementi/faces.h"
 #include "elementi/objects.h"
 #include "fGraf3D/3d.h"
+#include "results/labelplacement.h"
 
 #include <cstdint>
 
@@ -40,6 +42,21 @@ struct ObjectLayout {
     bool cells = false;
 };
 ObjectLayout ObjectLayoutOf(const OBJT &o);
+
+// Where the values of a face's cells are shown. The grid of a face may run past its outline (a
+// road's outer rows of cells straddle its edges), and a cell shows only the part of it within the
+// outline: its value stands at the centre of that part, within the plane extent (minimum and
+// maximum corner) of the outline, not at the cell's centre beyond the face's edge. The extent of
+// the face's outline in its own plane coordinates: false when the outline names no point.
+bool FacePlaneExtent(const FACE &face, Point3D *lo, Point3D *hi);
+// The point of cell (row, column) of the face (its grid steps from FaceGridSteps) within the
+// extent lo..hi: the cell's centre when the cell lies wholly within it, else the centre of its part
+// within it; false when no area of the cell lies within it (the face does not show the cell).
+bool FaceCellShownPoint(const FACE &face, const Point3D &lo, const Point3D &hi, int32_t row, int32_t column,
+                        Point3D *at);
+// The box the outline of the first selected face takes on the view (thePort3D), the room its
+// labels are written in; false when no face is selected or its outline names no point.
+bool SelectedFaceScreenBox(TextBox *box);
 
 // resultE and resultR back to 0.
 void SurfaceView_Reset();

@@ -32,16 +32,31 @@ RGBColor labelColour(const RGBColor *under) {
 // out rather than printed over the other text.
 constexpr std::pair<double, double> kLabelMoves[] = {{0, 0}, {0, -0.5}, {0, 0.5}, {-0.5, 0}, {0.5, 0}};
 
+// The shift (along one axis) that brings the span lo..hi inside from..to when it is no longer;
+// none when it runs out on both sides.
+double shiftInto(double lo, double hi, double from, double to) {
+    if (hi - lo > to - from) return 0.0;
+    if (lo < from) return from - lo;
+    if (hi > to) return to - hi;
+    return 0.0;
+}
+
 // The offset the placement in force gives a label box of w x h (none in force: where it is);
-// false when every place is taken.
+// false when every place is taken. With a room set, a label that runs over the room's edge (a
+// cell the surface shows only in part, by its edge) is first moved in by as much.
 bool labelOffset(const TextBox &box, double *dx, double *dy) {
     *dx = *dy = 0.0;
     LabelPlacement *placement = ResultLabelPlacement();
     if (placement == nullptr) return true;
     const double w = box.right - box.left, h = box.bottom - box.top;
+    double inX = 0.0, inY = 0.0;
+    if (const TextBox *room = placement->room()) {
+        inX = shiftInto(box.left, box.right, room->left, room->right);
+        inY = shiftInto(box.top, box.bottom, room->top, room->bottom);
+    }
     std::vector<std::pair<double, double>> offsets;
     for (const auto &[fx, fy] : kLabelMoves)
-        offsets.emplace_back(std::round(fx * w), std::round(fy * h));
+        offsets.emplace_back(inX + std::round(fx * w), inY + std::round(fy * h));
     const int k = placement->placeMoved(box, offsets);
     if (k < 0) return false;
     *dx = offsets[static_cast<std::size_t>(k)].first;

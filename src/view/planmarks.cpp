@@ -36,6 +36,9 @@ constexpr int64_t kMaxMarkers = 1 << 22;
 // Distance of the vertical ruler from the drawing, and the spacing of ticks on screen, pixels.
 constexpr int kRulerOffset = 15;
 constexpr float kTickSpacing = 15.0f;
+// The room kept between two labels of a ruler beyond their own extent, so that neighbouring labels
+// ("-1300", "-1200") read apart instead of running into one another; pixels (units of the page).
+constexpr float kRulerLabelGap = 4.0f;
 constexpr int kMarkHalf = 5;
 // Where a tick pass's spacing reference starts: far from any tick.
 constexpr float kFarReference = -32668.0f;
@@ -168,7 +171,9 @@ void tickPass(const Ruler &r, bool vertical, float step, float plain, bool zeroI
     const float lo = vertical ? r.y0 : r.x0, hi = vertical ? r.y1 : r.x1;
     // Spacing along the ruler on screen: y for an upright vertical ruler or a turned horizontal one.
     const bool alongY = vertical != r.rotated;
-    const float threshold = vertical ? (r.rotated ? r.wy : plain) : (r.rotated ? plain : r.wx);
+    // A label's own extent along the ruler is no spacing: the ticks keep a gap beyond it.
+    const float threshold =
+        vertical ? (r.rotated ? r.wy + kRulerLabelGap : plain) : (r.rotated ? plain : r.wx + kRulerLabelGap);
     float reference = kFarReference;
     for (long k = 0;; ++k) {
         const float t = static_cast<float>(k) * step;
@@ -449,7 +454,9 @@ void qzDrawRuler(platform::Canvas &context, int32_t mirrored, const Point3D *bou
         const bool side = mirrored != 0;
         for (const bool vertical : {true, false})
             for (const float step : {r.d, -r.d})
-                tickPass(r, vertical, step, h, !vertical && !r.rotated,
+                // The downward passes keep their distance from the 0 label as the pixel ruler's
+                // do, so that the first negative label is not written over it.
+                tickPass(r, vertical, step, h + kRulerLabelGap, vertical || !r.rotated,
                          [&](Point2Df P, float t) { qzDrawTick(context, r, vertical, side, P, t, h); });
     }
     context.restore();

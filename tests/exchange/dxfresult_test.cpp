@@ -17,6 +17,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -257,6 +260,32 @@ TEST_F(DxfIsolineTest, IsolinesOfTheResultDrawingAreClosedPolylinesWithTheirLeve
     ASSERT_EQ(ExportResultDXF(file.string(), kKindFace, f, 0), noErr);
     ASSERT_TRUE(ezdxf_reader::Read(file, &lines, &error)) << error;
     EXPECT_EQ(ezdxf_reader::Entities(lines, "POLYLINE").size(), 1u);
+}
+
+// The values of a face whose grid runs past its outline stand where the result view writes them:
+// on the part of a cell the face shows (the first row's in the middle of the 10 cm the face shows
+// of it); a cell the face only touches (the last column) has none.
+TEST_F(DxfIsolineTest, ValuesStandOnThePartOfTheirCellsTheFaceShows) {
+    Select(kKindFace, {OverrunGridFace([](int r, int c) { return 10.0f * static_cast<float>(10 * r + c); })});
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    std::string text;
+    ValoriNumerici(&text);
+    // The insertion point of each TEXT: its 10 and 20 groups.
+    std::vector<std::pair<float, float>> at;
+    for (std::size_t k = text.find("TEXT\r\n"); k != std::string::npos; k = text.find("TEXT\r\n", k + 1)) {
+        const std::size_t x = text.find("\r\n 10\r\n", k), y = text.find("\r\n 20\r\n", k);
+        ASSERT_NE(x, std::string::npos);
+        ASSERT_NE(y, std::string::npos);
+        at.emplace_back(std::stof(text.substr(x + 7)), std::stof(text.substr(y + 7)));
+    }
+    ASSERT_EQ(at.size(), 20u); // four columns of five rows
+    int firstRow = 0;
+    for (const auto &[x, y] : at) {
+        EXPECT_TRUE(x == 75 || x == 125 || x == 175 || x == 225) << x;
+        EXPECT_TRUE(y == 5 || y == 35 || y == 85 || y == 135 || y == 185) << y;
+        firstRow += y == 5 ? 1 : 0;
+    }
+    EXPECT_EQ(firstRow, 4);
 }
 
 } // namespace

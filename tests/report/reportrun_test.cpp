@@ -20,6 +20,7 @@
 #include "report/pricefiles.h"
 #include "report/projtexts.h"
 #include "report_fixture.h"
+#include "../wizards/road_fixture.h"
 #include "rtf_columns.h"
 #include "shell/alerts.h"
 #include "shell/globals.h"
@@ -292,18 +293,9 @@ TEST_F(ReportRunTest, BothFloorsOfASplitLevelPlanCount) {
 // power over the calculated road surface: the two 3.5 m lanes of the span, the side bands cut out.
 TEST_F(ReportRunTest, ARoadsPowerPerUnitAreaIsItsLitLuminairesOverTheRoadSurface) {
     FilterExpo[kExpoBill] = 1;
-    ASSERT_EQ(Sorg_Init(&tSorg), 1);
-    std::strcpy(tSorg.model, "Road luminaire");
-    tSorg.Ewtot = 100;
-    RDEF = RoadDef{};
+    RDEF = TwoLaneTestRoad();
     RDEF.glare = 1;
-    RDEF.laneN = 2;
-    RDEF.laneW = 350;
-    RDEF.walk1 = 100;
-    RDEF.walk2 = 150;
-    RDEF.qo = 0.07f;
-    RDEF.dist = 3000;
-    RDEF.height = 1000;
+    tSorg.Ewtot = 100;
     Road_PrepareFaceTemplate(RDEF);
     ASSERT_EQ(Road_BuildModel(&RDEF), kRoadBuilt);
     IndexSorg();

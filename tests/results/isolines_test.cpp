@@ -101,6 +101,39 @@ TEST_F(IsolinesTest, ARadialFieldGivesOneClosedRingPerLevel) {
     EXPECT_EQ(labels, (std::vector<std::string>{"250", "300", "350"}));
 }
 
+// The isolines run through the points where the view writes the values: on the part of a cell the
+// face shows, never past the face's outline. The centres of the first row (y -15) and of the last
+// column (x 275) of the overrunning grid lie beyond the face's edges; the light grows along one
+// axis, with a level between the outer cells and their neighbours.
+TEST_F(IsolinesTest, TheLinesStayOnTheFace) {
+    const struct {
+        bool alongX;
+        float level;
+    } cases[] = {{true, 47}, {false, 120}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.alongX ? "along x" : "along y");
+        list_->clear();
+        SelectFace(OverrunGridFace([&k](int r, int c) { return k.alongX ? 10.0f * c : 100.0f * r; }));
+        ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
+        CurvSpPts = 1;
+        curveNume = 1;
+        curveMin = curveMax = k.level;
+        CurveIsolux(nullptr);
+        for (const platform::DrawOp &op : list_->ops())
+            if (op.kind == platform::OpKind::FramePoly)
+                for (const Point &p : op.points) {
+                    EXPECT_GE(p.h, 0);
+                    EXPECT_LE(p.h, 250);
+                    EXPECT_GE(p.v, 0);
+                    EXPECT_LE(p.v, 250);
+                }
+        // Across the rows the level crosses the whole face once.
+        if (!k.alongX) {
+            EXPECT_EQ(Polygons().size(), 1u);
+        }
+    }
+}
+
 TEST_F(IsolinesTest, TheAutomaticRangeIsWrittenBack) {
     RadialGrid();
     ModeMap[kModeMapIsolines] |= kIsoAutoRange;

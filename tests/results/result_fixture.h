@@ -49,6 +49,21 @@ protected:
         NReflex = 1;
     }
 
+    // A face whose grid runs past its outline, as a road's outer rows do, with its grids built;
+    // light(row, column) gives each cell's light. The face is 250 cm square; its 5 x 5 cells of
+    // 50 cm start at (50, -40): the first row (-40..10) shows its upper 10 cm, the last column
+    // (250..300) only touches the face's right edge.
+    template <class Light> int32_t OverrunGridFace(Light light) {
+        const int32_t f = GridFace(1, 5, 5, 50);
+        Face[f].limL = 50;
+        Face[f].limT = -40;
+        BuildGrids();
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                At(Lux0, Cell(f, r, c)) = Grey(light(r, c));
+        return f;
+    }
+
     // The index of cell (row, column) of face f, and the down side of an index.
     static int32_t Cell(int32_t f, int32_t row, int32_t column) {
         return Face[f].offset + (row - 1) * Face[f].columns + column;

@@ -56,13 +56,14 @@ TEST_F(ResultOverlayTest, TheTunnelDiagramStandsAlone) {
     EXPECT_EQ(Count(platform::OpKind::DrawText), 0u);
 
     // The tunnel bit without the isolines on: the ordinary overlay, no isolines: the cells, the
-    // face's perimeter, and as texts the ruler's labels, the scale text and the three legend texts.
+    // face's perimeter, and as texts the ruler's labels (0, 20, 40 up the side, 0 and 30 along
+    // the top, where the labels keep a gap between them), the scale text and the three legend texts.
     list_->clear();
     ModeMap[kModeMapIsolines] = kQtyTunnel;
     IResult2Pict(1, f, 0);
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 16u);
     EXPECT_EQ(Count(platform::OpKind::FramePoly), 1u);
-    EXPECT_EQ(Count(platform::OpKind::DrawText), 10u);
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 9u);
 }
 
 TEST_F(ResultOverlayTest, WithEveryLayerOffOnlyThePlanLayersAndTheLegendTextAreDrawn) {
@@ -73,8 +74,8 @@ TEST_F(ResultOverlayTest, WithEveryLayerOffOnlyThePlanLayersAndTheLegendTextAreD
     IResult2Pict(1, f, 0);
     EXPECT_EQ(Count(platform::OpKind::PaintPoly), 0u);
     EXPECT_EQ(Count(platform::OpKind::PaintRegion), 0u);
-    // The ruler's labels, the scale text and the three legend texts.
-    EXPECT_EQ(Count(platform::OpKind::DrawText), 10u);
+    // The ruler's five labels, the scale text and the three legend texts.
+    EXPECT_EQ(Count(platform::OpKind::DrawText), 9u);
 }
 
 TEST_F(ResultOverlayTest, ThePictureShowsEachCellInItsFalseColour) {

@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,33 @@ TEST_F(SurfaceViewTest, ACalculatedGridIsPaintedCellByCellInFalseColour) {
         }
 }
 
+// A grid that runs past the face's outline (as a road's outer rows do): a cell the face shows in
+// part has its value written at the centre of that part (the first row's in the middle of the 10 cm
+// the face shows of it), and a cell the face only touches (the last column) has none.
+TEST_F(SurfaceViewTest, AValueStandsOnThePartOfItsCellThatTheFaceShows) {
+    SelectFace(OverrunGridFace([](int r, int c) { return 10.0f * static_cast<float>(10 * r + c); }));
+    ModeMap[kModeMapColour] = 0;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    ViewSing(bounds_);
+    // Each label centred on its point, its baseline 5 pixels below it (one pixel a centimetre).
+    std::vector<std::pair<double, int>> centres;
+    for (const platform::DrawOp &op : list_->ops())
+        if (op.kind == platform::OpKind::DrawText)
+            centres.emplace_back(op.i[0] + list_->textWidth(op.text.c_str()) / 2.0, op.i[1] - 5);
+    ASSERT_EQ(centres.size(), 20u); // four columns of five rows
+    for (const auto &[x, y] : centres) {
+        // Columns 1 to 4 at x 75, 125, 175, 225; rows at y 5 (the middle of 0..10), 35, 85 ...
+        const double column = (x - 25.0) / 50.0;
+        EXPECT_NEAR(column, std::round(column), 0.04) << x;
+        EXPECT_GE(column, 0.96) << x;
+        EXPECT_LE(column, 4.04) << x;
+        EXPECT_TRUE(std::abs(y - 5) <= 1 || std::abs((y - 35) % 50) <= 1) << y;
+    }
+    EXPECT_EQ(std::count_if(centres.begin(), centres.end(),
+                            [](const auto &c) { return std::abs(c.second - 5) <= 1; }),
+              4);
+}
+
 TEST_F(SurfaceViewTest, NothingSelectedDrawsNoSurfaceAndClearsTheCellRectangle) {
     GridFace(1, 2, 2);
     BuildGrids();
@@ -123,7 +153,8 @@ TEST_F(SurfaceViewTest, TheEscPollStopsOnlyForAPressAfterItWasMade) {
                 EXPECT_TRUE(stop) << "call " << call;
             }
         }
-        EXPECT_EQ(firstStop, c.firstStop) << "held before " << c.heldBefore << ", pressed after " << c.pressAfter;
+        EXPECT_EQ(firstStop, c.firstStop)
+            << "held before " << c.heldBefore << ", pressed after " << c.pressAfter;
         platform::inject::holdKeys(0);
     }
 }

@@ -5,6 +5,7 @@
 #include "wizards/roadgrid.h"
 
 #include "../elementi/model_fixture.h"
+#include "road_fixture.h"
 #include "../support/test_tempdir.h"
 #include "calc/resultgrids.h"
 #include "persist/projectfile.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -22,19 +22,7 @@ class RoadBuildTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        ASSERT_EQ(Sorg_Init(&tSorg), 1);
-        std::strcpy(tSorg.model, "ROAD LUMINAIRE");
-        RDEF = RoadDef{};
-        RDEF.type = 0;
-        RDEF.layout = 0;
-        RDEF.glare = 0;
-        RDEF.laneN = 2;
-        RDEF.laneW = 350;
-        RDEF.walk1 = 100;
-        RDEF.walk2 = 150;
-        RDEF.qo = 0.07f;
-        RDEF.dist = 3000;
-        RDEF.height = 1000;
+        RDEF = TwoLaneTestRoad();
     }
     int32_t build() {
         Road_PrepareFaceTemplate(RDEF);
