@@ -39,7 +39,7 @@ struct MenuItem {
     uint32_t command = 0;
     std::string text;
     std::string key; // portable key sequence text ("Ctrl+N"), empty for none
-    bool keyEverywhere = false; // the key works whichever of the program's windows is active
+    bool keyEverywhere = false; // the key works whichever of the program's windows is active, dialogs too
     bool enabled = true;
     bool checked = false;
     bool separator = false;
@@ -65,6 +65,8 @@ std::vector<int32_t> theTopMenus;
 QPointer<QMenuBar> theBar;
 MenuCommandHandler theHandler;
 std::map<int32_t, std::function<void()>> theOpenings; // by menu number
+// The palettes in which the menus' keys work as in the main window (shareMenuKeysWith).
+std::vector<QPointer<QWidget>> theKeyWindows;
 
 MenuModel *menuAt(int32_t menu) {
     if (menu < 1 || menu > static_cast<int32_t>(theMenus.size())) return nullptr;
@@ -162,9 +164,10 @@ void syncAction(const MenuItem &it) {
     a->setCheckable(it.checked);
     a->setChecked(it.checked);
     a->setShortcut(QKeySequence::fromString(QString::fromStdString(it.key), QKeySequence::PortableText));
-    // A key of the main window's menus works while that window is the active one; one that must
-    // be heard everywhere (Quit) works as well while a palette (a window of its own) has the keys.
-    // A modal dialog still holds it back, as it holds back the menus.
+    // A key of the menus works while the main window or one of the palettes that share its keys is
+    // the active window (the action belongs to each of them); one that must be heard everywhere
+    // (Quit) works in any of the program's windows, a dialog's or the 3D view's too. A modal dialog
+    // still holds it back, as it holds back the menus.
     a->setShortcutContext(it.keyEverywhere ? Qt::ApplicationShortcut : Qt::WindowShortcut);
     if (it.swatch) {
         QPixmap swatch(12, 12);
@@ -265,6 +268,8 @@ void addQAction(int32_t menu, MenuItem &it) {
         auto *a = new QAction(q);
         QObject::connect(a, &QAction::triggered, a, [a] { onTriggered(a); });
         q->addAction(a);
+        for (const QPointer<QWidget> &window : theKeyWindows)
+            if (!window.isNull()) window->addAction(a);
         it.action = a;
     }
     syncAction(it);
@@ -705,6 +710,17 @@ QMenuBar *menuBarWidget() {
         assignMnemonics(theBar->actions());
     }
     return theBar.data();
+}
+
+void shareMenuKeysWith(QWidget *window) {
+    if (window == nullptr) return;
+    std::erase_if(theKeyWindows, [](const QPointer<QWidget> &w) { return w.isNull(); });
+    if (std::find(theKeyWindows.begin(), theKeyWindows.end(), window) != theKeyWindows.end()) return;
+    theKeyWindows.emplace_back(window);
+    for (const MenuModel &m : theMenus)
+        for (const MenuItem &it : m.items)
+            if (QAction *a = it.action.data(); a != nullptr && !it.separator && it.submenu == 0)
+                window->addAction(a);
 }
 
 bool showMenuBar() {

@@ -6,8 +6,9 @@
 // Description: <menubar> holds <menu id="N" title="@Key"> elements; a menu holds <item> and
 // <separator/> elements; an item has an optional command code (code="ESUR", four characters), a
 // text ("@Key" is a strings-table key, other text is shown as it is), an optional key equivalent
-// (key="Ctrl+N"; with keyEverywhere="true" the key works whichever of the program's windows is
-// active, a palette included, not only while the main window is) and optionally one nested <menu>
+// (key="Ctrl+N", heard while the main window or a palette that shares the menus' keys is active;
+// with keyEverywhere="true" it works whichever of the program's windows is active, the 3D view's
+// included) and optionally one nested <menu>
 // (its submenu, possibly empty, for items the program fills).
 //
 // Menus are numbered in the order the description lists them (top-level menus and submenus

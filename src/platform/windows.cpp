@@ -6,6 +6,7 @@
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
+#include "platform/menubar_qt.h"
 #include "platform/windows_internal.h"
 
 #include <QAbstractButton>
@@ -658,6 +659,9 @@ void setWindowFloating(WindowRef w, bool floating) {
         w->widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         // Shown again after a dialog, a palette does not take the keys from the main window.
         w->widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        // A palette is a window of its own: clicked, it has the keys, and the menus' keys work
+        // there as in the main window.
+        shareMenuKeysWith(w->widget);
     }
 }
 

@@ -920,6 +920,14 @@ def start_new_project(d, *args, seed=None):
     return main
 
 
+def select_floor(d, view, start):
+    """Clicks the sample's floor in the view (a Geometry; start: its picture before) and waits
+    for the floor's highlight; returns the first picture that shows it."""
+    d.click(view.x + view.width // 2, view.y + view.height * 3 // 4)
+    return wait_for(lambda: (lambda s: s if s.differing_pixels(start) > 2000 else None)(d.screenshot(view)),
+                    what="the floor's highlight")
+
+
 def palette_windows(d, visible=True):
     """The three palettes by name: Elements, Options, Space (all of the program's windows of that
     title, shown or not, with visible=False)."""
@@ -931,6 +939,18 @@ def palette_windows(d, visible=True):
                 found[name] = win
         return found if len(found) == len(PALETTES) else None
     return wait_for(find, what="the three palettes")
+
+
+def activate_palette(d, name):
+    """Makes a palette (Elements, Options, Space) the active window by a click on its title bar,
+    as a person does; returns the palette's window."""
+    palette = palette_windows(d)[name]
+    g = d.geometry(palette)
+    top = d.frame_extents(palette)[2]
+    check(top > 0, "the %s palette has no title bar" % name)
+    d.click(g.x + g.width // 2, g.y - (top + 1) // 2)
+    wait_for(lambda: d.active_window() == palette, what="the %s palette to be active" % name)
+    return palette
 
 
 def quit_app(d, main, timeout=STATE_TIMEOUT):

@@ -15,8 +15,8 @@ Run with row numbers as arguments (from 1) to run only those rows."""
 
 import sys
 
-from desktop import (Failure, STATE_TIMEOUT, check, menu_by_keys, palette_windows, run_test,
-                     start_project, wait_for)
+from desktop import (Failure, STATE_TIMEOUT, activate_palette, check, menu_by_keys, palette_windows,
+                     run_test, start_project, wait_for)
 
 
 # The Space palette's zoom-to-rectangle button, in the palette's client area (its interface file
@@ -26,12 +26,7 @@ ZOOM_BUTTON = (76, 20)
 
 def palette_has_keys(d, main):
     """The Options palette made the active window by a click on its title bar."""
-    options = palette_windows(d)["Options"]
-    g = d.geometry(options)
-    top = d.frame_extents(options)[2]
-    check(top > 0, "the Options palette has no title bar")
-    d.click(g.x + g.width // 2, g.y - (top + 1) // 2)
-    wait_for(lambda: d.active_window() == options, what="the Options palette to be active")
+    activate_palette(d, "Options")
 
 
 def palette_zoom(d, main):

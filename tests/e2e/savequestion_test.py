@@ -3,7 +3,7 @@ them (its buttons "Save", "Don't Save" and "Cancel", seen on the screenshot save
 their titles and roles are checked where the alert is made), and Esc is Cancel: the program stays
 with its edit. The question's text is read as a user copies it (Tab to it, Ctrl+A, Ctrl+C)."""
 
-from desktop import Geometry, check, run_test, wait_for
+from desktop import Geometry, check, run_test, select_floor, wait_for
 
 BOX = "^Quorvel$"  # the message boxes carry the program's name as their title
 
@@ -15,9 +15,7 @@ def test(d):
     view = Geometry(g.x + 10, g.y + 70, g.width - 230, g.height - 130)
     start = d.screenshot(view)
     # An edit: the floor selected with a click and deleted.
-    d.click(view.x + view.width // 2, view.y + view.height * 3 // 4)
-    selected = wait_for(lambda: (lambda s: s if s.differing_pixels(start) > 2000 else None)(d.screenshot(view)),
-                        what="the face's highlight")
+    selected = select_floor(d, view, start)
     d.key("Delete")
     wait_for(lambda: d.screenshot(view).differing_pixels(selected) > 2000, what="the face to go")
 

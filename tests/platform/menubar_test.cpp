@@ -7,9 +7,17 @@
 #include "platform/localized.h"
 #include "platform/mainwindow.h"
 #include "platform/windows.h"
+#include "platform/windows_internal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -143,6 +151,135 @@ TEST_F(MenuBarTest, QuitsKeyWorksInEveryWindow) {
     // Still so once the program has set the key again.
     platform::setMenuCommandKey(fourCharCode("quit"), 'Q');
     EXPECT_TRUE(platform::shownMenuKeyEverywhere(fourCharCode("quit")));
+}
+
+// The command code of four characters.
+uint32_t codeOf(const char *text) {
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i)
+        code = (code << 8) | static_cast<unsigned char>(text[i]);
+    return code;
+}
+
+// Processes events until the condition holds (or a generous while has passed); true when it holds.
+bool waitFor(const std::function<bool()> &condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 10000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// Makes the window the active one, its keyboard focus on the widget.
+bool activate(QWidget *window, QWidget *focus) {
+    window->activateWindow();
+    if (!waitFor([window] { return QApplication::activeWindow() == window; })) return false;
+    focus->setFocus(Qt::OtherFocusReason);
+    return waitFor([focus] { return QApplication::focusWidget() == focus; });
+}
+
+// The menus' keys work while a palette (a window of its own) has the keys, as in the main window;
+// a text field of the palette keeps its own editing keys. Another window that is no palette (the
+// 3D view's) hears only Quit's key, and a modal dialog holds every key back.
+TEST_F(MenuBarTest, MenuKeysWorkWhileAPaletteHasTheKeys) {
+    platform::addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+    platform::showMainWindow("");
+    platform::WindowRef palette = platform::createWindow("testdialog");
+    platform::WindowRef other = platform::createWindow("shortcutdialog");
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(other, nullptr);
+    platform::setWindowFloating(palette, true);
+    platform::showWindow(palette);
+    auto *button = qobject_cast<QPushButton *>(platform::findControl(palette, platform::controlID("pick", 1)));
+    auto *field = qobject_cast<QLineEdit *>(platform::findControl(palette, platform::controlID("text", 1)));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(field, nullptr);
+    // The key a person presses, and the command it chooses.
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *command;
+    };
+    const Key kKeys[] = {
+        {Qt::Key_S, Qt::ControlModifier, "save"},
+        {Qt::Key_Z, Qt::ControlModifier, "undo"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo"},
+        {Qt::Key_N, Qt::ControlModifier, "new "},
+        {Qt::Key_O, Qt::ControlModifier, "open"},
+        {Qt::Key_C, Qt::ControlModifier, "COPT"},
+        {Qt::Key_V, Qt::ControlModifier, "PSTE"},
+        {Qt::Key_Delete, Qt::NoModifier, "MKIL"},
+        {Qt::Key_D, Qt::ControlModifier, "MDPL"},
+        {Qt::Key_Plus, Qt::ControlModifier, "VZIN"},
+        {Qt::Key_Minus, Qt::ControlModifier, "VZOU"},
+        {Qt::Key_K, Qt::ControlModifier, "ICAL"},
+        {Qt::Key_Q, Qt::ControlModifier, "quit"},
+    };
+    // What each key chose while the widget had the keyboard (0 for nothing).
+    const auto chosen = [this](QWidget *to, const Key &k) {
+        choices.clear();
+        QTest::keyClick(to, k.key, k.modifiers);
+        QApplication::processEvents();
+        return choices.size() == 1 ? choices[0].command : uint32_t{0};
+    };
+    ASSERT_TRUE(activate(palette->widget, button));
+    for (const Key &k : kKeys)
+        EXPECT_EQ(chosen(button, k), codeOf(k.command)) << k.command << " from a palette's button";
+
+    // The field the person types into keeps its editing keys; the others are the menus'.
+    ASSERT_TRUE(activate(palette->widget, field));
+    field->setText("12.5");
+    field->selectAll();
+    struct Edit {
+        Key key;
+        const char *text; // the field's text after the key
+    };
+    const Edit kEdits[] = {
+        {{Qt::Key_C, Qt::ControlModifier, nullptr}, "12.5"},
+        {{Qt::Key_Delete, Qt::NoModifier, nullptr}, ""},
+        {{Qt::Key_V, Qt::ControlModifier, nullptr}, "12.5"},
+        {{Qt::Key_Z, Qt::ControlModifier, nullptr}, ""},
+        {{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, nullptr}, "12.5"},
+        {{Qt::Key_Left, Qt::NoModifier, nullptr}, "12.5"},
+        {{Qt::Key_Backspace, Qt::NoModifier, nullptr}, "125"},
+        {{Qt::Key_A, Qt::ControlModifier, nullptr}, "125"},
+        {{Qt::Key_Backspace, Qt::NoModifier, nullptr}, ""},
+        {{Qt::Key_7, Qt::NoModifier, nullptr}, "7"},
+    };
+    for (const Edit &e : kEdits) {
+        EXPECT_EQ(chosen(field, e.key), 0u) << e.text;
+        EXPECT_EQ(field->text().toStdString(), e.text);
+    }
+    for (const char *command : {"save", "new ", "quit"}) {
+        const auto k = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                    [command](const Key &key) { return std::string(key.command) == command; });
+        EXPECT_EQ(chosen(field, *k), codeOf(command)) << command << " from a palette's field";
+    }
+
+    // A window that is no palette hears Quit's key alone; under a modal dialog no key is heard.
+    platform::showWindow(other);
+    QWidget *otherButton = platform::findControl(other, platform::controlID("dele", 1));
+    if (otherButton == nullptr) otherButton = other->widget;
+    ASSERT_TRUE(activate(other->widget, otherButton));
+    for (const Key &k : kKeys)
+        EXPECT_EQ(chosen(otherButton, k), std::string(k.command) == "quit" ? fourCharCode("quit") : 0u)
+            << k.command << " from another window";
+    platform::WindowRef modal = platform::createWindow("shortcutdialog");
+    ASSERT_NE(modal, nullptr);
+    platform::setWindowModal(modal);
+    platform::showWindow(modal);
+    QWidget *modalButton = platform::findControl(modal, platform::controlID("dele", 1));
+    ASSERT_TRUE(activate(modal->widget, modalButton));
+    for (const Key &k : kKeys)
+        EXPECT_EQ(chosen(modalButton, k), 0u) << k.command << " under a modal dialog";
+    platform::disposeWindow(modal);
+    platform::disposeWindow(other);
+    platform::disposeWindow(palette);
+    platform::destroyMainWindow();
+    platform::processEvents();
+    platform::clearInterfaceFolders();
 }
 
 TEST_F(MenuBarTest, AnOpenMenuKeepsTheLettersOfItemsTheProgramChanges) {
