@@ -1,9 +1,11 @@
 // The report options a new session starts with (the sections a report includes until the user
-// changes them, the report language and currency) and the note logged for a report text that a
-// language lacks.
+// changes them, the report language and currency), the note logged for a report text that a
+// language lacks, and the program's own language as a report language.
 #include "report/reportsettings.h"
 
 #include "report_fixture.h"
+
+#include "platform/localized.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,23 @@ TEST_F(ReportSettingsTest, AMissingTextIsNotedOnceWithWhatTheReportGotInstead) {
     EXPECT_EQ(ReportMissingStrings(), keys);
     ReportSettings_Reset();
     EXPECT_TRUE(ReportMissingStrings().empty());
+}
+
+// What is copied for other programs (an element's rows, a tunnel's text) speaks the program's own
+// language: the report language of the texts the program shows.
+TEST_F(ReportSettingsTest, TheProgramsLanguageAsAReportLanguage) {
+    struct Case {
+        platform::Language program;
+        int32_t report;
+        const char *title;
+    };
+    for (const Case c : {Case{platform::Language::English, 0, "Project data"},
+                         Case{platform::Language::Italian, 1, "Dati del progetto"}}) {
+        platform::setLanguage(c.program);
+        EXPECT_EQ(ProgramReportLanguage(), c.report);
+        EXPECT_EQ(ReportLanguageString("Expo", ProgramReportLanguage(), 10), c.title);
+    }
+    platform::setLanguage(platform::Language::English);
 }
 
 } // namespace
