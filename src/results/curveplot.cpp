@@ -11,7 +11,6 @@
 #include "results/modemap.h"
 #include "results/resultdraw.h"
 #include "support/bspline.h"
-#include "support/keys.h"
 #include "support/strings.h"
 
 #include <algorithm>
@@ -113,12 +112,6 @@ private:
     float x0_ = 0, y0_ = 0, cell_ = 1;
     std::unordered_map<int64_t, std::vector<int64_t>> buckets_;
 };
-
-bool escHeld() {
-    KeyMap keys;
-    GetKeys(keys);
-    return KeyControl(keys, kKeyMaskEsc) != 0;
-}
 
 // One curve on its way to the drawing: its chain, the spline's samples with the knot span each
 // lies in, the spans drawn straight instead, and what the drawing draws.
@@ -475,6 +468,9 @@ void UntangleChain(std::vector<Point3D> &chain) {
     if (n < 4) return;
     SegmentGrid grid;
     std::vector<int64_t> candidates;
+    // Within the drawing of the result view, the poll counts the presses since the drawing began:
+    // an Esc held from before does not cut the untangling short, one pressed during the cells does.
+    ResultEscPoll esc;
     for (int pass = 0; pass < kUntanglePasses; ++pass) {
         bool reversed = false;
         grid.build(chain);
@@ -500,7 +496,7 @@ void UntangleChain(std::vector<Point3D> &chain) {
                 grid.build(chain);
             }
         }
-        if (!reversed || escHeld()) return;
+        if (!reversed || esc.stopNow()) return;
     }
 }
 

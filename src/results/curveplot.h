@@ -24,7 +24,8 @@ std::string IsolineLevelText(float level, bool luminance);
 // Reverses the stretch between two properly crossing segments of the chain, pass after pass,
 // until a pass reverses nothing, at most kUntanglePasses passes (each reversal shortens the
 // chain, so passes end; the bound keeps a damaged chain from holding the drawing). Segments are
-// found through a bucket grid of their length, so a pass costs about the chain's length.
+// found through a bucket grid of their length, so a pass costs about the chain's length. An Esc
+// pressed since the drawing began (ResultEscPoll) ends it after the pass under way.
 inline constexpr int kUntanglePasses = 64;
 void UntangleChain(std::vector<Point3D> &chain);
 

@@ -4,11 +4,14 @@
 
 #include "resultview_fixture.h"
 
+#include "platform/keyboard.h"
 #include "results/isolines.h"
 #include "results/modemap.h"
+#include "results/resultdraw.h"
 #include "support/bspline.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,40 @@ TEST(UntangleChain, ReversesTheStretchBetweenTwoCrossingSegments) {
     EXPECT_EQ(chain[2].x, 10.0f);
     EXPECT_EQ(chain[2].y, 0.0f);
     EXPECT_EQ(chain[3].y, 10.0f);
+}
+
+// Within the drawing of the result view, the untangling ends after the pass under way for an Esc
+// pressed since the drawing began (during the cells), and not for one held since before it (the
+// Esc that left a tool): that curve is then drawn as far as it was untangled.
+TEST(UntangleChain, StopsForAnEscPressedDuringTheDrawingNotForOneHeldFromBefore) {
+    // A chain tangled enough that one pass leaves crossings: a zigzag over a 23 x 29 lattice.
+    std::vector<Point3D> tangle;
+    for (int k = 0; k < 24; ++k)
+        tangle.push_back(
+            Point3D{static_cast<float>((k * 37) % 23 * 10), static_cast<float>((k * 53) % 29 * 10), 0});
+    ASSERT_TRUE(crosses(tangle));
+    struct Case {
+        bool heldBefore;
+        bool pressedInDrawing;
+        bool untangled;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{false, true, false},
+                         Case{true, true, false}}) {
+        platform::inject::holdKeys(c.heldBefore ? platform::kHeldEsc : 0);
+        {
+            ResultEscScope drawing;
+            if (c.pressedInDrawing) {
+                platform::inject::holdKeys(0);
+                platform::inject::holdKeys(platform::kHeldEsc);
+            }
+            std::vector<Point3D> chain = tangle;
+            UntangleChain(chain);
+            EXPECT_EQ(crosses(chain), !c.untangled)
+                << "held before " << c.heldBefore << ", pressed in the drawing " << c.pressedInDrawing;
+            EXPECT_EQ(chain.size(), tangle.size());
+        }
+        platform::inject::holdKeys(0);
+    }
 }
 
 class CurvePlotTest : public ResultViewTest {};
