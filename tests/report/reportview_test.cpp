@@ -189,7 +189,7 @@ protected:
         tSor[0].CAND = tSor[1].CAND = 0;
     }
     // Builds a wizard's project from its parameter lines and calculates it.
-    void Build(WizardKind kind, const std::string &lines) {
+    void Build(WizardKind kind, const std::string &lines, int32_t passes = 2) {
         WizardParams params;
         WizardReport report;
         std::string error;
@@ -199,7 +199,7 @@ protected:
             << error;
         ASSERT_TRUE(Wizard_BuildFromParams(kind, params, &report, &error)) << error;
         MaskLayerZone();
-        ASSERT_TRUE(CalculateOpenProject(2));
+        ASSERT_TRUE(CalculateOpenProject(passes));
         // Light has reached the surfaces, so that some side of them is lit.
         double light = 0.0;
         for (std::size_t i = 0; i < Lux0.size() && i < Lux1.size(); ++i)
@@ -207,8 +207,8 @@ protected:
         ASSERT_GT(light, 0.0);
         ASSERT_TRUE(VisiblePointsBox(&lo_, &hi_));
     }
-    void BuildRoom() {
-        Build(WizardKind::CIE, "length = 1000\nwidth = 600\nheight = 300\ncount = 10\nrows = 3\n");
+    void BuildRoom(int32_t passes = 2) {
+        Build(WizardKind::CIE, "length = 1000\nwidth = 600\nheight = 300\ncount = 10\nrows = 3\n", passes);
     }
     // A point of the model's box by its share of each side (0 the low end, 1 the high end).
     Point3D At(float x, float y, float z) const {
@@ -326,6 +326,18 @@ TEST_F(ReportCoverTest, AClosedRoomSeenFromOutsideIsPicturedFromInside) {
     AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
     EXPECT_EQ(platform::inject::starved(), 0);
     EXPECT_TRUE(SamePixels(Pixels(FirstPictureOf(readFile("room.rtf"))), cover));
+}
+
+// The direct light alone already lights the room's inner sides: seen from outside, the picture is
+// taken from inside as after the reflections.
+TEST_F(ReportCoverTest, ARoomWithTheDirectLightAloneIsPicturedFromInsideToo) {
+    ASSERT_NO_FATAL_FAILURE(BuildRoom(0));
+    ASSERT_EQ(NReflex, 1) << "the direct component only";
+    ASSERT_NO_FATAL_FAILURE(Look(At(2.0f, -1.0f, 3.0f), At(0.5f, 0.5f, 0.5f)));
+    const Port3D project = thePort3D;
+    const Port3D chosen = ReportViewPort();
+    EXPECT_FALSE(SamePort(chosen, project));
+    EXPECT_GT(SharesOf(CoverPicture()).model, 0.95) << "the room fills the picture";
 }
 
 // Views that already show lit surfaces keep their picture, pixel for pixel: within the room, and
