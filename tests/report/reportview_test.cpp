@@ -252,6 +252,13 @@ protected:
         EXPECT_TRUE(platform::readImage((dir_ / "own.png").string(), image));
         return image;
     }
+    // Where a port's eye stands in the model: the point its frame takes to its origin.
+    static Point3D EyeOf(const Port3D &port) {
+        const Sys3D &s = port.sys;
+        const Point3D &e = port.eyeIN;
+        return Point3D{-(s.XX * e.x + s.XY * e.y + s.XZ * e.z), -(s.YX * e.x + s.YY * e.y + s.YZ * e.z),
+                       -(s.ZX * e.x + s.ZY * e.y + s.ZZ * e.z)};
+    }
     static bool SamePort(const Port3D &a, const Port3D &b) {
         return std::memcmp(&a.sys, &b.sys, sizeof a.sys) == 0 &&
                std::memcmp(&a.eyeIN, &b.eyeIN, sizeof a.eyeIN) == 0 && a.zoom == b.zoom;
@@ -309,10 +316,7 @@ TEST_F(ReportCoverTest, AClosedRoomSeenFromOutsideIsPicturedFromInside) {
     const PaintedSideCount within = CountPaintedSides(inside, kReportViewWidth, kReportViewHeight);
     EXPECT_EQ(within.darkSides, 0);
     EXPECT_GT(within.model, int64_t(kReportViewWidth) * kReportViewHeight * 99 / 100);
-    const Sys3D &s = inside.sys;
-    const Point3D &e = inside.eyeIN;
-    const Point3D eye{-(s.XX * e.x + s.XY * e.y + s.XZ * e.z), -(s.YX * e.x + s.YY * e.y + s.YZ * e.z),
-                      -(s.ZX * e.x + s.ZY * e.y + s.ZZ * e.z)};
+    const Point3D eye = EyeOf(inside);
     const Point3D want = At(0.95f, 0.05f, 0.72f);
     EXPECT_NEAR(eye.x, want.x, 0.5f);
     EXPECT_NEAR(eye.y, want.y, 0.5f);
@@ -338,6 +342,29 @@ TEST_F(ReportCoverTest, ARoomWithTheDirectLightAloneIsPicturedFromInsideToo) {
     const Port3D chosen = ReportViewPort();
     EXPECT_FALSE(SamePort(chosen, project));
     EXPECT_GT(SharesOf(CoverPicture()).model, 0.95) << "the room fills the picture";
+}
+
+// Whichever side the project looks from, the picture is taken from the room's upper corner nearest
+// its eye, so that it looks the same way as far as it can.
+TEST_F(ReportCoverTest, TheInsideViewStandsInTheCornerNearestTheProjectsEye) {
+    ASSERT_NO_FATAL_FAILURE(BuildRoom());
+    struct Case {
+        float x, y;   // the project's eye outside, by share of the box
+        float wx, wy; // the corner the picture is taken from
+    };
+    for (const Case c : {Case{-1.0f, -1.0f, 0.05f, 0.05f}, Case{2.0f, -1.0f, 0.95f, 0.05f},
+                         Case{2.0f, 2.0f, 0.95f, 0.95f}, Case{-1.0f, 2.0f, 0.05f, 0.95f}}) {
+        SCOPED_TRACE(testing::Message() << "eye at " << c.x << ", " << c.y);
+        ASSERT_NO_FATAL_FAILURE(Look(At(c.x, c.y, 3.0f), At(0.5f, 0.5f, 0.5f)));
+        const Port3D project = thePort3D;
+        const Port3D inside = ReportViewPort();
+        thePort3D = thePort3D3 = project;
+        const Point3D eye = EyeOf(inside);
+        const Point3D want = At(c.wx, c.wy, 0.72f);
+        EXPECT_NEAR(eye.x, want.x, 0.5f);
+        EXPECT_NEAR(eye.y, want.y, 0.5f);
+        EXPECT_NEAR(eye.z, want.z, 0.5f);
+    }
 }
 
 // Views that already show lit surfaces keep their picture, pixel for pixel: within the room, and
