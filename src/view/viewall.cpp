@@ -23,12 +23,12 @@
 #include "input/nearclip.h"
 #include "input/regions.h"
 #include "platform/canvas.h"
-#include "platform/keyboard.h"
 #include "platform/region.h"
 #include "results/cellaccess.h"
 #include "results/cellcolour.h"
 #include "results/legend.h"
 #include "results/modemap.h"
+#include "results/resultdraw.h"
 #include "shell/globals.h"
 #include "view/view.h"
 #include "view/viewdraw.h"
@@ -173,8 +173,9 @@ void clipPolygon(std::vector<Point3D> &poly, const std::vector<ClipPlane> &plane
 
 class Painter {
 public:
-    // Made when the drawing begins: the Esc presses counted until then do not stop it.
-    Painter(platform::Canvas &c) : c_(c), asked_(platform::escPresses()) {}
+    // Esc presses count from when the drawing began (DrawView's scope), not from when the painter
+    // is made: a press seen while the view was being prepared stops the painting too.
+    explicit Painter(platform::Canvas &c) : c_(c) {}
 
     // Painting keys of every face cell and mini-face; false when nothing can be painted.
     void collect() {
@@ -209,7 +210,7 @@ public:
                 paintFaceCell(p);
             else
                 paintMini(p.cell - FaceMaskDim);
-            if ((n + 1) % kEscPollEvery == 0 && platform::escPressedSince(asked_)) break;
+            if ((n + 1) % kEscPollEvery == 0 && esc_.stopNow()) break;
         }
     }
 
@@ -412,7 +413,7 @@ private:
     }
 
     platform::Canvas &c_;
-    uint64_t asked_;
+    ResultEscPoll esc_;
     std::vector<Patch> patches_;
     std::vector<Point> poly_; // the patch being painted
     std::vector<ClipPlane> planes_;
