@@ -75,6 +75,7 @@ TEST_F(TransferTest, RoadCoefficientsComeFromTheTables) {
         float expected;
     };
     const float t1 = std::atan(1.0f) * 57.29577951f; // tan gamma 1
+    const auto gammaOf = [](float tanGamma) { return std::atan(tanGamma) * 57.29577951f; };
     for (const Case c : {
              Case{kUseRoadC1, 0, 0, 1, 770},           // the first row
              Case{kUseRoadC2, 0, 0, 1, 329},           // table C2
@@ -83,6 +84,16 @@ TEST_F(TransferTest, RoadCoefficientsComeFromTheTables) {
              Case{kUseRoadC1, t1, 250, 1, 329},        // beyond 180: the last column
              Case{kUseRoadC1, 86, 0, 1, 21},           // tan gamma above 12: the last row
              Case{kUseRoadC1, 0, 0, 0.7f, 770 * 0.7f}, // times the face's q0 over the table's
+             // Between rows and columns, by hand: tan gamma 1.125 halfway between the rows 1 and
+             // 1.25, beta 7.5 halfway between 5 and 10 degrees: (373 + 383) / 2 = 378 and
+             // (305 + 285) / 2 = 295, so (378 + 295) / 2.
+             Case{kUseRoadC1, gammaOf(1.125f), 7.5f, 1, 336.5f},
+             // C2, tan gamma 0.6 (0.4 of the way from 0.5 to 0.75), beta 12.5: rows (373 + 397) / 2
+             // = 385 and (365 + 351) / 2 = 358, so 385 + 0.4 (358 - 385).
+             Case{kUseRoadC2, gammaOf(0.6f), 12.5f, 1, 374.2f},
+             // A wide gamma on a column: tan gamma 3.25 between the rows 3 and 3.5 at beta 60:
+             // (23 + 16) / 2, times q0 0.5.
+             Case{kUseRoadC1, gammaOf(3.25f), 60, 0.5f, 9.75f},
          }) {
         SCOPED_TRACE(testing::Message() << c.use << " " << c.gamma << " " << c.beta);
         EXPECT_NEAR(CoefficienteRidottoDiLuminanza(c.use, c.gamma, c.beta, c.q0en), c.expected, 1e-2);
