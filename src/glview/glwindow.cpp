@@ -256,7 +256,16 @@ int32_t OPGL_openWindow() {
     platform::setGLMenuChecked(window, FourCharCode("glin"), record->info != 0);
     platform::setGLMenuChecked(window, FourCharCode("glsc"), (ModeMap[0] & kMapFalseColour) != 0);
     platform::setGLMenuChecked(window, FourCharCode("glms"), myGLparam[3] != 0);
-    if (!platform::showGLView(window) || record->context == nullptr) {
+    const bool shown = platform::showGLView(window);
+    // Showing the window serves events, and a request among them may have closed the view (its
+    // close box, Esc, the quit key, a quit of the program): the record is then gone, and so is
+    // everything the view holds but the window itself.
+    if (GLRecordOf(window) == nullptr) {
+        platform::disposeGLView(window);
+        gWindow = nullptr;
+        return userCanceledErr;
+    }
+    if (!shown || record->context == nullptr) {
         // No context: say so and leave nothing open, so that the main window comes back.
         platform::hideGLView(window);
         glDispose(window);

@@ -68,7 +68,8 @@ void OPGL_settings();
 // if need be shrunk into the display's free area `screen`, so that the whole window is on it.
 Rect GLWindowFrame(const Rect &mainFrame, const Rect &screen);
 // Creates the view window and its record; 0, or the error when the window or its context could
-// not be made (reported to the user; nothing is left open).
+// not be made (reported to the user; nothing is left open), or userCanceledErr when a request that
+// came while the window was being shown closed the view (nothing is left open either).
 int32_t OPGL_openWindow();
 // Destroys the view window once it is closed (after its nested loop has ended): its record is
 // disposed of first when it still has one.

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -179,26 +180,47 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
 }
 
 // The quit key typed in the view quits as the main window's Quit does: the view closes, its loop
-// ends and the main loop is told to end (nothing to save here, so no question comes first).
-TEST_F(GLWindowTest, TheQuitKeyInTheViewClosesItAndQuits) {
-    Changed = 0;
-    RUNNING = 1;
-    int ticks = 0;
-    platform::TimerRef timer = platform::installTimer(50, 20, [&] {
-        platform::GLViewRef w = GLActiveWindow();
-        if (w == nullptr) return;
-        platform::GLViewEvent e;
-        // A view still open two ticks after the key is closed, so that the test ends.
-        e.kind = ++ticks == 1 ? platform::GLViewEventKind::Quit : platform::GLViewEventKind::Close;
-        if (ticks == 1 || ticks == 3) platform::sendGLViewEvent(w, e);
-    });
-    OPGL_start();
-    platform::removeTimer(timer);
-    EXPECT_EQ(ticks, 1);
-    EXPECT_EQ(RUNNING, 0);
-    EXPECT_EQ(View & kViewOpenGL, 0);
-    EXPECT_EQ(GLActiveWindow(), nullptr);
-    RUNNING = 1;
+// ends and the main loop is told to end (nothing to save here, so no question comes first); the
+// close box closes the view alone. Either request may come while the window is still being shown
+// (showing it serves events: a busy machine, a person quick on the keys), and the view then closes
+// as well, without its record being used once it is gone.
+TEST_F(GLWindowTest, AQuitOrACloseEndsTheViewAlsoWhileItIsBeingShown) {
+    struct Case {
+        platform::GLViewEventKind request;
+        bool whileShown;
+    } const cases[] = {
+        {platform::GLViewEventKind::Quit, true},
+        {platform::GLViewEventKind::Close, true},
+        {platform::GLViewEventKind::Quit, false},
+        {platform::GLViewEventKind::Close, false},
+    };
+    for (const Case &c : cases) {
+        const bool quit = c.request == platform::GLViewEventKind::Quit;
+        SCOPED_TRACE(std::string(quit ? "quit" : "close") + (c.whileShown ? " while shown" : " in the loop"));
+        Changed = 0;
+        RUNNING = 1;
+        int requests = 0;
+        bool seenShowing = false;
+        // A timer due at once ticks in the first events served after it was installed: those the
+        // window serves while it is shown. The other cases wait for the view's loop.
+        platform::TimerRef timer = platform::installTimer(c.whileShown ? 0 : 50, 1, [&] {
+            platform::GLViewRef w = GLActiveWindow();
+            if (w == nullptr || requests > 0 || (!c.whileShown && !platform::inGLViewLoop(w))) return;
+            seenShowing = GLRecordOf(w) != nullptr && !platform::inGLViewLoop(w);
+            ++requests;
+            platform::GLViewEvent e;
+            e.kind = c.request;
+            platform::sendGLViewEvent(w, e);
+        });
+        OPGL_start();
+        platform::removeTimer(timer);
+        EXPECT_EQ(requests, 1);
+        EXPECT_EQ(seenShowing, c.whileShown) << "the request came while the window was being shown";
+        EXPECT_EQ(RUNNING, quit ? 0 : 1);
+        EXPECT_EQ(View & kViewOpenGL, 0);
+        EXPECT_EQ(GLActiveWindow(), nullptr);
+        RUNNING = 1;
+    }
 }
 
 // Count of the pixels of the rectangle darker than 64 and lighter than 192 in every channel.
