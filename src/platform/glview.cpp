@@ -319,12 +319,12 @@ GLViewRef createGLView(const std::string &title, const std::string &menuTitle,
             continue;
         }
         QAction *a = m->addAction(QString::fromStdString(item.text));
-        a->setCheckable(true);
+        a->setCheckable(item.toggle);
         a->setChecked(false);
         const uint32_t code = item.command;
         QObject::connect(a, &QAction::triggered, win, [r, code, a](bool) {
             // The check mark follows the viewer's state, not the click.
-            a->setChecked(!a->isChecked());
+            if (a->isCheckable()) a->setChecked(!a->isChecked());
             GLViewEvent ev = eventOf(GLViewEventKind::Command);
             ev.command = code;
             deliver(r, ev);
@@ -464,6 +464,13 @@ bool glMenuChecked(GLViewRef w, uint32_t command) {
     if (w == nullptr) return false;
     for (auto &[code, action] : w->actions)
         if (code == command) return action->isChecked();
+    return false;
+}
+
+bool glMenuCheckable(GLViewRef w, uint32_t command) {
+    if (w == nullptr) return false;
+    for (auto &[code, action] : w->actions)
+        if (code == command) return action->isCheckable();
     return false;
 }
 

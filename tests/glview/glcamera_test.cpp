@@ -183,9 +183,12 @@ TEST_F(GLCameraTest, WheelStepsChangeTheTargetWithinItsLimits) {
 
     Saturation = 100.0f;
     Treshold = 10.0f;
+    // Four steps of the saturation make a factor of ten.
     glWheelTarget(&record, FourCharCode("glsa"), 1);
-    EXPECT_FLOAT_EQ(Saturation, 102.0f);
-    glWheelTarget(&record, FourCharCode("glsa"), -1);
+    EXPECT_NEAR(Saturation, 177.828f, 0.01f);
+    glWheelTarget(&record, FourCharCode("glsa"), 3);
+    EXPECT_FLOAT_EQ(Saturation, 1000.0f);
+    glWheelTarget(&record, FourCharCode("glsa"), -4);
     EXPECT_FLOAT_EQ(Saturation, 100.0f) << "steps up and down come back";
     glWheelTarget(&record, FourCharCode("gltr"), 1);
     EXPECT_FLOAT_EQ(Treshold, 12.0f);
