@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,9 @@ struct GLViewRecord {
 };
 
 namespace {
+
+// The view windows made and not yet disposed of.
+std::vector<GLViewRecord *> liveViews;
 
 void deliver(GLViewRecord *r, const GLViewEvent &e) {
     if (r != nullptr && r->handler) r->handler(r, e);
@@ -335,6 +339,7 @@ GLViewRef createGLView(const std::string &title, const std::string &menuTitle,
     win->setCentralWidget(r->surface);
     win->resize(640, 480);
     r->window = win;
+    liveViews.push_back(r);
     return r;
 }
 
@@ -344,6 +349,7 @@ void setGLViewHandler(GLViewRef w, GLViewHandler handler) {
 
 void disposeGLView(GLViewRef w) {
     if (w == nullptr) return;
+    liveViews.erase(std::remove(liveViews.begin(), liveViews.end(), w), liveViews.end());
     if (w->loop != nullptr) w->loop->quit();
     if (w->surface != nullptr) w->surface->forget();
     if (w->window) {
@@ -510,6 +516,17 @@ void quitGLViewLoop(GLViewRef w) {
 
 bool inGLViewLoop(GLViewRef w) {
     return w != nullptr && w->loop != nullptr;
+}
+
+bool quitGLViewLater() {
+    for (GLViewRecord *r : liveViews) {
+        // A view closed already (hidden until its loop has ended) hears nothing more.
+        if (!r->window || !r->window->isVisible()) continue;
+        // Tied to the window: nothing arrives once it is gone.
+        QTimer::singleShot(0, r->window.data(), [r] { deliver(r, eventOf(GLViewEventKind::Quit)); });
+        return true;
+    }
+    return false;
 }
 
 struct TimerRecord {

@@ -104,6 +104,11 @@ bool glMenuCheckable(GLViewRef w, uint32_t command);
 void runGLViewLoop(GLViewRef w);
 void quitGLViewLoop(GLViewRef w);
 bool inGLViewLoop(GLViewRef w);
+// The program is asked to end from outside (the end of the desktop session) while a view window
+// shows: the view gets a Quit event, as from its quit key, once control is back in the event loop
+// (the view holds the program in its own loop, where the main window's events wait). False when no
+// view window shows.
+bool quitGLViewLater();
 
 // ---- timers ----
 

@@ -224,6 +224,40 @@ TEST_F(GLWindowTest, AQuitOrACloseEndsTheViewAlsoWhileItIsBeingShown) {
     }
 }
 
+// The end of the desktop session while the view shows, in its loop or while it is being shown,
+// ends the program as the view's quit key does: the view closes and the main loop is told to end.
+TEST_F(GLWindowTest, TheEndOfTheSessionClosesTheViewAndQuits) {
+    for (const bool whileShown : {true, false}) {
+        SCOPED_TRACE(whileShown ? "while shown" : "in the loop");
+        Changed = 0;
+        RUNNING = 1;
+        int asked = 0, ticksAfter = 0;
+        platform::TimerRef timer = platform::installTimer(whileShown ? 0 : 50, 1, [&] {
+            platform::GLViewRef w = GLActiveWindow();
+            if (w == nullptr) return;
+            if (asked > 0) {
+                // Still open two thousand turns of the loop later: closed, so that the test ends.
+                if (++ticksAfter == 2000) {
+                    platform::GLViewEvent close;
+                    close.kind = platform::GLViewEventKind::Close;
+                    platform::sendGLViewEvent(w, close);
+                }
+                return;
+            }
+            if (!platform::glViewVisible(w) || (!whileShown && !platform::inGLViewLoop(w))) return;
+            asked += platform::quitGLViewLater() ? 1 : 100;
+        });
+        OPGL_start();
+        platform::removeTimer(timer);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(RUNNING, 0);
+        EXPECT_EQ(View & kViewOpenGL, 0);
+        EXPECT_EQ(GLActiveWindow(), nullptr);
+        EXPECT_FALSE(platform::quitGLViewLater()) << "no view left to hear it";
+        RUNNING = 1;
+    }
+}
+
 // True colour shows at full intensity twice the light the view's eye sees (the median over the
 // picture), not the brightest light of the project: a room seen from within is not black because
 // the daylight outside is a hundred times brighter. The fixture's face (600 x 600 cm under the eye)
