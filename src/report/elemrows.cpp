@@ -158,9 +158,10 @@ void objectRow(int32_t i, Row &row, int32_t language) {
     row.cell(std::to_string(i));
     row.cell(ReportLayerName(o.layer, language));
     row.cell(expoText(language, o.user != 0 ? 18 : 17));
-    std::string type = CFStringCorrectUnit(platform::localizedString("ObjtTyp" + std::to_string(o.type + 1)),
-                                           static_cast<int16_t>(unitActive));
-    row.cell(type);
+    // The name of the kind of object (key "ObjtTyp" and the type + 1) in the row's language; a
+    // type no builder makes has none.
+    std::string type = ReportStringIn(language, "ObjtTyp" + std::to_string(int64_t{o.type} + 1));
+    row.cell(type.empty() ? std::string("-") : CFStringCorrectUnit(type, static_cast<int16_t>(unitActive)));
     row.cell(o.user != 0 ? std::string("-") : twoColours(o.cUP, o.cDN, language));
     if (o.type >= 0 && o.type <= 5)
         row.last("-");
