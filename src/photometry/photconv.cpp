@@ -177,7 +177,17 @@ void takeOwnLampKeywords(const std::vector<IesKeyword> &keywords, SORG *s) {
 bool setModel(SORG *s, const char *name) {
     std::size_t n = std::strlen(name);
     const bool cut = n > kModelChars;
-    if (cut) n = kModelChars;
+    if (cut) {
+        n = kModelChars;
+        // A cut inside the " - " before the next part keeps none of it: the name ends with the
+        // last part it holds, not with a blank or a dash (read back from an IES file written of
+        // it, the name is then the same).
+        for (std::size_t k = 1; k <= 3; ++k)
+            if (n >= k && std::strncmp(name + n - k, " - ", 3) == 0) {
+                n -= k;
+                break;
+            }
+    }
     std::memcpy(s->model, name, n);
     s->model[n] = '\0';
     return cut;
