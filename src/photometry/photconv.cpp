@@ -355,7 +355,7 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
     return 0;
 }
 
-int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut, std::vector<std::string> *leftOut) {
     if (nameCut) *nameCut = false;
     // A record whose table could not be allocated is left as it is.
     if (!Sorg_Row(s, 0)) return 0;
@@ -416,7 +416,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
             std::strcat(name, " - ");
             std::strcat(name, text);
         } else {
-            if (name[0]) cut = true;
+            if (name[0] && leftOut) leftOut->emplace_back(name);
             CopyTextField(name, text, sizeof name);
         }
     };
@@ -523,7 +523,8 @@ void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes
     }
 }
 
-int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut) {
+int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut,
+               std::vector<std::string> *leftOut) {
     if (nameCut) *nameCut = false;
     if (rec->sets.empty() || !Sorg_Row(s, 0)) return 0;
     if (set < 0 || set >= static_cast<int>(rec->sets.size())) set = 0;
@@ -539,7 +540,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut)
     auto add = [&](const char *text) {
         if (!text[0]) return;
         if (std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) {
-            cut = true;
+            if (leftOut) leftOut->emplace_back(text);
             return;
         }
         if (name[0]) std::strcat(name, " - ");
