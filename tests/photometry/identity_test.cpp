@@ -217,6 +217,14 @@ TEST_F(IdentityTest, ImportSummaryNamesTheNamesThatWereCut) {
     std::string ldtFits = ldtRotational({0, 45, 90}, {"300", "200", "0"});
     ldtFits.replace(ldtFits.find("\nName\n"), 6, "\nRecessed square downlight, opal\n");
     const std::string tilt = std::string(kIes).substr(std::string(kIes).find("TILT"));
+    // Name lines of tabs and blanks alone (the company, the luminaire's name and number, the lamp
+    // type) hold no name: the luminaire takes its file's name, as with empty lines.
+    std::string ldtTabs = ldtRotational({0, 45, 90}, {"300", "200", "0"});
+    for (const char *line : {"Maker\n", "\nName\n", "\nNo\n", "\nLED\n"}) {
+        const std::string text(line);
+        const std::size_t at = ldtTabs.find(text);
+        ldtTabs.replace(at, text.size(), (text[0] == '\n' ? "\n\t \t\n" : "\t\t\n"));
+    }
     struct Case {
         const char *file;
         std::string text;
@@ -242,6 +250,7 @@ TEST_F(IdentityTest, ImportSummaryNamesTheNamesThatWereCut) {
         {"fits.ldt", ldtFits, nullptr, nullptr, "Maker - No - Recessed square downlight, opal - LED"},
         {"short.ldt", ldtRotational({0, 45, 90}, {"300", "200", "0"}), nullptr, nullptr,
          "Maker - No - Name - LED"},
+        {"nameless.ldt", ldtTabs, nullptr, nullptr, "nameless.ldt"},
     };
     int n = 0;
     for (const Case &c : cases) {
