@@ -254,9 +254,11 @@ double DaylightFactorNear(Point3D p, Point3D *at) {
 
 // Under the opening the floor gets the sky component, counted once: by the opening's cells (the
 // sky patches do not pass an opening whose cells shoot its daylight). Its daylight factor is the
-// overcast sky's, under the opening, beside it and far off in a corner.
+// overcast sky's, under the opening, beside it and far off in a corner. The opening of 1 x 1 m holds
+// the roof's 100 cells of 10 cm that lie in it, none of those that only touch it.
 TEST_F(CalcPhysicsTest, TheFloorUnderARoofOpeningGetsTheDaylightFactorOfTheSky) {
     CalculateScene("calc_roof_opening.txt");
+    EXPECT_EQ(std::count(FaceMask.begin() + 1, FaceMask.end(), -1), 100);
     ASSERT_GT(Sun.effSky[SunHourIndex(Place.hour)], 0.0f);
     std::vector<double> both;
     for (const Point3D p : {Point3D{200, 200, 0}, Point3D{170, 230, 0}, Point3D{250, 150, 0},
