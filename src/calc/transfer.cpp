@@ -181,7 +181,7 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         // usable). Each point lights the plane by its own cosine there, close to a large body the
         // directions to its points differing widely; only the points on the side that the shooting
         // loop lights (the side of the body's centre, a centre in the plane lighting the front).
-        const float towards = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
+        const float towards = EmitterSide(kEmitSorg, s.PTST, s.UCEN) < 0 ? -1.0f : 1.0f;
         const float step = bodyStep(s);
         const bool stepped = step > 0.0f;
         const float st = stepped ? step : 1.0f;
@@ -455,6 +455,10 @@ double SkyHorizontalIntegral(int32_t model) {
 
 float SkyRelativeLuminance(const Point3D &d) {
     return static_cast<float>(SkyLuminanceFactor(d) / SkyHorizontalIntegral(SkyModel));
+}
+
+int32_t EmitterSide(int32_t kind, const Point3D &p, const Sys3D &plane) {
+    return Pt3DinHalfSpace(&p, &plane.ZX, kind == kEmitSorg ? 0.0f : kEmitterSideTolerance);
 }
 
 bool NearFieldExact(const ShotState &s, int32_t kind) {

@@ -99,6 +99,14 @@ double DiffusePolygonIlluminance(const Point3D *polygon, int32_t n, const Point3
 
 // ---- The transfer ----
 
+// The side of plane (a frame's Z axis and plane constant) on which emitter kind at point p lies,
+// as the shooting loop accumulates its light and the transfer takes it: 1 in front, -1 behind, 0
+// in the plane. A luminaire (or a mirrored copy) is taken by the sign of its exact distance: one
+// mounted half a centimetre below a ceiling lights the room below it whichever way the ceiling's
+// normal points. Any other emitter within kEmitterSideTolerance of the plane lies in it.
+inline constexpr float kEmitterSideTolerance = 1.0f;
+int32_t EmitterSide(int32_t kind, const Point3D &p, const Sys3D &plane);
+
 // Sky luminance distribution F of the direction d (unit vector towards the sky): SkyModel 0
 // |(1 + 2 sin e) x 0.3333| with e the elevation; any other model |(1 + 2 sin phi)(1 + 0.3 cos e
 // cos phi)| with phi the azimuth from the world X axis.

@@ -210,6 +210,71 @@ TEST_F(CalcPhysicsTest, AGridCloseToAnEvenlyLitWallGetsWhatTheWallGives) {
     }
 }
 
+// The palette entry whose reflectance lies nearest to rho.
+int32_t ColourOfReflectance(double rho) {
+    int32_t colour = 0;
+    for (int32_t i = 1; i < 256; ++i)
+        if (std::fabs(scene::Reflectance(i) - rho) < std::fabs(scene::Reflectance(colour) - rho)) colour = i;
+    return colour;
+}
+
+// A room 4 x 3 x 2.5 m in 25 cm cells (a work plane at 85 cm), built with its normals pointing in or
+// out, with an isotropic luminaire of 5000 lm at `at`, after the direct light and two passes: every
+// cell of the work plane, and the light on the inner side of every face.
+struct LitRoom {
+    std::vector<double> workPlane;
+    double inside = 0.0;
+};
+LitRoom LightTheRoom(CalcMonitor &monitor, bool inward, Point3D at) {
+    ResetAllModelState();
+    ConfirmON = 0;
+    constexpr float kW = 400, kD = 300, kH = 250;
+    scene::Box(kW, kD, kH, 25, 25, 25, ColourOfReflectance(0.6), !inward);
+    const int32_t plane = scene::Rect({0, 0, 85}, {kW, 0, 0}, {0, kD, 0}, 25, 25, 0, kUseGridUp);
+    scene::Luminaire(at, 5000.0f);
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    LitRoom room;
+    EXPECT_EQ(scene::RunCalculation(monitor, 2, 0).status, CalcRunStatus::kDone);
+    const FACE &g = Face[plane];
+    for (int32_t c = g.offset + 1; c <= g.offset + g.columns * g.rows; ++c)
+        if (FaceMask[static_cast<std::size_t>(c)] == kCellFull)
+            room.workPlane.push_back(scene::Illuminance(c));
+    const int32_t shift = inward ? 0 : LuxDownOffset();
+    for (int32_t f = 1; f < plane; ++f)
+        for (int32_t c = Face[f].offset + 1; c <= Face[f].offset + Face[f].columns * Face[f].rows; ++c)
+            if (FaceMask[static_cast<std::size_t>(c)] != kCellOutside)
+                room.inside += scene::Illuminance(c + shift);
+    return room;
+}
+
+// A luminaire just off a face lights the side of it where it is, whichever way the face's normal
+// points: mounted 0, 0.5 or 1 cm below the ceiling, it gives the work plane and the room's surfaces
+// the same figures with the room's normals pointing in or out; half a centimetre outside the roof
+// or outside a wall of the closed room, it leaves the room dark.
+TEST_F(CalcPhysicsTest, ALuminaireJustOffAFaceLightsTheSideItIsOn) {
+    for (const float below : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(std::to_string(below) + " cm below the ceiling");
+        const LitRoom in = LightTheRoom(monitor, true, {200, 150, 250 - below});
+        const LitRoom out = LightTheRoom(monitor, false, {200, 150, 250 - below});
+        ASSERT_EQ(in.workPlane.size(), 16u * 12u);
+        ASSERT_EQ(out.workPlane.size(), in.workPlane.size());
+        for (std::size_t i = 0; i < in.workPlane.size(); ++i) {
+            ASSERT_GT(in.workPlane[i], 0.0);
+            EXPECT_NEAR(out.workPlane[i], in.workPlane[i], in.workPlane[i] * 1e-5) << "cell " << i;
+        }
+        EXPECT_NEAR(out.inside, in.inside, in.inside * 1e-5);
+    }
+    for (const bool inward : {true, false})
+        for (const Point3D at : {Point3D{200, 150, 250.5f}, Point3D{-0.5f, 150, 150}}) {
+            SCOPED_TRACE(std::string(inward ? "normals in" : "normals out") + ", the luminaire at " +
+                         std::to_string(at.x) + ", " + std::to_string(at.z));
+            const LitRoom room = LightTheRoom(monitor, inward, at);
+            for (const double lux : room.workPlane)
+                ASSERT_EQ(lux, 0.0);
+            EXPECT_EQ(room.inside, 0.0);
+        }
+}
+
 // With every surface black the passes shoot nothing and add nothing.
 TEST_F(CalcPhysicsTest, BlackSurfacesAddNothingInThePasses) {
     ASSERT_EQ(TEXT_Import(Fixture("calc_black_box.txt")), 1) << TEXT_LastError();
