@@ -226,23 +226,17 @@ int32_t ColourOfReflectance(double rho) {
 double UnshotLumens() {
     double sum = 0.0;
     const int32_t down = LuxDownOffset();
-    for (int32_t f = 1; f <= NFace; ++f) {
-        const FACE &face = Face[f];
-        float sx, sy;
-        if (face.user != kUseReflecting || !FaceCellSize(face, &sx, &sy)) continue;
-        for (int32_t c = face.offset + 1; c <= face.offset + face.columns * face.rows; ++c) {
-            const int32_t m = FaceMask[static_cast<std::size_t>(c)];
-            if (m == kCellOutside) continue;
-            const double share = m == 1 || m == 2 || m == 4 || m == 8      ? 0.25
-                                 : m == 3 || m == 6 || m == 9 || m == 12   ? 0.5
-                                 : m == 7 || m == 11 || m == 13 || m == 14 ? 0.75
-                                                                           : 1.0;
-            for (const int32_t i : {c, c + down}) {
-                const CGDC &u = Lux1[static_cast<std::size_t>(i)];
-                sum += share * sx * sy * CGDCLuminance(u.r, u.g, u.b) * 1e-4;
-            }
+    scene::ForEachReflectingCell([&](int32_t c, int32_t m, float sx, float sy) {
+        if (m == kCellOutside) return;
+        const double share = m == 1 || m == 2 || m == 4 || m == 8      ? 0.25
+                             : m == 3 || m == 6 || m == 9 || m == 12   ? 0.5
+                             : m == 7 || m == 11 || m == 13 || m == 14 ? 0.75
+                                                                       : 1.0;
+        for (const int32_t i : {c, c + down}) {
+            const CGDC &u = Lux1[static_cast<std::size_t>(i)];
+            sum += share * sx * sy * CGDCLuminance(u.r, u.g, u.b) * 1e-4;
         }
-    }
+    });
     for (int32_t o = 1; o <= NObjt; ++o) {
         if (ObjtUse(Objt[o]) != kUseReflecting) continue;
         for (int32_t m = Objt[o].mini; m <= Objt[o].mend; ++m) {
