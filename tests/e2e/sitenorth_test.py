@@ -42,7 +42,7 @@ def north_text(d, win):
 def test(d):
     d.clipboard()  # skips the test when the clipboard cannot be read
     _, main = d.start_with_sample_copy()
-    menu_by_keys(d, main, "Options", ("e", "s"))  # Settings, then Site, Date and Sun…
+    menu_by_keys(d, main, "Options", ("s", "s"))  # Settings, then Site, Date and Sun…
     win = d.wait_window(TITLE)
     d.settle(win)
 
