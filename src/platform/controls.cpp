@@ -446,6 +446,7 @@ void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll) {
     QWidget *widget = findControl(w, c);
     if (widget == nullptr) return;
     setFieldWork(widget, false); // the program puts the keyboard there, not the person
+    noteFocusAsked();
     const auto give = [widget, selectAll] {
         widget->setFocus(Qt::OtherFocusReason);
         if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();

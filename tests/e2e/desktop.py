@@ -1045,3 +1045,22 @@ def seed_preferences(d, values):
     with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
         f.write(text.encode("latin-1"))
     return seed
+
+
+def tab_to_text(d, win, text, stops=30):
+    """Takes the keyboard round a window with Tab to the field that shows text, all of it selected
+    there, copying each field's text as a user copies it (Ctrl+A, Ctrl+C); returns the texts met
+    before it. Each copy is read once the program has taken the keys before it; the first one is
+    waited for, since nobody holds the clipboard before the program copies."""
+    met = []
+    for stop in range(stops):
+        d.activate(win)
+        d.key("ctrl+a", "ctrl+c")
+        if stop == 0:
+            wait_for(lambda: d.clipboard() is not None, what="the program to hold the clipboard")
+        found = d.clipboard() or ""
+        if found == text:
+            return met
+        met.append(found)
+        d.key("Tab")
+    raise Failure("no field of the window shows %r; met: %r" % (text, met))
