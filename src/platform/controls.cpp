@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -432,6 +433,20 @@ void setControlBounds(WindowRef w, ControlID c, const Rect &r) {
         topLeft = parent->mapFrom(w->widget.data(), topLeft);
     widget->setGeometry(topLeft.x(), topLeft.y(), std::max(0, r.right - r.left),
                         std::max(0, r.bottom - r.top));
+}
+
+int32_t controlTextHeight(WindowRef w, ControlID c, int32_t width) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return 0;
+    const QFontMetrics metrics(widget->font());
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (label == nullptr || !label->wordWrap()) return metrics.height();
+    const QMargins m = label->contentsMargins();
+    const int across = width - 2 * label->margin() - m.left() - m.right();
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, std::max(1, across), 1 << 20),
+                             static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    return wrapped.height() + 2 * label->margin() + m.top() + m.bottom();
 }
 
 void setFieldWork(QWidget *field, bool working) {
