@@ -346,4 +346,46 @@ TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
     CloseWindows();
 }
 
+// A drag is a pick: the cells under the rectangle from the press to the release, at once; a second
+// drag is a pick of its own, not the end of the first.
+TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
+    scope_.reset(); // the window's own canvas
+    const int32_t f = GridFace(0, 4, 3);
+    BuildGrids();
+    Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
+    SelectFace(f);
+    platform::inject::reset();
+    ASSERT_EQ(SetUpWindows(), 0);
+    InstallAppCommandHandler();
+    ASSERT_TRUE(FrameResultPort());
+    DrawView(View | kViewResult, 1);
+    const Point a = ResultViewPoint(150, 50), b = ResultViewPoint(350, 150);
+    const Point c = ResultViewPoint(50, 250), e = ResultViewPoint(150, 250);
+    DrawView(View & ~kViewResult, 1);
+    platform::enableMenuCommand(platform::fourCharCode("IRSU"), true);
+
+    // One drag over columns 2 to 4 of rows 1 and 2.
+    platform::setClipboardText("");
+    platform::inject::dragInView(a.h, a.v, b.h, b.v);
+    platform::inject::key(27);
+    ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
+    EXPECT_EQ(View & kViewResult, 0);
+    EXPECT_EQ(ProbeLastCount(), 6);
+    EXPECT_EQ(platform::clipboardText().rfind("\t18 lux\t12 lux\t24 lux\t", 0), 0u)
+        << platform::clipboardText();
+
+    // Two drags: the second picks columns 1 and 2 of row 3 alone.
+    platform::inject::dragInView(a.h, a.v, b.h, b.v);
+    platform::inject::dragInView(c.h, c.v, e.h, e.v);
+    platform::inject::key(27);
+    ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
+    EXPECT_EQ(ProbeLastCount(), 2);
+    EXPECT_EQ(resultR[0], 1);
+    EXPECT_EQ(resultR[1], 3);
+    EXPECT_EQ(resultR[2], 2);
+    EXPECT_EQ(resultR[3], 3);
+    platform::inject::reset();
+    CloseWindows();
+}
+
 } // namespace
