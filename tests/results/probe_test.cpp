@@ -388,4 +388,48 @@ TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
     CloseWindows();
 }
 
+// Turned to its other side, the result view of a face shows it mirrored, framed again: the face
+// and the labels of its ruler, whose upright arm now stands right of it, lie in the view.
+TEST_F(ProbeTest, TurnedOverTheResultViewKeepsTheFaceAndItsRulerLabelsInTheView) {
+    const int32_t f = GridFace(0, 20, 2);
+    BuildGrids();
+    Light(f, [](int32_t, int32_t) { return 100.0f; });
+    SelectFace(f);
+    const Rect frame{0, 0, 400, 600};
+    ViewPort(&thePort3D0, &frame);
+    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
+    thePort3D0.zoom = 1.0f;
+    Set3DSpace(&thePort3D0);
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    ASSERT_NE(View & kViewResult, 0);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn == 0 ? "the lower side" : "the upper side again");
+        list_->clear();
+        AppCommandHandler(platform::fourCharCode("ISDE"), 0, 0);
+        EXPECT_EQ((View & kViewOtherSide) != 0, turn == 0);
+        ASSERT_NE(View & kViewResult, 0);
+        // The face's corners on the screen.
+        const Point p0 = ResultViewPoint(0.0f, 0.0f), p1 = ResultViewPoint(2000.0f, 200.0f);
+        for (const Point &p : {p0, p1}) {
+            EXPECT_GE(p.h, frame.left);
+            EXPECT_LE(p.h, frame.right);
+        }
+        // The upright arm's labels: the texts beside the face on the side of its x = 0 edge.
+        const bool mirrored = turn == 0;
+        EXPECT_EQ(p0.h > p1.h, mirrored);
+        int texts = 0, beside = 0;
+        for (const platform::DrawOp &op : list_->ops()) {
+            if (op.kind != platform::OpKind::DrawText) continue;
+            ++texts;
+            EXPECT_GE(op.i[0], frame.left) << "\"" << op.text << "\" starts left of the view";
+            EXPECT_LE(op.i[0] + list_->textWidth(op.text.c_str()), frame.right)
+                << "\"" << op.text << "\" ends right of the view";
+            if (mirrored ? op.i[0] > p0.h : op.i[0] < p0.h) ++beside;
+        }
+        EXPECT_GT(texts, 2);
+        EXPECT_GE(beside, 2) << "the labels of the ruler's upright arm";
+    }
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+}
+
 } // namespace
