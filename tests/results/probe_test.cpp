@@ -364,11 +364,14 @@ TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
     DrawView(View & ~kViewResult, 1);
     platform::enableMenuCommand(platform::fourCharCode("IRSU"), true);
 
-    // One drag over columns 2 to 4 of rows 1 and 2.
+    // One drag over columns 2 to 4 of rows 1 and 2. (A second Esc, left over once the first has
+    // left the result view, ends a probe that took the drag for the first click of two.)
     platform::setClipboardText("");
     platform::inject::dragInView(a.h, a.v, b.h, b.v);
     platform::inject::key(27);
+    platform::inject::key(27);
     ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
+    platform::inject::reset();
     EXPECT_EQ(View & kViewResult, 0);
     EXPECT_EQ(ProbeLastCount(), 6);
     EXPECT_EQ(platform::clipboardText().rfind("\t18 lux\t12 lux\t24 lux\t", 0), 0u)
@@ -377,6 +380,7 @@ TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
     // Two drags: the second picks columns 1 and 2 of row 3 alone.
     platform::inject::dragInView(a.h, a.v, b.h, b.v);
     platform::inject::dragInView(c.h, c.v, e.h, e.v);
+    platform::inject::key(27);
     platform::inject::key(27);
     ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
     EXPECT_EQ(ProbeLastCount(), 2);
