@@ -527,19 +527,8 @@ public:
                 e.character = c;
                 e.when = eventClock();
                 e.modifiers = heldKeys();
-                e.press = ++s.presses;
                 postMainEvent(e);
                 return true;
-            }
-            // The view has the mouse from a press on until the button comes up, wherever it goes.
-            if (event->type() == QEvent::MouseButtonRelease) {
-                const auto *m = static_cast<QMouseEvent *>(event);
-                if (m->button() == Qt::LeftButton) {
-                    s.releases.emplace_back(s.presses, Point{clamp16(static_cast<int>(m->position().y())),
-                                                             clamp16(static_cast<int>(m->position().x()))});
-                    if (s.releases.size() > kReleasesKept) s.releases.pop_front();
-                }
-                return false;
             }
             if (event->type() == QEvent::Close) {
                 // The shell decides whether to quit: the window stays until it is destroyed.
