@@ -12,6 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "platform/mainwindow.h"
 #include "platform/menubar.h"
 #include "results/resultdraw.h"
 #include "results/resultpicture.h"
@@ -365,13 +366,15 @@ TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
     platform::enableMenuCommand(platform::fourCharCode("IRSU"), true);
 
     // One drag over columns 2 to 4 of rows 1 and 2. (A second Esc, left over once the first has
-    // left the result view, ends a probe that took the drag for the first click of two.)
+    // left the result view and then dropped, ends a probe that took the drag for the first click
+    // of two.)
     platform::setClipboardText("");
     platform::inject::dragInView(a.h, a.v, b.h, b.v);
     platform::inject::key(27);
     platform::inject::key(27);
     ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
     platform::inject::reset();
+    platform::clearMainEvents();
     EXPECT_EQ(View & kViewResult, 0);
     EXPECT_EQ(ProbeLastCount(), 6);
     EXPECT_EQ(platform::clipboardText().rfind("\t18 lux\t12 lux\t24 lux\t", 0), 0u)

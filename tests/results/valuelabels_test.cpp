@@ -62,7 +62,11 @@ TEST_P(ValueLabelGridTest, AFaceIsLabelledEveryKthCellByItsProjectedStep) {
     const StepCase c = GetParam();
     const int32_t f = GridFace(1, 12, 12, c.step);
     BuildGrids();
-    At(Lux0, Cell(f, 3, 3)) = Grey(42.4f);
+    // Labels of two digits, short enough for the fixed length with room to spare: the step is the
+    // one the projected grid step and that length give.
+    for (int32_t r = 1; r <= 12; ++r)
+        for (int32_t k = 1; k <= 12; ++k)
+            At(Lux0, Cell(f, r, k)) = Grey(42.4f);
     SelectFace(f);
     ModeMap[kModeMapColour] = 0;
     ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
