@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -209,6 +210,15 @@ TEST_F(ValueLabelsTest, LabelsSideBySideKeepAGap) {
                     << "\"" << a.text << "\" at " << a.left << " and \"" << b.text << "\" at " << b.left
                     << " on the baseline " << a.baseline;
             }
+        if (!overrun) {
+            // The step alone keeps them apart: every second cell of rows 2 and 4 is labelled at its
+            // own point, none moved half a line aside or left out for want of room.
+            std::set<int> baselines;
+            for (const LabelBox &l : labels)
+                baselines.insert(l.baseline);
+            EXPECT_EQ(labels.size(), 12u);
+            EXPECT_EQ(baselines.size(), 2u);
+        }
     }
 }
 
