@@ -10,19 +10,12 @@ cell alone)."""
 
 import re
 
-from desktop import Geometry, check, menu_by_keys, run_test, start_project, wait_for
+from desktop import check, menu_by_keys, run_test, start_project, view_area, wait_for
 
-# The coordinate drawer's part of the window (right), the tool bar (top) and the bars (bottom).
-DRAWER, TOOLBAR, BARS = 180, 45, 45
 # The sample's working plane: face 7, 500 x 400 cm in result cells of 50 cm.
 PLANE, COLUMNS, ROWS = "7", 10, 8
 # The table's figures on the clipboard: mean, least and greatest horizontal illuminance.
 FIGURES = re.compile(r"Em=([0-9.]+) lux\t([0-9.]+) lux\t([0-9.]+) lux")
-
-
-def view_area(d, main):
-    g = d.geometry(main)
-    return Geometry(g.x, g.y + TOOLBAR, g.width - DRAWER, g.height - TOOLBAR - BARS)
 
 
 def coloured(data, i):
