@@ -31,7 +31,9 @@
 #include <cfloat>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,35 @@ protected:
                 At(Lux0, Cell(f, r, c)) = Grey(value(r, c));
     }
     static Point3D P(float x, float y) { return Point3D{x, y, 0.0f}; }
+    // The plan port on a view of 400 x 600 pixels, looking down from 10 m at a plan scale of 1.
+    static Rect FrameLookingDown() {
+        const Rect frame{0, 0, 400, 600};
+        ViewPort(&thePort3D0, &frame);
+        thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
+        thePort3D0.zoom = 1.0f;
+        Set3DSpace(&thePort3D0);
+        return frame;
+    }
+    // A face of 4 x 3 cells lit 10 row + column, selected, in the main window with the result port
+    // framed on it as the result command frames it; the window points where the result view shows
+    // the plane points given, in their order.
+    std::vector<Point> LitGridInTheWindow(std::initializer_list<Point3D> plane) {
+        scope_.reset(); // the window's own canvas
+        const int32_t f = GridFace(0, 4, 3);
+        BuildGrids();
+        Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
+        SelectFace(f);
+        platform::inject::reset();
+        EXPECT_EQ(SetUpWindows(), 0);
+        InstallAppCommandHandler();
+        EXPECT_TRUE(FrameResultPort());
+        DrawView(View | kViewResult, 1);
+        std::vector<Point> at;
+        for (const Point3D &p : plane)
+            at.push_back(ResultViewPoint(p.x, p.y));
+        DrawView(View & ~kViewResult, 1);
+        return at;
+    }
 };
 
 TEST_F(ProbeTest, RectanglesOnAFaceGiveExactTableLines) {
@@ -250,11 +281,7 @@ TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
     BuildGrids();
     SelectFace(f);
     // A plan scale at which the face would be a speck in a view of 600 x 400 pixels.
-    const Rect frame{0, 0, 400, 600};
-    ViewPort(&thePort3D0, &frame);
-    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
-    thePort3D0.zoom = 1.0f;
-    Set3DSpace(&thePort3D0);
+    FrameLookingDown();
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     EXPECT_NE(View & kViewResult, 0);
     // The face with its rulers (which run a step or two past it, left of it and above it) fills
@@ -295,11 +322,7 @@ TEST_F(ProbeTest, TheResultViewOfAWideFaceKeepsItsRulerLabelsInTheView) {
     const int32_t f = GridFace(0, 20, 2);
     BuildGrids();
     SelectFace(f);
-    const Rect frame{0, 0, 400, 600};
-    ViewPort(&thePort3D0, &frame);
-    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
-    thePort3D0.zoom = 1.0f;
-    Set3DSpace(&thePort3D0);
+    const Rect frame = FrameLookingDown();
     list_->clear();
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     ASSERT_NE(View & kViewResult, 0);
@@ -316,20 +339,9 @@ TEST_F(ProbeTest, TheResultViewOfAWideFaceKeepsItsRulerLabelsInTheView) {
 // The result command from the menu: the result view opens, two clicks pick a rectangle whose
 // table reaches the clipboard, Esc leaves the result view.
 TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
-    scope_.reset(); // the window's own canvas
-    const int32_t f = GridFace(0, 4, 3);
-    BuildGrids();
-    Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
-    SelectFace(f);
-    platform::inject::reset();
-    ASSERT_EQ(SetUpWindows(), 0);
-    InstallAppCommandHandler();
-    // The result port framed on the face in the window, as the result command frames it.
-    ASSERT_TRUE(FrameResultPort());
-    // Where the result view shows the plane points.
-    DrawView(View | kViewResult, 1);
-    const Point a = ResultViewPoint(150, 50), b = ResultViewPoint(350, 150);
-    DrawView(View & ~kViewResult, 1);
+    const std::vector<Point> at = LitGridInTheWindow({P(150, 50), P(350, 150)});
+    ASSERT_FALSE(HasFailure());
+    const Point a = at[0], b = at[1];
     platform::setClipboardText("");
 
     platform::inject::clickInView(a.h, a.v);
@@ -350,19 +362,9 @@ TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
 // A drag is a pick: the cells under the rectangle from the press to the release, at once; a second
 // drag is a pick of its own, not the end of the first.
 TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
-    scope_.reset(); // the window's own canvas
-    const int32_t f = GridFace(0, 4, 3);
-    BuildGrids();
-    Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
-    SelectFace(f);
-    platform::inject::reset();
-    ASSERT_EQ(SetUpWindows(), 0);
-    InstallAppCommandHandler();
-    ASSERT_TRUE(FrameResultPort());
-    DrawView(View | kViewResult, 1);
-    const Point a = ResultViewPoint(150, 50), b = ResultViewPoint(350, 150);
-    const Point c = ResultViewPoint(50, 250), e = ResultViewPoint(150, 250);
-    DrawView(View & ~kViewResult, 1);
+    const std::vector<Point> at = LitGridInTheWindow({P(150, 50), P(350, 150), P(50, 250), P(150, 250)});
+    ASSERT_FALSE(HasFailure());
+    const Point a = at[0], b = at[1], c = at[2], e = at[3];
     platform::enableMenuCommand(platform::fourCharCode("IRSU"), true);
 
     // One drag over columns 2 to 4 of rows 1 and 2. (A second Esc, left over once the first has
@@ -402,11 +404,7 @@ TEST_F(ProbeTest, TurnedOverTheResultViewKeepsTheFaceAndItsRulerLabelsInTheView)
     BuildGrids();
     Light(f, [](int32_t, int32_t) { return 100.0f; });
     SelectFace(f);
-    const Rect frame{0, 0, 400, 600};
-    ViewPort(&thePort3D0, &frame);
-    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
-    thePort3D0.zoom = 1.0f;
-    Set3DSpace(&thePort3D0);
+    const Rect frame = FrameLookingDown();
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     ASSERT_NE(View & kViewResult, 0);
     for (int turn = 0; turn < 2; ++turn) {
