@@ -133,6 +133,13 @@ void projectCounts(const std::string &path, Info *info) {
     // Results that cover only the elements selected when they were calculated say so: a calc
     // command calculates such a project again.
     info->add("results", NReflex <= 0 ? "no" : CalcResults_Partial() ? "partial" : "yes");
+    // The site and the moment its daylight is calculated for: the city ("-" when none was
+    // chosen), the date and the solar hour in hours with a fraction (9.5 is half past nine).
+    const std::string city(Place.Name, strnlen(Place.Name, sizeof Place.Name));
+    info->add("site", city.empty() ? std::string("-") : MacRomanToUtf8(city));
+    info->add("month", Place.month);
+    info->add("day", Place.day);
+    info->add("solar_hour", FormatFixed(Place.hour, 2));
 }
 
 void binaryProject(const std::string &path, const std::string &head, Info *info) {

@@ -387,7 +387,7 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     result.selectedReceivers = selected;
     std::string size = sizeNote(direct, passes);
     if (selected > 0) {
-        const std::string only = CalcText("CalcOnlySelected", {std::to_string(selected)});
+        const std::string only = platform::localizedCount("CalcOnlySelected", selected);
         size = size.empty() ? only : only + ", " + size;
     }
     const auto stage = [&](double done, const char *key, int32_t pass) {
@@ -458,7 +458,7 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         NoteAlertKey("CalcNoLight");
     }
     result.message = CalcElapsedMessage(result.seconds);
-    if (selected > 0) result.message += "\n" + CalcText("CalcPartialDone", {std::to_string(selected)});
+    if (selected > 0) result.message += "\n" + platform::localizedCount("CalcPartialDone", selected);
     CalcExit(result.message.c_str(), 0);
     return result;
 }

@@ -1,11 +1,14 @@
 // The site and sun dialog.
 #include "calc/sitedlg.h"
 
+#include "calc/calcsettings.h"
+#include "calc/resultgrids.h"
 #include "dialogs/dialogframe.h"
 #include "dialogs/listdb.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/localized.h"
+#include "persist/undo.h"
 #include "shell/globals.h"
 #include "support/strings.h"
 #include "support/units.h"
@@ -122,6 +125,24 @@ void buildList() {
     CopyTextField(city, Place.Name, sizeof city);
     for (int32_t n = 1; n <= ListDB_items; ++n)
         if (ListDB_Text(n) == city) ListDB_active = n;
+}
+
+// Whether the dialog changed the project's site or sun: its place, date, hour, latitude, albedo or
+// irradiances.
+bool siteChanged(const PlaceRecord &was, const SunRecord &wasSun, const PlaceRecord &now,
+                 const SunRecord &nowSun) {
+    return was.month != now.month || was.day != now.day || was.hour != now.hour ||
+           was.latitude != now.latitude || was.albedo != now.albedo ||
+           strncmp(was.Name, now.Name, sizeof was.Name) != 0 || wasSun.powSun != nowSun.powSun ||
+           wasSun.powSky != nowSun.powSky;
+}
+
+// Whether the results hold light of the sun or the sky, which the site, date and hour decide.
+bool resultsHoldDaylight() {
+    if (NReflex <= 0) return false;
+    for (const int group : {kSorgONDaylight, kSorgONSky, kSorgONSun})
+        if (SorgON[group] == kSourceOn) return true;
+    return false;
 }
 
 } // namespace
@@ -249,11 +270,16 @@ int32_t CityDlg() {
     dialog.views = {{kSunView, CityDlg_DrawHVSun}};
     dialog.focus = kDay;
     dialog.list = true;
-    if (DlgRun(dialog) == 1) {
-        Sun = tSun;
-        Place = tPlace;
-        DrawView(View, 1);
-    }
+    if (DlgRun(dialog) != 1) return 1;
+    // A new site, date or hour is an edit of the project: it can be undone and saved, and results
+    // that hold daylight no longer belong to it (the user may keep the old site instead).
+    if (!siteChanged(Place, Sun, tPlace, tSun)) return 1;
+    if (resultsHoldDaylight() && EraseVectors() != 1) return 1;
+    SaveUndoFile();
+    Sun = tSun;
+    Place = tPlace;
+    FileToSave(1);
+    DrawView(View, 1);
     return 1;
 }
 

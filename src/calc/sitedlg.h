@@ -1,7 +1,10 @@
 // The site and sun dialog (window "citta"): the city from the places file, the month, day and
 // solar hour, the latitude, the ground albedo and the direct and diffuse irradiance, with the sun's
 // azimuth and zenith and a small plan of its place in the sky. It works on the working copies
-// tPlace and tSun, recomputed after every change, and writes them into Place and Sun on OK only.
+// tPlace and tSun, recomputed after every change, and writes them into Place and Sun on OK only. A
+// change so made is an edit of the project: it is undoable, marks the document changed and
+// discards results that hold daylight (asking first, as every edit does; kept results keep the old
+// site).
 #pragma once
 
 #include "calc/site.h"

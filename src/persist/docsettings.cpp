@@ -15,6 +15,7 @@
 #include "input/inputsettings.h"
 #include "input/ucs.h"
 #include "persist/endian.h"
+#include "platform/mainwindow.h"
 #include "report/projtexts.h"
 #include "results/isolinebounds.h"
 #include "results/modemap.h"
@@ -465,11 +466,18 @@ void Settings_Apply(const uint8_t *region, int32_t formatLevel) {
         GridR[3] = oldGridRect.bottom;
     }
     // The palettes keep their places beside the window: each is moved as far as the window's
-    // frame moved, when it stays on the display.
+    // frame moved, when it stays on the display. The frame is what goes where it was asked (its
+    // title bar kept on the display); the content asked for may lie where the frame cannot go, and
+    // a window that stays where it was takes no palette anywhere.
+    Rect frameBefore{}, frameAfter{};
+    const bool framed = platform::mainWindowFrame(&frameBefore);
     const Point from = MainWindow_Content().topLeft;
     Settings_PlaceWindow(windowPos, windowHeight, windowWidth);
     const Point to = MainWindow_Content().topLeft;
-    MovePalettes(to.h - from.h, to.v - from.v);
+    if (framed && platform::mainWindowFrame(&frameAfter))
+        MovePalettes(frameAfter.left - frameBefore.left, frameAfter.top - frameBefore.top);
+    else
+        MovePalettes(to.h - from.h, to.v - from.v);
 }
 
 void Settings_PlaceWindow(Point topLeft, int32_t height, int32_t width) {

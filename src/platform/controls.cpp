@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -434,6 +435,20 @@ void setControlBounds(WindowRef w, ControlID c, const Rect &r) {
                         std::max(0, r.bottom - r.top));
 }
 
+int32_t controlTextHeight(WindowRef w, ControlID c, int32_t width) {
+    QWidget *widget = findControl(w, c);
+    if (widget == nullptr) return 0;
+    const QFontMetrics metrics(widget->font());
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (label == nullptr || !label->wordWrap()) return metrics.height();
+    const QMargins m = label->contentsMargins();
+    const int across = width - 2 * label->margin() - m.left() - m.right();
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, std::max(1, across), 1 << 20),
+                             static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+    return wrapped.height() + 2 * label->margin() + m.top() + m.bottom();
+}
+
 void setFieldWork(QWidget *field, bool working) {
     if (field != nullptr) field->setProperty("quorvelFieldWork", working);
 }
@@ -446,6 +461,7 @@ void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll) {
     QWidget *widget = findControl(w, c);
     if (widget == nullptr) return;
     setFieldWork(widget, false); // the program puts the keyboard there, not the person
+    noteFocusAsked();
     const auto give = [widget, selectAll] {
         widget->setFocus(Qt::OtherFocusReason);
         if (auto *e = qobject_cast<QLineEdit *>(widget); e != nullptr && selectAll) e->selectAll();

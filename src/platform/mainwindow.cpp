@@ -294,7 +294,14 @@ struct MainWindowState {
     // Structure bounds the program asked for before the window manager had framed the window:
     // the frame's widths were not known, so they are asked again once it is framed.
     PendingFrame pendingFrame;
+    // The presses in the view so far, and where the button came up after the last few of them
+    // (the press's number, the view point), oldest first.
+    uint32_t presses = 0;
+    std::deque<std::pair<uint32_t, Point>> releases;
 };
+
+// How many releases are kept: a loop asks about the press it was just given.
+constexpr std::size_t kReleasesKept = 8;
 
 MainWindowState &state() {
     static MainWindowState s;
@@ -472,8 +479,19 @@ public:
                                 clamp16(static_cast<int>(m->position().x()))};
                 e.when = eventClock();
                 e.modifiers = heldKeys();
+                e.press = ++s.presses;
                 postMainEvent(e);
                 return true;
+            }
+            // The view has the mouse from a press on until the button comes up, wherever it goes.
+            if (event->type() == QEvent::MouseButtonRelease) {
+                const auto *m = static_cast<QMouseEvent *>(event);
+                if (m->button() == Qt::LeftButton) {
+                    s.releases.emplace_back(s.presses, Point{clamp16(static_cast<int>(m->position().y())),
+                                                             clamp16(static_cast<int>(m->position().x()))});
+                    if (s.releases.size() > kReleasesKept) s.releases.pop_front();
+                }
+                return false;
             }
             // Files dragged onto the view: the drag is taken when its first item is a local file;
             // the drop hands the first file to the shell (further items are left).
@@ -1386,6 +1404,16 @@ bool mainViewMouse(Point *mouse) {
     const QPoint p = v->mapFromGlobal(QCursor::pos());
     *mouse = Point{clamp16(p.y()), clamp16(p.x())};
     return true;
+}
+
+bool mainViewReleasePoint(uint32_t press, Point *where) {
+    if (press == 0) return false;
+    for (const auto &[p, at] : state().releases)
+        if (p == press) {
+            *where = at;
+            return true;
+        }
+    return false;
 }
 
 bool mainViewButtonDown(Point *mouse) {

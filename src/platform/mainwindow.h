@@ -106,6 +106,10 @@ bool mainViewMouse(Point *mouse);
 // served so far tell; a loop that follows a drag waits with trackViewButton, which serves the
 // window system (the button's release is only seen then).
 bool mainViewButtonDown(Point *mouse);
+// Where the left button came up after press number `press` of the view (MainEvent::press), in
+// view coordinates, when the window system has told so by now; false while that press lasts (or
+// for a scripted press).
+bool mainViewReleasePoint(uint32_t press, Point *where);
 // The cursor over the view: 0 the arrow, a negative number the watch, 13 the cursor over a point,
 // any other number a tool's cross-hair.
 void setMainViewCursor(int32_t cursor);
@@ -208,6 +212,7 @@ struct MainEvent {
     int32_t width = 0, height = 0; // Resized: the new content size
     int32_t dx = 0, dy = 0;        // Moved: the offset, pixels (right and down positive)
     int32_t menu = 0;              // Menu: the choice
+    uint32_t press = 0;            // MouseDown: the view's presses counted from 1 (0: scripted)
     std::string path;              // Drop: the file (UTF-8 POSIX path)
 };
 

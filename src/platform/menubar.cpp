@@ -96,7 +96,10 @@ QString actionText(const std::string &utf8) {
 // the letter, or the letter in an open menu, chooses), picked when the menu bar is built and each
 // time a menu opens, so that items the program renames or adds have one too. A letter is taken at
 // most once among the titles of the bar and among the items of a menu: the first letter of a word
-// when one is free, else any free letter or digit. Texts in another language get their own.
+// when one is free, else any free letter or digit. Texts of one word choose first, in their order,
+// then the others in theirs: a text of several words has other word starts to fall back on, one
+// word has only its own (Quit keeps its Q before "About Quorvel" and "Quorvel Help" take it). Texts
+// in another language get their own.
 
 // The text without its mark (a single '&'); "&&", a shown '&', stays.
 QString withoutMark(const QString &text) {
@@ -112,25 +115,44 @@ QString withoutMark(const QString &text) {
     return out;
 }
 
+// Calls letter(i, wordStart) for every letter or digit of a text without its mark, in order (a
+// shown '&', "&&", is none), until it returns true.
+template <class Letter> void forEachLetter(const QString &text, Letter letter) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) { // a shown '&' ("&&")
+            ++i;
+            continue;
+        }
+        if (!text[i].isLetterOrNumber()) continue;
+        if (letter(i, i == 0 || !text[i - 1].isLetterOrNumber())) return;
+    }
+}
+
+bool oneWord(const QString &text) {
+    int words = 0;
+    forEachLetter(text, [&words](qsizetype, bool wordStart) {
+        words += wordStart ? 1 : 0;
+        return words > 1;
+    });
+    return words <= 1;
+}
+
 void assignMnemonics(const QList<QAction *> &actions) {
+    std::vector<QAction *> order;
+    for (QAction *a : actions)
+        if (a != nullptr && !a->isSeparator()) order.push_back(a);
+    std::stable_partition(order.begin(), order.end(),
+                          [](const QAction *a) { return oneWord(withoutMark(a->text())); });
     QList<QChar> taken;
-    for (QAction *a : actions) {
-        if (a == nullptr || a->isSeparator()) continue;
+    for (QAction *a : order) {
         QString text = withoutMark(a->text());
         qsizetype at = -1;
-        for (int pass = 0; pass < 2 && at < 0; ++pass) {
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                if (text[i] == QLatin1Char('&')) { // a shown '&' ("&&")
-                    ++i;
-                    continue;
-                }
-                if (!text[i].isLetterOrNumber()) continue;
-                if (pass == 0 && i > 0 && text[i - 1].isLetterOrNumber()) continue;
-                if (taken.contains(text[i].toLower())) continue;
+        for (int pass = 0; pass < 2 && at < 0; ++pass)
+            forEachLetter(text, [&](qsizetype i, bool wordStart) {
+                if ((pass == 0 && !wordStart) || taken.contains(text[i].toLower())) return false;
                 at = i;
-                break;
-            }
-        }
+                return true;
+            });
         if (at >= 0) {
             taken.push_back(text[at].toLower());
             text.insert(at, QLatin1Char('&'));

@@ -13,6 +13,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QKeySequence>
@@ -180,25 +182,44 @@ uint32_t buttonBoxCommand(QDialogButtonBox *box, QAbstractButton *b) {
 // How many Return or Enter keys in text fields are being handled: a field's editing that ends
 // meanwhile ends by the key, the focus staying in the field.
 int fieldReturnDepth = 0;
+// Set when the handling of such a key asks for the keyboard focus (a handler that refused the
+// value puts the keyboard back into its field, text selected, for retyping).
+bool focusAskedOnReturn = false;
 
-// Return or Enter in a text field that sends a command ends the field's editing (the command
-// goes with it) and goes no further: a dialog would otherwise take the key for its default button
-// and close, the typed value lost with it.
+// The property of a window's top widget in its interface file that keeps Return in its text
+// fields: the key only ends the field's editing (the catalogue manager, whose fields each store
+// their value at once and whose default button closes the whole manager; the tunnel wizard, whose
+// fields each redraw what follows from them).
+constexpr char kFieldsKeepReturn[] = "fieldsKeepReturn";
+
+// Return or Enter in a text field that sends a command ends the field's editing first, so that
+// the command takes the value typed, and only then goes on to the window, whose default button
+// takes it as from any other field (OK takes every value as it stands). It goes no further when
+// the command refused the value (the keyboard is back in the field for retyping), when the command
+// closed the window, in a window that is no dialog, or in one whose fields keep the key.
 class FieldReturnFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         auto *field = qobject_cast<QLineEdit *>(watched);
         if (field == nullptr) return false;
         // The field's own handling: it ends the editing (editingFinished) and leaves the key. The
-        // key is then taken as used, or the application would offer it to the dialog next.
+        // key is then taken as used here: offered on by the toolkit, the field would have it again.
+        const QPointer<QLineEdit> alive(field);
+        const QPointer<QWidget> window(field->window());
         ++fieldReturnDepth;
+        focusAskedOnReturn = false;
         static_cast<QObject *>(field)->event(event);
         --fieldReturnDepth;
         event->accept();
+        if (alive.isNull() || window.isNull() || !window->isVisible() || focusAskedOnReturn ||
+            qobject_cast<QDialog *>(window.data()) == nullptr || window->property(kFieldsKeepReturn).toBool())
+            return true;
+        QKeyEvent onward(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(window, &onward);
         return true;
     }
 };
@@ -303,6 +324,10 @@ void driveModal(WindowFilter *filter) {
 
 bool handlingFieldEditEnd() {
     return fieldEditEndDepth > 0;
+}
+
+void noteFocusAsked() {
+    if (fieldReturnDepth > 0) focusAskedOnReturn = true;
 }
 
 // ---- the window's event filter ----

@@ -195,6 +195,10 @@ std::string controlHelp(WindowRef w, ControlID c);
 // Bounds in the window's content coordinates.
 Rect controlBounds(WindowRef w, ControlID c);
 void setControlBounds(WindowRef w, ControlID c, const Rect &r);
+// The height in pixels that the control's text takes in its font when its lines are wrapped at
+// `width` pixels (a label that wraps its words; any other control shows its text on one line);
+// 0 when there is no such control.
+int32_t controlTextHeight(WindowRef w, ControlID c, int32_t width);
 // Gives an edit field the keyboard focus; with selectAll its whole text is selected.
 void setKeyboardFocus(WindowRef w, ControlID c, bool selectAll);
 // The selected part of an edit field's text, as character positions [start, end).

@@ -131,6 +131,9 @@ QWidget *findControl(WindowRef w, ControlID c);
 // the focus, the field ends again...), so a focus asked meanwhile is given once the move is over.
 // After Return the field keeps the focus, and a focus asked is given at once.
 bool handlingFieldEditEnd();
+// Tells that the program asked for the keyboard focus: while Return in a text field is being
+// handled, that keeps the key from going on to the window's default button.
+void noteFocusAsked();
 // Whether the person works in a text field (clicked into it, reached it with Tab, typed into it)
 // rather than the program having put the keyboard there: the field's text-editing keys (select
 // all, copy, paste, Delete ...) are then its own, not the menus' shortcuts.

@@ -1,6 +1,7 @@
 // The boxes of the texts of one result drawing and the value labels waiting for its isolines.
 #include "results/labelplacement.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,12 +34,13 @@ bool LabelPlacement::place(const TextBox &box, double gap) {
     return true;
 }
 
-int LabelPlacement::placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets) {
+int LabelPlacement::placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets,
+                               double gap) {
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         const auto [dx, dy] = offsets[k];
         // A text moved off its point keeps a gap to the others, lest it read as one with them.
         if (place(TextBox{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy},
-                  k == 0 ? 0.0 : kTextGap))
+                  k == 0 ? gap : std::max(gap, kTextGap)))
             return static_cast<int>(k);
     }
     return -1;

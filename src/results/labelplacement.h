@@ -36,8 +36,9 @@ public:
     void add(const TextBox &box) { boxes_.push_back(box); }
     // The first of the box moved by each offset (x, y), in their order, that fits: taken, and its
     // offset's index returned; -1 when none fits. A box moved off its place (any offset after the
-    // first) must keep kTextGap to the others.
-    int placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets);
+    // first) must keep kTextGap to the others; one at its place (the first offset) keeps `gap`.
+    int placeMoved(const TextBox &box, const std::vector<std::pair<double, double>> &offsets,
+                   double gap = 0.0);
     const std::vector<TextBox> &boxes() const { return boxes_; }
     // Keeps the texts that place and placeMoved take inside a room: the surface the labels are
     // written on, so that none runs off it into the ruler, the texts under the drawing or past

@@ -10,7 +10,9 @@
 #include "input/selection.h"
 #include "input/ucs.h"
 #include "platform/canvas.h"
+#include "platform/localized.h"
 #include "platform/mainwindow.h"
+#include "platform/mousehold.h"
 #include "platform/region.h"
 #include "results/cellaccess.h"
 #include "results/cellvalues.h"
@@ -513,15 +515,39 @@ private:
     std::unique_ptr<platform::CurrentCanvasScope> scope_;
 };
 
+// A press whose button comes up within this many pixels (either way) of where it went down is a
+// click; farther away, a drag whose release is the second corner of the pick.
+constexpr int kClickSlop = 3;
+
+bool dragged(Point from, Point to) {
+    return std::abs(to.h - from.h) > kClickSlop || std::abs(to.v - from.v) > kClickSlop;
+}
+
+// The probe's prompt in the strip at the bottom of the view: its layer over the result picture,
+// in place of what the layer showed (a table, the frame of an empty pick, another prompt).
+void showPrompt(const char *key) {
+    ProbeLayer layer;
+    DrawResultPrompt(platform::localizedString(key));
+}
+
+// What a wait for a pick gave: a point of the view, and whether a press of the button gave it
+// (Return gives the anchor back without one).
+struct Pick {
+    Point at;
+    bool pressed = true;
+};
+
 // Waits for a click in the view while the result view lasts: its point, or nothing when the
 // result view was left, the program is quitting or (closing) Esc dropped the pick. Return or
-// Enter while closing a pick gives the anchor itself.
-std::optional<Point> waitClick(bool closing, Point anchor) {
+// Enter while closing a pick gives the anchor itself. The prompt of the wait stands at the foot
+// of the view while nothing else is shown over it (a command drew the view anew meanwhile).
+std::optional<Pick> waitClick(bool closing, Point anchor) {
     while ((View & kViewResult) && RUNNING != 0 && platform::mainWindowExists()) {
+        if (!WPic2Probe) showPrompt(closing ? "ProbePromptCorner" : "ProbePrompt");
         const int32_t code = MainEvent(0);
         if (RUNNING == 0) break; // quitting: nothing more is drawn
         if (code == kEventClick || code == kEventDoubleClick) {
-            return LastClickPoint();
+            return Pick{LastClickPoint(), true};
         }
         if (code == kEventViewChanged) {
             PrepareView();
@@ -529,7 +555,7 @@ std::optional<Point> waitClick(bool closing, Point anchor) {
             DrawView(View, 1);
             if (closing) return std::nullopt;
         } else if (closing && code == kEventFinish) {
-            return anchor;
+            return Pick{anchor, false};
         } else if (code == kEventCancel) {
             if (closing) return std::nullopt;
             leaveResultView(); // Esc with no pick begun leaves the result view
@@ -538,35 +564,120 @@ std::optional<Point> waitClick(bool closing, Point anchor) {
     return std::nullopt;
 }
 
+// The rubber band of a pick from the anchor to a point of the view, drawn on the canvas (which
+// draws in XOR: drawn again, it is gone).
+using BandFigure = void (*)(platform::Canvas &canvas, Point anchor, Point to);
+
+// The rectangle of faces and of objects of rectangular layout.
+void rectangleBand(platform::Canvas &canvas, Point anchor, Point to) {
+    canvas.frameRect(screenRect(anchor, to));
+}
+
+// The sector of objects of circular plan, around the view's origin: the arcs from the anchor's
+// angle to the point's on the anchor's and the point's circles (whole circles from the centre),
+// and the two radial strokes that close the block of rings.
+void sectorBand(platform::Canvas &canvas, Point anchor, Point to) {
+    const Point c = ResultViewPoint(0.0f, 0.0f);
+    const double r1 = screenDistance(c, anchor) < kCentreRadius ? 0.0 : screenDistance(c, anchor);
+    const double r2 = screenDistance(c, to);
+    const double a1 = r1 == 0.0 ? 0.0 : pointAngle(c, anchor);
+    const double a2 = r1 == 0.0 ? 360.0 : pointAngle(c, to);
+    const int sweep = static_cast<int>(std::lround(a2 - a1));
+    for (const double r : {r1, r2}) {
+        if (r < 1.0) continue;
+        const int half = static_cast<int>(std::lround(r));
+        canvas.frameArc(
+            Rect{short16(c.v - half), short16(c.h - half), short16(c.v + half), short16(c.h + half)},
+            static_cast<int>(std::lround(a1)), sweep);
+    }
+    if (r1 == 0.0) return;
+    const auto stroke = [&](Point from, double angle, double length) {
+        const double t = (450.0 - angle) * std::numbers::pi / 180.0;
+        canvas.moveTo(from.h, from.v);
+        canvas.lineTo(static_cast<int>(std::lround(from.h + length * std::cos(t))),
+                      static_cast<int>(std::lround(from.v - length * std::sin(t))));
+    };
+    stroke(anchor, a1, r2 - r1);
+    stroke(to, a2, r1 - r2);
+}
+
+// Follows the button held since the press at `anchor` with the rubber band: its figure from the
+// anchor to the mouse drawn in XOR over the view while the mouse moves inside it, and taken away
+// once the button is up. Returns where the button came up (the window system tells it exactly,
+// even of a press read late), else the mouse's last place.
+Point followDrag(Point anchor, BandFigure figure) {
+    platform::Canvas &canvas = platform::currentCanvas();
+    const Rect &vr = thePort3D.vRect;
+    const platform::PenMode mode = canvas.mode();
+    canvas.penMode(platform::PenMode::Xor);
+    canvas.clipRect(vr);
+    Point corner = anchor, mouse = anchor;
+    bool drawn = false;
+    while (platform::trackViewButton(&mouse)) {
+        if ((mouse.h == corner.h && mouse.v == corner.v) || mouse.h < vr.left || mouse.h >= vr.right ||
+            mouse.v < vr.top || mouse.v >= vr.bottom)
+            continue;
+        if (drawn) figure(canvas, anchor, corner);
+        figure(canvas, anchor, mouse);
+        corner = mouse;
+        drawn = true;
+    }
+    if (drawn) figure(canvas, anchor, corner);
+    canvas.noClip();
+    canvas.penMode(mode);
+    Point released;
+    return LastClickReleasePoint(&released) ? released : mouse;
+}
+
+// The object of circular plan the probe picks sectors of, or 0 (a face, or another object).
+int32_t roundObject() {
+    if (ActiveCount(kKindFace) > 0 || ActiveCount(kKindObjt) < 1) return 0;
+    const int32_t o = actO[1];
+    if (o < 1 || o > NObjt) return 0;
+    switch (Objt[o].type) {
+    case kObjtSphere:
+    case kObjtCone:
+    case kObjtAnnulus:
+    case kObjtDome:
+        return o;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 int32_t ResultValue_Get() {
-    const std::optional<Point> first = waitClick(false, Point{0, 0});
+    const std::optional<Pick> first = waitClick(false, Point{0, 0});
     if (!first) {
         if (RUNNING == 0) View &= ~kViewResult;
         return 0;
     }
-    const std::optional<Point> second = waitClick(true, *first);
-    if (!second) return 0;
+    // A drag picks from the press to the release; a click anchors the pick, and the next click (or
+    // the release of a drag from it) ends it.
+    const int32_t round = roundObject();
+    const BandFigure band = round != 0 ? sectorBand : rectangleBand;
+    Point second = followDrag(first->at, band);
+    if (!dragged(first->at, second)) {
+        showPrompt("ProbePromptCorner");
+        const std::optional<Pick> closing = waitClick(true, first->at);
+        if (!closing) {
+            if ((View & kViewResult) && RUNNING != 0 && platform::mainWindowExists())
+                showPrompt("ProbePrompt");
+            return 0;
+        }
+        second = closing->pressed ? followDrag(closing->at, band) : closing->at;
+    }
     ProbeLayer layer;
     platform::currentCanvas().clipRect(thePort3D.vRect);
-    if (ActiveCount(kKindFace) > 0) {
-        ProbeFace(actF[1], ResultPlanePointAt(*first), ResultPlanePointAt(*second));
-    } else if (ActiveCount(kKindObjt) > 0) {
-        const int32_t o = actO[1];
-        if (o < 1 || o > NObjt) return 0;
-        switch (Objt[o].type) {
-        case kObjtSphere:
-        case kObjtCone:
-        case kObjtAnnulus:
-        case kObjtDome:
-            ProbeObjectSector(o, *first, *second);
-            break;
-        default:
-            ProbeObjectRect(o, ResultPlanePointAt(*first), ResultPlanePointAt(*second));
-            break;
-        }
-    }
+    if (ActiveCount(kKindFace) > 0)
+        ProbeFace(actF[1], ResultPlanePointAt(first->at), ResultPlanePointAt(second));
+    else if (round != 0)
+        ProbeObjectSector(round, first->at, second);
+    else if (ActiveCount(kKindObjt) > 0 && actO[1] >= 1 && actO[1] <= NObjt)
+        ProbeObjectRect(actO[1], ResultPlanePointAt(first->at), ResultPlanePointAt(second));
+    // No cell under the pick: its frame stays, and how to pick again.
+    if (lastCount == 0) DrawResultPrompt(platform::localizedString("ProbePrompt"));
     return 0;
 }
 

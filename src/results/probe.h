@@ -6,9 +6,12 @@
 // object without a result grid is refused with a beep. The probe keeps taking picks until the
 // result view is left.
 //
-// A pick is two clicks in the view: the first anchors a corner (or, on objects of circular plan,
-// the first ring and angle), the second closes the rectangle or the sector; Return after the
-// first click picks the anchored cell alone and Esc drops the pick.
+// A pick is a drag in the view: the press anchors a corner (or, on objects of circular plan, the
+// first ring and angle), a rubber band follows the mouse while the button is held, and the release
+// closes the rectangle or the sector. A press that comes up where it went down is a click: the
+// next click (or the release of a drag from it) closes the pick then; Return after the first click
+// picks the anchored cell alone and Esc drops the pick. The prompt strip says how to pick while
+// no table stands there.
 #pragma once
 
 #include "fGraf3D/3d.h"

@@ -311,11 +311,12 @@ std::string RoadPickCaption(int32_t cells) {
     return textWithCount("ProbeRoadPicked", cells);
 }
 
-void DrawResultTable(const ResultTable &table) {
+namespace {
+
+// The lines of a table in the prompt strip of the current canvas, over what is there.
+void drawTableLines(const ResultTable &table) {
     platform::Canvas &c = platform::currentCanvas();
     const Rect view = thePort3D.vRect;
-    // The cached picture first: it removes an earlier table and the frames of an earlier pick.
-    if (WPic2) WPic2->replay(c);
     c.clipRect(view);
     c.penNormal();
     c.textFont(kTableFont);
@@ -342,10 +343,25 @@ void DrawResultTable(const ResultTable &table) {
     c.textSize(myTxSize);
     c.textFace(myTxFace);
     c.foreColor(kViewBlack);
+}
+
+} // namespace
+
+void DrawResultTable(const ResultTable &table) {
+    platform::Canvas &c = platform::currentCanvas();
+    // The cached picture first: it removes an earlier table and the frames of an earlier pick.
+    if (WPic2) WPic2->replay(c);
+    drawTableLines(table);
     if (!table.clipboard.empty()) {
         // Lines end the platform's way on the clipboard.
         std::string text = table.clipboard;
         std::replace(text.begin(), text.end(), '\r', '\n');
         platform::setClipboardText(text);
     }
+}
+
+void DrawResultPrompt(const std::string &text) {
+    ResultTable prompt;
+    prompt.lines.push_back(ResultTableLine{text, false});
+    drawTableLines(prompt);
 }

@@ -54,6 +54,10 @@ std::string RoadPickCaption(int32_t cells);
 // result picture first when there is one, and puts the clipboard text on the clipboard. The
 // canvas's font and pen colour are left as the view's.
 void DrawResultTable(const ResultTable &table);
+// Draws one line of text (UTF-8) in the bottom band of the prompt strip as the tables draw theirs,
+// over what the current canvas shows (no picture replayed, nothing put on the clipboard): the
+// probe's prompt, which says how to pick.
+void DrawResultPrompt(const std::string &text);
 
 // A value with the decimals of the tables' number format (0 above 10, 1 above 1, else 2) right
 // aligned in width characters.

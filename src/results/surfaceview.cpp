@@ -200,12 +200,14 @@ void drawFace(SurfaceDrawing &d, int32_t f) {
             d.vector ? std::fabs(p1.y - p0.y) : std::abs(ResultViewPoint(sx, 0).v - ResultViewPoint(0, 0).v);
         const double dist = (dh != 0.0) ? dh : dv;
         // The pixel drawing's fixed length is too short for labels of four digits and more,
-        // which then run into one another: the widest label counts when it is longer.
+        // which then run into one another: the widest label with the room the vector drawing
+        // keeps after it counts when it is longer, so that two of the widest labels side by side
+        // still read as two numbers.
         const int32_t length =
             d.vector ? qzLook4maxStrLenght(f, d.sideShift, use, reflectance, mapTxSize)
                      : std::max(Look4maxStrLenght(),
                                 WidestValueLabel(f, d.sideShift, use, reflectance, [&d](const char *text) {
-                                    return static_cast<double>(d.canvas.textWidth(text)) - kLabelRoom;
+                                    return static_cast<double>(d.canvas.textWidth(text));
                                 }));
         step = ValueLabelStep(static_cast<int32_t>(std::min(dist, 32767.0)), length);
         // The step also keeps the labelled rows a line apart (one step along the face's y axis,

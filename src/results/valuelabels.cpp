@@ -57,7 +57,9 @@ bool labelOffset(const TextBox &box, double *dx, double *dy) {
     std::vector<std::pair<double, double>> offsets;
     for (const auto &[fx, fy] : kLabelMoves)
         offsets.emplace_back(inX + std::round(fx * w), inY + std::round(fy * h));
-    const int k = placement->placeMoved(box, offsets);
+    // Value labels keep a gap even at their own points: two numbers that touch read as one (a cell
+    // shown in part by the face's edge has its label moved towards its neighbour's).
+    const int k = placement->placeMoved(box, offsets, kTextGap);
     if (k < 0) return false;
     *dx = offsets[static_cast<std::size_t>(k)].first;
     *dy = offsets[static_cast<std::size_t>(k)].second;

@@ -54,6 +54,7 @@
 #include "results/displaydlg.h"
 #include "results/glaredlg.h"
 #include "results/probe.h"
+#include "results/resultpicture.h"
 #include "shell/about.h"
 #include "shell/alerts.h"
 #include "shell/clipboard.h"
@@ -506,6 +507,9 @@ const CommandCase kCommands[] = {
     {FourCharCode("ISDE"),
      [] {
          View ^= 0x10; // the plan seen from the other side
+         // The result view turned over shows the surface mirrored: it is framed again, so that
+         // the surface and its ruler (now on its right) stand in the view as on the other side.
+         if (View & kViewResult) FrameResultPort();
          redraw();
          return kCommandNotHandled;
      }},

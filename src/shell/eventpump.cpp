@@ -35,6 +35,7 @@ namespace {
 // The last click inside the view rectangle: its time (milliseconds) and place (view coordinates).
 uint32_t lastWhen = 0;
 Point lastWhere{0, 0};
+uint32_t lastPress = 0; // the window system's number of the last click's press
 bool clickedBefore = false;
 
 // Largest distance between the two clicks of a double click, pixels either way (inclusive).
@@ -162,12 +163,17 @@ int32_t MouseInMainWind(const platform::MainEvent &event) {
         clickedBefore && (event.doubleClick || event.when - lastWhen < platform::doubleClickTime());
     lastWhen = event.when;
     lastWhere = event.where;
+    lastPress = event.press;
     clickedBefore = true;
     return near && quick ? kEventDoubleClick : kEventClick;
 }
 
 Point LastClickPoint() {
     return lastWhere;
+}
+
+bool LastClickReleasePoint(Point *where) {
+    return platform::mainViewReleasePoint(lastPress, where);
 }
 
 int32_t MouseCommand(const platform::MainEvent &event) {
@@ -293,5 +299,6 @@ void EventPump_Reset() {
     bkgRunning = 0;
     lastWhen = 0;
     lastWhere = Point{0, 0};
+    lastPress = 0;
     clickedBefore = false;
 }

@@ -60,6 +60,10 @@ int32_t WaitClick();
 
 // The view point of the last click that MainEvent reported (-1 or -2).
 Point LastClickPoint();
+// Where the button came up after the last click's press, when the window system has told so by
+// now (the press may have been read long after it happened); false while it is held, or for a
+// scripted click.
+bool LastClickReleasePoint(Point *where);
 
 // No pending code, in the foreground, no last click.
 void EventPump_Reset();

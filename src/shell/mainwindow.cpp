@@ -430,6 +430,9 @@ int32_t SetUpWindows() {
 }
 
 void MovePalettes(int32_t dx, int32_t dy) {
+    // No move leaves each palette where it is: its place is not read and set again (read while
+    // the window manager is still framing it, it could be off by the frame's widths).
+    if (dx == 0 && dy == 0) return;
     const int32_t left = static_cast<int32_t>(ScrBound[0]), top = static_cast<int32_t>(ScrBound[1]);
     const int32_t right = left + static_cast<int32_t>(ScrBound[2]);
     const int32_t bottom = top + static_cast<int32_t>(ScrBound[3]);

@@ -87,6 +87,34 @@ std::string fillIn(const char *key, long a, long b = 0) {
     return text;
 }
 
+// The room kept between the closing message and the button under it (pixels).
+constexpr int kMessageGap = 6;
+
+// Makes the closing message's box (bounds, in the counter's place) hold its whole text: it takes
+// the room of the bar above it, now hidden, and that down to the button; a longer text makes the
+// window taller, the button and the line beside it moving down with its foot.
+void fitMessage(platform::WindowRef w, Rect *bounds) {
+    const int needed = platform::controlTextHeight(w, kMessage, bounds->right - bounds->left);
+    const Rect bar = platform::controlBounds(w, kBar);
+    const Rect button = platform::controlBounds(w, kCancelButton);
+    if (bounds->bottom - bounds->top >= needed) return;
+    const int top = std::min<int>(bounds->top, bar.top);
+    const int room = std::max<int>(bounds->bottom, button.top - kMessageGap);
+    bounds->top = static_cast<int16_t>(top);
+    bounds->bottom = static_cast<int16_t>(std::max(room, top + needed));
+    const int grow = bounds->bottom - room;
+    if (grow <= 0) return;
+    for (const ControlID c : {kCancelButton, kTimeLeft}) {
+        Rect r = platform::controlBounds(w, c);
+        r.top = static_cast<int16_t>(r.top + grow);
+        r.bottom = static_cast<int16_t>(r.bottom + grow);
+        platform::setControlBounds(w, c, r);
+    }
+    Rect frame = platform::windowBounds(w);
+    frame.bottom = static_cast<int16_t>(frame.bottom + grow);
+    platform::setWindowBounds(w, frame);
+}
+
 } // namespace
 
 namespace {
@@ -168,8 +196,10 @@ void ProgDlgClose(const char *message, int32_t wait) {
         bounds.top = static_cast<int16_t>(bounds.top - 15);
         bounds.bottom = static_cast<int16_t>(bounds.bottom + 15);
     }
-    platform::setControlBounds(w, kMessage, bounds);
     platform::setControlText(w, kMessage, text);
+    const Rect before = platform::windowBounds(w);
+    fitMessage(w, &bounds);
+    platform::setControlBounds(w, kMessage, bounds);
     platform::setControlVisible(w, kMessage, true);
 
     if (!text.empty() && wait != 0) {
@@ -189,7 +219,9 @@ void ProgDlgClose(const char *message, int32_t wait) {
             platform::waitForEvents(static_cast<int>(kProgressPollMs));
         }
     }
+    // The place is remembered for the next progress window, its size is the window's own.
     ProgDlgR = platform::windowBounds(w);
+    ProgDlgR.bottom = static_cast<int16_t>(ProgDlgR.top + (before.bottom - before.top));
     platform::disposeWindow(w);
     ProgWindow = nullptr;
 }

@@ -848,10 +848,14 @@ TEST_F(SmallBoxTest, ASelectionGivesPartialResultsThatTheWholeModelCalculatesAga
         EXPECT_EQ(NReflex, 3);
         EXPECT_GT(lit(wall), 0.0);
         EXPECT_EQ(lit(floor), 0.0);
-        // Said while it ran and at its end.
-        const std::string only = CalcText("CalcOnlySelected", {"1"});
+        // Said while it ran and at its end, of the one element in the singular.
+        const std::string only = platform::localizedCount("CalcOnlySelected", 1);
+        EXPECT_EQ(only, "only the selected element receives light");
         EXPECT_NE(monitor.lastStage.find(only), std::string::npos) << monitor.lastStage;
-        EXPECT_NE(r.message.find(CalcText("CalcPartialDone", {"1"})), std::string::npos) << r.message;
+        const std::string done = platform::localizedCount("CalcPartialDone", 1);
+        EXPECT_NE(r.message.find(done), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("Only the selected element was calculated"), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find("1 selected elements"), std::string::npos) << r.message;
         EXPECT_EQ(monitor.lastMessage, r.message);
         // Through the binary project file with its results.
         const std::string path = (dir.path() / "partial.qrv").string();
@@ -871,7 +875,8 @@ TEST_F(SmallBoxTest, ASelectionGivesPartialResultsThatTheWholeModelCalculatesAga
         EXPECT_FALSE(CalcResults_Partial()) << start.name;
         EXPECT_EQ(NReflex, 3) << start.name;
         EXPECT_GT(lit(floor), 0.0) << start.name;
-        EXPECT_EQ(again.message.find(CalcText("CalcPartialDone", {"1"})), std::string::npos) << start.name;
+        EXPECT_EQ(again.message.find(platform::localizedCount("CalcPartialDone", 1)), std::string::npos)
+            << start.name;
     }
     // Passes that go on for a selection from whole results leave the others behind: partial.
     ASSERT_EQ(EraseVectors(), 1);

@@ -5,11 +5,16 @@
 
 #include "../persist/servfile_fixture.h"
 
+#include "calc/calcsettings.h"
+#include "calc/resultgrids.h"
 #include "dialogs/dialogframe.h"
+#include "persist/undo.h"
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "shell/alerts.h"
 #include "shell/commands.h"
+#include "shell/globals.h"
 #include "support/strings.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +219,62 @@ TEST_F(CityDlgTest, CancelLeavesTheSiteAlone) {
     EXPECT_EQ(std::memcmp(&place, &Place, sizeof place), 0);
     EXPECT_EQ(std::memcmp(&sun, &Sun, sizeof sun), 0);
     EXPECT_EQ(platform::inject::starved(), 0);
+}
+
+// A new hour is an edit of the project: the document is marked changed (Save is offered, Quit
+// asks), and results that hold daylight go with the old hour, after the question every edit asks
+// ("No" keeps them and the old site). Results of the luminaires alone stay. OK without a change
+// changes nothing.
+TEST_F(CityDlgTest, ANewHourIsAnEditOfTheProject) {
+    // The site of a first OK: the latitude and irradiances of the places file's first record,
+    // which the dialog shows for a project without a city.
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(CityDlg(), 1);
+    ASSERT_FLOAT_EQ(Place.latitude, 41.9f);
+    const PlaceRecord noon = Place;
+    const SunRecord noonSun = Sun;
+    struct Case {
+        const char *typed;
+        int32_t sun;  // the sun's word of the results' sources
+        int answer;   // to the question whether to discard the results: 1 OK, 2 No
+        bool changed; // the document, the hour and the sun
+        bool resultsKept;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"12", kSourceOn, 1, false, true, false},   // the same hour: nothing changes
+        {"9", kSourceAbsent, 1, true, true, false}, // luminaires alone: the results stay
+        {"9", kSourceOff, 1, true, true, false},    // the sun left out of them: likewise
+        {"9", kSourceOn, 1, true, false, true},     // the sun's light in them: discarded
+        {"9", kSourceOn, 2, false, true, true},     // ... unless the user keeps them
+    };
+    const int32_t confirm = ConfirmON;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " sun " + std::to_string(c.sun) + " answer " +
+                     std::to_string(c.answer));
+        Place = noon;
+        Sun = noonSun;
+        const SunRecord sun = Sun;
+        FileToSave(0);
+        NReflex = 2;
+        SorgON[kSorgONSun] = c.sun;
+        ConfirmON = 1;
+        Alerts_Reset();
+        Alerts_SetCautionAnswer(c.answer);
+        platform::inject::type(kWindow, kHour, c.typed);
+        platform::inject::command(kWindow, platform::kCommandOK);
+        EXPECT_EQ(CityDlg(), 1);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        EXPECT_EQ(Changed, c.changed ? 1 : 0);
+        EXPECT_FLOAT_EQ(Place.hour, c.changed ? 9.0f : 12.0f);
+        EXPECT_EQ(std::memcmp(&sun, &Sun, sizeof sun) != 0, c.changed) << "the sun goes with the hour";
+        EXPECT_EQ(NReflex > 0, c.resultsKept);
+        EXPECT_EQ(AlertCount(), c.asked ? 1 : 0);
+    }
+    ConfirmON = confirm;
+    SorgON[kSorgONSun] = kSourceAbsent;
+    NReflex = 0;
+    Alerts_Reset();
 }
 
 } // namespace

@@ -1049,3 +1049,44 @@ def seed_preferences(d, values):
     with open(os.path.join(seed, "QRVLpref.txt"), "wb") as f:
         f.write(text.encode("latin-1"))
     return seed
+
+
+def tab_texts(d, win, until=None, stops=30):
+    """The texts met going round a window with Tab, in order (the first is where the keyboard is),
+    each copied as a user copies it (Ctrl+A, Ctrl+C); stops at the first one for which until is
+    true, leaving the keyboard there, all of its text selected.
+
+    Once the program holds the clipboard, reading it is a request the program answers in turn with
+    the keys sent before it, so each read gives what the keys before it copied. Until the program
+    has copied something nobody holds the clipboard: the first copy is waited for."""
+    found = []
+    for stop in range(stops):
+        d.activate(win)
+        d.key("ctrl+a", "ctrl+c")
+        if stop == 0:
+            wait_for(lambda: d.clipboard() is not None, what="the program to hold the clipboard")
+        found.append(d.clipboard() or "")
+        if until is not None and until(found[-1]):
+            return found
+        d.key("Tab")
+    return found
+
+
+def tab_to_text(d, win, text, stops=30):
+    """Takes the keyboard round a window with Tab to the field that shows text, all of it selected
+    there; returns the texts met before it."""
+    found = tab_texts(d, win, lambda t: t == text, stops)
+    if not found or found[-1] != text:
+        raise Failure("no field of the window shows %r; met: %r" % (text, found))
+    return found[:-1]
+
+
+# The main window's parts around its view: the coordinate drawer (right), the tool bar (top) and
+# the bars (bottom).
+DRAWER, TOOLBAR, BARS = 180, 45, 45
+
+
+def view_area(d, main):
+    """The main window's view on the screen."""
+    g = d.geometry(main)
+    return Geometry(g.x, g.y + TOOLBAR, g.width - DRAWER, g.height - TOOLBAR - BARS)

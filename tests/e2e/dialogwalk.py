@@ -122,15 +122,18 @@ def is_word_start(text, i):
     return i == 0 or not text[i - 1].isalnum()
 
 
+def word_starts(text):
+    return sum(1 for i, c in enumerate(text) if c.isalnum() and is_word_start(text, i))
+
+
 def mnemonics(texts):
     """The letter the program underlines in each text (None for a separator): the first letter of
-    a word that no text above took, else any free letter or digit."""
-    taken, letters = set(), []
-    for text in texts:
-        if text is None:
-            letters.append(None)
-            continue
-        chosen = None
+    a word that no text before it took, else any free letter or digit; the texts of one word take
+    theirs first, in their order, then the others in theirs."""
+    taken, letters = set(), [None] * len(texts)
+    order = sorted((k for k, t in enumerate(texts) if t is not None), key=lambda k: word_starts(texts[k]) > 1)
+    for k in order:
+        text, chosen = texts[k], None
         for first_of_word in (True, False):
             for i, c in enumerate(text):
                 if not c.isalnum() or c.lower() in taken:
@@ -143,7 +146,7 @@ def mnemonics(texts):
                 break
         if chosen:
             taken.add(chosen)
-        letters.append(chosen)
+        letters[k] = chosen
     return letters
 
 

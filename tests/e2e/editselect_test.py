@@ -54,7 +54,7 @@ def test(d):
              what="the face tool's rubber band")
     # Edit > Select ends it: the click on the floor then selects the floor (its highlight).
     d.activate(main)
-    menu_by_keys(d, main, "Edit", ("e",))
+    menu_by_keys(d, main, "Edit", ("s",))
     d.settle(main)
     ended = d.screenshot(box)
     d.click(*floor)

@@ -5,32 +5,16 @@ that has the keyboard. For the office sample (latitude 41.90, north of the equat
 north lies towards -y, +y pointing south; the latitude typed as -33.90 and left with Tab, the text
 says north lies towards +y."""
 
-from desktop import check, menu_by_keys, run_test, wait_for
+from desktop import check, menu_by_keys, run_test, tab_texts
 
 TITLE = "^Site, date and sun$"
 STOPS = 30  # more than the dialog's fields, lists and texts
 
 
 def texts(d, win, until=None):
-    """The texts met going round the dialog with Tab, in order (the first is where the keyboard
-    is); stops at the first one for which until is true, leaving the keyboard there.
-
-    Once the program holds the clipboard, reading it is a request the program answers in turn
-    with the keys sent before it, so each read gives what the keys before it copied. Until the
-    program has copied something nobody holds the clipboard: the first copy is waited for (the
-    dialog opens with the keyboard in a field with a text)."""
-    found = []
-    for stop in range(STOPS):
-        d.activate(win)
-        d.key("ctrl+a", "ctrl+c")
-        if stop == 0:
-            wait_for(lambda: d.clipboard() is not None, what="the program to hold the clipboard")
-        text = d.clipboard() or ""
-        found.append(text)
-        if until is not None and until(text):
-            return found
-        d.key("Tab")
-    return found
+    """The texts met going round the dialog with Tab, in order (the dialog opens with the keyboard
+    in a field with a text); stops at the first one for which until is true."""
+    return tab_texts(d, win, until, STOPS)
 
 
 def north_text(d, win):
@@ -42,7 +26,7 @@ def north_text(d, win):
 def test(d):
     d.clipboard()  # skips the test when the clipboard cannot be read
     _, main = d.start_with_sample_copy()
-    menu_by_keys(d, main, "Options", ("e", "s"))  # Settings, then Site, Date and Sun…
+    menu_by_keys(d, main, "Options", ("s", "s"))  # Settings, then Site, Date and Sun…
     win = d.wait_window(TITLE)
     d.settle(win)
 

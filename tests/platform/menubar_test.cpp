@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -302,10 +304,54 @@ TEST_F(MenuBarTest, AnOpenMenuKeepsTheLettersOfItemsTheProgramChanges) {
     ASSERT_TRUE(platform::findMenuCommand(properties, &menu, &item));
     platform::setMenuItemText(menu, item, "Zones & more");
     EXPECT_EQ(platform::shownMenuCommandText(properties), "&Zones && more");
+    // A text of two words gives way to the one-word text that has the same first letter, and
+    // takes another letter.
     platform::setMenuItemText(menu, item, "Modify & more");
-    EXPECT_EQ(platform::shownMenuCommandText(properties), "&Modify && more");
-    const std::string other = platform::shownMenuCommandText(modify);
-    EXPECT_TRUE(other != "&Modify" && other.find('&') != std::string::npos) << other;
+    EXPECT_EQ(platform::shownMenuCommandText(modify), "&Modify");
+    const std::string other = platform::shownMenuCommandText(properties);
+    EXPECT_TRUE(other != "&Modify && more" && other.find('&') != std::string::npos) << other;
+}
+
+// The letter of a letter mark: the character after a single '&' ("&&" is a shown '&'); 0 for none.
+char markedLetter(const std::string &text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// Each menu's items have letters of their own, in either language: a letter typed in an open menu
+// chooses one item. In the File menu, Q is Quit's (About Quorvel and Quorvel Help take others).
+TEST_F(MenuBarTest, EveryMenuGivesEachLetterToOneItem) {
+    for (const platform::Language language : {platform::Language::English, platform::Language::Italian}) {
+        platform::setLanguage(language);
+        ASSERT_EQ(platform::loadMenuBar("MainMenuBar"), noErr);
+        ASSERT_TRUE(platform::showMenuBar());
+        std::map<int32_t, std::map<char, std::string>> letters; // menu -> letter -> item text
+        int32_t items = 0, lettered = 0;
+        for (const uint32_t command : platform::menuCommands()) {
+            int32_t menu = 0, item = 0;
+            ASSERT_TRUE(platform::findMenuCommand(command, &menu, &item));
+            ASSERT_TRUE(platform::prepareShownMenuOf(command)) << platform::fourCharText(command);
+            const std::string text = platform::shownMenuCommandText(command);
+            ++items;
+            const char letter = markedLetter(text);
+            if (letter == 0) continue;
+            ++lettered;
+            const auto [at, fresh] = letters[menu].emplace(letter, text);
+            EXPECT_TRUE(fresh) << "\"" << text << "\" and \"" << at->second << "\" share the letter "
+                               << letter;
+        }
+        EXPECT_GT(items, 100);
+        // Only where a menu has more items than letters and digits to give (the drawing scales).
+        EXPECT_GE(lettered, items - 20);
+        if (language == platform::Language::English) {
+            EXPECT_EQ(platform::shownMenuCommandText(fourCharCode("quit")), "&Quit");
+        }
+    }
 }
 
 } // namespace

@@ -6,9 +6,17 @@
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "platform/windows_internal.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -410,6 +418,63 @@ TEST_F(WindowsTest, FloatingWindowsWaitForTheOuterModalLoop) {
     showFloatingWindows(true);
     EXPECT_TRUE(windowVisible(palette));
     disposeWindow(palette);
+}
+
+// Return in a text field of a dialog of the interface files presses its default button, OK, as a
+// person expects: from a field that sends a command too, once the command has taken the value typed
+// (the site and sun dialog's day, hour and latitude). In the windows whose fields with a command
+// keep Return (the catalogue manager, whose fields store their values at once; the tunnel wizard,
+// whose fields redraw what follows from them) Return there takes the value and the window stays.
+TEST_F(WindowsTest, ReturnInADialogsTextFieldPressesOK) {
+    const QStringList files = QDir(":/quorvel/ui").entryList({"*.ui"}, QDir::Files, QDir::Name);
+    ASSERT_GT(files.size(), 40);
+    int dialogs = 0, fields = 0, commandFields = 0;
+    for (const QString &file : files) {
+        const std::string name = file.chopped(3).toStdString();
+        // The dialogs only (not the main window, its drawer and the palettes).
+        QFile ui(":/quorvel/ui/" + file);
+        ASSERT_TRUE(ui.open(QIODevice::ReadOnly)) << name;
+        if (!ui.readAll().contains("<widget class=\"QDialog\"")) continue;
+        OSErr status = noErr;
+        WindowRef w = createWindow(name.c_str(), &status);
+        ASSERT_NE(w, nullptr) << name;
+        auto *dialog = qobject_cast<QDialog *>(w->widget.data());
+        if (dialog == nullptr || !controlExists(w, ControlID{kCommandOK, 0})) {
+            disposeWindow(w);
+            continue;
+        }
+        ++dialogs;
+        const bool keeps = dialog->property("fieldsKeepReturn").toBool();
+        std::vector<std::string> commands;
+        setWindowHandler(w, [&commands](WindowRef, const WindowEvent &e) {
+            commands.push_back(fourCharText(e.command));
+            return e.command == kCommandOK ? int32_t{noErr} : eventNotHandledErr;
+        });
+        showWindow(w);
+        for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+            if (!field->isVisibleTo(dialog) || !field->isEnabled() || field->isReadOnly()) continue;
+            ++fields;
+            const bool command = !field->property("command").toString().isEmpty();
+            commandFields += command ? 1 : 0;
+            commands.clear();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            processEvents();
+            const bool ok = std::find(commands.begin(), commands.end(), "ok  ") != commands.end();
+            EXPECT_EQ(ok, !(keeps && command)) << name << ", field " << field->objectName().toStdString();
+            if (command) {
+                const std::string own =
+                    field->property("command").toString().leftJustified(4, ' ').toStdString();
+                EXPECT_EQ(commands.empty() ? std::string() : commands.front(), own)
+                    << name << ": the field's command goes before OK";
+            }
+        }
+        disposeWindow(w);
+        processEvents();
+    }
+    EXPECT_GT(dialogs, 30);
+    EXPECT_GT(fields, 60);
+    EXPECT_GT(commandFields, 5);
 }
 
 } // namespace

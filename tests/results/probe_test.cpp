@@ -12,6 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "platform/mainwindow.h"
 #include "platform/menubar.h"
 #include "results/resultdraw.h"
 #include "results/resultpicture.h"
@@ -30,7 +31,9 @@
 #include <cfloat>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,35 @@ protected:
                 At(Lux0, Cell(f, r, c)) = Grey(value(r, c));
     }
     static Point3D P(float x, float y) { return Point3D{x, y, 0.0f}; }
+    // The plan port on a view of 400 x 600 pixels, looking down from 10 m at a plan scale of 1.
+    static Rect FrameLookingDown() {
+        const Rect frame{0, 0, 400, 600};
+        ViewPort(&thePort3D0, &frame);
+        thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
+        thePort3D0.zoom = 1.0f;
+        Set3DSpace(&thePort3D0);
+        return frame;
+    }
+    // A face of 4 x 3 cells lit 10 row + column, selected, in the main window with the result port
+    // framed on it as the result command frames it; the window points where the result view shows
+    // the plane points given, in their order.
+    std::vector<Point> LitGridInTheWindow(std::initializer_list<Point3D> plane) {
+        scope_.reset(); // the window's own canvas
+        const int32_t f = GridFace(0, 4, 3);
+        BuildGrids();
+        Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
+        SelectFace(f);
+        platform::inject::reset();
+        EXPECT_EQ(SetUpWindows(), 0);
+        InstallAppCommandHandler();
+        EXPECT_TRUE(FrameResultPort());
+        DrawView(View | kViewResult, 1);
+        std::vector<Point> at;
+        for (const Point3D &p : plane)
+            at.push_back(ResultViewPoint(p.x, p.y));
+        DrawView(View & ~kViewResult, 1);
+        return at;
+    }
 };
 
 TEST_F(ProbeTest, RectanglesOnAFaceGiveExactTableLines) {
@@ -249,11 +281,7 @@ TEST_F(ProbeTest, TheResultCommandEntersOrLeavesTheResultView) {
     BuildGrids();
     SelectFace(f);
     // A plan scale at which the face would be a speck in a view of 600 x 400 pixels.
-    const Rect frame{0, 0, 400, 600};
-    ViewPort(&thePort3D0, &frame);
-    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
-    thePort3D0.zoom = 1.0f;
-    Set3DSpace(&thePort3D0);
+    FrameLookingDown();
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     EXPECT_NE(View & kViewResult, 0);
     // The face with its rulers (which run a step or two past it, left of it and above it) fills
@@ -294,11 +322,7 @@ TEST_F(ProbeTest, TheResultViewOfAWideFaceKeepsItsRulerLabelsInTheView) {
     const int32_t f = GridFace(0, 20, 2);
     BuildGrids();
     SelectFace(f);
-    const Rect frame{0, 0, 400, 600};
-    ViewPort(&thePort3D0, &frame);
-    thePort3D0.eyeIN = Point3D{0.0f, 0.0f, 1000.0f};
-    thePort3D0.zoom = 1.0f;
-    Set3DSpace(&thePort3D0);
+    const Rect frame = FrameLookingDown();
     list_->clear();
     EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
     ASSERT_NE(View & kViewResult, 0);
@@ -315,20 +339,9 @@ TEST_F(ProbeTest, TheResultViewOfAWideFaceKeepsItsRulerLabelsInTheView) {
 // The result command from the menu: the result view opens, two clicks pick a rectangle whose
 // table reaches the clipboard, Esc leaves the result view.
 TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
-    scope_.reset(); // the window's own canvas
-    const int32_t f = GridFace(0, 4, 3);
-    BuildGrids();
-    Light(f, [](int32_t r, int32_t c) { return static_cast<float>(10 * r + c); });
-    SelectFace(f);
-    platform::inject::reset();
-    ASSERT_EQ(SetUpWindows(), 0);
-    InstallAppCommandHandler();
-    // The result port framed on the face in the window, as the result command frames it.
-    ASSERT_TRUE(FrameResultPort());
-    // Where the result view shows the plane points.
-    DrawView(View | kViewResult, 1);
-    const Point a = ResultViewPoint(150, 50), b = ResultViewPoint(350, 150);
-    DrawView(View & ~kViewResult, 1);
+    const std::vector<Point> at = LitGridInTheWindow({P(150, 50), P(350, 150)});
+    ASSERT_FALSE(HasFailure());
+    const Point a = at[0], b = at[1];
     platform::setClipboardText("");
 
     platform::inject::clickInView(a.h, a.v);
@@ -344,6 +357,84 @@ TEST_F(ProbeTest, TheMenuCommandProbesTheCellsTheClicksFrame) {
         << platform::clipboardText();
     platform::inject::reset();
     CloseWindows();
+}
+
+// A drag is a pick: the cells under the rectangle from the press to the release, at once; a second
+// drag is a pick of its own, not the end of the first.
+TEST_F(ProbeTest, ADragPicksTheCellsFromThePressToTheRelease) {
+    const std::vector<Point> at = LitGridInTheWindow({P(150, 50), P(350, 150), P(50, 250), P(150, 250)});
+    ASSERT_FALSE(HasFailure());
+    const Point a = at[0], b = at[1], c = at[2], e = at[3];
+    platform::enableMenuCommand(platform::fourCharCode("IRSU"), true);
+
+    // One drag over columns 2 to 4 of rows 1 and 2. (A second Esc, left over once the first has
+    // left the result view and then dropped, ends a probe that took the drag for the first click
+    // of two.)
+    platform::setClipboardText("");
+    platform::inject::dragInView(a.h, a.v, b.h, b.v);
+    platform::inject::key(27);
+    platform::inject::key(27);
+    ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
+    platform::inject::reset();
+    platform::clearMainEvents();
+    EXPECT_EQ(View & kViewResult, 0);
+    EXPECT_EQ(ProbeLastCount(), 6);
+    EXPECT_EQ(platform::clipboardText().rfind("\t18 lux\t12 lux\t24 lux\t", 0), 0u)
+        << platform::clipboardText();
+
+    // Two drags: the second picks columns 1 and 2 of row 3 alone.
+    platform::inject::dragInView(a.h, a.v, b.h, b.v);
+    platform::inject::dragInView(c.h, c.v, e.h, e.v);
+    platform::inject::key(27);
+    platform::inject::key(27);
+    ASSERT_TRUE(platform::injectMenuCommand(platform::fourCharCode("IRSU")));
+    EXPECT_EQ(ProbeLastCount(), 2);
+    EXPECT_EQ(resultR[0], 1);
+    EXPECT_EQ(resultR[1], 3);
+    EXPECT_EQ(resultR[2], 2);
+    EXPECT_EQ(resultR[3], 3);
+    platform::inject::reset();
+    CloseWindows();
+}
+
+// Turned to its other side, the result view of a face shows it mirrored, framed again: the face
+// and the labels of its ruler, whose upright arm now stands right of it, lie in the view.
+TEST_F(ProbeTest, TurnedOverTheResultViewKeepsTheFaceAndItsRulerLabelsInTheView) {
+    const int32_t f = GridFace(0, 20, 2);
+    BuildGrids();
+    Light(f, [](int32_t, int32_t) { return 100.0f; });
+    SelectFace(f);
+    const Rect frame = FrameLookingDown();
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
+    ASSERT_NE(View & kViewResult, 0);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn == 0 ? "the lower side" : "the upper side again");
+        list_->clear();
+        AppCommandHandler(platform::fourCharCode("ISDE"), 0, 0);
+        EXPECT_EQ((View & kViewOtherSide) != 0, turn == 0);
+        ASSERT_NE(View & kViewResult, 0);
+        // The face's corners on the screen.
+        const Point p0 = ResultViewPoint(0.0f, 0.0f), p1 = ResultViewPoint(2000.0f, 200.0f);
+        for (const Point &p : {p0, p1}) {
+            EXPECT_GE(p.h, frame.left);
+            EXPECT_LE(p.h, frame.right);
+        }
+        // The upright arm's labels: the texts beside the face on the side of its x = 0 edge.
+        const bool mirrored = turn == 0;
+        EXPECT_EQ(p0.h > p1.h, mirrored);
+        int texts = 0, beside = 0;
+        for (const platform::DrawOp &op : list_->ops()) {
+            if (op.kind != platform::OpKind::DrawText) continue;
+            ++texts;
+            EXPECT_GE(op.i[0], frame.left) << "\"" << op.text << "\" starts left of the view";
+            EXPECT_LE(op.i[0] + list_->textWidth(op.text.c_str()), frame.right)
+                << "\"" << op.text << "\" ends right of the view";
+            if (mirrored ? op.i[0] > p0.h : op.i[0] < p0.h) ++beside;
+        }
+        EXPECT_GT(texts, 2);
+        EXPECT_GE(beside, 2) << "the labels of the ruler's upright arm";
+    }
+    EXPECT_EQ(AppCommandHandler(platform::fourCharCode("IRSU"), 0, 0), kCommandNotHandled);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "results/cellcolour.h"
 #include "results/modemap.h"
+#include "platform/fonts.h"
+#include "results/labelplacement.h"
 #include "results/surfaceview.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -60,7 +63,11 @@ TEST_P(ValueLabelGridTest, AFaceIsLabelledEveryKthCellByItsProjectedStep) {
     const StepCase c = GetParam();
     const int32_t f = GridFace(1, 12, 12, c.step);
     BuildGrids();
-    At(Lux0, Cell(f, 3, 3)) = Grey(42.4f);
+    // Labels of two digits, short enough for the fixed length with room to spare: the step is the
+    // one the projected grid step and that length give.
+    for (int32_t r = 1; r <= 12; ++r)
+        for (int32_t k = 1; k <= 12; ++k)
+            At(Lux0, Cell(f, r, k)) = Grey(42.4f);
     SelectFace(f);
     ModeMap[kModeMapColour] = 0;
     ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
@@ -137,6 +144,82 @@ TEST_F(ValueLabelsTest, LabelsOnPaintedCellsReadOnEveryColour) {
     }
     EXPECT_EQ(texts, 12);
     EXPECT_TRUE(dark && light) << "the scale runs from dark to light colours";
+}
+
+// The value labels a surface view writes, as boxes on the screen: left, baseline, right.
+struct LabelBox {
+    std::string text;
+    int left, baseline, right;
+};
+std::vector<LabelBox> valueLabels(const platform::DisplayList &list) {
+    std::vector<LabelBox> out;
+    platform::FontSpec font{0, 12, 0};
+    for (const platform::DrawOp &op : list.ops()) {
+        if (op.kind == platform::OpKind::TextFont) font.font = static_cast<int16_t>(op.i[0]);
+        if (op.kind == platform::OpKind::TextSize) font.size = static_cast<int16_t>(op.i[0]);
+        if (op.kind == platform::OpKind::TextFace) font.style = static_cast<uint8_t>(op.i[0]);
+        if (op.kind != platform::OpKind::DrawText || font.size != mapTxSize) continue;
+        out.push_back({op.text, op.i[0], op.i[1], op.i[0] + platform::textWidth(font, op.text.c_str())});
+    }
+    return out;
+}
+
+// Labels side by side keep a gap between them, so that two numbers never read as one ("2395" and
+// "2781" as "23952781", "22" and "22" as "2222"): on a grid whose step just holds the widest label,
+// and on a face whose first column shows a strip of its cells only (their labels stand on the face,
+// nearer their neighbours' than the grid's step).
+TEST_F(ValueLabelsTest, LabelsSideBySideKeepAGap) {
+    const platform::FontSpec mapFont{0, static_cast<int16_t>(mapTxSize), 0};
+    const int32_t wide = platform::textWidth(mapFont, "2395");
+    ASSERT_GT(wide, Look4maxStrLenght()) << "four digits are wider than the fixed label length";
+    for (const bool overrun : {false, true}) {
+        SCOPED_TRACE(overrun ? "a face whose first column shows in part"
+                             : "a grid of the widest label's step");
+        list_->clear();
+        int32_t f = 0;
+        if (overrun) {
+            // Cells a label and its room wide, the grid moved 7 px left of the face: the first
+            // column shows its right part only, and its label, kept on the face, comes to stand
+            // right beside the next one.
+            f = GridFace(1, 6, 2, wide + static_cast<int32_t>(kLabelRoom));
+            Face[f].limL = -7;
+            BuildGrids();
+            for (int32_t r = 1; r <= 2; ++r)
+                for (int32_t c = 1; c <= 6; ++c)
+                    At(Lux0, Cell(f, r, c)) = Grey(2222.0f);
+        } else {
+            f = GridFace(1, 12, 4, wide);
+            BuildGrids();
+            for (int32_t r = 1; r <= 4; ++r)
+                for (int32_t c = 1; c <= 12; ++c)
+                    At(Lux0, Cell(f, r, c)) = Grey(c % 2 ? 2395.0f : 2781.0f);
+        }
+        SelectFace(f);
+        ModeMap[kModeMapColour] = 0;
+        ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+        Point3D bounds[2] = {{FLT_MAX, FLT_MAX, 0}, {-FLT_MAX, -FLT_MAX, 0}};
+        ViewSing(bounds);
+        const std::vector<LabelBox> labels = valueLabels(*list_);
+        ASSERT_GE(labels.size(), 4u);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const LabelBox &a = labels[i], &b = labels[j];
+                if (a.baseline != b.baseline) continue;
+                const int gap = std::max(b.left - a.right, a.left - b.right);
+                EXPECT_GE(gap, static_cast<int>(kTextGap))
+                    << "\"" << a.text << "\" at " << a.left << " and \"" << b.text << "\" at " << b.left
+                    << " on the baseline " << a.baseline;
+            }
+        if (!overrun) {
+            // The step alone keeps them apart: every second cell of rows 2 and 4 is labelled at its
+            // own point, none moved half a line aside or left out for want of room.
+            std::set<int> baselines;
+            for (const LabelBox &l : labels)
+                baselines.insert(l.baseline);
+            EXPECT_EQ(labels.size(), 12u);
+            EXPECT_EQ(baselines.size(), 2u);
+        }
+    }
 }
 
 } // namespace

@@ -179,6 +179,40 @@ TEST_F(ProgDlgTest, AMessageEndingInATabGetsATallerTextArea) {
     }
 }
 
+// A closing message of several lines (the calculation of a selection says so after its time)
+// is shown whole: its box holds every line of it, the button stands below it inside the window,
+// and the next progress window opens at the usual size.
+TEST_F(ProgDlgTest, ALongClosingMessageFitsItsBox) {
+    const std::string longMessage =
+        "Calculation completed in 12 s\n" + platform::localizedCount("CalcPartialDone", 1);
+    const platform::ControlID kButton{platform::kCommandCancel, 1};
+    for (const std::string &message : {std::string("Done"), longMessage}) {
+        SCOPED_TRACE(message);
+        ASSERT_EQ(ProgDlgOpen(10, "x"), noErr);
+        platform::WindowRef w = ProgWindow;
+        const Rect opened = platform::windowBounds(w);
+        Rect text{}, button{}, window{};
+        int32_t needed = 0;
+        platform::setWindowHandler(w, [&](platform::WindowRef win, const platform::WindowEvent &) {
+            text = platform::controlBounds(win, kMessage);
+            button = platform::controlBounds(win, kButton);
+            window = platform::windowBounds(win);
+            needed = platform::controlTextHeight(win, kMessage, text.right - text.left);
+            return int32_t{noErr};
+        });
+        platform::inject::command("progressione", platform::fourCharCode("look"));
+        platform::inject::escape("progressione");
+        ProgDlgClose(message.c_str(), 1);
+        EXPECT_GE(needed, 12);
+        EXPECT_GE(text.bottom - text.top, needed);
+        EXPECT_GE(text.top, 0);
+        EXPECT_LE(text.bottom, button.top) << "the message runs under the button";
+        EXPECT_LE(button.bottom, window.bottom - window.top) << "the button is out of the window";
+        EXPECT_EQ(ProgDlgR.bottom - ProgDlgR.top, opened.bottom - opened.top);
+        platform::inject::reset();
+    }
+}
+
 TEST_F(ProgDlgTest, ReopensWhereTheUserLeftIt) {
     EXPECT_EQ(ProgDlgR.left, -999);
     ASSERT_EQ(ProgDlgOpen(10, "x"), noErr);
