@@ -43,7 +43,7 @@ bool endsWith(const std::string &s, const char *suffix) {
 // A converted luminaire reaches its destination only with possible numbers; why says otherwise.
 bool possible(const SORG *s, const char *path, std::string *why) {
     std::string fault;
-    if (Sorg_CheckPhotometry(s, &fault)) return true;
+    if (PhotFile_Possible(s, &fault)) return true;
     if (why) *why = std::string("numbers no luminaire can have (") + fault + "): " + path;
     return false;
 }
