@@ -221,6 +221,12 @@ bool loadLuminaire(const std::string &path, int32_t row, SORG *s, std::string *e
     }
     int32_t recordSize = 0;
     if (CheckSorgCatalogResFork(path.c_str(), &recordSize) > 0) {
+        // A damaged catalogue (cut short, or a record that is no luminaire) is refused whole, as
+        // info and the catalogue export refuse it, whichever row is asked for.
+        if (const std::string damage = SorgCat_Damage(path.c_str()); !damage.empty()) {
+            *error = path + ": " + damage;
+            return false;
+        }
         ReadError why;
         const std::string name = std::filesystem::path(path).filename().string();
         if (Sorg_LoadFile(path.c_str(), Utf8ToMacRoman(name).c_str(), row - 1, s, &why) != noErr) {
