@@ -203,6 +203,12 @@ TEST_F(CliWizardTest, BadParameterFilesAreRefusedAndNothingIsSaved) {
         {"cie", "length=800\nwidth=600\nheight=300\ngrid=0.001\nluminaire=LUM\n", "line 4: grid must be 0"},
         {"area", "length=100\nwidth=100\nmounting_height=500\nlux=10\ngrid=1\nluminaire=LUM\n",
          "line 5: grid must be 0 (the proposed step) or a whole number of cm from 2 to 32767"},
+        // A CIE room with no luminaire is refused, whether asked for or left to an estimate that
+        // gives none.
+        {"cie", "length=800\nwidth=600\nheight=300\ncount=0\nluminaire=LUM\n",
+         "line 4: count must be from 1"},
+        {"cie", "length=800\nwidth=600\nheight=300\nmounting_height=100\nluminaire=LUM\n",
+         "the estimate gives no luminaire count for this room (N.D.): give a count"},
         // A damaged catalogue is refused whole, as info and the export refuse it, even for a row
         // that lies whole before the damage.
         {"cie", "length=800\nwidth=600\nheight=300\ncount=4\nluminaire=CUT\nluminaire_row=1\n",
