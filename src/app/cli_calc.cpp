@@ -193,6 +193,7 @@ int cliCalc(const CliArgs &args) {
     // running the command again does not keep adding passes).
     options.passes = passes >= 0 ? passes : std::max(MaxNReflex - NReflex, 0);
     options.allowSave = false;
+    options.roomFor = saveTo;
     Shoot_ResetWorkersUsed();
     const CalcRunResult run = CalLight(monitor, options);
     switch (run.status) {
@@ -204,6 +205,7 @@ int cliCalc(const CliArgs &args) {
         return 1;
     case CalcRunStatus::kRefused:
     case CalcRunStatus::kNoMemory:
+    case CalcRunStatus::kNoRoom:
         std::printf("error: %s\n", run.message.c_str());
         return 1;
     default:

@@ -2,8 +2,10 @@
 // EULUMDAT) of FOLDER into a luminaire record appended to the binary catalogue CAT.srg, which is
 // created when it does not exist. Names already present get numbered suffixes. Prints
 // "catalogue:", "imported:" and "failed:" lines, then one "skipped: FILE: REASON" line per file
-// that could not be read; exit code 1 when any file was skipped or the catalogue could not be
-// written (an existing catalogue is then unchanged).
+// that could not be read; exit code 1 when any file was skipped, when no luminaire was imported
+// (nothing is written then: no new catalogue, no rewrite) or the catalogue could not be written
+// (an existing catalogue is then unchanged). A damaged catalogue (cut short, or holding a record
+// that is no luminaire) is refused before anything is read.
 //
 // quorvel-cli catalogue export CAT.srg --rows N[,N...] --ies|--pdf|--pict OUT: the export of the
 // catalogue manager for the rows given (from 1), with the options of the picture export at their
@@ -29,16 +31,15 @@
 
 namespace {
 
-// True, after naming the file and the reason as `info` names them, when path is a binary
-// catalogue whose size ends inside a record (cut short, or bytes appended after its last record).
-bool cutShort(const std::string &path) {
+// True, after naming the file and the reason as `info` names them, when path is a damaged binary
+// catalogue: its size ends inside a record (cut short, or bytes appended after its last record),
+// or a record holds no luminaire (a whole record's length of zeros or garbage appended).
+bool damaged(const std::string &path) {
     int32_t recordSize = 0;
     if (CheckSorgCatalogResFork(path.c_str(), &recordSize) <= 0) return false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const std::string cut = ec ? std::string() : SorgCat_CutShort(static_cast<long long>(size));
-    if (cut.empty()) return false;
-    std::fprintf(stderr, "quorvel-cli catalogue: %s: %s\n", path.c_str(), cut.c_str());
+    const std::string damage = SorgCat_Damage(path.c_str());
+    if (damage.empty()) return false;
+    std::fprintf(stderr, "quorvel-cli catalogue: %s: %s\n", path.c_str(), damage.c_str());
     return true;
 }
 
@@ -86,8 +87,8 @@ int catalogueExport(const CliArgs &args) {
         std::fprintf(stderr, "quorvel-cli catalogue: %s\n", NotReadableReason(cat, opened).c_str());
         return 1;
     }
-    // A binary catalogue cut short is refused whole, whichever rows were asked for.
-    if (cutShort(cat)) return 1;
+    // A damaged binary catalogue is refused whole, whichever rows were asked for.
+    if (damaged(cat)) return 1;
     CopyTextField(FileIllum, cat.c_str(), sizeof FileIllum);
     if (Sorg_Row(&smSorg, 0) == nullptr && !Sorg_Init(&smSorg)) {
         std::fprintf(stderr, "quorvel-cli catalogue: not enough memory\n");
@@ -150,24 +151,19 @@ int cliCatalogue(const CliArgs &args) {
                      SaveFile_CauseEnglish(writable).c_str());
         return 1;
     }
-    // A catalogue cut inside a record, or with bytes after its last one, is refused as it is
-    // rather than rewritten without its partial record.
+    // A catalogue cut inside a record, with bytes after its last one or with a record that is no
+    // luminaire is refused as it is, rather than rewritten without its partial record or with
+    // the damage carried on.
     std::error_code ec;
-    if (std::filesystem::exists(out, ec) && cutShort(out)) return 1;
-    if (!std::filesystem::exists(out, ec)) {
-        const OSErr status = SorgCat_Create(out.c_str());
-        if (status != noErr) {
-            std::fprintf(stderr, "quorvel-cli catalogue: %s: cannot be created: %s\n", out.c_str(),
-                         SaveFile_CauseEnglish(status).c_str());
-            return 1;
-        }
-    }
-    // The records name their catalogue by its file name, as the library folder knows it.
+    const bool existed = std::filesystem::exists(out, ec);
+    if (existed && damaged(out)) return 1;
+    // The records name their catalogue by its file name, as the library folder knows it. A new
+    // catalogue is made only once a luminaire is stored in it.
     char catName[256];
     Utf8ToMacRomanC(std::filesystem::path(out).filename().string(), catName, sizeof catName);
     ImportDirResult result;
-    const OSErr status =
-        SorgMgr_ImportDir(folder.c_str(), out.c_str(), catName, ImportDir_flag, 0.0f, &result);
+    const OSErr status = SorgMgr_ImportDir(folder.c_str(), out.c_str(), catName, ImportDir_flag, 0.0f,
+                                           &result, {}, nullptr, true);
     if (status == fnfErr) {
         std::fprintf(stderr, "quorvel-cli catalogue: %s: the folder cannot be read\n", folder.c_str());
         return 1;
@@ -181,6 +177,12 @@ int cliCatalogue(const CliArgs &args) {
                      SaveFile_CauseEnglish(status).c_str());
         return 1;
     }
+    // Nothing stored, nothing written: no empty catalogue is left behind, and an existing one is
+    // not rewritten. The command then fails.
+    if (result.imported == 0)
+        std::fprintf(stderr, "quorvel-cli catalogue: %s: no luminaire was imported from %s; %s\n",
+                     out.c_str(), folder.c_str(),
+                     existed ? "the catalogue is left as it was" : "no catalogue was written");
     std::printf("catalogue: %s\nimported: %d\nfailed: %d\n", out.c_str(), static_cast<int>(result.imported),
                 static_cast<int>(result.failed.size()));
     for (const auto &[file, why] : result.failed)
@@ -198,5 +200,5 @@ int cliCatalogue(const CliArgs &args) {
                     MacRomanToUtf8(n.name).c_str(), texts.c_str());
     }
     std::fflush(stdout);
-    return result.failed.empty() ? 0 : 1;
+    return result.failed.empty() && result.imported > 0 ? 0 : 1;
 }

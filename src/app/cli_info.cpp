@@ -165,9 +165,10 @@ void binaryCatalogue(const std::string &path, int32_t version, Info *info) {
     const auto records =
         ec || size < kCatalogueHeaderSize ? 0 : (size - kCatalogueHeaderSize) / kCatalogueRecordSize;
     info->add("luminaires", static_cast<long long>(records));
-    if (const std::string cut = ec ? std::string() : SorgCat_CutShort(static_cast<long long>(size));
-        !cut.empty()) {
-        info->error = cut;
+    // A catalogue cut short, or holding a record that is no luminaire, is damaged: info says so
+    // rather than count the damage among the luminaires.
+    if (const std::string damage = SorgCat_Damage(path.c_str()); !damage.empty()) {
+        info->error = damage;
         return;
     }
     SORG s{};

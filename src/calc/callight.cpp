@@ -28,6 +28,7 @@
 #include "persist/projectfile.h"
 #include "persist/undo.h"
 #include "platform/localized.h"
+#include "platform/savefile.h"
 #include "shell/alerts.h"
 #include "shell/document.h"
 #include "shell/eventpump.h"
@@ -350,6 +351,17 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     // built only when they and everything the run keeps beside them fit (DimVectors); kept ones
     // leave room for the rest.
     if (!prepareGrids(&result, selected == 0)) return result;
+    // The grids are what the saved results will hold: the project is now the size its save will
+    // write, and the disk must hold it before hours of passes rather than after.
+    if (!options.roomFor.empty()) {
+        std::string room;
+        if (const OSErr status = ProjectFile_CheckRoom(options.roomFor, &room); status != noErr) {
+            result.status = CalcRunStatus::kNoRoom;
+            result.message =
+                SaveFile_FailureEnglish(options.roomFor, status) + (room.empty() ? "" : ": " + room);
+            return result;
+        }
+    }
     if (static_cast<double>(Shoot_RunBytes()) >= static_cast<double>(AskMemory())) {
         StopAlertKey("Error3");
         result.status = CalcRunStatus::kNoMemory;

@@ -35,6 +35,11 @@ struct CalcRunOptions {
     // (CalcResults_Partial); a run for the whole model on partial results starts again from the
     // direct component.
     bool wholeModel = false;
+    // The file the results are to be saved in after the run (empty: none). Once the result grids
+    // stand, before the direct component and the passes, its disk must have room for the project
+    // with them (ProjectFile_CheckRoom): else the run ends at once (kNoRoom) rather than finding
+    // the disk full when the results are saved.
+    std::string roomFor;
 };
 
 // What a run did.
@@ -46,6 +51,8 @@ enum class CalcRunStatus {
     kRefused,  // a setting is out of its range (message says which); nothing was changed
     kNoMemory, // memory ran out while it ran: the memory alert, the running pass discarded (the
                // direct component leaves no results), the model as it was, nothing saved
+    kNoRoom,   // the disk of CalcRunOptions::roomFor cannot hold the project with its result grids
+               // (message says how much it needs and has): nothing was calculated
 };
 struct CalcRunResult {
     CalcRunStatus status = CalcRunStatus::kDone;

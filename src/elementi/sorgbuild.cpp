@@ -25,8 +25,6 @@
 
 namespace {
 
-// Points a build may append: three placement points and eight body corners, with one spare.
-constexpr int32_t kSorgBuildPoints = 12;
 // Faces of a body box with depth.
 constexpr int32_t kBoxFaces = 6;
 // Cursor mode of the three-point input with the luminaire prompts (position, aiming point,
@@ -112,7 +110,9 @@ int32_t BuildSorg(SORG record, const Point3D *pts) {
     for (int k = 0; k < cornerCount; ++k)
         if (!FinitePt3D(corners[k])) return 0;
 
-    PointReserve reserve(kSorgBuildPoints);
+    // Room for exactly the points this build may append (SorgBuildPoints), so that a model can
+    // take luminaires up to its last point, as the wizards' lattice checks count them.
+    PointReserve reserve(SorgBuildPoints(record));
     if (!reserve.ok() || NotEnoughMemory(kSorgBuildBytes)) return 0;
     const int32_t faces = deep ? kBoxFaces : 1;
     if (Sorg.Resize(NSorg + 2) != noErr) return 0;

@@ -11,7 +11,7 @@ void ByteWriter::put(const void *p, std::size_t n) {
             status_ = SaveFile_StatusOfErrno(errno);
             return;
         }
-    } else {
+    } else if (bytes_) {
         try {
             const auto *b = static_cast<const uint8_t *>(p);
             bytes_->insert(bytes_->end(), b, b + n);

@@ -19,6 +19,8 @@ public:
     explicit ByteWriter(std::FILE *file) : file_(file) {}
     // Appends to a vector in memory.
     explicit ByteWriter(std::vector<uint8_t> *bytes) : bytes_(bytes) {}
+    // Writes nothing and counts the bytes (position()): the size a file would have.
+    ByteWriter() = default;
 
     void put(const void *p, std::size_t n);
     template <class T> void value(const T &v) { put(&v, sizeof v); }

@@ -60,11 +60,15 @@ OSErr SaveTunnel(ByteWriter &w);     // tunnel block
 OSErr SaveOptic(ByteWriter &w);      // optic block, when traced rays exist
 // The whole file of the current document in memory (tests, benchmarks).
 OSErr ProjectFile_WriteBytes(std::vector<uint8_t> *bytes);
+// The size in bytes of the project file the document gives as it stands now (its result grids
+// included once they are built), counted without writing it; 0 when it cannot be told.
+uint64_t ProjectFile_Size();
 // Whether saving the document to path would find room on its disk, checked before long work (a
 // calculation) rather than found when the save fails after it: the document as it stands now,
-// written as the project file, is the least the save will write. noErr (also when the free space
-// cannot be told); the status of SaveFile_Target when path cannot be written; dskFulErr with the
-// bytes needed and free in *why when the disk has too little room.
+// written as the project file, is the least the save will write (a calculation checks again once
+// its result grids stand, CalcRunOptions::roomFor). noErr (also when the free space cannot be
+// told); the status of SaveFile_Target when path cannot be written; dskFulErr with the bytes needed
+// and free in *why when the disk has too little room.
 OSErr ProjectFile_CheckRoom(const std::string &path, std::string *why);
 
 // ---- The header ----

@@ -221,16 +221,27 @@ OSErr ProjectFile_WriteBytes(std::vector<uint8_t> *bytes) {
     return status;
 }
 
+uint64_t ProjectFile_Size() {
+    // Counted, not written: with its results a project can be large, and a copy in memory only to
+    // learn its size would double what the document holds.
+    ByteWriter w;
+    OSErr status = SaveGlobals(w);
+    if (status == noErr) status = SaveSimulation(w);
+    if (status == noErr) status = SaveTunnel(w);
+    if (status == noErr) status = SaveOptic(w);
+    return status == noErr ? w.position() : 0;
+}
+
 OSErr ProjectFile_CheckRoom(const std::string &path, std::string *why) {
     std::string target;
     if (const OSErr status = SaveFile_Target(path, &target); status != noErr) return status;
-    std::vector<uint8_t> bytes;
-    if (ProjectFile_WriteBytes(&bytes) != noErr) return noErr; // the save itself will tell
+    const uint64_t bytes = ProjectFile_Size();
+    if (bytes == 0) return noErr; // the save itself will tell
     int64_t free = -1;
-    const OSErr status = SaveFile_CheckSpace(target, bytes.size(), &free);
+    const OSErr status = SaveFile_CheckSpace(target, bytes, &free);
     if (status != noErr && why)
-        *why = "the project needs at least " + std::to_string(bytes.size()) + " bytes and " +
-               std::to_string(free) + " are free";
+        *why = "the project needs at least " + std::to_string(bytes) + " bytes and " + std::to_string(free) +
+               " are free";
     return status;
 }
 

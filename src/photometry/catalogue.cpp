@@ -99,6 +99,16 @@ constexpr uint32_t fourCC(const char (&c)[5]) {
            static_cast<uint32_t>(static_cast<unsigned char>(c[3]));
 }
 
+// A record as a catalogue of the given version stores it (kCatalogueRecordSize bytes in the
+// file's order) into an initialised record, brought to the host's order. The stored bytes stop
+// short of the candela-table and region handles, which stay the record's own.
+void recordFromBytes(const unsigned char *bytes, int32_t version, SORG *s) {
+    std::memcpy(s, bytes, kSorgStoredSize);
+    for (int c = 0; c < kCandPlanes; ++c)
+        std::memcpy(Sorg_Row(s, c), bytes + kSorgStoredSize + c * kCandRowBytes, kCandRowBytes);
+    SorgCat_RecordToHost(s, version);
+}
+
 } // namespace
 
 int32_t CheckSorgCatalogResFork(const char *path, int32_t *recordSize) {
@@ -130,6 +140,40 @@ std::string SorgCat_CutShort(long long size) {
     return "it is cut short: " + std::to_string(size) + " bytes end " + std::to_string(over) +
            " bytes into record " + std::to_string(recordCount(size) + 1) + " (a record holds " +
            std::to_string(record) + " bytes)";
+}
+
+std::string SorgCat_Damage(const char *path) {
+    int32_t recordSize = 0;
+    const int32_t version = CheckSorgCatalogResFork(path, &recordSize);
+    if (version == 0) return "it is no luminaire catalogue of a version this program reads";
+    File f = openRead(path);
+    if (!f) return "it cannot be opened";
+    const long long size = fileSize(f.get());
+    if (size < 0) return "its size cannot be told";
+    if (std::string cut = SorgCat_CutShort(size); !cut.empty()) return cut;
+    std::vector<unsigned char> bytes;
+    SORG scratch{};
+    try {
+        bytes.resize(kCatalogueRecordSize);
+    } catch (const std::bad_alloc &) {
+        return "there is not enough memory to read it";
+    }
+    if (!Sorg_Init(&scratch)) return "there is not enough memory to read it";
+    std::string damage;
+    for (long long k = 0; k < recordCount(size) && damage.empty(); ++k) {
+        const std::string row =
+            "row " + std::to_string(k + 1) + " (from byte " + std::to_string(recordOffset(k)) + ")";
+        if (fseeko(f.get(), recordOffset(k), SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+            damage = row + " cannot be read";
+            break;
+        }
+        recordFromBytes(bytes.data(), version, &scratch);
+        std::string why;
+        if (!Sorg_CheckPhotometry(&scratch, &why)) damage = row + " holds no luminaire: " + why;
+    }
+    Sorg_Flush(&scratch);
+    return damage;
 }
 
 void SorgCat_TerminateTexts(SORG *s) {
@@ -202,11 +246,7 @@ OSErr Sorg_LoadFile(const char *path, const char *catname, int32_t index, SORG *
     // region handles, which stay the records' own.
     SORG scratch{};
     if (!Sorg_Init(&scratch)) return memFullErr;
-    std::memcpy(&scratch, record.data(), kSorgStoredSize);
-    for (int c = 0; c < kCandPlanes; ++c)
-        std::memcpy(Sorg_Row(&scratch, c), record.data() + kSorgStoredSize + c * kCandRowBytes,
-                    kCandRowBytes);
-    SorgCat_RecordToHost(&scratch, version);
+    recordFromBytes(record.data(), version, &scratch);
     std::string why;
     const bool possible = Sorg_CheckPhotometry(&scratch, &why);
     if (possible) {

@@ -49,6 +49,13 @@ void SorgCat_TerminateTexts(SORG *s);
 // record's end, else it was cut short ("it is cut short: ..."); empty when it is whole.
 std::string SorgCat_CutShort(long long size);
 
+// Why the accepted catalogue at path cannot be taken as sound, empty when it can: it is cut short
+// (SorgCat_CutShort), or one of its records holds no luminaire (numbers no luminaire can have, as
+// Sorg_Load refuses them: a record of zeros or of random bytes appended to a catalogue), named by
+// its row from 1 and the byte where it begins; or it cannot be read. The commands that read a
+// catalogue whole, or rewrite it, refuse it then rather than list or carry the damage.
+std::string SorgCat_Damage(const char *path);
+
 // Reads record index (from 0) of the catalogue named catname into an initialised record.
 // Returns noErr; 1 when the catalogue cannot be found or opened, is not an accepted catalogue or
 // its name leads outside the library folder; paramErr for a negative index or a record without

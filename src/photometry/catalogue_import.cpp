@@ -43,7 +43,7 @@ bool endsWith(const std::string &s, const char *suffix) {
 // A converted luminaire reaches its destination only with possible numbers; why says otherwise.
 bool possible(const SORG *s, const char *path, std::string *why) {
     std::string fault;
-    if (Sorg_CheckPhotometry(s, &fault)) return true;
+    if (PhotFile_Possible(s, &fault)) return true;
     if (why) *why = std::string("numbers no luminaire can have (") + fault + "): " + path;
     return false;
 }
@@ -232,7 +232,8 @@ void CycleSorgRotation(SORG *s, float angle) {
 }
 
 OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *catName, int32_t flags,
-                        float rotation, ImportDirResult *result, const ImportProgress &progress, SORG *last) {
+                        float rotation, ImportDirResult *result, const ImportProgress &progress, SORG *last,
+                        bool create) {
     *result = {};
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
@@ -243,7 +244,11 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
     std::sort(entries.begin(), entries.end(),
               [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
     SorgCatBatch batch;
-    OSErr status = batch.Open(catPath);
+    OSErr status = noErr;
+    if (create && !fs::exists(catPath ? catPath : "", ec))
+        batch.Begin(catPath);
+    else
+        status = batch.Open(catPath);
     if (status != noErr) return status;
     postoN = 0;
     uniqueN = 0;

@@ -75,10 +75,13 @@ using ImportProgress = std::function<bool(int32_t done, int32_t total)>;
 // skipped) with the naming options flags into records appended to the catalogue at catPath
 // (numbered names for names already present), each turned by rotation degrees and given the
 // catalogue name catName; a record without a name takes its file's name. The catalogue is
-// rewritten once, at the end. A file no reader accepts is listed in result->failed and the others
-// are imported. The last luminaire converted goes into *last when given. noErr; fnfErr when the
-// folder cannot be listed; 1 when catPath is no accepted catalogue; otherwise the status of the
+// rewritten once, at the end, and only when a luminaire was stored. A file no reader accepts is
+// listed in result->failed and the others are imported. The last luminaire converted goes into
+// *last when given. noErr; fnfErr when the folder cannot be listed; 1 when catPath is no accepted
+// catalogue (with create, when nothing is there, the catalogue is made, but only once a luminaire
+// is stored: an import that stores none leaves no catalogue behind); otherwise the status of the
 // catalogue's rewrite (the catalogue then unchanged, result->imported 0).
 [[nodiscard]] OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *catName,
                                       int32_t flags, float rotation, ImportDirResult *result,
-                                      const ImportProgress &progress = {}, SORG *last = nullptr);
+                                      const ImportProgress &progress = {}, SORG *last = nullptr,
+                                      bool create = false);

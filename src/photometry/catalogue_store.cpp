@@ -236,6 +236,12 @@ OSErr SorgCatBatch::Open(const char *path) {
     return SorgCat_ReadAll(path_.c_str(), &records_);
 }
 
+void SorgCatBatch::Begin(const char *path) {
+    path_ = path ? path : "";
+    changed_ = false;
+    records_.clear();
+}
+
 OSErr SorgCatBatch::Add(SORG *s, int append) {
     const OSErr status = checkRecord(s);
     if (status != noErr) return status;

@@ -89,6 +89,9 @@ class SorgCatBatch {
 public:
     // noErr or the status of SorgCat_ReadAll.
     [[nodiscard]] OSErr Open(const char *path);
+    // A catalogue not there yet, begun empty: Commit creates it at path once anything was added,
+    // and writes nothing otherwise.
+    void Begin(const char *path);
     // The status SorgMgr_SaveRecord would give for s (paramErr, memFullErr or noErr).
     [[nodiscard]] OSErr Add(SORG *s, int append);
     // Writes the catalogue when anything was added. noErr or the status of SorgCat_WriteAll.

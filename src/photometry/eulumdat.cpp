@@ -3,6 +3,7 @@
 
 #include "photometry/photalert.h"
 #include "photometry/photscan.h"
+#include "photometry/sorg.h"
 #include "support/strings.h"
 #include "support/unicode.h"
 
@@ -236,7 +237,12 @@ void readDimensions(Lines &L, EulumdatRecord *rec) {
     rec->downward = static_cast<float>(L.number());
     if (rec->downward < 0) invalid(L.alert, "negative downward flux fraction", L.n);
     rec->lor = static_cast<float>(L.number());
+    // Every intensity is multiplied by it: 0 or a negative factor would turn the luminaire's light
+    // into none or into a negative amount, so it is refused rather than taken as 1.
     rec->convFactor = static_cast<float>(L.number());
+    if (!(rec->convFactor > 0))
+        invalid(L.alert,
+                PhotMsg({"conversion factor ", PhotNumF(rec->convFactor), " out of range (above 0)"}), L.n);
     rec->tilt = static_cast<float>(L.number());
     rec->nSets = L.integer("lamp set count");
     if (rec->nSets < 0 || rec->nSets > kEdMaxLampSets)
@@ -248,24 +254,31 @@ void readLampSets(Lines &L, EulumdatRecord *rec) {
     rec->sets.assign(static_cast<std::size_t>(rec->nSets > 0 ? rec->nSets : 1), EulumdatLampSet{});
     for (int s = 0; s < rec->nSets; ++s) {
         EulumdatLampSet &set = rec->sets[static_cast<std::size_t>(s)];
+        // A negative count is the format's mark of absolute photometry; no lamps at all is no
+        // luminaire, refused rather than read as one lamp.
         set.nLamps = L.integer("lamp count");
+        if (set.nLamps == 0 || set.nLamps < -kSorgMaxLamps || set.nLamps > kSorgMaxLamps)
+            invalid(L.alert,
+                    PhotMsg({"lamp count ", PhotNum(set.nLamps), " out of range (1 to ",
+                             PhotNum(kSorgMaxLamps), ", or negative for absolute photometry)"}),
+                    L.n);
         if (set.nLamps < 0) {
             set.absolute = 1;
             set.nLamps = -set.nLamps;
         }
-        if (set.nLamps < 1) set.nLamps = 1;
         CopyTextField(set.type, L.text(), kEdLampTypeChars + 1);
         cutSpaces(set.type);
         ForeignTextToMacRoman(set.type, sizeof set.type);
-        // The flux of the set's lamps: a negative or impossibly large flux is refused, never
-        // replaced by the flux a relative table is given for.
+        // The flux of the set's lamps as written, fraction and all: a flux no lamp can give (none,
+        // a negative one, less than the faintest lamp) is refused, never replaced by the flux a
+        // relative table is given for or cut to its whole lumens.
         const double flux = L.number();
-        if (flux < 0 || flux > kEdMaxLampFlux)
+        if (!(flux >= kSorgMinLampFlux && flux <= kEdMaxLampFlux))
             invalid(L.alert,
-                    PhotMsg({"lamp flux ", PhotNum(flux), " lm out of range (0 to ", PhotNum(kEdMaxLampFlux),
-                             ")"}),
+                    PhotMsg({"lamp flux ", PhotNum(flux), " lm out of range (", PhotNum(kSorgMinLampFlux),
+                             " to ", PhotNum(kEdMaxLampFlux), ")"}),
                     L.n);
-        set.flux = static_cast<int32_t>(flux);
+        set.flux = flux;
         CopyTextField(set.colour, L.text(), kEdColourChars + 1);
         trimRight(set.colour);
         CopyTextField(set.rendering, L.text(), kEdRenderingChars + 1);

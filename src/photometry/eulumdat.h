@@ -25,7 +25,7 @@ struct EulumdatLampSet {
     int32_t nLamps = 1;       // at least 1
     int32_t absolute = 0;     // 1 when the file gave a negative lamp count (absolute photometry)
     char type[256] = {};      // lamp type, at most 24 characters
-    int32_t flux = 0;         // lumens of all lamps of the set
+    double flux = 0;          // lumens of all lamps of the set, as written (kSorgMinLampFlux at least)
     char colour[256] = {};    // colour appearance, at most 16 characters
     char rendering[256] = {}; // colour rendering, at most 6 characters
     float watts = 0;          // including ballast

@@ -3,6 +3,7 @@
 
 #include "photometry/photalert.h"
 #include "photometry/photscan.h"
+#include "photometry/sorg.h"
 #include "support/strings.h"
 #include "support/unicode.h"
 
@@ -163,6 +164,45 @@ void readGrid(IesRecord *rec, PhotText *in, int alert) {
 void checkPhotoType(const IesRecord *rec, const PhotText *in, int alert) {
     if (rec->photoType < kPhotTypeC || rec->photoType > kPhotTypeA)
         failBad(alert, in, in->pos, PhotMsg({"photometric type ", PhotNum(rec->photoType), " unknown"}));
+}
+
+// The lamp count, checked at the line that gives it (at): a luminaire has a lamp at least.
+void checkLamps(const IesRecord *rec, const PhotText *in, std::size_t at, int alert) {
+    if (!Sorg_LampCountPossible(rec->lamps))
+        failBad(alert, in, at,
+                PhotMsg({"lamp count ", PhotNum(rec->lamps), " out of range (1 to ", PhotNum(kSorgMaxLamps),
+                         ")"}));
+}
+
+// The lumens per lamp, checked at the line that gives them (at): above 0, or exactly -1 where the
+// format lets -1 mark absolute photometry (allowAbsolute); the lamps' flux together possible.
+// Anything else (0, another negative number, a flux no lamps can give) is refused rather than
+// taken for absolute photometry.
+void checkLumens(IesRecord *rec, const PhotText *in, std::size_t at, int alert, bool allowAbsolute) {
+    if (allowAbsolute && rec->lumensPerLamp == -1.0f) {
+        rec->absolute = 1; // the candela values are absolute
+        rec->lumensPerLamp = 1;
+        return;
+    }
+    if (!(rec->lumensPerLamp > 0))
+        failBad(alert, in, at,
+                PhotMsg({"lumens per lamp ", PhotNumF(rec->lumensPerLamp), " out of range (above 0",
+                         allowAbsolute ? ", or -1 for absolute photometry)" : ")"}));
+    const double flux = static_cast<double>(rec->lumensPerLamp) * rec->lamps;
+    if (!Sorg_LampFluxPossible(flux))
+        failBad(alert, in, at,
+                PhotMsg({"lamp flux ", PhotNumF(static_cast<float>(flux)), " lm (", PhotNum(rec->lamps),
+                         " x ", PhotNumF(rec->lumensPerLamp), ") out of range (", PhotNum(kSorgMinLampFlux),
+                         " to ", PhotNum(kSorgMaxLampFlux), ")"}));
+}
+
+// A factor of the ballast line: 0 stands for 1 (the format's "not given"), a negative one would
+// turn the light or the power negative and is refused.
+void checkFactor(float *factor, const char *what, const PhotText *in, std::size_t at, int alert) {
+    if (*factor < 0 || !std::isfinite(*factor))
+        failBad(alert, in, at,
+                PhotMsg({what, " ", PhotNumF(*factor), " out of range (above 0, or 0 for 1)"}));
+    if (*factor == 0) *factor = 1;
 }
 
 bool startsWith(const char *s, const char *prefix) {
@@ -514,7 +554,8 @@ void readTiltData(IesRecord *rec, PhotText *t, const char *path, int alert) {
 // Step 5: the lamp line (lamps, lumens, multiplier, counts, type, units, sizes). The 1986 form
 // writes the photometric type as a letter; the numbers of the later forms are accepted too.
 void readLampLine(IesRecord *rec, PhotText *t, int alert) {
-    const std::size_t multiplierAt = tokenAhead(t, 3);
+    const std::size_t lampsAt = tokenAhead(t, 1), lumensAt = tokenAhead(t, 2),
+                      multiplierAt = tokenAhead(t, 3), unitsAt = tokenAhead(t, 7);
     int ok;
     if (rec->format == kIesFormat1986) {
         char type = 'C';
@@ -533,29 +574,33 @@ void readLampLine(IesRecord *rec, PhotText *t, int alert) {
                         &rec->length, &rec->height);
     }
     if (!ok) PhotAlert_Throw();
-    if (rec->lamps < 1) rec->lamps = 1;
-    if (rec->lumensPerLamp <= 0) {
-        rec->absolute = 1; // "-1": the candela values are absolute
-        rec->lumensPerLamp = 1;
-    }
+    checkLamps(rec, t, lampsAt, alert);
+    checkLumens(rec, t, lumensAt, alert, true);
     // Every candela value is multiplied by it: 0 or a negative factor would turn the luminaire's
     // light into none or into a negative amount, so it is refused rather than taken as 1.
     if (!(rec->multiplier > 0))
         failBad(alert, t, multiplierAt,
                 PhotMsg({"candela multiplier ", PhotNum(rec->multiplier), " not above 0"}));
     checkPhotoType(rec, t, alert);
+    // The units decide every size of the luminaire: only feet and metres are known.
+    if (rec->unitsType != kIesUnitsFeet && rec->unitsType != kIesUnitsMetres)
+        failBad(alert, t, unitsAt,
+                PhotMsg({"units type ", PhotNum(rec->unitsType), " unknown (1 for feet, 2 for metres)"}));
     checkCounts(rec, t, alert);
 }
 
 // Step 6: the ballast line. From LM-63-2002 on its second value is reserved (2019: the file
 // generation type), so the ballast-lamp factor is 1.
 void readBallastLine(IesRecord *rec, PhotText *t, int alert, int year) {
+    const std::size_t ballastAt = tokenAhead(t, 1), lampFactorAt = tokenAhead(t, 2);
     if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
         PhotAlert_Throw();
-    if (rec->ballastFactor == 0) rec->ballastFactor = 1;
-    if (rec->ballastLampFactor == 0) rec->ballastLampFactor = 1;
+    checkFactor(&rec->ballastFactor, "ballast factor", t, ballastAt, alert);
+    if (year >= 2002)
+        rec->ballastLampFactor = 1;
+    else
+        checkFactor(&rec->ballastLampFactor, "ballast-lamp photometric factor", t, lampFactorAt, alert);
     if (rec->inputWatts == 0) rec->inputWatts = 1;
-    if (year >= 2002) rec->ballastLampFactor = 1;
 }
 
 // The one failure path of the IES and TM14 readers: the file is loaded whole, parse reads it, and
@@ -618,23 +663,24 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
                 ForeignTextToMacRoman(dst, kTextSize);
             }
         }
+        const std::size_t lampsAt = tokenAhead(t, 1);
         if (!IE_GetList(t, alert, "%d%d%f%f%f", &rec->lamps, &rec->photoType, &rec->width, &rec->length,
                         &rec->height))
             PhotAlert_Throw();
-        if (rec->lamps < 1) rec->lamps = 1;
+        checkLamps(rec, t, lampsAt, alert);
         checkPhotoType(rec, t, alert);
         float unused = 0;
+        const std::size_t ballastAt = tokenAhead(t, 1);
         if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
             PhotAlert_Throw();
-        if (rec->ballastFactor == 0) rec->ballastFactor = 1;
+        checkFactor(&rec->ballastFactor, "ballast factor", t, ballastAt, alert);
         if (rec->inputWatts == 0) rec->inputWatts = 1;
+        // The lamps' flux: the format has no mark of absolute photometry.
+        const std::size_t lumensAt = tokenAhead(t, 1);
         if (!IE_GetList(t, alert, "%f", &rec->lumensPerLamp)) PhotAlert_Throw();
+        checkLumens(rec, t, lumensAt, alert, false);
         if (!IE_GetList(t, alert, "%d%d", &rec->nVert, &rec->nHoriz)) PhotAlert_Throw();
         checkCounts(rec, t, alert);
-        if (rec->lumensPerLamp <= 0) {
-            rec->absolute = 1;
-            rec->lumensPerLamp = 1;
-        }
         rec->ballastLampFactor = 1;
         readGrid(rec, t, alert);
         // The intensity factor follows the grid; a factor not above 0 is refused with a message

@@ -25,6 +25,10 @@ inline constexpr int32_t kPhotTypeC = 1;
 inline constexpr int32_t kPhotTypeB = 2;
 inline constexpr int32_t kPhotTypeA = 3;
 
+// Units of an IES file's sizes.
+inline constexpr int32_t kIesUnitsFeet = 1;
+inline constexpr int32_t kIesUnitsMetres = 2;
+
 // Limits on what a file may declare: more angles than a 0.1-degree grid, or a grid larger than
 // kIesMaxValues candela values, is taken for a damaged file.
 inline constexpr int32_t kIesMaxAngles = 3601;
@@ -69,7 +73,7 @@ struct IesRecord {
     std::vector<float> tiltAngles;
     std::vector<float> tiltFactors;
     char otherText[256] = {};
-    int32_t unitsType = 0;                   // 1 feet, 2 metres
+    int32_t unitsType = 0;                   // kIesUnitsFeet or kIesUnitsMetres
     float width = 0, length = 0, height = 0; // luminous opening, file units
     float ballastFactor = 1;
     float ballastLampFactor = 1; // ballast-lamp photometric factor (1 for 2002 and later)

@@ -59,3 +59,8 @@ std::string PhotMsg(std::initializer_list<std::string_view> parts) {
 std::string PhotNum(double v) {
     return FormatGeneral(v, 10);
 }
+
+std::string PhotNumF(float v) {
+    constexpr int kFloatDigits = 7;
+    return FormatGeneral(v, kFloatDigits);
+}

@@ -39,3 +39,6 @@ void PhotAlert_SetLine(std::size_t line);
 // A message joined from its parts, and a number as people read it ("190", "22.5").
 std::string PhotMsg(std::initializer_list<std::string_view> parts);
 std::string PhotNum(double v);
+// A number the reader keeps as a float, as the file wrote it (to a float's precision, so that
+// -0.001 is not shown as -0.001000000047).
+std::string PhotNumF(float v);

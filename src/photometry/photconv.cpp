@@ -238,9 +238,23 @@ float iesScale(const IesRecord *rec) {
 }
 
 // Factor of a EULUMDAT file's intensities (already cd per 1000 lamp lumens). A factor not above
-// 0 would turn every intensity into 0; it counts as 1, as an IES multiplier does.
+// 0 (which the reader refuses) would turn every intensity into 0; it counts as 1.
 float edScale(const EulumdatRecord *rec) {
     return rec->convFactor > 0.0f ? rec->convFactor : 1.0f;
+}
+
+// The flux of one lamp of a EULUMDAT lamp set whose lamps give flux lumens together. A flux in
+// whole lumens is shared in whole lumens, the remainder dropped (3 lamps of 1000 lm in all give
+// 333 lm each), as catalogues made from such files have always held it; a flux with a fraction, or
+// one smaller than the lamps are many, is shared exactly, so that no lamp is left with less than
+// its share or with none. A set that gives no flux (a file without lamp sets; the reader refuses a
+// set whose flux is not possible) counts its intensities as per 1000 lm rather than giving a dark
+// luminaire.
+float eulumdatLampFlux(double flux, int32_t lamps, int32_t recordLamps) {
+    if (!(flux > 0) || lamps < 1) return kKiloLumens / static_cast<float>(std::max(recordLamps, 1));
+    const double each = flux / lamps;
+    if (flux == std::trunc(flux) && each >= 1.0) return static_cast<float>(std::trunc(each));
+    return static_cast<float>(each);
 }
 
 // The stored row of a EULUMDAT record whose C angle lies nearest to c degrees.
@@ -366,7 +380,8 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut, std::vector<s
     s->Lnum = rec->lamps;
     s->lumen = rec->lumensPerLamp;
     // TM14 records have no units type of their own and count as metres.
-    const float f = (rec->format != kIesFormatTM14 && rec->unitsType == 1) ? kFeetToCm : kMetresToCm;
+    const float f =
+        (rec->format != kIesFormatTM14 && rec->unitsType == kIesUnitsFeet) ? kFeetToCm : kMetresToCm;
     SorgMgr_ChooseBulb(rec->lampText, "-", s);
     keepLampText(s, rec->lampText);
 
@@ -559,10 +574,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut,
     s->zone = 0;
     s->vis = 1;
     s->Lnum = ls.nLamps;
-    // A set that gives no flux (0 or negative, or a file without lamp sets) would make the
-    // luminaire dark or negative: its intensities then count as per 1000 lm.
-    s->lumen =
-        ls.flux > 0 ? static_cast<float>(ls.flux / ls.nLamps) : kKiloLumens / static_cast<float>(s->Lnum);
+    s->lumen = eulumdatLampFlux(ls.flux, ls.nLamps, s->Lnum);
     SorgMgr_ChooseBulb(ls.type, ls.colour, s);
     keepLampText(s, ls.type);
     zeroInstance(s);

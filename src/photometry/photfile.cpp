@@ -135,6 +135,18 @@ const char *cieClassText(int32_t c) {
 
 } // namespace
 
+bool PhotFile_Possible(const SORG *s, std::string *why) {
+    if (!Sorg_CheckPhotometry(s, why)) return false;
+    PhotometricSummary sum{};
+    Sorg_CalcData(s, &sum);
+    const double most = kPhotMostLightOutput * 100.0;
+    if (sum.efficiency <= most) return true;
+    if (why)
+        *why = "its table gives " + FormatFixed(sum.efficiency, 0) + " % of its lamps' light, at most " +
+               FormatFixed(most, 0) + " %";
+    return false;
+}
+
 PhotFileKind PhotFile_KindOfContent(const char *path) {
     return kindOfContent(path);
 }
@@ -224,7 +236,7 @@ PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::
         break;
     }
     std::string why;
-    if (read != kPhotFileUnknown && !Sorg_CheckPhotometry(&scratch, &why)) {
+    if (read != kPhotFileUnknown && !PhotFile_Possible(&scratch, &why)) {
         PhotAlert_Set(
             "SMErr10",
             PhotMsg({"The photometric file gives numbers no luminaire can have (", why, "): ", path}), 0);

@@ -35,6 +35,19 @@ PhotFileKind PhotFile_KindOfContent(const char *path);
 [[nodiscard]] PhotFileKind PhotFile_Load(const char *path, SORG *s, std::string *format, std::string *error,
                                          std::vector<IesKeyword> *keywords = nullptr);
 
+// The most light a luminaire made from a photometric file may give, as a multiple of its lamps'
+// flux. A luminaire gives at most its lamps' light (a light output ratio of 100 %); files in use
+// give a little more from rounding or a nominal lamp rating, and test tables several times it,
+// but a table that gives more than ten times its lamps' light (a huge value among the intensities,
+// a lamp flux far too small for them) is taken for damage rather than read into a luminaire whose
+// light is made up.
+inline constexpr double kPhotMostLightOutput = 10.0;
+
+// Whether a luminaire converted from a photometric file is possible: its numbers as a luminaire
+// record can hold them (Sorg_CheckPhotometry), and the light of its table no more than
+// kPhotMostLightOutput times its lamps' flux. false with the reason in *why (when given).
+bool PhotFile_Possible(const SORG *s, std::string *why);
+
 // Back to the start-up state of the photometry: the readers' records and file names, the last
 // reader message, the lamp-set chooser and every candela table (records still holding handles
 // then have no table). New or opened projects and test fixtures call it.

@@ -131,18 +131,27 @@ const char *skipBlanks(const char *s) {
     return s;
 }
 
-// A whole number as atoi reads it; false (and 0) when there is none or it does not fit.
-bool parseInt(const char *s, int32_t *out) {
+// Whether nothing but blanks and line ends follows a number.
+bool onlyBlanksFrom(const char *rest) {
+    while (*rest == ' ' || *rest == '\t' || *rest == '\r' || *rest == '\n')
+        ++rest;
+    return *rest == '\0';
+}
+
+// A whole number as atoi reads it; false (and 0) when there is none or it does not fit. *whole
+// (when given) tells whether the text is that number and nothing more ("7abc" or "1e1" is not).
+bool parseInt(const char *s, int32_t *out, bool *whole = nullptr) {
     s = skipBlanks(s);
     int32_t v = 0;
     auto r = std::from_chars(s, s + std::strlen(s), v);
     *out = r.ec == std::errc() ? v : 0;
+    if (whole) *whole = r.ec == std::errc() && onlyBlanksFrom(r.ptr);
     return r.ec == std::errc();
 }
 
 // A real number with '.' or ',' as decimal separator; false (and 0) when there is none, or when it
-// is not finite or no float holds it.
-bool parseFloat(const char *text, float *out) {
+// is not finite or no float holds it. *whole as for parseInt ("50.0abc" is not wholly a number).
+bool parseFloat(const char *text, float *out, bool *whole = nullptr) {
     std::string s(skipBlanks(text));
     std::replace(s.begin(), s.end(), ',', '.');
     double v = 0.0;
@@ -150,6 +159,7 @@ bool parseFloat(const char *text, float *out) {
     const bool ok =
         r.ec == std::errc() && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
     *out = ok ? static_cast<float>(v) : 0.0f;
+    if (whole) *whole = ok && onlyBlanksFrom(r.ptr);
     return ok;
 }
 
@@ -198,14 +208,19 @@ struct BlockReader {
                    std::to_string(v.size()) + " found");
         return v;
     }
+    // A number of the line just read. The lenient form takes a number's leading digits as atoi and
+    // atof would; the strict form refuses a value that is not wholly the number ("110.0zz", "1e1"
+    // for a whole number), as the project's other sections do.
     float real(const char *text) {
         float v;
-        if (!parseFloat(text, &v)) refuse(quoted(text) + " is not a finite number");
+        bool wholly = false;
+        if (!parseFloat(text, &v, &wholly) || !wholly) refuse(quoted(text) + " is not a finite number");
         return v;
     }
     int32_t whole(const char *text) {
         int32_t v;
-        if (!parseInt(text, &v)) refuse(quoted(text) + " is not a whole number");
+        bool wholly = false;
+        if (!parseInt(text, &v, &wholly) || !wholly) refuse(quoted(text) + " is not a whole number");
         return v;
     }
     static std::string quoted(const char *text) { return "\"" + std::string(text).substr(0, 40) + "\""; }

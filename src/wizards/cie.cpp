@@ -107,10 +107,16 @@ bool CIE_Build(int32_t count, int32_t rows, std::string *why) {
     const int32_t wanted = lattice.columns * lattice.rows;
     const int32_t made = Room_PlaceLuminaires(tSor, lattice.columns, lattice.rows, X, Y, hl, sx, sy);
     if (made < wanted) {
+        // The lattice check counts every point a placement may take, so it is memory that ran
+        // out; should the points run out all the same, the message says so.
+        const bool pointsOut =
+            int64_t(NPunt) + std::max(SorgBuildPoints(tSor[0]), SorgBuildPoints(tSor[1])) > kMaxWorldPoints;
         Wizard_ClearModel();
         if (why)
             *why = "only " + std::to_string(made) + " of " + std::to_string(wanted) +
-                   " luminaires could be placed: there is not enough memory";
+                   " luminaires could be placed: " +
+                   (pointsOut ? "the model's " + std::to_string(kMaxWorldPoints) + " points are used up"
+                              : std::string("there is not enough memory"));
         return false;
     }
     return true;

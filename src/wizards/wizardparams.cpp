@@ -70,7 +70,7 @@ constexpr KeySpec kCIEKeys[] = {{"mounting_height", ValueKind::Length, 0, kMaxLe
                                 {"lux", ValueKind::Whole, 1, 1.0e6, false},
                                 {"luminaire_b", ValueKind::File, 0, 0, false},
                                 {"luminaire_b_row", ValueKind::Whole, 1, 1.0e6, false},
-                                {"count", ValueKind::Whole, 0, 1.0e5, false},
+                                {"count", ValueKind::Whole, 1, 1.0e5, false},
                                 {"rows", ValueKind::Whole, 1, 1.0e4, false}};
 constexpr KeySpec kAreaKeys[] = {
     {"length", ValueKind::Length, 0, kMaxLength, true},
@@ -198,7 +198,11 @@ public:
         return WizardParams_Fail(p_, key, what, error);
     }
     bool missing(const char *key, std::string *error) const {
-        *error = p_.file + ": " + key + " is missing";
+        return refuse(std::string(key) + " is missing", error);
+    }
+    // A refusal of the parameters as a whole: the file and what is wrong.
+    bool refuse(const std::string &what, std::string *error) const {
+        *error = p_.file + ": " + what;
         return false;
     }
 
@@ -221,6 +225,12 @@ bool loadLuminaire(const std::string &path, int32_t row, SORG *s, std::string *e
     }
     int32_t recordSize = 0;
     if (CheckSorgCatalogResFork(path.c_str(), &recordSize) > 0) {
+        // A damaged catalogue (cut short, or a record that is no luminaire) is refused whole, as
+        // info and the catalogue export refuse it, whichever row is asked for.
+        if (const std::string damage = SorgCat_Damage(path.c_str()); !damage.empty()) {
+            *error = path + ": " + damage;
+            return false;
+        }
         ReadError why;
         const std::string name = std::filesystem::path(path).filename().string();
         if (Sorg_LoadFile(path.c_str(), Utf8ToMacRoman(name).c_str(), row - 1, s, &why) != noErr) {
@@ -330,6 +340,9 @@ bool buildCIE(const Reader &r, WizardReport *report, std::string *error) {
     int32_t n = e.valid ? static_cast<int32_t>(e.count) : 0;
     int32_t rows = e.valid ? e.rows : 0;
     if (!r.whole("count", n, &n, error) || !r.whole("rows", rows, &rows, error)) return false;
+    // A room without a luminaire is no utilisation-factor project: refused, never saved unsaid.
+    if (n < 1)
+        return r.refuse("the estimate gives no luminaire count for this room (N.D.): give a count", error);
     if (e.hlCorrected) RoomUSH.y = e.hl * 100;
     if (e.hwCorrected) RoomUSH.x = e.hw * 100;
     Wizard_ClearModel();

@@ -14,6 +14,7 @@
 #include "persist/textproject.h"
 #include "shell/layers.h"
 #include "platform/localized.h"
+#include "platform/savefile.h"
 #include "results/modemap.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,50 @@ TEST_F(CliCalcTest, AChangedCalculatedProjectDiscardsItsResultsAndKeepsItsPasses
         EXPECT_EQ(value(calc, "passes"), "3");
         EXPECT_FALSE(faceLines(expected).empty());
         EXPECT_EQ(faceLines(calc), faceLines(expected));
+    }
+}
+
+// The disk that is to take the results must hold the project with its result grids, not the
+// project as it was opened: the check runs once the grids stand, before the direct component and
+// the passes, and a disk one byte short ends the run before any light is calculated.
+TEST_F(CliCalcTest, TheRoomCheckCountsTheResultGridsBeforeThePasses) {
+    const std::string box = saveBox();
+    const std::string target = (dir_.path() / "lit.qrv").string();
+    const uint64_t bare = ProjectFile_Size();
+    // The size with results, as the run makes them (the grids' size does not depend on the passes).
+    CalcRunOptions options;
+    options.passes = 1;
+    options.allowSave = false;
+    ASSERT_EQ(CalLight(SilentCalcMonitor(), options).status, CalcRunStatus::kDone);
+    const uint64_t withResults = ProjectFile_Size();
+    ASSERT_GT(withResults, bare + 10000) << "432 cells of results";
+    const struct {
+        int64_t free;
+        CalcRunStatus status;
+    } cases[] = {
+        {int64_t(bare), CalcRunStatus::kNoRoom}, // room for the project as opened: not enough
+        {int64_t(withResults) - 1, CalcRunStatus::kNoRoom},
+        {int64_t(withResults), CalcRunStatus::kDone},
+    };
+    options.roomFor = target;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.free);
+        ASSERT_EQ(DoOpen(box), 1) << ProjectFile_LastError();
+        ASSERT_EQ(NReflex, 0);
+        SaveFile_SetFreeSpaceQuery([&](const std::string &) { return c.free; });
+        const CalcRunResult r = CalLight(SilentCalcMonitor(), options);
+        SaveFile_SetFreeSpaceQuery(nullptr);
+        EXPECT_EQ(r.status, c.status) << r.message;
+        if (c.status == CalcRunStatus::kNoRoom) {
+            EXPECT_EQ(NReflex, 0) << "no light calculated";
+            EXPECT_NE(r.message.find(target + " cannot be written"), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("the project needs at least " + std::to_string(withResults) +
+                                     " bytes and " + std::to_string(c.free) + " are free"),
+                      std::string::npos)
+                << r.message;
+        } else {
+            EXPECT_EQ(NReflex, 2);
+        }
     }
 }
 

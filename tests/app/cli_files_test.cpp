@@ -3,6 +3,7 @@
 // and --save chooses the project's form by the name's extension.
 #include "../support/test_tempdir.h"
 #include "cli_run.h"
+#include "photometry/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -197,8 +198,9 @@ TEST_F(CliFilesTest, ACommandLeavesNoFolderBehind) {
     }
 }
 
-// Importing into a catalogue cut inside a record, or with bytes after its last record, is refused
-// as info refuses it (the file named, "cut short") and leaves the file byte for byte as it was.
+// Importing into a catalogue cut inside a record, with bytes after its last record, or with a
+// record's length of zeros after it (a record that holds no luminaire) is refused as info refuses
+// it (the file named with the reason) and leaves the file byte for byte as it was.
 TEST_F(CliFilesTest, ImportIntoADamagedCatalogueIsRefusedAndLeavesIt) {
     const fs::path folder = dir_.path() / "lums";
     fs::create_directories(folder);
@@ -208,18 +210,65 @@ TEST_F(CliFilesTest, ImportIntoADamagedCatalogueIsRefusedAndLeavesIt) {
     ASSERT_EQ(run(import + quoted(good)).status, 0);
     ASSERT_EQ(run(import + quoted(good)).status, 0); // two records
     const std::string bytes = readAll(good);
-    const std::pair<const char *, std::string> damaged[] = {
-        {"cut.srg", bytes.substr(0, bytes.size() - 100)},
-        {"appended.srg", bytes + "garbage"},
+    const struct {
+        const char *name;
+        std::string content;
+        const char *says;
+    } damaged[] = {
+        {"cut.srg", bytes.substr(0, bytes.size() - 100), ": it is cut short"},
+        {"appended.srg", bytes + "garbage", ": it is cut short"},
+        {"zero-record.srg", bytes + std::string(kCatalogueRecordSize, '\0'),
+         ": row 3 (from byte 54768) holds no luminaire: lamp count out of range"},
     };
-    for (const auto &[name, content] : damaged) {
+    for (const auto &[name, content, says] : damaged) {
         const std::string cat = path(name);
         std::ofstream(cat, std::ios::binary) << content;
         const CliRun r = run(import + quoted(cat));
         EXPECT_EQ(r.status, 1) << name;
-        EXPECT_TRUE(said(r, cat + ": it is cut short")) << name;
+        EXPECT_TRUE(said(r, cat + says)) << name;
         EXPECT_FALSE(said(r, "imported:")) << name;
         EXPECT_EQ(readAll(cat), content) << name;
+    }
+}
+
+// An import that stores no luminaire (every file refused, a folder of folders, an empty folder)
+// writes nothing: no empty catalogue is left where there was none, an existing catalogue is not
+// rewritten, and the command says so and fails.
+TEST_F(CliFilesTest, AnImportThatStoresNothingWritesNothing) {
+    const fs::path refused = dir_.path() / "refused", folders = dir_.path() / "folders",
+                   empty = dir_.path() / "empty";
+    fs::create_directories(refused);
+    fs::create_directories(folders / "sub");
+    fs::create_directories(empty);
+    fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/bad-truncated.ies", refused / "bad.ies");
+    fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies",
+                  folders / "sub" / "a.ies");
+    const fs::path good = dir_.path() / "good";
+    fs::create_directories(good);
+    fs::copy_file(std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies", good / "a.ies");
+    const std::string existing = path("existing.srg");
+    ASSERT_EQ(run("catalogue import " + quoted(good.string()) + " --out " + quoted(existing)).status, 0);
+    const std::string before = readAll(existing);
+    const struct {
+        fs::path folder;
+        const char *failed;
+    } cases[] = {{refused, "1"}, {folders, "0"}, {empty, "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const std::string fresh = path("fresh.srg");
+        const CliRun r = run("catalogue import " + quoted(c.folder.string()) + " --out " + quoted(fresh));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(CliValue(r, "imported"), "0");
+        EXPECT_EQ(CliValue(r, "failed"), c.failed);
+        EXPECT_TRUE(said(r, fresh + ": no luminaire was imported from " + c.folder.string() +
+                                "; no catalogue was written"));
+        EXPECT_FALSE(fs::exists(fresh));
+        const CliRun into =
+            run("catalogue import " + quoted(c.folder.string()) + " --out " + quoted(existing));
+        EXPECT_EQ(into.status, 1);
+        EXPECT_TRUE(said(into, existing + ": no luminaire was imported from " + c.folder.string() +
+                                   "; the catalogue is left as it was"));
+        EXPECT_EQ(readAll(existing), before);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "input/visibility.h"
 #include "persist/projectfile.h"
 #include "photometry/catalogue.h"
+#include "photometry/catalogue_store.h"
 #include "photometry/photfile.h"
 #include "photometry/sorgtext.h"
 #include "platform/image.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -360,11 +362,14 @@ TEST_F(CliTest, InfoNamesTheKindByContentWithItsKeyFigures) {
     ASSERT_NE(PhotFile_Load((samples + "downlight-lambertian.ies").c_str(), &s, &format, &error),
               kPhotFileUnknown);
     const std::string block = Sorg_TXTstring(&s);
-    Sorg_Flush(&s);
     WriteBytes(d / "two.txc", "QRVLvers\t29" + block + block);
-    std::string catalogue(kCatalogueHeaderSize + 2 * kCatalogueRecordSize, '\0');
-    catalogue[0] = 1, catalogue[1] = 29, catalogue[2] = 1;
-    WriteBytes(d / "two.srg", catalogue);
+    std::vector<CatalogueRecord> records;
+    std::strcpy(s.model, "Downlight");
+    postoN = uniqueN = 0;
+    ASSERT_TRUE(SorgCat_Place(&records, &s, 1));
+    ASSERT_TRUE(SorgCat_Place(&records, &s, 1));
+    Sorg_Flush(&s);
+    ASSERT_EQ(SorgCat_WriteAll((d / "two.srg").c_str(), records), noErr);
     WriteBytes(d / "empty.dat", "");
     // Content, not the name, tells: a project named as a photometric file.
     std::filesystem::copy_file(data + "/scenes/room.txt", d / "room.ies");
@@ -533,6 +538,31 @@ TEST_F(CliTest, InfoAndTheCatalogueExportRefuseFilesCutShort) {
         }
         const CliRun exported =
             run("catalogue export " + quoted(srg.string()) + " --rows 1 --ies " + quoted(ies.string()));
+        EXPECT_EQ(exported.status, 1) << exported.out;
+        EXPECT_FALSE(std::filesystem::exists(ies));
+    }
+    // A whole record's length appended, of zeros or of random bytes, is a record that holds no
+    // luminaire: the catalogue is damaged, not one luminaire longer, and the export refuses it too.
+    std::string noise(kCatalogueRecordSize, '\0');
+    uint32_t x = 12345;
+    for (char &c : noise)
+        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    const std::pair<std::string, std::string> appended[] = {
+        {std::string(kCatalogueRecordSize, '\0'), "lamp count out of range"}, {noise, "holds no luminaire"}};
+    const std::string lastRow =
+        std::to_string((catalogue.size() - kCatalogueHeaderSize) / kCatalogueRecordSize + 1);
+    for (const auto &[tail, why] : appended) {
+        const std::filesystem::path srg = d / "appended.srg", ies = d / "appended.ies";
+        WriteBytes(srg, catalogue + tail);
+        const CliRun info = run("info " + quoted(srg.string()));
+        EXPECT_EQ(info.status, 1) << info.out;
+        EXPECT_NE(info.out.find("error: row " + lastRow + " (from byte " + std::to_string(catalogue.size()) +
+                                ") holds no luminaire"),
+                  std::string::npos)
+            << info.out;
+        EXPECT_NE(info.out.find(why), std::string::npos) << info.out;
+        const CliRun exported = run("catalogue export " + quoted(srg.string()) + " --rows " + lastRow +
+                                    " --ies " + quoted(ies.string()));
         EXPECT_EQ(exported.status, 1) << exported.out;
         EXPECT_FALSE(std::filesystem::exists(ies));
     }

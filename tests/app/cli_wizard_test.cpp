@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -202,12 +203,34 @@ TEST_F(CliWizardTest, BadParameterFilesAreRefusedAndNothingIsSaved) {
         {"cie", "length=800\nwidth=600\nheight=300\ngrid=0.001\nluminaire=LUM\n", "line 4: grid must be 0"},
         {"area", "length=100\nwidth=100\nmounting_height=500\nlux=10\ngrid=1\nluminaire=LUM\n",
          "line 5: grid must be 0 (the proposed step) or a whole number of cm from 2 to 32767"},
+        // A CIE room with no luminaire is refused, whether asked for or left to an estimate that
+        // gives none.
+        {"cie", "length=800\nwidth=600\nheight=300\ncount=0\nluminaire=LUM\n",
+         "line 4: count must be from 1"},
+        {"cie", "length=800\nwidth=600\nheight=300\nmounting_height=100\nluminaire=LUM\n",
+         "the estimate gives no luminaire count for this room (N.D.): give a count"},
+        // A damaged catalogue is refused whole, as info and the export refuse it, even for a row
+        // that lies whole before the damage.
+        {"cie", "length=800\nwidth=600\nheight=300\ncount=4\nluminaire=CUT\nluminaire_row=1\n",
+         "cut.srg: it is cut short"},
+        {"cie", "length=800\nwidth=600\nheight=300\ncount=4\nluminaire=ZERO\nluminaire_row=1\n",
+         "zero.srg: row 3 (from byte 54768) holds no luminaire: lamp count out of range"},
     };
+    // A catalogue of two luminaires cut inside its second record, and the same with a record's
+    // length of zeros after them.
+    std::ifstream whole(std::string(QRV_TEST_DATA_DIR) + "/dialogs/luminaires.srg", std::ios::binary);
+    std::string two((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    ASSERT_GE(two.size(), 256u + 2 * 27256u);
+    two.resize(256 + 2 * 27256);
+    const std::string cut = params("cut.srg", two.substr(0, 256 + 27256 + 5000));
+    const std::string zero = params("zero.srg", two + std::string(27256, '\0'));
+    const std::pair<const char *, std::string> files[] = {{"LUM", luminaire()}, {"CUT", cut}, {"ZERO", zero}};
     int k = 0;
     for (const Case &c : cases) {
         std::string text = c.text;
-        const std::size_t lum = text.find("LUM");
-        if (lum != std::string::npos) text.replace(lum, 3, luminaire());
+        for (const auto &[token, file] : files)
+            if (const std::size_t at = text.find(token); at != std::string::npos)
+                text.replace(at, std::strlen(token), file);
         const std::string p = params("bad" + std::to_string(k) + ".txt", text);
         const std::string saved = out("bad.qrv");
         const CliRun r = run(std::string(c.wizard) + " " + quoted(p) + " --save " + quoted(saved));

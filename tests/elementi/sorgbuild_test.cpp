@@ -151,6 +151,39 @@ TEST_F(BuildSorgTest, MemoryShortagesLeaveTheModelAsItWas) {
     EXPECT_EQ(PlaceDown(0, 0), n + 1) << "and with memory back, the build goes through";
 }
 
+// Point numbers are 16-bit: a placement takes the points SorgBuildPoints counts (the wizards'
+// lattice checks count them too), so a model fills up to its very last point; one point more is
+// refused with the point-limit alert and the model as it was.
+TEST_F(BuildSorgTest, PlacementsFillTheModelToItsLastPoint) {
+    for (const float depth : {10.0f, 0.0f}) {
+        SCOPED_TRACE(depth);
+        Sorg[0].BsizeZ = depth;
+        const int32_t need = SorgBuildPoints(Sorg[0]);
+        ASSERT_EQ(need, depth > 0 ? 11 : 7);
+        for (const int32_t left : {need, need - 1}) {
+            SCOPED_TRACE(left);
+            ResetAllModelState();
+            ASSERT_EQ(Sorg_Init(&Sorg[0]), 1);
+            Sorg[0].BsizeX = 60, Sorg[0].BsizeY = 30, Sorg[0].BsizeZ = depth;
+            ASSERT_EQ(SetPointHSize(kMaxWorldPoints - left), noErr);
+            while (NPunt < kMaxWorldPoints - left)
+                AppendPt3D({float(NPunt), 1000, 0});
+            Alerts_Reset();
+            const int32_t n = NSorg;
+            if (left == need) {
+                EXPECT_EQ(PlaceDown(-500, -500), n + 1);
+                EXPECT_EQ(NPunt, kMaxWorldPoints) << "the last point taken";
+                EXPECT_EQ(AlertCount(), 0);
+            } else {
+                EXPECT_EQ(PlaceDown(-500, -500), 0);
+                EXPECT_EQ(NPunt, kMaxWorldPoints - left);
+                EXPECT_EQ(NSorg, n);
+                EXPECT_STREQ(LastAlertKey(), kPointLimitAlert);
+            }
+        }
+    }
+}
+
 TEST_F(BuildSorgTest, PlacementPointsAreSharedBodyCornersNever) {
     const int32_t existing = Pt(0, 0, 0);
     const int32_t s = PlaceDown(0, 0);

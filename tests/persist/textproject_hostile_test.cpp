@@ -228,7 +228,7 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
 // A luminaire block of a project holds the light of the model: a value that is no number or no
 // possible one is refused with its line, never read as 0 (which would calculate no light).
 TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
-    constexpr std::size_t kLumen = 8, kCount = 7, kRgb = 11, kFirstGamma = 38;
+    constexpr std::size_t kLumen = 8, kCount = 7, kKelvin = 10, kRgb = 11, kWatts = 22, kFirstGamma = 38;
     const struct {
         std::size_t line; // from the block's LABEL line
         std::size_t field;
@@ -246,6 +246,14 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         {kCount, 1, "-2", "lamp count -2 is out of range"},
         {kCount, 1, "x", "not a whole number"},
         {kRgb, 2, "green", "not a finite number"},
+        // A number is the whole field, never its leading digits.
+        {kCount, 1, "7abc", "\"7abc\" is not a whole number"},
+        {kCount, 1, "1e1", "\"1e1\" is not a whole number"},
+        {kCount, 1, "1e308", "\"1e308\" is not a whole number"},
+        {kFirstGamma + 10, 3, "50.0abc", "\"50.0abc\" is not a finite number"},
+        {kWatts, 1, "110.0zz", "\"110.0zz\" is not a finite number"},
+        {kKelvin, 1, "0q", "\"0q\" is not a whole number"},
+        {kLumen, 1, "1000 lm", "\"1000 lm\" is not a finite number"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.value) + " at line " + std::to_string(c.line));

@@ -187,11 +187,13 @@ TEST_F(EulumdatReaderTest, DecimalCommasAndLineEnds) {
     }
 }
 
+// A negative lamp count marks absolute photometry; a count of 0 (lamps = 0 below) is no lamp at all
+// and is refused, not read as one lamp.
 TEST_F(EulumdatReaderTest, LampCountsBelowOne) {
     const struct {
         const char *count;
         int32_t lamps, absolute;
-    } cases[] = {{"0", 1, 0}, {"-1", 1, 1}, {"-3", 3, 1}, {"2", 2, 0}};
+    } cases[] = {{"0", 0, 0}, {"-1", 1, 1}, {"-3", 3, 1}, {"2", 2, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
         std::string text = ldtText({"X", "1", "1", "1", "0", "2", "90"}, {"0", "0", "90", "5", "0"});
@@ -200,6 +202,12 @@ TEST_F(EulumdatReaderTest, LampCountsBelowOne) {
         const std::size_t at = text.find(marker);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, marker.size(), std::string("\r\n1\r\n") + c.count + "\r\nT26 58W");
+        if (c.lamps == 0) {
+            EXPECT_EQ(ED_ReadFile(photTempFile("lamps.ldt", text).c_str(), &rec, 0), 0);
+            EXPECT_NE(PhotLastAlert.text.find("lamp count 0 out of range"), std::string::npos)
+                << PhotLastAlert.text;
+            continue;
+        }
         ASSERT_EQ(ED_ReadFile(photTempFile("lamps.ldt", text).c_str(), &rec, 1), 1) << PhotLastAlert.text;
         EXPECT_EQ(rec.sets[0].nLamps, c.lamps);
         EXPECT_EQ(rec.sets[0].absolute, c.absolute);

@@ -276,25 +276,33 @@ TEST_F(IesReaderTest, NumbersBeyondAnyLuminaireAreRefused) {
     }
 }
 
-// The conversions multiply every candela value by the multiplier and take the values for light: a
-// multiplier not above 0 and a negative candela value are refused, naming their line.
+// The conversions multiply every candela value by the multiplier and the ballast-lamp factor and
+// take the values for light: a multiplier not above 0, a negative factor (which gave a luminaire of
+// 0 lm) and a negative candela value are refused, naming their line.
 TEST_F(IesReaderTest, MultipliersNotAbove0AndNegativeCandelaAreRefusedWithTheirLine) {
     const struct {
         const char *lamp;
+        const char *ballast;
         const char *rows;
         int line;
         const char *says;
     } cases[] = {
-        {"1 1000 0 2 2 1 2 0 0 0", "5 6", 3, "candela multiplier 0 not above 0"},
-        {"1 1000 -1 2 2 1 2 0 0 0", "5 6", 3, "candela multiplier -1 not above 0"},
-        {"1 1000\n-2.5 2 2 1 2 0 0 0", "5 6", 4, "candela multiplier -2.5 not above 0"},
-        {"1 1000 1 2 2 1 2 0 0 0", "5 -0.5", 8, "negative candela value -0.5"},
-        {"1 1000 1 2 2 1 2 0 0 0", "5\n-7", 9, "negative candela value -7"},
+        {"1 1000 0 2 2 1 2 0 0 0", "1 1 10", "5 6", 3, "candela multiplier 0 not above 0"},
+        {"1 1000 -1 2 2 1 2 0 0 0", "1 1 10", "5 6", 3, "candela multiplier -1 not above 0"},
+        {"1 1000\n-2.5 2 2 1 2 0 0 0", "1 1 10", "5 6", 4, "candela multiplier -2.5 not above 0"},
+        {"1 1000 1 2 2 1 2 0 0 0", "1 1 10", "5 -0.5", 8, "negative candela value -0.5"},
+        {"1 1000 1 2 2 1 2 0 0 0", "1 1 10", "5\n-7", 9, "negative candela value -7"},
+        {"1 1000 1 2 2 1 2 0 0 0", "1 -1 10", "5 6", 4,
+         "ballast-lamp photometric factor -1 out of range (above 0, or 0 for 1)"},
+        {"1 1000 1 2 2 1 2 0 0 0", "1\n-0.001 10", "5 6", 5,
+         "ballast-lamp photometric factor -0.001 out of range"},
+        {"1 1000 1 2 2 1 2 0 0 0", "-1 1 10", "5 6", 4, "ballast factor -1 out of range"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.says);
-        const std::string path = photTempFile(
-            "neg.ies", ies1995("", std::string(c.lamp) + "\n1 1 10\n0 90\n0 90\n5 6\n" + c.rows + "\n"));
+        const std::string path =
+            photTempFile("neg.ies", ies1995("", std::string(c.lamp) + "\n" + c.ballast +
+                                                    "\n0 90\n0 90\n5 6\n" + c.rows + "\n"));
         EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 0);
         EXPECT_EQ(PhotLastAlert.key, "SMErr10");
         EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;

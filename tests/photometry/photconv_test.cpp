@@ -718,13 +718,23 @@ TEST_F(PhotConvTest, EulumdatPlanesAfterTheLastCloseOnTheFirst) {
 }
 
 TEST_F(PhotConvTest, EulumdatLampFluxAndRotationalTypes) {
-    // Three lamps, 1000 lm in all: 333 lm each. Ityp 1 with Isym 0 is rotationally symmetric.
-    ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
-    ldt.sets[0].nLamps = 3;
-    ldt.sets[0].flux = 1000;
-    ldt.Ityp = 1;
-    EULUM2Sorg(&ldt, 0, &s, 15);
-    EXPECT_FLOAT_EQ(s.lumen, 333.0f);
+    // Three lamps, 1000 lm in all: 333 lm each (a flux in whole lumens is shared in whole lumens).
+    // A flux with a fraction, or less than a lumen for each lamp, is shared exactly: 1.5 lm is not
+    // cut to 1, and 2 lm over three lamps leaves none of them dark.
+    const struct {
+        int32_t lamps;
+        double flux;
+        float lumen;
+    } shares[] = {{3, 1.5, 0.5f}, {1, 1.5, 1.5f}, {3, 2, 2.0f / 3}, {2, 1234.5, 617.25f}, {3, 1000, 333.0f}};
+    for (const auto &c : shares) {
+        SCOPED_TRACE(c.flux);
+        ASSERT_EQ(ED_ReadFile(photFixture("isym0.ldt").c_str(), &ldt, 1), 1);
+        ldt.sets[0].nLamps = c.lamps;
+        ldt.sets[0].flux = c.flux;
+        ldt.Ityp = 1;
+        EULUM2Sorg(&ldt, 0, &s, 15);
+        EXPECT_FLOAT_EQ(s.lumen, c.lumen);
+    }
     EXPECT_EQ(ldt.Isym, 1);
     for (int c = 1; c < kCandPlanes; ++c)
         EXPECT_TRUE(planesEqual(c, 0)) << c;
@@ -778,9 +788,12 @@ TEST_F(PhotConvTest, RecordWithoutTableIsLeftAsItIs) {
 }
 
 TEST_F(PhotConvTest, OverflowingScaleLeavesNoInfiniteValue) {
+    // The reader refuses a lamp flux this small; the converter still keeps the table finite for
+    // a record that holds one.
     const std::string path = photTempFile(
-        "overflow.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1e-12 1e12 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n1e12 5\n");
+        "overflow.ies", "IESNA:LM-63-1995\nTILT=NONE\n1 1 1e12 2 1 1 2 0 0 0\n1 1 10\n0 90\n0\n1e12 5\n");
     ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, 0, 15), 1) << PhotLastAlert.text;
+    rec.lumensPerLamp = 1e-12f;
     IESNA2Sorg(&rec, &s, 15);
     for (int c = 0; c < kCandPlanes; ++c)
         for (int g = 0; g < kCandGammas; ++g)

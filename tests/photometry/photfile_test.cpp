@@ -170,25 +170,45 @@ TEST_F(PhotFileTest, FailedLoadLeavesTheRecord) {
 }
 
 TEST_F(PhotFileTest, FilesWhoseNumbersNoLuminaireCanHaveAreRefused) {
-    // Each number passes the readers' own range, but what the luminaire would be does not: an
-    // absolute file so dim that its scale overflows, a tiny lamp flux under big intensities, a
-    // factor times intensities beyond any beam, lamps times lumens beyond any luminaire. Each read
-    // "successfully" before and printed inf or nan figures.
+    // What the luminaire would be is not possible: an absolute file so dim that its scale
+    // overflows, a tiny lamp flux under big intensities, a factor times intensities beyond any
+    // beam, lamps times lumens beyond any luminaire. Each read "successfully" once and printed inf
+    // or nan figures. The readers now refuse the lamp counts and fluxes themselves, naming the
+    // field; the rest is refused once the luminaire is made.
     const std::string iesHead = "IESNA:LM-63-2002\nTILT=NONE\n";
     const std::vector<double> g = {0, 45, 90, 135, 180};
+    const char *const kNotPossible = "no luminaire can have";
     const struct {
         const char *name;
         std::string text;
+        const char *says;
     } cases[] = {
-        {"absolute-dim.ies", iesHead + "1 -1 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n1e-40 1e-40 1e-40\n"},
+        {"absolute-dim.ies", iesHead + "1 -1 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n1e-40 1e-40 1e-40\n",
+         kNotPossible},
         {"absolute-dim.tml",
          "CIBSE/1\n1\n2\n4 maker\n5 lamp\n6\n7\n8\n1 1 0 0 0\n1 1 10\n-1\n3 1\n0 45 90\n0\n"
-         "1e-40 1e-40 1e-40\n1000 0 0 0\n"},
-        {"absolute-dim.ldt", ldtRotational(g, {"1e-40", "1e-40", "1e-40", "0", "0"}, "-1", "1000")},
-        {"tiny-lamp.ies", iesHead + "1 1e-30 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n1e5 1e5 0\n"},
-        {"factor.ldt", ldtRotational(g, {"1e12", "1e12", "0", "0", "0"}, "1", "1000", "1e12")},
-        {"many-lamps.ies", iesHead + "2147483647 1e12 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n"},
-        {"many-lamps.ldt", ldtRotational(g, {"100", "50", "0", "0", "0"}, "2147483647", "2000000000")},
+         "1e-40 1e-40 1e-40\n1000 0 0 0\n",
+         "line 11: lumens per lamp -1 out of range (above 0)"},
+        {"absolute-dim.ldt", ldtRotational(g, {"1e-40", "1e-40", "1e-40", "0", "0"}, "-1", "1000"),
+         kNotPossible},
+        {"tiny-lamp.ies", iesHead + "1 1e-30 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n1e5 1e5 0\n",
+         "line 3: lamp flux 1e-30 lm (1 x 1e-30) out of range"},
+        {"factor.ldt", ldtRotational(g, {"1e12", "1e12", "0", "0", "0"}, "1", "1000", "1e12"), kNotPossible},
+        {"many-lamps.ies", iesHead + "2147483647 1e12 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n",
+         "line 3: lamp count 2147483647 out of range"},
+        {"many-lamps.ldt", ldtRotational(g, {"100", "50", "0", "0", "0"}, "2147483647", "2000000000"),
+         "lamp count 2147483647 out of range"},
+        // One huge intensity: each value within what a record holds (4.1e8 cd per 1000 lamp
+        // lumens over two lamps of 5200 lm), but the luminaire would give thousands of times its
+        // lamps' light. Refused in TM14 as in IES and EULUMDAT.
+        {"huge-first.tml",
+         "CIBSE/1\n1\n2\n4 maker\n5 lamp\n6\n7\n8\n2 1 0 0 0\n1 1 10\n5200\n3 1\n0 45 90\n0\n"
+         "4294967297 200 0\n1000 0 0 0\n",
+         "% of its lamps' light, at most 1000 %"},
+        {"huge-first.ies", iesHead + "2 5200 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n4294967297 200 0\n",
+         "% of its lamps' light, at most 1000 %"},
+        {"huge-first.ldt", ldtRotational(g, {"413e6", "19", "0", "0", "0"}, "2", "10400"),
+         "% of its lamps' light, at most 1000 %"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +217,7 @@ TEST_F(PhotFileTest, FilesWhoseNumbersNoLuminaireCanHaveAreRefused) {
         std::strcpy(s.model, "KEEP");
         std::string format, error;
         EXPECT_EQ(PhotFile_Load(photTempFile(c.name, c.text).c_str(), &s, &format, &error), kPhotFileUnknown);
-        EXPECT_NE(error.find("no luminaire can have"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_STREQ(s.model, "KEEP");
         Sorg_Flush(&s);
         int ok = 1;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,6 +173,18 @@ TEST_F(ReaderNumbersTest, EulumdatRefusesANumberItsFieldCannotHold) {
         {20, "1,5", "lamp count 1.5 is not a whole number"},
         {19, "2.5", "lamp set count 2.5 is not a whole number"},
         {6, "1e308", "number out of range: 1e308 (at most 1e+12 in size)"},
+        // A flux below the faintest lamp's is no flux: never read as the 1000 lm of a relative
+        // table.
+        {21, "1e-320", " lm out of range (0.001 to 2000000000)"},
+        {21, "0.0009", "lamp flux 0.0009 lm out of range (0.001 to 2000000000)"},
+        {24, "0", "lamp flux 0 lm out of range (0.001 to 2000000000)"},
+        {24, "-0.001", "lamp flux -0.001 lm out of range (0.001 to 2000000000)"},
+        // No lamps is no luminaire (a negative count marks absolute photometry).
+        {20, "0", "lamp count 0 out of range (1 to 1000000, or negative for absolute photometry)"},
+        {23, "2000000", "lamp count 2000000 out of range"},
+        // A factor not above 0 would make every intensity none or negative.
+        {17, "0", "conversion factor 0 out of range (above 0)"},
+        {17, "-1", "conversion factor -1 out of range (above 0)"},
     };
     EulumdatRecord rec;
     for (const Case &c : cases) {
@@ -183,12 +196,32 @@ TEST_F(ReaderNumbersTest, EulumdatRefusesANumberItsFieldCannotHold) {
         EXPECT_EQ(PhotLastAlert.error.line, line + 1) << PhotLastAlert.text;
         EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;
     }
-    // The greatest flux and a flux of 0 (a table given per 1000 lm) still read.
-    for (const char *flux : {"2000000000", "0"}) {
-        ASSERT_EQ(ED_ReadFile(photTempFile("flux.ldt", l.joined(l.numeric[21], flux)).c_str(), &rec, 0), 1)
-            << PhotLastAlert.text;
-        EXPECT_EQ(rec.sets[0].flux, std::stoll(flux));
+    // The greatest and the least flux, and fluxes of a lamp below 1 lm or with a fraction, read as
+    // written: the luminaire's lamps give that flux, not the 1000 lm of a relative table nor the
+    // whole lumens below it.
+    const struct {
+        const char *text;
+        double lumens;
+        const char *reported; // lamp_flux_lm of the file's report, when the luminaire is possible
+    } fluxes[] = {{"2000000000", 2e9, nullptr}, {"0.001", 0.001, nullptr}, {"0.5", 0.5, "0.5"},
+                  {"0.999", 0.999, "1.0"},      {"1.5", 1.5, "1.5"},       {"1234,5", 1234.5, "1234.5"}};
+    for (const auto &f : fluxes) {
+        SCOPED_TRACE(f.text);
+        const std::string path = photTempFile("flux.ldt", l.joined(l.numeric[21], f.text));
+        ASSERT_EQ(ED_ReadFile(path.c_str(), &rec, 0), 1) << PhotLastAlert.text;
+        EXPECT_DOUBLE_EQ(rec.sets[0].flux, f.lumens);
+        if (!f.reported) continue;
+        int ok = 0;
+        const std::string report = PhotFile_Report(path.c_str(), &ok);
+        EXPECT_EQ(ok, 1) << report;
+        EXPECT_NE(report.find(std::string("\nlamp_flux_lm: ") + f.reported + "\n"), std::string::npos)
+            << report;
     }
+    // A negative lamp count is absolute photometry with that many lamps.
+    ASSERT_EQ(ED_ReadFile(photTempFile("abs.ldt", l.joined(l.numeric[20], "-2")).c_str(), &rec, 0), 1)
+        << PhotLastAlert.text;
+    EXPECT_EQ(rec.sets[0].nLamps, 2);
+    EXPECT_EQ(rec.sets[0].absolute, 1);
 }
 
 // A number line may end in blanks of either kind: the file without them, with trailing spaces and
@@ -225,6 +258,59 @@ TEST_F(ReaderNumbersTest, EulumdatNumberLinesMayEndInSpacesOrTabs) {
         EXPECT_EQ(rec.cAngles, ref.cAngles);
         EXPECT_EQ(rec.gAngles, ref.gAngles);
         EXPECT_EQ(rec.intens, ref.intens);
+    }
+}
+
+// Counts, flux, units and factors no luminaire can have are refused on their line with the field
+// and its range named, never replaced by a default: a lamp count of 0 read as one lamp, lumens of 0
+// taken for absolute photometry (only IES writes -1 for that), units that are neither feet nor
+// metres, a negative ballast factor that would turn the power negative.
+TEST_F(ReaderNumbersTest, IesAndTm14RefuseANumberItsFieldCannotHold) {
+    struct Case {
+        bool tm14;
+        std::size_t field; // index into the numeric lines
+        const char *value;
+        const char *says;
+    };
+    const Case cases[] = {
+        {false, 6, "0", "lamp count 0 out of range (1 to 1000000)"},
+        {false, 6, "-1", "lamp count -1 out of range (1 to 1000000)"},
+        {false, 7, "0", "lumens per lamp 0 out of range (above 0, or -1 for absolute photometry)"},
+        {false, 7, "-0.001", "lumens per lamp -0.001 out of range (above 0, or -1 for absolute photometry)"},
+        {false, 7, "-2", "lumens per lamp -2 out of range"},
+        {false, 7, "1e-320", "lumens per lamp 0 out of range"},
+        {false, 7, "1e-9", "lamp flux 1e-09 lm (1 x 1e-09) out of range (0.001 to 1000000000)"},
+        {false, 12, "-1", "units type -1 unknown (1 for feet, 2 for metres)"},
+        {false, 12, "0", "units type 0 unknown (1 for feet, 2 for metres)"},
+        {false, 12, "2000000001", "units type 2000000001 unknown"},
+        {false, 16, "-1", "ballast factor -1 out of range (above 0, or 0 for 1)"},
+        {true, 0, "0", "lamp count 0 out of range (1 to 1000000)"},
+        {true, 0, "-1", "lamp count -1 out of range (1 to 1000000)"},
+        {true, 5, "-0.5", "ballast factor -0.5 out of range (above 0, or 0 for 1)"},
+        {true, 8, "0", "lumens per lamp 0 out of range (above 0)"},
+        {true, 8, "-1", "lumens per lamp -1 out of range (above 0)"},
+    };
+    const Layout ies = iesLayout(), tm14 = tm14Layout();
+    IesRecord rec;
+    for (const Case &c : cases) {
+        const Layout &l = c.tm14 ? tm14 : ies;
+        const std::size_t line = l.numeric[c.field];
+        SCOPED_TRACE(std::string(c.tm14 ? "TM14" : "IES") + " line " + std::to_string(line + 1) + " \"" +
+                     l.lines[line] + "\" -> \"" + c.value + "\"");
+        const std::string path =
+            photTempFile(c.tm14 ? "impossible.tml" : "impossible.ies", l.joined(line, c.value));
+        EXPECT_EQ(c.tm14 ? TM_ReadFile(path.c_str(), &rec, -1) : IE_ReadFile(path.c_str(), &rec, -1, 7), 0);
+        EXPECT_EQ(PhotLastAlert.error.file, path);
+        EXPECT_EQ(PhotLastAlert.error.line, line + 1) << PhotLastAlert.text;
+        EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;
+    }
+    // What the formats allow still reads: IES lumens of -1 (absolute photometry), feet, a ballast
+    // factor of 0 (read as 1).
+    const std::pair<std::size_t, const char *> allowed[] = {{7, "-1"}, {7, "-1.0"}, {12, "1"}, {16, "0"}};
+    for (const auto &[field, value] : allowed) {
+        const std::string path = photTempFile("allowed.ies", ies.joined(ies.numeric[field], value));
+        ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, -1, 7), 1) << value << ": " << PhotLastAlert.text;
+        EXPECT_EQ(rec.ballastFactor, 1.0f);
     }
 }
 

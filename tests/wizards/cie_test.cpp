@@ -214,6 +214,68 @@ TEST_F(CIETest, ALatticePastTheModelsPointsIsRefusedWithTheNumberThatFits) {
     EXPECT_EQ(AlertCount(), 0);
 }
 
+// The check up front and the build count the same points: a lattice the check accepts in a model
+// with exactly its points left is built whole and fills the model to its last point; with one
+// point fewer the check refuses it, and the build would indeed have run out at its last
+// placement. The model is filled beforehand, so a few luminaires stand at the limit.
+TEST_F(CIETest, ALatticeTheCheckAcceptsFillsTheModelToItsLastPoint) {
+    const struct {
+        float depth;
+        const char *model;
+        int32_t need; // 3 x 2 luminaires of 11 or 7 points, and 4 cable points a row
+    } cases[] = {{10, "DOWN", 66}, {0, "DOWN", 42}, {10, "VARGO DOWN", 74}};
+    const float X = 1000, Y = 600, hl = 270;
+    for (const auto &c : cases) {
+        for (const int32_t fewer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.depth << " " << c.model << ", " << fewer << " point fewer");
+            ResetAllModelState();
+            Alerts_Reset();
+            for (SORG &s : tSor)
+                s.BsizeX = 60, s.BsizeY = 60, s.BsizeZ = c.depth, std::strcpy(s.model, c.model);
+            const int32_t inUse = kMaxWorldPoints - c.need + fewer;
+            ASSERT_EQ(SetPointHSize(inUse), noErr);
+            while (NPunt < inUse)
+                AppendPt3D({float(NPunt), 5000, -100});
+            std::string why;
+            if (fewer == 0) {
+                EXPECT_TRUE(CIE_CheckLattice(6, 2, NPunt, &why)) << why;
+                EXPECT_EQ(Room_PlaceLuminaires(tSor, 3, 2, X, Y, hl, X / 3, Y / 2), 6);
+                EXPECT_EQ(NPunt, kMaxWorldPoints) << "the last point taken";
+                EXPECT_EQ(AlertCount(), 0);
+            } else {
+                EXPECT_FALSE(CIE_CheckLattice(6, 2, NPunt, &why));
+                EXPECT_NE(why.find("6 luminaires need up to " + std::to_string(c.need) + " points"),
+                          std::string::npos)
+                    << why;
+                EXPECT_NE(why.find("at most 5 luminaires fit"), std::string::npos) << why;
+                // Built all the same, the last row (its last luminaire, or its cables) meets the
+                // point limit: the check was right.
+                Room_PlaceLuminaires(tSor, 3, 2, X, Y, hl, X / 3, Y / 2);
+                EXPECT_STREQ(LastAlertKey(), kPointLimitAlert);
+            }
+        }
+    }
+}
+
+// A room of 8 points (no work plane) holds exactly 5957 deep luminaires (8 + 5957 x 11 = 65535):
+// the check takes them, and one more is refused before any luminaire is built, with the points as
+// the reason and nothing left in the model.
+TEST_F(CIETest, TheRoomAtItsExactPointLimitAndOneMore) {
+    RoomDim = Point3D{100000, 100000, 1000};
+    RoomUSH = Point3D{0, 900, 1000};
+    RoomShape = 0;
+    for (SORG &s : tSor)
+        s.BsizeX = 60, s.BsizeY = 60, s.BsizeZ = 10;
+    std::string why;
+    EXPECT_TRUE(CIE_CheckLattice(5957, 1, 8, &why)) << why;
+    EXPECT_FALSE(CIE_Build(5958, 1, &why));
+    EXPECT_EQ(why,
+              "5958 luminaires need up to 65538 points, and the model holds at most 65535 points (8 already "
+              "in use): at most 5957 luminaires fit");
+    EXPECT_EQ(NSorg + NFace + NPunt, 0);
+    EXPECT_EQ(AlertCount(), 0);
+}
+
 TEST_F(CIETest, AnAreaPastTheModelsPointsAddsNothing) {
     ASSERT_EQ(MakeSquareFace(0, 0, 100), 1);
     const int32_t points = NPunt, faces = NFace;
