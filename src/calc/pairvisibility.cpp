@@ -115,27 +115,17 @@ uint64_t OcclusionModelKey() {
         h.Bytes(PtWd.data() + 1, static_cast<std::size_t>(NPunt) * sizeof(PTWD));
     // The records as the tests read them: their screen regions and sides (refreshed by drawing and
     // by the shots) left out.
-    for (int32_t f = 1; f <= NFace; ++f) {
-        FACE face = Face[f];
-        face.rgn = 0;
-        face.side = 0;
-        h.Value(face);
-    }
-    for (int32_t i = 1; i <= NHole; ++i) {
-        HOLE hole = Hole[i];
-        hole.rgn = 0;
-        h.Value(hole);
-    }
-    for (int32_t o = 1; o <= NObjt; ++o) {
-        OBJT obj = Objt[o];
-        obj.rgn = 0;
-        h.Value(obj);
-    }
-    for (int32_t m = 1; m <= NMini; ++m) {
-        MINI mini = Mini[m];
-        mini.side = 0;
-        h.Value(mini);
-    }
+    const auto records = [&](const auto &table, int32_t n, auto &&clear) {
+        for (int32_t i = 1; i <= n; ++i) {
+            auto r = table[i];
+            clear(r);
+            h.Value(r);
+        }
+    };
+    records(Face, NFace, [](FACE &f) { f.rgn = 0, f.side = 0; });
+    records(Hole, NHole, [](HOLE &r) { r.rgn = 0; });
+    records(Objt, NObjt, [](OBJT &o) { o.rgn = 0; });
+    records(Mini, NMini, [](MINI &m) { m.side = 0; });
     for (int32_t s = 1; s <= NSorg; ++s)
         for (const int32_t v : {Sorg[s].vis, Sorg[s].Bmini, Sorg[s].Bmend})
             h.Value(v);

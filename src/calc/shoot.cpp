@@ -392,14 +392,19 @@ void buildReceivers(Receivers &R) {
 // The words of a grid point's LuxU record that the grid channels 3 onwards hold.
 constexpr int kGridUserWords = kGridChannels - 3;
 
-template <class Each> void forGridSlots(const Receivers &R, Each &&each) {
+// Each receiving point of the elements of class cls: its slot and its up-side grid index.
+template <class Each> void forSlotsOf(const Receivers &R, RecvClass cls, Each &&each) {
     for (const RecvElement &el : R.elems) {
-        if (el.cls != RecvClass::kGrid) continue;
+        if (el.cls != cls) continue;
         for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
             const int32_t c = R.cell[static_cast<std::size_t>(i)];
             if (c != Receivers::kNoCell) each(static_cast<std::size_t>(i), static_cast<std::size_t>(c));
         }
     }
+}
+
+template <class Each> void forGridSlots(const Receivers &R, Each &&each) {
+    forSlotsOf(R, RecvClass::kGrid, each);
 }
 
 // The ordinary arrivals start from Lux2 and go back into it when the batch ends.
@@ -418,13 +423,7 @@ template <class Each> void forOrdinarySlots(const Receivers &R, Each &&each) {
 
 // The plane illuminance of the roads' up sides collects in the channels of the up side as well.
 template <class Each> void forRoadSlots(const Receivers &R, Each &&each) {
-    for (const RecvElement &el : R.elems) {
-        if (el.cls != RecvClass::kRoad) continue;
-        for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
-            const int32_t c = R.cell[static_cast<std::size_t>(i)];
-            if (c != Receivers::kNoCell) each(static_cast<std::size_t>(i), static_cast<std::size_t>(c));
-        }
-    }
+    forSlotsOf(R, RecvClass::kRoad, each);
 }
 
 // Adding 0 turns a negative zero into a positive one and leaves every other value: the kernel can

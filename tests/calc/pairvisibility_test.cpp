@@ -9,6 +9,7 @@
 #include "calc/calcsettings.h"
 #include "calc/occlusion.h"
 #include "elementi/objects.h"
+#include "elementi/tables.h"
 #include "platform/localized.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A downlight: intensity proportional to the cosine of gamma below the horizontal, none above.
-int32_t Downlight(Point3D p, float lumens) {
-    const int32_t s = scene::Luminaire(p, lumens, 0.0f);
-    constexpr double kPiD = 3.14159265358979323846;
-    for (int c = 0; c < kCandPlanes; ++c)
-        for (int g = 0; g <= 90; ++g)
-            Sorg_Row(&Sorg[s], c)[g] = static_cast<float>(1000.0 / kPiD * std::cos(g * kPiD / 180.0));
-    return s;
-}
 
 // The furnished room in 50 cm cells, with a glazed window and an open door in a partition between
 // the tables and a translucent sheet over one of them: pairs stopped by furniture, pairs through
@@ -73,8 +64,8 @@ void VaultScene() {
     scene::Block({100, -200, 0}, 300, 150, 180, scene::kHalfGrey);
     PaletR[12] = RGBColor{50000, 50000, 50000};
     scene::Rect({-200, -100, 380}, {150, 0, 0}, {0, 100, 0}, 50, 50, 12, kUseTranslucent);
-    Downlight({-250, 0, 420}, 8000.0f);
-    Downlight({250, 0, 420}, 8000.0f);
+    scene::Downlight({-250, 0, 420}, 8000.0f);
+    scene::Downlight({250, 0, 420}, 8000.0f);
     SorgON[kSorgONLuminaires] = kSourceOn;
 }
 
@@ -167,6 +158,17 @@ TEST_F(PairVisibilityTest, EmittersBeyondTheMemoryBoundAreTestedEveryPassAndTheP
     EXPECT_NE(monitor.lastStage.find(note.substr(note.find("^0") + 2)), std::string::npos)
         << monitor.lastStage;
     EXPECT_NE(monitor.lastStage.find(std::to_string(refused)), std::string::npos) << monitor.lastStage;
+
+    // The records' share of memory: half of what the memory preference leaves beside the grids
+    // and what the shots hold.
+    Shoot_LimitVisibility(-1);
+    const double held = ResultGrids_Bytes(FaceMaskDim, NMini) + static_cast<double>(Shoot_RunBytes());
+    MemoryLimitMB = static_cast<int32_t>(held / 1048576.0) + 9;
+    const double left = static_cast<double>(std::size_t(MemoryLimitMB) << 20) - held;
+    EXPECT_NEAR(static_cast<double>(Shoot_VisibilityBudget()), left / 2, 1.0);
+    MemoryLimitMB = 1;
+    EXPECT_NEAR(static_cast<double>(Shoot_VisibilityBudget()), std::fmax(0.0, 1048576.0 - held) / 2, 1.0);
+    MemoryLimitMB = 0;
 }
 
 // Two passes and then two more give the bits of four at once, the second calculation taking the

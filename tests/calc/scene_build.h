@@ -120,6 +120,17 @@ inline int32_t Luminaire(Point3D p, float lumens, float cdPerKlm = kIsotropicCdP
     return s;
 }
 
+// A downlight of `lumens` at p: intensity proportional to the cosine of gamma below the
+// horizontal, none above (1000 / pi cd per 1000 lm straight down).
+inline int32_t Downlight(Point3D p, float lumens) {
+    const int32_t s = Luminaire(p, lumens, 0.0f);
+    constexpr double kPiD = 3.14159265358979323846;
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g <= 90; ++g)
+            Sorg_Row(&Sorg[s], c)[g] = static_cast<float>(1000.0 / kPiD * std::cos(g * kPiD / 180.0));
+    return s;
+}
+
 // The reflectance of palette entry i: its luminance times multLum.
 inline double Reflectance(int32_t i) {
     CGDC c;
