@@ -1441,13 +1441,14 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         }
         b.cv.notify_all();
     };
-    // The stage's text, with a word on the emitters whose record found no room: what they see is
-    // worked out again in every pass.
+    // The stage's text, with a word on the emitters whose record found no room (since the records
+    // were last dropped): what they see is worked out again in every pass.
     int32_t refused = 0;
     std::string text = stage.stage;
-    const auto stageText = [&] {
+    const auto stageText = [&](bool end) {
+        // The count as the batch starts, and as it ends: the text changes at most twice a pass.
         const int32_t now = b.seen != nullptr ? b.seen->Refused() : 0;
-        if (now != refused) {
+        if (now != refused && (refused == 0 || end)) {
             refused = now;
             const std::string note = CalcText("CalcSeenOverMemory", {std::to_string(now)});
             // Put together piece by piece: GCC 12 warns falsely (-Wrestrict) on ", " + note.
@@ -1461,7 +1462,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
     };
     for (;;) {
         const double done = b.totalPairs > 0 ? double(b.pairsDone.load()) / double(b.totalPairs) : 1.0;
-        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stageText());
+        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stageText(false));
         if (monitor.StopRequested()) {
             // The workers wait at their next check while the user chooses.
             b.pause.store(true);
@@ -1479,7 +1480,7 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
     if (started > 0) pool.wait();
     if (b.outOfMemory) throw std::bad_alloc();
     if (choice == kCalcGoOn) {
-        monitor.Report(stage.base + stage.span, stageText());
+        monitor.Report(stage.base + stage.span, stageText(true));
         monitor.StageDone();
     }
     lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(),      b.unproven.load(),
