@@ -13,6 +13,9 @@ using CliArgs = std::vector<std::string>;
 int cliCommandUsage(const char *command, FILE *out);
 // Says on standard error that the sub-command has no such option and prints its usage; returns 2.
 int cliUnknownOption(const char *command, const std::string &option);
+// Says on standard error what is wrong with the sub-command's arguments ("quorvel-cli COMMAND:
+// what") and prints its usage; returns 2.
+int cliUsageError(const char *command, const std::string &what);
 
 // Checks an output before any long work, as the write itself will check it (SaveFile_Target): a
 // regular file or a new name, in a folder that is there and that the user may write in, the file

@@ -48,10 +48,11 @@ int catalogueExport(const CliArgs &args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "--rows" || arg == "--ies" || arg == "--pdf" || arg == "--pict") {
-            if (i + 1 == args.size()) return cliCommandUsage("catalogue", stderr);
+            if (i + 1 == args.size()) return cliUsageError("catalogue", arg + " needs a value");
             const std::string &value = args[++i];
             if (arg != "--rows") {
-                if (!kind.empty()) return cliCommandUsage("catalogue", stderr);
+                if (!kind.empty())
+                    return cliUsageError("catalogue", "one export at a time: " + kind + " and " + arg);
                 kind = arg, out = value;
                 continue;
             }
@@ -59,9 +60,10 @@ int catalogueExport(const CliArgs &args) {
             while (from <= value.size()) {
                 const std::size_t comma = std::min(value.find(',', from), value.size());
                 const std::string n = value.substr(from, comma - from);
-                if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos ||
-                    std::stoi(n) < 1)
-                    return cliCommandUsage("catalogue", stderr);
+                if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
+                    return cliUsageError("catalogue", "'" + n + "' in --rows " + value + " is no row number");
+                if (std::stoi(n) < 1)
+                    return cliUsageError("catalogue", "rows are counted from 1: there is no row " + n);
                 rows.push_back(std::stoi(n));
                 from = comma + 1;
             }
@@ -70,10 +72,12 @@ int catalogueExport(const CliArgs &args) {
         } else if (cat.empty()) {
             cat = arg;
         } else {
-            return cliCommandUsage("catalogue", stderr);
+            return cliUsageError("catalogue", "one catalogue at a time ('" + arg + "' is a second)");
         }
     }
-    if (cat.empty() || out.empty() || rows.empty()) return cliCommandUsage("catalogue", stderr);
+    if (cat.empty()) return cliUsageError("catalogue", "no catalogue given");
+    if (rows.empty()) return cliUsageError("catalogue", "no rows given (--rows N[,N...], counted from 1)");
+    if (out.empty()) return cliUsageError("catalogue", "no export given (--ies, --pdf or --pict OUT)");
     // A catalogue that is missing, or is a folder, a device or a pipe, is named with the reason.
     OSErr opened = noErr;
     if (std::FILE *f = OpenRegularFile(cat, &opened)) {
@@ -119,21 +123,24 @@ int catalogueExport(const CliArgs &args) {
 int cliCatalogue(const CliArgs &args) {
     std::string folder, out;
     if (!args.empty() && args[0] == "export") return catalogueExport(args);
-    if (args.empty() || args[0] != "import") return cliCommandUsage("catalogue", stderr);
+    if (args.empty()) return cliUsageError("catalogue", "an action is needed (import or export)");
+    if (args[0] != "import")
+        return cliUsageError("catalogue", "no such action '" + args[0] + "' (import or export)");
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "--out") {
-            if (i + 1 == args.size()) return cliCommandUsage("catalogue", stderr);
+            if (i + 1 == args.size()) return cliUsageError("catalogue", "--out needs a value");
             out = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return cliUnknownOption("catalogue", arg);
         } else if (folder.empty()) {
             folder = arg;
         } else {
-            return cliCommandUsage("catalogue", stderr);
+            return cliUsageError("catalogue", "one folder at a time ('" + arg + "' is a second)");
         }
     }
-    if (folder.empty() || out.empty()) return cliCommandUsage("catalogue", stderr);
+    if (folder.empty()) return cliUsageError("catalogue", "no folder given");
+    if (out.empty()) return cliUsageError("catalogue", "no catalogue given (--out CAT.srg)");
     // The catalogue is read before it is written: a folder, a device or a pipe under its name is
     // refused before anything is opened (a pipe would wait for a writer for ever).
     std::string target;
@@ -181,6 +188,15 @@ int cliCatalogue(const CliArgs &args) {
     // A name longer than a catalogue record keeps is stored cut: the user sees which.
     for (const auto &[file, name] : result.cutNames)
         std::printf("name cut: %s: %s\n", file.c_str(), MacRomanToUtf8(name).c_str());
+    // A name built without a text of its file that would have made it too long: the user sees
+    // which text is missing.
+    for (const ImportDirResult::ShortName &n : result.shortNames) {
+        std::string texts;
+        for (const std::string &t : n.leftOut)
+            texts += (texts.empty() ? "\"" : "\", \"") + MacRomanToUtf8(t);
+        std::printf("name without a part: %s: %s (left out, too long: %s\")\n", n.file.c_str(),
+                    MacRomanToUtf8(n.name).c_str(), texts.c_str());
+    }
     std::fflush(stdout);
     return result.failed.empty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 // as centimetres per drawing unit, the factor the DXF options dialog shows on import, beside the
 // unit the drawing declares). The exit status is 0 only when something was imported.
 #include "app/cli.h"
+#include "calc/resultgrids.h"
 #include "elementi/arcs.h"
 #include "elementi/faces.h"
 #include "elementi/lines.h"
@@ -167,6 +168,10 @@ int cliImport(const CliArgs &args) {
             return 1;
         }
     }
+    // The import changes the model: its results go first, as every edit discards them, and the
+    // project asks for the passes of the calculation that made them.
+    const bool calculated = NReflex > 0;
+    EraseVectors();
     ImportSummary summary;
     const uint32_t kind = kindOf(file);
     const int32_t status = ImportFile(file, kind, oneObject, nullptr, &summary);
@@ -210,6 +215,7 @@ int cliImport(const CliArgs &args) {
     }
     ImportFinish();
     std::printf("faces: %d\nobjects: %d\nlines: %d\npolylines: %d\n", NFace, NObjt, NLin_, NPlin);
+    if (calculated) std::printf("results: discarded, the model changed (calculate it again)\n");
     if (!saveTo.empty()) {
         if (!cliSaveProject(saveTo)) return 1;
         std::printf("saved: %s\n", saveTo.c_str());

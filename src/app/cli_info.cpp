@@ -209,6 +209,14 @@ void dxfText(const std::string &path, Info *info) {
         info->error = "the drawing is too large to be counted or cannot be read";
         return;
     }
+    // The drawing ends at its end marker; bytes after it are counted, not read.
+    const std::size_t marker = DxfEofMarkerEnd(text.data(), text.size());
+    long long after = 0;
+    if (marker != kDxfNoEofMarker) {
+        if (DxfHoldsMoreThanBlanks(text.data(), marker, text.size()))
+            after = static_cast<long long>(text.size() - marker);
+        text.resize(marker);
+    }
     // What a luminaire body model would draw of it (its readers take the text their own way).
     SorgBodyModel model;
     const int32_t modelStatus = ReadSorgBodyModel(text, &model);
@@ -232,7 +240,8 @@ void dxfText(const std::string &path, Info *info) {
     info->add("entities", entities);
     info->add("body_model_entities",
               modelStatus == kSorgModelFound ? static_cast<long long>(model.entities.size()) : 0);
-    if (!DxfEndsWithEofMarker(text.data(), text.size()))
+    if (after > 0) info->add("bytes_after_end_marker", after);
+    if (marker == kDxfNoEofMarker)
         info->error = "the drawing ends before its end marker (a group 0 EOF): it is cut short";
 }
 

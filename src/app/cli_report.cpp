@@ -17,8 +17,6 @@
 
 namespace {
 
-const char *const kUsage = "usage: quorvel-cli report PROJECT --out FILE.rtf|FILE.txt [--lang en|it]\n";
-
 bool endsWith(const std::string &s, const char *tail) {
     const std::string t(tail);
     if (s.size() < t.size()) return false;
@@ -26,6 +24,11 @@ bool endsWith(const std::string &s, const char *tail) {
     for (char &c : end)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return end == t;
+}
+
+// What is wrong with the arguments, then the usage, on standard error; the exit code 2.
+int usageError(const std::string &what) {
+    return cliUsageError("report", what);
 }
 
 } // namespace
@@ -42,16 +45,19 @@ int cliReport(const CliArgs &args) {
         } else if (project.empty() && !a.empty() && a[0] != '-') {
             project = a;
         } else {
-            std::fputs(kUsage, stderr);
-            return 2;
+            return usageError(a == "--out" || a == "--lang" ? a + " needs a value"
+                              : a.size() > 1 && a[0] == '-'
+                                  ? "unknown option '" + a + "'"
+                                  : "one project at a time ('" + a + "' is a second)");
         }
     }
     const bool rtf = endsWith(out, ".rtf");
-    if (project.empty() || out.empty() || (!rtf && !endsWith(out, ".txt")) ||
-        (lang != "en" && lang != "it")) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (project.empty()) return usageError("no project given");
+    if (out.empty()) return usageError("no report file given (--out FILE.rtf or FILE.txt)");
+    if (!rtf && !endsWith(out, ".txt"))
+        return usageError("the report file " + out +
+                          " must end in .rtf (a report with its pictures) or .txt (plain text)");
+    if (lang != "en" && lang != "it") return usageError("no report language '" + lang + "' (en or it)");
     std::printf("file: %s\n", project.c_str());
     if (!cliOutputWritable(out)) return 1;
     std::string why;

@@ -101,7 +101,11 @@ int cliCommandUsage(const char *command, FILE *out) {
 }
 
 int cliUnknownOption(const char *command, const std::string &option) {
-    std::fprintf(stderr, "quorvel-cli %s: unknown option '%s'\n", command, option.c_str());
+    return cliUsageError(command, "unknown option '" + option + "'");
+}
+
+int cliUsageError(const char *command, const std::string &what) {
+    std::fprintf(stderr, "quorvel-cli %s: %s\n", command, what.c_str());
     return cliCommandUsage(command, stderr);
 }
 

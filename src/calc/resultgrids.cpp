@@ -48,6 +48,22 @@ constexpr std::size_t kBytesPerLuxEntry = 96;
 
 // Inset of the corner test points from the cell's corners, cm.
 constexpr int32_t kCornerInset = 1;
+// How far inside the cell its corners are taken when they are tested against the face's openings,
+// cm: a corner on an opening's outline belongs to the opening only when the cell's area next to it
+// does, so a cell that merely touches an opening along an edge or at a corner is no opening cell
+// (the even-odd test counts points on some edges of a polygon as inside, on others as outside).
+constexpr float kOpeningCornerInset = 0.01f;
+
+// Whether some corner of the cell x0..x1, y0..y1, taken kOpeningCornerInset inside it, lies inside
+// the opening's outline poly (the corners in the order (x0, y0), (x0, y1), (x1, y1), (x1, y0)).
+bool cellInOpening(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Point3D *poly) {
+    const float l = float(x0) + kOpeningCornerInset, r = float(x1) - kOpeningCornerInset;
+    const float t = float(y0) + kOpeningCornerInset, b = float(y1) - kOpeningCornerInset;
+    const Point3D corners[4] = {{l, t, 0}, {l, b, 0}, {r, b, 0}, {r, t, 0}};
+    for (const Point3D &c : corners)
+        if (_PtInRgn3(&c, poly)) return true;
+    return false;
+}
 
 // The cell grid of one face as DimVectors lays it out.
 struct FaceGrid {
@@ -120,11 +136,11 @@ void AppendCellCodes(const FACE &f, const FaceGrid &g, std::vector<int32_t> &cod
         for (int32_t k = 0; k < g.columns; ++k) {
             const int64_t x0 = g.limL + int64_t(k) * g.columnStep, x1 = x0 + g.columnStep;
             int32_t code = 0;
-            // A cell touched by a hole takes the number of the last listed hole holding a corner.
-            const FRect3 cell{float(x0), float(y0), float(x1), float(y1)};
+            // A cell in a hole takes the number of the last listed hole holding a corner.
             for (int i = nHoles - 1; i >= 0 && code == 0; --i) {
                 const int32_t h = f.holes[i + 1];
-                if (h >= 1 && h <= NHole && _RectInRgn3(&cell, &holePolys[i * kPtsRgn3Size])) code = -h;
+                if (h >= 1 && h <= NHole && cellInOpening(x0, y0, x1, y1, &holePolys[i * kPtsRgn3Size]))
+                    code = -h;
             }
             if (code == 0) {
                 const Point3D test[4] = {{float(x0 + kCornerInset), float(y0 + kCornerInset), 0},

@@ -815,7 +815,7 @@ private:
         const int32_t e = b_.slotEmitter[static_cast<std::size_t>(from)];
         if (e < 0) return;
         const ShotEmitter &em = b_.emitters[static_cast<std::size_t>(e)];
-        const int32_t side = Pt3DinHalfSpace(&em.state.PTST, &el.frame.ZX, 1.0f);
+        const int32_t side = EmitterSide(em.kind, em.state.PTST, el.frame);
         prepare(em, el);
         plainPoint(em, el, to, CheckUser(side, el.use), side < 0, NoShadows ? nullptr : &proof);
     }
@@ -841,8 +841,8 @@ private:
 
     void shootElement(const RecvTile &tile, const ShotEmitter &em, std::size_t e, const RecvElement &el,
                       int32_t first, int32_t last) {
-        // The side of the receiving plane the emitter lies on (CalcSides' rule, 1 cm tolerance).
-        const int32_t side = Pt3DinHalfSpace(&em.state.PTST, &el.frame.ZX, 1.0f);
+        // The side of the receiving plane the emitter lies on.
+        const int32_t side = EmitterSide(em.kind, em.state.PTST, el.frame);
         const int32_t user = CheckUser(side, el.use);
         const bool down = side < 0;
         // Sun and sky points lie 10^7 cm away: no margin survives their rounding.
@@ -951,7 +951,7 @@ private:
         for (int32_t k = 0; k < nSlow; ++k) {
             const int32_t i = slow_[static_cast<std::size_t>(k)];
             const RecvElement &el = b_.R.elems[static_cast<std::size_t>(tile.elemBegin + i)];
-            const int32_t side = Pt3DinHalfSpace(&em.state.PTST, &el.frame.ZX, 1.0f);
+            const int32_t side = EmitterSide(em.kind, em.state.PTST, el.frame);
             prepare(em, el);
             plainPoint(em, el, tile.slotBegin + i, CheckUser(side, el.use), side < 0,
                        prove ? &proof_ : nullptr);

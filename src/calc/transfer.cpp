@@ -181,7 +181,7 @@ float luminaireSample(ShotState &s, int32_t index, int32_t user, int32_t use, Co
         // usable). Each point lights the plane by its own cosine there, close to a large body the
         // directions to its points differing widely; only the points on the side that the shooting
         // loop lights (the side of the body's centre, a centre in the plane lighting the front).
-        const float towards = Pt3DinHalfSpace(&s.PTST, &s.UCEN.ZX, 1.0f) < 0 ? -1.0f : 1.0f;
+        const float towards = EmitterSide(kEmitSorg, s.PTST, s.UCEN) < 0 ? -1.0f : 1.0f;
         const float step = bodyStep(s);
         const bool stepped = step > 0.0f;
         const float st = stepped ? step : 1.0f;
@@ -304,32 +304,39 @@ float sampleIlluminance(ShotState &s, int32_t kind, int32_t index, int32_t user,
     return E;
 }
 
+// The rectangle of a cell of face f (its cell size) centred on p along the axes of frame u, into
+// out. Returns 4, or 0 when f is no face or has no cell size.
+int32_t cellRectangle(int32_t f, const Point3D &p, const Sys3D &u, Point3D out[4]) {
+    if (f < 1 || f > NFace) return 0;
+    float w, h;
+    if (!FaceCellSize(Face[f], &w, &h) || !(w > 0.0f) || !(h > 0.0f)) return 0;
+    const float xs[4] = {-w / 2.0f, w / 2.0f, w / 2.0f, -w / 2.0f};
+    const float ys[4] = {-h / 2.0f, -h / 2.0f, h / 2.0f, h / 2.0f};
+    for (int k = 0; k < 4; ++k)
+        out[k] = Point3D{p.x + xs[k] * u.XX + ys[k] * u.YX, p.y + xs[k] * u.XY + ys[k] * u.YY,
+                         p.z + xs[k] * u.XZ + ys[k] * u.YZ};
+    return 4;
+}
+
+// The vertices of the mini-face of element (NFace + its number) into out: 3 for a triangle, else
+// its first 4. Returns their number, 0 when element is no mini-face or has fewer than 3.
+int32_t miniOutline(int32_t element, Point3D out[4]) {
+    if (element <= NFace || element > NFace + NMini) return 0;
+    const MINI &m = Mini[element - NFace];
+    if (m.n0 < 3) return 0;
+    const int count = m.n0 == 3 ? 3 : 4;
+    const uint16_t ids[4] = {m.n1, m.n2, m.n3, m.n4};
+    for (int k = 0; k < count; ++k)
+        out[k] = WorldPointOrOrigin(ids[k]);
+    return count;
+}
+
 // The outline of re-emitter kind of s into out (room for 4 points): a face cell's rectangle, the
 // cell's size centred on the emitter's point along its frame's axes (the rectangle its near-field
 // samples span), or a mini-face's vertices. Returns the number of points, 0 when there is none.
 int32_t emitterOutline(const ShotState &s, int32_t kind, Point3D out[4]) {
-    if (kind == kEmitFaceCell) {
-        if (s.ELST < 1 || s.ELST > NFace) return 0;
-        float w, h;
-        if (!FaceCellSize(Face[s.ELST], &w, &h) || !(w > 0.0f) || !(h > 0.0f)) return 0;
-        const float xs[4] = {-w / 2.0f, w / 2.0f, w / 2.0f, -w / 2.0f};
-        const float ys[4] = {-h / 2.0f, -h / 2.0f, h / 2.0f, h / 2.0f};
-        const Sys3D &u = s.UCST;
-        for (int k = 0; k < 4; ++k)
-            out[k] = Point3D{s.PTST.x + xs[k] * u.XX + ys[k] * u.YX, s.PTST.y + xs[k] * u.XY + ys[k] * u.YY,
-                             s.PTST.z + xs[k] * u.XZ + ys[k] * u.YZ};
-        return 4;
-    }
-    if (kind == kEmitMini) {
-        if (s.ELST <= NFace || s.ELST > NFace + NMini) return 0;
-        const MINI &m = Mini[s.ELST - NFace];
-        if (m.n0 < 3) return 0;
-        const int count = m.n0 == 3 ? 3 : 4;
-        const uint16_t ids[4] = {m.n1, m.n2, m.n3, m.n4};
-        for (int k = 0; k < count; ++k)
-            out[k] = WorldPointOrOrigin(ids[k]);
-        return count;
-    }
+    if (kind == kEmitFaceCell) return cellRectangle(s.ELST, s.PTST, s.UCST, out);
+    if (kind == kEmitMini) return miniOutline(s.ELST, out);
     return 0;
 }
 
@@ -348,14 +355,14 @@ void contourSum(const double (*p)[3], int n, double sum[3]) {
     }
 }
 
-// The part of the outline p[0..n-1] on the side `towards` (1 or -1) of the plane through the
-// origin with normal nrm, into out (room for 2n points). Returns its number of points.
-int clipOutline(const double (*p)[3], int n, const double nrm[3], double towards, double (*out)[3]) {
+// The part of the outline p[0..n-1] in front of the plane through the origin with normal nrm (the
+// side nrm points to), into out (room for 2n points). Returns its number of points.
+int clipOutline(const double (*p)[3], int n, const double nrm[3], double (*out)[3]) {
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const double *a = p[i], *b = p[(i + 1) % n];
-        const double da = towards * (a[0] * nrm[0] + a[1] * nrm[1] + a[2] * nrm[2]);
-        const double db = towards * (b[0] * nrm[0] + b[1] * nrm[1] + b[2] * nrm[2]);
+        const double da = a[0] * nrm[0] + a[1] * nrm[1] + a[2] * nrm[2];
+        const double db = b[0] * nrm[0] + b[1] * nrm[1] + b[2] * nrm[2];
         if (da >= 0.0) {
             for (int k = 0; k < 3; ++k)
                 out[m][k] = a[k];
@@ -371,10 +378,107 @@ int clipOutline(const double (*p)[3], int n, const double nrm[3], double towards
     return m;
 }
 
+// The largest outline the exact transfer takes (a clipped quadrilateral has at most 8 points).
+constexpr int kMaxOutline = 8;
+
+// The illuminance per unit luminance at q on the plane of unit normal nrm from the part of polygon
+// [0..n-1] (3..kMaxOutline points) in front of that plane. rel, when not null, receives the outline
+// relative to q.
+double frontIlluminance(const Point3D *polygon, int32_t n, const double q[3], const double nrm[3],
+                        double (*rel)[3] = nullptr) {
+    double own[kMaxOutline][3];
+    double(*p)[3] = rel != nullptr ? rel : own;
+    for (int i = 0; i < n; ++i) {
+        p[i][0] = double(polygon[i].x) - q[0];
+        p[i][1] = double(polygon[i].y) - q[1];
+        p[i][2] = double(polygon[i].z) - q[2];
+    }
+    double part[2 * kMaxOutline][3], sum[3];
+    const int m = clipOutline(p, n, nrm, part);
+    if (m < 3) return 0.0;
+    contourSum(part, m, sum);
+    return 0.5 * std::fabs(sum[0] * nrm[0] + sum[1] * nrm[1] + sum[2] * nrm[2]);
+}
+
+// Gauss-Legendre nodes and weights of four points on 0..1: exact for polynomials up to degree 7,
+// within a few millionths of the exact average over a cell of what a neighbouring cell that
+// meets it at an edge gives.
+constexpr double kGaussNode[4] = {0.5 - 0.5 * 0.8611363115940526, 0.5 - 0.5 * 0.3399810435848563,
+                                  0.5 + 0.5 * 0.3399810435848563, 0.5 + 0.5 * 0.8611363115940526};
+constexpr double kGaussWeight[4] = {0.5 * 0.3478548451374538, 0.5 * 0.6521451548625461,
+                                    0.5 * 0.6521451548625461, 0.5 * 0.3478548451374538};
+// The receiving area is cut into at most this many pieces along each side when it is larger than
+// the emitter, whose light then gathers on a part of it.
+constexpr int kMaxAveragePieces = 4;
+
+// The average over the receiving area r (a quadrilateral; a triangle repeats its last point) of
+// the illuminance per unit luminance on the plane of unit normal nrm from the part of the emitting
+// polygon [0..n-1] in front of it; the points of r beyond the emitter's plane (emitter, from the
+// side `own` of it, where the receiving point lies) take nothing. size is the emitter's size: an
+// area larger than it is cut into pieces, each integrated by the Gauss rule of four by four points
+// mapped bilinearly onto it.
+double areaAverage(const Point3D *polygon, int32_t n, const Point3D r[4], const double nrm[3],
+                   const Sys3D &emitter, int32_t own, float size) {
+    // The corner a and the bilinear map a + u e1 + v e2 + u v e3 of the area.
+    double c[4][3], a[3], e1[3], e2[3], e3[3];
+    for (int i = 0; i < 4; ++i) {
+        c[i][0] = r[i].x;
+        c[i][1] = r[i].y;
+        c[i][2] = r[i].z;
+    }
+    for (int k = 0; k < 3; ++k) {
+        a[k] = c[0][k];
+        e1[k] = c[1][k] - c[0][k];
+        e2[k] = c[3][k] - c[0][k];
+        e3[k] = c[2][k] - c[1][k] - c[3][k] + c[0][k];
+    }
+    const double span = std::max(DistPt3D(&r[0], &r[2]), DistPt3D(&r[1], &r[3]));
+    const int pieces =
+        size > 0.0f ? std::clamp(static_cast<int>(std::ceil(span / size)), 1, kMaxAveragePieces) : 1;
+    double sum = 0.0, area = 0.0;
+    for (int pv = 0; pv < pieces; ++pv)
+        for (int pu = 0; pu < pieces; ++pu)
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    const double u = (pu + kGaussNode[i]) / pieces, v = (pv + kGaussNode[j]) / pieces;
+                    // The point, and the area element there: |dP/du x dP/dv|.
+                    double q[3], du[3], dv[3];
+                    for (int k = 0; k < 3; ++k) {
+                        q[k] = a[k] + u * e1[k] + v * e2[k] + u * v * e3[k];
+                        du[k] = e1[k] + v * e3[k];
+                        dv[k] = e2[k] + u * e3[k];
+                    }
+                    const double cx = du[1] * dv[2] - du[2] * dv[1], cy = du[2] * dv[0] - du[0] * dv[2],
+                                 cz = du[0] * dv[1] - du[1] * dv[0];
+                    const double w =
+                        kGaussWeight[i] * kGaussWeight[j] * std::sqrt(cx * cx + cy * cy + cz * cz);
+                    area += w;
+                    const double off = emitter.ZX * q[0] + emitter.ZY * q[1] + emitter.ZZ * q[2] + emitter.ZD;
+                    if (off * own > 0.0) sum += w * frontIlluminance(polygon, n, q, nrm);
+                }
+    return area > 0.0 ? sum / area : 0.0;
+}
+
+// The receiving area of s for the cell-area average: the receiving face cell's rectangle centred
+// on its point, or the receiving mini-face (a triangle repeats its last point). False when it has
+// none.
+bool receivingArea(const ShotState &s, Point3D r[4]) {
+    if (s.ELEN >= 1 && s.ELEN <= NFace) return cellRectangle(s.ELEN, s.PTEN, s.UCEN, r) == 4;
+    const int32_t n = miniOutline(s.ELEN, r);
+    if (n == 3) r[3] = r[2];
+    return n >= 3;
+}
+
 // The illuminance of the receiving point of s from re-emitter kind taken over the emitter's
 // outline (NearFieldExact), with c's colour and, for a receiver with user terms, those terms from
 // the direction of the irradiance vector. The emitter's side facing the point gives its intensity
-// term spread evenly over the cell's area; a point within kSideTolerance of its plane gets nothing.
+// term spread evenly over the outline; a point within kSideTolerance of its plane gets nothing. Only
+// the part of the outline in front of the side of the receiving plane being calculated lights it:
+// the side a calculation grid or a road measures, else the side the emitter's point lies on (as the
+// shooting loop accumulates it). A surface that re-emits what it receives (user 0) takes the average
+// over its cell or mini-face, so that what it receives is the light that reaches its area, as
+// what an emitter sends into a closed room all arrives; a grid or a road takes the value at its
+// point.
 float nearFieldIlluminance(ShotState &s, int32_t kind, int32_t user, int32_t use, Contribution *c) {
     const int32_t side = Pt3DinHalfSpace(&s.PTEN, &s.UCST.ZX, kSideTolerance);
     const CGDC colour = side < 0 ? s.CODN : s.COUP;
@@ -382,20 +486,38 @@ float nearFieldIlluminance(ShotState &s, int32_t kind, int32_t user, int32_t use
     setColour(c, colour);
     Point3D outline[4];
     const int32_t n = emitterOutline(s, kind, outline);
+    int32_t towards = MeasuredSide(use);
+    if (towards == 0) towards = EmitterSide(kind, s.PTST, s.UCEN) < 0 ? -1 : 1;
+    const double nrm[3] = {towards * double(s.UCEN.ZX), towards * double(s.UCEN.ZY),
+                           towards * double(s.UCEN.ZZ)};
     double onPlane = 0.0;
     Point3D vec{0.0f, 0.0f, 0.0f};
-    if (term > 0.0f && s.SUST > 0.0f && n >= 3)
-        onPlane =
-            DiffusePolygonIlluminance(outline, n, s.PTEN, Point3D{s.UCEN.ZX, s.UCEN.ZY, s.UCEN.ZZ}, &vec);
+    if (term > 0.0f && s.SUST > 0.0f && n >= 3) {
+        Point3D area[4];
+        if (user == 0 && receivingArea(s, area))
+            onPlane = areaAverage(outline, n, area, nrm, s.UCST, side, s.Dist4Elst);
+        else
+            onPlane = DiffusePolygonIlluminance(
+                outline, n, s.PTEN,
+                Point3D{static_cast<float>(nrm[0]), static_cast<float>(nrm[1]), static_cast<float>(nrm[2])},
+                &vec);
+    }
     const double luminance = s.SUST > 0.0f ? double(term) / s.SUST : 0.0;
     const double along = std::sqrt(double(vec.x) * vec.x + double(vec.y) * vec.y + double(vec.z) * vec.z);
     if (user != 0) {
-        const Point3D ray = ShotRay(s);
-        if (along > 0.0)
-            SetShotRay(&s, Point3D{static_cast<float>(vec.x / along), static_cast<float>(vec.y / along),
-                                   static_cast<float>(vec.z / along)});
+        // The terms that take the light's direction (the vertical and semicylindrical illuminances)
+        // take it along the irradiance vector: the light arrives from there, not from the emitter's
+        // point, where the emitter fills much of the receiving point's view.
+        const Point3D ray = ShotRay(s), from = s.PTST;
+        if (along > 0.0) {
+            const Point3D d{static_cast<float>(vec.x / along), static_cast<float>(vec.y / along),
+                            static_cast<float>(vec.z / along)};
+            SetShotRay(&s, d);
+            s.PTST = Point3D{s.PTEN.x + d.x * s.DIST, s.PTEN.y + d.y * s.DIST, s.PTEN.z + d.z * s.DIST};
+        }
         userTerms(s, kind, s.PTEN, use, 0.0f, static_cast<float>(luminance * along), colour, c, nullptr);
         SetShotRay(&s, ray);
+        s.PTST = from;
     }
     return static_cast<float>(luminance * onPlane);
 }
@@ -457,6 +579,10 @@ float SkyRelativeLuminance(const Point3D &d) {
     return static_cast<float>(SkyLuminanceFactor(d) / SkyHorizontalIntegral(SkyModel));
 }
 
+int32_t EmitterSide(int32_t kind, const Point3D &p, const Sys3D &plane) {
+    return Pt3DinHalfSpace(&p, &plane.ZX, kind == kEmitSorg ? 0.0f : kEmitterSideTolerance);
+}
+
 bool NearFieldExact(const ShotState &s, int32_t kind) {
     if (kind != kEmitFaceCell && kind != kEmitMini) return false;
     if (!Calc_controllaDimensioni || !(s.Dist4Elst < FLT_MAX)) return false;
@@ -473,28 +599,17 @@ bool NearFieldExact(const ShotState &s, int32_t kind) {
 
 double DiffusePolygonIlluminance(const Point3D *polygon, int32_t n, const Point3D &q, const Point3D &normal,
                                  Point3D *vector) {
-    constexpr int kMaxPoints = 8;
     if (vector != nullptr) *vector = Point3D{0.0f, 0.0f, 0.0f};
-    if (n < 3 || n > kMaxPoints) return 0.0;
-    double p[kMaxPoints][3];
-    double centre[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < n; ++i) {
-        p[i][0] = double(polygon[i].x) - q.x;
-        p[i][1] = double(polygon[i].y) - q.y;
-        p[i][2] = double(polygon[i].z) - q.z;
-        for (int k = 0; k < 3; ++k)
-            centre[k] += p[i][k];
-    }
+    if (n < 3 || n > kMaxOutline) return 0.0;
+    const double at[3] = {q.x, q.y, q.z};
     const double nrm[3] = {normal.x, normal.y, normal.z};
-    double part[2 * kMaxPoints][3], sum[3];
-    double E = 0.0;
-    for (const double towards : {1.0, -1.0}) {
-        const int m = clipOutline(p, n, nrm, towards, part);
-        if (m < 3) continue;
-        contourSum(part, m, sum);
-        E += 0.5 * std::fabs(sum[0] * nrm[0] + sum[1] * nrm[1] + sum[2] * nrm[2]);
-    }
+    double p[kMaxOutline][3];
+    const double E = frontIlluminance(polygon, n, at, nrm, p);
     if (vector != nullptr) {
+        double sum[3], centre[3] = {0.0, 0.0, 0.0};
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k)
+                centre[k] += p[i][k];
         contourSum(p, n, sum);
         // The sum's sign follows the outline's turning; the vector points towards the emitter.
         const double s = sum[0] * centre[0] + sum[1] * centre[1] + sum[2] * centre[2] < 0.0 ? -0.5 : 0.5;
@@ -611,8 +726,9 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
             for (int k = kCtbVxPlus; k <= kCtbReflectedL; ++k)
                 c->v[k] *= v;
     }
-    // User terms only, but for a sky patch whose sky reaches the measured side (its share above).
-    if (user == -1 && !(kind == kEmitSky && MeasuredSide(use) != 0)) E = 0.0f;
+    // User terms only, but for a sky patch whose sky reaches the measured side (its share above)
+    // and a near re-emitter part of whose outline lies in front of it (the part that lies there).
+    if (user == -1 && !((kind == kEmitSky || exact) && MeasuredSide(use) != 0)) E = 0.0f;
     const float L = CGDCLuminance(c->v[0], c->v[1], c->v[2]);
     if (L != 0.0f) {
         const float k = E / L;

@@ -73,7 +73,11 @@ int32_t CheckElementDimension(int32_t element, float distance, float size, float
 // the wall can give, or almost nothing, from cell to cell. Farther from the plane the sampled
 // transfer stays: cells of about one size meeting at a corner, whose centres lie half a cell
 // (over a third of the diagonal) from each other's plane, get close to the exact figure from it
-// (within about 1 % for cells of 25 cm), and cells facing each other across a room are far.
+// (within about 1 % for cells of 25 cm), and cells facing each other across a room are far. Only
+// the part of the outline in front of the side of the receiving plane being calculated lights the
+// point (a wall cell that a work plane crosses lights it from above the plane alone); a surface
+// that re-emits takes the average over its cell or mini-face, so that what the surfaces of a closed
+// room receive from such an emitter is all that it sends.
 inline constexpr float kExactNearShare = 0.25f;
 inline constexpr float kExactNearShareSmaller = 0.5f;
 inline constexpr float kSmallerReceiver = 0.85f;
@@ -89,15 +93,23 @@ bool NearFieldExact(const ShotState &s, int32_t kind);
 // The illuminance at point q on a plane of unit normal n from the planar polygon of n points
 // (3..8), a uniform diffuse emitter of luminance 1, by the contour integral over its outline: half
 // the sum over its edges of the angle each edge subtends at q times the normal of the plane
-// through q and the edge, taken along n. The part of the polygon on either side of the receiving
-// plane counts by its own magnitude (light from behind the plane counts as from in front, as the
-// sampled transfer's |cos| takes it). *vector, when not null, receives the irradiance vector of the
-// whole polygon, pointing from q towards it: its length is what a plane facing it would receive.
-// pi for a polygon filling the half-space in front of the plane.
+// through q and the edge, taken along n. Only the part of the polygon in front of the receiving
+// plane (on the side n points to) lights it: the outline is clipped at that plane first. *vector,
+// when not null, receives the irradiance vector of the whole polygon, pointing from q towards it:
+// its length is what a plane facing it would receive. pi for a polygon filling the half-space in
+// front of the plane, 0 for one wholly behind it.
 double DiffusePolygonIlluminance(const Point3D *polygon, int32_t n, const Point3D &q, const Point3D &normal,
                                  Point3D *vector);
 
 // ---- The transfer ----
+
+// The side of plane (a frame's Z axis and plane constant) on which emitter kind at point p lies,
+// as the shooting loop accumulates its light and the transfer takes it: 1 in front, -1 behind, 0
+// in the plane. A luminaire (or a mirrored copy) is taken by the sign of its exact distance: one
+// mounted half a centimetre below a ceiling lights the room below it whichever way the ceiling's
+// normal points. Any other emitter within kEmitterSideTolerance of the plane lies in it.
+inline constexpr float kEmitterSideTolerance = 1.0f;
+int32_t EmitterSide(int32_t kind, const Point3D &p, const Sys3D &plane);
 
 // Sky luminance distribution F of the direction d (unit vector towards the sky): SkyModel 0
 // |(1 + 2 sin e) x 0.3333| with e the elevation; any other model |(1 + 2 sin phi)(1 + 0.3 cos e

@@ -286,6 +286,17 @@ void SorgMgr_ImportFolder(const std::string &folder) {
             names += (names.empty() ? "" : "\n") + cut.first + ": " + MacRomanToUtf8(cut.second);
         StopAlertKeyDetail("SMMesg20", names);
     }
+    // And the names built without a text of their file that would have made them too long.
+    if (!result.shortNames.empty()) {
+        std::string names;
+        for (const ImportDirResult::ShortName &n : result.shortNames) {
+            names += (names.empty() ? "" : "\n") + n.file + ": " + MacRomanToUtf8(n.name) + " (";
+            for (std::size_t k = 0; k < n.leftOut.size(); ++k)
+                names += (k ? ", " : "") + ("\"" + MacRomanToUtf8(n.leftOut[k]) + "\"");
+            names += ")";
+        }
+        StopAlertKeyDetail("SMMesg22", names);
+    }
 }
 
 namespace {

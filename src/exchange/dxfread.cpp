@@ -307,25 +307,35 @@ Sys3D DxfExtrusionPlane(Point3D n) {
     return ocsFrame(n);
 }
 
-bool DxfEndsWithEofMarker(const char *bytes, std::size_t size) {
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0';
+namespace {
+bool blankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A' || c == '\0';
+}
+} // namespace
+
+std::size_t DxfEofMarkerEnd(const char *bytes, std::size_t size) {
+    const std::string_view text(bytes, size);
+    const auto isEof = [](std::string_view v) {
+        return v.size() == 3 && std::toupper(static_cast<unsigned char>(v[0])) == 'E' &&
+               std::toupper(static_cast<unsigned char>(v[1])) == 'O' &&
+               std::toupper(static_cast<unsigned char>(v[2])) == 'F';
     };
-    std::size_t end = size;
-    // The last two lines that hold more than blanks, from the end.
-    std::string lines[2];
-    for (std::string &line : lines) {
-        while (end > 0 && blank(bytes[end - 1]))
-            --end;
-        std::size_t start = end;
-        while (start > 0 && bytes[start - 1] != '\n' && bytes[start - 1] != '\r')
-            --start;
-        line.assign(bytes + start, end - start);
-        while (!line.empty() && blank(line.front()))
-            line.erase(line.begin());
-        end = start;
+    bool previousZero = false; // the line before is "0"
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        // A CR LF pair ends one line.
+        const std::size_t next = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : end < text.size() ? 1 : 0);
+        const std::string_view line = TrimBlanks(text.substr(at, end - at));
+        if (previousZero && isEof(line)) return next;
+        previousZero = line == "0";
+        at = next;
     }
-    for (char &c : lines[0])
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return lines[0] == "EOF" && lines[1] == "0";
+    return kDxfNoEofMarker;
+}
+
+bool DxfHoldsMoreThanBlanks(const char *bytes, std::size_t from, std::size_t size) {
+    for (std::size_t i = from; i < size; ++i)
+        if (!blankByte(bytes[i])) return true;
+    return false;
 }

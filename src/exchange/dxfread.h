@@ -114,7 +114,12 @@ int32_t STRLoad3DFace4Sorg(DxfText *text, const SORG *s, float out[12], int32_t 
 int32_t STRLoadPLine4Sorg(DxfText *text, const SORG *s, Point3D out[kDxfPolyPoints], int32_t *last,
                           int32_t *closed, int32_t *mesh, int32_t *colour);
 
-// Whether the DXF text ends with its end-of-file marker: a line "0" and then a line "EOF" (any
-// case, blanks around them), nothing but blanks or an end-of-file character after it. A text cut
-// short anywhere before it does not.
-bool DxfEndsWithEofMarker(const char *bytes, std::size_t size);
+// The end of a DXF text's drawing: the offset just after its end-of-file marker, the first line "0"
+// followed by a line "EOF" (any case, blanks around them), line end included; kDxfNoEofMarker when
+// the text has none (it is cut short somewhere before it). Whatever follows the marker is no part
+// of the drawing, as CAD programs read it: readers take the text up to this offset only.
+inline constexpr std::size_t kDxfNoEofMarker = static_cast<std::size_t>(-1);
+std::size_t DxfEofMarkerEnd(const char *bytes, std::size_t size);
+// Whether anything but blanks, line ends, zero bytes and an end-of-file character (26) lies in
+// bytes[from, size): what an ASCII file may carry after its end.
+bool DxfHoldsMoreThanBlanks(const char *bytes, std::size_t from, std::size_t size);

@@ -69,11 +69,15 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
         summary->why = "a binary DXF file, which is not read: save the drawing as an ASCII DXF file";
         return kImportBinaryDxf;
     }
+    // The drawing ends at its end marker: what follows it (bytes another program left, a second
+    // drawing) is not read.
+    const std::size_t marker = DxfEofMarkerEnd(bytes.data(), bytes.size());
+    const std::size_t size = marker == kDxfNoEofMarker ? bytes.size() : marker;
     DxfReport report;
-    DxfReadHeader(bytes.data(), bytes.size(), &report);
-    DxfSource src = DxfSourceOf(bytes.data(), bytes.size(), progress);
+    DxfReadHeader(bytes.data(), size, &report);
+    DxfSource src = DxfSourceOf(bytes.data(), size, progress);
     src.report = &report;
-    src.layerColours = DxfReadLayerColours(bytes.data(), bytes.size(), report);
+    src.layerColours = DxfReadLayerColours(bytes.data(), size, report);
     DXFlinea = 0;
     if (DXFLook4Entities(&src) != kDxfEntitiesFound) return kImportNoEntities;
     SaveUndoFile();
@@ -81,11 +85,14 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
     // The reason names the line; with the file before it, as every reader names a fault.
     if (status != kDxfRead && !summary->why.empty()) summary->why = path + ", " + summary->why;
     summary->notes = DxfReportLines(report, DXFsca);
+    if (marker != kDxfNoEofMarker && DxfHoldsMoreThanBlanks(bytes.data(), marker, bytes.size()))
+        summary->notes.emplace_back("passed_over", std::to_string(bytes.size() - marker) +
+                                                       " bytes after the end marker (a group 0 EOF)");
     if (status == kDxfRead && oneObject && DxfGatherFaces(NFace0, NLyer0) != 0) {
         summary->why = "memory is short for the object of the imported faces";
         return kImportFailed;
     }
-    if (status == kDxfRead && !DxfEndsWithEofMarker(bytes.data(), bytes.size())) {
+    if (status == kDxfRead && marker == kDxfNoEofMarker) {
         summary->why = "the file ends before its end marker (a group 0 EOF): it is incomplete, and only the "
                        "elements read before its end were imported";
         return kImportIncomplete;
@@ -273,7 +280,11 @@ int32_t Import() {
         // unit's scale (the scale last used when the drawing declares none); the user may change it.
         std::vector<char> bytes;
         DxfReport header;
-        if (readWhole(path, &bytes)) DxfReadHeader(bytes.data(), bytes.size(), &header);
+        if (readWhole(path, &bytes)) {
+            const std::size_t marker = DxfEofMarkerEnd(bytes.data(), bytes.size());
+            if (marker != kDxfNoEofMarker) bytes.resize(marker);
+            DxfReadHeader(bytes.data(), bytes.size(), &header);
+        }
         const float stored = DXFsca;
         DXFsca = DxfProposedScale(header.insunits, DXFsca);
         const int32_t answer = DXFioDlg(1, DxfDeclaredUnitText(header.insunits));

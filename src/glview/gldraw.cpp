@@ -11,6 +11,7 @@
 #include "glview/glparams.h"
 #include "glview/glwindow.h"
 #include "glview/mesh.h"
+#include "glview/meshcolour.h"
 #include "glview/meshfaces.h"
 #include "glview/meshlines.h"
 #include "glview/meshlum.h"
@@ -26,6 +27,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -303,6 +305,17 @@ void recordScene(GLMesh *mesh) {
     }
 }
 
+// The mesh's triangles in surface colours (lit by the view's lights) and those in result colours.
+void splitTriangles(const GLMesh &mesh, std::vector<uint32_t> *lit, std::vector<uint32_t> *results) {
+    lit->reserve(mesh.triangles.size());
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const bool result = t / 3 < mesh.triangleResults.size() && mesh.triangleResults[t / 3] != 0;
+        std::vector<uint32_t> &to = result ? *results : *lit;
+        to.insert(to.end(), mesh.triangles.begin() + std::ptrdiff_t(t),
+                  mesh.triangles.begin() + std::ptrdiff_t(t + 3));
+    }
+}
+
 void sendMesh(const GLMesh &mesh) {
     if (mesh.vertices.empty()) return;
     const GLsizei stride = sizeof(MeshVertex);
@@ -315,13 +328,7 @@ void sendMesh(const GLMesh &mesh) {
     // The triangles in surface colours under the view's lights, then those in result colours as
     // they are.
     std::vector<uint32_t> lit, results;
-    lit.reserve(mesh.triangles.size());
-    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-        const bool result = t / 3 < mesh.triangleResults.size() && mesh.triangleResults[t / 3] != 0;
-        std::vector<uint32_t> &to = result ? results : lit;
-        to.insert(to.end(), mesh.triangles.begin() + std::ptrdiff_t(t),
-                  mesh.triangles.begin() + std::ptrdiff_t(t + 3));
-    }
+    splitTriangles(mesh, &lit, &results);
     if (!lit.empty())
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lit.size()), GL_UNSIGNED_INT, lit.data());
     if (!results.empty()) {
@@ -385,6 +392,74 @@ void glDrawObjects(GLWindowInfo *record) {
         record->sceneDirty = false;
     }
     glCallList(record->sceneList);
+}
+
+double glSeenLight(GLWindowInfo *record) {
+    if (record == nullptr || record->context == nullptr || !MeshShowsResults()) return 0.0;
+    platform::GLViewRef window = record->window;
+    const Rect bounds = platform::glViewPortBounds(window);
+    const int32_t width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0 || !platform::makeGLViewCurrent(window)) return 0.0;
+    // The scene with the light codes in place of the result colours.
+    TRANSFORM_SCALE = record->worldScale;
+    GLMesh mesh;
+    {
+        struct Codes {
+            Codes() { MeshLightCodes(true); }
+            ~Codes() { MeshLightCodes(false); }
+        } codes;
+        recordScene(&mesh);
+    }
+    std::vector<uint32_t> lit, results;
+    splitTriangles(mesh, &lit, &results);
+    if (results.empty()) return 0.0;
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+
+    // Drawn as it is, each pixel the code of the one surface it shows: no lights, fog, blending or
+    // smoothed edges that would mix codes; everything else (and nothing) in blue.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_SMOOTH);
+    glDisable(GL_MULTISAMPLE);
+    glDisable(GL_DITHER);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &mesh.vertices[0].p);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    if (!lit.empty())
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(lit.size()), GL_UNSIGNED_INT, lit.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, stride, &mesh.vertices[0].c);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(results.size()), GL_UNSIGNED_INT, results.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPopClientAttrib();
+    glPopAttrib();
+
+    // The median of the codes of the pixels that show results.
+    std::array<std::size_t, 256> counts{};
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        if (pixels[i + 1] >= 250 && pixels[i + 2] <= 5) {
+            ++counts[pixels[i]];
+            ++shown;
+        }
+    // Results on less than a hundredth of the picture say nothing of what the eye sees.
+    if (shown == 0 || shown < pixels.size() / 4 / 100) return 0.0;
+    std::size_t below = 0;
+    for (std::size_t code = 0; code < counts.size(); ++code) {
+        below += counts[code];
+        if (2 * below >= shown) return MeshLightOfCode(double(code) / 255.0);
+    }
+    return 0.0;
 }
 
 bool glColourScaleShown() {

@@ -49,6 +49,12 @@ void glSetFog(const GLWindowInfo *record);
 // The scene: compiled into the record's display list when it changed, then called.
 void glDrawObjects(GLWindowInfo *record);
 
+// The light the view's eye sees: the median luminance (lux) of the light on the surfaces that the
+// pixels of the picture show in result colours, each pixel the nearest surface it shows (its side
+// facing the eye); 0 when results are shown on less than a hundredth of the picture, or not at all.
+// Draws into the window's frame buffer (the next frame draws it anew).
+double glSeenLight(GLWindowInfo *record);
+
 // ---- bitmap font and overlays ----
 
 extern float msgPresistance;

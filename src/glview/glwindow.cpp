@@ -76,14 +76,23 @@ constexpr const char *kMenuCodes[] = {"glex", "glcp", "glqt", "-",    "glsc", "g
                                       "glar", "glwm", "-",    "glam", "glsp", "glco", "glat", "glde", "glfd",
                                       "glfs", "glcn", "glcf", "glap", "glzo", "glsa", "gltr"};
 
+// The commands that switch something on and off, whose items carry a check mark while it is on.
+bool isToggle(uint32_t command) {
+    for (const char *code : {"glsc", "glin", "glms", "gl3d", "glar"})
+        if (command == FourCharCodeOf(code)) return true;
+    return false;
+}
+
 std::vector<platform::GLMenuItem> viewMenu() {
     std::vector<platform::GLMenuItem> items;
     for (const char *code : kMenuCodes) {
         if (code[0] == '-') {
-            items.push_back({0, std::string()});
+            items.push_back({0, std::string(), false});
             continue;
         }
-        items.push_back({FourCharCodeOf(code), platform::localizedString(std::string("GLView_") + code)});
+        const uint32_t command = FourCharCodeOf(code);
+        items.push_back(
+            {command, platform::localizedString(std::string("GLView_") + code), isToggle(command)});
     }
     return items;
 }
@@ -162,6 +171,23 @@ float clamp01(float v) {
 }
 
 } // namespace
+
+void glFitSaturation(GLWindowInfo *record) {
+    if (!SaturationAuto || NReflex <= 0) return;
+    if ((ModeMap[0] & kMapFalseColour) != 0) {
+        FitSaturationToResults();
+        glScenePass(record);
+        return;
+    }
+    const double seen = glSeenLight(record);
+    if (!(seen > 0.0)) return;
+    // The median light seen at half the full intensity, on a round scale top for the legend.
+    const float top = RoundedScaleTop(static_cast<float>(std::max(2.0 * seen, 1.0)), Treshold, spectreMap);
+    if (!(top > Treshold) || !std::isfinite(top)) return;
+    Saturation = top;
+    glScenePass(record);
+    if (record->window != nullptr) platform::invalidateGLView(record->window);
+}
 
 void glSetResultsMesh(uint8_t on) {
     myGLparam[3] = on;
@@ -256,7 +282,16 @@ int32_t OPGL_openWindow() {
     platform::setGLMenuChecked(window, FourCharCode("glin"), record->info != 0);
     platform::setGLMenuChecked(window, FourCharCode("glsc"), (ModeMap[0] & kMapFalseColour) != 0);
     platform::setGLMenuChecked(window, FourCharCode("glms"), myGLparam[3] != 0);
-    if (!platform::showGLView(window) || record->context == nullptr) {
+    const bool shown = platform::showGLView(window);
+    // Showing the window serves events, and a request among them may have closed the view (its
+    // close box, Esc, the quit key, a quit of the program): the record is then gone, and so is
+    // everything the view holds but the window itself.
+    if (GLRecordOf(window) == nullptr) {
+        platform::disposeGLView(window);
+        gWindow = nullptr;
+        return userCanceledErr;
+    }
+    if (!shown || record->context == nullptr) {
         // No context: say so and leave nothing open, so that the main window comes back.
         platform::hideGLView(window);
         glDispose(window);
@@ -265,6 +300,8 @@ int32_t OPGL_openWindow() {
         NoteAlertKey("GLViewNoContext");
         return -1;
     }
+    // False colour keeps the scale the main view's legend gives.
+    if ((ModeMap[0] & kMapFalseColour) == 0) glFitSaturation(record);
     record->animate = ANIMATEON;
     platform::setGLMenuChecked(window, FourCharCode("glar"), record->animate != 0);
     if (record->animate != 0) installAnimation(record);
@@ -380,6 +417,7 @@ int32_t OPGL_appEventHandler(const GLViewEvent &event) {
             glCloseView(window);
         } else if (c == FourCharCode("glsc")) {
             ModeMap[0] ^= kMapFalseColour;
+            glFitSaturation(record);
             glScenePass(record);
             platform::invalidateGLView(window);
             check((ModeMap[0] & kMapFalseColour) != 0);
@@ -484,9 +522,12 @@ int32_t handleWindowMouseEvents(GLViewRef window, const GLViewEvent &event) {
 
 namespace {
 
-// Share of its measure that one wheel step moves a distance (the model's size), the saturation
-// and the threshold (the saturation), and the fog density (the inverse of the model's size).
+// Share of its measure that one wheel step moves a distance (the model's size), the threshold
+// (the saturation), and the fog density (the inverse of the model's size).
 constexpr float kWheelShare = 0.02f;
+// Wheel steps that change the saturation by a factor of ten: the light of a room seen from within
+// and of the daylight outside lie a few factors of ten apart.
+constexpr double kSaturationStepsPerDecade = 4.0;
 // Factor of one wheel step on the world scale.
 constexpr double kWheelScaleFactor = 1.05;
 
@@ -554,7 +595,8 @@ void glWheelTarget(GLWindowInfo *record, uint32_t target, int32_t delta) {
         const float step = static_cast<float>(record->camera.aperture) * d / 200.0f;
         record->camera.aperture = std::clamp(record->camera.aperture - step, 0.1, 179.9);
     } else if (target == FourCharCode("glsa")) {
-        Saturation = static_cast<float>(Saturation * std::pow(1.0 + kWheelShare, double(delta)));
+        Saturation =
+            static_cast<float>(Saturation * std::pow(10.0, double(delta) / kSaturationStepsPerDecade));
         SaturationAuto = false; // turned by hand: no longer the scale of the results
         if (Saturation < Treshold) Saturation = Treshold + 0.1f;
         if (Saturation < 0.1f) Saturation = 0.1f;

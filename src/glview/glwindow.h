@@ -68,7 +68,8 @@ void OPGL_settings();
 // if need be shrunk into the display's free area `screen`, so that the whole window is on it.
 Rect GLWindowFrame(const Rect &mainFrame, const Rect &screen);
 // Creates the view window and its record; 0, or the error when the window or its context could
-// not be made (reported to the user; nothing is left open).
+// not be made (reported to the user; nothing is left open), or userCanceledErr when a request that
+// came while the window was being shown closed the view (nothing is left open either).
 int32_t OPGL_openWindow();
 // Destroys the view window once it is closed (after its nested loop has ended): its record is
 // disposed of first when it still has one.
@@ -89,14 +90,20 @@ int32_t OPGL_appEventHandler(const platform::GLViewEvent &event);
 int32_t handleWindowMouseEvents(platform::GLViewRef window, const platform::GLViewEvent &event);
 // Delta wheel steps on the wheel target: the value changed and limited. Distances (the clip
 // distances, the fog start) step by a fiftieth of the model's size, the fog density by a fiftieth
-// of its inverse, the saturation by a fiftieth of itself and the threshold by a fiftieth of the
-// saturation; the world scale by a factor of 1.05 a step, about the point the camera looks at;
-// the aperture by a two-hundredth of itself, the light values by fixed shares of their range.
-// The results mesh stays as it is.
+// of its inverse, the saturation by a factor of ten every four steps and the threshold by a
+// fiftieth of the saturation; the world scale by a factor of 1.05 a step, about the point the
+// camera looks at; the aperture by a two-hundredth of itself, the light values by fixed shares of
+// their range. The results mesh stays as it is.
 void glWheelTarget(GLWindowInfo *record, uint32_t target, int32_t delta);
 // The aperture a view opens with in a window of width x height pixels: the one it was closed with
 // when the main view has not moved since, else the main view's lens (glPortAperture), else APERTURE.
 double glOpeningAperture(int32_t width, int32_t height);
+// While the scale follows the results (SaturationAuto) and there are results, Saturation for what
+// the view shows: in true colour twice the light the view's eye sees (glSeenLight), rounded up for
+// the legend, so that a view from within a room shows the room and not the daylight outside at
+// full intensity (unchanged when the view shows no results); in false colour the scale of all
+// results, as the main view's legend gives it (FitSaturationToResults). A scene pass follows.
+void glFitSaturation(GLWindowInfo *record);
 // The results-mesh switch (myGLparam[3]) set, with its toggle in the options palette.
 void glSetResultsMesh(uint8_t on);
 // A scene pass: the scene is built anew for the next frame.

@@ -12,11 +12,37 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+bool lightCodes = false;
+// Decades of lux at the two ends of the code's scale.
+constexpr double kCodeLow = -2.0, kCodeHigh = 6.0;
+
+} // namespace
+
 bool MeshShowsResults() {
     return NReflex > 0 && myGLparam[1] < 2;
 }
 
+void MeshLightCodes(bool on) {
+    lightCodes = on;
+}
+
+CGDC MeshLightCode(const CGDC &light) {
+    const double lum = CGDCLuminance(light.r, light.g, light.b);
+    const double code = lum > 0.0 ? (std::log10(lum) - kCodeLow) / (kCodeHigh - kCodeLow) : 0.0;
+    return CGDC{static_cast<float>(std::isfinite(code) ? std::clamp(code, 0.0, 1.0) : 0.0), 1.0f, 0.0f};
+}
+
+double MeshLightOfCode(double red) {
+    return std::pow(10.0, kCodeLow + std::clamp(red, 0.0, 1.0) * (kCodeHigh - kCodeLow));
+}
+
 void MeshDisplayColour(CGDC *entry, const CGDC &surface) {
+    if (lightCodes) {
+        *entry = MeshLightCode(*entry);
+        return;
+    }
     if ((ModeMap[0] & kMapFalseColour) != 0) {
         CGDC s = surface;
         const int32_t k = std::clamp(SetFalseColor(entry, &s), 0, kFalseColourSteps - 1);

@@ -22,6 +22,15 @@ bool MeshShowsResults();
 // light times the surface colour over Saturation, through the eye filter, each channel at most 1.
 void MeshDisplayColour(CGDC *entry, const CGDC &surface);
 
+// While on, MeshDisplayColour gives every result vertex the code of its light (MeshLightCode) in
+// place of its display colour: a scene recorded meanwhile shows what light each pixel sees.
+void MeshLightCodes(bool on);
+// The code of a light: red its luminance on a logarithmic scale, 0.01 lx at 0 to 1,000,000 lx at 1
+// (about 7 % a step of 8 bits), green 1 and blue 0, which no other part of such a scene is drawn in.
+CGDC MeshLightCode(const CGDC &light);
+// The luminance (lux) of a code's red channel.
+double MeshLightOfCode(double red);
+
 // The light of one side of mini-face m: Lux0 + Lux1 + Lux2 at its up-side index (side 0) or its
 // down-side index (side 1); zero outside the grids.
 CGDC MiniLight(int32_t m, int32_t side);

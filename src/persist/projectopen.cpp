@@ -1,6 +1,7 @@
 // Opening a project of either form.
 #include "persist/projectopen.h"
 
+#include "calc/resultgrids.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
@@ -64,7 +65,13 @@ int OpenProjectFile(const std::string &path, std::string *error) {
         if (TEXT_Import(path) == 1) return 1;
         *error = TEXT_LastError();
     } else {
-        if (DoOpen(path) == 1) return 1;
+        if (DoOpen(path) == 1) {
+            // Results stored with a model they no longer fit (it was changed after its calculation
+            // and they were kept) go as an edit discards them, before any command reads them, and
+            // the project asks for the passes of their calculation.
+            ResultGrids_Check();
+            return 1;
+        }
         *error = ProjectFile_LastError();
     }
     if (error->empty()) *error = "cannot open " + path;

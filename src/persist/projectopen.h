@@ -12,7 +12,8 @@
 uint32_t ProjectFileKind(const std::string &path);
 
 // Opens the project at path (a UTF-8 POSIX path) into the document. 1 when it was opened; 0 with
-// the reader's message in *error (the open document unchanged, as the readers promise).
+// the reader's message in *error (the open document unchanged, as the readers promise). Results
+// that no longer fit the model read with them are discarded (ResultGrids_Check).
 int OpenProjectFile(const std::string &path, std::string *error);
 
 // The one stop alert of a file refused as a project: the text of key says what kind of refusal

@@ -269,12 +269,14 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
             ReaderFaults faults;
             int stored = 0;
             bool cut = false;
+            std::vector<std::string> leftOut;
             auto store = [&]() {
                 if (!possible(&s, file.c_str(), &why)) return;
                 const OSErr r = storeConverted(&s, path, catName, rotation, &batch);
                 if (r == noErr) {
                     ++stored;
                     if (cut) result->cutNames.emplace_back(file, s.model);
+                    if (!leftOut.empty()) result->shortNames.push_back({file, s.model, leftOut});
                     if (last) Sorg_CopyContents(&s, last);
                 } else if (why.empty()) {
                     why = "the luminaire could not be stored (error " + std::to_string(r) + ")";
@@ -284,7 +286,7 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
                 why = "not a regular file";
             } else if (IE_ReadFile(file.c_str(), &IEData, kSilentIes, flags) ||
                        (faults.ies = readerFault(), TM_ReadFile(file.c_str(), &IEData, kSilentIes))) {
-                IESNA2Sorg(&IEData, &s, flags, &cut);
+                IESNA2Sorg(&IEData, &s, flags, &cut, &leftOut);
                 IE_Flush(&IEData);
                 store();
             } else if (faults.tm14 = readerFault(), ED_ReadFile(file.c_str(), &EDData, kSilentLdt)) {
@@ -294,7 +296,8 @@ OSErr SorgMgr_ImportDir(const char *folder, const char *catPath, const char *cat
                         Sorg_Flush(&s);
                         if (!Sorg_Init(&s)) break;
                     }
-                    EULUM2Sorg(&EDData, set, &s, flags, &cut);
+                    leftOut.clear();
+                    EULUM2Sorg(&EDData, set, &s, flags, &cut, &leftOut);
                     store();
                 }
                 ED_Flush(&EDData);

@@ -56,8 +56,15 @@ struct ImportDirResult {
     // Files that no reader accepted, each with the reason.
     std::vector<std::pair<std::string, std::string>> failed;
     // Luminaires whose name was longer than a record keeps: the file and the name kept (Mac OS
-    // Roman), which lacks the end of the name or a part of it.
+    // Roman), which lacks the end of the name.
     std::vector<std::pair<std::string, std::string>> cutNames;
+    // Luminaires whose name was built without texts of the file that would have made it too long
+    // (photconv.h): the file, the name kept and the texts left out (Mac OS Roman).
+    struct ShortName {
+        std::string file, name;
+        std::vector<std::string> leftOut;
+    };
+    std::vector<ShortName> shortNames;
 };
 
 // Called after every entry of the folder with the number done and the total; false cancels (what

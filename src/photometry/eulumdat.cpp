@@ -65,7 +65,11 @@ struct Lines {
         if (PhotText_Line(in, raw, 255) != noErr) raw[0] = '\0';
         in->pos = save;
         cutSpaces(raw);
-        return raw[0] == '\0' ? "" : line;
+        // A line of blanks, tabs or other control characters alone holds no text either.
+        const bool none = std::all_of(raw, raw + std::strlen(raw), [](char c) {
+            return static_cast<unsigned char>(c) <= ' ' || c == 127;
+        });
+        return none ? "" : line;
     }
     // A number line: the whole line is one number (a decimal comma allowed). An empty line, a
     // word, "nan" or a number with anything after it is refused with its line, rather than read

@@ -396,6 +396,11 @@ void readHeader(IesRecord *rec, PhotText *t, int alert, HeaderTexts *h) {
         char *s = line;
         while (*s && std::strchr(" [@\r\n", *s))
             ++s;
+        // The 1995 form writes a keyword it does not define as a user keyword ("[_PROJECT]",
+        // "[_OPTC]"): the ones read below mean the same under either name.
+        if (*s == '_' &&
+            (startsWith(s + 1, "OPTC") || startsWith(s + 1, "PROJECT") || startsWith(s + 1, "CATN")))
+            ++s;
 
         bool keyword = false;
         // A keyword matches when the text continues past it; the value follows blanks, ']' and

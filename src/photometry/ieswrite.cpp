@@ -4,6 +4,7 @@
 #include "elementi/sources.h"
 #include "input/selection.h"
 #include "photometry/lampchoice.h"
+#include "photometry/photscan.h"
 #include "results/cellaccess.h"
 #include "support/savefile.h"
 #include "support/strings.h"
@@ -20,6 +21,22 @@ void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t w
     const std::string s = FormatFixed(value + 0.0, decimals); // + 0.0: no "-0.0"
     if (s.size() < width) out->append(width - s.size(), ' ');
     *out += s;
+}
+
+void IES_AppendNumber(std::string *out, double value, int decimals, std::size_t width, float scale) {
+    // The float the record holds (times scale) and the one a reader gets from a text: the text
+    // read as a number, then as a float, then times the scale in floats, as the readers take it.
+    const float target = static_cast<float>(std::fabs(value) * scale);
+    const auto readsBack = [&](const std::string &text) {
+        double v = 0;
+        return PhotScan_Number(text, &v) && std::fabs(static_cast<float>(v) * scale) == target;
+    };
+    std::string text = FormatFixed(std::isfinite(value) ? value + 0.0 : 0.0, decimals);
+    for (int d = decimals + 1; d <= kIesMostDecimals && std::isfinite(value) && !readsBack(text); ++d)
+        text = FormatFixed(value + 0.0, d);
+    if (!readsBack(text)) text = FormatFixed(std::isfinite(value) ? value + 0.0 : 0.0, decimals);
+    if (text.size() < width) out->append(width - text.size(), ' ');
+    *out += text;
 }
 
 namespace {
@@ -70,7 +87,8 @@ IesNameParts IES_NameParts(const SORG *s) {
     // fills its field it may have been cut short with the name.
     const std::string lamp = IES_AsciiField(s->Lmodel);
     const bool full = name.size() + 1 >= sizeof s->model;
-    if (parts.size() > 1 && !parts.back().empty() &&
+    // A name that is the lamp text alone (a file that named nothing but its lamp) is the lamp.
+    if (!parts.back().empty() && (parts.size() > 1 || parts.back() == lamp) &&
         (parts.back() == lamp || (full && lamp.rfind(parts.back(), 0) == 0)))
         parts.pop_back();
     IesNameParts out;
@@ -144,31 +162,41 @@ std::string IES_KeywordLines(const std::vector<IesKeyword> &keywords) {
 }
 
 IesOpening IES_OpeningOf(const SORG *s) {
-    const LuminousShape shape = Sorg_LuminousShape(s->lsizeX, s->lsizeY, s->lsizeZ);
-    const double x = shape.x * 0.01, y = shape.y * 0.01, z = shape.z * 0.01;
-    switch (shape.form) {
-    case LuminousShape::kBox:
-        // A negative height that stands for no round shape is written as the record holds it.
-        return {y, x, s->lsizeX > 0 && s->lsizeY > 0 && s->lsizeZ < 0 ? s->lsizeZ * 0.01 : z};
-    case LuminousShape::kEllipse:
-        return {-y, -x, 0.0};
-    case LuminousShape::kUprightCylinder:
-        return {-y, -x, z};
-    case LuminousShape::kEllipsoid:
-        return {-y, -x, -z};
-    case LuminousShape::kCylinderAlongX:
-        return {0.0, x, z};
-    case LuminousShape::kCylinderAlongY:
-        return {y, 0.0, z};
+    // The reader turns the file's width W, length L and height H (metres) into the record's sizes
+    // by their signs; each size the import gives is written in the one form that reads back to it:
+    //   W > 0, L > 0           x = L, y = W, z = H (a box; a negative H kept)
+    //   W < 0, L != 0, H <= 0  x = L, y = -W, z = -H (x < 0: an ellipse |x| by y, an ellipsoid)
+    //   W < 0, L != 0, H > 0   x = 0, y = W, z = H (an upright cylinder on a round base)
+    //   W > 0, L < 0, H > 0    x = L, y = 0, z = H (the same, the round base given by x)
+    //   W = 0, L != 0          x = L, y = z = -H (a cylinder along x; H = 0: a round opening)
+    //   W > 0, L = 0           x = z = -H, y = W (a cylinder along y)
+    // A size of the same shape that no import gives (the width and depth switched in the
+    // catalogue) is written as the size of that shape the import gives.
+    constexpr double m = 0.01; // metres per cm
+    const double x = s->lsizeX, y = s->lsizeY, z = s->lsizeZ;
+    const double ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+    if (z < 0) {
+        if (y == z && x != 0) return {0.0, x * m, az * m};
+        if (x == z && y != 0) return {ay * m, 0.0, az * m};
+        return {ay * m, ax * m, x > 0 && y > 0 ? z * m : az * m};
     }
-    return {y, x, z};
+    if (x < 0 || y < 0) {
+        // A round section: an ellipse (with a height an ellipsoid) when both diameters are given,
+        // else a circle of the negative one (with a height a cylinder standing on it).
+        if (x != 0 && y != 0) return {-ay * m, -ax * m, -az * m};
+        const double round = x < 0 ? ax : ay;
+        if (z > 0) return {x < 0 ? round * m : -round * m, -round * m, z * m};
+        return {0.0, -round * m, 0.0};
+    }
+    return {y * m, x * m, z * m};
 }
 
 std::string IES_OwnLampLines(const SORG *s) {
     std::string t;
-    // The lamp power the input watts (written to a tenth, with a ballast factor of 1) give back.
+    // The lamp power the input watts (written as the record holds them, with a ballast factor of
+    // 1) give back.
     const double lamps = s->Lnum > 0 ? s->Lnum : 1;
-    const double given = std::round(double(s->Ewtot) * 10.0) / 10.0 / lamps;
+    const double given = double(s->Ewtot) / lamps;
     if (std::isfinite(s->Ewatt) && s->Ewatt >= 0 && std::fabs(given - s->Ewatt) > 0.005)
         t += keywordLine(kIesLampWattsKeyword, FormatGeneral(s->Ewatt, 7));
     // The colour temperature the lamp text gives back.
@@ -200,8 +228,11 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeywo
         line("[LUMINAIRE] " + name.label);
         line("[LAMPCAT]   ");
         // The lamp text alone, as the record keeps the one its file gave: read back, it is the
-        // same lamp text and the same last part of the name.
-        line("[LAMP]      " + IES_AsciiField(s->Lmodel));
+        // same lamp text and the same last part of the name. A record without one holds "-",
+        // which is no lamp text: the keyword stays empty, so that nothing is added to the name.
+        std::string lamp = IES_AsciiField(s->Lmodel);
+        if (TrimBlanks(lamp) == "-") lamp.clear();
+        line("[LAMP]      " + lamp);
     }
     t += IES_OwnLampLines(s);
     // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.
@@ -209,23 +240,25 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeywo
     line(std::string("[_REM]  ") + kRemarkBallast);
     line("TILT=NONE");
     // The candela values are per 1000 lamp lumens of all the lamps together, so the multiplier is
-    // the flux of all of them in kilolumens.
+    // the flux of all of them in kilolumens. Both are written with the digits that give the
+    // record's figures back, so that the lamps' flux and the multiplier agree.
     IES_AppendFixed(&t, s->Lnum, 0, 6);
     t += ' ';
-    IES_AppendFixed(&t, s->lumen, 1, 6);
+    IES_AppendNumber(&t, s->lumen, 1, 6);
     t += ' ';
-    IES_AppendFixed(&t, static_cast<double>(s->Lnum) * 0.001 * s->lumen, 4, 6);
+    IES_AppendNumber(&t, static_cast<float>(static_cast<double>(s->Lnum) * 0.001 * s->lumen), 4, 6);
     t += "    " + std::to_string(nV) + "     " + std::to_string(nH) + "      1      2 ";
-    // The luminous opening's width, length and height in metres, signed for a round one.
+    // The luminous opening's width, length and height in metres, signed for a round one: to the
+    // millimetre, or as finely as the record's size in centimetres needs.
     const IesOpening opening = IES_OpeningOf(s);
-    IES_AppendFixed(&t, opening.width, 3, 6);
+    IES_AppendNumber(&t, opening.width, 3, 6, kCmPerMetre);
     t += ' ';
-    IES_AppendFixed(&t, opening.length, 3, 6);
+    IES_AppendNumber(&t, opening.length, 3, 6, kCmPerMetre);
     t += ' ';
-    IES_AppendFixed(&t, opening.height, 3, 6);
+    IES_AppendNumber(&t, opening.height, 3, 6, kCmPerMetre);
     t += "\r\n";
     t += "   1.0    1.0 ";
-    IES_AppendFixed(&t, s->Ewtot, 1, 6);
+    IES_AppendNumber(&t, s->Ewtot, 1, 6);
     t += "\r\n";
     return t;
 }

@@ -51,12 +51,21 @@ OSErr IES_Export(const std::string &path, std::string *error);
 // value right-aligned in width characters with decimals decimals, '.' as the decimal point; a
 // value that is not finite is written as 0.
 void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t width);
+// A number of a record as the file gives it back: value right-aligned in width characters with at
+// least decimals decimals and as many more (up to kIesMostDecimals) as a reader needs to get the
+// float the record holds, value x scale, back from it (the readers take a number as a float and
+// multiply it by their unit's scale in floats: 100 for a size in metres that the record holds in
+// cm). '.' as the decimal point; a value that is not finite is written as 0.
+inline constexpr int kIesMostDecimals = 12;
+inline constexpr float kCmPerMetre = 100.0f;
+void IES_AppendNumber(std::string *out, double value, int decimals, std::size_t width, float scale = 1.0f);
 // A 64-byte text field of a luminaire record as plain ASCII on one line.
 std::string IES_AsciiField(const char *field);
 // The maker, catalogue number and luminaire name of s, taken back from its name: a record keeps
 // no separate fields for them, and an imported luminaire's name joins them with " - " (maker,
 // number, name, then perhaps the lamp). A last part equal to the record's lamp text (or, in a
-// name cut at the field's end, with which the lamp text begins) is the lamp and left out; of what remains,
+// name cut at the field's end, with which the lamp text begins) is the lamp and left out, a name
+// that is the lamp text alone too; of what remains,
 // three or more parts give the maker, the number and the rest as the name, two parts the maker and the name,
 // one part the name alone. Each as plain ASCII.
 struct IesNameParts {

@@ -177,7 +177,17 @@ void takeOwnLampKeywords(const std::vector<IesKeyword> &keywords, SORG *s) {
 bool setModel(SORG *s, const char *name) {
     std::size_t n = std::strlen(name);
     const bool cut = n > kModelChars;
-    if (cut) n = kModelChars;
+    if (cut) {
+        n = kModelChars;
+        // A cut inside the " - " before the next part keeps none of it: the name ends with the
+        // last part it holds, not with a blank or a dash (read back from an IES file written of
+        // it, the name is then the same).
+        for (std::size_t k = 1; k <= 3; ++k)
+            if (n >= k && std::strncmp(name + n - k, " - ", 3) == 0) {
+                n -= k;
+                break;
+            }
+    }
     std::memcpy(s->model, name, n);
     s->model[n] = '\0';
     return cut;
@@ -345,7 +355,7 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
     return 0;
 }
 
-int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
+int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut, std::vector<std::string> *leftOut) {
     if (nameCut) *nameCut = false;
     // A record whose table could not be allocated is left as it is.
     if (!Sorg_Row(s, 0)) return 0;
@@ -406,7 +416,7 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut) {
             std::strcat(name, " - ");
             std::strcat(name, text);
         } else {
-            if (name[0]) cut = true;
+            if (name[0] && leftOut) leftOut->emplace_back(name);
             CopyTextField(name, text, sizeof name);
         }
     };
@@ -513,7 +523,8 @@ void ED_FillPhotometry(const EulumdatRecord *rec, SORG *s, int flags[kCandPlanes
     }
 }
 
-int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut) {
+int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut,
+               std::vector<std::string> *leftOut) {
     if (nameCut) *nameCut = false;
     if (rec->sets.empty() || !Sorg_Row(s, 0)) return 0;
     if (set < 0 || set >= static_cast<int>(rec->sets.size())) set = 0;
@@ -529,7 +540,7 @@ int EULUM2Sorg(EulumdatRecord *rec, int set, SORG *s, int naming, bool *nameCut)
     auto add = [&](const char *text) {
         if (!text[0]) return;
         if (std::strlen(text) + std::strlen(name) + 3 >= kEulumdatNameLimit) {
-            cut = true;
+            if (leftOut) leftOut->emplace_back(text);
             return;
         }
         if (name[0]) std::strcat(name, " - ");

@@ -54,6 +54,29 @@ void putText(std::string &line, const char *field, std::size_t n) {
     }
 }
 
+// v with at least decimals decimals and as many more as the reader needs to get v back (a lamp of
+// 0.5146 W is no lamp of 0.5 W), up to kMostDecimals.
+constexpr int kMostDecimals = 12;
+void putExact(std::string &line, float v, int decimals) {
+    std::string text;
+    for (int d = decimals; d <= kMostDecimals; ++d) {
+        text.clear();
+        putFixed(text, v, d);
+        // Read back as the reader reads it: a double, then a float.
+        double back = 0.0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (!std::isfinite(v) || (r.ec == std::errc() && static_cast<float>(back) == v)) break;
+    }
+    line += text;
+}
+
+void tabExact(std::string &line, const float *v, int count, int decimals) {
+    for (int i = 0; i < count; ++i) {
+        line += '\t';
+        putExact(line, v[i], decimals);
+    }
+}
+
 void tabFixed(std::string &line, const float *v, int count, int decimals) {
     for (int i = 0; i < count; ++i) {
         line += '\t';
@@ -266,6 +289,14 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
         line += '\r';
         w.emit(line);
     };
+    // Sizes, powers and the lamp flux: to their usual decimals, or as finely as their value needs
+    // to be read back the same.
+    auto exactLine = [&](const char *label, const float *v, int count, int decimals) {
+        line += label;
+        tabExact(line, v, count, decimals);
+        line += '\r';
+        w.emit(line);
+    };
     auto plainLine = [&](const char *text) {
         line += text;
         w.emit(line);
@@ -281,7 +312,7 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     plainLine("LAMP              :\r");
     intLine(" NUMBER           :", s->Lnum);
     const int lumenDecimals = std::trunc(s->lumen) == s->lumen ? 0 : 2;
-    floatsLine(" LUMEN            :", &s->lumen, 1, lumenDecimals);
+    exactLine(" LUMEN            :", &s->lumen, 1, lumenDecimals);
     intLine(" SPECTRE          :", s->Lspet);
     intLine(" COLOR TEMPERATURE:", s->Ltcol);
     // The fractions are printed from the double products, not rounded to float first: a float
@@ -298,7 +329,7 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     textLine(" MODEL            :", s->Lmodel, sizeof s->Lmodel);
     plainLine("BODY              :\r");
     const float bsize[3] = {s->BsizeX, s->BsizeY, s->BsizeZ};
-    floatsLine(" SIZE XYZ         :", bsize, 3, 1);
+    exactLine(" SIZE XYZ         :", bsize, 3, 1);
     intLine(" COLOR            :", s->Bc0);
     intLine(" GROUP            :", s->Bc1);
     line += " UCS PTS          :";
@@ -319,10 +350,10 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     const float ucs[13] = {u.XX, u.XY, u.XZ, u.YX, u.YY, u.YZ, u.ZX, u.ZY, u.ZZ, u.ZD, u.OX, u.OY, u.OZ};
     floatsLine(" UCS              :", ucs, 13, kFloatDigits);
     const float watts[2] = {s->Ewtot, s->Ewatt};
-    floatsLine("WTOT/WLAMP        :", watts, 2, 1);
+    exactLine("WTOT/WLAMP        :", watts, 2, 1);
     textLine("FILE 3D           :", s->f3Dname, sizeof s->f3Dname);
     const float lsize[3] = {s->lsizeX, s->lsizeY, s->lsizeZ};
-    floatsLine("LUMINOUS SIZE XYZ :", lsize, 3, 1);
+    exactLine("LUMINOUS SIZE XYZ :", lsize, 3, 1);
     floatsLine("MANTEINANANCE     :", &s->manut, 1, kFloatDigits);
     floatsLine("-                 :", &s->free1, 1, kFloatDigits);
     floatsLine("-                 :", &s->free2, 1, kFloatDigits);

@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,9 @@ struct GLViewRecord {
 };
 
 namespace {
+
+// The view windows made and not yet disposed of.
+std::vector<GLViewRecord *> liveViews;
 
 void deliver(GLViewRecord *r, const GLViewEvent &e) {
     if (r != nullptr && r->handler) r->handler(r, e);
@@ -319,12 +323,12 @@ GLViewRef createGLView(const std::string &title, const std::string &menuTitle,
             continue;
         }
         QAction *a = m->addAction(QString::fromStdString(item.text));
-        a->setCheckable(true);
+        a->setCheckable(item.toggle);
         a->setChecked(false);
         const uint32_t code = item.command;
         QObject::connect(a, &QAction::triggered, win, [r, code, a](bool) {
             // The check mark follows the viewer's state, not the click.
-            a->setChecked(!a->isChecked());
+            if (a->isCheckable()) a->setChecked(!a->isChecked());
             GLViewEvent ev = eventOf(GLViewEventKind::Command);
             ev.command = code;
             deliver(r, ev);
@@ -335,6 +339,7 @@ GLViewRef createGLView(const std::string &title, const std::string &menuTitle,
     win->setCentralWidget(r->surface);
     win->resize(640, 480);
     r->window = win;
+    liveViews.push_back(r);
     return r;
 }
 
@@ -344,6 +349,7 @@ void setGLViewHandler(GLViewRef w, GLViewHandler handler) {
 
 void disposeGLView(GLViewRef w) {
     if (w == nullptr) return;
+    liveViews.erase(std::remove(liveViews.begin(), liveViews.end(), w), liveViews.end());
     if (w->loop != nullptr) w->loop->quit();
     if (w->surface != nullptr) w->surface->forget();
     if (w->window) {
@@ -467,6 +473,13 @@ bool glMenuChecked(GLViewRef w, uint32_t command) {
     return false;
 }
 
+bool glMenuCheckable(GLViewRef w, uint32_t command) {
+    if (w == nullptr) return false;
+    for (auto &[code, action] : w->actions)
+        if (code == command) return action->isCheckable();
+    return false;
+}
+
 namespace {
 int liveTimers = 0;
 } // namespace
@@ -503,6 +516,17 @@ void quitGLViewLoop(GLViewRef w) {
 
 bool inGLViewLoop(GLViewRef w) {
     return w != nullptr && w->loop != nullptr;
+}
+
+bool quitGLViewLater() {
+    for (GLViewRecord *r : liveViews) {
+        // A view closed already (hidden until its loop has ended) hears nothing more.
+        if (!r->window || !r->window->isVisible()) continue;
+        // Tied to the window: nothing arrives once it is gone.
+        QTimer::singleShot(0, r->window.data(), [r] { deliver(r, eventOf(GLViewEventKind::Quit)); });
+        return true;
+    }
+    return false;
 }
 
 struct TimerRecord {

@@ -47,10 +47,12 @@ struct GLViewEvent {
 };
 using GLViewHandler = std::function<void(GLViewRef, const GLViewEvent &)>;
 
-// One item of the window's menu: a command and its text (UTF-8); command 0 is a separator.
+// One item of the window's menu: a command and its text (UTF-8); command 0 is a separator. Only a
+// toggle's item carries a check mark (setGLMenuChecked).
 struct GLMenuItem {
     uint32_t command = 0;
     std::string text;
+    bool toggle = false;
 };
 
 // True when an OpenGL window can be made here; otherwise false with the reason in *why.
@@ -93,6 +95,8 @@ void sendGLViewEvent(GLViewRef w, const GLViewEvent &event);
 // The check mark of the menu item of a command (the first item carrying it).
 void setGLMenuChecked(GLViewRef w, uint32_t command, bool checked);
 bool glMenuChecked(GLViewRef w, uint32_t command);
+// Whether the item of a command carries a check mark at all (a toggle's item).
+bool glMenuCheckable(GLViewRef w, uint32_t command);
 
 // The nested event loop of the window: runs until quitGLViewLoop (also asked before it started)
 // or until the window is disposed. When nobody can answer (see interactive) and no timer is
@@ -100,6 +104,11 @@ bool glMenuChecked(GLViewRef w, uint32_t command);
 void runGLViewLoop(GLViewRef w);
 void quitGLViewLoop(GLViewRef w);
 bool inGLViewLoop(GLViewRef w);
+// The program is asked to end from outside (the end of the desktop session) while a view window
+// shows: the view gets a Quit event, as from its quit key, once control is back in the event loop
+// (the view holds the program in its own loop, where the main window's events wait). False when no
+// view window shows.
+bool quitGLViewLater();
 
 // ---- timers ----
 

@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/canvas_ops.h"
 #include "platform/canvas_qt.h"
+#include "platform/glview.h"
 #include "platform/injector.h"
 #include "platform/keyboard.h"
 #include "platform/windows_internal.h"
@@ -755,9 +756,11 @@ void build() {
         QObject::connect(app, &QGuiApplication::primaryScreenChanged, s.watcher,
                          [](QScreen *) { postSimple(MainEventKind::Screen); });
     }
-    // The end of the desktop session asks the program to end as the quit command would.
+    // The end of the desktop session asks the program to end as the quit command would (the 3D
+    // view, while it holds the program in its own loop, hears it as its own quit key).
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()); app != nullptr)
         QObject::connect(app, &QGuiApplication::commitDataRequest, s.watcher, [](QSessionManager &) {
+            if (quitGLViewLater()) return;
             MainEvent e;
             e.kind = MainEventKind::Quit;
             e.when = eventClock();

@@ -12,7 +12,7 @@
 #include "fGraf3D/3dUtils.h"
 #include "input/gridres.h"
 #include "input/regions.h"
-#include "platform/localized.h"
+#include "platform/localizedin.h"
 #include "report/reportsettings.h"
 #include "report/colournames.h"
 #include "report/rtf.h"
@@ -32,6 +32,9 @@
 namespace {
 
 std::string lastSorgLabel;
+
+// Text N of a luminaire switched off, written after its name.
+constexpr int32_t kExpoLuminaireOff = 102;
 
 // One row under construction: cells escaped in the RTF form.
 struct Row {
@@ -155,9 +158,10 @@ void objectRow(int32_t i, Row &row, int32_t language) {
     row.cell(std::to_string(i));
     row.cell(ReportLayerName(o.layer, language));
     row.cell(expoText(language, o.user != 0 ? 18 : 17));
-    std::string type = CFStringCorrectUnit(platform::localizedString("ObjtTyp" + std::to_string(o.type + 1)),
-                                           static_cast<int16_t>(unitActive));
-    row.cell(type);
+    // The name of the kind of object (key "ObjtTyp" and the type + 1) in the row's language; a
+    // type no builder makes has none.
+    std::string type = ReportStringIn(language, "ObjtTyp" + std::to_string(int64_t{o.type} + 1));
+    row.cell(type.empty() ? std::string("-") : CFStringCorrectUnit(type, static_cast<int16_t>(unitActive)));
     row.cell(o.user != 0 ? std::string("-") : twoColours(o.cUP, o.cDN, language));
     if (o.type >= 0 && o.type <= 5)
         row.last("-");
@@ -185,11 +189,18 @@ void ElementRows_Reset() {
 
 std::string ReportLayerName(int32_t layer, int32_t language) {
     const int32_t n = std::clamp(layer, 0, kMaxLayers - 1);
-    const int32_t interfaceLanguage = platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
     const std::string own = MacRomanToUtf8(std::string_view(LyerName[n], strnlen(LyerName[n], 64)));
-    std::string name = own != platform::localizedString(key("Layer", interfaceLanguage, n))
-                           ? own
-                           : ReportLanguageString("Layer", language, n);
+    // A layer that keeps the default name the program gave it, in whichever language the program
+    // spoke when the project was made, is named in the report's language.
+    bool isDefault = false;
+    for (const auto &[l, programLanguage] :
+         {std::pair{0, platform::Language::English}, {1, platform::Language::Italian}}) {
+        const std::string defaultKey = key("Layer", l, n);
+        const std::string named =
+            platform::localizedStringIn(programLanguage, defaultKey.c_str()).value_or(defaultKey);
+        isDefault = isDefault || own == named;
+    }
+    const std::string name = isDefault ? ReportLanguageString("Layer", language, n) : own;
     // The plain-ASCII cleaning of exports, on the Mac OS Roman form of the name.
     std::string mac = Utf8ToMacRoman(name);
     return asciiField(mac.c_str(), mac.size() + 1);
@@ -200,7 +211,7 @@ void SorgRow2String(const SORG &s, const Point3D &b0, const Point3D &b1, const s
     Row row{text, rtf};
     row.cell(label);
     std::string name = shorten(asciiMac(s.model, sizeof s.model), 35, 34);
-    if (s.on == 0) name += " (off)";
+    if (s.on == 0) name += " " + expoText(language, kExpoLuminaireOff);
     row.cell(name);
     row.cell(std::to_string(s.Lnum));
     row.cell(ReportLanguageString("Spettro", language, s.Lspet));

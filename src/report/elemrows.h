@@ -28,7 +28,8 @@ void SorgRow2String(const SORG &s, const Point3D &b0, const Point3D &b1, const s
 std::string SorgRowLabel(int32_t i);
 
 // The name of layer n as the report shows it: the user's name when it differs from the default
-// name in the interface language, else the default name in the report language. UTF-8.
+// name of the layer in every language the program speaks, else the default name in the report
+// language (a project made by the program in English reads "Pavimenti" in an Italian report). UTF-8.
 std::string ReportLayerName(int32_t layer, int32_t language);
 
 // The label of the last luminaire row (empty at start-up); for tests.

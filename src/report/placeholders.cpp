@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -96,7 +95,9 @@ std::string PlaceholderValue(char c) {
         return ReportTime();
     case 'N':
     case 'n':
-        return OpnFileRef.empty() ? std::string() : std::filesystem::path(OpnFileRef).filename().string();
+        // The file the project came from: its project file, or the plain-text project it was
+        // imported from.
+        return Document_SourceName();
     default:
         break;
     }

@@ -163,6 +163,8 @@ ReportPicture PictureOfDisplayList(const platform::DisplayList *picture) {
 }
 
 void DrawMissingReportPictures(ReportOptions *options, const std::string &folder) {
+    // The captions and legends drawn into the pictures in the report's language.
+    const ReportLanguageScope language;
     // The template's picture of the 3D view, with the results once there are results, and
     // without the selection, whose inverted colours would not be those of the legend.
     if (options->view.empty() && options->rtf) {
@@ -189,6 +191,9 @@ int32_t ExportReportTo(const std::string &path) {
     // It is drawn for the report from the model the report lists.
     options.result = PictureOfDisplayList(WPic2.get());
     const int32_t status = ExportAllTEXT(path, options, [&path](ReportOptions *o) {
+        // The result view as the designer sees it speaks the language of the windows: a report in
+        // another language draws its own.
+        if ((expLanguage == 1 ? 1 : 0) != ProgramReportLanguage()) o->result = ReportPicture{};
         DrawMissingReportPictures(
             o, std::filesystem::absolute(std::filesystem::path(path)).parent_path().string());
     });

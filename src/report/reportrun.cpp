@@ -173,6 +173,8 @@ void WriteSiteSection(ReportRun &run) {
 }
 
 ReportBuilt BuildProjectReport(const ReportOptions &options, const std::string &reportFolder) {
+    // Every text of the report in the report's language, the texts taken by key too.
+    const ReportLanguageScope language;
     designerDefault(reportFolder);
     expCurrency = ReportCurrencyColumn(expLanguage);
     LoadWireTable();

@@ -89,8 +89,33 @@ std::vector<int32_t> ReportLanguagesShipped() {
     return languages;
 }
 
+namespace {
+// The language of the program's windows while a report is made in another; -1 outside.
+int32_t windowsLanguage = -1;
+
+platform::Language programLanguage(int32_t language) {
+    return language == 1 ? platform::Language::Italian : platform::Language::English;
+}
+} // namespace
+
 int32_t ProgramReportLanguage() {
+    if (windowsLanguage >= 0) return windowsLanguage;
     return platform::currentLanguage() == platform::Language::Italian ? 1 : 0;
+}
+
+ReportLanguageScope::ReportLanguageScope()
+    : previousWindows_(windowsLanguage), previous_(platform::currentLanguage()) {
+    if (windowsLanguage < 0) windowsLanguage = ProgramReportLanguage();
+    platform::setLanguage(programLanguage(expLanguage));
+}
+
+ReportLanguageScope::~ReportLanguageScope() {
+    windowsLanguage = previousWindows_;
+    platform::setLanguage(previous_);
+}
+
+std::string ReportStringIn(int32_t language, const std::string &key) {
+    return platform::localizedStringIn(programLanguage(language), key.c_str()).value_or(std::string());
 }
 
 std::string ExpoText(int32_t k) {

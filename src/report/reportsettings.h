@@ -3,6 +3,7 @@
 // price files that projects store, and the localized texts of the report by number.
 #pragma once
 
+#include "platform/localized.h"
 #include "report/projtexts.h"
 
 #include <cstdint>
@@ -64,8 +65,28 @@ const std::vector<std::string> &ReportMissingStrings();
 // language order: the languages the report options offer.
 std::vector<int32_t> ReportLanguagesShipped();
 // The language of the program's own texts as a report language (0 English, 1 Italian): the
-// language of what is copied for other programs.
+// language of what is copied for other programs. The language of its windows, also while a report
+// is made in another (ReportLanguageScope).
 int32_t ProgramReportLanguage();
+// While it lives, the program speaks the report language expLanguage (English for a language it
+// does not speak): every text taken by key (the report's rows and states, the road and tunnel
+// texts, the captions drawn into the report's pictures) reads in the report's language, whatever
+// language the program's windows speak. It gives the windows' language back when it goes. Scopes
+// nest.
+class ReportLanguageScope {
+public:
+    ReportLanguageScope();
+    ~ReportLanguageScope();
+    ReportLanguageScope(const ReportLanguageScope &) = delete;
+    ReportLanguageScope &operator=(const ReportLanguageScope &) = delete;
+
+private:
+    int32_t previousWindows_;
+    platform::Language previous_;
+};
+// Text of key in report language language (0 English, 1 Italian; any other English), as the
+// program shows it in that language; "" when no table has the key. UTF-8.
+std::string ReportStringIn(int32_t language, const std::string &key);
 // Any localized text by key in UTF-8, unit placeholders written out when units is set.
 std::string ReportString(const std::string &key, bool units);
 // The currency column that the report language's preference "L2val<nn>" names (nn the language

@@ -56,6 +56,18 @@ void roadLines(ReportRun &run, int32_t face) {
     }
 }
 
+// The surface's cell of the lux line: its number, and on the lower side the report's "Face %d,
+// lower side" as the result view's caption says it, so that the figures of a side that may well
+// be unlit are not read as those of the lit one.
+std::string surfaceCell(int32_t face, bool lowerSide) {
+    const std::string number = std::to_string(face);
+    if (!lowerSide) return number;
+    std::string text = ExpoText(31);
+    const std::size_t at = text.find("%d");
+    if (at == std::string::npos) return number + ", " + text;
+    return text.replace(at, 2, number);
+}
+
 void luxLine(ReportRun &run, int32_t face, int32_t sideOffset) {
     const FACE &f = Face[face];
     // The probe's rectangle becomes the face's whole grid and stays so after the report.
@@ -89,7 +101,7 @@ void luxLine(ReportRun &run, int32_t face, int32_t sideOffset) {
                  r3 = Emax > 0 ? Eavg * 100 / Emax : 0;
     ReportFile &o = run.f;
     const auto tab = [&run] { FSWriteTAB(run.f, run.rtf); };
-    o += std::to_string(face);
+    RTFAppendText(o, surfaceCell(face, sideOffset != 0), run.rtf);
     tab();
     o += FormatFixed(Eavg, 0) + " lux";
     tab();

@@ -306,10 +306,22 @@ float RoundedScaleTop(float peak, float threshold, int32_t spectrum) {
     return peak;
 }
 
+namespace {
+
+// The top of the automatic scale for a peak: rounded up in false colour, whose legend shows the
+// classes; true colour has no legend and scales the light by 1 / top, so the peak itself is the
+// top and the brightest cell shows at full intensity.
+float automaticTop(float peak) {
+    return (ModeMap[kModeMapColour] & kMapFalseColour) != 0 ? RoundedScaleTop(peak, Treshold, spectreMap)
+                                                            : peak;
+}
+
+} // namespace
+
 void FitSaturationToResults() {
     if (SaturationAuto && NReflex > 0) {
         CalcSaturation();
-        Saturation = RoundedScaleTop(Saturation, Treshold, spectreMap);
+        Saturation = automaticTop(Saturation);
     }
 }
 
@@ -336,10 +348,10 @@ void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side) {
     }
     if (last < first) {
         CalcSaturation();
-        Saturation = RoundedScaleTop(Saturation, Treshold, spectreMap);
+        Saturation = automaticTop(Saturation);
         return;
     }
     const int32_t down = (side != 0 && twoSided) ? FaceMaskDim + NMini : 0;
     peakOfCells(first + down, last + down, &peak);
-    Saturation = RoundedScaleTop(peak, Treshold, spectreMap);
+    Saturation = automaticTop(peak);
 }

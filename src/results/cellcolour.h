@@ -67,12 +67,14 @@ void CalcSaturation();
 // or not finite, is returned as it is.
 float RoundedScaleTop(float peak, float threshold, int32_t spectrum);
 // While the scale follows the results (SaturationAuto) and there are results (NReflex above 0):
-// CalcSaturation, rounded up for the legend (RoundedScaleTop). Called before every drawing of
-// results, so that the colours, the legends and the dialog show the scale of the results at hand.
+// CalcSaturation, in false colour rounded up for the legend's classes (RoundedScaleTop); in true
+// colour, which has no legend, the peak itself, so that the brightest light shows at full
+// intensity. Called before every drawing of results, so that the colours, the legends and the
+// dialog show the scale of the results at hand.
 void FitSaturationToResults();
 // While the scale follows the results, as FitSaturationToResults but for the one surface a result
 // view shows: Saturation becomes the peak of that face's cells (kind kKindFace) or that object's
 // mini-faces (kKindObjt) on the side shown (side 1: the down side where the surface has one), at
-// least 1 and rounded up for the legend, so that its own range spreads over the colours however
-// bright other surfaces are. Without such a surface, the scale of all results.
+// least 1 and in false colour rounded up for the legend, so that its own range spreads over the
+// colours however bright other surfaces are. Without such a surface, the scale of all results.
 void FitSaturationToSurface(int32_t kind, int32_t element, int32_t side);

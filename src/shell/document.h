@@ -18,10 +18,12 @@ inline constexpr int kNameSize = 64;
 // The current document's file (a UTF-8 POSIX path); empty for a document tied to no file.
 extern std::string OpnFileRef;
 // The text project the document was imported from (the document itself is tied to no file);
-// emptied wherever OpnFileRef is. Only messages about the document use it.
+// emptied wherever OpnFileRef is. Only messages about the document and the name the report gives
+// the project use it.
 extern std::string ImportedFileRef;
 // The name (without its folder) of the file the document came from, for messages that must say
-// which project they are about: its project file, else the text project it was imported from;
+// which project they are about and for the report's project name: its project file, else the
+// text project it was imported from;
 // empty for a new document.
 std::string Document_SourceName();
 

@@ -9,6 +9,7 @@
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
 #include "calc/callight.h"
+#include "calc/resultgrids.h"
 #include "persist/projectfile.h"
 #include "persist/textproject.h"
 #include "shell/layers.h"
@@ -25,10 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +163,107 @@ TEST_F(CliCalcTest, PartialResultsAreSaidSoAndCalculatedAgain) {
     }
     EXPECT_EQ(faces, 6);
     EXPECT_EQ(value(cli("info " + quoted(whole)), "results"), "yes");
+}
+
+// A calculated project changed from the command line (a drawing imported into it, a project
+// merged into it) or saved changed with its results kept (the desktop's Option key): its results
+// go with the change, and it asks for the passes it was calculated with. info says so, the report
+// has no figures to give, and a bare calc gives the figures of a fresh calculation of the changed
+// model (before: the old results were kept, and a bare calc ran no reflection pass at all).
+TEST_F(CliCalcTest, AChangedCalculatedProjectDiscardsItsResultsAndKeepsItsPasses) {
+    const auto at = [this](const std::string &name) { return (dir_.path() / name).string(); };
+    // The panels of a project to merge: ten 50 x 60 cm faces hanging at 150 cm.
+    for (int k = 0; k < 10; ++k)
+        scene::Rect({20.0f + 58.0f * k, 170, 150}, {50, 0, 0}, {0, 60, 0}, 25, 25, 157);
+    OpnFileRef = at("part.qrv");
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    ResetAllModelState();
+    // New faces, those a drawing makes too, take 25 cm cells.
+    Face[0].grid0 = Face[0].grid1 = 25;
+    const std::string box = saveBox();
+    ASSERT_EQ(run(quoted(box) + " --passes 3 --save " + quoted(at("lit.qrv"))).status, 0);
+    // The same panels as a drawing of ten closed polylines, one unit a centimetre.
+    {
+        std::ofstream dxf(at("panels.dxf"));
+        dxf << "0\nSECTION\n2\nENTITIES\n";
+        for (int k = 0; k < 10; ++k) {
+            const int x = 20 + 58 * k, y = 170;
+            dxf << "0\nPOLYLINE\n8\npanels\n66\n1\n70\n1\n";
+            for (const auto &[px, py] : {std::pair{x, y}, {x + 50, y}, {x + 50, y + 60}, {x, y + 60}})
+                dxf << "0\nVERTEX\n8\npanels\n10\n" << px << "\n20\n" << py << "\n30\n150\n";
+            dxf << "0\nSEQEND\n";
+        }
+        dxf << "0\nENDSEC\n0\nEOF\n";
+    }
+    const std::string panels = quoted(at("panels.dxf")) + " --scale 1";
+
+    // The desktop's Option key keeps results over an edit: a face added to the calculated box and
+    // saved with its results; and the same model saved without them.
+    ResetAllModelState();
+    ASSERT_EQ(DoOpen(at("lit.qrv")), 1) << ProjectFile_LastError();
+    ASSERT_EQ(NReflex, 4);
+    scene::Rect({20, 170, 150}, {50, 0, 0}, {0, 60, 0}, 25, 25, 157);
+    OpnFileRef = at("kept.qrv");
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+    EraseVectors();
+    OpnFileRef = at("kept-fresh.qrv");
+    ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
+
+    const auto faceLines = [](const CliRun &r) {
+        std::vector<std::string> lines;
+        for (const std::string &l : r.lines)
+            if (l.rfind("face ", 0) == 0) lines.push_back(l);
+        return lines;
+    };
+    // Each change of the calculated box (BOX: the box without results, LIT: calculated), the
+    // first made by the command on LIT, the second on BOX (the fresh model).
+    struct Change {
+        std::string name, command;
+    };
+    for (const Change &c : {
+             Change{"imported", "import BOX " + panels + " --save OUT"},
+             Change{"merged", "import BOX " + quoted(at("part.qrv")) + " --save OUT"},
+             Change{"kept", ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string out = at(c.name + ".qrv"), fresh = at(c.name + "-fresh.qrv");
+        if (!c.command.empty()) {
+            for (const auto &[from, to] : {std::pair{at("lit.qrv"), out}, {box, fresh}}) {
+                std::string command = c.command;
+                command.replace(command.find("BOX"), 3, quoted(from));
+                command.replace(command.find("OUT"), 3, quoted(to));
+                const CliRun changed = cli(command);
+                ASSERT_EQ(changed.status, 0);
+                EXPECT_EQ(value(changed, "faces"), "16");
+                if (from != box) {
+                    EXPECT_EQ(value(changed, "results").rfind("discarded", 0), 0u)
+                        << value(changed, "results");
+                }
+            }
+            // The file holds the changed model without results, asking for three passes.
+            ResetAllModelState();
+            ASSERT_EQ(DoOpen(out), 1) << ProjectFile_LastError();
+            EXPECT_EQ(NReflex, 0);
+            EXPECT_EQ(FaceMaskDim, -1);
+            EXPECT_EQ(MaxNReflex, 3);
+        }
+        const CliRun info = cli("info " + quoted(out));
+        EXPECT_EQ(value(info, "results"), "no");
+        EXPECT_EQ(value(info, "reflection_passes"), "3");
+        const std::string report = at(c.name + ".txt");
+        ASSERT_EQ(cli("report " + quoted(out) + " --out " + quoted(report)).status, 0);
+        std::ifstream in(report);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("Quality of the lighting"), std::string::npos);
+        EXPECT_EQ(text.find(" lux"), std::string::npos);
+        // A bare calc runs the three passes and gives the figures of the fresh model's.
+        const CliRun calc = run(quoted(out)), expected = run(quoted(fresh) + " --passes 3");
+        ASSERT_EQ(calc.status, 0) << value(calc, "error");
+        ASSERT_EQ(expected.status, 0) << value(expected, "error");
+        EXPECT_EQ(value(calc, "passes"), "3");
+        EXPECT_FALSE(faceLines(expected).empty());
+        EXPECT_EQ(faceLines(calc), faceLines(expected));
+    }
 }
 
 TEST_F(CliCalcTest, ADirectOnlyRunSaysWhatItDidAndEndsItsProgress) {

@@ -293,4 +293,34 @@ TEST_F(CliFilesTest, ADrawingCutShortIsReportedAndNotSaved) {
     EXPECT_TRUE(fs::exists(path("whole.qrv")));
 }
 
+// The catalogue import says what became of each name: a name stored cut is listed as cut; a name
+// built without a text of its file that would have made it too long is listed with the text left
+// out, never as cut (a name of 16 characters was listed as "name cut"); a name that fits, of any
+// length up to what a record keeps, is not listed.
+TEST_F(CliFilesTest, TheCatalogueImportSaysWhatBecameOfEachName) {
+    const fs::path folder = dir_.path() / "names";
+    fs::create_directories(folder);
+    const std::string ldt = readAll(std::string(QRV_TEST_DATA_DIR) + "/photometry/isym1.ldt");
+    // The luminaire's name is its ninth line.
+    const auto withName = [&ldt](const std::string &name) {
+        std::string text = ldt;
+        std::size_t at = 0;
+        for (int line = 0; line < 8; ++line)
+            at = text.find("\r\n", at) + 2;
+        text.replace(at, text.find("\r\n", at) - at, name);
+        return text;
+    };
+    const std::string tooLong = "Recessed square downlight with opal diffuser and emergency pack";
+    std::ofstream(folder / "long.ldt", std::ios::binary) << withName(tooLong);
+    std::ofstream(folder / "fits.ldt", std::ios::binary) << withName("Downlight, opal");
+    const CliRun r =
+        run("catalogue import " + quoted(folder.string()) + " --out " + quoted(path("names.srg")));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(said(r, "name without a part: " + (folder / "long.ldt").string() +
+                            ": ACME Leuchten GmbH - LB-2-58 - T26 58W (left out, too long: \"" + tooLong +
+                            "\")"));
+    EXPECT_FALSE(said(r, "name cut"));
+    EXPECT_FALSE(said(r, "fits.ldt"));
+}
+
 } // namespace

@@ -310,4 +310,68 @@ TEST_F(CliReportTest, TheTwoFileFormsOfAProjectGiveTheSameReport) {
     }
 }
 
+// A luminaire of a fraction of a watt a lamp (144 LEDs of 74.1 W in all: 0.5146 W each) keeps its
+// watts in both file forms of its project: the plain-text project wrote 0.5 W a lamp, so that its
+// report said "0" W a lamp where the project file's said "1". The two forms give the same report
+// line for line, and the RTF report names the project's file in both (the text project's was
+// empty).
+TEST_F(CliReportTest, AFractionOfAWattALampReadsTheSameFromBothForms) {
+    std::ifstream quadrant(std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies",
+                           std::ios::binary);
+    std::string ies((std::istreambuf_iterator<char>(quadrant)), std::istreambuf_iterator<char>());
+    const auto replace = [&ies](const std::string &line, const std::string &by) {
+        const std::size_t at = ies.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        ies.replace(at, line.size(), by);
+    };
+    replace("1 1800 1.0 19 5 1 2 0.2 0.3 0.05\n", "144 5.25 0.756 19 5 1 2 0.2 0.3 0.05\n");
+    replace("1.0 1.0 30\n", "1.0 1.0 74.1\n");
+    const std::filesystem::path led = dir_.path() / "flood.ies", params = dir_.path() / "road.par";
+    std::ofstream(led, std::ios::binary) << ies;
+    std::ofstream(params) << "layout = 0\nlanes = 2\nlane_width = 350\nspacing = 2500\nheight = 1000\n"
+                             "luminaire = "
+                          << led.string() << "\n";
+    const std::string road = (dir_.path() / "flood").string();
+    int status = -1;
+    for (const char *form : {".qrv", ".txt"}) {
+        cli("wizard road " + quoted(params.string()) + " --save " + quoted(road + form), &status);
+        ASSERT_EQ(status, 0) << form;
+    }
+    // The report of each form, its file's name (and the form's extension) put out of the way.
+    const auto report = [&](const std::string &project, const char *out) {
+        const std::filesystem::path path = dir_.path() / out;
+        cli("report " + quoted(project) + " --out " + quoted(path.string()), &status);
+        EXPECT_EQ(status, 0) << project;
+        std::string text = readAll(path);
+        const std::string name = std::filesystem::path(project).filename().string();
+        const std::size_t at = text.find(name);
+        if (path.extension() == ".rtf") {
+            EXPECT_NE(at, std::string::npos) << "the report names " << name;
+        }
+        for (std::size_t k = at; k != std::string::npos; k = text.find(name, k))
+            text.replace(k, name.size(), "PROJECT");
+        return text;
+    };
+    const std::string binary = report(road + ".qrv", "qrv.txt"), text = report(road + ".txt", "txt.txt");
+    EXPECT_EQ(binary, text);
+    // Lamps, spectrum, lamp, socket, then the watts of one lamp.
+    EXPECT_TRUE(hasLineWith(binary, {"\t144\t", "\t1\t5\t"})) << binary;
+    // The RTF reports from their title on (the template before it holds the time of the report),
+    // their pictures left out (each is drawn anew from the views the form keeps).
+    const auto withoutPictures = [](std::string rtf) {
+        rtf.erase(0, rtf.find("Project data"));
+        for (std::size_t at = rtf.find("{\\pict"); at != std::string::npos; at = rtf.find("{\\pict", at + 1))
+            rtf.replace(at, rtf.find('}', at) - at + 1, "{PICT}");
+        return rtf;
+    };
+    const std::string binaryRtf = withoutPictures(report(road + ".qrv", "qrv.rtf")),
+                      textRtf = withoutPictures(report(road + ".txt", "txt.rtf"));
+    EXPECT_EQ(binaryRtf.size(), textRtf.size());
+    std::size_t at = 0;
+    while (at < binaryRtf.size() && at < textRtf.size() && binaryRtf[at] == textRtf[at])
+        ++at;
+    EXPECT_EQ(at, binaryRtf.size()) << binaryRtf.substr(at > 100 ? at - 100 : 0, 200) << "\n---\n"
+                                    << textRtf.substr(at > 100 ? at - 100 : 0, 200);
+}
+
 } // namespace

@@ -255,6 +255,45 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     }
 }
 
+// Arguments a command cannot take are named with what is wrong with them before the usage (they
+// gave the usage alone): an output of a kind the command does not write, a language it does not
+// speak, a row counted from 0.
+TEST_F(CliTest, UsageErrorsSayWhatIsWrong) {
+    TestDir dir("cli_usage");
+    const std::string errors = (dir.path() / "errors.txt").string();
+    const std::string office = sample("office.txt");
+    const std::string catalogue = quoted(std::string(QRV_TEST_DATA_DIR) + "/dialogs/luminaires.srg");
+    const struct {
+        std::string args, said;
+    } cases[] = {
+        {"report " + office + " --out x.doc",
+         "quorvel-cli report: the report file x.doc must end in .rtf (a report with its pictures) or .txt"},
+        {"report " + office + " --out x.rtf --lang fr",
+         "quorvel-cli report: no report language 'fr' (en or it)"},
+        {"report " + office, "quorvel-cli report: no report file given"},
+        {"report --out x.rtf", "quorvel-cli report: no project given"},
+        {"report " + office + " --lang", "quorvel-cli report: --lang needs a value"},
+        {"catalogue export " + catalogue + " --rows 0 --ies x.ies",
+         "quorvel-cli catalogue: rows are counted from 1: there is no row 0"},
+        {"catalogue export " + catalogue + " --rows 1,x --ies x.ies",
+         "quorvel-cli catalogue: 'x' in --rows 1,x is no row number"},
+        {"catalogue export " + catalogue + " --rows 1 --ies x.ies --pdf x.pdf",
+         "quorvel-cli catalogue: one export at a time: --ies and --pdf"},
+        {"catalogue export " + catalogue + " --ies x.ies", "quorvel-cli catalogue: no rows given"},
+        {"catalogue export " + catalogue + " --rows 1", "quorvel-cli catalogue: no export given"},
+        {"catalogue import", "quorvel-cli catalogue: no folder given"},
+        {"catalogue frobnicate", "quorvel-cli catalogue: no such action 'frobnicate' (import or export)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args, "", errors).status, 2);
+        std::ifstream in(errors);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind(c.said, 0), 0u) << text;
+        EXPECT_NE(text.find("usage: quorvel-cli "), std::string::npos) << text;
+    }
+}
+
 // The pixels of a picture file that differ from its top left corner (the background); -1 when the
 // file cannot be read.
 int DrawnPixels(const std::string &path) {

@@ -7,6 +7,7 @@
 // horizontal and vertical planes against an integration of the sky's luminance over the sky.
 #include "../persist/textproject_testing.h"
 #include "calc_scene.h"
+#include "input/regions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -210,6 +212,285 @@ TEST_F(CalcPhysicsTest, AGridCloseToAnEvenlyLitWallGetsWhatTheWallGives) {
     }
 }
 
+// The palette entry whose reflectance lies nearest to rho.
+int32_t ColourOfReflectance(double rho) {
+    int32_t colour = 0;
+    for (int32_t i = 1; i < 256; ++i)
+        if (std::fabs(scene::Reflectance(i) - rho) < std::fabs(scene::Reflectance(colour) - rho)) colour = i;
+    return colour;
+}
+
+// The light that the reflecting surfaces hold unshot (Lux1), in lumens: over every cell of every
+// face of use 0 and both its sides, the cell's covered area (its corner mask's share of it, cm2)
+// times its illuminance, over 10^4.
+double UnshotLumens() {
+    double sum = 0.0;
+    const int32_t down = LuxDownOffset();
+    scene::ForEachReflectingCell([&](int32_t c, int32_t m, float sx, float sy) {
+        if (m == kCellOutside) return;
+        const double share = m == 1 || m == 2 || m == 4 || m == 8      ? 0.25
+                             : m == 3 || m == 6 || m == 9 || m == 12   ? 0.5
+                             : m == 7 || m == 11 || m == 13 || m == 14 ? 0.75
+                                                                       : 1.0;
+        for (const int32_t i : {c, c + down}) {
+            const CGDC &u = Lux1[static_cast<std::size_t>(i)];
+            sum += share * sx * sy * CGDCLuminance(u.r, u.g, u.b) * 1e-4;
+        }
+    });
+    for (int32_t o = 1; o <= NObjt; ++o) {
+        if (ObjtUse(Objt[o]) != kUseReflecting) continue;
+        for (int32_t m = Objt[o].mini; m <= Objt[o].mend; ++m) {
+            const MINI &mf = Mini[m];
+            const uint16_t list[5] = {static_cast<uint16_t>(mf.n0 == 3 ? 3 : 4), mf.n1, mf.n2, mf.n3, mf.n4};
+            const double area = CalcArea(list, &mf.ucs);
+            for (const int32_t i : {FaceMaskDim + m, FaceMaskDim + m + down}) {
+                const CGDC &u = Lux1[static_cast<std::size_t>(i)];
+                sum += area * CGDCLuminance(u.r, u.g, u.b) * 1e-4;
+            }
+        }
+    }
+    return sum;
+}
+
+// The ceiling z = h over 0..w, 0..d as an object of use 0 (no particular shape) of mini-faces in
+// cells of `cell` cm: quadrilaterals, and in every other row each cell cut into two triangles.
+void MiniFaceCeiling(float w, float d, float h, int32_t cell, int32_t colour) {
+    const int32_t columns = static_cast<int32_t>(w) / cell, rows = static_cast<int32_t>(d) / cell;
+    ASSERT_EQ(Objt.Resize(NObjt + 2), noErr);
+    ASSERT_EQ(Mini.Resize(NMini + 2 * columns * rows + 1), noErr);
+    const int32_t o = ++NObjt;
+    OBJT &r = Objt[o];
+    r = OBJT{};
+    r.type = kObjtFree;
+    r.vis = 1;
+    r.cUP = r.cDN = colour;
+    UcsToIdentity(&r.ucs);
+    r.mini = NMini + 1;
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i) {
+            const float x = float(i * cell), y = float(j * cell), s = float(cell);
+            const int32_t a = scene::Point({x, y, h}), b = scene::Point({x + s, y, h}),
+                          c = scene::Point({x + s, y + s, h}), e = scene::Point({x, y + s, h});
+            if (j % 2 == 0) {
+                const int32_t quad[4] = {a, b, c, e};
+                BuildMini(&Mini[++NMini], quad, 4, o);
+            } else {
+                const int32_t one[3] = {a, b, c}, two[3] = {a, c, e};
+                BuildMini(&Mini[++NMini], one, 3, o);
+                BuildMini(&Mini[++NMini], two, 3, o);
+            }
+        }
+    r.mend = NMini;
+}
+
+// A closed box whose floor is one cell lit evenly, every other face in small cells all lying so
+// near the floor cell that each takes its light over the floor's outline: one reflection pass
+// carries rho times the floor's light to the walls and the ceiling, within 0.02 % (what they
+// receive is the light that reaches their cells' areas, and all of it arrives), and no cell receives
+// more than rho E_floor, the most the floor can give it. Cases: a flat box, a corridor, a box whose
+// walls have a row of small cells along the floor, and a box whose ceiling is an object's
+// mini-faces, quadrilaterals and triangles.
+TEST_F(CalcPhysicsTest, APassCarriesANearFloorsLightWholeAroundAClosedBox) {
+    constexpr float kFloorLux = 1000.0f;
+    struct Case {
+        const char *name;
+        float w, d, h;  // the box, cm
+        int32_t cell;   // the walls' and the ceiling's cells, cm
+        float skirting; // the height of a row of 5 cm cells along the floor (0: none), cm
+        bool miniFaceCeiling = false;
+    };
+    for (const Case c : {Case{"flat box", 100, 100, 60, 10, 0}, Case{"corridor", 200, 40, 40, 10, 0},
+                         Case{"box with a skirting", 120, 100, 50, 20, 10},
+                         Case{"ceiling of mini-faces", 100, 100, 60, 10, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        ResetAllModelState();
+        ConfirmON = 0;
+        const int32_t colour = ColourOfReflectance(0.7);
+        const double rho = scene::Reflectance(colour);
+        const float w = c.w, d = c.d, h = c.h, k = c.skirting;
+        const int32_t floor = scene::Rect({0, 0, 0}, {w, 0, 0}, {0, d, 0}, int32_t(w), int32_t(d), colour);
+        if (c.miniFaceCeiling)
+            MiniFaceCeiling(w, d, h, c.cell, colour);
+        else
+            scene::Rect({0, 0, h}, {0, d, 0}, {w, 0, 0}, c.cell, c.cell, colour);
+        // The walls, normals inward: a row of 5 cm cells up to k, then cells of c.cell.
+        for (const auto &[lo, hi, g] : {std::tuple{0.0f, k, 5}, std::tuple{k, h, c.cell}}) {
+            if (hi <= lo) continue;
+            scene::Rect({0, 0, lo}, {0, 0, hi - lo}, {w, 0, 0}, g, g, colour);
+            scene::Rect({0, d, lo}, {w, 0, 0}, {0, 0, hi - lo}, g, g, colour);
+            scene::Rect({0, 0, lo}, {0, d, 0}, {0, 0, hi - lo}, g, g, colour);
+            scene::Rect({w, 0, lo}, {0, 0, hi - lo}, {0, d, 0}, g, g, colour);
+        }
+        ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+        const FACE &f = Face[floor];
+        int32_t lit = 0;
+        for (int32_t i = f.offset + 1; i <= f.offset + f.columns * f.rows; ++i)
+            if (FaceMask[static_cast<std::size_t>(i)] == kCellFull) {
+                Lux1[static_cast<std::size_t>(i)] = CGDC{kFloorLux, kFloorLux, kFloorLux};
+                ++lit;
+            }
+        ASSERT_EQ(lit, 1);
+        const double sent = UnshotLumens();
+        ASSERT_NEAR(sent, kFloorLux * w * d * 1e-4, 1e-3);
+        ASSERT_EQ(scene::RunCalculation(monitor, 1, 0).status, CalcRunStatus::kDone);
+        EXPECT_NEAR(UnshotLumens() / (rho * sent), 1.0, 2e-4);
+        double most = 0.0;
+        for (int32_t i = 1; i <= luxDim[0]; ++i) {
+            const CGDC &u = Lux1[static_cast<std::size_t>(i)];
+            most = std::max(most, double(CGDCLuminance(u.r, u.g, u.b)));
+        }
+        EXPECT_GT(most, 0.3 * rho * kFloorLux);
+        EXPECT_LE(most, rho * kFloorLux);
+    }
+}
+
+// The illuminance per unit luminance that the part of a vertical rectangle above a horizontal plane
+// gives a point of that plane facing up at distance x from the rectangle's plane, the rectangle
+// reaching from y0 to y1 (relative to the point) and h above the plane: by the contour integral
+// over its outline, the edge in the plane subtending atan(y1 / x) - atan(y0 / x) along the normal,
+// the top edge the same seen at sqrt(x^2 + h^2), weighted by x / sqrt(x^2 + h^2), the upright edges
+// nothing. Halved.
+double AboveThePlane(double x, double y0, double y1, double h) {
+    const double r = std::sqrt(x * x + h * h);
+    return 0.5 * ((std::atan(y1 / x) - std::atan(y0 / x)) - x / r * (std::atan(y1 / r) - std::atan(y0 / r)));
+}
+
+// The same for a vertical plane facing the rectangle (parallel to it) at distance x, the rectangle
+// reaching from y0 to y1 and from z0 to z1 relative to the point: four rectangles with a corner at
+// the foot of the normal.
+double FacingTheWall(double x, double y0, double y1, double z0, double z1) {
+    const auto corner = [x](double a, double b) {
+        const double X = a / x, Y = b / x, sx = std::sqrt(1 + X * X), sy = std::sqrt(1 + Y * Y);
+        return 0.5 * (X / sx * std::atan(Y / sx) + Y / sy * std::atan(X / sy));
+    };
+    return corner(y1, z1) + corner(-y0, z1) + corner(y1, -z0) + corner(-y0, -z0);
+}
+
+// A work plane (a calculation grid measuring its up side) beside an evenly lit wall in 40 cm cells,
+// its plane crossing a row of the wall's cells (80 to 120 cm) low, in the middle or high: the cells
+// of the grid along the wall take the light of the wall above their plane, within 2 % of the exact
+// integral over that part 5 cm from the wall (3 % 10 cm from it, where the wall's cells beyond the
+// near ones, taken by samples, bring more of the light), never the strip below it; a plane facing
+// the wall at such a point (the vertical term facing +X of the grid's frame, which points at the
+// wall) gets the whole wall, within 3 %, and nothing comes from behind it.
+TEST_F(CalcPhysicsTest, AWorkPlaneBesideAWallTakesTheWallAboveItsPlane) {
+    constexpr double kWallLux = 1000.0, kPi = 3.14159265358979323846;
+    constexpr float kWallWidth = 600.0f, kWallHeight = 400.0f;
+    struct Case {
+        float plane;   // the work plane's height, cm
+        int32_t grid;  // its cells, cm
+        double within; // relative
+    };
+    for (const Case c : {Case{85, 10, 0.02}, Case{100, 10, 0.02}, Case{115, 10, 0.02}, Case{85, 20, 0.03},
+                         Case{100, 20, 0.03}}) {
+        SCOPED_TRACE("work plane at " + std::to_string(c.plane) + " cm in " + std::to_string(c.grid) +
+                     " cm cells");
+        ResetAllModelState();
+        ConfirmON = 0;
+        const int32_t colour = ColourOfReflectance(0.8);
+        const double rho = scene::Reflectance(colour);
+        const int32_t wall =
+            scene::Rect({0, -kWallWidth / 2, 0}, {0, kWallWidth, 0}, {0, 0, kWallHeight}, 40, 40, colour);
+        // X of the grid's frame along -x, towards the wall; its normal up.
+        const int32_t grid =
+            scene::Rect({100, 50, c.plane}, {-100, 0, 0}, {0, -100, 0}, c.grid, c.grid, colour, kUseGridUp);
+        ASSERT_GT(Face[wall].ucs.ZX, 0.999f);
+        ASSERT_LT(Face[grid].ucs.XX, -0.999f);
+        ASSERT_GT(Face[grid].ucs.ZZ, 0.999f);
+        ASSERT_EQ(scene::RunCalculation(monitor, 0, 0).status, CalcRunStatus::kDone);
+        const FACE &wf = Face[wall];
+        for (int32_t k = wf.offset + 1; k <= wf.offset + wf.columns * wf.rows; ++k)
+            Lux1[static_cast<std::size_t>(k)] = CGDC{float(kWallLux), float(kWallLux), float(kWallLux)};
+        ASSERT_EQ(scene::RunCalculation(monitor, 1, 0).status, CalcRunStatus::kDone);
+        const double L = rho * kWallLux / kPi; // the wall's luminance
+        const FACE &g = Face[grid];
+        const int32_t d = LuxDownOffset();
+        int32_t seen = 0;
+        for (int32_t r = 1; r <= g.rows; ++r)
+            for (int32_t k = 1; k <= g.columns; ++k) {
+                const int32_t cell = g.offset + (r - 1) * g.columns + k;
+                if (FaceMask[static_cast<std::size_t>(cell)] != kCellFull) continue;
+                Point3D at;
+                PtFromLux(&at, kCellFull, r, k, grid);
+                if (at.x > float(c.grid)) continue; // the cells along the wall
+                ++seen;
+                SCOPED_TRACE("cell at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+                const double y0 = -kWallWidth / 2 - at.y, y1 = kWallWidth / 2 - at.y;
+                const double plane = L * AboveThePlane(at.x, y0, y1, kWallHeight - c.plane);
+                EXPECT_NEAR(scene::Illuminance(cell), plane, plane * c.within);
+                const double facing = L * FacingTheWall(at.x, y0, y1, -c.plane, kWallHeight - c.plane);
+                const CGDC &v = Lux2[static_cast<std::size_t>(cell)],
+                           &vd = Lux2[static_cast<std::size_t>(cell + d)];
+                EXPECT_NEAR(v.g, facing, facing * 0.03); // Vx+ from the reflection passes
+                EXPECT_EQ(vd.g, 0.0f);                   // Vx-
+                // The semicylinder facing the wall: at least what a single source straight ahead
+                // gives it (2 / pi of Vx+), at most what a wall filling the whole half-space in front
+                // gives it ((pi + 2) / 2 pi of Vx+).
+                const double semi = Lux0[static_cast<std::size_t>(cell + d)].r;
+                EXPECT_GE(semi, 2.0 / kPi * v.g);
+                EXPECT_LE(semi, (kPi + 2.0) / (2.0 * kPi) * v.g);
+            }
+        EXPECT_EQ(seen, 100 / c.grid);
+    }
+}
+
+// A room 4 x 3 x 2.5 m in 25 cm cells (a work plane at 85 cm), built with its normals pointing in or
+// out, with an isotropic luminaire of 5000 lm at `at`, after the direct light and two passes: every
+// cell of the work plane, and the light on the inner side of every face.
+struct LitRoom {
+    std::vector<double> workPlane;
+    double inside = 0.0;
+};
+LitRoom LightTheRoom(CalcMonitor &monitor, bool inward, Point3D at) {
+    ResetAllModelState();
+    ConfirmON = 0;
+    constexpr float kW = 400, kD = 300, kH = 250;
+    scene::Box(kW, kD, kH, 25, 25, 25, ColourOfReflectance(0.6), !inward);
+    const int32_t plane = scene::Rect({0, 0, 85}, {kW, 0, 0}, {0, kD, 0}, 25, 25, 0, kUseGridUp);
+    scene::Luminaire(at, 5000.0f);
+    SorgON[kSorgONLuminaires] = kSourceOn;
+    LitRoom room;
+    EXPECT_EQ(scene::RunCalculation(monitor, 2, 0).status, CalcRunStatus::kDone);
+    const FACE &g = Face[plane];
+    for (int32_t c = g.offset + 1; c <= g.offset + g.columns * g.rows; ++c)
+        if (FaceMask[static_cast<std::size_t>(c)] == kCellFull)
+            room.workPlane.push_back(scene::Illuminance(c));
+    const int32_t shift = inward ? 0 : LuxDownOffset();
+    for (int32_t f = 1; f < plane; ++f)
+        for (int32_t c = Face[f].offset + 1; c <= Face[f].offset + Face[f].columns * Face[f].rows; ++c)
+            if (FaceMask[static_cast<std::size_t>(c)] != kCellOutside)
+                room.inside += scene::Illuminance(c + shift);
+    return room;
+}
+
+// A luminaire just off a face lights the side of it where it is, whichever way the face's normal
+// points: mounted 0, 0.5 or 1 cm below the ceiling, it gives the work plane and the room's surfaces
+// the same figures with the room's normals pointing in or out; half a centimetre outside the roof
+// or outside a wall of the closed room, it leaves the room dark.
+TEST_F(CalcPhysicsTest, ALuminaireJustOffAFaceLightsTheSideItIsOn) {
+    for (const float below : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(std::to_string(below) + " cm below the ceiling");
+        const LitRoom in = LightTheRoom(monitor, true, {200, 150, 250 - below});
+        const LitRoom out = LightTheRoom(monitor, false, {200, 150, 250 - below});
+        ASSERT_EQ(in.workPlane.size(), 16u * 12u);
+        ASSERT_EQ(out.workPlane.size(), in.workPlane.size());
+        for (std::size_t i = 0; i < in.workPlane.size(); ++i) {
+            ASSERT_GT(in.workPlane[i], 0.0);
+            EXPECT_NEAR(out.workPlane[i], in.workPlane[i], in.workPlane[i] * 1e-5) << "cell " << i;
+        }
+        EXPECT_NEAR(out.inside, in.inside, in.inside * 1e-5);
+    }
+    for (const bool inward : {true, false})
+        for (const Point3D at : {Point3D{200, 150, 250.5f}, Point3D{-0.5f, 150, 150}}) {
+            SCOPED_TRACE(std::string(inward ? "normals in" : "normals out") + ", the luminaire at " +
+                         std::to_string(at.x) + ", " + std::to_string(at.z));
+            const LitRoom room = LightTheRoom(monitor, inward, at);
+            for (const double lux : room.workPlane)
+                ASSERT_EQ(lux, 0.0);
+            EXPECT_EQ(room.inside, 0.0);
+        }
+}
+
 // With every surface black the passes shoot nothing and add nothing.
 TEST_F(CalcPhysicsTest, BlackSurfacesAddNothingInThePasses) {
     ASSERT_EQ(TEXT_Import(Fixture("calc_black_box.txt")), 1) << TEXT_LastError();
@@ -254,9 +535,11 @@ double DaylightFactorNear(Point3D p, Point3D *at) {
 
 // Under the opening the floor gets the sky component, counted once: by the opening's cells (the
 // sky patches do not pass an opening whose cells shoot its daylight). Its daylight factor is the
-// overcast sky's, under the opening, beside it and far off in a corner.
+// overcast sky's, under the opening, beside it and far off in a corner. The opening of 1 x 1 m holds
+// the roof's 100 cells of 10 cm that lie in it, none of those that only touch it.
 TEST_F(CalcPhysicsTest, TheFloorUnderARoofOpeningGetsTheDaylightFactorOfTheSky) {
     CalculateScene("calc_roof_opening.txt");
+    EXPECT_EQ(std::count(FaceMask.begin() + 1, FaceMask.end(), -1), 100);
     ASSERT_GT(Sun.effSky[SunHourIndex(Place.hour)], 0.0f);
     std::vector<double> both;
     for (const Point3D p : {Point3D{200, 200, 0}, Point3D{170, 230, 0}, Point3D{250, 150, 0},

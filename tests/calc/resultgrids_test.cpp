@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class ResultGridsTest : public ModelTest {
@@ -90,6 +92,37 @@ TEST_F(ResultGridsTest, HoleCellsTakeTheLastListedHole) {
     EXPECT_EQ(Code(f, 3, 3), -h2);
     EXPECT_EQ(Code(f, 4, 4), -h1);
     EXPECT_EQ(Code(f, 5, 5), kCellFull);
+}
+
+// Openings on a wall 600 x 300 cm in 10 cm cells: an opening whose edges lie on the cell lines
+// holds exactly its area in cells, whatever its size and place (a doorway of 100 x 200 cm 200 cells,
+// a window of 200 x 150 cm 300), the cells that only touch its edges or corners staying wall; one
+// whose edge crosses a row or column of cells takes the cells it covers in part.
+TEST_F(ResultGridsTest, AnOpeningHoldsTheCellsOfItsArea) {
+    struct Case {
+        float x, z, w, h; // the opening's lower corner and size on the wall, cm
+        int32_t cells;
+    };
+    for (const Case c : {Case{100, 0, 100, 200, 200}, Case{300, 90, 200, 150, 300}, Case{20, 70, 30, 40, 12},
+                         Case{590, 290, 10, 10, 1}, Case{0, 0, 600, 10, 60}, Case{100, 100, 105, 10, 11},
+                         Case{102, 100, 16, 16, 4}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " at " + std::to_string(c.x) + ", " +
+                     std::to_string(c.z));
+        ResetAllModelState();
+        const int32_t f = MakeFace({Pt(0, 0, 0), Pt(600, 0, 0), Pt(600, 0, 300), Pt(0, 0, 300)});
+        Face[f].grid0 = Face[f].grid1 = 10;
+        const int32_t h = MakeHole(
+            f, {Pt(c.x, 0, c.z), Pt(c.x + c.w, 0, c.z), Pt(c.x + c.w, 0, c.z + c.h), Pt(c.x, 0, c.z + c.h)});
+        ASSERT_EQ(DimVectors(0), 1);
+        int32_t opening = 0, wall = 0;
+        for (int32_t i = 1; i <= FaceMaskDim; ++i) {
+            const int32_t code = FaceMask[static_cast<std::size_t>(i)];
+            opening += code == -h;
+            wall += code == kCellFull;
+        }
+        EXPECT_EQ(opening, c.cells);
+        EXPECT_EQ(wall, 60 * 30 - c.cells);
+    }
 }
 
 TEST_F(ResultGridsTest, FacesWithoutUsableStepsGetNoCells) {

@@ -165,21 +165,28 @@ inline int32_t CellNear(int32_t f, Point3D p) {
     return best;
 }
 
+// Calls visit(c, code, sx, sy) for every cell c (its up-side index) of every face of use 0 with a
+// cell size sx x sy, in face and cell order.
+template <class Visit> void ForEachReflectingCell(Visit &&visit) {
+    for (int32_t f = 1; f <= NFace; ++f) {
+        const FACE &face = Face[f];
+        float sx, sy;
+        if (face.user != kUseReflecting || !FaceCellSize(face, &sx, &sy)) continue;
+        for (int32_t c = face.offset + 1; c <= face.offset + face.columns * face.rows; ++c)
+            visit(c, FaceMask[static_cast<std::size_t>(c)], sx, sy);
+    }
+}
+
 // The area-weighted mean illuminance over the full cells of the faces of use 0, both sides of a
 // cell added (the light a closed room's surfaces receive).
 inline double MeanOverSurfaces() {
     double sum = 0.0, area = 0.0;
     const int32_t down = LuxDownOffset();
-    for (int32_t f = 1; f <= NFace; ++f) {
-        const FACE &face = Face[f];
-        float sx, sy;
-        if (face.user != kUseReflecting || !FaceCellSize(face, &sx, &sy)) continue;
-        for (int32_t c = face.offset + 1; c <= face.offset + face.columns * face.rows; ++c) {
-            if (FaceMask[static_cast<std::size_t>(c)] != kCellFull) continue;
-            sum += (Illuminance(c) + Illuminance(c + down)) * sx * sy;
-            area += double(sx) * sy;
-        }
-    }
+    ForEachReflectingCell([&](int32_t c, int32_t code, float sx, float sy) {
+        if (code != kCellFull) return;
+        sum += (Illuminance(c) + Illuminance(c + down)) * sx * sy;
+        area += double(sx) * sy;
+    });
     return area > 0 ? sum / area : 0.0;
 }
 

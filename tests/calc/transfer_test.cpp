@@ -13,18 +13,21 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 class TransferTest : public CalcSceneTest {
 protected:
-    // A shot state with the emitter at e and the receiving point p on a horizontal grid face.
+    // A shot state with the emitter at e and the receiving point p on a horizontal grid face (the
+    // receiving frame's plane through p).
     static ShotState State(Point3D e, Point3D p) {
         ShotState s = TheShot;
         s.PTST = e;
         s.PTEN = p;
         UcsToIdentity(&s.UCST);
         UcsToIdentity(&s.UCEN);
+        s.UCEN = FrameAt(s.UCEN, p);
         SetShotDistance(&s, DistPt3D(&p, &e));
         SetShotRay(&s, Point3D{(e.x - p.x) * s.iDIS, (e.y - p.y) * s.iDIS, (e.z - p.z) * s.iDIS});
         s.Q0EN = 1.0f;
@@ -75,6 +78,7 @@ TEST_F(TransferTest, RoadCoefficientsComeFromTheTables) {
         float expected;
     };
     const float t1 = std::atan(1.0f) * 57.29577951f; // tan gamma 1
+    const auto gammaOf = [](float tanGamma) { return std::atan(tanGamma) * 57.29577951f; };
     for (const Case c : {
              Case{kUseRoadC1, 0, 0, 1, 770},           // the first row
              Case{kUseRoadC2, 0, 0, 1, 329},           // table C2
@@ -83,6 +87,16 @@ TEST_F(TransferTest, RoadCoefficientsComeFromTheTables) {
              Case{kUseRoadC1, t1, 250, 1, 329},        // beyond 180: the last column
              Case{kUseRoadC1, 86, 0, 1, 21},           // tan gamma above 12: the last row
              Case{kUseRoadC1, 0, 0, 0.7f, 770 * 0.7f}, // times the face's q0 over the table's
+             // Between rows and columns, by hand: tan gamma 1.125 halfway between the rows 1 and
+             // 1.25, beta 7.5 halfway between 5 and 10 degrees: (373 + 383) / 2 = 378 and
+             // (305 + 285) / 2 = 295, so (378 + 295) / 2.
+             Case{kUseRoadC1, gammaOf(1.125f), 7.5f, 1, 336.5f},
+             // C2, tan gamma 0.6 (0.4 of the way from 0.5 to 0.75), beta 12.5: rows (373 + 397) / 2
+             // = 385 and (365 + 351) / 2 = 358, so 385 + 0.4 (358 - 385).
+             Case{kUseRoadC2, gammaOf(0.6f), 12.5f, 1, 374.2f},
+             // A wide gamma on a column: tan gamma 3.25 between the rows 3 and 3.5 at beta 60:
+             // (23 + 16) / 2, times q0 0.5.
+             Case{kUseRoadC1, gammaOf(3.25f), 60, 0.5f, 9.75f},
          }) {
         SCOPED_TRACE(testing::Message() << c.use << " " << c.gamma << " " << c.beta);
         EXPECT_NEAR(CoefficienteRidottoDiLuminanza(c.use, c.gamma, c.beta, c.q0en), c.expected, 1e-2);
@@ -252,13 +266,24 @@ TEST_F(TransferTest, ADiffusePolygonGivesTheIlluminanceWorkedByHand) {
         Point3D v;
         const double E = DiffusePolygonIlluminance(square, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, 1}, &v);
         EXPECT_NEAR(E, c.expected, c.expected * 2e-5);
-        // Facing the other way, or the outline turning the other way, changes nothing.
+        // The outline turning the other way changes nothing; a plane facing away gets nothing.
         const Point3D reversed[4] = {square[3], square[2], square[1], square[0]};
-        EXPECT_NEAR(DiffusePolygonIlluminance(reversed, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, -1}, nullptr), E,
+        EXPECT_NEAR(DiffusePolygonIlluminance(reversed, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, 1}, nullptr), E,
                     E * 1e-9);
-        if (c.x == 0) {
-            EXPECT_NEAR(v.z, E, E * 2e-5);
-            EXPECT_NEAR(std::hypot(v.x, v.y), 0.0, E * 1e-5);
+        EXPECT_EQ(DiffusePolygonIlluminance(reversed, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, -1}, nullptr),
+                  0.0);
+        // The irradiance vector points at the square whichever way its outline turns: on the axis
+        // along it with the length E, beyond its edge back towards it.
+        Point3D w;
+        DiffusePolygonIlluminance(reversed, 4, Point3D{c.x, 0, 0}, Point3D{0, 0, 1}, &w);
+        for (const Point3D &u : {v, w}) {
+            if (c.x == 0) {
+                EXPECT_NEAR(u.z, E, E * 2e-5);
+                EXPECT_NEAR(std::hypot(u.x, u.y), 0.0, E * 1e-5);
+            } else {
+                EXPECT_GT(u.z, 0.0f);
+                EXPECT_LT(u.x, 0.0f);
+            }
         }
     }
     EXPECT_NEAR(onAxis(0.5, 100), 1.0 / 1e4, 1e-8); // far away: area x cos x cos / d^2
@@ -319,35 +344,69 @@ TEST_F(TransferTest, OnlyANearReEmitterIsTakenOverItsOutline) {
     EXPECT_FLOAT_EQ(c.v[1] / c.v[0], 0.5f);
 }
 
-// A triangular mini-face 5 cm behind a grid point, near its right angle: the transfer takes the
-// triangle's own outline, against the integral of L cos cos / d^2 over the triangle summed in
-// double on a fine grid (steps of 0.1 cm, by the midpoint rule).
+// Mini-faces near a grid point that measures its down side (a triangle at the world's origin, a
+// tilted triangle and a tilted quadrilateral away from it, the quadrilateral's far part above the
+// grid's plane): the transfer takes each one's own outline, only the part below the grid's plane,
+// against the integral of L cos cos / d^2 over that part, summed in double over a fine grid on the
+// polygon (about 0.1 cm apart, by the midpoint rule).
 TEST_F(TransferTest, ANearMiniFaceGivesWhatItsOwnOutlineGives) {
-    constexpr float kLeg = 60.0f, kHeight = 5.0f;
-    const int32_t pts[3] = {scene::Point({0, 0, 0}), scene::Point({kLeg, 0, 0}), scene::Point({0, kLeg, 0})};
-    ASSERT_EQ(Mini.Resize(NMini + 2), noErr);
-    BuildMini(&Mini[++NMini], pts, 3, 0);
-    const Point3D p{10, 10, kHeight};
-    ShotState s = State(Point3D{Mini[NMini].ucs.OX, Mini[NMini].ucs.OY, Mini[NMini].ucs.OZ}, p);
-    s.ELST = NFace + NMini;
-    s.UCST = Mini[NMini].ucs;
-    s.Dist4Elst = DistPt3D(&PtWd[static_cast<std::size_t>(pts[0])], &PtWd[static_cast<std::size_t>(pts[2])]);
-    s.SUST = kLeg * kLeg / 2.0f;
-    s.E_UP = s.E_DN = s.SUST * 100.0f; // luminance 100 per unit of the intensity term
-    s.COUP = s.CODN = CGDC{1, 1, 1};
-    ASSERT_TRUE(NearFieldExact(s, kEmitMini));
-    NoShadows = 1;
-    VisQuery q;
-    Contribution c{};
-    CalcRadiosity(s, q, kEmitMini, NMini, 0, 0, &c);
-    constexpr double kStep = 0.1;
-    double sum = 0.0;
-    for (double x = kStep / 2; x < kLeg; x += kStep)
-        for (double y = kStep / 2; x + y < kLeg; y += kStep) {
-            const double dx = x - p.x, dy = y - p.y, d2 = dx * dx + dy * dy + kHeight * kHeight;
-            sum += kHeight * kHeight / (d2 * d2) * kStep * kStep;
-        }
-    EXPECT_NEAR(CGDCLuminance(c.v[0], c.v[1], c.v[2]), 100.0 * sum, 100.0 * sum * 2e-3);
+    constexpr double kLuminance = 100.0;
+    struct Case {
+        const char *name;
+        std::vector<Point3D> corners; // in order round the outline
+        Point3D p;                    // the grid point; its plane is horizontal
+    };
+    const std::vector<Case> cases = {
+        {"triangle at the origin", {{0, 0, 0}, {60, 0, 0}, {0, 60, 0}}, {10, 10, 5}},
+        {"tilted triangle", {{100, 50, -10}, {150, 60, -5}, {110, 100, -20}}, {118, 66, -4}},
+        {"tilted quadrilateral", {{200, 0, -30}, {260, 0, -30}, {260, 50, 10}, {200, 50, 10}}, {230, 20, 0}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const int n = static_cast<int>(k.corners.size());
+        int32_t pts[4];
+        for (int i = 0; i < n; ++i)
+            pts[i] = scene::Point(k.corners[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(Mini.Resize(NMini + 2), noErr);
+        BuildMini(&Mini[++NMini], pts, n, 0);
+        // The polygon as a corner and two edges: a triangle, or a parallelogram (n = 4).
+        const Point3D o = k.corners[0], e1 = k.corners[1], e2 = k.corners[static_cast<std::size_t>(n - 1)];
+        const double a[3] = {e1.x - o.x, e1.y - o.y, e1.z - o.z}, b[3] = {e2.x - o.x, e2.y - o.y, e2.z - o.z};
+        const double nx = a[1] * b[2] - a[2] * b[1], ny = a[2] * b[0] - a[0] * b[2],
+                     nz = a[0] * b[1] - a[1] * b[0];
+        const double cross = std::sqrt(nx * nx + ny * ny + nz * nz);
+        const double area = n == 3 ? cross / 2 : cross;
+        ShotState s = State(Point3D{Mini[NMini].ucs.OX, Mini[NMini].ucs.OY, Mini[NMini].ucs.OZ}, k.p);
+        s.ELST = NFace + NMini;
+        s.UCST = Mini[NMini].ucs;
+        s.Dist4Elst =
+            DistPt3D(&PtWd[static_cast<std::size_t>(pts[0])], &PtWd[static_cast<std::size_t>(pts[2])]);
+        s.Dist4Elen = 1.0f;
+        s.SUST = static_cast<float>(area);
+        s.E_UP = s.E_DN = static_cast<float>(area * kLuminance);
+        s.COUP = s.CODN = CGDC{1, 1, 1};
+        ASSERT_TRUE(NearFieldExact(s, kEmitMini));
+        NoShadows = 1;
+        VisQuery q;
+        Contribution c{};
+        CalcRadiosity(s, q, kEmitMini, NMini, CheckUser(-1, kUseGridDown), kUseGridDown, &c);
+        constexpr int kSteps = 600;
+        double sum = 0.0;
+        for (int i = 0; i < kSteps; ++i)
+            for (int j = 0; j < kSteps; ++j) {
+                const double u = (i + 0.5) / kSteps, v = (j + 0.5) / kSteps;
+                if (n == 3 && u + v > 1.0) continue;
+                const double x = o.x + u * a[0] + v * b[0] - k.p.x, y = o.y + u * a[1] + v * b[1] - k.p.y,
+                             z = o.z + u * a[2] + v * b[2] - k.p.z;
+                if (!(z < 0.0)) continue; // above the grid's plane: behind its measured side
+                const double d2 = x * x + y * y + z * z;
+                const double atEmitter = std::fabs(x * nx + y * ny + z * nz) / cross;
+                sum += atEmitter * -z / (d2 * d2) * cross / (double(kSteps) * kSteps);
+            }
+        const double expected = kLuminance * sum;
+        EXPECT_GT(expected, 1.0);
+        EXPECT_NEAR(CGDCLuminance(c.v[0], c.v[1], c.v[2]), expected, expected * 2e-3);
+    }
 }
 
 // A calculation grid facing away from a luminaire gets no plane illuminance and no glare term, but

@@ -488,6 +488,11 @@ class Desktop:
         """View > 3D View from the main window's menu bar ("View" is its fourth entry; from the top
         of its menu, Up reaches the last item, "Rendering Settings…", a second Up "3D View");
         returns the view's window."""
+        self.choose_3d_view(main)
+        return self.wait_window("^3D View$")
+
+    def choose_3d_view(self, main):
+        """View > 3D View chosen as open_3d_view does, without waiting for the view."""
         self.activate(main)
         area = self.menu_area(main)
         closed = self.screenshot(area)
@@ -497,7 +502,6 @@ class Desktop:
         self.key_changing("Up", area, "the last item of the View menu to be highlighted")
         self.key_changing("Up", area, "the 3D View item to be highlighted")
         self.key("Return")
-        return self.wait_window("^3D View$")
 
     def close_3d_view(self, view):
         """Esc in the 3D view closes it; the program reported no OpenGL error meanwhile."""

@@ -12,12 +12,15 @@ import subprocess
 
 from desktop import FIRST_PICTURE_TIMEOUT, Geometry, check, SOURCE_DIR, wait_for
 
-# The view's menu below its three capture and close items: the display switches, then the wheel
-# targets in this order (Down presses from the menu's title).
+# The view's menu below its three capture and close items: the display switches, "Show Whole
+# Model", then the wheel targets in this order (Down presses from the menu's title).
 SWITCHES = {"glsc": 4, "glin": 5, "glms": 6, "gl3d": 7, "glar": 8}
+FIRST_TARGET = 10
 TARGETS = ["glam", "glsp", "glco", "glat", "glde", "glfd", "glfs", "glcn", "glcf", "glap", "glzo", "glsa",
            "gltr"]
 WHEEL_UP, WHEEL_DOWN = 4, 5
+# The targets whose five wheel steps carry the picture out of the scale's range.
+FAR_TARGETS = ("glsa",)
 HUE_BIN = 10  # degrees
 
 
@@ -98,14 +101,9 @@ def check_wheel(d, targets, shots):
         return d.screenshot(type(g)(g.x, g.y + 30, g.width, g.height - 30))
 
     def still_picture():
-        # Two looks a moment apart that agree: the frame after the last input is shown.
-        last = [None]
-
-        def probe():
-            shot = picture()
-            prev, last[0] = last[0], shot
-            return shot if prev is not None and shot.differs_by_at_most(prev, 20) else None
-        return wait_for(probe, interval=0.3, what="the 3D view to settle")
+        # The frame after the last input: the picture still and the program waiting for work (a
+        # frame of the office takes long to draw on a busy machine, with the last one shown still).
+        return d.settle_area(type(g)(g.x, g.y + 30, g.width, g.height - 30), tolerance=20)
 
     def expect_floor(what):
         shot = still_picture()
@@ -119,7 +117,7 @@ def check_wheel(d, targets, shots):
 
     def menu(code):
         d.click_open_menu(g.x + 30, g.y + 10, Geometry(g.x, g.y, min(g.width, 400), min(g.height, 500)))
-        downs = SWITCHES[code] if code in SWITCHES else 9 + TARGETS.index(code)
+        downs = SWITCHES[code] if code in SWITCHES else FIRST_TARGET + TARGETS.index(code)
         d.run(["xdotool", "key", "--delay", "20"] + ["Down"] * downs + ["Return"], check_rc=True)
         # Back over the drawing, where the wheel turns.
         d.move(g.x + g.width // 2, g.y + g.height // 2)
@@ -132,6 +130,10 @@ def check_wheel(d, targets, shots):
         menu(code)
         for button, way in ((WHEEL_DOWN, "down"), (WHEEL_UP, "up")):
             d.run(["xdotool", "click", "--repeat", "5", "--delay", "30", str(button)], check_rc=True)
+            # Five steps of the saturation make a factor of about 18: the floor's light then lies
+            # above the top of the scale. It shows its colours again once the steps up are made.
+            if code in FAR_TARGETS and way == "down":
+                continue
             expect_floor("five wheel steps %s on %s" % (way, code))
     d.check_app_alive()
     d.save_screenshot(shots + "-wheeled.png")

@@ -13,7 +13,9 @@
 #include "exchange/importdispatch.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -356,6 +358,18 @@ TEST_F(DxfImportTest, HostileTexts) {
          kImportIncomplete, 1},
         {"whole, the marker in lower case and blanks after it",
          "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nENDSEC\n  0\r\neof  \r\n\n", kImportDone, 1},
+        // The drawing ends at its end marker: nothing after it is read.
+        {"one stray line after its end marker", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nEOF\nx",
+         kImportDone, 1},
+        {"a second drawing after its end marker",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\r\n0\nSECTION\n2\nENTITIES\n"
+         "0\nLINE\n10\n5\n20\n6\n0\nENDSEC\n0\nEOF\n",
+         kImportDone, 1},
+        {"a damaged value after its end marker",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n0\nLINE\nten\n1e999\n",
+         kImportDone, 1},
+        {"an EOF that is a value, not the end marker",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nEOF\n10\n1\n20\n2\n0\nENDSEC\n", kImportIncomplete, 1},
         {"a coordinate that is no number", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.0x\n0\nEOF\n",
          kImportFailed, 0},
         {"an infinite coordinate", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1e999\n0\nEOF\n", kImportFailed, 0},
@@ -569,9 +583,9 @@ std::string Fixture(const char *name) {
     return std::string(QRV_TEST_DATA_DIR) + "/exchange/" + name;
 }
 
-// The output and exit status of the command-line import of a fixture into an empty model.
-std::string CliImport(const std::string &args, int *status) {
-    const std::string cmd = std::string("'") + QRV_CLI_PATH + "' import - " + args + " 2>&1";
+// The output and exit status of a command of the command-line program.
+std::string CliRunOutput(const std::string &args, int *status) {
+    const std::string cmd = std::string("'") + QRV_CLI_PATH + "' " + args + " 2>&1";
     FILE *p = popen(cmd.c_str(), "r");
     std::string text;
     if (!p) return text;
@@ -581,6 +595,11 @@ std::string CliImport(const std::string &args, int *status) {
     const int rc = pclose(p);
     *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return text;
+}
+
+// The output and exit status of the command-line import of a fixture into an empty model.
+std::string CliImport(const std::string &args, int *status) {
+    return CliRunOutput("import - " + args, status);
 }
 
 TEST_F(DxfImportTest, EntitiesPassedOverAreNamedWithTheirCounts) {
@@ -787,6 +806,42 @@ TEST_F(DxfImportTest, ShapesChangedOnImportAreSaidAndElevationAndExtrusionPlaceO
     ASSERT_EQ(NFace, 3);
     ExpectPositions(Face[3].vertices, {{0, 0, 250}, {100, 0, 250}, {100, 100, 250}});
     EXPECT_EQ(NoteOf(summary, "changed"), "");
+}
+
+// A drawing as a CAD library writes it, followed by what other programs leave after the end marker
+// (a line of text, zero bytes, a second drawing's header, layer table and entities): its circle is
+// imported, nothing after the marker is (no line, no unit, no layer colour), and the summary says
+// how many bytes followed the marker; the command line's import and info read it alike.
+TEST_F(DxfImportTest, WhatFollowsTheEndMarkerIsNotRead) {
+    const std::string file = Fixture("trash-after-eof.dxf");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t marker = bytes.find("\n  0\nEOF\n");
+    ASSERT_NE(marker, std::string::npos);
+    const std::size_t after = bytes.size() - (marker + std::strlen("\n  0\nEOF\n"));
+    ASSERT_GT(after, 200u);
+    EXPECT_EQ(DxfEofMarkerEnd(bytes.data(), bytes.size()), bytes.size() - after);
+
+    ASSERT_EQ(ImportFile(file, kKindDXF, false, nullptr, &summary), kImportDone) << summary.why;
+    EXPECT_EQ(NPlin, 1); // the circle
+    EXPECT_EQ(NLin_, 0); // the second drawing's line
+    EXPECT_EQ(NoteOf(summary, "declared_unit"), "none");
+    EXPECT_EQ(NoteOf(summary, "passed_over"),
+              std::to_string(after) + " bytes after the end marker (a group 0 EOF)");
+    EXPECT_EQ(NoteOf(summary, "warning"), "");
+    EXPECT_EQ(Plin[1].col, 3); // the drawing's layer colour, not the one after the marker
+    EXPECT_STREQ(LyerName[Plin[1].layer], "lamps");
+
+    int status = -1;
+    const std::string out = CliImport("'" + file + "'", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("imported_lines: 1\n"), std::string::npos) << out;
+    const std::string info = CliRunOutput("info '" + file + "'", &status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("entities: 1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("bytes_after_end_marker: " + std::to_string(after) + "\n"), std::string::npos)
+        << info;
+    EXPECT_EQ(info.find("error:"), std::string::npos) << info;
 }
 
 TEST_F(DxfImportTest, ABinaryDxfIsNamedAsSuch) {

@@ -183,9 +183,12 @@ TEST_F(GLCameraTest, WheelStepsChangeTheTargetWithinItsLimits) {
 
     Saturation = 100.0f;
     Treshold = 10.0f;
+    // Four steps of the saturation make a factor of ten.
     glWheelTarget(&record, FourCharCode("glsa"), 1);
-    EXPECT_FLOAT_EQ(Saturation, 102.0f);
-    glWheelTarget(&record, FourCharCode("glsa"), -1);
+    EXPECT_NEAR(Saturation, 177.828f, 0.01f);
+    glWheelTarget(&record, FourCharCode("glsa"), 3);
+    EXPECT_FLOAT_EQ(Saturation, 1000.0f);
+    glWheelTarget(&record, FourCharCode("glsa"), -4);
     EXPECT_FLOAT_EQ(Saturation, 100.0f) << "steps up and down come back";
     glWheelTarget(&record, FourCharCode("gltr"), 1);
     EXPECT_FLOAT_EQ(Treshold, 12.0f);
@@ -321,6 +324,36 @@ TEST_F(GLCameraTest, DollyPanAndAnimationSteps) {
     EXPECT_EQ(velocity[0], 2.0f);
     EXPECT_LT(acceleration[0], 0.0f);
     EXPECT_NE(object[0], 0.0f);
+}
+
+// An animation step of 90 degrees about one axis turns the model by a quarter turn about that axis
+// (about x: y to z; about y: z to x; about z: x to y); the three increments of one step are taken
+// about x, then y, then z, so that 90 degrees about each in turn is a quarter turn about y.
+TEST_F(GLCameraTest, AnAnimationStepTurnsAboutEachAxisByItsIncrement) {
+    struct Case {
+        float degrees[3];
+        double turned[3][3]; // where x, y and z go
+    } const cases[] = {
+        {{90, 0, 0}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
+        {{0, 90, 0}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
+        {{0, 0, 90}, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}},
+        {{90, 90, 90}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees[0]) + " " + std::to_string(c.degrees[1]) + " " +
+                     std::to_string(c.degrees[2]));
+        // Increment = 30 x velocity x dt: velocities of 1.5 over 2 seconds turn by 90 degrees.
+        float rotation[3] = {0, 0, 0}, acceleration[3] = {0, 0, 0}, object[4] = {0, 0, 0, 0};
+        float velocity[3];
+        for (int i = 0; i < 3; ++i)
+            velocity[i] = c.degrees[i] / 60.0f;
+        glUpdateRotation(2.0, rotation, velocity, acceleration, object);
+        double m[3][3];
+        matrixOf(object, m);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(m[i][axis], c.turned[axis][i], 1e-5) << "axis " << axis << " component " << i;
+    }
 }
 
 TEST_F(GLCameraTest, AFlatModelKeepsADepthExtent) {

@@ -1,5 +1,6 @@
 // The OpenGL view on a real context (a display is needed; without one the tests skip): frames,
 // captures, the two sides of a face, the axes, and the nested loop with its restoration.
+#include "calc/resultgrids.h"
 #include "elementi/holes.h"
 #include "fGraf3D/3d.h"
 #include "glview/glcamera.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -179,26 +181,165 @@ TEST_F(GLWindowTest, TheNestedLoopEndsOnCloseAndRestoresTheSwitches) {
 }
 
 // The quit key typed in the view quits as the main window's Quit does: the view closes, its loop
-// ends and the main loop is told to end (nothing to save here, so no question comes first).
-TEST_F(GLWindowTest, TheQuitKeyInTheViewClosesItAndQuits) {
-    Changed = 0;
-    RUNNING = 1;
-    int ticks = 0;
-    platform::TimerRef timer = platform::installTimer(50, 20, [&] {
-        platform::GLViewRef w = GLActiveWindow();
-        if (w == nullptr) return;
-        platform::GLViewEvent e;
-        // A view still open two ticks after the key is closed, so that the test ends.
-        e.kind = ++ticks == 1 ? platform::GLViewEventKind::Quit : platform::GLViewEventKind::Close;
-        if (ticks == 1 || ticks == 3) platform::sendGLViewEvent(w, e);
-    });
-    OPGL_start();
-    platform::removeTimer(timer);
-    EXPECT_EQ(ticks, 1);
-    EXPECT_EQ(RUNNING, 0);
-    EXPECT_EQ(View & kViewOpenGL, 0);
-    EXPECT_EQ(GLActiveWindow(), nullptr);
-    RUNNING = 1;
+// ends and the main loop is told to end (nothing to save here, so no question comes first); the
+// close box closes the view alone. Either request may come while the window is still being shown
+// (showing it serves events: a busy machine, a person quick on the keys), and the view then closes
+// as well, without its record being used once it is gone.
+TEST_F(GLWindowTest, AQuitOrACloseEndsTheViewAlsoWhileItIsBeingShown) {
+    struct Case {
+        platform::GLViewEventKind request;
+        bool whileShown;
+    } const cases[] = {
+        {platform::GLViewEventKind::Quit, true},
+        {platform::GLViewEventKind::Close, true},
+        {platform::GLViewEventKind::Quit, false},
+        {platform::GLViewEventKind::Close, false},
+    };
+    for (const Case &c : cases) {
+        const bool quit = c.request == platform::GLViewEventKind::Quit;
+        SCOPED_TRACE(std::string(quit ? "quit" : "close") + (c.whileShown ? " while shown" : " in the loop"));
+        Changed = 0;
+        RUNNING = 1;
+        int requests = 0;
+        bool seenShowing = false;
+        // A timer due at once ticks in the first events served after it was installed: those the
+        // window serves while it is shown. The other cases wait for the view's loop.
+        platform::TimerRef timer = platform::installTimer(c.whileShown ? 0 : 50, 1, [&] {
+            platform::GLViewRef w = GLActiveWindow();
+            if (w == nullptr || requests > 0 || (!c.whileShown && !platform::inGLViewLoop(w))) return;
+            seenShowing = GLRecordOf(w) != nullptr && !platform::inGLViewLoop(w);
+            ++requests;
+            platform::GLViewEvent e;
+            e.kind = c.request;
+            platform::sendGLViewEvent(w, e);
+        });
+        OPGL_start();
+        platform::removeTimer(timer);
+        EXPECT_EQ(requests, 1);
+        EXPECT_EQ(seenShowing, c.whileShown) << "the request came while the window was being shown";
+        EXPECT_EQ(RUNNING, quit ? 0 : 1);
+        EXPECT_EQ(View & kViewOpenGL, 0);
+        EXPECT_EQ(GLActiveWindow(), nullptr);
+        RUNNING = 1;
+    }
+}
+
+// The end of the desktop session while the view shows, in its loop or while it is being shown,
+// ends the program as the view's quit key does: the view closes and the main loop is told to end.
+TEST_F(GLWindowTest, TheEndOfTheSessionClosesTheViewAndQuits) {
+    for (const bool whileShown : {true, false}) {
+        SCOPED_TRACE(whileShown ? "while shown" : "in the loop");
+        Changed = 0;
+        RUNNING = 1;
+        int asked = 0, ticksAfter = 0;
+        platform::TimerRef timer = platform::installTimer(whileShown ? 0 : 50, 1, [&] {
+            platform::GLViewRef w = GLActiveWindow();
+            if (w == nullptr) return;
+            if (asked > 0) {
+                // Still open two thousand turns of the loop later: closed, so that the test ends.
+                if (++ticksAfter == 2000) {
+                    platform::GLViewEvent close;
+                    close.kind = platform::GLViewEventKind::Close;
+                    platform::sendGLViewEvent(w, close);
+                }
+                return;
+            }
+            if (!platform::glViewVisible(w) || (!whileShown && !platform::inGLViewLoop(w))) return;
+            asked += platform::quitGLViewLater() ? 1 : 100;
+        });
+        OPGL_start();
+        platform::removeTimer(timer);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(RUNNING, 0);
+        EXPECT_EQ(View & kViewOpenGL, 0);
+        EXPECT_EQ(GLActiveWindow(), nullptr);
+        EXPECT_FALSE(platform::quitGLViewLater()) << "no view left to hear it";
+        RUNNING = 1;
+    }
+}
+
+// True colour shows at full intensity twice the light the view's eye sees (the median over the
+// picture), not the brightest light of the project: a room seen from within is not black because
+// the daylight outside is a hundred times brighter. The fixture's face (600 x 600 cm under the eye)
+// fills most of what the view shows with results; a second face beside it (3000 x 600 cm, the rest
+// of it out of sight) a third of it. False colour keeps the scale of all results, as the main
+// view's legend gives it, and a scale set by hand stays.
+TEST_F(GLWindowTest, TrueColourIsScaledToTheLightTheEyeSees) {
+    FACE f{};
+    f.vertices[0] = 4;
+    const Point3D corners[4] = {{300, -300, 0}, {3300, -300, 0}, {3300, 300, 0}, {300, 300, 0}};
+    for (int k = 0; k < 4; ++k)
+        f.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(corners[k]));
+    f.colUP = f.colDN = kUp;
+    f.vis = 1;
+    ASSERT_EQ(AddFace2List(&f), kFaceAdded);
+    for (int32_t i = 1; i <= NPunt; ++i)
+        PtON[std::size_t(i)] = 2;
+    for (int32_t i = 1; i <= NFace; ++i) {
+        Face[i].grid0 = 100;
+        Face[i].grid1 = -100;
+    }
+    ASSERT_EQ(DimVectors(0), 1);
+    NReflex = 1;
+    myGLparam[1] = 0; // results are shown under the lights' modes 0 and 1
+    Treshold = 0.0f;
+    EyeFilter = 0;
+    struct Case {
+        const char *what;
+        float under, beside; // lux on the face under the eye and on the one beside it
+        bool falseColour, automatic;
+        float lo, hi;
+    } const cases[] = {
+        {"the room seen", 500, 54000, false, true, 1000, 1250},
+        {"the daylight seen", 54000, 500, false, true, 100000, 130000},
+        {"false colour", 500, 54000, true, true, 54000, 70000},
+        {"set by hand", 500, 54000, false, false, 150, 150},
+    };
+    const int32_t down = LuxDownOffset();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t i = 1; i <= NFace; ++i) {
+            const float light = i == 1 ? c.under : c.beside;
+            for (int32_t cell = Face[i].offset + 1; cell <= Face[i].offset + Face[i].columns * Face[i].rows;
+                 ++cell)
+                Lux0[std::size_t(cell)] = Lux0[std::size_t(cell + down)] = CGDC{light, light, light};
+        }
+        ModeMap[0] = c.falseColour ? kMapFalseColour : 0;
+        // As the main view leaves it: the scale of all results, or one set by hand.
+        SaturationAuto = c.automatic;
+        Saturation = 150.0f;
+        FitSaturationToResults();
+        ASSERT_EQ(OPGL_openWindow(), 0);
+        EXPECT_GE(Saturation, c.lo);
+        EXPECT_LE(Saturation, c.hi);
+        if (c.automatic && !c.falseColour) {
+            // False colour chosen in the view: the scale of all results; true colour again: the
+            // light seen.
+            const float seen = Saturation;
+            platform::GLViewEvent e;
+            e.kind = platform::GLViewEventKind::Command;
+            e.command = FourCharCode("glsc");
+            platform::sendGLViewEvent(GLActiveWindow(), e);
+            EXPECT_GE(Saturation, 54000.0f);
+            EXPECT_LE(Saturation, 70000.0f);
+            platform::sendGLViewEvent(GLActiveWindow(), e);
+            EXPECT_FLOAT_EQ(Saturation, seen);
+        }
+        glCloseView(GLActiveWindow());
+        OPGL_disposeWindow();
+    }
+}
+
+// Only the items of the switches carry a check mark; the captures, closing and the wheel targets
+// are commands, not states.
+TEST_F(GLWindowTest, OnlyTheSwitchesOfTheViewsMenuCarryAMark) {
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    platform::GLViewRef w = GLActiveWindow();
+    for (const char *code : {"glex", "glcp", "glqt", "glwm", "glam", "glsp", "glco", "glat", "glde", "glfd",
+                             "glfs", "glcn", "glcf", "glap", "glzo", "glsa", "gltr"})
+        EXPECT_FALSE(platform::glMenuCheckable(w, FourCharCodeOf(code))) << code;
+    for (const char *code : {"glsc", "glin", "glms", "gl3d", "glar"})
+        EXPECT_TRUE(platform::glMenuCheckable(w, FourCharCodeOf(code))) << code;
 }
 
 // Count of the pixels of the rectangle darker than 64 and lighter than 192 in every channel.

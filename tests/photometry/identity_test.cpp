@@ -207,22 +207,50 @@ TEST_F(IdentityTest, AnIesFileWrittenFromTheCatalogueIsTheSameLuminaire) {
 }
 
 // A name longer than the record keeps is stored cut, and the import's summary says which file it
-// came from and what was kept; a name that fits is not listed.
+// came from and what was kept; a name built without a text of its file that would have made it too
+// long is listed apart, with the text left out (it was listed as cut, a name of 16 characters); a
+// name that fits is not listed. A name cut inside the " - " before its next part keeps none of it.
 TEST_F(IdentityTest, ImportSummaryNamesTheNamesThatWereCut) {
     std::string ldtLong = ldtRotational({0, 45, 90}, {"300", "200", "0"});
-    ldtLong.replace(ldtLong.find("\nName\n"), 6, "\nRecessed square downlight with opal diffuser and emergency pack\n");
+    const std::string longName = "Recessed square downlight with opal diffuser and emergency pack";
+    ldtLong.replace(ldtLong.find("\nName\n"), 6, "\n" + longName + "\n");
+    std::string ldtFits = ldtRotational({0, 45, 90}, {"300", "200", "0"});
+    ldtFits.replace(ldtFits.find("\nName\n"), 6, "\nRecessed square downlight, opal\n");
+    const std::string tilt = std::string(kIes).substr(std::string(kIes).find("TILT"));
+    // Name lines of tabs and blanks alone (the company, the luminaire's name and number, the lamp
+    // type) hold no name: the luminaire takes its file's name, as with empty lines.
+    std::string ldtTabs = ldtRotational({0, 45, 90}, {"300", "200", "0"});
+    for (const char *line : {"Maker\n", "\nName\n", "\nNo\n", "\nLED\n"}) {
+        const std::string text(line);
+        const std::size_t at = ldtTabs.find(text);
+        ldtTabs.replace(at, text.size(), (text[0] == '\n' ? "\n\t \t\n" : "\t\t\n"));
+    }
     struct Case {
         const char *file;
         std::string text;
-        const char *kept; // nullptr: not cut
+        const char *kept;    // nullptr: not cut
+        const char *leftOut; // nullptr: nothing left out
+        const char *name;    // the name stored
     };
     const Case cases[] = {
-        // maker - number - name - lamp: 66 characters.
-        {"long.ies", kIes, "Acme Lighting - TRF-600 - Recessed downlight - T26-58, T26 58W "},
-        {"short.ies", "IESNA:LM-63-2002\r\n[MANUFAC] Acme\r\n[LUMCAT] D-1\r\n" + std::string(kIes).substr(std::string(kIes).find("TILT")), nullptr},
+        // maker - number - name - lamp: 66 characters, cut inside the lamp text.
+        {"long.ies", kIes, "Acme Lighting - TRF-600 - Recessed downlight - T26-58, T26 58W ", nullptr,
+         "Acme Lighting - TRF-600 - Recessed downlight - T26-58, T26 58W "},
+        {"short.ies", "IESNA:LM-63-2002\r\n[MANUFAC] Acme\r\n[LUMCAT] D-1\r\n" + tilt, nullptr, nullptr,
+         "Acme - D-1"},
+        // A name of 62 characters and the lamp after it: cut after the blank before the lamp.
+        {"sixty-two.ies",
+         "IESNA:LM-63-2002\r\n[LUMINAIRE] Recessed square downlight with opal diffuser, IP44, matt white\r\n"
+         "[LAMP] LED 24W\r\n" +
+             tilt,
+         "Recessed square downlight with opal diffuser, IP44, matt white", nullptr,
+         "Recessed square downlight with opal diffuser, IP44, matt white"},
         // The name part would take the name beyond what it may reach and is left out.
-        {"long.ldt", ldtLong, "Maker - No - LED"},
-        {"short.ldt", ldtRotational({0, 45, 90}, {"300", "200", "0"}), nullptr},
+        {"long.ldt", ldtLong, nullptr, longName.c_str(), "Maker - No - LED"},
+        {"fits.ldt", ldtFits, nullptr, nullptr, "Maker - No - Recessed square downlight, opal - LED"},
+        {"short.ldt", ldtRotational({0, 45, 90}, {"300", "200", "0"}), nullptr, nullptr,
+         "Maker - No - Name - LED"},
+        {"nameless.ldt", ldtTabs, nullptr, nullptr, "nameless.ldt"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -237,15 +265,23 @@ TEST_F(IdentityTest, ImportSummaryNamesTheNamesThatWereCut) {
         ASSERT_EQ(SorgMgr_ImportDir(one.c_str(), catalogue.c_str(), "cut.srg", ImportDir_flag, 0.0f, &result), noErr);
         ASSERT_EQ(result.imported, 1);
         ASSERT_TRUE(result.failed.empty());
+        ASSERT_EQ(Sorg_LoadFile(catalogue.c_str(), "cut.srg", 0, &stored), noErr);
+        EXPECT_STREQ(stored.model, c.name);
         if (c.kept == nullptr) {
             EXPECT_TRUE(result.cutNames.empty()) << result.cutNames.front().second;
-            continue;
+        } else {
+            ASSERT_EQ(result.cutNames.size(), 1u);
+            EXPECT_EQ(fs::path(result.cutNames[0].first).filename(), c.file);
+            EXPECT_EQ(result.cutNames[0].second, c.kept);
         }
-        ASSERT_EQ(result.cutNames.size(), 1u);
-        EXPECT_EQ(fs::path(result.cutNames[0].first).filename(), c.file);
-        EXPECT_EQ(result.cutNames[0].second, c.kept);
-        ASSERT_EQ(Sorg_LoadFile(catalogue.c_str(), "cut.srg", 0, &stored), noErr);
-        EXPECT_STREQ(stored.model, c.kept);
+        if (c.leftOut == nullptr) {
+            EXPECT_TRUE(result.shortNames.empty()) << result.shortNames.front().name;
+        } else {
+            ASSERT_EQ(result.shortNames.size(), 1u);
+            EXPECT_EQ(fs::path(result.shortNames[0].file).filename(), c.file);
+            EXPECT_EQ(result.shortNames[0].name, c.name);
+            EXPECT_EQ(result.shortNames[0].leftOut, std::vector<std::string>{c.leftOut});
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "photometry/ieswrite.h"
 
 #include "calc/resultgrids.h"
+#include "catalogue/catexport.h"
 #include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "input/selection.h"
@@ -511,6 +512,157 @@ TEST_F(IesWriteTest, EveryLuminousShapeReadsBackAsTheSameSolid) {
         EXPECT_NEAR(read.z, written.z, 0.05);
         Sorg_Flush(&back_);
     }
+}
+
+// The quadrant fixture with its keyword lines (up to TILT=NONE) and its number line replaced.
+std::string quadrantWith(const std::string &header, const std::string &numberLine) {
+    const std::string fixture = readAll(photFixture("lm63-1995-quadrant.ies"));
+    const std::size_t tilt = fixture.find("TILT=NONE");
+    const std::size_t numbers = fixture.find('\n', tilt) + 1;
+    const std::size_t rest = fixture.find('\n', numbers) + 1;
+    return header + "TILT=NONE\n" + numberLine + "\n" + fixture.substr(rest);
+}
+
+// A luminous size as the import gives it from each form of the width, length and height an IES
+// file may give (signed for round shapes) comes back from the IES file written of it as it was,
+// sign for sign: the disc (-9.8, -0, -0) came back (-9.8, 9.8, -0).
+TEST_F(IesWriteTest, EveryLuminousSizeTheImportGivesReadsBackAsGiven) {
+    const char *const sizes[] = {
+        "0 0 0",       "-0.15 0 0",          "-0.15 0 -0.15",  "-0.15 0 0.3",   "-0.2 -0.4 0.3",
+        "-0.2 -0.4 0", "-0.2 0.4 -0.1",      "-0.2 -0.4 -0.1", "0 -0.098 0",    "0 0.5 0.2",
+        "0 0.5 -0.2",  "0.5 0 0.2",          "0.2 -0.3 0.4",   "0.2 -0.3 -0.4", "0.2 0.3 -0.1",
+        "0.2 0.3 0.1", "0.123 0.4567 0.0125"};
+    for (const char *wlh : sizes) {
+        SCOPED_TRACE(wlh);
+        Sorg_Flush(&lum_);
+        Sorg_Flush(&back_);
+        ASSERT_TRUE(Sorg_Init(&lum_));
+        const std::string source =
+            photTempFile("size-source.ies", quadrantWith("IESNA:LM-63-1995\n[TEST] T\n[MANUFAC] M\n",
+                                                         std::string("1 1800 1.0 19 5 1 2 ") + wlh));
+        std::string format, error;
+        ASSERT_EQ(PhotFile_Load(source.c_str(), &lum_, &format, &error), kPhotFileIES) << error;
+        std::string text;
+        roundTrip("size.ies", &text);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(back_.lsizeX, lum_.lsizeX);
+        EXPECT_EQ(back_.lsizeY, lum_.lsizeY);
+        EXPECT_EQ(back_.lsizeZ, lum_.lsizeZ);
+        const LuminousShape a = Sorg_LuminousShape(lum_.lsizeX, lum_.lsizeY, lum_.lsizeZ),
+                            b = Sorg_LuminousShape(back_.lsizeX, back_.lsizeY, back_.lsizeZ);
+        EXPECT_EQ(a.form, b.form);
+    }
+}
+
+// What the IES files this program writes say of the lamps reads back as written, from either
+// writer (the export of a luminaire and the catalogue's): a luminaire without lamp text (the
+// record's "-") gets no lamp text and no "- -" at the end of its name; the lumens per lamp and the
+// multiplier agree for many small lamps (120 of 6.28 lm: the file said 6.3 lm a lamp and 753.6 lm in
+// all), for odd fluxes and for a file of absolute photometry, so that the lamps, their flux, the
+// luminaire's flux, its efficiency and its intensities come back.
+TEST_F(IesWriteTest, LampTextLampsAndFluxReadBackAsWritten) {
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"a 1986 file without keywords", readAll(photFixture("lm63-1986.ies"))},
+        {"120 lamps of 6.28 lm", quadrantWith("IESNA:LM-63-1995\n[TEST] T\n[MANUFAC] M\n[LUMINAIRE] Flood\n",
+                                              "120 6.28 0.7536 19 5 1 2 0.2 0.3 0.05")},
+        {"2 lamps of 1234.567 lm", quadrantWith("IESNA:LM-63-1995\n[TEST] T\n[LAMP] T5 49W\n",
+                                                "2 1234.567 2.469134 19 5 1 2 0.2 0.3 0.05")},
+        {"144 lamps, absolute photometry",
+         quadrantWith("IESNA:LM-63-2002\n[TEST] T\n[MANUFAC] M\n", "144 -1 0.3 19 5 1 2 0.2 0.3 0.05")},
+    };
+    for (const auto &c : cases) {
+        for (const bool catalogue : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (catalogue ? ", catalogue export" : ", luminaire export"));
+            Sorg_Flush(&lum_);
+            Sorg_Flush(&back_);
+            ASSERT_TRUE(Sorg_Init(&lum_));
+            ASSERT_TRUE(Sorg_Init(&back_));
+            std::string format, error, text;
+            ASSERT_NE(PhotFile_Load(photTempFile("lamps-source.ies", c.text).c_str(), &lum_, &format, &error),
+                      kPhotFileUnknown)
+                << error;
+            ASSERT_TRUE(catalogue ? CatExport_IESText(&lum_, &text, &error)
+                                  : IES_LuminaireText(&lum_, &text, &error))
+                << error;
+            ASSERT_EQ(PhotFile_Load(photTempFile("lamps.ies", text).c_str(), &back_, &format, &error),
+                      kPhotFileIES)
+                << error;
+            EXPECT_STREQ(back_.model, lum_.model);
+            EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
+            EXPECT_EQ(std::string(back_.model).find(" - -"), std::string::npos) << back_.model;
+            EXPECT_EQ(back_.Lnum, lum_.Lnum);
+            EXPECT_EQ(back_.lumen, lum_.lumen);
+            const double lamps = static_cast<double>(lum_.Lnum) * lum_.lumen;
+            const double flux = Sorg_LuminaireFlux(&lum_), fluxBack = Sorg_LuminaireFlux(&back_);
+            EXPECT_NEAR(fluxBack, flux, 1e-5 * flux);
+            EXPECT_NEAR(fluxBack / (static_cast<double>(back_.Lnum) * back_.lumen), flux / lamps, 1e-5);
+            double most = 0, mostBack = 0;
+            for (int p = 0; p < kCandPlanes; ++p)
+                for (int g = 0; g < kCandGammas; ++g) {
+                    most = std::max<double>(most, Sorg_Row(&lum_, p)[g]);
+                    mostBack = std::max<double>(mostBack, Sorg_Row(&back_, p)[g]);
+                }
+            EXPECT_NEAR(mostBack, most, 0.05 + 1e-5 * most);
+        }
+    }
+}
+
+// A long name that holds no lamp: read back, the lamp text the file gives is joined to it and the
+// whole cut to what a record keeps, so that a name of 60 to 63 characters comes back as it was,
+// never with the blank or the dash of the separator at its end (62 characters came back as 63,
+// the last a blank).
+TEST_F(IesWriteTest, LongNamesReadBackAsWritten) {
+    const std::string base = "Recessed square downlight with opal diffuser, IP44, matt whiteXYZ";
+    for (std::size_t length = 60; length <= 63; ++length) {
+        SCOPED_TRACE(length);
+        Sorg_Flush(&lum_);
+        Sorg_Flush(&back_);
+        load("lm63-1995-quadrant.ies");
+        CopyTextField(lum_.model, base.substr(0, length).c_str(), sizeof lum_.model);
+        ASSERT_EQ(std::strlen(lum_.model), length);
+        std::string text;
+        roundTrip("long-name.ies", &text);
+        if (HasFatalFailure()) return;
+        EXPECT_STREQ(back_.model, lum_.model);
+        EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
+    }
+}
+
+// A file of the 1995 form from another program (its format line "IESNA95") with keywords the form
+// does not define, [PROJECT] (a second maker text) and [OPTC] (a second lamp text): written, they
+// become user keywords ([_PROJECT], [_OPTC]) that the reader takes as it takes the first, so the
+// luminaire comes back with the same name, maker and lamp, and the same keywords; written again
+// from what was read back, the header is the same.
+TEST_F(IesWriteTest, A1995FileKeepsItsNameAndLampThroughItsOwnKeywords) {
+    const std::string source = photTempFile(
+        "iesna95.ies",
+        quadrantWith("IESNA95\n[TEST] 9512\n[MANUFAC] ACME LIGHTING\n[LUMCAT] 251602\n[PROJECT] APEX 55\n"
+                     "[LAMP] FO32T8 (EO)\n[OPTC] S,N\n[LUMINAIRE] SN-12EO\n",
+                     "2 2850 5.7 19 5 1 2 0.2 0.3 0.05"));
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    ASSERT_TRUE(Sorg_Init(&back_));
+    std::string format, error, text, twice;
+    std::vector<IesKeyword> keywords, again, third;
+    ASSERT_EQ(PhotFile_Load(source.c_str(), &lum_, &format, &error, &keywords), kPhotFileIES) << error;
+    EXPECT_EQ(std::string(lum_.model), "ACME LIGHTING, APEX 55 - 251602 - SN-12EO - FO32T8 (EO), S,N");
+    EXPECT_EQ(std::string(lum_.Lmodel), "FO32T8 (EO), S,N");
+    ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error, &keywords)) << error;
+    ASSERT_EQ(PhotFile_Load(photTempFile("iesna95-back.ies", text).c_str(), &back_, &format, &error, &again),
+              kPhotFileIES)
+        << error;
+    EXPECT_STREQ(back_.model, lum_.model);
+    EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
+    // Each keyword with its value, in its order; one the 1995 form lacks as a user keyword.
+    std::vector<IesKeyword> expected = keywords;
+    for (IesKeyword &k : expected)
+        if (k.keyword == "PROJECT" || k.keyword == "OPTC") k.keyword = "_" + k.keyword;
+    again.resize(std::min(again.size(), expected.size())); // the writer's remarks follow
+    EXPECT_EQ(again, expected);
+    ASSERT_TRUE(IES_LuminaireText(&back_, &twice, &error, &again)) << error;
+    EXPECT_EQ(twice.substr(0, twice.find("TILT=")), text.substr(0, text.find("TILT=")));
 }
 
 TEST_F(IesWriteTest, RecordsThatCannotBeWrittenAreRefused) {

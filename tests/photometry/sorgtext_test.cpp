@@ -205,6 +205,50 @@ TEST_P(SorgTextTest, NumberFormsOfTheLinesFilesRelyOn) {
     }
 }
 
+// The lamp power, the lamp flux and the sizes keep their usual decimals and as many more as their
+// figures need: a floodlight of 144 LEDs, 74.1 W in all, has lamps of 0.5146 W (written 0.5, read
+// back 0.5, its report said "0" W a lamp); feet give sizes of hundredths of a centimetre.
+TEST_P(SorgTextTest, PowersFluxAndSizesComeBackAsTheyWere) {
+    const char p = GetParam();
+    const struct {
+        float watts[2], lumen, size[3];
+        const char *wattsText, *lumenText, *sizeText; // with '#' for the separator
+    } cases[] = {
+        {{74.1f, 74.1f / 144}, 5.25f, {-9.8f, -0.0f, -0.0f}, "74#1\t0#51458335", "5#25", "-9#8\t-0#0\t-0#0"},
+        {{62, 31}, 1250, {60, 30, 10}, "62#0\t31#0", "1250", "60#0\t30#0\t10#0"},
+        {{121.5f, 58.4f}, 1234.567f, {60.96f, 121.92f, 0}, "121#5\t58#4", "1234#567", "60#96\t121#92\t0#0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wattsText);
+        std::fclose(file);
+        file = std::tmpfile();
+        fillSample(&a, 0);
+        a.Ewtot = c.watts[0], a.Ewatt = c.watts[1], a.lumen = c.lumen;
+        a.lsizeX = a.BsizeX = c.size[0], a.lsizeY = a.BsizeY = c.size[1], a.lsizeZ = a.BsizeZ = c.size[2];
+        ASSERT_EQ(save(&a), noErr);
+        const std::string text = contents();
+        for (const auto &[label, value] : {std::pair{"WTOT/WLAMP        :\t", c.wattsText},
+                                           {" LUMEN            :\t", c.lumenText},
+                                           {"LUMINOUS SIZE XYZ :\t", c.sizeText},
+                                           {" SIZE XYZ         :\t", c.sizeText}}) {
+            std::string line = std::string(label) + value + "\r";
+            std::replace(line.begin(), line.end(), '#', p);
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        }
+        ASSERT_EQ(Sorg_TXTload(&b, file), eofErr);
+        EXPECT_EQ(b.Ewtot, a.Ewtot);
+        EXPECT_EQ(b.Ewatt, a.Ewatt);
+        EXPECT_EQ(b.lumen, a.lumen);
+        for (const auto &[x, y] : {std::pair{b.lsizeX, a.lsizeX},
+                                   {b.lsizeY, a.lsizeY},
+                                   {b.lsizeZ, a.lsizeZ},
+                                   {b.BsizeX, a.BsizeX},
+                                   {b.BsizeY, a.BsizeY},
+                                   {b.BsizeZ, a.BsizeZ}})
+            EXPECT_EQ(x, y);
+    }
+}
+
 TEST_P(SorgTextTest, ColourChannelsComeBackExactly) {
     // Across the whole 16-bit range, including the values whose six-decimal text lies just
     // below the channel (1, 859, ...), so repeated saves never drift.

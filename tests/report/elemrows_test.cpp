@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 #include "shell/globals.h"
 #include "shell/layers.h"
+#include "elementi/objects.h"
 
 #include "platform/localized.h"
 #include "report/reportsettings.h"
@@ -152,6 +153,57 @@ TEST_F(ElementRowsTest, RtfRowsEscapeNamesAndTheLimitIsKept) {
     std::string full(32001, 'x');
     EXPECT_EQ(Element2String(3, a, full, 0, 0), 1);
     EXPECT_EQ(full.size(), 32001u);
+}
+
+// Every kind of object the program builds is named in the object list by its kind in the object
+// type table, in the report's language whatever the language the program speaks: the room
+// wizard's barrel vault (type 7) read "sphere", its dome (type 16) had no name.
+TEST_F(ElementRowsTest, ObjectsAreNamedByTheirKindInEachReportLanguage) {
+    const struct {
+        int32_t type;
+        const char *english, *italian;
+    } kinds[] = {
+        {kObjtFree, "free form", "forma libera"},
+        {kObjtTable, "table", "tavolo"},
+        {kObjtChair, "chair", "sedia"},
+        {kObjtBox, "box", "scatola"},
+        {kObjtBed, "bed", "letto"},
+        {kObjtArmchair, "armchair", "poltrona"},
+        {kObjtSphere, "sphere", "sfera"},
+        {kObjtBarrel, "barrel vault", "volta a botte"},
+        {kObjtCone, "cone frustum", "tronco di cono"},
+        {kObjtAnnulus, "annulus sector", "settore di corona"},
+        {kObjtCross, "cross vault", "volta a crociera"},
+        {kObjtCross2, "cross vault, second form", "volta a crociera, seconda forma"},
+        {kObjtQuadric, "quadric", "quadrica"},
+        {kObjtFreeMesh, "free mesh", "maglia libera"},
+        {kObjtDish, "dish", "scodella"},
+        {kObjtPendentive, "pendentive", "vela"},
+        {kObjtDome, "dome", "cupola"},
+        {kObjtMeasuring, "photometric measuring object", "oggetto di misura fotometrica"},
+    };
+    for (const auto &k : kinds)
+        MakeObjt(0, 0, k.type);
+    // The type cell: the fourth of the row.
+    const auto typeCell = [](int32_t object, int32_t language) {
+        std::string text;
+        Element2String(4, object, text, 0, language);
+        std::size_t at = 0;
+        for (int cell = 0; cell < 3; ++cell)
+            at = text.find('\t', at) + 1;
+        return text.substr(at, text.find('\t', at) - at);
+    };
+    for (const platform::Language program : {platform::Language::English, platform::Language::Italian}) {
+        platform::setLanguage(program);
+        int32_t object = 0;
+        for (const auto &k : kinds) {
+            SCOPED_TRACE(k.english);
+            ++object;
+            ASSERT_EQ(Objt[object].type, k.type);
+            EXPECT_EQ(typeCell(object, 0), k.english);
+            EXPECT_EQ(typeCell(object, 1), k.italian);
+        }
+    }
 }
 
 // A layer the user never renamed is named in the report as the program names it when it speaks

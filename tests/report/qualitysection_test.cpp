@@ -72,11 +72,41 @@ TEST_F(QualitySectionTest, TheSurfaceShownInTheResultViewIsUsedOnItsSideWithTheU
     resultE[1] = wall;
     resultE[2] = 1;
     const std::string rtf = section();
-    EXPECT_NE(rtf.find(std::to_string(wall) + "\\tab 50 lux\\tab 50 lux\\tab 50 lux\\tab 100.0%"),
+    EXPECT_NE(rtf.find("Face " + std::to_string(wall) +
+                       ", lower side\\tab 50 lux\\tab 50 lux\\tab 50 lux\\tab 100.0%"),
               std::string::npos)
         << rtf;
     EXPECT_EQ(resultR[2], 2);
     EXPECT_EQ(resultR[3], 2);
+}
+
+// A floor lit from above, last shown in the result view from below: its row gives the dark side's
+// zeros as the surface and side last shown, and says which side that is, in the report's language;
+// shown from above, the row is its number and its light.
+TEST_F(QualitySectionTest, TheRowOfASurfaceShownFromBelowNamesTheSide) {
+    const int32_t floor = GridFace(0, 2, 2);
+    BuildGrids();
+    for (int32_t r = 1; r <= 2; ++r)
+        for (int32_t c = 1; c <= 2; ++c)
+            At(Lux0, Cell(floor, r, c)) = Grey(500.0f);
+    const std::string n = std::to_string(floor);
+    resultE[0] = 1;
+    resultE[1] = floor;
+    struct Case {
+        int32_t side, language;
+        std::string row;
+    };
+    for (const Case &c : {
+             Case{1, 0, "Face " + n + ", lower side\\tab 0 lux\\tab 0.00 lux\\tab 0 lux\\tab"},
+             Case{1, 1, "Superficie " + n + ", lato inferiore\\tab 0 lux\\tab 0.00 lux\\tab 0 lux\\tab"},
+             Case{0, 0, "\\par\r" + n + "\\tab 500 lux\\tab 500 lux\\tab 500 lux\\tab"},
+         }) {
+        resultE[2] = c.side;
+        expLanguage = c.language;
+        const std::string rtf = section();
+        EXPECT_NE(rtf.find(c.row), std::string::npos) << c.side << " " << c.language << "\n" << rtf;
+    }
+    expLanguage = 0;
 }
 
 TEST_F(QualitySectionTest, ARoadWritesItsRoadFiguresInPlaceOfTheLuxLine) {

@@ -12,10 +12,12 @@
 #include "results/legend.h"
 #include "results/modemap.h"
 #include "results/resultview.h"
+#include "shell/globals.h"
 #include "view/view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,6 +87,53 @@ TEST_F(ColourScaleTest, ARoomOf66To268LuxTakesMoreThanTwoColourBands) {
     IResult2Pict(1, f, 0);
     EXPECT_FLOAT_EQ(Saturation, 1000.0f);
     EXPECT_LE(Bands(f).size(), 2u);
+}
+
+// True colour has no legend: the automatic scale is the peak itself, not rounded up for classes,
+// so the brightest cell of the picture shows at full intensity (a room of up to 268 lux is not
+// painted as if it had 300). False colour keeps its round legend.
+TEST_F(ColourScaleTest, InTrueColourTheBrightestCellIsAtTheTopOfTheScale) {
+    EyeFilter = 0;
+    ModeMap[kModeMapColour] = kModeMapOn; // true colour
+    const int32_t grid = Lit(1, 66.0f, 268.0f);
+    const int32_t brightest = Cell(grid, 6, 8);
+    // The brightest channel of a cell's true colour; full intensity is 65535, or 65534 where the
+    // light over the scale rounds a hair below 1.
+    const auto full = [](int32_t use, int32_t cell) {
+        RGBColor rgb{};
+        IndexTrueColor(use, cell, 0, &rgb);
+        return std::max({rgb.red, rgb.green, rgb.blue});
+    };
+    // The result view of the grid, and the painted 3D view of everything.
+    IResult2Pict(1, grid, 0);
+    EXPECT_FLOAT_EQ(Saturation, 268.0f);
+    EXPECT_GE(full(1, brightest), 65534);
+    EXPECT_LT(full(1, Cell(grid, 1, 1)), 65534);
+    FitSaturationToResults();
+    EXPECT_FLOAT_EQ(Saturation, 268.0f);
+    EXPECT_GE(full(1, brightest), 65534);
+
+    // An ordinary white surface, brighter than the grid, reflects at full intensity at its peak.
+    const int32_t wall = GridFace(0, 2, 2, 50);
+    BuildGrids();
+    for (int32_t k = 0; k < 48; ++k)
+        At(Lux0, Cell(grid, k / 8 + 1, k % 8 + 1)) =
+            Grey(66.0f + (268.0f - 66.0f) * static_cast<float>(k) / 47);
+    for (int32_t k = 0; k < 4; ++k)
+        At(Lux0, Cell(wall, k / 2 + 1, k % 2 + 1)) = Grey(400.0f + 10.0f * static_cast<float>(k));
+    const RGBColor kept = PaletR[0];
+    PaletR[0] = RGBColor{65535, 65535, 65535};
+    FitSaturationToResults();
+    EXPECT_FLOAT_EQ(Saturation, 430.0f);
+    EXPECT_GE(full(0, Cell(wall, 2, 2)), 65534);
+    PaletR[0] = kept;
+
+    // The same results in false colour: the top rounded up to the legend's round classes.
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    FitSaturationToResults();
+    EXPECT_FLOAT_EQ(Saturation, 480.0f);
+    IResult2Pict(1, grid, 0);
+    EXPECT_FLOAT_EQ(Saturation, 300.0f);
 }
 
 TEST_F(ColourScaleTest, TheResultViewOfOneFaceSpreadsItsOwnRangeOverTheColours) {

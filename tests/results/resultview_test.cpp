@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 namespace {
 
 class ResultOverlayTest : public ResultViewTest {};
@@ -133,6 +137,67 @@ TEST_F(ResultOverlayTest, TheVectorTwinDrawsTheSameLayersAsPaths) {
             op.text.rfind("n." + std::to_string(f) + "-sc.1:", 0) == 0)
             scale = true;
     EXPECT_TRUE(scale);
+}
+
+// The result picture of a face three times as wide as it is high, framed in windows of several
+// shapes: the map takes the room of the window's tighter side (its drawing, with the ruler and the
+// text lines below, as large as the window allows), and the scale it states is the size it has on
+// screen: the drawing scale 1:1 puts 41.11 pixels on a centimetre, so at 1:N a face of 600 cm is
+// 600 x 41.11 / N pixels wide.
+TEST_F(ResultOverlayTest, AFramedNonSquareFaceFillsItsWindowAtTheScaleItStates) {
+    const int32_t f = GridFace(0, 6, 2, 100);
+    // The outline 600 x 200 cm over the grid's 6 x 2 cells.
+    FACE &face = Face[f];
+    face.vertices[0] = 4;
+    face.vertices[1] = static_cast<uint16_t>(Pt(0, 0, 0));
+    face.vertices[2] = static_cast<uint16_t>(Pt(600, 0, 0));
+    face.vertices[3] = static_cast<uint16_t>(Pt(600, 200, 0));
+    face.vertices[4] = static_cast<uint16_t>(Pt(0, 200, 0));
+    BuildGrids();
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 6; ++c)
+            At(Lux0, Cell(f, r, c)) = Grey(100.0f * static_cast<float>(r + c));
+    SelectFace(f);
+    ModeMap[kModeMapColour] = kModeMapOn | kMapFalseColour;
+    ModeMap[kModeMapIsolines] = ModeMap[kModeMapLabels] = 0;
+    View = kViewResult;
+    // width x height: wide and low windows (the height limits), a tall one (the width limits).
+    const int sizes[][2] = {{1000, 320}, {1200, 500}, {500, 900}};
+    for (const auto &size : sizes) {
+        const std::string where = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        const Rect frame{0, 0, static_cast<int16_t>(size[1]), static_cast<int16_t>(size[0])};
+        InitGraf3D(&thePort3D0, &frame);
+        thePort3D0.sys = Sys3D{1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 0};
+        ASSERT_TRUE(FrameResultPort()) << where;
+        platform::DisplayList list(frame);
+        {
+            platform::CurrentCanvasScope scope(list);
+            IResult2Pict(1, f, 0);
+        }
+        // The map: the extent of its painted cells.
+        int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        double n = 0;
+        for (const platform::DrawOp &op : list.ops()) {
+            if (op.kind == platform::OpKind::PaintPoly)
+                for (const Point &p : op.points) {
+                    left = std::min<int>(left, p.h);
+                    right = std::max<int>(right, p.h);
+                    top = std::min<int>(top, p.v);
+                    bottom = std::max<int>(bottom, p.v);
+                }
+            const std::string mark = "-sc.1:";
+            if (op.kind == platform::OpKind::DrawText && op.text.find(mark) != std::string::npos)
+                n = std::stod(op.text.substr(op.text.find(mark) + mark.size()));
+        }
+        ASSERT_GT(n, 0) << where;
+        const double width = right - left, height = bottom - top;
+        // Three times as wide as high, and as wide as the scale says.
+        EXPECT_NEAR(width / height, 3.0, 0.05) << where;
+        // Beside the rulers, the scale and the legend, the map spans more than half of the window
+        // along its tighter side.
+        EXPECT_GT(std::max(width / size[0], height / size[1]), 0.5) << where << ": 1:" << n;
+        EXPECT_NEAR(width, 600.0 * 41.11 / n, 0.01 * width + 2) << where;
+    }
 }
 
 // Every text of the result view framed in windows of several shapes (the vertical ruler's labels,

@@ -93,6 +93,41 @@ TEST_F(NavigationTest, TurnsKeepTheFrameOrthonormal) {
         }
 }
 
+// A quarter turn about each axis of the view's frame, from a frame in general position: the turned
+// axis stays, the other two change places with one sign changed (about X: Y becomes -Z and Z
+// becomes Y; about Y: X becomes Z and Z becomes -X; about Z: X becomes -Y and Y becomes X).
+TEST_F(NavigationTest, AQuarterTurnAboutEachAxisGivesTheKnownFrame) {
+    const Point3D x{2.0f / 3, 2.0f / 3, 1.0f / 3}, y{-2.0f / 3, 1.0f / 3, 2.0f / 3},
+        z{1.0f / 3, -2.0f / 3, 2.0f / 3};
+    const Point3D o{10, -20, 30};
+    const auto along = [&o](const Point3D &v) {
+        return Point3D{o.x + 1000 * v.x, o.y + 1000 * v.y, o.z + 1000 * v.z};
+    };
+    const auto minus = [](const Point3D &v) { return Point3D{-v.x, -v.y, -v.z}; };
+    struct Case {
+        int32_t axis;
+        Point3D x, y, z;
+    } const cases[] = {
+        {1, x, minus(z), y},
+        {2, z, y, minus(x)},
+        {3, minus(y), x, z},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.axis);
+        const Point3D px = along(x), py = along(y);
+        ASSERT_EQ(SetLocUCS(&thePort3D.sys, &o, &px, &py), 1);
+        EXPECT_EQ(DoRot(c.axis, 90.0f), -4);
+        const Sys3D &s = thePort3D.sys;
+        const Point3D got[3] = {{s.XX, s.XY, s.XZ}, {s.YX, s.YY, s.YZ}, {s.ZX, s.ZY, s.ZZ}};
+        const Point3D want[3] = {c.x, c.y, c.z};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-4f) << "axis " << i + 1;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-4f) << "axis " << i + 1;
+            EXPECT_NEAR(got[i].z, want[i].z, 1e-4f) << "axis " << i + 1;
+        }
+    }
+}
+
 TEST_F(NavigationTest, ATurnOfThePlanFlipsOrTurnsIt) {
     View = 1;
     EXPECT_EQ(DoRot(3, 15), -6);

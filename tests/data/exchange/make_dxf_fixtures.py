@@ -76,3 +76,30 @@ dxf("layers-r2000.dxf", [("$ACADVER", 1, "AC1015"), ("$DWGCODEPAGE", 3, "ANSI_12
 # The start of a binary DXF file: its sentinel, then binary groups.
 with open(os.path.join(HERE, "binary.dxf"), "wb") as f:
     f.write(b"AutoCAD Binary DXF\r\n\x1a\x00" + b"\x00\x00SECTION\x00\x02\x00ENTITIES\x00")
+
+
+# An R12 drawing as a CAD library writes it (header, tables, blocks; one circle on layer "lamps"),
+# with bytes after its end marker as other programs leave them: a line of text, zero bytes and a
+# second drawing's sections (a header declaring millimetres, a layer table, a line). None of it
+# belongs to the drawing. Made with Debian's python3-ezdxf (/usr/bin/python3).
+def trash_after_eof(name):
+    import io
+    import ezdxf
+    doc = ezdxf.new("R12")
+    doc.layers.add("lamps", color=3)
+    doc.modelspace().add_circle((250, 100), 40, dxfattribs={"layer": "lamps"})
+    stream = io.StringIO()
+    doc.write(stream)
+    drawing = stream.getvalue().replace("\r\n", "\n")
+    assert drawing.rstrip().endswith("0\nEOF")
+    trash = ("written by the exporter of the drawing office\n".encode("ascii") + b"\0" * 64 +
+             "\n".join(["0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "4", "0", "ENDSEC",
+                        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "lamps",
+                        "70", "0", "62", "1", "6", "CONTINUOUS", "0", "ENDTAB", "0", "ENDSEC",
+                        "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "extra", "10", "0", "20", "0",
+                        "30", "0", "11", "100", "21", "0", "31", "0", "0", "ENDSEC", "0", "EOF", ""]).encode("ascii"))
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(drawing.encode("ascii") + trash)
+
+
+trash_after_eof("trash-after-eof.dxf")
