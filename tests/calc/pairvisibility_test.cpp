@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, KeptVisibilityTest, ::testing::ValuesIn(kScenes
 
 // Where the fast path owes the plain one every bit (no surface shot both ways), the records,
 // the mini-faces on their own planes, the road on lanes and the grid kernel give the plain path's
-// bits on every lane width.
+// bits on every lane width, on one worker and on several.
 TEST_F(PairVisibilityTest, TheVaultsFastPassesGiveThePlainPathsBits) {
     VaultScene();
     Shoot_SetPlain(true);
@@ -131,9 +131,14 @@ TEST_F(PairVisibilityTest, TheVaultsFastPassesGiveThePlainPathsBits) {
     Shoot_SetPlain(false);
     for (const int32_t width : {16, 8, 1}) {
         Shoot_LimitLanes(width);
-        const std::vector<float> fast = Run(3, 3, -1);
-        EXPECT_TRUE(SameBits(fast, plain)) << width << " lanes";
-        EXPECT_GT(Shoot_LastCounts().kernelPairs, Shoot_LastCounts().plainPairs) << width << " lanes";
+        for (const int32_t threads : {1, 3}) {
+            const std::vector<float> fast = Run(3, threads, -1);
+            const std::string what =
+                std::to_string(width) + " lanes, " + std::to_string(threads) + " threads";
+            EXPECT_TRUE(SameBits(fast, plain)) << what;
+            EXPECT_GT(Shoot_LastCounts().kernelPairs, Shoot_LastCounts().plainPairs) << what;
+            EXPECT_GT(Shoot_VisibilityBytes(), 0u) << what;
+        }
     }
     Shoot_LimitLanes(0);
 }
