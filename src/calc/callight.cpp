@@ -442,6 +442,7 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
             const int32_t knee = LuminDlg_CalKnee(kLuminBins, LuminF);
             Lmin = double(LuminX) * 10000.0 * (kLuminBins - knee) / kLuminBins;
         }
+        Shoot_LastPass(NReflex + 1 >= MaxNReflex);
         emitters.clear();
         faceEmitters(emitters);
         objectEmitters(emitters);

@@ -86,6 +86,9 @@ int32_t workersUsed = 0;
 PairVisibility visibility;
 struct VisibilityPasses {
     bool on = false;
+    // The pass running is the calculation's last: what a test finds of the way back would serve
+    // no emitter of this calculation, so it is not looked for.
+    bool last = false;
     uint64_t model = 0;
     std::size_t budget = 0;
 } visibilityPasses;
@@ -1597,7 +1600,8 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
         visibility.Begin(FaceMaskDim + std::max(NMini, 0) + 1, static_cast<int32_t>(R.x.size()),
                          MixKey(visibilityPasses.model, scratch.receiversKey), visibilityPasses.budget)) {
         b.seen = &visibility;
-        b.shooting.assign(R.slotOfIndex.size(), 0);
+        // Left empty on the last pass: no test then looks for the way back.
+        if (!visibilityPasses.last) b.shooting.assign(R.slotOfIndex.size(), 0);
         for (const ShotEmitter &em : emitters)
             if ((em.kind == kEmitFaceCell || em.kind == kEmitMini) && em.index >= 1 &&
                 static_cast<std::size_t>(em.index) < b.shooting.size())
@@ -1692,6 +1696,10 @@ void Shoot_BeginPasses(std::size_t budget) {
     visibilityPasses.on = true;
     visibilityPasses.budget = budget;
     visibilityPasses.model = OcclusionModelKey();
+}
+
+void Shoot_LastPass(bool last) {
+    visibilityPasses.last = last;
 }
 
 void Shoot_EndPasses() {

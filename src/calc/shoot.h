@@ -164,6 +164,9 @@ void Shoot_ReleaseScratch();
 // dropped.
 void Shoot_BeginPasses(std::size_t budget);
 void Shoot_EndPasses();
+// Before each pass: whether it is the calculation's last. The last keeps what its tests find of
+// each pair, but looks for no way back (which would serve only the passes after it).
+void Shoot_LastPass(bool last);
 // The memory the records may take: half of what the calculation may still claim beside its result
 // grids and what its shots hold (the least of what the system gives and of what the memory
 // preference G_memMB leaves), or the test bound of Shoot_LimitVisibility.
