@@ -112,16 +112,6 @@ BENCHMARK(BM_ClosedBox)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillis
 // Reflectances of the office: the palette entries nearest 0.7, 0.5 and 0.2.
 constexpr int32_t kCeiling = 180, kWalls = 157, kFloor = 172;
 
-// A downlight: intensity proportional to the cosine of gamma below the horizontal, none above.
-int32_t Downlight(Point3D p, float lumens) {
-    const int32_t s = scene::Luminaire(p, lumens, 0.0f);
-    constexpr double kPiD = 3.14159265358979323846;
-    for (int c = 0; c < kCandPlanes; ++c)
-        for (int g = 0; g <= 90; ++g)
-            Sorg_Row(&Sorg[s], c)[g] = static_cast<float>(1000.0 / kPiD * std::cos(g * kPiD / 180.0));
-    return s;
-}
-
 void BuildOffice() {
     ResetModel();
     const float w = 600, d = 400, h = 280;
@@ -134,7 +124,7 @@ void BuildOffice() {
     scene::Rect({0, 0, 85}, {w, 0, 0}, {0, d, 0}, 25, 25, 0, kUseGridUp);
     for (const float x : {150.0f, 450.0f})
         for (const float y : {100.0f, 300.0f})
-            Downlight({x, y, 275}, 3000.0f);
+            scene::Downlight({x, y, 275}, 3000.0f);
 }
 
 void BM_Office(benchmark::State &state) {

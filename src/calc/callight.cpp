@@ -283,6 +283,7 @@ namespace {
 // leaves no results), the model back at its own scale, and the memory alert.
 void endWithoutMemory(CalcMonitor &monitor, CalcRunResult *result) {
     Shoot_ReleaseScratch();
+    Shoot_ForgetVisibility();
     const bool grids = FaceMaskDim >= 0 && ResultGrids_Check() != 0;
     if (grids) RefillLux(-1);
     if (ModelScaled()) SetGScale(1.0 / CalcScale());
@@ -301,8 +302,13 @@ CalcRunResult runCalculation(const CalcRunOptions &options);
 CalcRunResult CalLight(CalcMonitor &monitor, const CalcRunOptions &options) {
     CalcMonitorScope scope(monitor);
     // The arrays the batches keep for one another go when the calculation ends, however it ends.
+    // What each re-emitter sees stays for a later calculation of the same model (pairvisibility.h),
+    // but serves no other shots.
     struct ScratchRelease {
-        ~ScratchRelease() { Shoot_ReleaseScratch(); }
+        ~ScratchRelease() {
+            Shoot_ReleaseScratch();
+            Shoot_EndPasses();
+        }
     } releaseScratch;
     try {
         return runCalculation(options);
@@ -437,6 +443,9 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
     if (NReflex < MaxNReflex)
         emitters.reserve(static_cast<std::size_t>(std::max(FaceMaskDim, 0)) +
                          static_cast<std::size_t>(std::max(NMini, 0)));
+    // What each re-emitter sees of every receiving point is worked out once, in the pass where it
+    // first shoots, and kept for the passes after it within the memory the calculation leaves.
+    if (NReflex < MaxNReflex) Shoot_BeginPasses(Shoot_VisibilityBudget());
     while (NReflex < MaxNReflex) {
         qrv::CheckContextScope context([] { return "reflection pass " + std::to_string(NReflex + 1); });
         // The automatic threshold: the knee of the histogram of the unshot light as it stands
@@ -445,6 +454,7 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
             const int32_t knee = LuminDlg_CalKnee(kLuminBins, LuminF);
             Lmin = double(LuminX) * 10000.0 * (kLuminBins - knee) / kLuminBins;
         }
+        Shoot_LastPass(NReflex + 1 >= MaxNReflex);
         emitters.clear();
         faceEmitters(emitters);
         objectEmitters(emitters);

@@ -35,13 +35,27 @@ constexpr double kGlassMetresPerCm = 0.01;
 // which two points are one) meets the face: where faces join, a ray along the joint meets one of
 // them, so light never slips between the faces that close a room.
 constexpr double kJointGap = 0.01;
+// Far more than the double arithmetic of the polygon tests can stray over a model's coordinates
+// (cm): a crossing farther than this and the gap outside a face's rectangle meets nothing of it.
+constexpr double kOutlineSlack = 1e-3;
 
 // The box of face f that holds every crossing its test can find: its outline's box widened by the
-// joint gap.
-BOX3D faceReach(int32_t f) {
-    const BOX3D &b = box[static_cast<std::size_t>(f)];
+// joint gap. Built with the boxes (faceReaches, entry f), for the scans that test it face by face.
+BOX3D widenedByGap(const BOX3D &b) {
     const auto gap = static_cast<float>(kJointGap);
     return BOX3D{{b.min.x - gap, b.min.y - gap, b.min.z - gap}, {b.max.x + gap, b.max.y + gap, b.max.z + gap}};
+}
+std::vector<BOX3D> faceReaches;
+const BOX3D &faceReach(int32_t f) {
+    return faceReaches[static_cast<std::size_t>(f)];
+}
+
+// IntersectBox3D, here where the scans can have it inline: false when segment a-b lies wholly on
+// one side of box b along some axis (touching counts as outside).
+inline bool segmentMeetsBox(const Point3D &a, const Point3D &b, const BOX3D &box) {
+    return !((box.min.x >= a.x && box.min.x >= b.x) || (box.min.y >= a.y && box.min.y >= b.y) ||
+             (box.min.z >= a.z && box.min.z >= b.z) || (a.x >= box.max.x && b.x >= box.max.x) ||
+             (a.y >= box.max.y && b.y >= box.max.y) || (a.z >= box.max.z && b.z >= box.max.z));
 }
 
 OcclusionIndex theIndex;
@@ -52,6 +66,34 @@ struct IndexedCounts {
 
 // The shot-state entry points' caller state.
 VisQuery mainQuery;
+
+// The outlines the tests take their crossings against, in plane coordinates: each face's outline
+// and then each of its holes in the face's frame, and each mini-face's outline in its own frame;
+// worked out by FillBoxes with PlanePolygon::Add's arithmetic, so that a test gives the bits it
+// gives working them out itself. And each face's rectangle in its plane that holds its outline and
+// holes (invalid where a coordinate is not a number). Good for the counts they were made for, as
+// the boxes are.
+struct PlaneRun {
+    uint32_t first = 0, count = 0;
+};
+struct PlaneShapes {
+    std::vector<Point3D> points;
+    std::vector<uint32_t> faceRuns; // face f: its outline's run, then one per hole slot
+    std::vector<PlaneRun> runs;
+    std::vector<PlaneRun> minis; // mini-face m
+    struct Rect {
+        float x0, y0, x1, y1;
+        bool valid;
+    };
+    std::vector<Rect> faceRects;
+    int32_t faces = -1, holes = -1, minis_ = -1, worldPoints = -1;
+};
+PlaneShapes shapes;
+
+bool shapesReady() {
+    return shapes.faces == NFace && shapes.holes == NHole && shapes.minis_ == NMini &&
+           shapes.worldPoints == NPunt && BoxesUsable();
+}
 
 // The box of every element's points (FillBoxes), widened by a margin; invalid without boxes.
 BOX3D sceneBox{};
@@ -192,6 +234,70 @@ bool buildIndex() {
     return theIndex.Build(std::move(prims));
 }
 
+// Works out the plane outlines (PlaneShapes); none when memory runs out.
+void buildShapes() {
+    shapes = PlaneShapes{};
+    if (Mem_TakeResizeFault()) return;
+    PlaneShapes s;
+    try {
+        std::vector<Point3D> store;
+        // A run of world points in the plane coordinates of frame, as PlanePolygon takes them.
+        const auto addRun = [&](std::vector<PlaneRun> &to, const Sys3D &frame, const uint16_t *ids, int n) {
+            PlanePolygon poly(store, frame);
+            for (int k = 0; k < n; ++k)
+                poly.Add(ids[k]);
+            to.push_back(
+                PlaneRun{static_cast<uint32_t>(s.points.size()), static_cast<uint32_t>(store.size())});
+            s.points.insert(s.points.end(), store.begin(), store.end());
+        };
+        s.faceRuns.assign(static_cast<std::size_t>(NFace) + 1, 0);
+        s.faceRects.assign(static_cast<std::size_t>(NFace) + 1, PlaneShapes::Rect{0, 0, 0, 0, false});
+        s.runs.push_back(PlaneRun{});
+        for (int32_t f = 1; f <= NFace; ++f) {
+            const FACE &face = Face[f];
+            const auto first = static_cast<std::size_t>(s.points.size());
+            s.faceRuns[static_cast<std::size_t>(f)] = static_cast<uint32_t>(s.runs.size());
+            addRun(s.runs, face.ucs, &face.vertices[1], std::min<int>(face.vertices[0], kFaceMaxVertices));
+            const int nHoles = std::min<int>(face.holes[0], kFaceMaxHoles);
+            for (int i = 1; i <= nHoles; ++i) {
+                const int32_t h = face.holes[i];
+                if (h < 1 || h > NHole) {
+                    s.runs.push_back(PlaneRun{});
+                    continue;
+                }
+                addRun(s.runs, face.ucs, &Hole[h].vertices[1],
+                       std::min<int>(Hole[h].vertices[0], kHoleMaxVertices));
+            }
+            PlaneShapes::Rect r{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, true};
+            for (std::size_t k = first; k < s.points.size(); ++k) {
+                const Point3D &p = s.points[k];
+                r.valid = r.valid && std::isfinite(p.x) && std::isfinite(p.y);
+                r.x0 = std::min(r.x0, p.x);
+                r.y0 = std::min(r.y0, p.y);
+                r.x1 = std::max(r.x1, p.x);
+                r.y1 = std::max(r.y1, p.y);
+            }
+            s.faceRects[static_cast<std::size_t>(f)] = r;
+        }
+        s.minis.push_back(PlaneRun{});
+        for (int32_t m = 1; m <= NMini; ++m) {
+            const MINI &mf = Mini[m];
+            uint16_t ids[9];
+            const int n = MiniVertexCount(mf);
+            for (int k = 1; k <= n; ++k)
+                ids[k - 1] = MiniVertex(mf, k);
+            addRun(s.minis, mf.ucs, ids, n);
+        }
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    s.faces = NFace;
+    s.holes = NHole;
+    s.minis_ = NMini;
+    s.worldPoints = NPunt;
+    shapes = std::move(s);
+}
+
 // The transmissions recorded by a query, multiplied in descending face number so that the order
 // in which the faces were met never changes the rounding.
 float applyPasses(VisQuery &q, CGDC *colour) {
@@ -203,6 +309,16 @@ float applyPasses(VisQuery &q, CGDC *colour) {
         if (colour) CGDCWeight(colour, &p.tint);
     }
     return T;
+}
+
+// The end of a query: 0 when blocked, else the crossed transmissions; and what was seen.
+float finishQuery(VisQuery &q, bool blocked, CGDC *colour) {
+    if (blocked) {
+        q.seen = q.blockOnRay ? SegmentSeen::kOther : SegmentSeen::kBlocked;
+        return 0.0f;
+    }
+    q.seen = q.passes.empty() ? SegmentSeen::kClear : SegmentSeen::kOther;
+    return applyPasses(q, colour);
 }
 
 // Scan order of a table with a remembered element: from it down to 1, then from the last down to
@@ -246,18 +362,16 @@ bool indexedMiniBlocks(int32_t m, const Point3D &a, const Point3D &b, VisQuery &
     return OcclusionMiniBlocks(m, a, b, q, q.outline);
 }
 
-// The query through the index: the remembered obstacles first (consecutive rays of one emitter
-// are usually blocked by the same element; each is tried only when the segment passes its box),
-// then every candidate of the hierarchy.
-float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQuery &q) {
-    q.passes.clear();
-    const bool useBoxes = BoxesUsable();
-    const OcclusionIndex::Probe probe = theIndex.MakeProbe(a, b);
+// The remembered obstacles of q, the kind that blocked last first (consecutive rays of one emitter
+// are usually blocked by the same element; each is tried only when the segment passes its box):
+// true when one of them stops segment a-b.
+bool rememberedBlocks(const Point3D &a, const Point3D &b, VisQuery &q, const OcclusionIndex::Probe &probe,
+                      bool useBoxes) {
     const auto near = [&](int32_t kind, int32_t id) {
         const int32_t prim = theIndex.PrimOf(kind, id);
         return prim >= 0 && theIndex.Near(probe, prim);
     };
-    const auto rememberedFaceBlocks = [&] {
+    const auto faceBlocks = [&] {
         const int32_t f = q.memory.face;
         if (f < 1 || f > NFace || !near(kPrimFace, f)) return false;
         const std::size_t before = q.passes.size();
@@ -265,40 +379,86 @@ float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQue
         q.passes.resize(before); // a pass is recorded when the hierarchy reaches the face
         return blocks;
     };
-    const auto rememberedObjtBlocks = [&] {
+    const auto objtBlocks = [&] {
         const int32_t o = q.memory.objt, m = q.memory.mini;
         if (o >= 1 && o <= NObjt && near(kPrimObjt, o) && OcclusionObjtBlocks(o, a, b, q, useBoxes))
             return true;
         return m >= 1 && m <= NMini && near(kPrimMini, m) && indexedMiniBlocks(m, a, b, q, useBoxes);
     };
-    if (q.memory.type == kObstObjt) {
-        if (rememberedObjtBlocks() || rememberedFaceBlocks()) return 0.0f;
-    } else {
-        if (rememberedFaceBlocks() || rememberedObjtBlocks()) return 0.0f;
-    }
+    if (q.memory.type == kObstObjt) return objtBlocks() || faceBlocks();
+    return faceBlocks() || objtBlocks();
+}
 
+// Element p of the hierarchy stops segment from-to for query w.
+bool primStops(const OcclusionPrim &p, const Point3D &from, const Point3D &to, VisQuery &w, bool useBoxes) {
+    switch (p.kind) {
+    case kPrimFace:
+        return OcclusionTestFace(p.id, from, to, w, useBoxes) == FaceOutcome::kBlock;
+    case kPrimObjt:
+        return OcclusionObjtBlocks(p.id, from, to, w, useBoxes);
+    default:
+        return indexedMiniBlocks(p.id, from, to, w, useBoxes);
+    }
+}
+
+// Element p stopped a segment of q: the obstacle to try first next time.
+void rememberObstacle(VisQuery &q, const OcclusionPrim &p) {
+    if (p.kind == kPrimFace) {
+        q.memory.face = p.id;
+        q.memory.type = kObstFace;
+        return;
+    }
+    q.memory.objt = p.kind == kPrimObjt ? p.id : Mini[p.id].ownN;
+    if (p.kind == kPrimMini) q.memory.mini = p.id;
+    q.memory.type = kObstObjt;
+}
+
+// The query through the index: the remembered obstacles first, then every candidate of the
+// hierarchy.
+float indexedVisibility(const Point3D &a, const Point3D &b, CGDC *colour, VisQuery &q) {
+    q.passes.clear();
+    q.blockOnRay = false;
+    const bool useBoxes = BoxesUsable();
+    const OcclusionIndex::Probe probe = theIndex.MakeProbe(a, b);
+    if (rememberedBlocks(a, b, q, probe, useBoxes)) return finishQuery(q, true, colour);
     const bool blocked = theIndex.AnyHit(probe, [&](const OcclusionPrim &p) {
-        switch (p.kind) {
-        case kPrimFace:
-            if (OcclusionTestFace(p.id, a, b, q, useBoxes) != FaceOutcome::kBlock) return false;
-            q.memory.face = p.id;
-            q.memory.type = kObstFace;
-            return true;
-        case kPrimObjt:
-            if (!OcclusionObjtBlocks(p.id, a, b, q, useBoxes)) return false;
-            q.memory.objt = p.id;
-            q.memory.type = kObstObjt;
-            return true;
-        default:
-            if (!indexedMiniBlocks(p.id, a, b, q, useBoxes)) return false;
-            q.memory.objt = Mini[p.id].ownN;
-            q.memory.mini = p.id;
-            q.memory.type = kObstObjt;
-            return true;
-        }
+        if (!primStops(p, a, b, q, useBoxes)) return false;
+        rememberObstacle(q, p);
+        return true;
     });
-    if (blocked) return 0.0f;
-    return applyPasses(q, colour);
+    return finishQuery(q, blocked, colour);
+}
+
+// The query through the index both ways: segment a-b for q as indexedVisibility answers it, and
+// segment b-a for the elements exchanged, whose outcome goes to q.backSeen. The hierarchy is walked
+// once; every element it offers is tested each way that is not yet stopped (its own test, with the
+// ends in that way's order), until both are. An element that can stop the other way lies as far
+// inside the walk's margin as one that can stop this way: the margin covers the rounding of the
+// crossings of the segment, whichever end they start from.
+float indexedBothWays(const Point3D &a, const Point3D &b, CGDC *colour, VisQuery &q) {
+    thread_local VisQuery back;
+    back.ELST = q.ELEN;
+    back.ELEN = q.ELST;
+    back.ray = Point3D{-q.ray.x, -q.ray.y, -q.ray.z};
+    back.closeDaylightHoles = q.closeDaylightHoles;
+    back.passes.clear();
+    back.blockOnRay = false;
+    q.passes.clear();
+    q.blockOnRay = false;
+    const bool useBoxes = BoxesUsable();
+    const OcclusionIndex::Probe probe = theIndex.MakeProbe(a, b);
+    bool blocked = rememberedBlocks(a, b, q, probe, useBoxes), backBlocked = false;
+    theIndex.AnyHit(probe, [&](const OcclusionPrim &p) {
+        if (!blocked && primStops(p, a, b, q, useBoxes)) {
+            blocked = true;
+            rememberObstacle(q, p);
+        }
+        if (!backBlocked && primStops(p, b, a, back, useBoxes)) backBlocked = true;
+        return blocked && backBlocked;
+    });
+    finishQuery(back, backBlocked, nullptr);
+    q.backSeen = back.seen;
+    return finishQuery(q, blocked, colour);
 }
 
 // Sky patches do not pass the openings whose daylight the openings' cells shoot.
@@ -374,6 +534,11 @@ bool MiniPlaneTest(int32_t m, const Point3D &a, const Point3D &b, std::vector<Po
     Point3D x;
     if (!SegmentCrossing(mf.ucs, a, b, &x)) return false;
     PlanePolygon poly(outline, mf.ucs);
+    if (shapesReady()) {
+        const PlaneRun &r = shapes.minis[static_cast<std::size_t>(m)];
+        poly.Assign(shapes.points.data() + r.first, r.count);
+        return poly.Contains(x);
+    }
     const int n = MiniVertexCount(mf);
     for (int k = 1; k <= n; ++k)
         poly.Add(MiniVertex(mf, k));
@@ -441,6 +606,22 @@ namespace {
 // gap of it) stops it, unless the face is translucent.
 FaceOutcome faceAt(int32_t f, const Point3D &x, VisQuery &q, double gap) {
     const FACE &face = Face[f];
+    const bool ready = shapesReady();
+    // The run of plane points of face f: 0 its outline, i its hole slot i.
+    const auto run = [&](PlanePolygon &poly, int slot) {
+        const PlaneRun &r =
+            shapes.runs[shapes.faceRuns[static_cast<std::size_t>(f)] + static_cast<std::size_t>(slot)];
+        poly.Assign(shapes.points.data() + r.first, r.count);
+    };
+    if (ready) {
+        // A crossing beyond the rectangle of the outline and the holes (by more than the gap and
+        // what the double arithmetic of the polygon tests could stray) meets neither.
+        const PlaneShapes::Rect &r = shapes.faceRects[static_cast<std::size_t>(f)];
+        const double margin = gap + kOutlineSlack;
+        if (r.valid &&
+            (x.x < r.x0 - margin || x.x > r.x1 + margin || x.y < r.y0 - margin || x.y > r.y1 + margin))
+            return FaceOutcome::kMiss;
+    }
     // Holes from the last listed: the first that holds the crossing lets the light through there.
     const int nHoles = std::min<int>(face.holes[0], kFaceMaxHoles);
     for (int i = nHoles; i >= 1; --i) {
@@ -450,9 +631,13 @@ FaceOutcome faceAt(int32_t f, const Point3D &x, VisQuery &q, double gap) {
         if (hole.col < 0) continue;
         if (q.closeDaylightHoles && DaylightHoleShot(hole)) continue;
         PlanePolygon poly(q.outline, face.ucs);
-        const int nv = std::min<int>(hole.vertices[0], kHoleMaxVertices);
-        for (int k = 1; k <= nv; ++k)
-            poly.Add(hole.vertices[k]);
+        if (ready) {
+            run(poly, i);
+        } else {
+            const int nv = std::min<int>(hole.vertices[0], kHoleMaxVertices);
+            for (int k = 1; k <= nv; ++k)
+                poly.Add(hole.vertices[k]);
+        }
         if (!poly.Contains(x)) continue;
         if (hole.col > 0)
             q.passes.push_back(FaceTransmission{f, holeTransmission(hole, q.ray), PaletteCGDC(hole.col)});
@@ -460,9 +645,13 @@ FaceOutcome faceAt(int32_t f, const Point3D &x, VisQuery &q, double gap) {
     }
 
     PlanePolygon poly(q.outline, face.ucs);
-    const int nv = std::min<int>(face.vertices[0], kFaceMaxVertices);
-    for (int k = 1; k <= nv; ++k)
-        poly.Add(face.vertices[k]);
+    if (ready) {
+        run(poly, 0);
+    } else {
+        const int nv = std::min<int>(face.vertices[0], kFaceMaxVertices);
+        for (int k = 1; k <= nv; ++k)
+            poly.Add(face.vertices[k]);
+    }
     if (!poly.Contains(x) && !(gap > 0.0 && poly.Touches(x, gap))) return FaceOutcome::kMiss;
     if (face.user == kUseTranslucent && absDot(q.ray, face.ucs) >= kMinTransmitCos) {
         const CGDC up = PaletteCGDC(face.colUP);
@@ -472,6 +661,7 @@ FaceOutcome faceAt(int32_t f, const Point3D &x, VisQuery &q, double gap) {
             return FaceOutcome::kPass;
         }
     }
+    q.blockOnRay = face.user == kUseTranslucent;
     return FaceOutcome::kBlock;
 }
 
@@ -495,12 +685,10 @@ bool exactCrossing(const Sys3D &frame, const Point3D &a, const Point3D &b, doubl
 
 FaceOutcome OcclusionTestFace(int32_t f, const Point3D &a, const Point3D &b, VisQuery &q, bool useBoxes) {
     if (f == q.ELST || f == q.ELEN) return FaceOutcome::kMiss;
+    // The box first: the scans pass most faces by it without reading their records.
+    if (useBoxes && !segmentMeetsBox(a, b, faceReach(f))) return FaceOutcome::kMiss;
     const FACE &face = Face[f];
     if (face.user == kUseGridUp || face.user == kUseGridDown || face.vis == 0) return FaceOutcome::kMiss;
-    if (useBoxes) {
-        const BOX3D reach = faceReach(f);
-        if (!IntersectBox3D(&a, &b, &reach.min, &reach.max)) return FaceOutcome::kMiss;
-    }
     Point3D x;
     if (SegmentCrossing(face.ucs, a, b, &x)) {
         const FaceOutcome o = faceAt(f, x, q, 0.0);
@@ -527,6 +715,14 @@ void FillBoxes() {
     }
     for (int32_t f = 1; f <= NFace; ++f)
         widenBox(box[static_cast<std::size_t>(f)], Face[f].vertices, kFaceMaxVertices);
+    try {
+        faceReaches.resize(static_cast<std::size_t>(NFace) + 1);
+    } catch (const std::bad_alloc &) {
+        FreeBoxes();
+        return;
+    }
+    for (int32_t f = 1; f <= NFace; ++f)
+        faceReaches[static_cast<std::size_t>(f)] = widenedByGap(box[static_cast<std::size_t>(f)]);
     const auto widenByRun = [](BOX3D &b, int32_t first, int32_t last) {
         for (int32_t m = std::max(first, 1); m <= std::min(last, NMini); ++m)
             widenBoxByMini(b, Mini[m]);
@@ -537,6 +733,7 @@ void FillBoxes() {
         widenByRun(box[static_cast<std::size_t>(NFace + NObjt + s)], Sorg[s].Bmini, Sorg[s].Bmend);
 
     setSceneBox();
+    buildShapes();
     if (buildIndex())
         indexed = IndexedCounts{NFace, NObjt, NSorg, NMini};
     else
@@ -544,7 +741,9 @@ void FillBoxes() {
 }
 
 void FreeBoxes() {
+    shapes = PlaneShapes{};
     std::vector<BOX3D>().swap(box);
+    std::vector<BOX3D>().swap(faceReaches);
     sceneBoxValid = false;
     theIndex.Clear();
     indexed = IndexedCounts{};
@@ -595,9 +794,13 @@ float IsVisibleScan(const Point3D *from, const Point3D *to, CGDC *colour, int32_
     // The kind that blocked last is tried first. Luminaire bodies never block, so the answer is 0
     // at the first blocking test and otherwise the faces' transmission.
     q->passes.clear();
+    q->blockOnRay = false;
     q->closeDaylightHoles = closesDaylightHoles(kind);
     Point3D ca = *from, cb = *to;
-    if (!clipToScene(ca, cb)) return 1.0f;
+    if (!clipToScene(ca, cb)) {
+        q->seen = SegmentSeen::kClear;
+        return 1.0f;
+    }
     const Point3D *a = &ca, *b = &cb;
     bool blocked = false;
     switch (q->memory.type) {
@@ -614,17 +817,24 @@ float IsVisibleScan(const Point3D *from, const Point3D *to, CGDC *colour, int32_
         blocked = faceScanBlocks(*a, *b, *q) || objtScanBlocks(*a, *b, *q);
         break;
     }
-    return blocked ? 0.0f : applyPasses(*q, colour);
+    return finishQuery(*q, blocked, colour);
 }
 
 float IsVisible(const Point3D *a, const Point3D *b, CGDC *colour, int32_t kind, int32_t index, VisQuery *q) {
     q->closeDaylightHoles = closesDaylightHoles(kind);
+    q->backSeen = SegmentSeen::kUnknown;
     if (!OcclusionIndexReady()) return IsVisibleScan(a, b, colour, kind, index, q);
     Point3D ca = *a, cb = *b;
     if (!clipToScene(ca, cb)) {
         q->passes.clear();
+        q->seen = SegmentSeen::kClear;
         return 1.0f;
     }
+    // Both ways only for a segment that lies in the scene's box as it is (the other way's would
+    // then be the same).
+    const bool whole =
+        ca.x == a->x && ca.y == a->y && ca.z == a->z && cb.x == b->x && cb.y == b->y && cb.z == b->z;
+    if (q->back && whole) return indexedBothWays(ca, cb, colour, *q);
     return indexedVisibility(ca, cb, colour, *q);
 }
 

@@ -8,7 +8,9 @@
 // The three tests scan the element tables with the axis-aligned boxes of FillBoxes and the memory
 // of the last obstacle found. Underneath, FillBoxes also builds a bounding-volume hierarchy over
 // faces, objects and mini-faces (occlusion_index.h): IsVisible then visits only the elements whose
-// boxes the segment passes, so a query costs about log n instead of n. Both ways give the same
+// boxes the segment passes, so a query costs about log n instead of n. It also works out once the
+// outlines of faces, holes and mini-faces in their planes' coordinates, which the tests would
+// otherwise work out again for every segment (the same numbers). Both ways give the same
 // answers: a blocked segment 0, a free one 1, and the factors of a partly transmitting one
 // multiplied in one fixed order (descending face number), so neither the obstacle memory nor the
 // index changes a single bit of a result.
@@ -67,6 +69,16 @@ struct FaceTransmission {
     CGDC tint;
 };
 
+// What IsVisible found of a segment, as far as it holds for every ray along it: the ray only
+// counts where glazing or a translucent face is met (their factors, and whether a translucent face
+// lets the light through, follow the angle at which the ray meets them).
+enum class SegmentSeen : uint8_t {
+    kUnknown, // not asked
+    kClear,   // nothing met: the answer 1, the colour untouched
+    kBlocked, // an opaque face or an object stops it: the answer 0
+    kOther,   // glazing or a translucent face met: the answer follows the ray
+};
+
 // What one caller's queries read and remember. Set ELST, ELEN and ray per receiving point (they
 // mean what the shot state's fields of the same names mean; ray is the unit direction from the
 // receiving point towards the emitter).
@@ -78,6 +90,20 @@ struct VisQuery {
     // IsVisible for the rays of sky patches while the daylight group is on, so that the sky seen
     // through an opening is counted once, by the opening's cells.
     bool closeDaylightHoles = false;
+    // Set by IsVisible (and IsVisibleScan): what it found of its segment.
+    SegmentSeen seen = SegmentSeen::kUnknown;
+    // Set by the caller of the transfer (CalcRadiosity): what an earlier query found of the
+    // segment it is about to test, kClear or kBlocked (which hold for every ray along it); the
+    // transfer then takes that answer instead of asking. kUnknown (or kOther): it asks.
+    SegmentSeen known = SegmentSeen::kUnknown;
+    // Set by the caller: IsVisible also finds what the query with the ends and the emitting and
+    // receiving elements exchanged would find (the receiving point's element shooting back to the
+    // emitter's point), in backSeen; kUnknown when it could not (the segment leaves the scene's box,
+    // or there is no index). The elements met are looked for once, for both ways.
+    bool back = false;
+    SegmentSeen backSeen = SegmentSeen::kUnknown;
+    // While a query runs: the face that stopped it is translucent (met too steeply, or dark).
+    bool blockOnRay = false;
     ObstacleMemory memory;
     // Scratch kept between calls so that queries do not allocate.
     std::vector<FaceTransmission> passes;

@@ -52,6 +52,8 @@ public:
     }
     // Appends world point id (0 or out of range: the origin, as the region code reads it).
     void Add(uint32_t id);
+    // Takes n points already in the frame's plane coordinates (as Add would make them).
+    void Assign(const Point3D *local, std::size_t n) { pts_.assign(local, local + n); }
     bool Contains(const Point3D &p) const;
     // Whether p lies within `gap` of the outline (plane coordinates, cm).
     bool Touches(const Point3D &p, double gap) const;

@@ -85,6 +85,24 @@ private:
     static constexpr float kMarginFloor = 0.1f;
     static constexpr int kLeafSize = 4;
 
+    // The binned choice of a split: its axis (-1 none) and the last bin of the first child.
+    struct SplitChoice {
+        int axis = -1;
+        int bin = 0;
+    };
+    static constexpr int kSahBins = 16;
+    // Below this depth the splits are chosen by their cost; deeper, and where no bin parts the
+    // elements, they take the median (which bounds the depth).
+    static constexpr int kSahDepth = 40;
+    // The elements of a node the choice looks at, at most (a sample of a larger node); and the
+    // fewest a node must hold to have its split chosen so.
+    static constexpr int32_t kSahSample = 2048;
+    static constexpr int32_t kSahLeast = 16;
+    // The bin of an element centre from lo, bins scale apart per cm (BinScale of the centres'
+    // range).
+    static int BinOf(float centre, float lo, float scale);
+    static float BinScale(float lo, float hi);
+    SplitChoice BestSplit(int32_t begin, int32_t end, const float *clo, const float *chi) const;
     int32_t BuildNode(int32_t begin, int32_t end, int depth);
     static bool SegmentNearBox(const float *boxLo, const float *boxHi, const float *o, const float *d,
                                const float *inv, float margin);

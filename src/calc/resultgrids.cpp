@@ -173,6 +173,8 @@ template <class T> bool Allocate(std::vector<T> &v, std::size_t n) {
 bool resultsKeptOverEdit = false;
 
 void DiscardGrids() {
+    // What the shots kept of the model's visibility goes with the results it served.
+    Shoot_ForgetVisibility();
     resultsKeptOverEdit = false;
     FaceMask.assign(1, 0);
     for (std::vector<CGDC> *lux : {&Lux0, &Lux1, &Lux2, &Lux3})

@@ -4,7 +4,9 @@
 
 #include "calc/calcclose.h"
 #include "calc/calcsettings.h"
+#include "calc/calccheck.h"
 #include "calc/occlusion.h"
+#include "calc/pairvisibility.h"
 #include "calc/resultgrids.h"
 #include "calc/shoot_detail.h"
 #include "calc/site.h"
@@ -78,6 +80,22 @@ bool plainShots = false;
 ShootCounts lastCounts;
 int32_t workersUsed = 0;
 
+// What each re-emitter sees of every receiving point (pairvisibility.h), and what the passes of the
+// running calculation allow the records: on between Shoot_BeginPasses and Shoot_EndPasses, for
+// the model whose fingerprint is `model`, within `budget` bytes.
+PairVisibility visibility;
+struct VisibilityPasses {
+    bool on = false;
+    // The pass running is the calculation's last: what a test finds of the way back would serve
+    // no emitter of this calculation, so it is not looked for.
+    bool last = false;
+    uint64_t model = 0;
+    std::size_t budget = 0;
+} visibilityPasses;
+int64_t visibilityLimit = -1; // Shoot_LimitVisibility
+// The share of what a calculation may still claim that the records may take.
+constexpr double kVisibilityShare = 0.5;
+
 // How a receiving element takes its light.
 enum class RecvClass : uint8_t {
     kOrdinary, // Lux2 of the side facing the emitter (faces of use below 1 or 4, objects likewise)
@@ -113,6 +131,14 @@ struct Receivers {
     std::vector<RecvTile> tiles;
     std::vector<float> x, y, z; // the receiving points
     std::vector<int32_t> cell;  // their up-side grid indices
+    // The plane of each mini-face's point (its frame's normal and plane constant; 0 elsewhere).
+    std::array<std::vector<float>, 4> plane;
+    // Whether each point's cell or mini-face re-emits in the reflection passes (a cell of a visible
+    // face of use 0 that covers some of it or lies in a filled pane, a mini-face of a visible object
+    // of use 0): its point is then its emitter point, and its grid index its emitter index. And the
+    // slot of each grid index that is a receiving point (-1 none).
+    std::vector<uint8_t> reemits;
+    std::vector<int32_t> slotOfIndex;
     std::array<std::vector<float>, kAccChannels> acc;
     // The light each point sends when its tile is shot both ways, in the channels of acc (0 for a
     // point that does not emit).
@@ -128,11 +154,15 @@ struct Receivers {
     // A slot that is no receiving point (the padding between tiles).
     static constexpr int32_t kNoCell = -1;
 
-    int32_t addSlot(const Point3D &p, int32_t c) {
+    int32_t addSlot(const Point3D &p, int32_t c, const Sys3D *frame = nullptr) {
         x.push_back(p.x);
         y.push_back(p.y);
         z.push_back(p.z);
         cell.push_back(c);
+        const float none[4] = {0, 0, 0, 0};
+        const float *v = frame != nullptr ? &frame->ZX : none;
+        for (int k = 0; k < 4; ++k)
+            plane[static_cast<std::size_t>(k)].push_back(v[k]);
         return static_cast<int32_t>(x.size()) - 1;
     }
 };
@@ -253,7 +283,7 @@ void addObjt(Receivers &R, int32_t o) {
         const uint16_t list[5] = {static_cast<uint16_t>(mf.n0 == 3 ? 3 : 4), mf.n1, mf.n2, mf.n3, mf.n4};
         el.area = CalcArea(list, &mf.ucs);
         el.slotBegin = static_cast<int32_t>(R.x.size());
-        R.addSlot(p, FaceMaskDim + m);
+        R.addSlot(p, FaceMaskDim + m, &mf.ucs);
         el.slotEnd = el.slotBegin + 1;
         R.elems.push_back(el);
     }
@@ -294,7 +324,7 @@ void buildReceivers(Receivers &R) {
     // empty is emptied.
     R.elems.clear();
     R.tiles.clear();
-    for (std::vector<float> *a : {&R.x, &R.y, &R.z})
+    for (std::vector<float> *a : {&R.x, &R.y, &R.z, &R.plane[0], &R.plane[1], &R.plane[2], &R.plane[3]})
         a->clear();
     R.cell.clear();
     for (std::vector<float> &a : R.grid)
@@ -322,6 +352,22 @@ void buildReceivers(Receivers &R) {
     for (const int32_t o : objts)
         addObjt(R, o);
     const std::size_t n = R.x.size();
+    R.reemits.assign(n, 0);
+    R.slotOfIndex.assign(static_cast<std::size_t>(std::max(FaceMaskDim, 0) + std::max(NMini, 0)) + 1, -1);
+    for (const RecvElement &el : R.elems) {
+        const bool reflecting = el.use == kUseReflecting;
+        for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
+            const int32_t c = R.cell[static_cast<std::size_t>(i)];
+            if (c < 1 || static_cast<std::size_t>(c) >= R.slotOfIndex.size()) continue;
+            R.slotOfIndex[static_cast<std::size_t>(c)] = i;
+            bool emits = reflecting && el.mini != 0;
+            if (reflecting && el.face != 0) {
+                const int32_t code = FaceMask[static_cast<std::size_t>(c)];
+                emits = code >= 1 || (code < 0 && -code <= NHole && Hole[-code].col < 0);
+            }
+            R.reemits[static_cast<std::size_t>(i)] = emits ? 1 : 0;
+        }
+    }
     for (std::vector<float> &a : R.acc)
         a.assign(n, 0.0f);
     for (std::vector<float> &a : R.emit)
@@ -349,14 +395,19 @@ void buildReceivers(Receivers &R) {
 // The words of a grid point's LuxU record that the grid channels 3 onwards hold.
 constexpr int kGridUserWords = kGridChannels - 3;
 
-template <class Each> void forGridSlots(const Receivers &R, Each &&each) {
+// Each receiving point of the elements of class cls: its slot and its up-side grid index.
+template <class Each> void forSlotsOf(const Receivers &R, RecvClass cls, Each &&each) {
     for (const RecvElement &el : R.elems) {
-        if (el.cls != RecvClass::kGrid) continue;
+        if (el.cls != cls) continue;
         for (int32_t i = el.slotBegin; i < el.slotEnd; ++i) {
             const int32_t c = R.cell[static_cast<std::size_t>(i)];
             if (c != Receivers::kNoCell) each(static_cast<std::size_t>(i), static_cast<std::size_t>(c));
         }
     }
+}
+
+template <class Each> void forGridSlots(const Receivers &R, Each &&each) {
+    forSlotsOf(R, RecvClass::kGrid, each);
 }
 
 // The ordinary arrivals start from Lux2 and go back into it when the batch ends.
@@ -373,6 +424,11 @@ template <class Each> void forOrdinarySlots(const Receivers &R, Each &&each) {
     }
 }
 
+// The plane illuminance of the roads' up sides collects in the channels of the up side as well.
+template <class Each> void forRoadSlots(const Receivers &R, Each &&each) {
+    forSlotsOf(R, RecvClass::kRoad, each);
+}
+
 // Adding 0 turns a negative zero into a positive one and leaves every other value: the kernel can
 // then pass over contributions of 0, which could only change a negative zero.
 void loadArrivals(Receivers &R) {
@@ -383,6 +439,11 @@ void loadArrivals(Receivers &R) {
         R.acc[3][i] = Lux2[d].r + 0.0f;
         R.acc[4][i] = Lux2[d].g + 0.0f;
         R.acc[5][i] = Lux2[d].b + 0.0f;
+    });
+    forRoadSlots(R, [&](std::size_t i, std::size_t u) {
+        R.acc[0][i] = Lux2[u].r + 0.0f;
+        R.acc[1][i] = Lux2[u].g + 0.0f;
+        R.acc[2][i] = Lux2[u].b + 0.0f;
     });
     forGridSlots(R, [&](std::size_t i, std::size_t u) {
         R.grid[0][i] = Lux1[u].r;
@@ -397,6 +458,9 @@ void storeArrivals(const Receivers &R) {
     forOrdinarySlots(R, [&](std::size_t i, std::size_t c, std::size_t d) {
         Lux2[c] = CGDC{R.acc[0][i], R.acc[1][i], R.acc[2][i]};
         Lux2[d] = CGDC{R.acc[3][i], R.acc[4][i], R.acc[5][i]};
+    });
+    forRoadSlots(R, [&](std::size_t i, std::size_t u) {
+        Lux2[u] = CGDC{R.acc[0][i], R.acc[1][i], R.acc[2][i]};
     });
     forGridSlots(R, [&](std::size_t i, std::size_t u) {
         Lux1[u] = CGDC{R.grid[0][i], R.grid[1][i], R.grid[2][i]};
@@ -500,6 +564,13 @@ struct Batch : BatchArrays {
     std::atomic<bool> pause{false};
     std::atomic<int64_t> pairsDone{0};
     std::atomic<int64_t> kernelPairs{0}, plainPairs{0}, unproven{0}, twoWay{0};
+    // The records of what each re-emitter sees, when this batch keeps them (a reflection pass with
+    // occlusion tests on the fast path); tests asked and answered by them.
+    PairVisibility *seen = nullptr;
+    std::atomic<int64_t> visibilityTests{0}, seenAnswers{0};
+    // Which emitter indices shoot in this batch (when it keeps records): the records of the others
+    // take, meanwhile, what the tests find of the way back from the receiving points they stand at.
+    std::vector<uint8_t> shooting;
     std::mutex mutex;
     std::condition_variable cv;   // workers: a task is ready, the batch ends, the pause is over
     std::condition_variable idle; // the main thread: the last worker has returned
@@ -602,6 +673,44 @@ private:
         b_.plainPairs.fetch_add(plainPairs_);
         b_.unproven.fetch_add(unproven_);
         b_.twoWay.fetch_add(twoWay_);
+        b_.visibilityTests.fetch_add(visibilityTests_);
+        b_.seenAnswers.fetch_add(seenAnswers_);
+    }
+
+    // The record of what re-emitter em sees (null when the batch keeps none, or em has none yet).
+    uint8_t *recordOf(const ShotEmitter &em) const {
+        if (b_.seen == nullptr || (em.kind != kEmitFaceCell && em.kind != kEmitMini)) return nullptr;
+        return b_.seen->Record(em.index);
+    }
+
+    // Whether a test of re-emitter em and receiving point i is to find the way back too: the point
+    // re-emits, does not shoot in this batch (so that nothing reads its record meanwhile), and em's
+    // point is a receiving point (the way back's); and its record does not know that way yet.
+    // *slot receives the slot of em's point, *record the point's record (null when it has none yet).
+    bool wayBack(const ShotEmitter &em, int32_t i, int32_t *slot, uint8_t **record) const {
+        const auto u = static_cast<std::size_t>(i);
+        if (b_.seen == nullptr || (em.kind != kEmitFaceCell && em.kind != kEmitMini) || b_.R.reemits[u] == 0)
+            return false;
+        const int32_t to = b_.R.cell[u];
+        if (to < 1 || static_cast<std::size_t>(to) >= b_.shooting.size() ||
+            b_.shooting[static_cast<std::size_t>(to)])
+            return false;
+        if (em.index < 1 || static_cast<std::size_t>(em.index) >= b_.R.slotOfIndex.size()) return false;
+        const int32_t from = b_.R.slotOfIndex[static_cast<std::size_t>(em.index)];
+        if (from < 0) return false;
+        const auto f = static_cast<std::size_t>(from);
+        if (b_.R.x[f] != em.state.PTST.x || b_.R.y[f] != em.state.PTST.y || b_.R.z[f] != em.state.PTST.z)
+            return false;
+        *slot = from;
+        *record = b_.seen->Record(to);
+        return *record == nullptr || SeenAt(*record, b_.seen->SetBytes(), from) == SegmentSeen::kUnknown;
+    }
+
+    // What em's record says of the run of receiving points from slot first.
+    SeenRun seenRun(const ShotEmitter &em, int32_t first) const {
+        const uint8_t *r = recordOf(em);
+        if (r == nullptr) return SeenRun{};
+        return SeenRun{r, r + b_.seen->SetBytes(), first};
     }
 
     // Tile t's emitters that no pair task carries, in list order. False when the batch stops.
@@ -718,6 +827,12 @@ private:
         const ShotEmitter &em = b_.emitters[e];
         qrv::CheckContextScope context(
             [&em] { return "emitter " + std::to_string(em.index) + " of kind " + std::to_string(em.kind); });
+        const bool reemitter = em.kind == kEmitFaceCell || em.kind == kEmitMini;
+        if (b_.kernel && reemitter && tile.elemEnd - tile.elemBegin > 1 &&
+            b_.R.elems[static_cast<std::size_t>(tile.elemBegin)].cls == RecvClass::kOrdinary) {
+            shootMinis(tile, em, e);
+            return;
+        }
         for (int32_t k = tile.elemBegin; k < tile.elemEnd; ++k) {
             const RecvElement &el = b_.R.elems[static_cast<std::size_t>(k)];
             if (el.elen == em.state.ELST) continue; // an emitter never lights itself
@@ -736,7 +851,13 @@ private:
         // Sun and sky points lie 10^7 cm away: no margin survives their rounding.
         const bool prove = !plainShots && !NoShadows && em.kind != kEmitSky && em.kind != kEmitSun;
         const bool reemitter = em.kind == kEmitFaceCell || em.kind == kEmitMini;
-        const bool kernel = b_.kernel && el.cls == RecvClass::kOrdinary && reemitter;
+        // A road takes from a re-emitter its plane illuminance alone (the luminances of its views,
+        // which the reflection tables give from a luminaire's intensity, are 0 for any other
+        // emitter), and that only with the emitter in front of it: it then takes it on its up side
+        // as an ordinary surface does, and from behind nothing at all.
+        const bool road = b_.kernel && reemitter && el.cls == RecvClass::kRoad;
+        if (road && user != 1) return;
+        const bool kernel = b_.kernel && (el.cls == RecvClass::kOrdinary || road) && reemitter;
         // A face's calculation grid in a reflection pass (the direct component also stores the
         // veiling term, which the grid kernel leaves out).
         const bool gridKernel = b_.kernel && !b_.direct && reemitter && el.cls == RecvClass::kGrid &&
@@ -756,14 +877,14 @@ private:
         }
         int32_t n = first;
         if (kernel) {
-            const int ch = down ? 3 : 0;
+            const int ch = down && !road ? 3 : 0;
             const std::size_t f = static_cast<std::size_t>(first);
             const KernelReceivers rv{&b_.R.x[f],           &b_.R.y[f],          &b_.R.z[f],  last - first,
                                      el.frame.ZX,          el.frame.ZY,         el.frame.ZZ, &b_.R.acc[ch][f],
                                      &b_.R.acc[ch + 1][f], &b_.R.acc[ch + 2][f]};
             int32_t nSlow = 0;
             const int32_t covered = ShootKernel(b_.kernelEmitters[e], rv, tile.box, facts_, !NoShadows,
-                                                proof_, slow_.data(), &nSlow);
+                                                proof_, slow_.data(), &nSlow, seenRun(em, first));
             kernelPairs_ += covered - nSlow;
             if (nSlow > 0 || covered < last - first) prepare(em, el);
             for (int32_t s = 0; s < nSlow; ++s)
@@ -795,6 +916,48 @@ private:
             prepare(back, el);
             for (int32_t i = first; i < last; ++i)
                 plainPoint(back, el, i, user, !down, prove ? &proof_ : nullptr);
+        }
+    }
+
+    // A tile of mini-faces of one ordinary object from re-emitter e in one run of the batch of pairs,
+    // each point on its own plane, the pairs it leaves through the plain path: what shootElement
+    // does for each mini-face in turn, to the bit. The proof of free segments and the facts of the
+    // run are those of each of them: the emitter's point against the tile's box (the receiving
+    // element only counts in a proof where it is a face).
+    void shootMinis(const RecvTile &tile, const ShotEmitter &em, std::size_t e) {
+        const RecvElement &head = b_.R.elems[static_cast<std::size_t>(tile.elemBegin)];
+        const bool prove = !plainShots && !NoShadows;
+        const BOX3D at{em.state.PTST, em.state.PTST};
+        proof_ = prove ? ProveShaftClear(at, tile.box, em.state.ELST, head.elen) : ShaftProof{};
+        facts_ = RunFactsFor(b_.kernelEmitters[e], at, tile.box, proof_);
+        factsGroup_ = -1;
+        factsTile_ = nullptr;
+        const auto f = static_cast<std::size_t>(tile.slotBegin);
+        const int32_t n = tile.slotEnd - tile.slotBegin;
+        std::array<std::vector<float>, kAccChannels> &acc = b_.R.acc;
+        KernelReceivers rv{&b_.R.x[f], &b_.R.y[f], &b_.R.z[f], n,          0.0f,
+                           0.0f,       0.0f,       &acc[0][f], &acc[1][f], &acc[2][f]};
+        rv.planeX = &b_.R.plane[0][f];
+        rv.planeY = &b_.R.plane[1][f];
+        rv.planeZ = &b_.R.plane[2][f];
+        rv.planeD = &b_.R.plane[3][f];
+        rv.downR = &acc[3][f];
+        rv.downG = &acc[4][f];
+        rv.downB = &acc[5][f];
+        // Each mini-face has one point, in the order of the elements.
+        for (int32_t k = tile.elemBegin; k < tile.elemEnd; ++k)
+            if (b_.R.elems[static_cast<std::size_t>(k)].elen == em.state.ELST) rv.skip = k - tile.elemBegin;
+        int32_t nSlow = 0;
+        const int32_t covered = ShootKernel(b_.kernelEmitters[e], rv, tile.box, facts_, !NoShadows, proof_,
+                                            slow_.data(), &nSlow, seenRun(em, tile.slotBegin));
+        kernelPairs_ += covered - nSlow - (rv.skip >= 0 ? 1 : 0);
+        for (int32_t k = 0; k < nSlow; ++k) {
+            const int32_t i = slow_[static_cast<std::size_t>(k)];
+            const RecvElement &el = b_.R.elems[static_cast<std::size_t>(tile.elemBegin + i)];
+            const int32_t side = EmitterSide(em.kind, em.state.PTST, el.frame);
+            prepare(em, el);
+            plainPoint(em, el, tile.slotBegin + i, CheckUser(side, el.use), side < 0,
+                       prove ? &proof_ : nullptr);
         }
     }
 
@@ -831,8 +994,8 @@ private:
         for (int ch = 0; ch < kGridChannels; ++ch)
             g.acc[ch] = &b_.R.grid[static_cast<std::size_t>(ch)][f];
         int32_t nSlow = 0;
-        const int32_t covered =
-            ShootGridKernel(k, g, tile.box, facts_, !NoShadows, proof_, slow_.data(), &nSlow);
+        const int32_t covered = ShootGridKernel(k, g, tile.box, facts_, !NoShadows, proof_, slow_.data(),
+                                                &nSlow, seenRun(em, first));
         kernelPairs_ += covered - nSlow;
         if (nSlow > 0 || covered < g.n) prepare(em, el);
         for (int32_t s = 0; s < nSlow; ++s)
@@ -868,6 +1031,36 @@ private:
             proof != nullptr &&
             SegmentProvenClear(*proof, s_.PTST.x - s_.PTEN.x, s_.PTST.y - s_.PTEN.y, s_.PTST.z - s_.PTEN.z);
         if (!clear && !NoShadows) ++unproven_;
+        // What an earlier test of this pair found, when the batch keeps records: the transfer then
+        // takes that answer; a test it asks for is kept for the passes to come, and so is what it
+        // finds of the way back when the receiving point re-emits but not in this batch.
+        uint8_t *record = recordOf(em);
+        q_.known = record != nullptr ? SeenAt(record, b_.seen->SetBytes(), i) : SegmentSeen::kUnknown;
+        int32_t backSlot = -1;
+        uint8_t *backRecord = nullptr;
+        q_.back = wayBack(em, i, &backSlot, &backRecord);
+        const auto transfer = [&](Contribution *c) {
+            q_.seen = q_.backSeen = SegmentSeen::kUnknown;
+            CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, c, clear);
+            if (q_.seen == SegmentSeen::kUnknown) {
+                if (!clear && (q_.known == SegmentSeen::kClear || q_.known == SegmentSeen::kBlocked))
+                    ++seenAnswers_;
+                return;
+            }
+            ++visibilityTests_;
+            if (q_.back && q_.backSeen != SegmentSeen::kUnknown) {
+                if (backRecord == nullptr)
+                    backRecord = b_.seen->MakeRecord(b_.R.cell[static_cast<std::size_t>(i)]);
+                if (backRecord != nullptr) KeepSeen(backRecord, b_.seen->SetBytes(), backSlot, q_.backSeen);
+            }
+            q_.back = false;
+            if (b_.seen == nullptr || q_.known != SegmentSeen::kUnknown ||
+                (em.kind != kEmitFaceCell && em.kind != kEmitMini))
+                return;
+            if (record == nullptr) record = b_.seen->MakeRecord(em.index);
+            if (record != nullptr) KeepSeen(record, b_.seen->SetBytes(), i, q_.seen);
+            q_.known = q_.seen;
+        };
         float xr[3], yr[3], w;
         // An emitter that the transfer takes over its outline is not sampled.
         const int32_t se = s_.DIST < s_.Dist4Elst && !NearFieldExact(s_, em.kind)
@@ -875,7 +1068,7 @@ private:
                                : 0;
         if (se == 0) {
             Contribution c{};
-            CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
+            transfer(&c);
             accumulate(el, k, down, c);
             return;
         }
@@ -901,7 +1094,7 @@ private:
                 if (rs == 1 && have[key]) {
                     c = cached[key];
                 } else {
-                    CalcRadiosity(s_, q_, em.kind, em.index, user, el.use, &c, clear);
+                    transfer(&c);
                     for (float &v : c.v)
                         v *= w;
                     if (rs == 1) {
@@ -926,7 +1119,10 @@ private:
         const auto u = static_cast<std::size_t>(b_.R.cell[slot]);
         const auto d = u + static_cast<std::size_t>(LuxDownOffset());
         if (el.cls == RecvClass::kRoad) {
-            CGDCAccumulate(&Lux2[u], c.v[0], c.v[1], c.v[2]);
+            // The up side's plane illuminance in the batch's arrays (storeArrivals puts it back).
+            acc[0][slot] += c.v[0];
+            acc[1][slot] += c.v[1];
+            acc[2][slot] += c.v[2];
             Lux0[d].r += c.v[kCtbRoadStandard];
             CGDCAccumulate(&Lux1[d], c.v[6], c.v[7], c.v[8]);
             CGDCAccumulate(&Lux2[d], c.v[9], c.v[10], c.v[11]);
@@ -966,6 +1162,7 @@ private:
     const RecvTile *factsTile_ = nullptr;
     std::vector<int32_t> slow_;
     int64_t kernelPairs_ = 0, plainPairs_ = 0, unproven_ = 0, twoWay_ = 0;
+    int64_t visibilityTests_ = 0, seenAnswers_ = 0;
 };
 
 // Threads that live as long as the program and run the workers of every batch: starting and
@@ -1247,9 +1444,28 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
         }
         b.cv.notify_all();
     };
+    // The stage's text, with a word on the emitters whose record found no room (since the records
+    // were last dropped): what they see is worked out again in every pass.
+    int32_t refused = 0;
+    std::string text = stage.stage;
+    const auto stageText = [&](bool end) {
+        // The count as the batch starts, and as it ends: the text changes at most twice a pass.
+        const int32_t now = b.seen != nullptr ? b.seen->Refused() : 0;
+        if (now != refused && (refused == 0 || end)) {
+            refused = now;
+            const std::string note = CalcText("CalcSeenOverMemory", {std::to_string(now)});
+            // Put together piece by piece: GCC 12 warns falsely (-Wrestrict) on ", " + note.
+            const bool inBrackets = !stage.stage.empty() && stage.stage.back() == ')';
+            text = inBrackets ? stage.stage.substr(0, stage.stage.size() - 1) : stage.stage;
+            text += inBrackets ? ", " : " (";
+            text += note;
+            text += ')';
+        }
+        return text;
+    };
     for (;;) {
         const double done = b.totalPairs > 0 ? double(b.pairsDone.load()) / double(b.totalPairs) : 1.0;
-        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stage.stage);
+        monitor.Report(stage.base + stage.span * std::min(done, 1.0), stageText(false));
         if (monitor.StopRequested()) {
             // The workers wait at their next check while the user chooses.
             b.pause.store(true);
@@ -1267,10 +1483,11 @@ int32_t runBatch(Batch &b, const ShotStage &stage) {
     if (started > 0) pool.wait();
     if (b.outOfMemory) throw std::bad_alloc();
     if (choice == kCalcGoOn) {
-        monitor.Report(stage.base + stage.span, stage.stage);
+        monitor.Report(stage.base + stage.span, stageText(true));
         monitor.StageDone();
     }
-    lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(), b.unproven.load(), b.twoWay.load()};
+    lastCounts = ShootCounts{b.kernelPairs.load(), b.plainPairs.load(),      b.unproven.load(),
+                             b.twoWay.load(),      b.visibilityTests.load(), b.seenAnswers.load()};
     return choice;
 }
 
@@ -1377,6 +1594,19 @@ int32_t CycleRawBatch(const std::vector<ShotEmitter> &emitters, const ShotStage 
     Batch b(R, emitters, std::move(scratch.arrays));
     b.direct = NReflex == 0;
     b.kernel = !plainShots;
+    // A reflection pass on the fast path keeps what each re-emitter sees, for the model and the
+    // receivers as they stand.
+    if (visibilityPasses.on && !b.direct && !plainShots && !NoShadows &&
+        visibility.Begin(FaceMaskDim + std::max(NMini, 0) + 1, static_cast<int32_t>(R.x.size()),
+                         MixKey(visibilityPasses.model, scratch.receiversKey), visibilityPasses.budget)) {
+        b.seen = &visibility;
+        // Left empty on the last pass: no test then looks for the way back.
+        if (!visibilityPasses.last) b.shooting.assign(R.slotOfIndex.size(), 0);
+        for (const ShotEmitter &em : emitters)
+            if ((em.kind == kEmitFaceCell || em.kind == kEmitMini) && em.index >= 1 &&
+                static_cast<std::size_t>(em.index) < b.shooting.size())
+                b.shooting[static_cast<std::size_t>(em.index)] = 1;
+    }
     b.kernelEmitters.reserve(emitters.size());
     b.group.reserve(emitters.size());
     for (std::size_t e = 0; e < emitters.size(); ++e) {
@@ -1462,6 +1692,51 @@ void Shoot_ReleaseScratch() {
     scratch = Scratch{};
 }
 
+void Shoot_BeginPasses(std::size_t budget) {
+    visibilityPasses.on = true;
+    visibilityPasses.budget = budget;
+    visibilityPasses.model = OcclusionModelKey();
+}
+
+void Shoot_LastPass(bool last) {
+    visibilityPasses.last = last;
+}
+
+void Shoot_EndPasses() {
+    visibilityPasses = VisibilityPasses{};
+}
+
+std::size_t Shoot_VisibilityBudget() {
+    if (visibilityLimit >= 0) return static_cast<std::size_t>(visibilityLimit);
+    // What the calculation may still claim: what the system gives now (the grids and the shots'
+    // arrays stand), and what the memory preference leaves beside them.
+    double room = static_cast<double>(AskMemory());
+    if (MemoryLimitMB > 0) {
+        const double held = ResultGrids_Bytes(std::max(FaceMaskDim, 0), std::max(NMini, 0)) +
+                            static_cast<double>(Shoot_RunBytes());
+        room = std::min(room, static_cast<double>(std::size_t(MemoryLimitMB) << 20) - held);
+    }
+    if (!(room > 0.0)) return 0;
+    const double share = room * kVisibilityShare;
+    return share >= double(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(share);
+}
+
+void Shoot_LimitVisibility(int64_t bytes) {
+    visibilityLimit = bytes < 0 ? -1 : bytes;
+}
+
+void Shoot_ForgetVisibility() {
+    visibility.Release();
+}
+
+int32_t Shoot_VisibilityRefused() {
+    return visibility.Refused();
+}
+
+std::size_t Shoot_VisibilityBytes() {
+    return visibility.Bytes();
+}
+
 std::size_t Shoot_RunBytes(const std::vector<std::pair<int32_t, int32_t>> *layout) {
     // Tiles of a run of n along a side of t (whole tiles, the last one short).
     const auto along = [](int64_t n, int64_t t) { return n > 0 ? (n + t - 1) / t : 0; };
@@ -1502,10 +1777,10 @@ std::size_t Shoot_RunBytes(const std::vector<std::pair<int32_t, int32_t>> *layou
     }
     const int64_t emitters = cells + std::max(NMini, 0);
     const int64_t slots = points + tiles * kTilePadding;
-    // Per slot: its point, cell, arrivals and light to send; with calculation grids their
+    // Per slot: its point, cell, plane, arrivals and light to send; with calculation grids their
     // channels and the unit vectors towards the camera; the batch's emitter and tile of a slot.
     int64_t perSlot =
-        3 * sizeof(float) + sizeof(int32_t) + 2 * kAccChannels * sizeof(float) + 2 * sizeof(int32_t);
+        7 * sizeof(float) + sizeof(int32_t) + 2 * kAccChannels * sizeof(float) + 2 * sizeof(int32_t);
     if (grids) perSlot += (kGridChannels + 3) * sizeof(float);
     // Per emitter: the pass's list, the batch's copy on lanes, its group and box, the pairing
     // marks and lists.
@@ -1536,6 +1811,9 @@ int32_t Shoot_SelectedReceivers() {
 
 void Shoot_Reset() {
     Shoot_ReleaseScratch();
+    Shoot_EndPasses();
+    Shoot_ForgetVisibility();
+    visibilityLimit = -1;
     receiveEverywhere = false;
     Shoot_FailThreadStartsFrom(-1);
     CalcThreads = 0;

@@ -27,10 +27,16 @@
 // differ by rounding only); in a reflection pass, pairs of a re-emitter and a point of a face's
 // calculation grid likewise, one way with exactly the plain path's arithmetic, user terms and
 // contrast-rendering terms included; their occlusion test is skipped where ProveShaftClear
-// (occlusion.h) shows the segment free. Every other pair takes the plain path: DistAndTrace, the
-// near-field test, CalcRadiosity with its occlusion test. Ordinary surfaces collect the arrivals
-// of a batch in their own arrays, started from Lux2 and written back when the batch ends; grid
-// points theirs, started from Lux1 and LuxU.
+// (occlusion.h) shows the segment free. The mini-faces of a run of one object are computed in one
+// run of lanes, each on its own plane; a road takes a re-emitter's light on lanes as an ordinary
+// surface (its luminances come from luminaires alone). In the reflection passes what each
+// re-emitter sees of every receiving point is kept from pass to pass (pairvisibility.h): the
+// pairs whose test found the segment free or stopped take that answer in the later passes, on the
+// lanes or the plain path, and a test of a pair also finds the way back for a receiving point
+// that re-emits in a later pass. Every other pair takes the plain path: DistAndTrace, the
+// near-field test, CalcRadiosity with its occlusion test. Ordinary surfaces and the roads' up sides
+// collect the arrivals of a batch in their own arrays, started from Lux2 and written back when the
+// batch ends; grid points theirs, started from Lux1 and LuxU.
 #pragma once
 
 #include "calc/calcstate.h"
@@ -129,6 +135,10 @@ struct ShootCounts {
     int64_t plainPairs = 0;
     int64_t occlusionTests = 0;
     int64_t twoWayPairs = 0; // of kernelPairs, those of tiles shot both ways
+    // Occlusion tests the plain path asked for, and those a record of an earlier pass answered in
+    // its place (pairvisibility.h).
+    int64_t visibilityTests = 0;
+    int64_t seenAnswers = 0;
 };
 ShootCounts Shoot_LastCounts();
 // Test hook: the widest lanes the batch of pairs may use (16, 8 or 1); 0, the default, lets it use
@@ -145,6 +155,31 @@ void Shoot_ResetWorkersUsed();
 // Frees the receivers and arrays that the batches of a calculation keep for the next batch; the
 // calculation calls it when it ends.
 void Shoot_ReleaseScratch();
+
+// ---- What each re-emitter sees, from pass to pass (pairvisibility.h) ----
+// The reflection passes of a calculation keep the occlusion tests' answers of their pairs within
+// `budget` bytes, for the model as it stands (at calculation scale, its boxes built):
+// Shoot_BeginPasses before the first pass, Shoot_EndPasses after the last. Records made by an
+// earlier calculation of the same model, with the same receivers, serve again; any other are
+// dropped.
+void Shoot_BeginPasses(std::size_t budget);
+void Shoot_EndPasses();
+// Before each pass: whether it is the calculation's last. The last keeps what its tests find of
+// each pair, but looks for no way back (which would serve only the passes after it).
+void Shoot_LastPass(bool last);
+// The memory the records may take: half of what the calculation may still claim beside its result
+// grids and what its shots hold (the least of what the system gives and of what the memory
+// preference G_memMB leaves), or the test bound of Shoot_LimitVisibility.
+std::size_t Shoot_VisibilityBudget();
+// Test hook: the records may take at most this many bytes (0: none are kept, every pair is tested
+// in every pass, as without records); below 0 (the default) Shoot_VisibilityBudget's share.
+void Shoot_LimitVisibility(int64_t bytes);
+// Drops the records (the results are discarded, or another model comes).
+void Shoot_ForgetVisibility();
+// Emitters that found no room for their record since the records were last dropped (tested in
+// every pass), and the bytes the records hold.
+int32_t Shoot_VisibilityRefused();
+std::size_t Shoot_VisibilityBytes();
 
 // The bytes a calculation holds beside the result grids while it shoots: the receiving points
 // with their tiles' padding and arrays, the list of emitters of a pass, and what each batch plans

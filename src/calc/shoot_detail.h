@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/occlusion.h"
+#include "calc/pairvisibility.h"
 
 #include <cstdint>
 
@@ -18,12 +19,28 @@ struct KernelEmitter {
 };
 
 // The receiving points of a run: coordinates, the receiving plane's normal, and the three
-// arrays of one side that collect the arrivals.
+// arrays of one side that collect the arrivals. Points of planes of their own (the mini-faces of
+// an object) give each point's plane (unit normal and constant, planeX .. planeD) and the arrays of
+// the down sides: a point takes the light on the side of its plane the emitter lies on (the up
+// side unless the emitter lies more than 1 cm behind it), and the point `skip` (the emitter's own,
+// or -1) none; nx, ny, nz then play no part.
 struct KernelReceivers {
     const float *x, *y, *z;
     int32_t n;
     float nx, ny, nz;
     float *r, *g, *b;
+    const float *planeX = nullptr, *planeY = nullptr, *planeZ = nullptr, *planeD = nullptr;
+    float *downR = nullptr, *downG = nullptr, *downB = nullptr;
+    int32_t skip = -1;
+};
+
+// What earlier passes found of the pairs of one re-emitter and a run of receiving points: the
+// known and blocked bit sets of its record (pairvisibility.h), the run's first point at bit
+// `first`; null sets when nothing is kept.
+struct SeenRun {
+    const uint8_t *known = nullptr;
+    const uint8_t *blocked = nullptr;
+    int32_t first = 0;
 };
 
 // What holds for every pair of a group of re-emitters (emitter points inside a box, one plane) and
@@ -40,12 +57,13 @@ RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BO
 // width at a time, with exactly the arithmetic of the plain transfer (DistAndTrace, CalcRadiosity
 // with one sample, the colour scaled to E) and adds each pair's colour into rv's arrays. A pair
 // that must be subdivided (nearer than e.nearSize with nearField set), or that has light to give
-// and needs an occlusion test (occlusion set, and neither facts nor proof show the pair free), is
-// left alone and its index written to slow[] (room for rv.n entries); *nSlow receives their count.
+// and needs an occlusion test (occlusion set, and neither facts nor proof show the pair free, nor
+// seen an earlier test), is left alone and its index written to slow[] (room for rv.n entries);
+// *nSlow receives their count. A pair seen stopped adds nothing (the plain transfer gives it 0).
 // Returns the number of points covered: rv.n.
 int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box,
                     const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
-                    int32_t *nSlow);
+                    int32_t *nSlow, const SeenRun &seen = SeenRun{});
 
 // One of two tiles of face cells shot both ways (ShootPairTiles): its points, its face's normal,
 // and per point the light it sends towards the other tile (the emitting side's colour scaled by
@@ -117,8 +135,9 @@ struct GridReceivers {
 // point (DistAndTrace, CalcRadiosity with one sample and its user terms, CalcCRF, the grid's
 // accumulation), and adds each pair's values into g's arrays. A pair nearer than the near-field
 // size (e.nearSize with e.nearField: the caller gives the size below which either end is subdivided)
-// or with light and a segment neither facts nor proof show free (occlusion set) is left alone and
-// its index written to slow[] (room for g.n entries); *nSlow receives their count. Returns g.n.
+// or with light and a segment neither facts nor proof show free, nor seen free by an earlier test
+// (occlusion set), is left alone and its index written to slow[] (room for g.n entries); *nSlow
+// receives their count. Returns g.n.
 int32_t ShootGridKernel(const KernelEmitter &e, const GridReceivers &g, const BOX3D &box,
                         const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
-                        int32_t *nSlow);
+                        int32_t *nSlow, const SeenRun &seen = SeenRun{});

@@ -54,6 +54,7 @@ struct ScalarLanes {
     static M eq(V a, V b) { return a == b; }
     static M none() { return false; }
     static M active(int32_t) { return true; }
+    static M fromBits(uint32_t bits) { return (bits & 1u) != 0; }
     static M both(M a, M b) { return a && b; }
     static M either(M a, M b) { return a || b; }
     static M butNot(M a, M b) { return a && !b; }
@@ -125,6 +126,12 @@ struct Avx2Lanes {
     QRV_AVX2 static M eq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
     QRV_AVX2 static M none() { return _mm256_setzero_ps(); }
     QRV_AVX2 static M active(int32_t left) { return _mm256_castsi256_ps(activeInts(left)); }
+    // Lane k set where bit k is.
+    QRV_AVX2 static M fromBits(uint32_t bits) {
+        const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        const __m256i set = _mm256_and_si256(_mm256_set1_epi32(static_cast<int32_t>(bits)), lane);
+        return _mm256_castsi256_ps(_mm256_cmpeq_epi32(set, lane));
+    }
     QRV_AVX2 static M both(M a, M b) { return _mm256_and_ps(a, b); }
     QRV_AVX2 static M either(M a, M b) { return _mm256_or_ps(a, b); }
     QRV_AVX2 static M butNot(M a, M b) { return _mm256_andnot_ps(b, a); }
@@ -200,6 +207,7 @@ struct Avx512Lanes {
     QRV_AVX512 static M lt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
     QRV_AVX512 static M eq(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
     QRV_AVX512 static M none() { return 0; }
+    QRV_AVX512 static M fromBits(uint32_t bits) { return static_cast<M>(bits & 0xFFFFu); }
     QRV_AVX512 static M both(M a, M b) { return static_cast<M>(a & b); }
     QRV_AVX512 static M either(M a, M b) { return static_cast<M>(a | b); }
     QRV_AVX512 static M butNot(M a, M b) { return static_cast<M>(a & ~b); }
@@ -400,7 +408,7 @@ RunFacts RunFactsFor(const KernelEmitter &plane, const BOX3D &emitters, const BO
 
 int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX3D &box,
                     const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
-                    int32_t *nSlow) {
+                    int32_t *nSlow, const SeenRun &seen) {
     *nSlow = 0;
     const int side = facts.side;
     const bool near = !noneNear(e, box);
@@ -412,15 +420,15 @@ int32_t ShootKernel(const KernelEmitter &e, const KernelReceivers &rv, const BOX
 #ifdef QRV_KERNEL_X86
     const int32_t lanes = ShootKernelLanes();
     if (lanes >= 16) {
-        *nSlow = avx512::kernelLanes<Avx512Lanes>(side, near, prove, e, rv, proof, slow);
+        *nSlow = avx512::kernelLanes<Avx512Lanes>(side, near, prove, e, rv, proof, seen, slow);
         return rv.n;
     }
     if (lanes >= 8) {
-        *nSlow = avx2::kernelLanes<Avx2Lanes>(side, near, prove, e, rv, proof, slow);
+        *nSlow = avx2::kernelLanes<Avx2Lanes>(side, near, prove, e, rv, proof, seen, slow);
         return rv.n;
     }
 #endif
-    *nSlow = scalar::kernelLanes<ScalarLanes>(side, near, prove, e, rv, proof, slow);
+    *nSlow = scalar::kernelLanes<ScalarLanes>(side, near, prove, e, rv, proof, seen, slow);
     return rv.n;
 }
 
@@ -454,7 +462,7 @@ const GridTables &gridTables() {
 
 int32_t ShootGridKernel(const KernelEmitter &e, const GridReceivers &g, const BOX3D &box,
                         const RunFacts &facts, bool occlusion, const ShaftProof &proof, int32_t *slow,
-                        int32_t *nSlow) {
+                        int32_t *nSlow, const SeenRun &seen) {
     const GridTables &tab = gridTables();
     const bool near = !noneNear(e, box);
     const bool prove = occlusion && !facts.allProven;
@@ -462,17 +470,18 @@ int32_t ShootGridKernel(const KernelEmitter &e, const GridReceivers &g, const BO
 #ifdef QRV_KERNEL_X86
     const int32_t lanes = ShootKernelLanes();
     if (lanes >= 16) {
-        *nSlow = check ? avx512::gridRun<Avx512Lanes, true>(e, g, tab, multLum, near, prove, proof, slow)
-                       : avx512::gridRun<Avx512Lanes, false>(e, g, tab, multLum, near, prove, proof, slow);
+        *nSlow =
+            check ? avx512::gridRun<Avx512Lanes, true>(e, g, tab, multLum, near, prove, proof, seen, slow)
+                  : avx512::gridRun<Avx512Lanes, false>(e, g, tab, multLum, near, prove, proof, seen, slow);
         return g.n;
     }
     if (lanes >= 8) {
-        *nSlow = check ? avx2::gridRun<Avx2Lanes, true>(e, g, tab, multLum, near, prove, proof, slow)
-                       : avx2::gridRun<Avx2Lanes, false>(e, g, tab, multLum, near, prove, proof, slow);
+        *nSlow = check ? avx2::gridRun<Avx2Lanes, true>(e, g, tab, multLum, near, prove, proof, seen, slow)
+                       : avx2::gridRun<Avx2Lanes, false>(e, g, tab, multLum, near, prove, proof, seen, slow);
         return g.n;
     }
 #endif
-    *nSlow = check ? scalar::gridRun<ScalarLanes, true>(e, g, tab, multLum, near, prove, proof, slow)
-                   : scalar::gridRun<ScalarLanes, false>(e, g, tab, multLum, near, prove, proof, slow);
+    *nSlow = check ? scalar::gridRun<ScalarLanes, true>(e, g, tab, multLum, near, prove, proof, seen, slow)
+                   : scalar::gridRun<ScalarLanes, false>(e, g, tab, multLum, near, prove, proof, seen, slow);
     return g.n;
 }

@@ -52,10 +52,11 @@ template <class L> struct RayLanes {
 
 // The kernel over one run. kSide: 1 or -1 when every point lies on that side of the emitter's
 // plane, 0 when each lane finds its own. kNear and kProof: whether a lane must look for a
-// subdivided pair and for an unproven segment.
-template <class L, int kSide, bool kNear, bool kProof>
+// subdivided pair and for an unproven segment. kPlanes: each point has a plane of its own (rv's
+// planes), and takes the light on the side of it the emitter lies on.
+template <class L, int kSide, bool kNear, bool kProof, bool kPlanes>
 QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers &rv, const ShaftProof &proof,
-                                   int32_t *slow) {
+                                   const SeenRun &seen, int32_t *slow) {
     using V = typename L::V;
     using M = typename L::M;
     int32_t ns = 0;
@@ -79,8 +80,24 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
         const RayLanes<L> ray(px, py, pz, qx, qy, qz, zx, zy, zz);
         const V ex = ray.ex, ey = ray.ey, ez = ray.ez, dist = ray.dist;
         const V rx = ray.rx, ry = ray.ry, rz = ray.rz, base = ray.base;
-        V cosR = L::add(L::mul(rx, nx), L::mul(ry, ny));
-        cosR = L::abs(L::add(cosR, L::mul(rz, nz)));
+        V cosR;
+        // Points of planes of their own: the lanes whose plane has the emitter behind it (the
+        // shooting loop's side test, 1 cm tolerance) take the light on their down side, and the
+        // emitter's own point none.
+        M down = L::none(), self = L::none();
+        if constexpr (kPlanes) {
+            const V qnx = L::load(rv.planeX + i, left), qny = L::load(rv.planeY + i, left),
+                    qnz = L::load(rv.planeZ + i, left);
+            cosR = L::add(L::mul(rx, qnx), L::mul(ry, qny));
+            cosR = L::abs(L::add(cosR, L::mul(rz, qnz)));
+            V at = L::add(L::mul(qnx, px), L::mul(qny, py));
+            at = L::add(L::add(at, L::mul(qnz, pz)), L::load(rv.planeD + i, left));
+            down = L::lt(at, minusOne);
+            if (rv.skip >= i && rv.skip < i + L::kWidth) self = L::fromBits(1u << (rv.skip - i));
+        } else {
+            cosR = L::add(L::mul(rx, nx), L::mul(ry, ny));
+            cosR = L::abs(L::add(cosR, L::mul(rz, nz)));
+        }
         V E, cr, cg, cb, lum;
         if constexpr (kSide > 0) {
             E = L::mul(L::mul(base, eUp), cosR);
@@ -111,14 +128,23 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
         // Pairs for the plain path: subdivided ones, and those with light whose segment is not
         // proven free.
         M slowPair = L::none();
+        // Pairs whose segment an earlier pass found stopped: the plain transfer gives them 0.
+        M stopped = L::none();
         if constexpr (kNear) slowPair = L::lt(dist, nearSize);
         if constexpr (kProof) {
             const SegmentBound<L> bound(ex, ey, ez);
             M proven = bound.proven(mu, c1, c2);
             if (!proof.clear) proven = L::none();
+            if (seen.known != nullptr) {
+                const int32_t n = left < L::kWidth ? left : L::kWidth;
+                const uint32_t known = SeenBits(seen.known, seen.first + i, n);
+                const uint32_t blocked = SeenBits(seen.blocked, seen.first + i, n);
+                stopped = L::butNot(L::fromBits(known & blocked), proven);
+                proven = L::either(proven, L::fromBits(known));
+            }
             slowPair = L::either(slowPair, L::butNot(L::gt(E, zero), proven));
         }
-        slowPair = L::both(slowPair, lanes);
+        slowPair = L::both(slowPair, L::butNot(lanes, self));
         // The colour of the side met, scaled so that its luminance is E (0 for a black side).
         const V k = L::div(E, lum);
         const V addR = L::mul(cr, k), addG = L::mul(cg, k), addB = L::mul(cb, k);
@@ -127,11 +153,21 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
         V outR = L::add(accR, addR), outG = L::add(accG, addG), outB = L::add(accB, addB);
         // A run on one side of a dark emitter side never gets here (ShootKernel), nor with slow
         // pairs unless some test is on.
-        if constexpr (kSide == 0 || kNear || kProof) {
-            const M keep = L::either(slowPair, L::eq(lum, zero));
-            outR = L::select(keep, accR, outR);
-            outG = L::select(keep, accG, outG);
-            outB = L::select(keep, accB, outB);
+        if constexpr (kSide == 0 || kNear || kProof || kPlanes) {
+            const M keep = L::either(L::either(L::either(slowPair, stopped), L::eq(lum, zero)), self);
+            if constexpr (kPlanes) {
+                // The down sides take what the up sides leave.
+                const V dnAccR = L::load(rv.downR + i, left), dnAccG = L::load(rv.downG + i, left),
+                        dnAccB = L::load(rv.downB + i, left);
+                const M keepDown = L::either(keep, L::butNot(lanes, down));
+                L::store(rv.downR + i, L::select(keepDown, dnAccR, L::add(dnAccR, addR)), left);
+                L::store(rv.downG + i, L::select(keepDown, dnAccG, L::add(dnAccG, addG)), left);
+                L::store(rv.downB + i, L::select(keepDown, dnAccB, L::add(dnAccB, addB)), left);
+            }
+            const M keepUp = L::either(keep, down);
+            outR = L::select(keepUp, accR, outR);
+            outG = L::select(keepUp, accG, outG);
+            outB = L::select(keepUp, accB, outB);
         }
         L::store(rv.r + i, outR, left);
         L::store(rv.g + i, outG, left);
@@ -147,24 +183,33 @@ QRV_LANES_TARGET int32_t kernelRun(const KernelEmitter &e, const KernelReceivers
     return ns;
 }
 
+template <class L, int kSide, bool kPlanes>
+QRV_LANES_TARGET int32_t kernelPlanes(bool near, bool prove, const KernelEmitter &e,
+                                      const KernelReceivers &rv, const ShaftProof &proof, const SeenRun &seen,
+                                      int32_t *slow) {
+    if (near) {
+        return prove ? kernelRun<L, kSide, true, true, kPlanes>(e, rv, proof, seen, slow)
+                     : kernelRun<L, kSide, true, false, kPlanes>(e, rv, proof, seen, slow);
+    }
+    return prove ? kernelRun<L, kSide, false, true, kPlanes>(e, rv, proof, seen, slow)
+                 : kernelRun<L, kSide, false, false, kPlanes>(e, rv, proof, seen, slow);
+}
+
 template <class L, int kSide>
 QRV_LANES_TARGET int32_t kernelSide(bool near, bool prove, const KernelEmitter &e, const KernelReceivers &rv,
-                                    const ShaftProof &proof, int32_t *slow) {
-    if (near) {
-        return prove ? kernelRun<L, kSide, true, true>(e, rv, proof, slow)
-                     : kernelRun<L, kSide, true, false>(e, rv, proof, slow);
-    }
-    return prove ? kernelRun<L, kSide, false, true>(e, rv, proof, slow)
-                 : kernelRun<L, kSide, false, false>(e, rv, proof, slow);
+                                    const ShaftProof &proof, const SeenRun &seen, int32_t *slow) {
+    if (rv.planeX != nullptr) return kernelPlanes<L, kSide, true>(near, prove, e, rv, proof, seen, slow);
+    return kernelPlanes<L, kSide, false>(near, prove, e, rv, proof, seen, slow);
 }
 
 // The run on lanes of type L, for the side the facts settled (0: each lane finds its own).
 template <class L>
 QRV_LANES_TARGET int32_t kernelLanes(int side, bool near, bool prove, const KernelEmitter &e,
-                                     const KernelReceivers &rv, const ShaftProof &proof, int32_t *slow) {
-    if (side > 0) return kernelSide<L, 1>(near, prove, e, rv, proof, slow);
-    if (side < 0) return kernelSide<L, -1>(near, prove, e, rv, proof, slow);
-    return kernelSide<L, 0>(near, prove, e, rv, proof, slow);
+                                     const KernelReceivers &rv, const ShaftProof &proof, const SeenRun &seen,
+                                     int32_t *slow) {
+    if (side > 0) return kernelSide<L, 1>(near, prove, e, rv, proof, seen, slow);
+    if (side < 0) return kernelSide<L, -1>(near, prove, e, rv, proof, seen, slow);
+    return kernelSide<L, 0>(near, prove, e, rv, proof, seen, slow);
 }
 
 // Point i of tile a against every point of tile b, shot both ways: each pair's geometric term, the
@@ -294,7 +339,7 @@ QRV_LANES_TARGET typename L::V crfLanes(const float *t, typename L::V cell, type
 template <class L, bool kCheck>
 QRV_LANES_TARGET int32_t gridRun(const KernelEmitter &e, const GridReceivers &g, const GridTables &tab,
                                  float luminanceFactor, bool near, bool prove, const ShaftProof &proof,
-                                 int32_t *slow) {
+                                 const SeenRun &seen, int32_t *slow) {
     using V = typename L::V;
     using M = typename L::M;
     int32_t ns = 0;
@@ -371,6 +416,14 @@ QRV_LANES_TARGET int32_t gridRun(const KernelEmitter &e, const GridReceivers &g,
                 const SegmentBound<L> bound(ex, ey, ez);
                 M proven = bound.proven(mu, c1, c2);
                 if (!proof.clear) proven = L::none();
+                // Segments an earlier pass found free take the lanes; stopped ones the plain path,
+                // which then tests nothing.
+                if (seen.known != nullptr) {
+                    const int32_t n = left < L::kWidth ? left : L::kWidth;
+                    const uint32_t known = SeenBits(seen.known, seen.first + i, n);
+                    const uint32_t blocked = SeenBits(seen.blocked, seen.first + i, n);
+                    proven = L::either(proven, L::fromBits(known & ~blocked));
+                }
                 slowPair = L::either(slowPair, L::butNot(L::gt(E, zero), proven));
             }
             slowPair = L::both(slowPair, lanes);

@@ -707,13 +707,19 @@ void CalcRadiosity(ShotState &s, VisQuery &q, int32_t kind, int32_t index, int32
     const bool skyTerms = kind == kEmitSky && user != 0;
     if (!NoShadows) {
         float v = 1.0f;
-        if ((E > 0.0f || skyTerms) && !clear) {
-            q.ELST = s.ELST;
-            q.ELEN = s.ELEN;
-            q.ray = ShotRay(s);
-            CGDC colour{c->v[0], c->v[1], c->v[2]};
-            v = IsVisible(&s.PTST, &s.PTEN, &colour, kind, index, &q);
-            setColour(c, colour);
+        if ((E > 0.0f || skyTerms) && !clear && q.known != SegmentSeen::kClear) {
+            if (q.known == SegmentSeen::kBlocked) {
+                // Stopped by an opaque element, as an earlier query of this segment found: the
+                // answer 0 (the colour, scaled by E below, is 0 whatever its tint).
+                v = 0.0f;
+            } else {
+                q.ELST = s.ELST;
+                q.ELEN = s.ELEN;
+                q.ray = ShotRay(s);
+                CGDC colour{c->v[0], c->v[1], c->v[2]};
+                v = IsVisible(&s.PTST, &s.PTEN, &colour, kind, index, &q);
+                setColour(c, colour);
+            }
             E *= v;
         }
         if (user != 0 && v < 1.0f)

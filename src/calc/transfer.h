@@ -135,7 +135,8 @@ float SkyRelativeLuminance(const Point3D &d);
 // loop left them). user is CheckUser's classification of the receiving element (0 ordinary, 1
 // measuring, -1 user terms only), use its face use. The receiving point is subdivided when it lies
 // in the near field; the segment is tested for occlusion (q is the caller's occlusion state)
-// unless NoShadows is set or clear says that the caller has shown it to be free. The sub-cells of
+// unless NoShadows is set, clear says that the caller has shown it to be free, or q.known gives what
+// an earlier query found of it (free or stopped, for every ray). The sub-cells of
 // a subdivided receiving point are seen from PTST, whatever sample of the emitter the caller is at.
 // A daylight hole cell gives the sky component of the sky it shows: the sky luminance times its
 // area, the cosines at the opening and at the receiving plane and the hole's transmission, over

@@ -294,6 +294,45 @@ TEST_F(OcclusionTest, QuadricSurfaces) {
     (void)wall;
 }
 
+// A segment that crosses a face's plane within 0.01 cm outside its outline meets the face (light
+// never slips through the joint of two faces); one that crosses it 0.02 cm out passes.
+TEST_F(OcclusionTest, ASegmentThroughTheJointGapMeetsTheFace) {
+    Slab(0, 0, 100, 200);
+    FillBoxes();
+    for (const float y : {-50.0f, 0.0f, 70.0f}) {
+        EXPECT_EQ(Both(Point3D{100.005f, y, 300}, Point3D{100.005f, y, 0}), 0.0f) << y;
+        EXPECT_EQ(Both(Point3D{-100.005f, y, 300}, Point3D{-100.005f, y, 0}), 0.0f) << y;
+        EXPECT_EQ(Both(Point3D{y, 100.005f, 300}, Point3D{y, 100.005f, 0}), 0.0f) << y;
+        EXPECT_EQ(Both(Point3D{100.02f, y, 300}, Point3D{100.02f, y, 0}), 1.0f) << y;
+        EXPECT_EQ(Both(Point3D{y, -100.02f, 300}, Point3D{y, -100.02f, 0}), 1.0f) << y;
+    }
+}
+
+// The way back of a segment exchanges its ends and the shot's elements: from a point above the
+// bowl down to the surface's own point (the receiving element on the bowl) the light passes, and
+// so does the light of that surface point back up (the emitter on the bowl), not stopped where it
+// starts.
+TEST_F(OcclusionTest, TheWayBackExchangesTheShotsElements) {
+    const int32_t bowl = AddObjt(12, {Quad(0, 0, 0, 400)});
+    Objt[bowl].sizeX = Objt[bowl].sizeY = 0.001f;
+    Objt[bowl].Ry = Objt[bowl].Rz = 400;
+    FillBoxes();
+    const Point3D above{0, 0, 100}, on{0, 0, 0};
+    VisQuery q = Query(above, on);
+    q.ELEN = NFace + Objt[bowl].mini;
+    q.back = true;
+    EXPECT_EQ(IsVisible(&above, &on, nullptr, kEmitMini, 0, &q), 1.0f);
+    EXPECT_EQ(q.seen, SegmentSeen::kClear);
+    EXPECT_EQ(q.backSeen, SegmentSeen::kClear);
+    // Through the bowl's other side (its receiving point beyond the surface) both ways stop.
+    const Point3D below{0, 0, -100};
+    VisQuery through = Query(above, below);
+    through.back = true;
+    EXPECT_EQ(IsVisible(&above, &below, nullptr, kEmitMini, 0, &through), 0.0f);
+    EXPECT_EQ(through.seen, SegmentSeen::kBlocked);
+    EXPECT_EQ(through.backSeen, SegmentSeen::kBlocked);
+}
+
 TEST_F(OcclusionTest, FlatRingObject) {
     // A ring of q = 8 sectors and nz = 2 rings between radii 200 and 100: mini-face (r, i) has
     // the vertices P(r, i), P(r, i + 1), P(r + 1, i + 1), P(r + 1, i).
@@ -548,6 +587,79 @@ TEST_F(RandomScene, IndexGivesTheScansAnswers) {
     EXPECT_GT(blocked, 300);
     EXPECT_GT(free, 300);
     EXPECT_GT(partial, 30);
+}
+
+// What a query says it found of its segment holds for every ray along it: a segment seen free is
+// free, and one seen stopped stopped, whatever ray the query is given; glazing or a translucent
+// face met makes the answer the ray's (kOther). Asked to look both ways, the query answers its own
+// way to the bit as alone, and says of the other way (the ends and the shot's elements exchanged)
+// what that way's own query finds.
+TEST_F(RandomScene, WhatASegmentShowsHoldsForEveryRayAndBothWays) {
+    Build(250, 50);
+    FillBoxes();
+    ASSERT_TRUE(OcclusionIndexReady());
+    int clear = 0, stopped = 0, other = 0, backs = 0;
+    for (int n = 0; n < 3000 && !HasFailure(); ++n) {
+        Point3D a, b;
+        VisQuery q;
+        Segment(&a, &b, &q);
+        VisQuery alone = q, both = q;
+        both.back = true;
+        CGDC ca{1, 0.5f, 0.25f}, cb = ca;
+        const float t = IsVisible(&a, &b, &ca, kEmitMini, 0, &alone);
+        const float tb = IsVisible(&a, &b, &cb, kEmitMini, 0, &both);
+        EXPECT_TRUE(SameBits(t, tb)) << n;
+        EXPECT_EQ(both.seen, alone.seen) << n;
+        if (t > 0) {
+            EXPECT_TRUE(SameBits(ca.r, cb.r) && SameBits(ca.g, cb.g) && SameBits(ca.b, cb.b)) << n;
+        }
+        // Another ray along the segment: the answer stays where the first said it holds for all.
+        VisQuery turned = q;
+        turned.ray = Unit(Point3D{U(-1, 1), U(-1, 1), U(-1, 1)});
+        CGDC cr{1, 0.5f, 0.25f};
+        const float tr = IsVisible(&a, &b, &cr, kEmitMini, 0, &turned);
+        switch (alone.seen) {
+        case SegmentSeen::kClear:
+            ++clear;
+            EXPECT_EQ(t, 1.0f) << n;
+            EXPECT_TRUE(ca.r == 1.0f && ca.g == 0.5f && ca.b == 0.25f) << n;
+            EXPECT_EQ(tr, 1.0f) << n;
+            break;
+        case SegmentSeen::kBlocked:
+            ++stopped;
+            EXPECT_EQ(t, 0.0f) << n;
+            EXPECT_EQ(tr, 0.0f) << n;
+            break;
+        default:
+            ++other;
+            EXPECT_EQ(alone.seen, SegmentSeen::kOther) << n;
+            break;
+        }
+        if (both.backSeen == SegmentSeen::kUnknown) continue;
+        ++backs;
+        VisQuery back = q;
+        back.ELST = q.ELEN;
+        back.ELEN = q.ELST;
+        back.ray = Point3D{-q.ray.x, -q.ray.y, -q.ray.z};
+        CGDC cback{1, 1, 1};
+        const float tback = IsVisible(&b, &a, &cback, kEmitMini, 0, &back);
+        if (both.backSeen == SegmentSeen::kClear) {
+            EXPECT_EQ(back.seen, SegmentSeen::kClear) << n;
+        }
+        if (both.backSeen == SegmentSeen::kBlocked) {
+            EXPECT_EQ(tback, 0.0f) << n;
+        }
+        if (both.backSeen == SegmentSeen::kOther) {
+            EXPECT_NE(back.seen, SegmentSeen::kClear) << n;
+        }
+        if (back.seen == SegmentSeen::kClear) {
+            EXPECT_EQ(both.backSeen, SegmentSeen::kClear) << n;
+        }
+    }
+    EXPECT_GT(clear, 300);
+    EXPECT_GT(stopped, 300);
+    EXPECT_GT(other, 30);
+    EXPECT_GT(backs, 1000);
 }
 
 TEST_F(RandomScene, NeitherTheMemoryNorTheBoxesChangeAResult) {

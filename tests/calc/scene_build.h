@@ -11,6 +11,7 @@
 #include "calc/site.h"
 #include "elementi/faces.h"
 #include "elementi/holes.h"
+#include "elementi/objects.h"
 #include "elementi/sources.h"
 #include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
@@ -116,6 +117,17 @@ inline int32_t Luminaire(Point3D p, float lumens, float cdPerKlm = kIsotropicCdP
                   c = PtWd[static_cast<std::size_t>(r.Bn2)];
     SetInvUCS(&r.Bucs, &a, &b, &c);
     r.sym = 0;
+    return s;
+}
+
+// A downlight of `lumens` at p: intensity proportional to the cosine of gamma below the
+// horizontal, none above (1000 / pi cd per 1000 lm straight down).
+inline int32_t Downlight(Point3D p, float lumens) {
+    const int32_t s = Luminaire(p, lumens, 0.0f);
+    constexpr double kPiD = 3.14159265358979323846;
+    for (int c = 0; c < kCandPlanes; ++c)
+        for (int g = 0; g <= 90; ++g)
+            Sorg_Row(&Sorg[s], c)[g] = static_cast<float>(1000.0 / kPiD * std::cos(g * kPiD / 180.0));
     return s;
 }
 
@@ -239,6 +251,70 @@ inline void RoofOpeningScene() {
     precSkyStep = 1;
     SorgON[kSorgONSky] = SorgON[kSorgONDaylight] = kSourceOn;
     MaxNReflex = 0;
+}
+
+// ---- Furniture ----
+
+// A closed box object (six mini-faces) with its corner at o, sizes lx, ly, lz along x, y and z
+// (cm), both sides palette colour `colour`, reflecting (use 0), shown. Returns its number, or 0.
+inline int32_t Block(Point3D o, float lx, float ly, float lz, int32_t colour) {
+    OBJT b{};
+    b.type = kObjtBox;
+    b.sizeX = lx;
+    b.sizeY = ly;
+    b.sizeZ = lz;
+    b.cUP = b.cDN = colour;
+    const Point3D pts[3] = {o, {o.x + 100, o.y, o.z}, {o.x, o.y + 100, o.z}};
+    if (BuildObjt(b, pts) != 1) return 0;
+    Objt[NObjt].vis = 1;
+    return NObjt;
+}
+
+// A table of five objects: a top 140 x 80 x 4 cm at 72 cm over the floor point p (its corner) and
+// four legs 5 cm square under its corners.
+inline void Table(Point3D p, int32_t colour) {
+    Block({p.x, p.y, p.z + 72}, 140, 80, 4, colour);
+    for (const float dx : {5.0f, 130.0f})
+        for (const float dy : {5.0f, 70.0f})
+            Block({p.x + dx, p.y + dy, p.z}, 5, 5, 72, colour);
+}
+
+// A cupboard of four objects standing on the floor at p (its back corner), 100 cm wide along x, 50
+// cm deep along y, 200 cm high: a plinth, the body and two doors 2 cm proud of its front (y + 50).
+inline void Cupboard(Point3D p, int32_t colour) {
+    Block({p.x + 2, p.y, p.z}, 96, 46, 8, colour);
+    Block({p.x, p.y, p.z + 8}, 100, 50, 192, colour);
+    Block({p.x + 1, p.y + 50, p.z + 10}, 48, 2, 186, colour);
+    Block({p.x + 51, p.y + 50, p.z + 10}, 48, 2, 186, colour);
+}
+
+// A furnished room 8 x 6 x 3 m in cells of `cell` cm (4,500 cells of 20 cm; floor reflectance
+// 0.2, ceiling 0.7, walls 0.5): four tables in the middle, three cupboards along the wall y = 0 and
+// two along x = 0 (40 objects, 240 mini-faces), lit by four isotropic luminaires of 5,000 lm 30 cm
+// under the ceiling. Segments between the room's surfaces pass by furniture everywhere, so that
+// most pairs need their occlusion test.
+inline constexpr int32_t kFloorGrey = 172; // reflectance about 0.2
+inline constexpr int32_t kCeilingWhite = 180;
+inline void FurnishedRoomScene(int32_t cell = 20) {
+    Box(800, 600, 300, cell, cell, cell, kHalfGrey);
+    Face[1].colUP = Face[1].colDN = kFloorGrey;
+    Face[2].colUP = Face[2].colDN = kCeilingWhite;
+    for (const float x : {180.0f, 480.0f})
+        for (const float y : {170.0f, 350.0f})
+            Table({x, y, 0}, kHalfGrey);
+    for (const float x : {150.0f, 300.0f, 450.0f})
+        Cupboard({x, 0, 0}, kHalfGrey);
+    // Along the wall x = 0 the cupboards' fronts face +x: their boxes turned by swapping the sizes.
+    for (const float y : {200.0f, 350.0f}) {
+        Block({0, y + 2, 0}, 46, 96, 8, kHalfGrey);
+        Block({0, y, 8}, 50, 100, 192, kHalfGrey);
+        Block({50, y + 1, 10}, 2, 48, 186, kHalfGrey);
+        Block({50, y + 51, 10}, 2, 48, 186, kHalfGrey);
+    }
+    for (const float x : {250.0f, 550.0f})
+        for (const float y : {200.0f, 400.0f})
+            Luminaire({x, y, 270}, 5000.0f);
+    SorgON[kSorgONLuminaires] = kSourceOn;
 }
 
 } // namespace scene
