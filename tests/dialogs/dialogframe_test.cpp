@@ -83,7 +83,7 @@ class DialogFrameTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        platform::addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+        platform::addInterfaceFolder(std::string(QRV_TEST_DATA_DIR) + "/ui");
         platform::inject::reset();
         platform::setLanguage(platform::Language::English);
         DialogFrame_Reset();
