@@ -559,6 +559,22 @@ TEST_F(SorgMgrTest, AFailedRewriteBeepsAndOneThatWorksIsSilent) {
         }
 }
 
+// The picture of a luminaire is its file in the pictures folder less the file's 512-byte header;
+// a file no longer than its header, a missing file and a name that leaves the folder give none.
+TEST_F(SorgMgrTest, ALuminairesPictureIsItsFileAfterTheHeader) {
+    const std::string header(512, 'h'), body = "\xFF\xD8picture bytes\xFF\xD9";
+    std::ofstream(app / "Lum" / "pict" / "lamp.jpg", std::ios::binary) << header << body;
+    std::ofstream(app / "Lum" / "pict" / "empty.jpg", std::ios::binary) << header;
+    std::ofstream(app / "Lum" / "outside.jpg", std::ios::binary) << header << body;
+    GetSorgPICT("lamp.jpg");
+    EXPECT_EQ(std::string(SorgPic.begin(), SorgPic.end()), body);
+    for (const char *none : {"empty.jpg", "missing.jpg", "../outside.jpg", ""}) {
+        NavTest_QueueFolder("");
+        GetSorgPICT(none);
+        EXPECT_TRUE(SorgPic.empty()) << none;
+    }
+}
+
 TEST_F(SorgMgrTest, FieldWritesOfSeveralRows) {
     struct Case {
         const char *what;
