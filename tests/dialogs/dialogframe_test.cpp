@@ -373,6 +373,11 @@ TEST_F(DialogFrameTest, TheSwatchShowsIndexAndReflectance) {
         const std::size_t colour = dump.rfind("fillColor", text);
         ASSERT_NE(colour, std::string::npos) << dump;
         EXPECT_EQ(dump.compare(colour, std::string(c.textColour).size(), c.textColour), 0) << dump;
+        // The swatch is framed in black, whatever its colour.
+        const std::size_t frame = dump.find("strokePath");
+        ASSERT_NE(frame, std::string::npos) << dump;
+        const std::string black = "strokeColor 0 0 0 1\n";
+        EXPECT_EQ(dump.compare(dump.rfind("strokeColor", frame), black.size(), black), 0) << dump;
     }
 }
 
