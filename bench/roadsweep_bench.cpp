@@ -19,8 +19,8 @@ namespace {
 void BM_RoadSweep100(benchmark::State &state) {
     ResetProgramState();
     std::string format, error;
-    if (PhotFile_Load(QRV_TEST_DATA_DIR "/photometry/lm63-1995-quadrant.ies", &tSorg, &format, &error) ==
-        kPhotFileUnknown) {
+    if (PhotFile_Load((std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies").c_str(), &tSorg,
+                      &format, &error) == kPhotFileUnknown) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -243,7 +243,33 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(run(c.args).status, c.status);
     }
-    EXPECT_NE(run("--help").out.find("usage: quorvel-cli"), std::string::npos);
+    // The message names what it did not understand.
+    const std::string errors = (appDir_.path() / "errors.txt").string();
+    for (const auto &[args, says] :
+         {std::pair{"frobnicate x", "quorvel-cli: unknown command 'frobnicate'"},
+          std::pair{"--frobnicate", "quorvel-cli: unknown option '--frobnicate'"}}) {
+        run(args, "", errors);
+        std::ifstream in(errors);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind(says, 0), 0u) << text;
+    }
+    // The overall help: after its header, each command's line indented by two, then its
+    // description indented by six under it.
+    const std::string help = run("--help").out;
+    EXPECT_EQ(help.rfind("usage: quorvel-cli", 0), 0u) << help;
+    const std::size_t list = help.find("commands (each answers --help):\n");
+    ASSERT_NE(list, std::string::npos) << help;
+    std::istringstream lines(help.substr(list));
+    std::string line;
+    std::getline(lines, line);
+    int commands = 0, described = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        EXPECT_TRUE(indent == 2 || indent == 6) << "\"" << line << "\"";
+        (indent == 2 ? commands : described) += 1;
+    }
+    EXPECT_GE(commands, 9);
+    EXPECT_GT(described, commands);
     EXPECT_EQ(run("--version").out, std::string("quorvel-cli ") + QuorvelVersionString() + "\n");
     // Every command answers --help with its own usage on standard output, whatever else is given.
     for (const char *command : {"info", "photometry", "render", "calc"}) {

@@ -245,6 +245,40 @@ TEST_F(IntensityTest, FlapAnglesAreDegrees) {
         EXPECT_GT(Towards(60, c), 0.0f) << c;
 }
 
+// Each flap alone cuts in its own quarter only: the top flap around C 0, the bottom one around
+// C 180, the left one around C 90 and the right one around C 270 (a square body: quarters of 90
+// degrees).
+TEST_F(IntensityTest, EachFlapCutsOnlyInItsOwnQuarter) {
+    s_.BsizeX = s_.BsizeY = 20;
+    struct Case {
+        float *shade;
+        double c; // the middle of its quarter
+    } cases[] = {{s_.Stop, 0}, {s_.Sleft, 90}, {s_.Sbot, 180}, {s_.Srigh, 270}};
+    for (const Case &flap : cases) {
+        for (const Case &other : cases)
+            other.shade[1] = other.shade[2] = 0;
+        flap.shade[1] = 10;
+        flap.shade[2] = 90;
+        // The top flap's length switches the flaps on.
+        if (flap.shade != s_.Stop) s_.Stop[1] = 10;
+        for (const Case &where : cases) {
+            const float i = Towards(50, where.c);
+            EXPECT_EQ(i == 0.0f, where.c == flap.c) << "flap of C " << flap.c << " at C " << where.c;
+        }
+    }
+}
+
+// A flap tilted 30 degrees below the horizontal, 10 cm long, hinged 10 cm from the centre: its
+// edge lies 10 + 10 cos 30 = 18.66 cm out and 10 sin 30 = 5 cm down, so it cuts from gamma
+// atan(18.66 / 5) = 75.0 degrees.
+TEST_F(IntensityTest, ATiltedFlapCutsFromTheAngleOfItsEdge) {
+    s_.BsizeX = s_.BsizeY = 20;
+    s_.Stop[1] = 10;
+    s_.Stop[2] = 30;
+    EXPECT_GT(Towards(74, 0), 0.0f);
+    EXPECT_EQ(Towards(76, 0), 0.0f);
+}
+
 TEST_F(IntensityTest, FlapsFollowTheSampleOffset) {
     // Moving the emitting sample 5 cm towards the top flap's hinge brings the hinge closer: the
     // cut angle drops from 45 degrees to atan(5 / 10), 26.6 degrees.

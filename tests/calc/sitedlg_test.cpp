@@ -3,6 +3,8 @@
 // Cancel leaving the site alone, and the site command opening the dialog.
 #include "calc/sitedlg.h"
 
+#include "calc/site.h"
+
 #include "../persist/servfile_fixture.h"
 
 #include "calc/calcsettings.h"
@@ -206,6 +208,49 @@ TEST_F(CityDlgTest, TheDialogSaysWhichWayNorthLies) {
         EXPECT_EQ(dump.find(c.notTop), std::string::npos) << dump;
     }
     platform::disposeWindow(w);
+}
+
+// The sun's mark on the dialog's plan of the sky (120 pixels wide: centre (60, 60), radius 60)
+// stands where the sun's direction falls on the ground plane, the plan's y growing downwards
+// towards the noon sun. On 22 March (the sun on the equator, declination 0):
+//  - at 45 degrees north at noon the sun stands 45 degrees high due south (+y): 60 sin 45 = 42.4
+//    pixels below the centre;
+//  - on the equator at 9:00 it stands 45 degrees high due east (-x): 42.4 pixels to the right;
+//  - at 45 degrees north at 15:00 its direction is (west 0.707, south 0.5, up 0.5): 42.4 pixels
+//    to the left and 30 below.
+TEST_F(CityDlgTest, TheSunsMarkStandsWhereTheSunIs) {
+    struct Case {
+        float latitude, hour;
+        int x, y; // centre of the mark, pixels
+    } cases[] = {{45, 12, 60, 102}, {0, 9, 102, 60}, {45, 15, 18, 90}};
+    for (const Case &c : cases) {
+        tPlace = Place;
+        tPlace.month = 3;
+        tPlace.day = 22;
+        tPlace.latitude = c.latitude;
+        tPlace.hour = c.hour;
+        tSun = Sun;
+        tSun.powSun = 500.0f;
+        ASSERT_EQ(PrepareClimate(&tSun, &tPlace), 1);
+        platform::DisplayList list(Rect{0, 0, 120, 120});
+        CityDlg_DrawHVSun(list, Rect{0, 0, 120, 120});
+        int marks = 0;
+        for (const platform::DrawOp &op : list.ops()) {
+            if (op.kind != platform::OpKind::PaintOval) continue;
+            ++marks;
+            // The mark is 7 pixels across: from 3 before its centre to 4 after it.
+            EXPECT_EQ(op.rect.left + 3, c.x) << c.latitude << " " << c.hour;
+            EXPECT_EQ(op.rect.top + 3, c.y) << c.latitude << " " << c.hour;
+            EXPECT_EQ(op.rect.right - op.rect.left, 7);
+        }
+        EXPECT_EQ(marks, 1) << c.latitude << " " << c.hour;
+    }
+    // No direct sunlight, no mark.
+    tSun.powSun = 0.0f;
+    platform::DisplayList dark(Rect{0, 0, 120, 120});
+    CityDlg_DrawHVSun(dark, Rect{0, 0, 120, 120});
+    for (const platform::DrawOp &op : dark.ops())
+        EXPECT_NE(op.kind, platform::OpKind::PaintOval);
 }
 
 TEST_F(CityDlgTest, CancelLeavesTheSiteAlone) {

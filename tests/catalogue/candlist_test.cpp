@@ -142,6 +142,14 @@ TEST_F(CandListTest, NarrowWidthsChangeOnlyTheValue) {
     }
 }
 
+TEST_F(CandListTest, WidthTwoChangesTheNeighboursByHalf) {
+    ASSERT_EQ(Cand_ElasticEdit(&smSorg, 60, 7, 250.5f, 2), noErr);
+    EXPECT_FLOAT_EQ(at(7, 60), 250.5f);
+    EXPECT_FLOAT_EQ(at(7, 59), 175.25f);
+    EXPECT_FLOAT_EQ(at(7, 61), 175.25f);
+    expectOthersUnchanged({{7, 59}, {7, 60}, {7, 61}});
+}
+
 TEST_F(CandListTest, ValuesStayPossible) {
     // Lowering a peak to 0 over a wide width would take the low neighbours below 0.
     fill(10.0f);

@@ -128,7 +128,7 @@ protected:
     // The manager window with its list of count rows, rows selected.
     void openWindow(int count, const std::vector<int32_t> &rows) {
         if (!platform::windowsAvailable()) GTEST_SKIP() << "no windows";
-        platform::addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+        platform::addInterfaceFolder(std::string(QRV_TEST_DATA_DIR) + "/ui");
         window_ = platform::createWindow("sorgmgr");
         ASSERT_NE(window_, nullptr);
         const platform::ControlID list = controlID("list", 5);

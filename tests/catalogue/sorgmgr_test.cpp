@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/listselection.h"
 #include "platform/localized.h"
+#include "platform/savefile.h"
 #include "shell/alerts.h"
 #include "shell/appinfo.h"
 #include "shell/commands.h"
@@ -29,11 +30,13 @@
 #include "support/units.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -513,6 +516,63 @@ TEST_F(SorgMgrTest, PictureExtensionsAndPlainNames) {
     SorgMgr_CatTraslate2ASCII();
     EXPECT_STREQ(Records(FileIllum)[0].model, "Alpha 30deg");
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"cat.srg"}));
+}
+
+// The commands that rewrite the current catalogue in place say nothing when the write succeeds,
+// and beep when it fails (the disk full as the temporary file is made), the catalogue unchanged.
+TEST_F(SorgMgrTest, AFailedRewriteBeepsAndOneThatWorksIsSilent) {
+    const std::string other = (app / "Lum" / "other.srg").string();
+    Make(other, {"Zeta"});
+    struct Case {
+        const char *what;
+        std::function<void()> command;
+        std::vector<std::string> names; // the catalogue's names after a write that works
+    };
+    const Case cases[] = {
+        {"plain names", [] { SorgMgr_CatTraslate2ASCII(); }, {"Alpha 30deg", "Beta"}},
+        {"picture extensions", [] { SorgMgr_CatAddExtensionJPG(); }, {"Alpha 30\xA1", "Beta"}},
+        {"merge", [&] { SorgMgr_CatMerge(other.c_str()); }, {"Alpha 30\xA1", "Beta", "Zeta"}},
+    };
+    const auto bytes = [this] {
+        std::ifstream in(Catalogue(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Case &c : cases)
+        for (const bool fail : {false, true}) {
+            const std::string what = std::string(c.what) + (fail ? ", the write failing" : "");
+            Make(Catalogue(), {"Alpha 30\xA1", "Beta"});
+            ASSERT_EQ(Sorg_Init(&smSorg), 1);
+            const std::string before = bytes();
+            Alerts_Reset();
+            if (fail) SaveFile_FailNextBegin(ENOSPC);
+            c.command();
+            EXPECT_EQ(BeepCount(), fail ? 1 : 0) << what;
+            if (fail) {
+                EXPECT_EQ(bytes(), before) << what;
+            } else {
+                EXPECT_EQ(Names(Catalogue()), c.names) << what;
+            }
+            std::vector<std::string> files = FolderFiles();
+            std::sort(files.begin(), files.end());
+            EXPECT_EQ(files, (std::vector<std::string>{"cat.srg", "other.srg"}))
+                << what << ": no file left beside";
+        }
+}
+
+// The picture of a luminaire is its file in the pictures folder less the file's 512-byte header;
+// a file no longer than its header, a missing file and a name that leaves the folder give none.
+TEST_F(SorgMgrTest, ALuminairesPictureIsItsFileAfterTheHeader) {
+    const std::string header(512, 'h'), body = "\xFF\xD8picture bytes\xFF\xD9";
+    std::ofstream(app / "Lum" / "pict" / "lamp.jpg", std::ios::binary) << header << body;
+    std::ofstream(app / "Lum" / "pict" / "empty.jpg", std::ios::binary) << header;
+    std::ofstream(app / "Lum" / "outside.jpg", std::ios::binary) << header << body;
+    GetSorgPICT("lamp.jpg");
+    EXPECT_EQ(std::string(SorgPic.begin(), SorgPic.end()), body);
+    for (const char *none : {"empty.jpg", "missing.jpg", "../outside.jpg", ""}) {
+        NavTest_QueueFolder("");
+        GetSorgPICT(none);
+        EXPECT_TRUE(SorgPic.empty()) << none;
+    }
 }
 
 TEST_F(SorgMgrTest, FieldWritesOfSeveralRows) {

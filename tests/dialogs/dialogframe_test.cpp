@@ -6,11 +6,14 @@
 #include "dialogs/dialogframe.h"
 
 #include "../elementi/model_fixture.h"
+#include "../support/test_tempdir.h"
 #include "dialogs/listdb.h"
 #include "platform/canvas.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "platform/popupgrid.h"
+#include "shell/appinfo.h"
+#include "support/prefs.h"
 #include "results/cellvalues.h"
 #include "support/colour.h"
 #include "support/strings.h"
@@ -18,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,7 +90,7 @@ class DialogFrameTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        platform::addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+        platform::addInterfaceFolder(std::string(QRV_TEST_DATA_DIR) + "/ui");
         platform::inject::reset();
         platform::setLanguage(platform::Language::English);
         DialogFrame_Reset();
@@ -366,6 +373,11 @@ TEST_F(DialogFrameTest, TheSwatchShowsIndexAndReflectance) {
         const std::size_t colour = dump.rfind("fillColor", text);
         ASSERT_NE(colour, std::string::npos) << dump;
         EXPECT_EQ(dump.compare(colour, std::string(c.textColour).size(), c.textColour), 0) << dump;
+        // The swatch is framed in black, whatever its colour.
+        const std::size_t frame = dump.find("strokePath");
+        ASSERT_NE(frame, std::string::npos) << dump;
+        const std::string black = "strokeColor 0 0 0 1\n";
+        EXPECT_EQ(dump.compare(dump.rfind("strokeColor", frame), black.size(), black), 0) << dump;
     }
 }
 
@@ -441,6 +453,33 @@ TEST_F(DialogFrameTest, AListDialogShowsTheListStoreAndFreesIt) {
     EXPECT_EQ(ListDB_items, 0);
     EXPECT_TRUE(ListDB_name.empty());
     EXPECT_EQ(ListDB_active, 0);
+}
+
+// The luminaire dialogs' picture view shows the picture in the view's own rectangle: a picture
+// twice as wide as high, in a view of 100 x 100 at (10, 5), fills its width at its lower edge.
+TEST_F(DialogFrameTest, TheLuminairePictureFillsItsView) {
+    TestDir dir("dialogpicture");
+    const std::filesystem::path app = dir.path() / "app";
+    std::filesystem::create_directories(app / "Lum" / "pics");
+    ASSERT_EQ(SetPrefFolder(app.string()), noErr);
+    std::strcpy(SorgDirC, "Lum/");
+    std::strcpy(PICT_SorgLibC, "pics/");
+    platform::RasterCanvas wide(40, 20);
+    ASSERT_TRUE(wide.savePng((app / "Lum" / "pics" / "wide.png").string()));
+    SORG s{};
+    std::strcpy(s.PICname, "wide.png");
+    const auto views = DlgLuminairePreviews(&s, controlID("pola", 1), controlID("pict", 1));
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[1].first.signature, platform::fourCharCode("pict"));
+    platform::DisplayList list(Rect{0, 0, 200, 200});
+    views[1].second(list, Rect{5, 10, 105, 110});
+    const std::string dump = list.dump();
+    std::istringstream words(dump.substr(std::min(dump.find("drawImage"), dump.size())));
+    std::string op, size, hash, place;
+    words >> op >> size >> hash;
+    std::getline(words, place);
+    EXPECT_EQ(size + place, "40x20 10 55 100 50") << dump;
+    SorgDirC[0] = PICT_SorgLibC[0] = '\0';
 }
 
 TEST(ListStore, ColumnsAndTheDataCallback) {

@@ -9,6 +9,7 @@
 #include "input/visibility.h"
 #include "platform/menubar.h"
 #include "shell/commands.h"
+#include "shell/layers.h"
 #include "shell/menus.h"
 #include "support/keys.h"
 #include "support/paths.h"
@@ -59,6 +60,22 @@ protected:
             kWindow, [rows](platform::WindowRef w) { platform::userSelectListItems(w, kList, rows); });
     }
 };
+
+// Layer n is shown when bit 0x80 >> (n % 8) of byte n / 8 is set, the layout the project file
+// keeps: each layer, beyond the first eight too, has a bit of its own.
+TEST(LayerBits, EveryLayerHasItsOwnBit) {
+    uint8_t saved[sizeof MLyer];
+    std::memcpy(saved, MLyer, sizeof MLyer);
+    for (const int32_t n : {0, 7, 8, 9, 15, 16, 100, 255}) {
+        std::memset(MLyer, 0, sizeof MLyer);
+        SetLayerBit(n, true);
+        for (int32_t b = 0; b < int32_t(sizeof MLyer); ++b)
+            EXPECT_EQ(MLyer[b], b == n / 8 ? 0x80 >> (n % 8) : 0) << "layer " << n << ", byte " << b;
+        for (int32_t m = 0; m < kMaxLayers; ++m)
+            EXPECT_EQ(LayerBitSet(m), m == n) << "layer " << n << " shown, reading layer " << m;
+    }
+    std::memcpy(MLyer, saved, sizeof MLyer);
+}
 
 TEST_F(LayerDlgTest, DeletingLayer2Of8WithLayer5Active) {
     Layers(8, 5);

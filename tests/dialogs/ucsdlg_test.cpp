@@ -187,6 +187,11 @@ TEST_F(UcsDlgTest, AnObjectTakesTheWholeAngleAndTurnsItsMiniFaces) {
     platform::inject::command(kWindow, platform::kCommandOK);
     UcsDlg();
     EXPECT_EQ(Objt[o].user >> 16, 400);
+    // More than a turn backwards: -400 is -40, kept as 320.
+    platform::inject::type(kWindow, kTurnZ, "-400");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    UcsDlg();
+    EXPECT_EQ(Objt[o].user >> 16, 320);
 }
 
 TEST_F(UcsDlgTest, TheFlipBoxesAreAPairAndCancelChangesNothing) {

@@ -212,6 +212,37 @@ TEST_F(HolesTest, DuplicateAppendsToTheSameFaceAndSelectsTheCopy) {
     EXPECT_EQ(AlertCount(), 0);
 }
 
+// A copy of the 100 cm square hole 500 cm away needs four new points: with room for three left
+// below the point numbers' limit it is refused before anything changes (no undo snapshot, the
+// limit's alert); with room for four it is made.
+TEST_F(HolesTest, ACopyNeedsRoomInThePointTable) {
+    for (const int32_t room : {3, 4}) {
+        ResetAllModelState();
+        const int32_t f = FaceWithSquareHole();
+        ASSERT_EQ(SetPointHSize(kMaxWorldPoints - room), noErr);
+        for (int32_t n = NPunt; n < kMaxWorldPoints - room; ++n)
+            PtWd[std::size_t(n + 1)] = Point3D{float(n), -1000, 0};
+        NPunt = kMaxWorldPoints - room;
+        WorldPointsMoved();
+        Select(kKindHole, {1});
+        const HOLE before = Hole[1];
+        PointInput_AnswerMoves(Point3D{0, 500, 0});
+        const bool made = room >= 4;
+        EXPECT_EQ(DuplicateHole(1), made ? 1 : 0) << room;
+        EXPECT_EQ(std::memcmp(&Hole[1], &before, sizeof(HOLE)), 0) << room;
+        EXPECT_EQ(Face[f].holes[0], made ? 2 : 1) << room;
+        EXPECT_EQ(NHole, made ? 2 : 1) << room;
+        EXPECT_EQ(NPunt, kMaxWorldPoints - room + (made ? 4 : 0)) << room;
+        EXPECT_EQ(UndoSnapshotCount(), made ? 1 : 0) << room;
+        EXPECT_EQ(AlertCount(), made ? 0 : 1) << room;
+        if (made) {
+            ExpectPositions(Hole[2].vertices, {{100, 600, 0}, {200, 600, 0}, {200, 700, 0}, {100, 700, 0}});
+        } else {
+            EXPECT_STREQ(LastAlertKey(), kPointLimitAlert);
+        }
+    }
+}
+
 TEST_F(HolesTest, ScalingAHoleChangesNothing) {
     FaceWithSquareHole();
     const HOLE before = Hole[1];

@@ -269,6 +269,41 @@ TEST_F(ExtendTest, PickedEndMovesOntoTheReferenceLine) {
     EXPECT_EQ(ExtendPickAt(ref, Pixel(250, 150), &pick), 0);
 }
 
+// The end that moves is the one nearer the click, whichever way the line was drawn; a click
+// half-way moves the second end. Five upright lines from y = 20 to y = 60, 20 cm apart, above the
+// reference line along y = 0: the picked end goes to y = 0, the other stays.
+TEST_F(ExtendTest, TheEndNearerTheClickMoves) {
+    const int32_t ref = MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
+    struct Case {
+        const char *what;
+        float x, y0, y1; // the line (x, y0) to (x, y1)
+        float clickY;
+        int32_t slot;         // the end that moves
+        float wantY0, wantY1; // the line's ends afterwards
+    } cases[] = {
+        {"drawn upwards, clicked near its first end", 10, 20, 60, 23, 0, 0, 60},
+        {"drawn upwards, clicked near its second end", 30, 20, 60, 57, 1, 20, 0},
+        {"clicked half-way", 50, 20, 60, 40, 1, 20, 0},
+        {"drawn downwards, clicked near its first end", 70, 60, 20, 57, 0, 0, 20},
+        {"drawn downwards, clicked near its second end", 90, 60, 20, 23, 1, 60, 0},
+    };
+    std::vector<int32_t> lines;
+    for (const Case &c : cases)
+        lines.push_back(MakeLine(Pt(c.x, c.y0, 0), Pt(c.x, c.y1, 0)));
+    const Point3D r0 = PtWd[std::size_t(Lin_[ref].n0)], r1 = PtWd[std::size_t(Lin_[ref].n1)];
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case &c = cases[k];
+        Show();
+        ExtendPick pick{};
+        ASSERT_EQ(ExtendPickAt(ref, Pixel(c.x, c.clickY), &pick), 1) << c.what;
+        ASSERT_EQ(pick.num, lines[k]) << c.what;
+        EXPECT_EQ(pick.slot, c.slot) << c.what;
+        EXPECT_EQ(ExtendToLine(&r0, &r1, &pick), 1) << c.what;
+        EXPECT_TRUE(PointNear(PtWd[std::size_t(Lin_[lines[k]].n0)], {c.x, c.wantY0, 0}, 0.01f)) << c.what;
+        EXPECT_TRUE(PointNear(PtWd[std::size_t(Lin_[lines[k]].n1)], {c.x, c.wantY1, 0}, 0.01f)) << c.what;
+    }
+}
+
 TEST_F(ExtendTest, ParallelSegmentsAndPolylineEnds) {
     const int32_t ref = MakeLine(Pt(0, 0, 0), Pt(100, 0, 0));
     const int32_t par = MakeLine(Pt(0, 50, 0), Pt(100, 50, 0));

@@ -142,6 +142,11 @@ TEST_F(OffsetTest, PolylineCornersAreMitred) {
          {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}},
          10,
          {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}, {10, 10, 0}}},
+        // The slanted side x + y = 100 moves in to x + y = 100 - 10 * sqrt(2) = 85.858.
+        {"a closed triangle gets a closing corner",
+         {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 0}},
+         10,
+         {{10, 10, 0}, {75.858f, 10, 0}, {10, 75.858f, 0}, {10, 10, 0}}},
         {"an acute corner is mitred beyond the segments",
          {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}},
          10,

@@ -11,13 +11,16 @@
 #include "exchange/exportdispatch.h"
 #include "exchange/importdispatch.h"
 #include "exchange/picsequence.h"
+#include "input/selection.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
+#include "view/view.h"
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -305,6 +308,43 @@ TEST_F(ExchangeCommandsTest, ExportFailureIsReported) {
     platform::inject::command(kDxfIo, platform::kCommandOK);
     EXPECT_EQ(Export(), 1);
     EXPECT_STREQ(LastAlertKey(), "ExportFailed");
+}
+
+// The result view's exports (its table as text, its drawing as DXF) take the selected face, else
+// the selected object, seen from the side the view shows; with neither there is nothing to export.
+TEST_F(ExchangeCommandsTest, ResultExportsTakeTheSurfaceTheResultViewShows) {
+    MakeSquareFace(-100, -100, 200);
+    const int32_t f = MakeSquareFace(300, -100, 200);
+    const int32_t o = MakeObjt(1);
+    struct Case {
+        const char *what;
+        std::vector<int32_t> faces, objects;
+        int32_t view;
+        bool shown;
+        int32_t kind, number, side;
+    } cases[] = {
+        {"nothing selected", {}, {}, kViewResult, false, 0, 0, 0},
+        {"an object", {}, {o}, kViewResult, true, kKindObjt, o, 0},
+        {"an object from the other side", {}, {o}, kViewResult | kViewOtherSide, true, kKindObjt, o, 1},
+        {"a face before an object", {f}, {o}, kViewResult, true, kKindFace, f, 0},
+    };
+    const int32_t view = View;
+    for (const Case &c : cases) {
+        ASSERT_EQ(ResizeActiveH(kKindFace, 0), 0);
+        ASSERT_EQ(ResizeActiveH(kKindObjt, 0), 0);
+        for (const int32_t n : c.faces)
+            Select(kKindFace, {n});
+        for (const int32_t n : c.objects)
+            Select(kKindObjt, {n});
+        View = c.view;
+        int32_t kind = -1, number = -1, side = -1;
+        EXPECT_EQ(ResultViewSurface(&kind, &number, &side), c.shown) << c.what;
+        if (!c.shown) continue;
+        EXPECT_EQ(kind, c.kind) << c.what;
+        EXPECT_EQ(number, c.number) << c.what;
+        EXPECT_EQ(side, c.side) << c.what;
+    }
+    View = view;
 }
 
 TEST_F(ExchangeCommandsTest, PictureSequenceWritesNumberedFrames) {

@@ -27,6 +27,11 @@ TEST(PointCompare, EqualAndNearAreInclusivePerAxis) {
         {{5, 5, 5}, {5.005f, 4.995f, 5}, 1, 0.001f, 0},
         {{0, 0, 0}, {0.5f, -0.5f, 0.5f}, 0, 0.5f, 1},
         {{0, 0, 0}, {0.5f, -0.50001f, 0.5f}, 0, 0.5f, 0},
+        // Away from the origin: the difference counts, not the sum.
+        {{5, 5, 5}, {5.005f, 4.995f, 5}, 1, 0.01f, 1},
+        {{-3, 2, 1}, {3, 2, 1}, 0, 0.01f, 0},
+        {{1, -3, 1}, {1, 3, 1}, 0, 0.01f, 0},
+        {{1, 2, -3}, {1, 2, 3}, 0, 0.01f, 0},
     };
     for (const PairCase &c : cases) {
         EXPECT_EQ(EqualPt3D(&c.a, &c.b), c.equal) << c.a << " " << c.b;
@@ -46,6 +51,9 @@ TEST(PointArithmetic, ResultsMayOverwriteAnInput) {
     Point3D d{2, 4, 6};
     RefPt3D(&d, &d, &b, 0.5f);
     EXPECT_TRUE(PointNear(d, {4, 6.5f, 9}, 0));
+    Point3D m{2, 4, 8};
+    AvgPt3D(&m, &m, &b);
+    EXPECT_TRUE(PointNear(m, {3, 4.5f, 7}, 0));
     const Point3D e{3, 4, 0}, o{0, 0, 0};
     EXPECT_FLOAT_EQ(DistPt3D(&e, &o), 5.0f);
     EXPECT_FLOAT_EQ(Dist2Pt3D(&e, &o), 25.0f);

@@ -3,6 +3,7 @@
 #include "../elementi/model_fixture.h"
 #include "../elementi/objt_testing.h"
 
+#include "input/layerchange.h"
 #include "input/visibility.h"
 
 namespace {
@@ -41,6 +42,37 @@ TEST_F(VisibilityTest, HiddenLayerHidesItsElementsAndTheirPoints) {
     EXPECT_EQ(PtON[std::size_t(hp)], kPtHidden);
     EXPECT_EQ(PtON[std::size_t(shared)], kPtSnap) << "kept by the visible line";
     EXPECT_EQ(PtON[std::size_t(Camr[std::size_t(c)].eye)], kPtHidden);
+}
+
+// With a layer hidden, the corners of a hole can be snapped to while its face is shown, whichever
+// face it is (the first one too), and are hidden with a hidden face.
+TEST_F(VisibilityTest, WithALayerHiddenTheHolesOfEveryShownFaceCanBeSnappedTo) {
+    const int32_t shown = MakeSquareFace(0, 0, 100, 1);
+    const int32_t hidden = MakeSquareFace(200, 0, 100, 2);
+    ASSERT_EQ(shown, 1);
+    const int32_t a = Pt(10, 10, 0), b = Pt(210, 10, 0);
+    MakeHole(shown, {a, Pt(20, 10, 0), Pt(20, 20, 0)});
+    MakeHole(hidden, {b, Pt(220, 10, 0), Pt(220, 20, 0)});
+    SetLayerBit(2, false);
+    MaskLayerZone();
+    EXPECT_EQ(PtON[std::size_t(a)], kPtSnap);
+    EXPECT_EQ(PtON[std::size_t(b)], kPtHidden);
+}
+
+// The count a calculation gives of what it leaves out takes every element of a hidden layer, the
+// first of each kind too.
+TEST_F(VisibilityTest, TheHiddenCountTakesEveryElementOfAHiddenLayer) {
+    MakeSquareFace(0, 0, 100, 2);
+    MakeSquareFace(200, 0, 100, 1);
+    MakeSquareFace(400, 0, 100, 2);
+    MakeObjt(1, 2);
+    MakeObjt(1, 1);
+    MakeSorg(1, 2);
+    SetLayerBit(2, false);
+    const HiddenCalcElements hidden = CountHiddenCalcElements();
+    EXPECT_EQ(hidden.faces, 2);
+    EXPECT_EQ(hidden.objects, 1);
+    EXPECT_EQ(hidden.luminaires, 1);
 }
 
 TEST_F(VisibilityTest, SharedPointTakesTheMarkOfTheLastKind) {

@@ -5,6 +5,7 @@
 #include "../support/comma_locale.h"
 
 #include "input/ucs.h"
+#include "persist/projectopen.h"
 #include "persist/undo.h"
 #include "photometry/ies.h"
 #include "photometry/photconv.h"
@@ -447,6 +448,34 @@ TEST_F(TextProjectTest, RoomFixtureReadsWithEveryLineEnd) {
             first = b;
         else
             EXPECT_TRUE(SameBytes(b, first));
+    }
+}
+
+// Opening a file whatever its form (the headless commands do): a text project is known by its
+// first word, after an editor's byte-order mark too; a file of neither form, or a text project cut
+// short, is refused with the reader's reason and leaves the document as it was.
+TEST_F(TextProjectTest, OpeningKnowsATextProjectByItsFirstWord) {
+    const std::string fixture = ReadText(RoomFixture());
+    const struct {
+        const char *what;
+        std::string text;
+        uint32_t kind;
+        int opens;
+    } cases[] = {
+        {"a text project", fixture, FourCharCode("TEXT"), 1},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + fixture, FourCharCode("TEXT"), 1},
+        {"neither form", "QRVL is not enough\n", 0, 0},
+        {"a text project cut short", fixture.substr(0, fixture.size() / 2), FourCharCode("TEXT"), 0},
+    };
+    for (const auto &c : cases) {
+        ResetAllModelState();
+        const std::string file = path("open.txt");
+        WriteText(file, c.text);
+        EXPECT_EQ(ProjectFileKind(file), c.kind) << c.what;
+        std::string error;
+        EXPECT_EQ(OpenProjectFile(file, &error), c.opens) << c.what;
+        EXPECT_EQ(error.empty(), c.opens == 1) << c.what << ": " << error;
+        EXPECT_EQ(NFace, c.opens == 1 ? 6 : 0) << c.what;
     }
 }
 

@@ -479,12 +479,12 @@ TEST(SorgTextReport, TextFormOfAPhotometricFileForTheHeadlessCommand) {
     EXPECT_EQ(report.substr(report.size() - 31), "=============================\n\n");
 
     const struct {
-        const char *path;
-    } failures[] = {{"/nonexistent/lamp.ies"}, {QRV_SOURCE_DIR "/README.md"}};
+        std::string path;
+    } failures[] = {{"/nonexistent/lamp.ies"}, {std::string(QRV_SOURCE_DIR) + "/README.md"}};
     for (const auto &c : failures) {
-        const std::string bad = Sorg_TXTreport(c.path, &ok);
+        const std::string bad = Sorg_TXTreport(c.path.c_str(), &ok);
         EXPECT_EQ(ok, 0) << c.path;
-        EXPECT_EQ(bad.rfind(std::string("file: ") + c.path + "\nerror: ", 0), 0u) << bad;
+        EXPECT_EQ(bad.rfind("file: " + c.path + "\nerror: ", 0), 0u) << bad;
         EXPECT_EQ(bad.substr(bad.size() - 2), "\n\n");
     }
 }

@@ -186,7 +186,7 @@ bool activate(QWidget *window, QWidget *focus) {
 // a text field of the palette keeps its own editing keys. Another window that is no palette (the
 // 3D view's) hears only Quit's key, and a modal dialog holds every key back.
 TEST_F(MenuBarTest, MenuKeysWorkWhileAPaletteHasTheKeys) {
-    platform::addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+    platform::addInterfaceFolder(std::string(QRV_TEST_DATA_DIR) + "/ui");
     platform::showMainWindow("");
     platform::WindowRef palette = platform::createWindow("testdialog");
     platform::WindowRef other = platform::createWindow("shortcutdialog");

@@ -45,7 +45,7 @@ struct Received {
 class WindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+        addInterfaceFolder(std::string(QRV_TEST_DATA_DIR) + "/ui");
         inject::reset();
         setLanguage(Language::English);
     }

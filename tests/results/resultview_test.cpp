@@ -200,6 +200,30 @@ TEST_F(ResultOverlayTest, AFramedNonSquareFaceFillsItsWindowAtTheScaleItStates) 
     }
 }
 
+// The value labels are kept within the face shown, the selected one, whatever the faces before
+// it: face 2's 4 x 4 cells of 50 cm (50 pixels) each get their label, though face 1 is a 10 cm
+// square in which no label would fit.
+TEST_F(ResultOverlayTest, TheLabelsOfTheSelectedFaceStayWithinThatFace) {
+    GridFace(1, 1, 1, 10);
+    const int32_t f = GridFace(1, 4, 4, 50);
+    BuildGrids();
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c)
+            At(Lux0, Cell(f, r, c)) = Grey(123.0f);
+    SelectFace(f);
+    ModeMap[kModeMapColour] = ModeMap[kModeMapIsolines] = 0;
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    IResult2Pict(1, f, 0);
+    int labels = 0;
+    for (const platform::DrawOp &op : list_->ops())
+        if (op.kind == platform::OpKind::DrawText && op.text == "123") {
+            ++labels;
+            EXPECT_GE(op.i[0], 0);
+            EXPECT_LE(op.i[0] + list_->textWidth(op.text.c_str()), 200);
+        }
+    EXPECT_EQ(labels, 16);
+}
+
 // Every text of the result view framed in windows of several shapes (the vertical ruler's labels,
 // the cell values of the first column, the scale and legend texts) lies wholly inside the view,
 // seen from either side (from the other side the ruler stands right of the drawing).

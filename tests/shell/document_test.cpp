@@ -487,14 +487,19 @@ TEST_F(DocumentTest, RecentProjectsListAndMenu) {
     ASSERT_EQ(RecentItems_GetMenuItemFile(menu, 4, &chosen), noErr);
     EXPECT_EQ(chosen, files[4]);
     EXPECT_EQ(RecentItems_GetMenuItemFile(menu, 10, &chosen), paramErr);
-    // The store is read back whole by the next run; lines that are not well-formed are skipped.
-    { std::ofstream(store, std::ios::app) << "no tab here\n\tno key\n"; }
+    // The store is read back whole by the next run; lines that are not well-formed (no tab, no key,
+    // no file) are skipped.
+    { std::ofstream(store, std::ios::app) << "no tab here\n\tno key\n" << kRecentDocs << "\t\n"; }
     RecentItems_Reset();
     Document_SetUpRecent(store);
     EXPECT_EQ(RecentItems_List(kRecentDocs).size(), 15u);
     EXPECT_EQ(platform::countMenuItems(menu), 9);
     RecentItems_SetMaxItems(menu, 5);
     EXPECT_EQ(platform::countMenuItems(menu), 5);
+    // The items kept still open their files.
+    ASSERT_EQ(RecentItems_GetMenuItemFile(menu, 5, &chosen), noErr);
+    EXPECT_EQ(chosen, files[5]);
+    EXPECT_EQ(RecentItems_GetMenuItemFile(menu, 6, &chosen), paramErr);
     RecentItems_Clear(kRecentDocs);
     RecentItems_PopulateMenu(FourCharCode("RecD"), kRecentDocs, FourCharCode("RecD"));
     EXPECT_EQ(platform::countMenuItems(menu), 0);

@@ -139,7 +139,7 @@ TEST_F(HiDpiViewTest, TheOverlaysLinesLieAtTheViewsPixels) {
 // A dialog's drawing view paints at the device pixel ratio: a one-pixel line covers the block of
 // device pixels under it and no more.
 TEST_F(HiDpiViewTest, ADialogsDrawingViewPaintsAtTheDevicePixelRatio) {
-    platform::addInterfaceFolder(QRV_TEST_DATA_DIR "/ui");
+    platform::addInterfaceFolder(std::string(QRV_TEST_DATA_DIR) + "/ui");
     OSErr status = 1;
     platform::WindowRef w = platform::createWindow("testdialog", &status);
     ASSERT_NE(w, nullptr);

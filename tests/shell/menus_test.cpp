@@ -7,6 +7,7 @@
 #include "../elementi/objt_testing.h"
 #include "elementi/tables.h"
 #include "input/gridres.h"
+#include "input/inputsettings.h"
 #include "shell/alerts.h"
 #include "platform/canvas.h"
 #include "persist/projectfile.h"
@@ -35,7 +36,16 @@ uint32_t C(const char *code) {
     return FourCharCodeOf(code);
 }
 
-enum class State { Nothing, OneFace, FacesAndHoles, Luminaire, ResultsPresent, ResultView };
+enum class State {
+    Nothing,
+    OneFace,
+    FacesAndHoles,
+    Luminaire,
+    OnePolyline,
+    AGroupAndAFace,
+    ResultsPresent,
+    ResultView
+};
 
 // What SetMenus makes of some commands in one selection state: "E" enabled, "D" disabled, and the
 // property command that owns Command-I ("" for none).
@@ -68,6 +78,16 @@ protected:
         case State::Luminaire:
             Select(kKindSorg, {MakeSorg(2)});
             break;
+        case State::OnePolyline:
+            Select(kKindPlin, {MakePlin({Pt(0, 0, 0), Pt(100, 0, 0), Pt(100, 100, 0)})});
+            break;
+        case State::AGroupAndAFace: {
+            const int32_t g = MakeGroup({{kKindFace, MakeSquareFace(0, 0, 100)}});
+            Select(kKindGrup, {g});
+            Select(kKindFace, {MakeSquareFace(200, 0, 100)});
+            grupON = 1;
+            break;
+        }
         case State::ResultsPresent:
             MakeSquareFace(0, 0, 100);
             NReflex = 1;
@@ -137,6 +157,12 @@ TEST_F(MenusTest, SetMenusFollowsEverySelectionState) {
           {"IPOL", 'E'},
           {"MKIL", 'E'}},
          "MSOR"},
+        {State::OnePolyline,
+         "one polyline",
+         {{"MPLN", 'E'}, {"MSCH", 'E'}, {"MJON", 'E'}, {"MXPL", 'E'}, {"MDVD", 'D'}, {"MFAC", 'D'}},
+         "MPLN"},
+        // Several elements, a group among them, in group mode: the group can be undone.
+        {State::AGroupAndAFace, "a group and a face", {{"MUNG", 'E'}, {"MGRP", 'E'}}, ""},
         {State::ResultsPresent,
          "results present",
          {{"IRSU", 'E'}, {"ICAL", 'E'}, {"IGLR", 'D'}, {"MMOV", 'D'}},

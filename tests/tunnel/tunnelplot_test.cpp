@@ -366,6 +366,38 @@ TEST_F(TunnelPlotTest, CrossSectionIsTheVaultOrTheRectangleInsideItsFrame) {
     }
 }
 
+// The cross-section's dimension lines (six bands along the road, the width, the wall zone and the
+// height) end in ticks 8 points long, square to the line and centred on its ends; the road and
+// sidewalks are shaded grey.
+TEST_F(TunnelPlotTest, CrossSectionDimensionsHaveSquareTicksAndTheRoadIsShaded) {
+    for (int16_t type : {0, 1}) {
+        TDEF.tunnelType = type;
+        platform::DisplayList list;
+        EXPECT_EQ(Tunnel_DrawGeo(list), 0);
+        const Picture p = Read(list);
+        int dimensions = 0;
+        for (const Stroke &s : p.strokes) {
+            if (s.filled || s.dashed || s.points.size() != 6) continue;
+            const PlotPoint &a = s.points[0], &b = s.points[1];
+            const auto centredOn = [](const PlotPoint &t0, const PlotPoint &t1, const PlotPoint &end) {
+                return std::abs((t0.x + t1.x) / 2 - end.x) < 1e-3 &&
+                       std::abs((t0.y + t1.y) / 2 - end.y) < 1e-3;
+            };
+            if (!centredOn(s.points[2], s.points[3], a)) continue; // not a dimension line
+            ++dimensions;
+            EXPECT_TRUE(centredOn(s.points[4], s.points[5], b)) << type;
+            const double lx = b.x - a.x, ly = b.y - a.y, len = std::hypot(lx, ly);
+            for (std::size_t k : {2u, 4u}) {
+                const double tx = s.points[k + 1].x - s.points[k].x, ty = s.points[k + 1].y - s.points[k].y;
+                EXPECT_NEAR(std::hypot(tx, ty), 8.0, 1e-3) << type << " at " << a.x << "," << a.y;
+                EXPECT_NEAR((tx * lx + ty * ly) / len, 0.0, 1e-3) << type << " at " << a.x << "," << a.y;
+            }
+        }
+        EXPECT_EQ(dimensions, 9) << type;
+        EXPECT_FALSE(InColour(p, {0.8f, 0.8f, 0.8f, 1}, true).empty()) << type;
+    }
+}
+
 TEST_F(TunnelPlotTest, ResultViewOverlayDumpShowsZonesAndCurvesInsideTheView) {
     thePort3D.vRect = Rect{0, 0, 400, 600};
     for (int32_t limit : {1, 0}) {

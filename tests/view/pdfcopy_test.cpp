@@ -86,6 +86,26 @@ TEST_F(PdfCopyTest, The3DViewIsOnePageOfPathsOfTheViewsSize) {
     EXPECT_EQ(svg.find("<image"), std::string::npos) << "no picture on the page";
 }
 
+// Every face of the view is on the page, not only the first: a second one in sight adds its paths.
+TEST_F(PdfCopyTest, The3DPageHoldsEveryFace) {
+    ModelView();
+    if (!tools) GTEST_SKIP() << "poppler's tools are not installed";
+    const auto paths = [this] {
+        MaskLayerZone();
+        PrepareView();
+        std::string pdf;
+        EXPECT_TRUE(qzViewPdf(&pdf));
+        const std::string svg = Run(pdf, "pdftocairo -svg", ".svg");
+        int n = 0;
+        for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+            ++n;
+        return n;
+    };
+    const int first = paths();
+    MakeSquareFace(100, 100, 100);
+    EXPECT_GT(paths(), first);
+}
+
 TEST_F(PdfCopyTest, WithASelectionThe3DPageStaysEmpty) {
     ModelView();
     Select(1, {1});

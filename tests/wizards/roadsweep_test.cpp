@@ -267,7 +267,8 @@ protected:
     void SetUp() override {
         RoadSweepTest::SetUp();
         std::string format, why;
-        ASSERT_NE(PhotFile_Load(QRV_TEST_DATA_DIR "/photometry/zonal-batwing.ies", &tSorg, &format, &why),
+        ASSERT_NE(PhotFile_Load((std::string(QRV_TEST_DATA_DIR) + "/photometry/zonal-batwing.ies").c_str(),
+                                &tSorg, &format, &why),
                   kPhotFileUnknown)
             << why;
         hooks.evaluate = nullptr; // the sweep's own calculation
