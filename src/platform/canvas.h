@@ -259,6 +259,8 @@ public:
     const std::vector<DrawOp> &ops() const;
     std::size_t size() const;
     void clear(); // forgets the calls and resets the canvas state
+    // Gives the picture another frame; the calls recorded stay as they are (a frame does not clip).
+    void setFrame(const Rect &frame);
 
     // Replays every call into target, which starts from its own current state.
     void replay(Canvas &target) const;

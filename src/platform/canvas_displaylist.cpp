@@ -247,6 +247,11 @@ void DisplayList::clear() {
     resetState();
 }
 
+void DisplayList::setFrame(const Rect &frame) {
+    d_->changed = true; // what was drawn from it may have used the frame
+    setPortRect(frame);
+}
+
 void DisplayList::replay(Canvas &target) const {
     target.apply(d_->ops);
 }

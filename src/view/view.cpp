@@ -204,16 +204,14 @@ void startDrawing(platform::Canvas &canvas, const Rect &view, const RGBColor &ba
     canvas.textFace(myTxFace);
 }
 
-// The picture to record the mode into: the mode's last picture emptied when it has the view's
-// frame (its storage is kept, so a redraw of a large model allocates nothing new), else a new one.
+// The picture to record the mode into: the mode's last picture emptied and given the view's frame
+// (its storage is kept, so a redraw of a large model allocates nothing new), else a new one.
 ViewPicture reusablePicture(ViewPicture &last, const Rect &view) {
     if (last) {
-        const Rect f = last->portRect();
-        if (f.top == view.top && f.left == view.left && f.bottom == view.bottom && f.right == view.right) {
-            ViewPicture picture = std::move(last);
-            picture->clear();
-            return picture;
-        }
+        ViewPicture picture = std::move(last);
+        picture->clear();
+        picture->setFrame(view);
+        return picture;
     }
     return std::make_unique<platform::DisplayList>(view);
 }
@@ -358,11 +356,7 @@ int32_t DrawView(int32_t viewFlags, int32_t record) {
         // Plan and result pictures keep only what they drew, so that printing and exports carry
         // no empty margins.
         Rect frame;
-        if (planOrResult(View) && cropFrame(*picture, &frame)) {
-            auto cropped = std::make_unique<platform::DisplayList>(frame);
-            picture->replay(*cropped);
-            picture = std::move(cropped);
-        }
+        if (planOrResult(View) && cropFrame(*picture, &frame)) picture->setFrame(frame);
         if (!onWindow) picture->replay(window);
         pictureOf(View) = std::move(picture);
     } else {

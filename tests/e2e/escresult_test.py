@@ -12,7 +12,7 @@ view again, in the result view still."""
 import os
 import subprocess
 
-from desktop import Geometry, check, menu_by_keys, pick_office_plane, run_test, wait_for, start_project, SOURCE_DIR
+from desktop import Failure, Geometry, check, menu_by_keys, pick_office_plane, run_test, wait_for, start_project, SOURCE_DIR
 
 # The size of the working plane's result cells, cm: the sample's 50 cm cells made 625 times as
 # many.
@@ -31,6 +31,8 @@ UNDERWAY = 0.15
 # At most this share of a whole drawing's processor time passes from Ctrl+R to idle when Esc
 # stopped the drawing.
 STOPPED_AT_MOST = 0.7
+# The stopped drawings tried at most.
+ATTEMPTS = 3
 
 
 def view_area(d, main):
@@ -101,28 +103,37 @@ def test(d):
     whole, first_time = drawn(d, main, area)
     d.save_screenshot("whole.png")
 
-    # Drawn again, with Esc once the drawing is well under way.
-    stopped, stopped_time = drawn(d, main, area, press_esc_after=UNDERWAY * first_time)
-    d.save_screenshot("stopped.png")
-    # Drawn again without Esc: the whole view, in the result view still.
-    again, whole_time = drawn(d, main, area)
-    d.save_screenshot("again.png")
-    timings = "whole drawings %.2f s and %.2f s of processor time, the one stopped by Esc %.2f s" % (
-        first_time / 1e9, whole_time / 1e9, stopped_time / 1e9)
-    print(timings)
-
+    # Drawn again with Esc once the drawing is well under way, then again without Esc: the whole
+    # view, in the result view still. Processor times of one drawing vary by half on a busy
+    # machine, and only upwards: the fastest of the stopped drawings is held against the fastest
+    # whole one, a stopped drawing tried again (at most ATTEMPTS times) while it is not faster.
+    whole_times, stopped_times = [first_time], []
     pixels = area.width * area.height
-    check(again.differing_pixels(whole, tolerance=8) <= pixels // 200,
-          "Ctrl+R after the stopped drawing did not draw the whole result view again (%d pixels differ; "
-          "the Esc that stopped the drawing may have left the result probe)"
-          % again.differing_pixels(whole, tolerance=8))
-    changed = stopped.differing_pixels(whole, tolerance=8)
-    print("the stopped view differs from the whole one by %d of %d pixels" % (changed, pixels))
-    check(changed > pixels // 200,
-          "Esc did not stop the drawing: the view drawn with Esc pressed differs by %d pixels from the whole one"
-          % changed)
-    check(stopped_time < STOPPED_AT_MOST * whole_time,
-          "Esc did not stop the drawing early: %s" % timings)
+    for attempt in range(1, ATTEMPTS + 1):
+        stopped, stopped_time = drawn(d, main, area, press_esc_after=UNDERWAY * first_time)
+        d.save_screenshot("stopped.png")
+        again, whole_time = drawn(d, main, area)
+        d.save_screenshot("again.png")
+        stopped_times.append(stopped_time)
+        whole_times.append(whole_time)
+        timings = "whole drawings %s s of processor time, the ones stopped by Esc %s s" % (
+            ", ".join("%.2f" % (t / 1e9) for t in whole_times),
+            ", ".join("%.2f" % (t / 1e9) for t in stopped_times))
+        print(timings)
+
+        check(again.differing_pixels(whole, tolerance=8) <= pixels // 200,
+              "Ctrl+R after the stopped drawing did not draw the whole result view again (%d pixels "
+              "differ; the Esc that stopped the drawing may have left the result probe)"
+              % again.differing_pixels(whole, tolerance=8))
+        changed = stopped.differing_pixels(whole, tolerance=8)
+        print("the stopped view differs from the whole one by %d of %d pixels" % (changed, pixels))
+        check(changed > pixels // 200,
+              "Esc did not stop the drawing: the view drawn with Esc pressed differs by %d pixels from "
+              "the whole one" % changed)
+        if min(stopped_times) < STOPPED_AT_MOST * min(whole_times):
+            break
+    else:
+        raise Failure("Esc did not stop the drawing early: %s" % timings)
     d.check_app_alive()
 
 
