@@ -248,7 +248,6 @@ void DisplayList::clear() {
 }
 
 void DisplayList::setFrame(const Rect &frame) {
-    d_->changed = true; // what was drawn from it may have used the frame
     setPortRect(frame);
 }
 

@@ -62,6 +62,24 @@ TEST_F(LineDlgTest, LineFieldsTypedAreTheRecordWritten) {
     EXPECT_EQ(Changed, 1);
 }
 
+// The dialog shows the line as it is: OK with nothing touched writes back the same type,
+// thickness and colour, and the first type of the pop-up (a plain line) can be chosen back.
+TEST_F(LineDlgTest, OkLeavesAnUntouchedLineAsItIsAndThePlainTypeCanBeChosen) {
+    const int32_t l = MakeLine(Pt(0, 0, 0), Pt(300, 400, 0), 0, kLineTypeCable);
+    Lin_[l].thick = 3;
+    Lin_[l].col = 7;
+    Select(kKindLine, {l});
+    Ok(kLineWindow);
+    EXPECT_EQ(LineDlg(), 1);
+    EXPECT_EQ(Lin_[l].type, kLineTypeCable);
+    EXPECT_EQ(Lin_[l].thick, 3);
+    EXPECT_EQ(Lin_[l].col, 7);
+    platform::inject::choose(kLineWindow, kLineType, 1);
+    Ok(kLineWindow);
+    EXPECT_EQ(LineDlg(), 1);
+    EXPECT_EQ(Lin_[l].type, 0);
+}
+
 TEST_F(LineDlgTest, AMoveToAHiddenLayerEmptiesTheSelection) {
     const int32_t l = MakeLine(Pt(0, 0, 0), Pt(300, 400, 0));
     const int32_t p = Square();

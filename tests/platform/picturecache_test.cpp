@@ -231,6 +231,30 @@ TEST(PictureCacheTest, DrawsAgainWhenAPictureTheBackgroundOrTheScaleChanges) {
     EXPECT_EQ(cache.redraws(), 7u);
 }
 
+// A view's picture cropped to what it drew (as plan and result views are, for prints and
+// exports) by giving it a smaller frame records, bounds and paints exactly what a copy of it into
+// a list of that frame does: the frame does not take part in recording.
+TEST(PictureCacheTest, APictureGivenAnotherFrameIsItsCopyIntoAListOfThatFrame) {
+    DisplayList view(kFrame);
+    recordView(view);
+    constexpr Rect kCrop{4, 3, 118, 190};
+    DisplayList copy(kCrop);
+    view.replay(copy);
+    view.setFrame(kCrop);
+
+    EXPECT_EQ(view.dump(), copy.dump());
+    const Rect f = view.portRect(), b = view.bounds(), cb = view.clippedBounds();
+    const Rect cf = copy.portRect(), bb = copy.bounds(), ccb = copy.clippedBounds();
+    EXPECT_EQ(std::vector<int>({f.top, f.left, f.bottom, f.right}), std::vector<int>({cf.top, cf.left, cf.bottom, cf.right}));
+    EXPECT_EQ(std::vector<int>({b.top, b.left, b.bottom, b.right}), std::vector<int>({bb.top, bb.left, bb.bottom, bb.right}));
+    EXPECT_EQ(std::vector<int>({cb.top, cb.left, cb.bottom, cb.right}),
+              std::vector<int>({ccb.top, ccb.left, ccb.bottom, ccb.right}));
+    PictureCache a, c;
+    EXPECT_EQ(differingPixels(fromCache(a, {&view}, 200, 120, 1.5, kBack), fromCache(c, {&copy}, 200, 120, 1.5, kBack),
+                              200, 120, 1.5),
+              0);
+}
+
 TEST(PictureCacheTest, EmptyAndMissingPicturesLeaveTheBackground) {
     DisplayList empty(kFrame);
     PictureCache cache;

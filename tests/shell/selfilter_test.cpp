@@ -95,6 +95,31 @@ TEST_F(SelFilterTest, TheDialogAddsTypedNumbersAndTheColourGroup) {
     EXPECT_EQ(Selected(3), (std::vector<int32_t>{1, 3}));
 }
 
+// Each field of the dialog selects its own kind: a number typed for faces selects a face, one for
+// cameras a camera, and so on for every kind the dialog lists.
+TEST_F(SelFilterTest, EachFieldSelectsItsOwnKind) {
+    MakeHole(1, {Pt(10, 10, 0), Pt(20, 10, 0), Pt(20, 20, 0)});
+    MakeSorg(1);
+    MakeObjt(1);
+    MakeLine(Pt(0, 0, 0), Pt(10, 0, 0));
+    MakePlin({Pt(0, 0, 5), Pt(10, 0, 5), Pt(10, 10, 5)});
+    MakeCamr(Pt(0, -500, 150));
+    Sorg[1].vis = Objt[1].vis = Lin_[1].vis = Plin[1].vis = 1;
+    Camr[1].vis = 1;
+    const struct {
+        int32_t field, kind;
+    } rows[] = {{4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 6}, {9, 7}, {10, 9}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.field);
+        ClearSelection();
+        platform::inject::type("select", controlID("sele", r.field), "1");
+        platform::inject::command("select", platform::kCommandOK);
+        FilterSelection();
+        for (const int32_t kind : {1, 2, 3, 4, 6, 7, 9})
+            EXPECT_EQ(Selected(kind), kind == r.kind ? std::vector<int32_t>{1} : std::vector<int32_t>{}) << kind;
+    }
+}
+
 // The window bears the menu item's name and says that it adds to the selection.
 TEST_F(SelFilterTest, TheWindowIsNamedAsItsMenuItemAndSaysItAdds) {
     for (const platform::Language language : {platform::Language::English, platform::Language::Italian}) {
