@@ -5,7 +5,10 @@
 #include "fGraf3D/3dSystems.h"
 #include "input/selection.h"
 #include "platform/canvas.h"
+#include "platform/localized.h"
+#include "shell/alerts.h"
 #include "support/keys.h"
+#include "platform/savefile.h"
 #include "support/strings.h"
 #include "shell/globals.h"
 #include "view/view.h"
@@ -64,15 +67,20 @@ OSErr WriteViewJpeg(const std::string &path) {
     return status;
 }
 
-int32_t ExportPicsRun(const std::string &path, float angleStep, int32_t steps, int32_t *failed) {
+int32_t ExportPicsRun(const std::string &path, float angleStep, int32_t steps, int32_t *failed,
+                      OSErr *firstError) {
     *failed = 0;
+    if (firstError != nullptr) *firstError = noErr;
     if (!std::isfinite(angleStep)) return 0;
     int32_t written = 0;
     for (int32_t k = 0; k < steps; ++k) {
-        if (WriteViewJpeg(PicsFrameName(path, k)) == noErr)
+        const OSErr status = WriteViewJpeg(PicsFrameName(path, k));
+        if (status == noErr) {
             ++written;
-        else
+        } else {
+            if (*failed == 0 && firstError != nullptr) *firstError = status;
             ++*failed;
+        }
         turnView(angleStep);
         DrawView(View, 1);
         KeyMap keys;
@@ -104,7 +112,16 @@ void ExportPics(const std::string &path) {
     dialog.focus = kAngle;
     if (DlgRun(dialog) != 1) return;
     int32_t failed = 0;
-    ExportPicsRun(path, dialogStep, dialogSteps, &failed);
+    OSErr firstError = noErr;
+    const int32_t written = ExportPicsRun(path, dialogStep, dialogSteps, &failed, &firstError);
+    if (failed == 0) return;
+    // The frames written stay; the user learns how many are missing and why the first was not
+    // written (a full disk, a folder that cannot be written to).
+    std::string count = platform::localizedString("PicsNotWrittenCount");
+    for (const auto &[mark, value] : {std::pair<const char *, int32_t>{"^0", failed}, {"^1", written + failed}})
+        if (const std::size_t at = count.find(mark); at != std::string::npos)
+            count.replace(at, 2, std::to_string(value));
+    StopAlertKeyDetail("PicsNotWritten", count + "\n" + SaveFile_Cause(firstError));
 }
 
 void PicSequence_Reset() {

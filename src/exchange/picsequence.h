@@ -22,10 +22,13 @@ OSErr WriteViewJpeg(const std::string &path);
 
 // Writes `steps` frames angleStep degrees apart, turning the view after each; Esc held stops after
 // the frame being written. The view stays turned by the frames written times the step. Returns
-// the number of frames written; a frame that cannot be written is skipped (counted in *failed).
-int32_t ExportPicsRun(const std::string &path, float angleStep, int32_t steps, int32_t *failed);
+// the number of frames written; a frame that cannot be written is skipped (counted in *failed, the
+// status of the first such one in *firstError when given).
+int32_t ExportPicsRun(const std::string &path, float angleStep, int32_t steps, int32_t *failed,
+                      OSErr *firstError = nullptr);
 
 // The dialog (angle step 10.00, 36 steps to start with), then the sequence. Cancel writes nothing.
+// Frames that could not be written are told in a stop alert: how many of how many, and why.
 void ExportPics(const std::string &path);
 // The dialog's command handler.
 int32_t ExportPics_EventHandle(platform::WindowRef w, const platform::WindowEvent &e);

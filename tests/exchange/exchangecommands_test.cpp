@@ -394,4 +394,42 @@ TEST_F(ExchangeCommandsTest, PictureSequenceStepsAndTurns) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "none000.jpg"));
 }
 
+// Frames that cannot be written are not passed over in silence: the others are written, and a
+// stop alert says how many of how many are missing and why.
+TEST_F(ExchangeCommandsTest, PictureSequenceTellsTheFramesNotWritten) {
+    MakeSquareFace(-100, -100, 200);
+    LookAtPlaneZ0(1000);
+    struct Case {
+        const char *what;
+        bool folderExists;
+        const char *count;
+    };
+    const Case cases[] = {
+        {"one frame's name taken by a folder", true, "Pictures not written: 1 of 4."},
+        {"a folder that does not exist", false, "Pictures not written: 4 of 4."},
+    };
+    for (const Case &c : cases) {
+        const std::filesystem::path folder = dir.path() / (c.folderExists ? "here" : "missing");
+        if (c.folderExists) {
+            std::filesystem::create_directories(folder);
+            std::filesystem::create_directories(folder / "seq001.jpg");
+        }
+        const std::string chosen = (folder / "seq").string();
+        Alerts_Reset();
+        platform::inject::type("PICS", controlID("step", 4), "4");
+        platform::inject::command("PICS", platform::kCommandOK);
+        ExportPics(chosen);
+        EXPECT_STREQ(LastAlertKey(), "PicsNotWritten") << c.what;
+        EXPECT_NE(LastAlertText().find(c.count), std::string::npos) << c.what << ": " << LastAlertText();
+        EXPECT_EQ(std::filesystem::exists(chosen + "000.jpg"), c.folderExists) << c.what;
+        EXPECT_EQ(std::filesystem::exists(chosen + "003.jpg"), c.folderExists) << c.what;
+    }
+    // A sequence written whole raises no alert.
+    Alerts_Reset();
+    platform::inject::type("PICS", controlID("step", 4), "2");
+    platform::inject::command("PICS", platform::kCommandOK);
+    ExportPics((dir.path() / "whole").string());
+    EXPECT_EQ(AlertCount(), 0);
+}
+
 } // namespace
