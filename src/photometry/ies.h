@@ -40,6 +40,8 @@ inline constexpr int32_t kNameMaker = 1;  // maker text
 inline constexpr int32_t kNameNumber = 2; // catalogue number as the name
 inline constexpr int32_t kNameLabel = 4;  // luminaire description appended to the name
 inline constexpr int32_t kNameLamp = 8;   // lamp type (converters only)
+// Every part in the name: maker, number, description and lamp type.
+inline constexpr int32_t kEveryNamePart = kNameMaker | kNameNumber | kNameLabel | kNameLamp;
 
 // A keyword line of a file's header as the file writes it: the keyword between the brackets
 // (upper-cased, "MANUFAC", "_USER"), and the value after the closing bracket, its bytes as written
@@ -56,6 +58,11 @@ inline constexpr std::size_t kIesMaxKeywords = 256;
 // and the lamp's colour temperature in kelvin (when the lamp text does not give it).
 inline constexpr const char *kIesLampWattsKeyword = "_LAMPWATTS";
 inline constexpr const char *kIesLampKelvinKeyword = "_LAMPKELVIN";
+// The luminaire's whole name, written when the standard keywords joined as a reader joins them
+// (maker - number - name - lamp) would name it otherwise, as a name that does not end with its
+// lamp text ("... - T26 58W_01", numbered beside another of the same name). Read back in place of
+// the joined keywords when the name is to hold every part.
+inline constexpr const char *kIesNameKeyword = "_NAME";
 
 struct IesRecord {
     char name[256] = {};     // luminaire name built from the keywords (TM14: the file's name, no folders)

@@ -4,6 +4,7 @@
 #include "elementi/sources.h"
 #include "input/selection.h"
 #include "photometry/lampchoice.h"
+#include "photometry/photconv.h"
 #include "photometry/photscan.h"
 #include "results/cellaccess.h"
 #include "support/savefile.h"
@@ -233,6 +234,15 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeywo
         std::string lamp = IES_AsciiField(s->Lmodel);
         if (TrimBlanks(lamp) == "-") lamp.clear();
         line("[LAMP]      " + lamp);
+        // A reader joins the parts it finds with " - ", blanks cut from each, and cuts the whole
+        // as a record keeps it; where that is not the name, the whole name follows under the
+        // program's own keyword.
+        std::string joined;
+        for (const std::string &part : {name.maker, name.number, name.label, lamp})
+            if (const std::string p(TrimBlanks(part)); !p.empty()) joined += (joined.empty() ? "" : " - ") + p;
+        const std::string model = IES_AsciiField(s->model);
+        const std::string whole(TrimBlanks(model));
+        if (PhotConv_KeptName(joined) != model && !whole.empty()) t += keywordLine(kIesNameKeyword, whole);
     }
     t += IES_OwnLampLines(s);
     // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.

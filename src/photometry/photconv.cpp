@@ -8,6 +8,7 @@
 #include "support/check.h"
 #include "support/numeric.h"
 #include "support/strings.h"
+#include "support/unicode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,21 +174,27 @@ void takeOwnLampKeywords(const std::vector<IesKeyword> &keywords, SORG *s) {
     }
 }
 
-// The name into the record, cut to what its field keeps (one byte a character); true when cut.
-bool setModel(SORG *s, const char *name) {
+// The length of the name a record keeps of `name`: cut to what its field holds, and a cut inside
+// the " - " before the next part keeps none of it, so that the name ends with the last part it
+// holds, not with a blank or a dash (read back from an IES file written of it, the name is then
+// the same).
+std::size_t keptNameLength(const char *name) {
     std::size_t n = std::strlen(name);
-    const bool cut = n > kModelChars;
-    if (cut) {
+    if (n > kModelChars) {
         n = kModelChars;
-        // A cut inside the " - " before the next part keeps none of it: the name ends with the
-        // last part it holds, not with a blank or a dash (read back from an IES file written of
-        // it, the name is then the same).
         for (std::size_t k = 1; k <= 3; ++k)
             if (n >= k && std::strncmp(name + n - k, " - ", 3) == 0) {
                 n -= k;
                 break;
             }
     }
+    return n;
+}
+
+// The name into the record, cut to what its field keeps (one byte a character); true when cut.
+bool setModel(SORG *s, const char *name) {
+    const std::size_t n = keptNameLength(name);
+    const bool cut = n < std::strlen(name);
     std::memcpy(s->model, name, n);
     s->model[n] = '\0';
     return cut;
@@ -369,6 +376,10 @@ int IESNA2Sorg_TypeA(const IesRecord *rec, SORG *s) {
     return 0;
 }
 
+std::string PhotConv_KeptName(const std::string &name) {
+    return name.substr(0, keptNameLength(name.c_str()));
+}
+
 int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut, std::vector<std::string> *leftOut) {
     if (nameCut) *nameCut = false;
     // A record whose table could not be allocated is left as it is.
@@ -438,6 +449,16 @@ int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut, std::vector<s
     if (rec->name[0]) join(rec->name);
     if ((naming & kNameLamp) && nonBlank(rec->lampText)) join(rec->lampText);
     if (rec->format != kIesFormatTM14 && nonBlank(rec->otherText)) join(rec->otherText);
+    // A file this program wrote of a name its keywords do not build gives the name whole, taken
+    // when the name is to hold every part.
+    if ((naming & kEveryNamePart) == kEveryNamePart)
+        for (const IesKeyword &k : rec->keywords)
+            if (k.keyword == kIesNameKeyword && nonBlank(k.value.c_str())) {
+                CopyTextField(name, k.value.c_str(), sizeof name);
+                ForeignTextToMacRoman(name, sizeof name);
+                cut = false;
+                break;
+            }
     if (setModel(s, name)) cut = true;
     if (nameCut) *nameCut = cut;
     s->PICname[0] = '\0';

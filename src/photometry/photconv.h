@@ -26,6 +26,9 @@ extern int32_t az270;
 // would grow beyond 255 characters starts anew with the next text), in Mac OS Roman. Always 0.
 int IESNA2Sorg(IesRecord *rec, SORG *s, int naming, bool *nameCut = nullptr,
                std::vector<std::string> *leftOut = nullptr);
+// The name a record keeps of a name built from a file's texts: cut to 63 characters, never
+// inside the " - " before a part.
+std::string PhotConv_KeptName(const std::string &name);
 // Type B resampling into s's table (the whole sphere, symmetric files unfolded). 0.
 int IESNA2Sorg_TypeB(const IesRecord *rec, SORG *s);
 // Type A resampling into s's table (the whole sphere, symmetric files unfolded). 0.

@@ -148,8 +148,9 @@ protected:
 TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
     SORG s{};
     makeLuminaire(&s, "Batten 2x28", 300);
-    // The lamp text alone, then the lamp power and the colour temperature that the input watts
-    // (62 W for two lamps) and the lamp text do not give.
+    // The lamp text alone (the name, which does not end with it, whole under the program's own
+    // keyword), then the lamp power and the colour temperature that the input watts (62 W for two
+    // lamps) and the lamp text do not give.
     struct Lamp {
         float watts;
         const char *model, *plug, *line, *power;
@@ -166,8 +167,12 @@ TEST_F(CatOutputTest, TheIesFileLaysItsLinesOutAndReadsBack) {
         ASSERT_TRUE(CatExport_IESText(&s, &text, &error)) << error;
         const std::vector<std::string> lines = crlfLines(text);
         EXPECT_EQ(lines[6], l.line);
-        EXPECT_EQ(lines[7], l.power);
-        EXPECT_EQ(lines[8], "[_LAMPKELVIN] 4000");
+        const std::size_t own = *l.model ? 1 : 0;
+        if (own) {
+            EXPECT_EQ(lines[7], "[_NAME]     Batten 2x28");
+        }
+        EXPECT_EQ(lines[7 + own], l.power);
+        EXPECT_EQ(lines[8 + own], "[_LAMPKELVIN] 4000");
     }
     s.Ewatt = 28.0f; // the lamps take 56 W of the 62 W
     // A zero plane: eight lines of 21 values and one of 13.

@@ -10,6 +10,8 @@
 #include "input/selection.h"
 #include "phot_testing.h"
 #include "photometry/ies.h"
+#include "photometry/photalert.h"
+#include "photometry/photconv.h"
 #include "photometry/photfile.h"
 #include "shell/reset.h"
 #include "support/savefile.h"
@@ -318,18 +320,20 @@ TEST_F(IesWriteTest, HeaderLines) {
     std::string text, error;
     ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
     const std::vector<std::string> lines = linesOf(text);
-    ASSERT_GT(lines.size(), 13u);
+    ASSERT_GT(lines.size(), 14u);
     EXPECT_EQ(lines[1], "[TEST]      Quorvel");
     EXPECT_EQ(lines[4], "[LUMINAIRE] Spot 30deg beam  X"); // no line end inside a text
     EXPECT_EQ(lines[6], "[LAMP]      T16");
+    // A name that does not end with the lamp text, whole under the program's own keyword.
+    EXPECT_EQ(lines[7], "[_NAME]     Spot 30deg beam  X");
     // The lamps take less than the input watts give them (58.4 W of 121.5 W for two).
-    EXPECT_EQ(lines[7], "[_LAMPWATTS] 58.4");
+    EXPECT_EQ(lines[8], "[_LAMPWATTS] 58.4");
     // The multiplier is the flux of both lamps in kilolumens; width is the luminous opening's y,
     // length its x (the body's sizes are not the opening).
-    EXPECT_EQ(lines[8].rfind("[_REM]  lamps lm/lamp", 0), 0u); // user keywords start with '_'
-    EXPECT_EQ(lines[9].rfind("[_REM]  ballast factor", 0), 0u);
-    EXPECT_EQ(lines[11], "     2 5200.0 10.4000    181     37      1      2  0.200  1.500  0.075");
-    EXPECT_EQ(lines[12], "   1.0    1.0  121.5");
+    EXPECT_EQ(lines[9].rfind("[_REM]  lamps lm/lamp", 0), 0u); // user keywords start with '_'
+    EXPECT_EQ(lines[10].rfind("[_REM]  ballast factor", 0), 0u);
+    EXPECT_EQ(lines[12], "     2 5200.0 10.4000    181     37      1      2  0.200  1.500  0.075");
+    EXPECT_EQ(lines[13], "   1.0    1.0  121.5");
 }
 
 // The maker, catalogue number and name of a luminaire go under their own keywords, taken back from
@@ -629,6 +633,55 @@ TEST_F(IesWriteTest, LongNamesReadBackAsWritten) {
         EXPECT_STREQ(back_.model, lum_.model);
         EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
     }
+}
+
+// A name that does not end with its lamp text (one numbered beside another of the same name, one
+// renamed by hand) cannot be built by a reader from the standard keywords, which it joins with the
+// lamp last: the whole name goes under the program's own keyword and comes back as it was. A
+// name the keywords do build gets no such line, and a reader asked for fewer parts of the name
+// than all builds its own from the keywords.
+TEST_F(IesWriteTest, ANameTheKeywordsDoNotBuildReadsBackWhole) {
+    const struct {
+        const char *name, *lamp;
+        bool own;
+    } cases[] = {
+        {"Acme - D-1 - Downlight - LED 20W_01", "LED 20W", true},
+        {"Downlight", "LED 20W", true},
+        {"Acme - Downlight - opal", "T5 28W", true},
+        {"Acme - D-1 - Downlight - LED 20W", "LED 20W", false},
+        {"Acme - D-1 - Downlight", "-", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sorg_Flush(&lum_);
+        Sorg_Flush(&back_);
+        load("isym1.ldt");
+        CopyTextField(lum_.model, c.name, sizeof lum_.model);
+        CopyTextField(lum_.Lmodel, c.lamp, sizeof lum_.Lmodel);
+        std::string text;
+        roundTrip("own-name.ies", &text);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(text.find("[_NAME]     " + std::string(c.name) + "\r\n") != std::string::npos, c.own) << text;
+        EXPECT_STREQ(back_.model, lum_.model);
+        EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
+        expectSamePhotometry();
+    }
+    // Named without the maker, the numbered name is built from the keywords, not taken whole.
+    const int naming = kNameNumber | kNameLabel | kNameLamp;
+    CopyTextField(lum_.model, cases[0].name, sizeof lum_.model);
+    CopyTextField(lum_.Lmodel, cases[0].lamp, sizeof lum_.Lmodel);
+    std::string text;
+    roundTrip("own-name.ies", &text);
+    if (HasFatalFailure()) return;
+    const std::string path = (photTempDir() / "own-name.ies").string();
+    IesRecord rec;
+    ASSERT_TRUE(IE_ReadFile(path.c_str(), &rec, -1, naming)) << PhotLastAlert.text;
+    SORG named{};
+    ASSERT_TRUE(Sorg_Init(&named));
+    IESNA2Sorg(&rec, &named, naming);
+    EXPECT_STREQ(named.model, "D-1 - Downlight - LED 20W_01 - LED 20W");
+    Sorg_Flush(&named);
+    IE_Flush(&rec);
 }
 
 // A file of the 1995 form from another program (its format line "IESNA95") with keywords the form
