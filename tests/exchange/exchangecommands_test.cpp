@@ -14,6 +14,7 @@
 #include "input/selection.h"
 #include "platform/injector.h"
 #include "platform/localized.h"
+#include "platform/savefile.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
 #include "view/view.h"
@@ -403,10 +404,11 @@ TEST_F(ExchangeCommandsTest, PictureSequenceTellsTheFramesNotWritten) {
         const char *what;
         bool folderExists;
         const char *count;
+        OSErr cause; // of the first frame not written
     };
     const Case cases[] = {
-        {"one frame's name taken by a folder", true, "Pictures not written: 1 of 4."},
-        {"a folder that does not exist", false, "Pictures not written: 4 of 4."},
+        {"one frame's name taken by a folder", true, "Pictures not written: 1 of 4.", notAFileErr},
+        {"a folder that does not exist", false, "Pictures not written: 4 of 4.", dirNFErr},
     };
     for (const Case &c : cases) {
         const std::filesystem::path folder = dir.path() / (c.folderExists ? "here" : "missing");
@@ -421,6 +423,7 @@ TEST_F(ExchangeCommandsTest, PictureSequenceTellsTheFramesNotWritten) {
         ExportPics(chosen);
         EXPECT_STREQ(LastAlertKey(), "PicsNotWritten") << c.what;
         EXPECT_NE(LastAlertText().find(c.count), std::string::npos) << c.what << ": " << LastAlertText();
+        EXPECT_NE(LastAlertText().find(SaveFile_Cause(c.cause)), std::string::npos) << c.what << ": " << LastAlertText();
         EXPECT_EQ(std::filesystem::exists(chosen + "000.jpg"), c.folderExists) << c.what;
         EXPECT_EQ(std::filesystem::exists(chosen + "003.jpg"), c.folderExists) << c.what;
     }

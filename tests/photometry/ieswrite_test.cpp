@@ -680,6 +680,11 @@ TEST_F(IesWriteTest, ANameTheKeywordsDoNotBuildReadsBackWhole) {
     ASSERT_TRUE(Sorg_Init(&named));
     IESNA2Sorg(&rec, &named, naming);
     EXPECT_STREQ(named.model, "D-1 - Downlight - LED 20W_01 - LED 20W");
+    // With every part, the whole name, which is not a name cut short.
+    bool cut = true;
+    IESNA2Sorg(&rec, &named, kEveryNamePart, &cut);
+    EXPECT_STREQ(named.model, cases[0].name);
+    EXPECT_FALSE(cut);
     Sorg_Flush(&named);
     IE_Flush(&rec);
 }
