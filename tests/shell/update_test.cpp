@@ -147,6 +147,7 @@ TEST_F(UpdateTest, TheAnswerDecidesOnlyWithAWellFormedVersion) {
         {"a letter", Ok("<!--actual_version 2.1.x.30 -->"), kUpdateNoAnswer, 0},
         {"a part too large", Ok("<!--actual_version 2.1.0.9999999999999 -->"), kUpdateNoAnswer, 0},
         {"a part of 255", Ok("<!--actual_version 2.1.0.255 -->"), kUpdateNoAnswer, 0},
+        {"a part of four digits", Ok("<!--actual_version 2.1.0.0030 -->"), kUpdateNoAnswer, 0},
         {"a fifth part", Ok("<!--actual_version 2.1.0.30.1 -->"), kUpdateNoAnswer, 0},
         {"a server error",
          "HTTP/1.1 500 Oops\r\nContent-Length: 31\r\nConnection: close\r\n\r\n<!--actual_version 9.9.9.9--> "
@@ -191,6 +192,8 @@ TEST_F(UpdateTest, OnlyHttpsToTheMakersHostsIsAccepted) {
         {"https://user:pw@www.quorvel.org/", false, ""},
         {"https://www.quorvel.org:x/", false, ""},
         {"https://www.quorvel.org/a b", false, ""},
+        {"https://www.quorvel.org/a\x7f", false, ""},
+        {"https://www.quorvel.org/caf\xc3\xa9", false, ""},
         {"https://a.b", false, ""},
         {"", false, ""},
         {"http://127.0.0.1:8080/version.html", false, ""},
