@@ -389,12 +389,12 @@ TEST_F(TransformDlgTest, ExtrudeStoresTheTypedVector) {
     inject::look("extrude", [](platform::WindowRef w) {
         EXPECT_EQ(platform::controlText(w, controlID("extZ", 5)), "100.0");
     });
-    inject::type("extrude", controlID("extX", 3), "0");
+    inject::type("extrude", controlID("extX", 3), "-40");
     inject::type("extrude", controlID("extY", 4), "2,5");
     inject::type("extrude", controlID("extZ", 5), "300");
     inject::command("extrude", platform::kCommandOK);
     EXPECT_EQ(ExtrDlg(), 0);
-    EXPECT_FLOAT_EQ(Extr.x, 0);
+    EXPECT_FLOAT_EQ(Extr.x, -40); // each field its own component, none left at the default 0
     EXPECT_FLOAT_EQ(Extr.y, 2.5f);
     EXPECT_FLOAT_EQ(Extr.z, 300);
     EXPECT_EQ(Changed, 0);
