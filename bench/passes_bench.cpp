@@ -13,7 +13,10 @@
 // than the elapsed time); records_MB what the records hold at the end, refused (emitters left
 // without a record), peak_MB the process's peak resident memory so far (it only grows: runs are in
 // the order listed), tests (occlusion tests of the last pass).
+// CI's smoke run (QRV_BENCH_SMOKE, smoke.h) calculates a tunnel of length 40 and the room in 50 cm
+// cells instead.
 #include "../tests/calc/scene_build.h"
+#include "smoke.h"
 
 #include "calc/calcclose.h"
 #include "calc/callight.h"
@@ -90,7 +93,7 @@ Model built = Model::kNone;
 void BuildTunnel() {
     const std::string catalogue =
         std::string(QRV_TEST_DATA_DIR) + "/../../resources/data/catalogues/Demonstration.srg";
-    std::string text = "length = 300\n";
+    std::string text = "length = " + std::to_string(BenchSize(300, 40)) + "\n";
     for (int s = 0; s < 5; ++s)
         text += "section_" + std::to_string(s) + "_luminaire = " + catalogue + "\nsection_" +
                 std::to_string(s) + "_luminaire_row = 6\n";
@@ -117,7 +120,7 @@ void BuildTunnel() {
 
 void BuildRoom() {
     Wizard_ClearModel();
-    scene::FurnishedRoomScene();
+    scene::FurnishedRoomScene(BenchSize(20, 50));
 }
 
 void Use(Model m) {

@@ -2,7 +2,9 @@
 # Runs every benchmark of the release build (build/release/bin/*_bench), under a virtual X display
 # when there is none, so that the OpenGL benchmarks get a context. Arguments go to each benchmark:
 #   bash scripts/bench.sh                                  the figures
-#   bash scripts/bench.sh --benchmark_min_time=0.0001      one quick pass of each (what CI runs)
+#   bash scripts/bench.sh --benchmark_min_time=0.0001      one quick pass of each
+#   QRV_BENCH_SMOKE=1 bash scripts/bench.sh --benchmark_min_time=0.0001
+#                                                          the same on small instances (what CI runs)
 # Run `bash scripts/run.sh` (or build the release preset) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -410,7 +410,7 @@ int32_t DXFLook4Entities(DxfSource *src) {
 }
 
 int32_t AssignLayer(const char *name) {
-    char cut[sizeof LyerName[0]];
+    char cut[sizeof LyerName[0]] = {}; // every byte is copied into the layer's name (and its file)
     CopyTextField(cut, name, sizeof cut);
     for (int32_t n = std::min(NLyer, int32_t(kMaxLayers)) - 1; n >= 0; --n)
         if (std::strcmp(LyerName[n], cut) == 0) return n;

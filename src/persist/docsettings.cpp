@@ -319,16 +319,24 @@ const std::vector<Field> &trailer() {
     return t;
 }
 
+// Writes the fields in order. Only meaning reaches the file: a region word (this session's
+// handle) is written 0, and the bytes of a text after its terminator, which hold whatever the
+// buffer it was copied from held, are written as zeros; the globals keep their bytes.
 void writeFields(ByteWriter &w, const std::vector<Field> &fields) {
     std::vector<uint8_t> copy;
     for (const Field &f : fields) {
         if (!f.global || f.fillOnWrite) {
             w.fill(f.fill, f.size);
-        } else if (f.regionWord) {
+        } else if (f.regionWord || f.prefixedText) {
             copy.assign(static_cast<const uint8_t *>(f.global),
                         static_cast<const uint8_t *>(f.global) + f.size);
-            for (uint32_t at = 0; at < f.size; at += f.elemSize)
-                std::memset(copy.data() + at + f.regionWord, 0, 4);
+            for (uint32_t at = 0; at < f.size; at += f.elemSize) {
+                uint8_t *e = copy.data() + at;
+                if (f.regionWord) std::memset(e + f.regionWord, 0, 4);
+                if (auto *end =
+                        f.prefixedText ? static_cast<uint8_t *>(std::memchr(e, 0, f.elemSize)) : nullptr)
+                    std::memset(end, 0, f.elemSize - std::size_t(end - e));
+            }
             w.put(copy.data(), copy.size());
         } else {
             w.put(f.global, f.size);

@@ -32,10 +32,22 @@ void IES_AppendNumber(std::string *out, double value, int decimals, std::size_t 
         double v = 0;
         return PhotScan_Number(text, &v) && std::fabs(static_cast<float>(v) * scale) == target;
     };
-    std::string text = FormatFixed(std::isfinite(value) ? value + 0.0 : 0.0, decimals);
-    for (int d = decimals + 1; d <= kIesMostDecimals && std::isfinite(value) && !readsBack(text); ++d)
-        text = FormatFixed(value + 0.0, d);
-    if (!readsBack(text)) text = FormatFixed(std::isfinite(value) ? value + 0.0 : 0.0, decimals);
+    // Some floats no float times the scale gives (25.908 cm: no float near 0.25908 times 100 in
+    // floats is 25.908): then the text that names the value itself, read and scaled exactly
+    // ("0.25908"), which such a reader takes to within the float's last digit.
+    const auto namesValue = [&](const std::string &text) {
+        double v = 0;
+        return PhotScan_Number(text, &v) && static_cast<float>(std::fabs(v) * scale) == target;
+    };
+    // The fewest decimals from `decimals` on that give a text `good` takes ("" when none does).
+    const auto fewest = [&](const auto &good) {
+        for (int d = decimals; d <= kIesMostDecimals && std::isfinite(value); ++d)
+            if (const std::string text = FormatFixed(value + 0.0, d); good(text)) return text;
+        return std::string();
+    };
+    std::string text = fewest(readsBack);
+    if (text.empty()) text = fewest(namesValue);
+    if (text.empty()) text = FormatFixed(std::isfinite(value) ? value + 0.0 : 0.0, decimals);
     if (text.size() < width) out->append(width - text.size(), ' ');
     *out += text;
 }
@@ -239,7 +251,8 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeywo
         // program's own keyword.
         std::string joined;
         for (const std::string &part : {name.maker, name.number, name.label, lamp})
-            if (const std::string p(TrimBlanks(part)); !p.empty()) joined += (joined.empty() ? "" : " - ") + p;
+            if (const std::string p(TrimBlanks(part)); !p.empty())
+                joined += (joined.empty() ? "" : " - ") + p;
         const std::string model = IES_AsciiField(s->model);
         const std::string whole(TrimBlanks(model));
         if (PhotConv_KeptName(joined) != model && !whole.empty()) t += keywordLine(kIesNameKeyword, whole);

@@ -55,7 +55,9 @@ void IES_AppendFixed(std::string *out, double value, int decimals, std::size_t w
 // least decimals decimals and as many more (up to kIesMostDecimals) as a reader needs to get the
 // float the record holds, value x scale, back from it (the readers take a number as a float and
 // multiply it by their unit's scale in floats: 100 for a size in metres that the record holds in
-// cm). '.' as the decimal point; a value that is not finite is written as 0.
+// cm). Where no text gives it back so (25.908 cm), as many as name value itself when read and scaled
+// exactly ("0.25908"), which such a reader takes to within the float's last digit. '.' as the
+// decimal point; a value that is not finite is written as 0.
 inline constexpr int kIesMostDecimals = 12;
 inline constexpr float kCmPerMetre = 100.0f;
 void IES_AppendNumber(std::string *out, double value, int decimals, std::size_t width, float scale = 1.0f);

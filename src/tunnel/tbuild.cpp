@@ -363,7 +363,7 @@ int32_t sectionLayers(const TunnelDef &t) {
     if (NLyer < S + 4 && NLyer + S + 1 <= kMaxLayers) {
         base = NLyer;
         for (int32_t s = 0; s <= S; ++s) {
-            char name[64];
+            char name[64] = {}; // every byte is copied into the layer's name (and its file)
             std::snprintf(name, sizeof name, "%ld", static_cast<long>(s));
             std::memcpy(LyerName[NLyer], name, sizeof name);
             SetLayerBit(NLyer, true);

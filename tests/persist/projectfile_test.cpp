@@ -127,6 +127,62 @@ TEST_F(ProjectFileTest, SettingsStandAtTheirOffsets) {
     EXPECT_TRUE(DocSettings_LayoutIsContiguous());
 }
 
+// What belongs to the process and not to the model never reaches the file: the region word of every
+// record is written 0, and so are the bytes of a text after its terminator (whatever the buffer it
+// was copied from held, such as addresses); the model in memory keeps both.
+TEST_F(ProjectFileTest, NoHandleAndNoByteAfterATextReachesTheFile) {
+    BuildRichDocument();
+    Spkr.rgn = NewRgnHandle();
+    const char stale[] = "\xdc\xea\xce\x9c\xfe\x55";
+    char *texts[] = {LyerName[2], ViewName[6], Agent, Customer, Reference};
+    for (char *t : texts)
+        std::memcpy(t + std::strlen(t) + 1, stale, sizeof stale - 1);
+    const Bytes b = Document();
+    const ElementSpan s = LayoutOf(b);
+
+    struct Word {
+        std::string what;
+        std::size_t at;  // in the file
+        uint32_t handle; // the record's in memory
+    };
+    std::vector<Word> words = {{"reserved record", s.spkr + offsetof(SPKR, rgn), Spkr.rgn}};
+    // Records 1..count of a table at `at`, `size` bytes each, their region word at `word`.
+    const auto table = [&](const char *what, std::size_t at, std::size_t size, std::size_t word,
+                           int32_t count, const auto &handle) {
+        for (int32_t i = 1; i <= count; ++i)
+            words.push_back({what + (" " + std::to_string(i)), at + size * std::size_t(i) + word, handle(i)});
+    };
+    table("face", s.faces, sizeof(FACE), offsetof(FACE, rgn), NFace, [](int32_t i) { return Face[i].rgn; });
+    table("hole", s.holes, sizeof(HOLE), offsetof(HOLE, rgn), NHole, [](int32_t i) { return Hole[i].rgn; });
+    table("object", s.objts, sizeof(OBJT), offsetof(OBJT, rgn), NObjt, [](int32_t i) { return Objt[i].rgn; });
+    table("line", s.lines, sizeof(LINE), offsetof(LINE, rgn), NLin_, [](int32_t i) { return Lin_[i].rgn; });
+    table("polyline", s.plines, s.plinSize, offsetof(PLIN, rgn), NPlin,
+          [](int32_t i) { return Plin[i].rgn; });
+    table("camera", 90796, sizeof(CAMR), offsetof(CAMR, rgn), NCamr,
+          [](int32_t i) { return Camr[std::size_t(i)].rgn; });
+    ASSERT_EQ(words.size(), 1u + 2 + 2 + 1 + 2 + 1 + 1);
+    for (const Word &w : words) {
+        EXPECT_NE(w.handle, 0u) << w.what << " has a region in memory";
+        EXPECT_EQ(Get<uint32_t>(b, w.at), 0u) << w.what;
+    }
+    // A luminaire's candela table and region handles are not written: its candela rows follow
+    // its stored bytes.
+    for (int32_t i = 1; i <= NSorg; ++i) {
+        EXPECT_NE(Sorg[i].CAND, 0u);
+        EXPECT_EQ(Get<float>(b, s.sorgs + kSorgFileSize * i + kSorgStoredSize), Sorg_Row(&Sorg[i], 0)[0]);
+    }
+
+    const std::size_t textAt[] = {58708 + 64 * 2, 300 + 64 * 6, 93076, 93332, 93588};
+    const std::size_t textSize[] = {64, 64, 256, 256, 256};
+    for (std::size_t k = 0; k < std::size(texts); ++k) {
+        const std::size_t n = std::strlen(texts[k]);
+        EXPECT_EQ(std::memcmp(b.data() + textAt[k], texts[k], n + 1), 0) << texts[k];
+        for (std::size_t j = n + 1; j < textSize[k]; ++j)
+            ASSERT_EQ(b[textAt[k] + j], 0) << texts[k] << " byte " << j;
+        EXPECT_EQ(std::memcmp(texts[k] + n + 1, stale, sizeof stale - 1), 0) << texts[k] << " in memory";
+    }
+}
+
 TEST_F(ProjectFileTest, TheLoadingWindowNamesTheFileInItsOwnCharacters) {
     // The title is UTF-8 from the start: converted once more it read "Loading 'office.qrv'
     // (0.1.0.29)‚Ä¶" and mangled a name such as Küche.

@@ -263,6 +263,46 @@ TEST_F(HostileFileTest, RegionWordsOfTheFileAreNeverTaken) {
     DisposeRgnHandle(live);
 }
 
+// Nor is a region word of any element record: each element gets a region of its own, and the
+// region the file named stays where it was.
+TEST_F(HostileFileTest, RegionWordsOfTheElementRecordsAreNeverTaken) {
+    const RgnHandle live = NewRgnHandle();
+    ASSERT_TRUE(RgnHandleLive(live));
+    Bytes b = valid;
+    const struct {
+        std::size_t table, size, word;
+        int32_t count;
+    } tables[] = {
+        {span.faces, sizeof(FACE), offsetof(FACE, rgn), span.n.NFace},
+        {span.holes, sizeof(HOLE), offsetof(HOLE, rgn), span.n.NHole},
+        {span.objts, sizeof(OBJT), offsetof(OBJT, rgn), span.n.NObjt},
+        {span.lines, sizeof(LINE), offsetof(LINE, rgn), span.n.NLin_},
+        {span.plines, span.plinSize, offsetof(PLIN, rgn), span.n.NPlin},
+        {span.spkr, sizeof(SPKR), offsetof(SPKR, rgn), 0},
+    };
+    for (const auto &t : tables)
+        for (int32_t i = 0; i <= t.count; ++i)
+            Put<uint32_t>(b, t.table + t.size * std::size_t(i) + t.word, live);
+    ASSERT_EQ(DoOpenBytes(b, "/other.qrv"), 1) << ProjectFile_LastError();
+    std::vector<std::pair<std::string, uint32_t>> held = {{"reserved record", Spkr.rgn}};
+    for (int32_t i = 0; i <= NFace; ++i)
+        held.emplace_back("face " + std::to_string(i), Face[i].rgn);
+    for (int32_t i = 0; i <= NHole; ++i)
+        held.emplace_back("hole " + std::to_string(i), Hole[i].rgn);
+    for (int32_t i = 0; i <= NObjt; ++i)
+        held.emplace_back("object " + std::to_string(i), Objt[i].rgn);
+    for (int32_t i = 0; i <= NLin_; ++i)
+        held.emplace_back("line " + std::to_string(i), Lin_[i].rgn);
+    for (int32_t i = 0; i <= NPlin; ++i)
+        held.emplace_back("polyline " + std::to_string(i), Plin[i].rgn);
+    ASSERT_EQ(held.size(), 1u + 3 + 3 + 2 + 3 + 2);
+    for (const auto &[what, rgn] : held)
+        EXPECT_NE(rgn, live) << what;
+    ASSERT_EQ(DoOpenBytes(valid, "/again.qrv"), 1) << ProjectFile_LastError();
+    EXPECT_TRUE(RgnHandleLive(live));
+    DisposeRgnHandle(live);
+}
+
 // Values a reader may never leave in the model, whatever the file held.
 void expectSane() {
     for (int32_t i = 0; i <= NPunt; ++i)

@@ -558,6 +558,37 @@ TEST_F(IesWriteTest, EveryLuminousSizeTheImportGivesReadsBackAsGiven) {
     }
 }
 
+// A size no number in metres gives back exactly through the readers' single-precision arithmetic
+// (no float times 100 in floats is 25.908) is written with its own digits, not cut to the
+// millimetre: width, length and height alike (the file said 0.259 for a width of 25.908 cm).
+TEST_F(IesWriteTest, SizesThatNoFloatGivesBackKeepTheirDigits) {
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    const struct {
+        float size[3];
+        const char *line; // the end of the number line: width, length, height in metres
+    } cases[] = {
+        {{25.908f, 25.908f, 25.908f}, "0.25908 0.25908 0.25908"},
+        {{60.96f, 30.48f, 7.62f}, "0.3048 0.6096 0.0762"},
+        {{150, 20, 7.5f}, "0.200  1.500  0.075"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        lum_.lsizeX = c.size[0], lum_.lsizeY = c.size[1], lum_.lsizeZ = c.size[2];
+        std::string text;
+        Sorg_Flush(&back_);
+        roundTrip("sizes.ies", &text);
+        if (HasFatalFailure()) return;
+        const std::vector<std::string> lines = linesOf(text);
+        const std::size_t at = std::find(lines.begin(), lines.end(), "TILT=NONE") - lines.begin();
+        ASSERT_LT(at + 1, lines.size());
+        const std::string &numbers = lines[at + 1];
+        EXPECT_EQ(numbers.substr(numbers.size() - std::min(numbers.size(), std::strlen(c.line))), c.line);
+        const float back[3] = {back_.lsizeX, back_.lsizeY, back_.lsizeZ};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(back[k], c.size[k], 2e-6 * c.size[k]) << "size " << k;
+    }
+}
+
 // What the IES files this program writes say of the lamps reads back as written, from either
 // writer (the export of a luminaire and the catalogue's): a luminaire without lamp text (the
 // record's "-") gets no lamp text and no "- -" at the end of its name; the lumens per lamp and the
@@ -661,7 +692,8 @@ TEST_F(IesWriteTest, ANameTheKeywordsDoNotBuildReadsBackWhole) {
         std::string text;
         roundTrip("own-name.ies", &text);
         if (HasFatalFailure()) return;
-        EXPECT_EQ(text.find("[_NAME]     " + std::string(c.name) + "\r\n") != std::string::npos, c.own) << text;
+        EXPECT_EQ(text.find("[_NAME]     " + std::string(c.name) + "\r\n") != std::string::npos, c.own)
+            << text;
         EXPECT_STREQ(back_.model, lum_.model);
         EXPECT_STREQ(back_.Lmodel, lum_.Lmodel);
         expectSamePhotometry();
