@@ -552,10 +552,11 @@ void SorgMgr_ItemNotification(WindowRef w, int32_t row, platform::ListMessage me
 // confirms it.
 constexpr float kMostGearShare = 2.0f;
 
-bool SorgMgr_ReadFields(WindowRef w) {
+bool SorgMgr_ReadFields(WindowRef w, bool unnamedKept) {
     if (w == nullptr) return true;
     const std::string name = Utf8ToMacRoman(platform::controlText(w, kModel));
-    if (name.empty() || name.size() > kSorgNameMax) {
+    const bool stillUnnamed = unnamedKept && name.empty() && smSorg.model[0] == '\0';
+    if (!stillUnnamed && (name.empty() || name.size() > kSorgNameMax)) {
         DlgRefuseField(w, kModel, true);
         return false;
     }
@@ -703,6 +704,17 @@ int32_t SorgMgr_EventHandle(WindowRef w, const platform::WindowEvent &event) {
         pickLampColour(w);
     } else if (is("dmsw")) {
         swapSizes(w);
+    } else if (c == platform::kCommandOK) {
+        // OK takes what the fields show into the working luminaire, which becomes the project's
+        // template: read and checked as a store reads them, without writing the catalogue (a
+        // template that never had a name may stay without one). A field refused keeps the window
+        // open and the working luminaire as it was. Cancel and the close box leave typed values out.
+        const SORG before = smSorg;
+        if (!SorgMgr_ReadFields(w, true)) {
+            smSorg = before;
+            return noErr;
+        }
+        return platform::eventNotHandledErr;
     } else {
         fieldToSelection(w, c);
         return c == platform::kCommandOK || c == platform::kCommandCancel ? platform::eventNotHandledErr
