@@ -467,6 +467,21 @@ TEST_F(SorgMgrTest, OKTakesTheTypedFieldsIntoTheTemplateWithoutAStore) {
     }
 }
 
+// The fields show rounded values: an OK with nothing typed leaves the template exactly as it was.
+TEST_F(SorgMgrTest, APlainOKLeavesTheTemplateExactlyAsItWas) {
+    std::strcpy(Sorg[0].model, "Template");
+    Sorg[0].manut = 0.855f;
+    Sorg[0].BsizeX = 25.908f;
+    Sorg[0].lumen = 1234.56f;
+    const SORG before = Sorg[0];
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    EXPECT_EQ(Sorg[0].manut, before.manut);
+    EXPECT_EQ(Sorg[0].BsizeX, before.BsizeX);
+    EXPECT_EQ(Sorg[0].lumen, before.lumen);
+    EXPECT_STREQ(Sorg[0].model, "Template");
+}
+
 TEST_F(SorgMgrTest, AnEmptyNameStoresNothing) {
     const auto before = Names(Catalogue());
     Alerts_Reset();
