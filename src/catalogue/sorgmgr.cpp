@@ -548,14 +548,46 @@ void SorgMgr_ItemNotification(WindowRef w, int32_t row, platform::ListMessage me
     candRebuild(w);
 }
 
+// The fields a user may type in.
+const ControlID kTypedFields[] = {kModel,       kBody[0],    kBody[1], kBody[2], kLuminous[0], kLuminous[1],
+                                  kLuminous[2], kLampCount,  kLumens,  kKelvin,  kLampModel,   kSocket,
+                                  kWatts,       kWattsTotal, kMaint,   kGrid,    kShade};
+
+// The texts of the fields a user may type in, and the spectrum chosen last.
+std::vector<std::string> editableTexts(WindowRef w) {
+    std::vector<std::string> texts;
+    for (ControlID c : kTypedFields)
+        texts.push_back(platform::controlText(w, c));
+    texts.push_back(std::to_string(platform::controlValue(w, kSpectrum)));
+    return texts;
+}
+
+// Whether the fields still show the working luminaire as it was put in them: nothing typed. The
+// fields show rounded values (a length to 0.1 cm, maintenance to whole percent), so reading them
+// back unchanged would still change the luminaire.
+bool fieldsUntouched(WindowRef w) {
+    const std::vector<std::string> typed = editableTexts(w);
+    SorgMgr_UpdateFields();
+    SorgMgr_UpdateColors(1);
+    const bool untouched = editableTexts(w) == typed;
+    if (!untouched) {
+        std::size_t k = 0;
+        for (ControlID c : kTypedFields)
+            platform::setControlText(w, c, typed[k++]);
+        platform::setControlValue(w, kSpectrum, std::stoi(typed[k]));
+    }
+    return untouched;
+}
+
 // Above this multiple of its lamps' power, a luminaire's input power is stored only when the user
 // confirms it.
 constexpr float kMostGearShare = 2.0f;
 
-bool SorgMgr_ReadFields(WindowRef w) {
+bool SorgMgr_ReadFields(WindowRef w, bool unnamedKept) {
     if (w == nullptr) return true;
     const std::string name = Utf8ToMacRoman(platform::controlText(w, kModel));
-    if (name.empty() || name.size() > kSorgNameMax) {
+    const bool stillUnnamed = unnamedKept && name.empty() && smSorg.model[0] == '\0';
+    if (!stillUnnamed && (name.empty() || name.size() > kSorgNameMax)) {
         DlgRefuseField(w, kModel, true);
         return false;
     }
@@ -703,6 +735,19 @@ int32_t SorgMgr_EventHandle(WindowRef w, const platform::WindowEvent &event) {
         pickLampColour(w);
     } else if (is("dmsw")) {
         swapSizes(w);
+    } else if (c == platform::kCommandOK) {
+        // OK takes what the fields show into the working luminaire, which becomes the project's
+        // template (a plain OK, nothing typed, leaves it exactly as it was): read and checked as a
+        // store reads them, without writing the catalogue (a
+        // template that never had a name may stay without one). A field refused keeps the window
+        // open and the working luminaire as it was. Cancel and the close box leave typed values out.
+        const SORG before = smSorg;
+        if (fieldsUntouched(w)) return platform::eventNotHandledErr;
+        if (!SorgMgr_ReadFields(w, true)) {
+            smSorg = before;
+            return noErr;
+        }
+        return platform::eventNotHandledErr;
     } else {
         fieldToSelection(w, c);
         return c == platform::kCommandOK || c == platform::kCommandCancel ? platform::eventNotHandledErr

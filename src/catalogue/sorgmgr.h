@@ -32,7 +32,8 @@ extern Rect SorgMgrgR;
 
 // Opens the window, runs it until it is closed and returns 1; 0 without showing anything when the
 // working record cannot be made. Whichever way it closes, the working luminaire becomes the
-// project's template luminaire (record 0), switched on.
+// project's template luminaire (record 0), switched on; OK first reads the fields into it as a
+// store does (SorgMgr_ReadFields; a field refused keeps the window open), Cancel does not.
 int32_t SorgMgr();
 // The window's handler: its commands and the close box.
 int32_t SorgMgr_EventHandle(platform::WindowRef w, const platform::WindowEvent &event);
@@ -45,10 +46,11 @@ void SorgMgr_MenuSor(uint32_t command);
 void SorgMgr_InitDBControl(platform::WindowRef w);
 // The catalogue list's notification: a row selected loads it into the working luminaire.
 void SorgMgr_ItemNotification(platform::WindowRef w, int32_t row, platform::ListMessage message);
-// Reads the window's fields back into smSorg before a store (installed as SorgMgr_ReadWindow):
-// false, with the name field selected and a beep, when the typed name is empty or longer than 63
-// characters.
-bool SorgMgr_ReadFields(platform::WindowRef w);
+// Reads the window's fields back into smSorg before a store (installed as SorgMgr_ReadWindow) and
+// on OK: false, with the name field selected and a beep, when the typed name is empty or longer
+// than 63 characters, or with the total power field selected when its heavy gear is not confirmed.
+// unnamedKept (OK): an empty name field is taken when the working luminaire has no name either.
+bool SorgMgr_ReadFields(platform::WindowRef w, bool unnamedKept = false);
 // The selected rows of the catalogue list (from 1), in list order; none while the window is closed.
 std::vector<int32_t> SorgMgr_SelectedRows();
 

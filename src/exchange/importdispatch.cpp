@@ -254,7 +254,6 @@ void ImportFinish() {
 }
 
 int32_t Import() {
-    if (EraseVectors() == 2) return 1;
     std::string path;
     if (NavImport(&path) == 0) {
         // A file was chosen that no importer reads: the user is told why nothing happens, and where
@@ -270,6 +269,7 @@ int32_t Import() {
     }
     const uint32_t kind = ImportKindOf(fType2load);
     bool oneObject = false;
+    const float storedScale = DXFsca;
     // A file beyond the importer's size bound is refused before any dialog or reading.
     if (const std::string why = ImportTooLarge(path, kind); !why.empty()) {
         NoteAlertKeyDetail("ImportTooLarge", why);
@@ -285,18 +285,26 @@ int32_t Import() {
             if (marker != kDxfNoEofMarker) bytes.resize(marker);
             DxfReadHeader(bytes.data(), bytes.size(), &header);
         }
-        const float stored = DXFsca;
         DXFsca = DxfProposedScale(header.insunits, DXFsca);
         const int32_t answer = DXFioDlg(1, DxfDeclaredUnitText(header.insunits));
         if (answer == kDxfIoCancelled) {
-            DXFsca = stored;
+            DXFsca = storedScale;
             return 1;
         }
         oneObject = answer == kDxfIoOneObject;
         // The drawing's arcs and circles take the arc tool's edge count: when it has any, the count
-        // is asked for first, and cancelling it abandons the import.
-        if (DxfHasArcs(bytes.data(), bytes.size()) && PgonDlg() == 0) return 1;
+        // is asked for first, and cancelling it abandons the import with the scale as it was.
+        if (DxfHasArcs(bytes.data(), bytes.size()) && PgonDlg() == 0) {
+            DXFsca = storedScale;
+            return 1;
+        }
         UpdateMainWindow();
+    }
+    // The results are discarded only now that the import will change the model: cancelling the
+    // file choice or a dialog before this point keeps them.
+    if (EraseVectors() == 2) {
+        DXFsca = storedScale;
+        return 1;
     }
     ImportSummary summary;
     int32_t status = kImportDone;

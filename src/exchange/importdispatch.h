@@ -40,7 +40,7 @@ inline constexpr int32_t kImportUnreadable = 1; // the file cannot be read: noth
 inline constexpr int32_t kImportNoEntities = 2; // a DXF text without an ENTITIES section
 inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it made stays
 inline constexpr int32_t kImportBinaryDxf = 4;  // a binary DXF file, which is not read: nothing changed
-inline constexpr int32_t kImportIncomplete = 5; // a DXF text cut short before its end marker: what was read stays
+inline constexpr int32_t kImportIncomplete = 5; // a DXF text cut short (no end marker): what was read stays
 inline constexpr int32_t kImportTooLarge = 6;   // a DXF or PDF file beyond its size bound: nothing is read
 
 // The largest DXF and PDF files an import reads, in bytes. A larger file draws far more than the
@@ -81,8 +81,9 @@ int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progr
 // document marked changed and the view redrawn.
 void ImportFinish();
 
-// The command: discards the results (the user may refuse: 1), asks for the file (none: 0), for a
-// DXF file the DXF options (cancel: 1), imports with the progress window and reports: the summary
-// "DXFinDlg", "Message26" for a DXF file without entities, "Message27" when an importer stopped.
-// 1 also when memory for the one-object gathering is short.
+// The command: asks for the file (none: 0), for a DXF file the DXF options (cancel: 1) and the
+// arcs' edge count (cancel: 1); only then discards the results (the user may refuse: 1, nothing
+// changed), so that a choice given up keeps them; imports with the progress window and reports:
+// the summary "DXFinDlg", "Message26" for a DXF file without entities, "Message27" when an importer
+// stopped. 1 also when memory for the one-object gathering is short.
 int32_t Import();

@@ -409,6 +409,79 @@ TEST_F(SorgMgrTest, ATotalPowerAboveTwiceTheLampsIsAskedAboutNotRefused) {
     }
 }
 
+// OK takes what the fields show into the template, read and checked as a store reads them, and
+// writes no catalogue; Cancel leaves typed values out. A field refused on OK keeps the window open
+// with the working luminaire as it was, so that the Cancel after it leaves the template untouched.
+TEST_F(SorgMgrTest, OKTakesTheTypedFieldsIntoTheTemplateWithoutAStore) {
+    const uint32_t ok = platform::kCommandOK, cancel = platform::kCommandCancel;
+    struct Case {
+        const char *what;
+        const char *named;      // the template's name when the window opens
+        const char *typed;      // typed in the name field
+        const char *totalWatts; // typed in the total power field, beside 1 W for the one lamp
+        uint32_t closing;       // after a refused OK, Cancel closes the window
+        float manut, lumen;
+        bool refused;
+    } cases[] = {
+        {"OK", "Template", "Template", "2", ok, 0.8f, 2500.0f, false},
+        {"Cancel", "Template", "Template", "2", cancel, 1.0f, 1000.0f, false},
+        {"OK with the name emptied", "Template", "", "2", ok, 1.0f, 1000.0f, true},
+        // The heavy gear question answered No after the lamp flux was read.
+        {"OK with the gear refused", "Template", "Template", "20", ok, 1.0f, 1000.0f, true},
+        // The start's template has no name: OK takes the fields and leaves it without one.
+        {"OK on a template without a name", "", "", "2", ok, 0.8f, 2500.0f, false},
+    };
+    const auto before = Records(Catalogue());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(Sorg[0].model, c.named);
+        Sorg[0].manut = 1.0f;
+        Sorg[0].lumen = 1000.0f;
+        Alerts_Reset();
+        Alerts_SetCautionAnswer(2);
+        platform::inject::type(kWindow, kModel, c.typed);
+        platform::inject::type(kWindow, controlID("lnum", 14), "1");
+        platform::inject::type(kWindow, controlID("watt", 17), "1");
+        platform::inject::type(kWindow, controlID("wtot", 18), c.totalWatts);
+        platform::inject::type(kWindow, controlID("util", 50), "80");
+        platform::inject::type(kWindow, kLumens, "2500");
+        platform::inject::command(kWindow, c.closing);
+        // The window still open after a refused OK takes the Cancel after it; an OK taken closes
+        // it, and an answer left unused would be counted as pending.
+        bool openAfterOK = false;
+        if (c.refused) {
+            platform::inject::look(kWindow, [&openAfterOK](platform::WindowRef) { openAfterOK = true; });
+            platform::inject::command(kWindow, cancel);
+        }
+        Run();
+        EXPECT_EQ(openAfterOK, c.refused);
+        EXPECT_EQ(BeepCount() + AlertCount() > 0, c.refused); // the beep or the question of the field refused
+        EXPECT_STREQ(Sorg[0].model, c.named);
+        EXPECT_FLOAT_EQ(Sorg[0].manut, c.manut);
+        EXPECT_FLOAT_EQ(Sorg[0].lumen, c.lumen);
+        EXPECT_EQ(Sorg[0].on, 1);
+        const auto after = Records(Catalogue());
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < after.size(); ++k)
+            EXPECT_EQ(std::memcmp(&after[k], &before[k], kSorgStoredSize), 0) << k; // no store
+    }
+}
+
+// The fields show rounded values: an OK with nothing typed leaves the template exactly as it was.
+TEST_F(SorgMgrTest, APlainOKLeavesTheTemplateExactlyAsItWas) {
+    std::strcpy(Sorg[0].model, "Template");
+    Sorg[0].manut = 0.855f;
+    Sorg[0].BsizeX = 25.908f;
+    Sorg[0].lumen = 1234.56f;
+    const SORG before = Sorg[0];
+    platform::inject::command(kWindow, platform::kCommandOK);
+    Run();
+    EXPECT_EQ(Sorg[0].manut, before.manut);
+    EXPECT_EQ(Sorg[0].BsizeX, before.BsizeX);
+    EXPECT_EQ(Sorg[0].lumen, before.lumen);
+    EXPECT_STREQ(Sorg[0].model, "Template");
+}
+
 TEST_F(SorgMgrTest, AnEmptyNameStoresNothing) {
     const auto before = Names(Catalogue());
     Alerts_Reset();

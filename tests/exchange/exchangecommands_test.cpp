@@ -7,6 +7,7 @@
 #include "../elementi/objt_testing.h"
 #include "../support/test_tempdir.h"
 
+#include "calc/resultgrids.h"
 #include "exchange/dxfexport.h"
 #include "exchange/exportdispatch.h"
 #include "exchange/importdispatch.h"
@@ -17,6 +18,7 @@
 #include "platform/savefile.h"
 #include "shell/alerts.h"
 #include "shell/commands.h"
+#include "shell/globals.h"
 #include "view/view.h"
 
 #include <cmath>
@@ -148,7 +150,8 @@ TEST_F(ExchangeCommandsTest, ADrawingInFeetImportsAtItsProposedScale) {
         DXFsca = stored;
         std::string shown;
         NavTest_QueueImport(file.string());
-        platform::inject::look(kDxfIo, [&shown](platform::WindowRef w) { shown = platform::controlText(w, kConv); });
+        platform::inject::look(kDxfIo,
+                               [&shown](platform::WindowRef w) { shown = platform::controlText(w, kConv); });
         platform::inject::command(kDxfIo, platform::kCommandOK);
         EXPECT_EQ(Import(), 0);
         EXPECT_EQ(platform::inject::pending(), 0);
@@ -257,6 +260,58 @@ TEST_F(ExchangeCommandsTest, CancellingTheEdgeCountAbandonsTheImport) {
     EXPECT_EQ(NLin_, 1);
     EXPECT_STREQ(LastAlertKey(), "DXFinDlg");
     EXPECT_EQ(Changed, 1);
+}
+
+// The calculation results are discarded only once the import goes on: an import given up in the
+// file dialog, the DXF options or the edge count keeps them and asks nothing. The question comes
+// after the dialogs; refusing it changes nothing, the scale the options proposed included.
+TEST_F(ExchangeCommandsTest, AnImportGivenUpKeepsTheCalculationResults) {
+    const std::filesystem::path file = dir.path() / "plan.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nplan\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                           "0\nCIRCLE\n8\nplan\n10\n0\n20\n0\n40\n1\n0\nENDSEC\n0\nEOF\n";
+    const uint32_t ok = platform::kCommandOK, cancel = platform::kCommandCancel;
+    struct Case {
+        const char *what;
+        bool chosen;             // the file chosen, else the file dialog cancelled
+        uint32_t options, edges; // the answers of the DXF options and of the edge count (0: not reached)
+        int discard;             // the answer to the question of discarding the results
+        int32_t result, alerts, lines, passes;
+    } cases[] = {
+        {"the file dialog cancelled", false, 0, 0, 1, 0, 0, 0, 2},
+        {"the DXF options cancelled", true, cancel, 0, 1, 1, 0, 0, 2},
+        {"the edge count cancelled", true, ok, cancel, 1, 1, 0, 0, 2},
+        {"discarding refused", true, ok, ok, 2, 1, 1, 0, 2},
+        {"discarding accepted", true, ok, ok, 1, 0, 2, 1, 0}, // the question, then the summary
+    };
+    ConfirmON = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllModelState();
+        NReflex = 2;
+        FaceMaskDim = 0;
+        DXFsca = 5;
+        Alerts_Reset();
+        Alerts_SetCautionAnswer(c.discard);
+        NavTest_QueueImport(c.chosen ? file.string() : std::string());
+        if (c.options != 0) {
+            platform::inject::type(kDxfIo, kConv, "100");
+            platform::inject::command(kDxfIo, c.options);
+        }
+        if (c.edges == ok) AcceptTheArcTool();
+        if (c.edges == cancel) platform::inject::command(kPolygon, cancel);
+        EXPECT_EQ(Import(), c.result);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        EXPECT_EQ(AlertCount(), c.alerts);
+        if (c.alerts > 0 && c.lines == 0) {
+            EXPECT_STREQ(LastAlertKey(), "Error2");
+        }
+        EXPECT_EQ(NReflex, c.passes);
+        EXPECT_EQ(NLin_, c.lines);
+        EXPECT_EQ(Changed, c.lines > 0 ? 1 : 0);
+        if (c.lines == 0) {
+            EXPECT_FLOAT_EQ(DXFsca, 5.0f); // the scale as it was
+        }
+    }
 }
 
 TEST_F(ExchangeCommandsTest, ImportOfADrawingWithoutEntitiesSaysSo) {
@@ -423,7 +478,8 @@ TEST_F(ExchangeCommandsTest, PictureSequenceTellsTheFramesNotWritten) {
         ExportPics(chosen);
         EXPECT_STREQ(LastAlertKey(), "PicsNotWritten") << c.what;
         EXPECT_NE(LastAlertText().find(c.count), std::string::npos) << c.what << ": " << LastAlertText();
-        EXPECT_NE(LastAlertText().find(SaveFile_Cause(c.cause)), std::string::npos) << c.what << ": " << LastAlertText();
+        EXPECT_NE(LastAlertText().find(SaveFile_Cause(c.cause)), std::string::npos)
+            << c.what << ": " << LastAlertText();
         EXPECT_EQ(std::filesystem::exists(chosen + "000.jpg"), c.folderExists) << c.what;
         EXPECT_EQ(std::filesystem::exists(chosen + "003.jpg"), c.folderExists) << c.what;
     }
