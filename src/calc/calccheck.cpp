@@ -60,7 +60,8 @@ bool gridStep(int64_t step, int32_t face, const char *name, std::string *why) {
 bool stepInForce(int64_t step, const FACE &f, int32_t face, const char *name, std::string *why) {
     if (step != 0) return gridStep(step, face, name, why);
     const std::string layer = f.layer >= 0 && f.layer < std::min<int32_t>(NLyer, kMaxLayers)
-                                  ? MacRomanToUtf8(std::string_view(LyerName[f.layer], strnlen(LyerName[f.layer], sizeof LyerName[0])))
+                                  ? MacRomanToUtf8(std::string_view(
+                                        LyerName[f.layer], strnlen(LyerName[f.layer], sizeof LyerName[0])))
                                   : std::to_string(f.layer);
     *why = CalcText("ChkFaceNoGrid", {std::to_string(face), layer, name, std::to_string(kMaxGridStep)});
     return false;
@@ -69,8 +70,10 @@ bool stepInForce(int64_t step, const FACE &f, int32_t face, const char *name, st
 // The steps of face f under the grid resolution in force, each named by its field.
 bool gridStepsInForce(const FACE &f, int32_t face, std::string *why) {
     if (f.grid1 < 0)
-        return stepInForce(f.grid0, f, face, "grid0", why) && stepInForce(-int64_t(f.grid1), f, face, "grid1", why);
-    return GridRes == 0 ? stepInForce(f.grid0, f, face, "grid0", why) : stepInForce(f.grid1, f, face, "grid1", why);
+        return stepInForce(f.grid0, f, face, "grid0", why) &&
+               stepInForce(-int64_t(f.grid1), f, face, "grid1", why);
+    return GridRes == 0 ? stepInForce(f.grid0, f, face, "grid0", why)
+                        : stepInForce(f.grid1, f, face, "grid1", why);
 }
 
 } // namespace
@@ -89,8 +92,8 @@ bool CalcCheck_StoredPasses(int64_t nReflex, int64_t maxNReflex, std::string *wh
     return true;
 }
 
-bool CalcCheck_Sky(int64_t level, int64_t model, std::string *why) {
-    return inRange(double(level), 0, 3, "precSkyStep", why) && inRange(double(model), 0, 1, "SkyModel", why);
+bool CalcCheck_Sky(int64_t level, std::string *why) {
+    return inRange(double(level), 0, 3, "precSkyStep", why);
 }
 
 bool CalcCheck_Irradiance(float powSun, float powSky, std::string *why) {
@@ -134,8 +137,7 @@ bool CalcCheck_Document(int64_t passes, std::string *why) {
                                          std::to_string(kMaxReflectionPasses)});
         return false;
     }
-    if (!CalcCheck_Sky(precSkyStep, SkyModel, why) || !CalcCheck_Irradiance(Sun.powSun, Sun.powSky, why))
-        return false;
+    if (!CalcCheck_Sky(precSkyStep, why) || !CalcCheck_Irradiance(Sun.powSun, Sun.powSky, why)) return false;
     for (int32_t f = 1; f <= NFace; ++f)
         if (!gridStepsInForce(Face[f], f, why)) return false;
     for (int32_t s = 1; s <= NSorg; ++s)

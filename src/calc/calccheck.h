@@ -3,8 +3,8 @@
 // A setting outside its range does not calculate something else: it stops the calculation (or
 // the reading of the file that holds it) with a message that names the setting and its bounds.
 // Each check returns true when the value can be used; otherwise false with the reason in *why, a
-// clause of the current interface language ("the sky model SkyModel is 99; it must lie between 0
-// and 1") that callers put into their own sentence.
+// clause of the current interface language ("the setting precSkyStep is 7; it must lie between 0
+// and 3") that callers put into their own sentence.
 #pragma once
 
 #include "calc/site.h"
@@ -34,8 +34,9 @@ bool CalcCheck_PassRequest(int64_t passes, const char *name, std::string *why);
 // The pass counts a project holds: NReflex and MaxNReflex 0 to kMaxPassNumber, the direct component
 // and kMaxReflectionPasses reflection passes (the message says so).
 bool CalcCheck_StoredPasses(int64_t nReflex, int64_t maxNReflex, std::string *why);
-// The sky settings: precSkyStep 0 to 3, SkyModel 0 or 1.
-bool CalcCheck_Sky(int64_t precSkyStep, int64_t skyModel, std::string *why);
+// The sky patch level: precSkyStep 0 to 3. The sky model needs no check: 0 is the one model,
+// any other value the other (model 1).
+bool CalcCheck_Sky(int64_t precSkyStep, std::string *why);
 // The irradiances of the site: powSky from 0, powSun from -kSolarConstant (a sun below the
 // horizon), both up to kSolarConstant.
 bool CalcCheck_Irradiance(float powSun, float powSky, std::string *why);

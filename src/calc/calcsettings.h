@@ -50,7 +50,7 @@ extern int32_t SorgON[10];   // source groups [0..3] (kSorgON*): 0 absent, 1 off
 extern int32_t Prec4Sorg[5]; // [0]: luminaire body precision 0..2 (0 point source); the rest stored only
 extern float Step4Sorg[3];   // body sample step per precision, cm
 extern int32_t precSkyStep;  // sky patch level 0..3
-extern int32_t SkyModel;     // sky luminance distribution 0 or 1
+extern int32_t SkyModel;     // sky luminance distribution 0, or 1 for any other value
 // Influence limit: a luminaire adds nothing where DIST^2 / (lumen x manut x 1000 x Lnum) > Rmax;
 // FLT_MAX is unlimited.
 extern float Rmax;

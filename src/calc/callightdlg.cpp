@@ -68,8 +68,9 @@ void showThreshold(platform::WindowRef w, double lmin) {
 void showReceivers(platform::WindowRef w) {
     const int32_t selected = Shoot_SelectedReceivers();
     const bool whole = selected == 0 || ticked(w, kWholeModel);
-    platform::setControlText(w, kReceivers, whole ? platform::localizedString("CalcReceiversAll")
-                                                  : platform::localizedCount("CalcReceiversSelected", selected));
+    platform::setControlText(w, kReceivers,
+                             whole ? platform::localizedString("CalcReceiversAll")
+                                   : platform::localizedCount("CalcReceiversSelected", selected));
 }
 
 // Which label the field has: the influence limit (direct component) or the threshold.
@@ -151,7 +152,8 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     platform::setControlValue(w, kNoShadows, NoShadows != 0);
     platform::setControlValue(w, kBodyPrecision, Prec4Sorg[0] + 1);
     platform::setControlEnabled(w, kBodyPrecision, SorgON[kSorgONLuminaires] == kSourceOn && NReflex == 0);
-    platform::setControlValue(w, kSkyModel, SkyModel + 1);
+    // The model the calculation uses: any value but 0 (a text project may hold one) is model 1.
+    platform::setControlValue(w, kSkyModel, SkyModel != 0 ? 2 : 1);
     platform::setControlEnabled(w, kSkyModel, NReflex == 0);
     // The elements to calculate: with faces or objects selected only they, unless the whole model
     // is asked for. Results that cover part of the model go on only for a selection: for the

@@ -519,9 +519,8 @@ bool Trailer_Check(const uint8_t *t, std::string *why) {
 }
 
 bool Settings_CheckCalculation(const uint8_t *region, const uint8_t *t, std::string *why) {
-    const int32_t model = convertedAt<int32_t>(region, 75092 - kAt);
     if (!CalcCheck_StoredPasses(convertedAt<int32_t>(t, 20), convertedAt<int32_t>(t, 24), why) ||
-        !CalcCheck_Sky(convertedAt<int32_t>(t, 32), model > 1 ? 0 : model, why))
+        !CalcCheck_Sky(convertedAt<int32_t>(t, 32), why))
         return false;
     SunRecord sun;
     std::memcpy(&sun, region + (92004 - kAt), sizeof sun);

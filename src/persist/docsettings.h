@@ -55,10 +55,11 @@ int32_t Trailer_FaceMaskDim(const uint8_t *trailer);
 // True when the trailer can be taken (FaceMaskDim -1 or more, a pass count of 0 or more).
 bool Trailer_Check(const uint8_t *trailer, std::string *why);
 // True when the calculation settings of the region and the trailer can be calculated with: the
-// pass counts (CalcCheck_StoredPasses), the sky patch level and model (a model above 1 reads as 0,
-// so only a negative one is refused), and the sun and sky irradiances of the site (a record with
-// a number that is not finite is not taken at all, so it is not looked at). Otherwise false with
-// the reason, which names the setting.
+// pass counts (CalcCheck_StoredPasses), the sky patch level, and the sun and sky irradiances of
+// the site (a record with a number that is not finite is not taken at all, so it is not looked
+// at). Otherwise false with the reason, which names the setting. The sky model is not checked: a
+// model above 1 reads as 0, any other value is taken, and the calculation takes every value but 0
+// as model 1.
 bool Settings_CheckCalculation(const uint8_t *region, const uint8_t *trailer, std::string *why);
 // Moves the trailer's fields into their globals, converted and corrected. A pass count without
 // result grids (FaceMaskDim -1) becomes 0.

@@ -223,8 +223,9 @@ const TextValue *settingValue(const Document &d, const void *global, std::size_t
 }
 
 // The calculation settings of the file within the ranges a calculation can run with: the pass
-// counts, the sky patch level and model and the site's irradiances, each on the line that holds
-// it. False with the cursor's error naming the setting and its line.
+// counts, the sky patch level and the site's irradiances, each on the line that holds it. The sky
+// model is taken as it stands: any value but 0 calculates as model 1. False with the cursor's
+// error naming the setting and its line.
 bool checkCalculation(const Document &d, TextCursor &in) {
     std::string why;
     const auto check = [&](const void *global, auto &&inRange) {
@@ -236,8 +237,7 @@ bool checkCalculation(const Document &d, TextCursor &in) {
                  [](const TextValue &v, std::string *w) { return CalcCheck_StoredPasses(v.i, 0, w); }) &&
            check(&MaxNReflex,
                  [](const TextValue &v, std::string *w) { return CalcCheck_StoredPasses(0, v.i, w); }) &&
-           check(&precSkyStep, [](const TextValue &v, std::string *w) { return CalcCheck_Sky(v.i, 0, w); }) &&
-           check(&SkyModel, [](const TextValue &v, std::string *w) { return CalcCheck_Sky(0, v.i, w); }) &&
+           check(&precSkyStep, [](const TextValue &v, std::string *w) { return CalcCheck_Sky(v.i, w); }) &&
            check(&Sun.powSun,
                  [](const TextValue &v, std::string *w) { return CalcCheck_Irradiance(v.f, 0, w); }) &&
            check(&Sun.powSky,

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // value right-aligned in width characters, '.' as the decimal point whatever the locale. A value
 // that is not finite (a damaged size or power in the record) is written as 0, so that every number
@@ -64,13 +65,16 @@ static_assert(sizeof kMacRomanPlain == 129);
 } // namespace
 
 // A text field of a luminaire record (64 bytes, perhaps not terminated) as plain ASCII: the Mac
-// characters that have a plain form are replaced, the other characters beyond ASCII take their
-// plain letter or sign, and control characters become blanks so that a name never breaks a line
-// of the file.
+// characters that have a plain form are replaced (the degree sign by "deg" also in a name that
+// fills its field: the text is spelt out in a buffer with room for every replacement), the other
+// characters beyond ASCII take their plain letter or sign, and control characters become blanks
+// so that a name never breaks a line of the file.
 std::string IES_AsciiField(const char *field) {
-    char buf[64];
+    constexpr std::size_t kField = 64;
+    constexpr std::size_t kLongestReplacement = 3; // "deg", "..."
+    char buf[kField * kLongestReplacement];
     std::size_t n = 0;
-    while (n + 1 < sizeof buf && field[n] != 0) {
+    while (n + 1 < kField && field[n] != 0) {
         buf[n] = field[n];
         ++n;
     }
@@ -99,7 +103,7 @@ IesNameParts IES_NameParts(const SORG *s) {
     // The lamp text ends the name when the import named the luminaires with it; in a name that
     // fills its field it may have been cut short with the name.
     const std::string lamp = IES_AsciiField(s->Lmodel);
-    const bool full = name.size() + 1 >= sizeof s->model;
+    const bool full = strnlen(s->model, sizeof s->model) + 1 >= sizeof s->model;
     // A name that is the lamp text alone (a file that named nothing but its lamp) is the lamp.
     if (!parts.back().empty() && (parts.size() > 1 || parts.back() == lamp) &&
         (parts.back() == lamp || (full && lamp.rfind(parts.back(), 0) == 0)))
@@ -255,7 +259,8 @@ std::string IES_Header(const SORG *s, int nV, int nH, const std::vector<IesKeywo
                 joined += (joined.empty() ? "" : " - ") + p;
         const std::string model = IES_AsciiField(s->model);
         const std::string whole(TrimBlanks(model));
-        if (PhotConv_KeptName(joined) != model && !whole.empty()) t += keywordLine(kIesNameKeyword, whole);
+        if (PhotConv_KeptName(joined) != PhotConv_KeptName(model) && !whole.empty())
+            t += keywordLine(kIesNameKeyword, whole);
     }
     t += IES_OwnLampLines(s);
     // Remarks under a user keyword (which the standard starts with '_'), so that strict readers take them.

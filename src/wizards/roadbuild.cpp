@@ -167,9 +167,10 @@ std::vector<Row> rowsOf(const RoadGeometry &g) {
     case 1:
         return {rMinus({h, e}, h, {h, e})};
     case 2: {
-        // The staggered row stands half a spacing off the first, at -S, 0 and +S, so that its glare
-        // luminaires stepping on by S from either end keep the spacing the user gave.
-        return {rPlus({h, e}, h, {h, e}), rMinus({-g.S, 0, g.S}, -g.S, {0})};
+        // The staggered row stands half a spacing off the first: its outer luminaires 1.5 cm
+        // beyond -S and +S, its backward glare luminaires stepping on from exactly -S.
+        const float far = g.S + 1.5f;
+        return {rPlus({h, e}, h, {h, e}), rMinus({-far, 0, far}, -g.S, {0})};
     }
     case 3:
         return {rPlus({h, e}, h, {h, e}), rMinus({h, e}, h, {h, e})};

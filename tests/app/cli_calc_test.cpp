@@ -378,10 +378,10 @@ TEST_F(CliCalcTest, TheTextFormGivesTheCellsAndFiguresOfTheBinaryForm) {
     };
     const std::string samples = std::string(QRV_SOURCE_DIR) + "/resources/samples/";
     const std::string room = params("room.par", "length=800\nwidth=600\nheight=300\n");
-    const std::string road = params("road.par", "layout = 0\nlanes = 2\nlane_width = 350\nspacing = 2500\n"
-                                                "height = 1000\nluminaire = " +
-                                                    std::string(QRV_TEST_DATA_DIR) +
-                                                    "/photometry/lm63-1995-quadrant.ies\n");
+    const std::string road =
+        params("road.par", "layout = 0\nlanes = 2\nlane_width = 350\nspacing = 2500\n"
+                           "height = 1000\nluminaire = " +
+                               std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies\n");
     const struct {
         const char *what;
         std::string make; // writes the project `made`
@@ -434,10 +434,10 @@ TEST_F(CliCalcTest, AFaceWithoutAGridIsRefusedNamingTheFileAndTheFace) {
         SCOPED_TRACE(file);
         const CliRun r = run(quoted(file));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(value(r, "error"), "The calculation was not run: " +
-                                         std::filesystem::path(file).filename().string() +
-                                         ": face 3 (layer \"Walls\") has no calculation grid: its grid step grid0 "
-                                         "is 0 cm; give it a step between 1 and 32767 cm.");
+        EXPECT_EQ(value(r, "error"),
+                  "The calculation was not run: " + std::filesystem::path(file).filename().string() +
+                      ": face 3 (layer \"Walls\") has no calculation grid: its grid step grid0 "
+                      "is 0 cm; give it a step between 1 and 32767 cm.");
     }
     Face[3].grid0 = 50;
     ASSERT_EQ(Save(), 0) << ProjectFile_LastError();
@@ -569,11 +569,11 @@ TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
 
     // Save refuses to write a project that would not open again, so the file is written from the
     // model's bytes directly, as another program or an older version could have left it.
-    SkyModel = -1;
+    precSkyStep = 9;
     const std::string sky = (dir_.path() / "sky.qrv").string();
     std::vector<uint8_t> bytes;
     ASSERT_EQ(ProjectFile_WriteBytes(&bytes), 0);
-    SkyModel = 0;
+    precSkyStep = 0;
     {
         std::FILE *out = std::fopen(sky.c_str(), "wb");
         ASSERT_NE(out, nullptr);
@@ -582,7 +582,7 @@ TEST_F(CliCalcTest, PassBoundSettingsAndMemoryLimitAreRefused) {
     }
     CliRun r = run(quoted(sky));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(value(r, "error").find("SkyModel"), std::string::npos) << value(r, "error");
+    EXPECT_NE(value(r, "error").find("precSkyStep"), std::string::npos) << value(r, "error");
 
     // 2 cm cells in a 6 x 4 x 3 m box: some 270,000 cells, 50 MB of grids, against 1 MB allowed.
     ResetAllModelState();

@@ -159,10 +159,10 @@ TEST_F(CalcPhysicsTest, AGridCloseToAnEvenlyLitWallGetsWhatTheWallGives) {
     // Within 2 % up to 10 cm from the wall; farther, the cells beyond a wall cell's diagonal, taken
     // point to point, bring a larger share (a tenth at 12 cm) and lose up to 3.1 % of the whole.
     struct Case {
-        float gap;     // from the grid to the wall, cm
-        int32_t wall;  // the wall's cells, cm
-        int32_t grid;  // the grid's cells, cm
-        double within; // relative, below rho E_wall
+        float gap;              // from the grid to the wall, cm
+        int32_t wall;           // the wall's cells, cm
+        int32_t grid;           // the grid's cells, cm
+        double within;          // relative, below rho E_wall
         bool blackBack = false; // the back black: the side facing the grid gives its own colour
     };
     for (const Case c :
@@ -708,6 +708,20 @@ TEST_F(CalcPhysicsTest, AnUnobstructedPlaneGetsWhatTheSkyGivesIt) {
             EXPECT_NEAR(got.back, back, back * 0.02)
                 << "model " << model << ", facing " << -w.n.x << " " << -w.n.y;
         }
+    }
+}
+
+// A sky model other than 0 and 1 (a text project keeps the one it holds) calculates as model 1:
+// a wall under the sky gets what it gets under model 1, not under model 0.
+TEST_F(CalcPhysicsTest, AnySkyModelButZeroCalculatesAsModelOne) {
+    const Point3D u{0, 0, 200}, v{200, 0, 0}; // a wall facing +y
+    const BothSides one = UnderTheSky(1, 2, u, v, monitor), zero = UnderTheSky(0, 2, u, v, monitor);
+    ASSERT_GT(one.front, 0.0);
+    ASSERT_GT(std::fabs(one.front - zero.front), 0.01 * one.front); // the models differ here
+    for (const int32_t model : {5, -1, 99}) {
+        const BothSides got = UnderTheSky(model, 2, u, v, monitor);
+        EXPECT_EQ(got.front, one.front) << "model " << model;
+        EXPECT_EQ(got.back, one.back) << "model " << model;
     }
 }
 

@@ -51,8 +51,6 @@ TEST_F(CalcCheckTest, EachSettingOutOfItsRangeIsRefusedByName) {
         {"powSun", [](CalcCheckTest &) { Sun.powSun = 2000.0f; }, 0},
         {"precSkyStep", [](CalcCheckTest &) { precSkyStep = -1; }, 0},
         {"precSkyStep", [](CalcCheckTest &) { precSkyStep = 4; }, 0},
-        {"SkyModel", [](CalcCheckTest &) { SkyModel = 99; }, 0},
-        {"SkyModel", [](CalcCheckTest &) { SkyModel = -1; }, 0},
         {"Bucs", [](CalcCheckTest &t) { Sorg[t.lamp].Bucs = Sys3D{}; }, 0},
         {"Bucs", [](CalcCheckTest &t) { Sorg[t.lamp].Bucs.XX = 2.0f; }, 0},
         {"grid0", [](CalcCheckTest &t) { Face[t.floor].grid0 = 0, Face[t.floor].grid1 = 0; }, 0},
@@ -99,13 +97,16 @@ TEST_F(CalcCheckTest, AFaceWithoutAGridIsRefusedNamingTheFileAndTheFace) {
         const char *opened, *imported, *expected;
     } cases[] = {
         {0, 0, 0, "", "/home/u/plans/room.txt",
-         "room.txt: face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid0 is 0 cm; "
+         "room.txt: face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid0 is 0 "
+         "cm; "
          "give it a step between 1 and 32767 cm"},
         {50, 0, 1, "/home/u/room.qrv", "/home/u/plans/room.txt",
-         "room.qrv: face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid1 is 0 cm; "
+         "room.qrv: face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid1 is 0 "
+         "cm; "
          "give it a step between 1 and 32767 cm"},
         {0, -50, 1, "", "",
-         "face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid0 is 0 cm; give it a "
+         "face 1 (layer \"Ceilings and floors\") has no calculation grid: its grid step grid0 is 0 cm; give "
+         "it a "
          "step between 1 and 32767 cm"},
     };
     for (const auto &c : cases) {
@@ -155,13 +156,13 @@ TEST_F(CalcCheckTest, MessagesShowTheValueAndItsBounds) {
     std::string why;
     EXPECT_FALSE(CalcCheck_Irradiance(0.0f, 1e30f, &why));
     EXPECT_EQ(why, "the setting powSky is 1e+30; it must lie between 0 and 1361");
-    EXPECT_FALSE(CalcCheck_Sky(0, -1, &why));
-    EXPECT_EQ(why, "the setting SkyModel is -1; it must lie between 0 and 1");
+    EXPECT_FALSE(CalcCheck_Sky(-1, &why));
+    EXPECT_EQ(why, "the setting precSkyStep is -1; it must lie between 0 and 3");
     EXPECT_FALSE(CalcCheck_StoredPasses(0, INT_MAX, &why));
     EXPECT_EQ(why, "the pass count MaxNReflex is 2147483647; it must lie between 0 and 1001, the direct "
                    "component and at most 1000 reflection passes");
     platform::setLanguage(platform::Language::Italian);
-    EXPECT_FALSE(CalcCheck_Sky(7, 0, &why));
+    EXPECT_FALSE(CalcCheck_Sky(7, &why));
     EXPECT_EQ(why, "l'impostazione precSkyStep vale 7; deve essere compresa tra 0 e 3");
 }
 

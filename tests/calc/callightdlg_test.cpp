@@ -234,6 +234,26 @@ TEST_F(CalLightDlgTest, ThresholdWithADecimalCommaAndTheAutomaticThreshold) {
     EXPECT_EQ(Calc_ottimizzaLuminanza, 0);
 }
 
+// The sky model shown is the one the calculation uses: 0 the first, any other value (a text
+// project may hold 5) the second, which OK keeps.
+TEST_F(CalLightDlgTest, TheSkyModelShownIsTheOneCalculated) {
+    const ControlID kSkyModel = controlID("skyt", 24);
+    for (const int32_t model : {0, 1, 5, -1}) {
+        SCOPED_TRACE(model);
+        SkyModel = model;
+        platform::WindowRef w = Open();
+        EXPECT_EQ(platform::controlValue(w, kSkyModel), model == 0 ? 1 : 2);
+        platform::disposeWindow(w);
+    }
+    SkyModel = 5;
+    scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
+    scene::Luminaire({100, 100, 250}, 1000.0f);
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(CalLightDlg(), 1);
+    EXPECT_EQ(SkyModel, 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+}
+
 TEST_F(CalLightDlgTest, CancelKeepsEverySetting) {
     Results();
     Rmax = 123.0f;
@@ -313,9 +333,10 @@ TEST_F(CalLightDlgTest, TheDialogSaysWhichElementsItCalculatesAndOffersTheWholeM
         std::vector<int32_t> faces;
         std::string text;
     };
-    for (const Case &c : {Case{{wall}, "Elements to calculate: only the selected element (the others get no results)"},
-                          Case{{wall, floor, wall},
-                               "Elements to calculate: only the 2 selected elements (the others get no results)"}}) {
+    for (const Case &c :
+         {Case{{wall}, "Elements to calculate: only the selected element (the others get no results)"},
+          Case{{wall, floor, wall},
+               "Elements to calculate: only the 2 selected elements (the others get no results)"}}) {
         ResizeActiveH(kKindFace, 0);
         for (const int32_t f : c.faces)
             Select(kKindFace, {f});

@@ -76,9 +76,6 @@ TEST_F(CalcSettingsReadTest, SettingsOutOfRangeAreRefusedByBothReaders) {
     const std::size_t face1 = 884, sorg1 = 27256;
     auto trailer = [](const ElementSpan &s) { return s.end; };
     const RefusedCase cases[] = {
-        {"SkyModel", [](Bytes &b, const ElementSpan &) { Put<int32_t>(b, 75092, -1); },
-         [](const std::string &t) { return WithField(t, "Prec4Sorg", 3, "99"); }},
-        {"SkyModel", nullptr, [](const std::string &t) { return WithField(t, "Prec4Sorg", 3, "-1"); }},
         {"precSkyStep", [&](Bytes &b, const ElementSpan &s) { Put<int32_t>(b, trailer(s) + 32, -1); },
          [](const std::string &t) { return WithField(t, "expCurrency", 8, "-1"); }},
         {"precSkyStep", [&](Bytes &b, const ElementSpan &s) { Put<int32_t>(b, trailer(s) + 32, 9); },
@@ -152,8 +149,9 @@ TEST_F(CalcSettingsReadTest, AProjectFileWithoutResultsAsksForThePassesItWasCalc
     EXPECT_EQ(MaxNReflex, 10);
 }
 
-// The bounds themselves are taken; a sky model above 1 in a binary file still reads as 0, as
-// files have always had it.
+// The bounds themselves are taken. The sky model is never refused: above 1 in a binary file it
+// reads as 0, a negative one stays; a text file's stays as it stands (the calculation takes any
+// value but 0 as model 1).
 TEST_F(CalcSettingsReadTest, ValuesAtTheBoundsAreTaken) {
     Bytes b = binary;
     Put<int32_t>(b, 75092, 5);
@@ -178,6 +176,15 @@ TEST_F(CalcSettingsReadTest, ValuesAtTheBoundsAreTaken) {
     EXPECT_EQ(SkyModel, 1);
     EXPECT_EQ(precSkyStep, 3);
     EXPECT_EQ(Face[1].grid1, 0);
+
+    Bytes negative = binary;
+    Put<int32_t>(negative, 75092, -1);
+    ASSERT_EQ(DoOpenBytes(negative, path("negative.qrv")), 1) << ProjectFile_LastError();
+    EXPECT_EQ(SkyModel, -1);
+    for (const char *model : {"5", "-1"}) {
+        ASSERT_EQ(Import(WithField(text, "Prec4Sorg", 3, model)), 1) << TEXT_LastError();
+        EXPECT_EQ(SkyModel, std::stoi(model));
+    }
 }
 
 } // namespace

@@ -338,7 +338,8 @@ protected:
 TEST_F(SettingsCorrection, EachFieldAsRead) {
     openWith<int32_t>(75092, 5);
     EXPECT_EQ(SkyModel, 0);
-    // A negative model is refused (calcsettings_read_test.cpp).
+    openWith<int32_t>(75092, -1);
+    EXPECT_EQ(SkyModel, -1);
     openWith<float>(75096, 0.0f);
     EXPECT_EQ(GScale, 1.0f);
     openWith<float>(75113, -3.0f);

@@ -204,8 +204,8 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
          tagged("FACE", 4), "face 2 has the reflection or transmission factor -5;"},
         {"5000 passes", [](Lines &l) { SetField(l[StartingWith(l, "expCurrency") + 1], 6, "5000"); },
          [](const Lines &l) { return StartingWith(l, "expCurrency") + 2; }, "MaxNReflex"},
-        {"sky model 7", [](Lines &l) { SetField(l[StartingWith(l, "Prec4Sorg") + 1], 3, "7"); },
-         [](const Lines &l) { return StartingWith(l, "Prec4Sorg") + 2; }, "SkyModel"},
+        {"sky patch level 7", [](Lines &l) { SetField(l[StartingWith(l, "expCurrency") + 1], 8, "7"); },
+         [](const Lines &l) { return StartingWith(l, "expCurrency") + 2; }, "precSkyStep"},
         {"a sun of 1e30", [](Lines &l) { SetField(l[StartingWith(l, "Sun:") + 1], 16, "1e30"); },
          [](const Lines &l) { return StartingWith(l, "Sun:") + 2; }, "powSun"},
     };
@@ -275,10 +275,12 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         const char *x, *y, *z;
         bool read;
     } sizes[] = {
-        {"-115.0", "-15.0", "0.0", false}, {"-115.0", "-15.0", "20.0", false}, {"0.0", "0.0", "-5.0", false},
-        {"20.0", "0.0", "-5.0", false},    {"-20.0", "20.0", "-5.0", false},   {"20.0", "-20.0", "-5.0", false},
-        {"0.0", "-20.0", "-20.0", false},  {"-115.0", "15.0", "0.0", true},    {"15.0", "-115.0", "2.0", true},
-        {"20.0", "20.0", "-5.0", true},    {"-30.0", "-20.0", "-20.0", true},  {"-10.0", "20.0", "-10.0", true},
+        {"-115.0", "-15.0", "0.0", false}, {"-115.0", "-15.0", "20.0", false},
+        {"0.0", "0.0", "-5.0", false},     {"20.0", "0.0", "-5.0", false},
+        {"-20.0", "20.0", "-5.0", false},  {"20.0", "-20.0", "-5.0", false},
+        {"0.0", "-20.0", "-20.0", false},  {"-115.0", "15.0", "0.0", true},
+        {"15.0", "-115.0", "2.0", true},   {"20.0", "20.0", "-5.0", true},
+        {"-30.0", "-20.0", "-20.0", true}, {"-10.0", "20.0", "-10.0", true},
         {"0.0", "-10.0", "20.0", true},    {"-10.0", "0.0", "0.0", true},
     };
     for (const auto &c : sizes) {
@@ -299,7 +301,8 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         }
         EXPECT_EQ(Import(JoinCR(lines)), 0);
         const std::string &error = TEXT_LastError();
-        EXPECT_NE(error.find("line " + std::to_string(at + 1) + ": luminaire 1: the luminous size"), std::string::npos)
+        EXPECT_NE(error.find("line " + std::to_string(at + 1) + ": luminaire 1: the luminous size"),
+                  std::string::npos)
             << error;
         EXPECT_NE(error.find("give no opening shape"), std::string::npos) << error;
         ExpectUntouched();

@@ -302,7 +302,7 @@ TEST_F(TextProjectTest, TheFileHasEverySectionInItsForm) {
     ModeMap[1] = (2u << 16) | 17u;
     GridRes = 1;
     Lmin = 0.125;
-    SkyModel = 1;
+    SkyModel = 5;
     PolygonEdgeNum = 2;
     Face[0].vertices[0] = 5;
     Face[0].vertices[5] = 40000; // the template's numbers are never used: written as they stand
@@ -337,7 +337,7 @@ TEST_F(TextProjectTest, TheFileHasEverySectionInItsForm) {
     SkyModel = 0;
     PolygonEdgeNum = 10;
     ASSERT_EQ(Import(text), 1) << TEXT_LastError();
-    EXPECT_EQ(SkyModel, 1);
+    EXPECT_EQ(SkyModel, 5);
     EXPECT_EQ(PolygonEdgeNum, 2);
     EXPECT_EQ(ModeMap[1], (2u << 16) | 17u);
     EXPECT_EQ(Lmin, 0.125);

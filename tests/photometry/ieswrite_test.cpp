@@ -391,6 +391,26 @@ TEST_F(IesWriteTest, NamesAreWrittenInPlainAscii) {
     }
 }
 
+// A name that fills its field (63 characters, as the folder import cuts long names) spells the
+// degree sign out as "deg" too, on the luminaire's line and under the whole name's keyword.
+TEST_F(IesWriteTest, ADegreeSignInANameThatFillsItsFieldIsWrittenDeg) {
+    ASSERT_TRUE(Sorg_Init(&lum_));
+    const std::string name = "Quorvel sample luminaires - QS-DL-2000 - Downlight 30\xa1 beam, 20";
+    ASSERT_EQ(name.size(), sizeof lum_.model - 1);
+    CopyTextField(lum_.model, name.c_str(), sizeof lum_.model);
+    CopyTextField(lum_.Lmodel, "LED module 2000 lm 3000 K", sizeof lum_.Lmodel);
+    lum_.Lnum = 1;
+    lum_.lumen = 2000;
+    std::string text, error;
+    ASSERT_TRUE(IES_LuminaireText(&lum_, &text, &error)) << error;
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_GT(lines.size(), 7u);
+    EXPECT_EQ(lines[2], "[MANUFAC]   Quorvel sample luminaires");
+    EXPECT_EQ(lines[3], "[LUMCAT]    QS-DL-2000");
+    EXPECT_EQ(lines[4], "[LUMINAIRE] Downlight 30deg beam, 20");
+    EXPECT_EQ(text.find("30d "), std::string::npos);
+}
+
 // An IES file written from an IES file with its keyword lines keeps the luminaire's identity: read
 // back, it gives the same keywords (a keyword of a later form than 1995 as a user keyword, and
 // [TEST] and [MANUFAC] added when missing), the same name, the same lamp (colour temperature and

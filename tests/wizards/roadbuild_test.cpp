@@ -97,12 +97,30 @@ TEST_F(RoadBuildTest, RowsAimAcrossTheRoadWithTheTilt) {
 TEST_F(RoadBuildTest, StaggeredRowsHaveFiveLuminairesAndThreePoles) {
     RDEF.layout = 2;
     ASSERT_EQ(build(), kRoadBuilt);
-    EXPECT_EQ(xsWhere(1), (std::vector<float>{-3000, -1500, 0, 1500, 3000}));
+    EXPECT_EQ(xsWhere(1), (std::vector<float>{-3001.5f, -1500, 0, 1500, 3001.5f}));
     EXPECT_EQ(NPlin, 3);
 }
 
-// Every row of every layout, glare luminaires included, stands at the spacing the user gave: the
-// staggered second row too (at 2500 cm: ..., -5000, -2500, 0, 2500, 5000, ...).
+// The staggered second row at S = 3000 with glare luminaires: 16 ahead, from 6001.5 cm (the outer
+// luminaire at 3001.5 and one spacing) to 51001.5 cm, and one behind, at -6000 cm.
+TEST_F(RoadBuildTest, StaggeredSecondRowGlareStepsOnFromItsOuterLuminaires) {
+    RDEF.layout = 2;
+    RDEF.glare = 1;
+    ASSERT_EQ(build(), kRoadBuilt);
+    std::vector<float> second; // the -y row's glare luminaires
+    for (int32_t s = 1; s <= NSorg; ++s)
+        if (Sorg[s].on == 0 && position(s).y < 0) second.push_back(position(s).x);
+    std::sort(second.begin(), second.end());
+    ASSERT_EQ(second.size(), 17u);
+    EXPECT_FLOAT_EQ(second[0], -6000);
+    EXPECT_FLOAT_EQ(second[1], 6001.5f);
+    EXPECT_FLOAT_EQ(second.back(), 51001.5f);
+}
+
+// Every row of every layout, glare luminaires included, stands at the spacing the user gave, but
+// for the staggered second row: its outer luminaires stand 1.5 cm beyond -S and +S, its forward
+// glare luminaires step on from there and its backward ones from exactly -S (at 2500 cm: ...,
+// -5000, -2501.5, 0, 2501.5, 5001.5, ...).
 TEST_F(RoadBuildTest, EveryRowKeepsTheSpacingTheUserGave) {
     for (const int32_t layout : {0, 1, 2, 3, 4})
         for (const float S : {2500.0f, 3000.0f, 3333.3f}) {
@@ -121,13 +139,19 @@ TEST_F(RoadBuildTest, EveryRowKeepsTheSpacingTheUserGave) {
             for (auto &[y, xs] : rows) {
                 std::sort(xs.begin(), xs.end());
                 ASSERT_GE(xs.size(), 3u) << "row at y " << y;
-                for (std::size_t k = 1; k < xs.size(); ++k)
-                    EXPECT_NEAR(xs[k] - xs[k - 1], S, 0.05) << "row at y " << y << ", x " << xs[k];
+                const bool staggered = layout == 2 && y < 0; // the -y row
+                for (std::size_t k = 1; k < xs.size(); ++k) {
+                    float gap = S;
+                    if (staggered && (xs[k] == 0 || xs[k - 1] == 0)) gap = S + 1.5f;
+                    if (staggered && xs[k] < -0.5f * S && xs[k] > -1.5f * S) gap = S - 1.5f;
+                    EXPECT_NEAR(xs[k] - xs[k - 1], gap, 0.05) << "row at y " << y << ", x " << xs[k];
+                }
             }
             if (layout == 2) {
                 const std::vector<float> second = rows.begin()->second; // the -y row
-                EXPECT_TRUE(std::find(second.begin(), second.end(), S) != second.end());
-                EXPECT_TRUE(std::find(second.begin(), second.end(), -S) != second.end());
+                EXPECT_TRUE(std::find(second.begin(), second.end(), S + 1.5f) != second.end());
+                EXPECT_TRUE(std::find(second.begin(), second.end(), -(S + 1.5f)) != second.end());
+                EXPECT_TRUE(std::find(second.begin(), second.end(), -2 * S) != second.end());
             }
         }
 }
@@ -159,9 +183,9 @@ TEST_F(RoadBuildTest, OppositeAndStaggeredRowsWithAnOverhang) {
         {2,
          {{-1500, 370, 370 - aim, -1450},
           {1500, 370, 370 - aim, 1550},
-          {-3000, -370, -370 + aim, -3050},
+          {-3001.5f, -370, -370 + aim, -3051.5f},
           {0, -370, -370 + aim, -50},
-          {3000, -370, -370 + aim, 2950}},
+          {3001.5f, -370, -370 + aim, 2951.5f}},
          {{-1500, 450, 370}, {1500, 450, 370}, {0, -450, -370}}},
     };
     for (const Case &c : cases) {
