@@ -6,6 +6,7 @@
 #include "platform/windows_internal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -179,6 +180,16 @@ std::string shortDateText() {
 
 std::string shortTimeText() {
     return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
+}
+
+std::string shortDateText(std::time_t t) {
+    const QDate date = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(t)).date();
+    return QLocale::system().toString(date, QLocale::ShortFormat).toStdString();
+}
+
+std::string shortTimeText(std::time_t t) {
+    const QTime time = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(t)).time();
+    return QLocale::system().toString(time, QLocale::ShortFormat).toStdString();
 }
 
 namespace inject {

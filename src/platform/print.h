@@ -9,6 +9,7 @@
 
 #include "platform/qdtypes.h"
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,9 @@ bool endDocument();
 // UTF-8.
 std::string shortDateText();
 std::string shortTimeText();
+// The same for the moment t (seconds since 1970), in local time.
+std::string shortDateText(std::time_t t);
+std::string shortTimeText(std::time_t t);
 
 namespace inject {
 // From now on print jobs go to the PDF file path and the page set-up and print dialogs answer by

@@ -3,6 +3,7 @@
 
 #include "elementi/sources.h"
 #include "photometry/catalogue.h"
+#include "platform/print.h"
 #include "report/projtexts.h"
 #include "shell/document.h"
 #include "support/strings.h"
@@ -16,15 +17,8 @@ namespace {
 
 std::time_t fixedClock = 0;
 
-std::tm localNow() {
-    const std::time_t t = fixedClock ? fixedClock : std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
-
-std::string twoDigits(int v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
+std::time_t now() {
+    return fixedClock ? fixedClock : std::time(nullptr);
 }
 
 std::string macField(const char *field, std::size_t size) {
@@ -63,13 +57,11 @@ void ReportClock_Set(std::time_t t) {
 }
 
 std::string ReportDate() {
-    const std::tm tm = localNow();
-    return std::to_string(tm.tm_year + 1900) + "-" + twoDigits(tm.tm_mon + 1) + "-" + twoDigits(tm.tm_mday);
+    return platform::shortDateText(now());
 }
 
 std::string ReportTime() {
-    const std::tm tm = localNow();
-    return twoDigits(tm.tm_hour) + ":" + twoDigits(tm.tm_min);
+    return platform::shortTimeText(now());
 }
 
 bool IsPlaceholder(char c) {

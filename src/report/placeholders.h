@@ -22,8 +22,8 @@ bool IsPlaceholder(char c);
 // no value.
 std::string PlaceholderValue(char c);
 
-// The date and time the report writes (#D, #h and the summary file): "YYYY-MM-DD" and "HH:MM",
-// local time. A test may fix the clock; 0 takes the real one again.
+// The date and time the report writes (#D, #h and the summary file): the short date and the short
+// time of the user's locale, local time. A test may fix the clock; 0 takes the real one again.
 std::string ReportDate();
 std::string ReportTime();
 void ReportClock_Set(std::time_t t);

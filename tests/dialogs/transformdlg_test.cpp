@@ -307,6 +307,45 @@ TEST_F(TransformDlgTest, RectangularArrayOfThreeRowsByTwoColumns) {
     EXPECT_EQ(UndoSnapshotCount(), 1);
 }
 
+// A selection that mixes a group with an element outside it: every instance of either array holds
+// both, since the group operations give the other selection lists back when they end.
+TEST_F(TransformDlgTest, ArraysOfAGroupAndALineRepeatBothInEveryInstance) {
+    struct Case {
+        const char *window;
+        int32_t (*dialog)();
+        std::vector<std::pair<ControlID, const char *>> fields;
+        int32_t instances;
+    };
+    const Case cases[] = {
+        {"arrayRect",
+         ArrayRectDlg,
+         {{controlID("nrow", 3), "2"},
+          {controlID("ncol", 4), "3"},
+          {controlID("drow", 5), "500"},
+          {controlID("dcol", 6), "500"}},
+         6},
+        {"arrayPolar", ArrayPolarDlg, {{controlID("ndup", 4), "4"}, {controlID("astp", 6), "90"}}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        for (const int32_t kind : {kKindLine, kKindGrup})
+            ResizeActiveH(kind, 0);
+        const int32_t grouped = MakeLine(Pt(100, 50, 0), Pt(200, 50, 0));
+        const int32_t g = MakeGroup({{kKindLine, grouped}});
+        SelectedLine(); // (100, 0, 0)-(200, 0, 0), outside the group
+        Select(kKindGrup, {g});
+        const int32_t lines = NLin_, groups = NGrup;
+        for (const auto &[field, text] : c.fields)
+            inject::type(c.window, field, text);
+        inject::command(c.window, platform::kCommandOK);
+        EXPECT_EQ(c.dialog(), -4);
+        // Each further instance: the group's copy (a group of one line) and a copy of the line.
+        EXPECT_EQ(NLin_ - lines, 2 * (c.instances - 1));
+        EXPECT_EQ(NGrup - groups, c.instances - 1);
+        EXPECT_EQ(ActiveCount(kKindLine), 1) << "the line outside the group stays selected";
+    }
+}
+
 // Wrong numbers: the beep (or a message for a count too large to make) and the dialog stays open
 // until the user cancels; nothing is made.
 TEST_F(TransformDlgTest, WrongNumbersAreRefusedWithTheDialogLeftOpen) {

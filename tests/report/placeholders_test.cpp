@@ -3,6 +3,7 @@
 #include "report/placeholders.h"
 
 #include "elementi/sources.h"
+#include "platform/print.h"
 #include "report/projtexts.h"
 #include "report_fixture.h"
 #include "shell/document.h"
@@ -31,8 +32,9 @@ TEST_F(PlaceholdersTest, ProjectTextsDateAndFileName) {
     EXPECT_EQ(translate("#r #c"), "R-7 ACME");
     OpnFileRef = "/tmp/x/Office.qrv";
     EXPECT_EQ(translate("#N"), "Office.qrv");
-    EXPECT_EQ(translate("#D"), ReportDate());
-    EXPECT_EQ(ReportDate().size(), 10u);
+    // The date and the time of the fixture's clock in the short styles of the user's locale.
+    EXPECT_EQ(translate("#D"), platform::shortDateText(std::time_t{1767225600}));
+    EXPECT_EQ(translate("#h"), platform::shortTimeText(std::time_t{1767225600}));
     // Not placeholders: they stay.
     EXPECT_EQ(translate("#X #b #l #m #o #w end#"), "#X #b #l #m #o #w end#");
     EXPECT_EQ(translate("no marks at all"), "no marks at all");

@@ -183,8 +183,7 @@ TEST_F(ReportRunTest, ALampsPowerFromTheBallastFactorGoesIntoTheListAndTheBill) 
     FilterExpo[kExpoBill] = 1;
     const std::string r = build();
     // The power of one lamp, then its flux.
-    EXPECT_NE(r.find("\\tab 45\\tab 1000\\tab "), std::string::npos)
-        << r.substr(r.find("1A\\tab"), 120);
+    EXPECT_NE(r.find("\\tab 45\\tab 1000\\tab "), std::string::npos) << r.substr(r.find("1A\\tab"), 120);
     EXPECT_NE(r.find("Total\\tab 400\\par"), std::string::npos);
     EXPECT_NE(r.find("W/m{\\super 2}\\tab 4.00"), std::string::npos);
 }
@@ -375,7 +374,8 @@ TEST_F(ReportRunTest, SummaryRecordsHaveFiveOrEightFields) {
     const std::string first = summary.substr(1, second - 1), last = summary.substr(second + 1);
     EXPECT_EQ(count(first, "\t"), 7);
     EXPECT_EQ(count(last, "\t"), 4);
-    EXPECT_NE(first.find("\tStudio\t-\tRef with tab and CR\t2026-01-01\tEUR\t493\t986"), std::string::npos)
+    EXPECT_NE(first.find("\tStudio\t-\tRef with tab and CR\t" + ReportDate() + "\tEUR\t493\t986"),
+              std::string::npos)
         << first;
 }
 
