@@ -9,7 +9,6 @@
 #include "input/rgnhandles.h"
 #include "input/selection.h"
 
-#include <cstdio>
 #include <iterator>
 #include <new>
 #include <unordered_set>
@@ -54,22 +53,6 @@ void disposeMemberList(uint32_t h) {
             freeLists.push_back(h);
         } catch (const std::bad_alloc &) {
         }
-    }
-}
-
-// The name of a member kind in the listing trace.
-const char *traceName(int32_t kind) {
-    switch (kind) {
-    case kKindFace:
-        return "FACE";
-    case kKindSorg:
-        return "SORG";
-    case kKindObjt:
-        return "OBJT";
-    case kKindLine:
-        return "LINE";
-    default:
-        return "PLIN";
     }
 }
 
@@ -217,10 +200,7 @@ int32_t Grup2Selection(int32_t g) {
             return memFullErr;
         }
         (*ActiveListOf(member.kind))[static_cast<std::size_t>(n) + 1] = member.num;
-        // The trace of the listing on standard output: the list's new count and the element.
-        std::printf("%s: %3d, %3d\r", traceName(member.kind), n + 1, member.num);
     }
-    std::fflush(stdout);
     return 0;
 }
 

@@ -44,10 +44,7 @@ int32_t ElementInGrup(int32_t kind, int32_t number, int32_t *pos);
 // number when group g holds (kind, number), else 0.
 int32_t GrupContain(int32_t g, int32_t kind, int32_t number);
 // Replaces the selection lists of kinds 1, 3, 4, 6 and 7 by the members of group g, taken from
-// the last member to the first; each member listed writes a trace line to standard output
-// ("FACE", "SORG", "OBJT", "LINE" or "PLIN", then ": %3d, %3d" of the list's new count and the
-// element number, then a carriage return). 0; -108 when a list cannot grow (the five lists are
-// then empty).
+// the last member to the first. 0; -108 when a list cannot grow (the five lists are then empty).
 int32_t Grup2Selection(int32_t g);
 // Dissolves group g: the last group's members move into slot g (g keeps its region), the table
 // shrinks; the members stay elements. The group selection actG follows: g's entry goes and the

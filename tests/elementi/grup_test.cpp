@@ -191,10 +191,7 @@ TEST_F(GrupTest, TwoMemberGroupShrinksThenDissolves) {
 TEST_F(GrupTest, GroupSelectionListsMembersInReverseOrder) {
     MakeGroup({{kKindLine, 1}, {kKindFace, 3}, {kKindLine, 4}, {kKindCamr, 1}});
     Select(kKindLine, {6});
-    testing::internal::CaptureStdout();
     EXPECT_EQ(Grup2Selection(1), 0);
-    // One trace line a member listed, with the list's new count; the camera is not listed.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LINE:   1,   4\rFACE:   1,   3\rLINE:   2,   1\r");
     EXPECT_EQ(Selected(kKindLine), (std::vector<int32_t>{4, 1}));
     EXPECT_EQ(Selected(kKindFace), (std::vector<int32_t>{3}));
     EXPECT_EQ(ActiveCount(kKindCamr), 0);
