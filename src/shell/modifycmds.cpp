@@ -87,10 +87,77 @@ void clearViewForMove() {
     Tool_ClearPaintedResults();
 }
 
+// A selected group and a selected element that it holds (a click on a member in group mode selects
+// both): the transforms walk the element lists first and the groups last, so such an element
+// would be transformed twice, once on its own and once with its group. While this lives, the
+// elements that a selected group holds are out of their own lists and go with their group only.
+// Afterwards each comes back at its place in its list when a selected group still holds it; after
+// a copy that leaves the copied group selected instead of its source, the source's member stays
+// out, so that nothing unseen stays selected.
+class GroupMembersAside {
+public:
+    GroupMembersAside() {
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            ActiveList &list = *ActiveListOf(kKinds[k]);
+            std::vector<int32_t> kept;
+            for (int32_t p = 1; p <= list[0]; ++p) {
+                const int32_t i = list[static_cast<std::size_t>(p)];
+                const bool held = heldBySelectedGroup(kKinds[k], i);
+                wasHeld_[k].push_back(held);
+                (held ? aside_[k] : kept).push_back(i);
+            }
+            if (!aside_[k].empty()) setList(list, kept);
+        }
+    }
+    ~GroupMembersAside() {
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            if (aside_[k].empty()) continue;
+            ActiveList &list = *ActiveListOf(kKinds[k]);
+            const std::vector<int32_t> now(list.begin() + 1, list.begin() + 1 + list[0]);
+            std::vector<int32_t> merged;
+            auto nextNow = now.begin();
+            auto nextAside = aside_[k].cbegin();
+            for (const bool held : wasHeld_[k]) {
+                if (!held) {
+                    if (nextNow != now.end()) merged.push_back(*nextNow++);
+                } else if (heldBySelectedGroup(kKinds[k], *nextAside)) {
+                    merged.push_back(*nextAside++);
+                } else {
+                    ++nextAside;
+                }
+            }
+            merged.insert(merged.end(), nextNow, now.end());
+            setList(list, merged);
+        }
+    }
+    GroupMembersAside(const GroupMembersAside &) = delete;
+    GroupMembersAside &operator=(const GroupMembersAside &) = delete;
+
+private:
+    static constexpr int32_t kKinds[] = {kKindFace, kKindSorg, kKindObjt, kKindLine, kKindPlin};
+    static bool heldBySelectedGroup(int32_t kind, int32_t i) {
+        for (int32_t k = 1; k <= n(kKindGrup); ++k)
+            if (GrupContain(ActiveEntry(kKindGrup, k), kind, i) != 0) return true;
+        return false;
+    }
+    static void setList(ActiveList &list, const std::vector<int32_t> &entries) {
+        list.assign(1, static_cast<int32_t>(entries.size()));
+        list.insert(list.end(), entries.begin(), entries.end());
+    }
+    std::vector<bool> wasHeld_[std::size(kKinds)];
+    std::vector<int32_t> aside_[std::size(kKinds)];
+};
+
+// A transform dialog run with the members of the selected groups aside; its result.
+int32_t withGroupMembersAside(int32_t (*dialog)()) {
+    const GroupMembersAside aside;
+    return dialog();
+}
+
 // A dialog that transforms the selection; the tail follows a non-zero result.
 int32_t transformDialog(uint32_t code, int32_t (*dialog)()) {
     if (!beginEdit(code)) return kRefused;
-    if (dialog() != 0) endEdit();
+    if (withGroupMembersAside(dialog) != 0) endEdit();
     return kCommandNotHandled;
 }
 
@@ -107,20 +174,23 @@ int32_t Cmd_Move() {
     int32_t from = 0, to = 0;
     Point3D v;
     if (DoMove(&from, &to, &v, 20) == 0) return kRefused;
-    for (int32_t k = 1; k <= n(kKindFace); ++k)
-        (void)MoveFace(ActiveEntry(kKindFace, k), v);
-    for (int32_t k = 1; k <= n(kKindSorg); ++k)
-        (void)MoveSorg(ActiveEntry(kKindSorg, k), &v);
-    for (int32_t k = 1; k <= n(kKindObjt); ++k)
-        (void)MoveObjt(ActiveEntry(kKindObjt, k), &v);
-    for (int32_t k = 1; k <= n(kKindLine); ++k)
-        (void)MoveLine(ActiveEntry(kKindLine, k), &v);
-    for (int32_t k = 1; k <= n(kKindPlin); ++k)
-        (void)MovePlin(ActiveEntry(kKindPlin, k), &v);
-    for (int32_t k = 1; k <= n(kKindCamr); ++k)
-        (void)MoveCamr(ActiveEntry(kKindCamr, k), &v);
-    for (int32_t k = 1; k <= n(kKindGrup); ++k)
-        (void)MoveGrup(ActiveEntry(kKindGrup, k), &v);
+    {
+        const GroupMembersAside aside;
+        for (int32_t k = 1; k <= n(kKindFace); ++k)
+            (void)MoveFace(ActiveEntry(kKindFace, k), v);
+        for (int32_t k = 1; k <= n(kKindSorg); ++k)
+            (void)MoveSorg(ActiveEntry(kKindSorg, k), &v);
+        for (int32_t k = 1; k <= n(kKindObjt); ++k)
+            (void)MoveObjt(ActiveEntry(kKindObjt, k), &v);
+        for (int32_t k = 1; k <= n(kKindLine); ++k)
+            (void)MoveLine(ActiveEntry(kKindLine, k), &v);
+        for (int32_t k = 1; k <= n(kKindPlin); ++k)
+            (void)MovePlin(ActiveEntry(kKindPlin, k), &v);
+        for (int32_t k = 1; k <= n(kKindCamr); ++k)
+            (void)MoveCamr(ActiveEntry(kKindCamr, k), &v);
+        for (int32_t k = 1; k <= n(kKindGrup); ++k)
+            (void)MoveGrup(ActiveEntry(kKindGrup, k), &v);
+    }
     endEdit();
     return kCommandNotHandled;
 }
@@ -136,21 +206,24 @@ int32_t Cmd_Duplicate() {
     int32_t from = 0, to = 0;
     Point3D v;
     if (DoMove(&from, &to, &v, 19) == 0) return kRefused;
-    // The copies take their sources' places in the selection; a refused copy leaves its source
-    // selected.
-    const auto copyAll = [](int32_t kind, const int32_t &count, auto duplicate) {
-        for (int32_t k = 1; k <= n(kind); ++k) {
-            const int32_t before = count;
-            duplicate(ActiveEntry(kind, k));
-            if (count > before) SetActiveEntry(kind, k, count);
-        }
-    };
-    copyAll(kKindFace, NFace, [&v](int32_t i) { (void)DuplicateFace(i, v); });
-    copyAll(kKindSorg, NSorg, [&v](int32_t i) { (void)DuplicateSorg(i, &v); });
-    copyAll(kKindObjt, NObjt, [&v](int32_t i) { (void)DuplicateObjt(i, &v); });
-    copyAll(kKindLine, NLin_, [&v](int32_t i) { (void)DuplicateLine(i, &v); });
-    copyAll(kKindPlin, NPlin, [&v](int32_t i) { (void)DuplicatePlin(i, &v); });
-    copyAll(kKindGrup, NGrup, [&v](int32_t i) { (void)DuplicateGrup(i, &v); });
+    {
+        const GroupMembersAside aside;
+        // The copies take their sources' places in the selection; a refused copy leaves its source
+        // selected.
+        const auto copyAll = [](int32_t kind, const int32_t &count, auto duplicate) {
+            for (int32_t k = 1; k <= n(kind); ++k) {
+                const int32_t before = count;
+                duplicate(ActiveEntry(kind, k));
+                if (count > before) SetActiveEntry(kind, k, count);
+            }
+        };
+        copyAll(kKindFace, NFace, [&v](int32_t i) { (void)DuplicateFace(i, v); });
+        copyAll(kKindSorg, NSorg, [&v](int32_t i) { (void)DuplicateSorg(i, &v); });
+        copyAll(kKindObjt, NObjt, [&v](int32_t i) { (void)DuplicateObjt(i, &v); });
+        copyAll(kKindLine, NLin_, [&v](int32_t i) { (void)DuplicateLine(i, &v); });
+        copyAll(kKindPlin, NPlin, [&v](int32_t i) { (void)DuplicatePlin(i, &v); });
+        copyAll(kKindGrup, NGrup, [&v](int32_t i) { (void)DuplicateGrup(i, &v); });
+    }
     endEdit();
     return kCommandNotHandled;
 }
@@ -169,7 +242,7 @@ int32_t Cmd_Scale() {
         (void)ScaleHole(); // a hole keeps its size
         return kCommandNotHandled;
     }
-    if (ScaleDlg() != 0) endEdit();
+    if (withGroupMembersAside(ScaleDlg) != 0) endEdit();
     return kCommandNotHandled;
 }
 

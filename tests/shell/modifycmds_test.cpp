@@ -4,6 +4,7 @@
 #include "shell/modifycmds.h"
 
 #include "../dialogs/elemdlg_fixture.h"
+#include "dialogs/dialogframe.h"
 #include "dialogs/dialogsettings.h"
 #include "input/pointinput_testhooks.h"
 #include "shell/commands.h"
@@ -184,5 +185,111 @@ TEST_F(ModifyCmdsTest, ScaleOfALoneHoleChangesNothingButWritesTheSnapshot) {
     EXPECT_EQ(UndoSnapshotCount(), 1);
     EXPECT_EQ(platform::inject::starved(), 0) << "no dialog was opened";
 }
+
+// A click on a member of a group in group mode selects the member and the group. Every command
+// that transforms the selection takes such a member once, with its group: face 1 (its corner at
+// (100, 20, 0)) and a line grouped, face 1, a loose face 2 after it and the group selected. Worked
+// by hand, about the world origin; a member taken twice would be moved, turned, scaled or mirrored
+// twice, or copied once more on its own. Afterwards the member is selected where it was, unless
+// the command leaves a copy of its group selected instead of the group.
+struct GroupMemberCase {
+    const char *code;
+    void (*answer)();
+    Point3D corner; // face 1's first corner afterwards
+    int32_t faces, lines, groups;
+    std::vector<int32_t> facesSelected;
+};
+
+void PrintTo(const GroupMemberCase &c, std::ostream *os) {
+    *os << c.code;
+}
+
+void MoveUp10() {
+    PointInput_AnswerMoves(Point3D{0, 0, 10});
+}
+
+void Rotate90() {
+    platform::inject::choose("rotate", platform::controlID("dupl", 4), 0);
+    platform::inject::type("rotate", platform::controlID("rota", 5), "90");
+    platform::inject::command("rotate", platform::kCommandOK);
+}
+
+void ScaleBy2() {
+    dlg_Lock = 0; // the click locks the three factors
+    platform::inject::type("scale", platform::controlID("scaX", 3), "200");
+    platform::inject::choose("scale", platform::controlID("lock", 12), 1);
+    platform::inject::command("scale", platform::kCommandOK);
+}
+
+void MirrorInXz() {
+    // The upright plane through the x axis: y changes sign.
+    static const Point3D plane[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    PointInput_AnswerNext3Points(plane);
+    platform::inject::choose("mirror", platform::controlID("dupl", 3), 0);
+    platform::inject::command("mirror", platform::kCommandOK);
+}
+
+void PolarTwoBy90() {
+    // The selection turns by 90 degrees and a copy stays where it was.
+    platform::inject::type("arrayPolar", platform::controlID("ndup", 4), "2");
+    platform::inject::type("arrayPolar", platform::controlID("astp", 6), "90");
+    platform::inject::type("arrayPolar", platform::controlID("estp", 5), "0");
+    platform::inject::command("arrayPolar", platform::kCommandOK);
+}
+
+void OneRowTwoColumns() {
+    platform::inject::type("arrayRect", platform::controlID("nrow", 3), "1");
+    platform::inject::type("arrayRect", platform::controlID("ncol", 4), "2");
+    platform::inject::type("arrayRect", platform::controlID("drow", 5), "200");
+    platform::inject::type("arrayRect", platform::controlID("dcol", 6), "100");
+    platform::inject::command("arrayRect", platform::kCommandOK);
+}
+
+// clang-format off
+const GroupMemberCase kGroupMemberCases[] = {
+    //                        corner          faces lines groups selected faces
+    {"MMOV", MoveUp10,         {100, 20, 10},  2,    1,    1,     {1, 2}},
+    {"MDPL", MoveUp10,         {100, 20, 0},   4,    2,    2,     {3}}, // 2's copy; 1's copy is 4
+    {"MROT", Rotate90,         {-20, 100, 0},  2,    1,    1,     {1, 2}},
+    {"MSCA", ScaleBy2,         {200, 40, 0},   2,    1,    1,     {1, 2}},
+    {"MMIR", MirrorInXz,       {100, -20, 0},  2,    1,    1,     {1, 2}},
+    {"MMPL", PolarTwoBy90,     {-20, 100, 0},  4,    2,    2,     {1, 2}},
+    {"MMRT", OneRowTwoColumns, {100, 20, 0},   4,    2,    2,     {1, 2}},
+};
+// clang-format on
+
+class GroupMemberTransformTest : public ModifyCmdsTest,
+                                 public testing::WithParamInterface<GroupMemberCase> {};
+
+TEST_P(GroupMemberTransformTest, AMemberSelectedWithItsGroupIsTransformedOnce) {
+    const GroupMemberCase &c = GetParam();
+    const int32_t f = MakeSquareFace(100, 20, 50);
+    const int32_t l = MakeLine(Pt(0, 500, 0), Pt(100, 500, 0));
+    Select(kKindFace, {f});
+    Select(kKindLine, {l});
+    ASSERT_EQ(Run("MGRP"), kCommandNotHandled);
+    ASSERT_EQ(NGrup, 1);
+    const int32_t loose = MakeSquareFace(-300, -300, 10);
+    ASSERT_EQ(f, 1);
+    ASSERT_EQ(loose, 2);
+    Select(kKindFace, {f, loose}); // the click on the member, then the loose face
+
+    c.answer();
+    EXPECT_EQ(Run(c.code), kCommandNotHandled);
+    ExpectNear(P(Face[f].vertices[1]), c.corner);
+    EXPECT_EQ(NFace, c.faces);
+    EXPECT_EQ(NLin_, c.lines);
+    EXPECT_EQ(NGrup, c.groups);
+    EXPECT_EQ(Selected(kKindGrup).size(), 1u);
+    EXPECT_EQ(Selected(kKindFace), c.facesSelected);
+    EXPECT_TRUE(Selected(kKindLine).empty());
+    // A copied group is copied as a whole: one face and one line.
+    if (c.groups == 2) {
+        EXPECT_EQ(Members(NGrup).size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GroupMemberTransformTest, testing::ValuesIn(kGroupMemberCases),
+                         [](const testing::TestParamInfo<GroupMemberCase> &info) { return info.param.code; });
 
 } // namespace
