@@ -300,9 +300,12 @@ OSErr Lamp_ChooseLamp(int32_t row, SORG *s) {
     const std::string *lumen = cellOf(row, kcolLumn);
     if (lumen != nullptr && !Sorg_LampFluxPossible(static_cast<double>(s->Lnum) * numberOf(*lumen)))
         return paramErr;
+    const std::string *watts = cellOf(row, kcolWatt);
+    if (watts != nullptr && numberOf(*watts) < 0) return paramErr; // no lamp takes a power below 0
+
     LampDB_active = row;
     if (const std::string *c = cellOf(row, kcol_LBS)) copyText(s->Lmodel, *c);
-    if (const std::string *c = cellOf(row, kcolWatt)) s->Ewatt = static_cast<float>(numberOf(*c));
+    if (watts != nullptr) s->Ewatt = static_cast<float>(numberOf(*watts));
     if (lumen != nullptr) s->lumen = static_cast<float>(numberOf(*lumen));
     if (const std::string *c = cellOf(row, kcolKelv)) {
         Sorg_SetLampKelvin(s, static_cast<int32_t>(numberOf(*c)));

@@ -61,7 +61,8 @@ const char *Lamp_SpetType(int32_t code);
 // Ltcol the whole colour temperature with the lamp colour from it, Llen the shown length
 // turned back into the database's unit and rounded to a whole number, Lspet the family code. A field whose
 // column the database lacks is left as it is. noErr; paramErr, with nothing changed, for a row outside the
-// table or a flux that would make the luminaire's total lamp flux (Lnum x lumen) impossible.
+// table, a flux that would make the luminaire's total lamp flux (Lnum x lumen) impossible or a
+// power below 0 W.
 OSErr Lamp_ChooseLamp(int32_t row, SORG *s);
 
 // The first table row whose "Type" column equals code (without regard to case), which becomes

@@ -624,6 +624,12 @@ bool SorgMgr_ReadFields(WindowRef w, bool unnamedKept) {
         std::memset(field, 0, sizeof s.Lmodel);
         std::memcpy(field, text.data(), text.size());
     }
+    // A power below 0 is refused on its field, as every reader of luminaires refuses it.
+    for (const ControlID field : {kWatts, kWattsTotal})
+        if (DlgGetFloat(w, field) < 0) {
+            DlgRefuseField(w, field, true);
+            return false;
+        }
     s.Ewatt = DlgGetFloat(w, kWatts);
     s.Ewtot = std::max(DlgGetFloat(w, kWattsTotal), s.Ewatt * static_cast<float>(s.Lnum));
     // The total covers the lamps' power (raised to it above). A total above kMostGearShare times it

@@ -179,7 +179,8 @@ void loadEntry(WindowRef w, int32_t item) {
 // arrow keys or a double click) is loaded, as the row highlighted is the luminaire the dialog shows.
 void showList(WindowRef w) {
     ListDB_InitControl(w, kList, {platform::fourCharCode("item"), platform::fourCharCode("name")},
-                       SorgCat_DataCallback, [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
+                       SorgCat_DataCallback,
+                       [](WindowRef win, ControlID, int32_t item, platform::ListMessage m) {
                            // A double click takes the entry again, even the active one.
                            const bool again = m == platform::ListMessage::DoubleClick;
                            if (item >= 1 && (again || item != ListDB_active)) loadEntry(win, item);
@@ -265,6 +266,12 @@ void fill(WindowRef w) {
 // OK and OK for the colour group: every field into the working copy, the number into dlg_Num and
 // the offsets aside until the change is applied.
 void accept(WindowRef w, int32_t exitCode) {
+    // A power below 0 is refused on its field, as every reader of luminaires refuses it.
+    for (const ControlID field : {kWatts, kWattsTotal})
+        if (DlgGetFloat(w, field) < 0) {
+            DlgRefuseField(w, field, true);
+            return;
+        }
     dlg_Num = DlgGetInt(w, kNumber);
     tSorg.on = platform::controlValue(w, kOn) != 0 ? 1 : 0;
     tSorg.sym = (platform::controlValue(w, kSymX) != 0 ? kSymMirrorY : 0) |

@@ -18,6 +18,7 @@
 #include "persist/endian.h"
 #include "photometry/sorg_endian.h"
 #include "support/paths.h"
+#include "support/strings.h"
 
 #include <cmath>
 #include <cstring>
@@ -137,6 +138,11 @@ struct Checker {
         const double flux = double(s.lumen) * s.Lnum * s.manut;
         if (s.lumen < 0 || s.Lnum < 0 || !(std::fabs(flux) <= 1e30))
             return fail("luminaire", i, "has an impossible flux");
+        // A power below 0 would turn the consumption and every figure made from it negative.
+        if (s.Ewtot < 0)
+            return fail("luminaire", i, "has the total power " + FormatGeneral(s.Ewtot, 7) + " W, below 0 W");
+        if (s.Ewatt < 0)
+            return fail("luminaire", i, "has the lamp power " + FormatGeneral(s.Ewatt, 7) + " W, below 0 W");
         return true;
     }
     bool candela(const uint8_t *rows, int32_t i) const {

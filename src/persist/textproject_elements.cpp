@@ -137,6 +137,9 @@ bool readSection(TextCursor &in, const char *what, int32_t count, T templ, TextR
     return true;
 }
 
+// The luminous sizes a block may give reach across the widest model and no further.
+static_assert(kSorgMaxLuminousSize == 2.0 * double(kMaxCoordinate));
+
 // The luminaire section: the tag line, three header lines, then count + 1 blocks read by the
 // luminaire block reader from the bytes that follow, strictly (a value that is no number or no
 // possible one is refused with its line, where a catalogue's block would read it as 0); nothing
@@ -168,7 +171,8 @@ bool readLuminaires(TextCursor &in, int32_t count, std::vector<uint8_t> &bytes, 
         }
         bool complete = false;
         ReadError fault;
-        const OSErr status = Sorg_TXTload(&scratch, mem, &complete, &fault);
+        // Block 0 is the template, which may be left without lamps; the others are luminaires.
+        const OSErr status = Sorg_TXTload(&scratch, mem, &complete, &fault, i > 0);
         if (status == memFullErr)
             ok = in.fail("there is not enough memory to read luminaire " + std::to_string(i), line);
         else if (fault.failed())

@@ -603,6 +603,9 @@ bool TEXT_ParseInt(std::string_view field, int64_t lo, int64_t hi, int64_t *out)
 
 bool TEXT_ParseFields(std::string_view line, const TextRecord &r, std::vector<TextValue> &values,
                       TextCursor &in) {
+    // Blanks after the last value, a tab that an editor or a spreadsheet left there too, end the
+    // line rather than open a field of their own (as in the luminaire blocks).
+    line = TrimTrailingBlanks(line);
     values.assign(r.size(), TextValue{});
     std::size_t k = 0;
     std::size_t start = 0;

@@ -214,8 +214,9 @@ private:
 };
 
 // Parses the fields of a record line by the record into values (one a field): the line must hold
-// exactly as many fields as the record, each of its kind and within its range. Otherwise false
-// with the error set on the cursor (the last line taken).
+// exactly as many fields as the record (blanks and tabs after the last are no field), each of its
+// kind and within its range. Otherwise false with the error set on the cursor (the last line
+// taken).
 bool TEXT_ParseFields(std::string_view line, const TextRecord &r, std::vector<TextValue> &values,
                       TextCursor &in);
 // Stores parsed values into the fields they were parsed for.

@@ -94,6 +94,7 @@ bool valueAfterTab(std::string_view line, std::string_view *value) {
 // Splits a line into its leading name and the text of its last `fields` fields.
 bool splitName(std::string_view line, std::size_t fields, std::string_view *name, std::string_view *rest,
                TextCursor &in) {
+    line = TrimTrailingBlanks(line); // a tab after the last value ends the line, as in TEXT_ParseFields
     std::size_t at = line.size();
     for (std::size_t k = 0; k < fields; ++k) {
         at = at == 0 ? std::string_view::npos : line.rfind('\t', at - 1);

@@ -170,8 +170,8 @@ char *ED_GetLine(char *buf, PhotText *in, int alert) {
     // Every line of the file has its place, so none is passed over (a name may begin with a
     // Latin-1 letter); a line longer than 254 characters continues as the next line.
     if (PhotText_Line(in, buf, 255) != noErr) {
-        PhotAlert_Fail("SMErr6", kNotValid,
-                       ReadError::InFile(fileName, "the file ends too early"), alert != 0);
+        PhotAlert_Fail("SMErr6", kNotValid, ReadError::InFile(fileName, "the file ends too early"),
+                       alert != 0);
         return nullptr;
     }
     cutSpaces(buf);
@@ -283,7 +283,12 @@ void readLampSets(Lines &L, EulumdatRecord *rec) {
         trimRight(set.colour);
         CopyTextField(set.rendering, L.text(), kEdRenderingChars + 1);
         trimRight(set.rendering);
-        set.watts = static_cast<float>(L.number());
+        // The power of the set's lamps with their gear: 0 when the file gives none; a negative one
+        // would turn the luminaire's consumption negative.
+        const double watts = L.number();
+        if (watts < 0)
+            invalid(L.alert, PhotMsg({"wattage ", PhotNum(watts), " W out of range (0 or more)"}), L.n);
+        set.watts = static_cast<float>(watts);
     }
     for (float &r : rec->sets[0].directRatios)
         r = static_cast<float>(L.number());

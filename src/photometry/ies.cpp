@@ -205,6 +205,15 @@ void checkFactor(float *factor, const char *what, const PhotText *in, std::size_
     if (*factor == 0) *factor = 1;
 }
 
+// The input watts of the ballast line, checked at the value's position (at): a negative power
+// would turn the luminaire's consumption and every figure made from it negative. 0 (the format's
+// "not given") stays allowed; it reads as 1.
+void checkWatts(float *watts, const PhotText *in, std::size_t at, int alert) {
+    if (!(*watts >= 0) || !std::isfinite(*watts))
+        failBad(alert, in, at, PhotMsg({"input watts ", PhotNumF(*watts), " out of range (0 or more)"}));
+    if (*watts == 0) *watts = 1;
+}
+
 bool startsWith(const char *s, const char *prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
@@ -592,7 +601,8 @@ void readLampLine(IesRecord *rec, PhotText *t, int alert) {
 // Step 6: the ballast line. From LM-63-2002 on its second value is reserved (2019: the file
 // generation type), so the ballast-lamp factor is 1.
 void readBallastLine(IesRecord *rec, PhotText *t, int alert, int year) {
-    const std::size_t ballastAt = tokenAhead(t, 1), lampFactorAt = tokenAhead(t, 2);
+    const std::size_t ballastAt = tokenAhead(t, 1), lampFactorAt = tokenAhead(t, 2),
+                      wattsAt = tokenAhead(t, 3);
     if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &rec->ballastLampFactor, &rec->inputWatts))
         PhotAlert_Throw();
     checkFactor(&rec->ballastFactor, "ballast factor", t, ballastAt, alert);
@@ -600,7 +610,7 @@ void readBallastLine(IesRecord *rec, PhotText *t, int alert, int year) {
         rec->ballastLampFactor = 1;
     else
         checkFactor(&rec->ballastLampFactor, "ballast-lamp photometric factor", t, lampFactorAt, alert);
-    if (rec->inputWatts == 0) rec->inputWatts = 1;
+    checkWatts(&rec->inputWatts, t, wattsAt, alert);
 }
 
 // The one failure path of the IES and TM14 readers: the file is loaded whole, parse reads it, and
@@ -670,11 +680,11 @@ int TM_ReadFile(const char *path, IesRecord *rec, int alert) {
         checkLamps(rec, t, lampsAt, alert);
         checkPhotoType(rec, t, alert);
         float unused = 0;
-        const std::size_t ballastAt = tokenAhead(t, 1);
+        const std::size_t ballastAt = tokenAhead(t, 1), wattsAt = tokenAhead(t, 3);
         if (!IE_GetList(t, alert, "%f%f%f", &rec->ballastFactor, &unused, &rec->inputWatts))
             PhotAlert_Throw();
         checkFactor(&rec->ballastFactor, "ballast factor", t, ballastAt, alert);
-        if (rec->inputWatts == 0) rec->inputWatts = 1;
+        checkWatts(&rec->inputWatts, t, wattsAt, alert);
         // The lamps' flux: the format has no mark of absolute photometry.
         const std::size_t lumensAt = tokenAhead(t, 1);
         if (!IE_GetList(t, alert, "%f", &rec->lumensPerLamp)) PhotAlert_Throw();

@@ -207,6 +207,8 @@ bool Sorg_CheckPhotometry(const SORG *s, std::string *why) {
     bool finite = true;
     forEachOtherFloat(s, [&](float v) { finite = finite && std::isfinite(v); });
     if (!finite) return fail("a size, power or coordinate that is not a finite number");
+    // A power below 0 would turn the consumption of every luminaire made from the record negative.
+    if (s->Ewtot < 0 || s->Ewatt < 0) return fail("power below 0 W");
     for (int c = 0; c < kCandPlanes; ++c) {
         const float *row = Sorg_Row(s, c);
         for (int g = 0; g < kCandGammas; ++g)

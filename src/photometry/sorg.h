@@ -99,6 +99,9 @@ inline constexpr double kSorgMaxIntensity = 1.0e9; // cd per 1000 lamp lumens (a
 inline constexpr double kSorgMinLampFlux = 1.0e-3; // lm, all lamps together (an indicator LED gives 0.1)
 inline constexpr double kSorgMaxLampFlux = 1.0e9;  // lm, all lamps together (stadium floods: 1e5)
 inline constexpr int32_t kSorgMaxLamps = 1000000;
+// cm, each of the three luminous sizes: twice the farthest a model's point may lie from the origin
+// (1e7 cm), so that no luminous surface is larger than the widest model it can light.
+inline constexpr double kSorgMaxLuminousSize = 2.0e7;
 
 inline bool Sorg_LampCountPossible(int64_t n) {
     return n >= 1 && n <= kSorgMaxLamps;
@@ -145,8 +148,9 @@ LuminousShape Sorg_LuminousShape(float x, float y, float z);
 double Sorg_LuminousAreaSeen(const LuminousShape &shape, double cx, double cy, double cz, bool frontOnly);
 
 // Whether every number of the record is finite and its photometry possible: a lamp count, a lamp
-// flux (Lnum x lumen) and candela values that the three tests above accept. When not, why (if
-// given) names the first fault. A record without a candela table fails.
+// flux (Lnum x lumen) and candela values that the three tests above accept, and powers (Ewtot,
+// Ewatt) of 0 W or more. When not, why (if given) names the first fault. A record without a
+// candela table fails.
 [[nodiscard]] bool Sorg_CheckPhotometry(const SORG *s, std::string *why = nullptr);
 
 // --- Candela side table --------------------------------------------------------------------

@@ -138,14 +138,25 @@ bool onlyBlanksFrom(const char *rest) {
     return *rest == '\0';
 }
 
+// The rest of a whole number's text past a zero fraction ("." or "," and zeros), as a hand edit
+// writes a whole number ("2.0", "2."); rest itself when it has none.
+const char *pastZeroFraction(const char *rest) {
+    if (*rest != '.' && *rest != ',') return rest;
+    const char *p = rest + 1;
+    while (*p == '0')
+        ++p;
+    return p;
+}
+
 // A whole number as atoi reads it; false (and 0) when there is none or it does not fit. *whole
-// (when given) tells whether the text is that number and nothing more ("7abc" or "1e1" is not).
+// (when given) tells whether the text is that number and nothing more, a zero fraction allowed
+// ("7abc", "1e1" or "1.5" is not; "1.0" is).
 bool parseInt(const char *s, int32_t *out, bool *whole = nullptr) {
     s = skipBlanks(s);
     int32_t v = 0;
     auto r = std::from_chars(s, s + std::strlen(s), v);
     *out = r.ec == std::errc() ? v : 0;
-    if (whole) *whole = r.ec == std::errc() && onlyBlanksFrom(r.ptr);
+    if (whole) *whole = r.ec == std::errc() && onlyBlanksFrom(pastZeroFraction(r.ptr));
     return r.ec == std::errc();
 }
 
@@ -407,7 +418,7 @@ OSErr Sorg_TXTsave(const SORG *s, char *buffer, uint32_t *length, std::FILE *for
     return w.status;
 }
 
-OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict) {
+OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict, bool placed) {
     if (complete) *complete = false;
     BlockReader rd{fork, {}, strict};
     try {
@@ -424,17 +435,18 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict) 
     readInt(rd, &s->vis);
     rd.next(); // LAMP
     readInt(rd, &s->Lnum);
-    // 0 lamps and 0 lumens are the template's: a luminaire not yet given its lamps.
-    if (s->Lnum != 0 && !Sorg_LampCountPossible(s->Lnum)) {
+    // 0 lamps and 0 lumens are the template's: a luminaire not yet given its lamps. A placed
+    // luminaire without lamps or flux would give no light at all.
+    if ((placed || s->Lnum != 0) && !Sorg_LampCountPossible(s->Lnum)) {
         rd.refuse("the lamp count " + std::to_string(s->Lnum) + " is out of range");
         s->Lnum = 0;
     }
     {
         float *f[] = {&s->lumen};
         readFloats(rd, f, 1);
-        if (s->lumen != 0.0f &&
+        if ((placed || s->lumen != 0.0f) &&
             !Sorg_LampFluxPossible(static_cast<double>(s->lumen) * std::max(s->Lnum, 1))) {
-            rd.refuse("the lamp flux " + FormatGeneral(s->lumen, 10) + " lm is out of range");
+            rd.refuse("the lamp flux " + FormatGeneral(s->lumen, 7) + " lm is out of range");
             s->lumen = 0.0f;
         }
     }
@@ -471,6 +483,11 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict) 
     {
         float *watts[] = {&s->Ewtot, &s->Ewatt};
         readFloats(rd, watts, 2);
+        // A negative power would turn the consumption and every figure made from it negative.
+        if (s->Ewtot < 0)
+            rd.refuse("the total power " + FormatGeneral(s->Ewtot, 7) + " W is out of range (0 W or more)");
+        if (s->Ewatt < 0)
+            rd.refuse("the lamp power " + FormatGeneral(s->Ewatt, 7) + " W is out of range (0 W or more)");
     }
     readText(rd, s->f3Dname, sizeof s->f3Dname);
     {
@@ -478,11 +495,21 @@ OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete, ReadError *strict) 
         readFloats(rd, lsize, 3);
         // A negative size is only the shape of an opening, as an IES import keeps it.
         if (!Sorg_LuminousSizeKnown(s->lsizeX, s->lsizeY, s->lsizeZ)) {
-            rd.refuse("the luminous size " + FormatGeneral(s->lsizeX, 10) + " " + FormatGeneral(s->lsizeY, 10) +
-                      " " + FormatGeneral(s->lsizeZ, 10) + " cm has negative values that give no opening shape");
+            rd.refuse("the luminous size " + FormatGeneral(s->lsizeX, 10) + " " +
+                      FormatGeneral(s->lsizeY, 10) + " " + FormatGeneral(s->lsizeZ, 10) +
+                      " cm has negative values that give no opening shape");
         }
+        if (std::fabs(s->lsizeX) > kSorgMaxLuminousSize || std::fabs(s->lsizeY) > kSorgMaxLuminousSize ||
+            std::fabs(s->lsizeZ) > kSorgMaxLuminousSize)
+            rd.refuse("the luminous size " + FormatGeneral(s->lsizeX, 7) + " " + FormatGeneral(s->lsizeY, 7) +
+                      " " + FormatGeneral(s->lsizeZ, 7) + " cm is larger than any model (at most " +
+                      FormatGeneral(kSorgMaxLuminousSize, 10) + " cm a side)");
         float *manut[] = {&s->manut};
         readFloats(rd, manut, 1);
+        // The share of the flux kept in service: above 0 and at most the whole of it.
+        if (placed && !(s->manut > 0.0f && s->manut <= 1.0f))
+            rd.refuse("the maintenance factor " + FormatGeneral(s->manut, 7) +
+                      " is not above 0 and at most 1");
         float *free1[] = {&s->free1};
         readFloats(rd, free1, 1);
         float *free2[] = {&s->free2};

@@ -27,9 +27,12 @@
 // not lose a luminaire's light silently) each such value, a line with fewer values than its
 // fields and a value line without a value are faults: the first goes into *strict, placed at
 // the byte offset in the stream where its line begins (no file name), and the block is still read
-// to its end.
+// to its end. The strict form also refuses a power below 0 W and a luminous size beyond
+// kSorgMaxLuminousSize; with placed (a luminaire of the model, not its template, which may be
+// left without lamps) it refuses no lamps, no lamp flux and a maintenance factor outside (0, 1]
+// too. A whole number may be written with a zero fraction ("2.0", "2.", "2,0").
 [[nodiscard]] OSErr Sorg_TXTload(SORG *s, std::FILE *fork, bool *complete = nullptr,
-                                 ReadError *strict = nullptr);
+                                 ReadError *strict = nullptr, bool placed = false);
 
 // Writes the three header lines of the luminaire section of the plain-text project format
 // (column names, no line end after the last line). noErr or ioErr.

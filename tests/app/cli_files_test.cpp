@@ -272,6 +272,45 @@ TEST_F(CliFilesTest, AnImportThatStoresNothingWritesNothing) {
     }
 }
 
+// A luminaire the readers refuse (a power below 0 W, a placed luminaire without flux) fails the
+// command with the file, the line and the field, and nothing is written: no project saved, no IES
+// file, no catalogue.
+TEST_F(CliFilesTest, ALuminaireTheReadersRefuseWritesNothing) {
+    std::string ies = readAll(std::string(QRV_TEST_DATA_DIR) + "/photometry/lm63-1995-quadrant.ies");
+    ies.replace(ies.find("1.0 1.0 30"), 10, "1.0 1.0 -20");
+    const fs::path folder = dir_.path() / "negative";
+    fs::create_directories(folder);
+    const std::string negative = (folder / "negative.ies").string();
+    std::ofstream(negative, std::ios::binary) << ies;
+    std::string office = readAll(std::string(QRV_SOURCE_DIR) + "/resources/samples/office.txt");
+    const std::size_t lumen = office.find(" LUMEN            :\t2600", office.find("QS-LB-228"));
+    ASSERT_NE(lumen, std::string::npos);
+    office.replace(lumen, 24, " LUMEN            :\t0");
+    const std::string dark = path("dark.txt");
+    std::ofstream(dark, std::ios::binary) << office;
+    const struct {
+        std::string args;
+        std::string says;
+        std::string output;
+    } cases[] = {
+        {"photometry --ies " + quoted(path("out.ies")) + " " + quoted(negative),
+         negative + ", line 14: input watts -20 out of range (0 or more)", path("out.ies")},
+        {"catalogue import " + quoted(folder.string()) + " --out " + quoted(path("out.srg")),
+         "input watts -20 out of range", path("out.srg")},
+        {"calc " + quoted(dark) + " --save " + quoted(path("out.qrv")),
+         "dark.txt, line 570: luminaire 1: the lamp flux 0 lm is out of range", path("out.qrv")},
+        {"calc " + quoted(dark) + " --save " + quoted(path("out.txt")),
+         "line 570: luminaire 1:", path("out.txt")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(said(r, c.says));
+        EXPECT_FALSE(fs::exists(c.output));
+    }
+}
+
 // --save FILE.txt writes the plain-text project, which reads back; any other name the binary file.
 TEST_F(CliFilesTest, SaveChoosesTheFormByTheExtension) {
     const std::string box = quoted(scene("calc_closed_box.txt"));

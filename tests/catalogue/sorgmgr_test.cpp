@@ -482,6 +482,36 @@ TEST_F(SorgMgrTest, APlainOKLeavesTheTemplateExactlyAsItWas) {
     EXPECT_STREQ(Sorg[0].model, "Template");
 }
 
+// A power below 0 W is refused on its field and stores nothing; 0 W stores.
+TEST_F(SorgMgrTest, APowerBelowZeroStoresNothing) {
+    const struct {
+        const char *name, *lamp, *total;
+        bool stored;
+    } cases[] = {{"Negative lamp", "-28", "0", false},
+                 {"Negative total", "0", "-56", false},
+                 {"No power", "0", "0", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int beeps = BeepCount();
+        platform::inject::type(kWindow, kModel, c.name);
+        platform::inject::type(kWindow, controlID("lnum", 14), "1");
+        platform::inject::type(kWindow, controlID("watt", 17), c.lamp);
+        platform::inject::type(kWindow, controlID("wtot", 18), c.total);
+        platform::inject::press(kWindow, controlID("ssav", 1));
+        platform::inject::command(kWindow, platform::kCommandCancel);
+        Run();
+        EXPECT_EQ(BeepCount(), beeps + (c.stored ? 0 : 1));
+        bool found = false;
+        for (const SORG &r : Records(Catalogue()))
+            if (c.name == std::string(r.model)) {
+                found = true;
+                EXPECT_EQ(r.Ewatt, 0.0f);
+                EXPECT_EQ(r.Ewtot, 0.0f);
+            }
+        EXPECT_EQ(found, c.stored);
+    }
+}
+
 TEST_F(SorgMgrTest, AnEmptyNameStoresNothing) {
     const auto before = Names(Catalogue());
     Alerts_Reset();

@@ -207,6 +207,35 @@ TEST_F(SorgDlgTest, ALumensChangeTouchesOneLuminaireAndAsksWattsDoNot) {
     EXPECT_EQ(NReflex, 1); // kept
 }
 
+// A power below 0 W is refused on its field (a beep, the dialog stays open), as every reader of
+// luminaires refuses it; 0 W is taken.
+TEST_F(SorgDlgTest, APowerBelowZeroIsRefusedAndZeroIsTaken) {
+    const int32_t a = PlaceDown(0, 0);
+    Select(a);
+    const ControlID total = controlID("wtot", 23);
+    for (const bool lamp : {true, false}) {
+        SCOPED_TRACE(lamp ? "lamp watts" : "total watts");
+        const ControlID field = lamp ? kWatts : total;
+        const int beeps = BeepCount();
+        platform::inject::type(kWindow, field, "-20");
+        platform::inject::command(kWindow, platform::kCommandOK); // refused: beep, stays open
+        platform::inject::type(kWindow, field, "0");
+        platform::inject::command(kWindow, platform::kCommandOK);
+        ASSERT_EQ(SorgDlg(), 1);
+        EXPECT_EQ(platform::inject::starved(), 0);
+        EXPECT_EQ(BeepCount(), beeps + 1);
+        EXPECT_EQ(lamp ? Sorg[a].Ewatt : Sorg[a].Ewtot, 0.0f);
+    }
+    // Refused and then cancelled: the luminaire keeps its power.
+    Sorg[a].Ewatt = 26;
+    platform::inject::type(kWindow, kWatts, "-0.5");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    SorgDlg();
+    EXPECT_EQ(dlg_Exit, 2);
+    EXPECT_FLOAT_EQ(Sorg[a].Ewatt, 26);
+}
+
 TEST_F(SorgDlgTest, ACatalogueEntryRebuildsTheLuminairesOfItsModel) {
     const int32_t a = PlaceDown(0, 0);
     const int32_t other = PlaceDown(300, 0); // stays a downlight

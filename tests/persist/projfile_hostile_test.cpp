@@ -238,6 +238,41 @@ TEST_F(HostileFileTest, EveryDamageIsRefusedAndTheDocumentStays) {
         << ProjectFile_LastError();
 }
 
+// A luminaire's power below 0 W is refused with the file, the luminaire's byte and the field, and
+// the open document stays; 0 W (no power given) opens.
+TEST_F(HostileFileTest, APowerBelowZeroIsRefusedAndZeroWattsOpen) {
+    const std::size_t record = span.sorgs + kSorgFileSize;
+    const struct {
+        float total, lamp;
+        const char *says; // nullptr: the file opens (these come last: they replace the document)
+    } cases[] = {
+        {-56.0f, 28.0f, "luminaire 1 has the total power -56 W, below 0 W"},
+        {56.0f, -28.0f, "luminaire 1 has the lamp power -28 W, below 0 W"},
+        {-0.001f, 0.0f, "luminaire 1 has the total power -0.001 W, below 0 W"},
+        {0.0f, 0.0f, nullptr},
+        {-0.0f, 28.0f, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " W, lamp " + std::to_string(c.lamp) + " W");
+        Bytes b = valid;
+        Put<float>(b, record + offsetof(SORG, Ewtot), c.total);
+        Put<float>(b, record + offsetof(SORG, Ewatt), c.lamp);
+        Alerts_Reset();
+        if (!c.says) {
+            ASSERT_EQ(DoOpenBytes(b, "/x/plan.qrv"), 1) << ProjectFile_LastError();
+            EXPECT_EQ(Sorg[1].Ewtot, c.total);
+            EXPECT_EQ(Sorg[1].Ewatt, c.lamp);
+            continue;
+        }
+        EXPECT_EQ(DoOpenBytes(b, "/x/plan.qrv"), 0);
+        EXPECT_STREQ(LastAlertKey(), "ProjDamaged");
+        EXPECT_NE(ProjectFile_LastError().find("plan.qrv, byte " + std::to_string(record) + ": " + c.says),
+                  std::string::npos)
+            << ProjectFile_LastError();
+        expectUntouched(c.says);
+    }
+}
+
 TEST_F(HostileFileTest, AFileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(DoOpen(path("missing.qrv")), 0);
     expectUntouched("missing");

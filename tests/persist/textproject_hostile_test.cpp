@@ -167,13 +167,14 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
          "luminaire 2 lies on layer 300"},
         {"the file ends after the faces", [](Lines &l) { l.resize(Find(l, "HOLE")); },
          [](const Lines &) { return std::size_t(0); }, "before holes"},
-        // Values a calculation cannot use, each refused on its own line.
+        // Values a calculation cannot use, each refused on its own line (a luminaire's value on the
+        // line of its field, not the first line of its block).
         {"a maintenance factor of -1", [](Lines &l) { SetField(l[Block(l, 1) + 25], 1, "-1.000000"); },
-         block(1), "luminaire 1 has the maintenance factor -1, which is not above 0 and at most 1"},
+         block(1, 25), "luminaire 1: the maintenance factor -1 is not above 0 and at most 1"},
         {"a maintenance factor of 0", [](Lines &l) { SetField(l[Block(l, 2) + 25], 1, "0.000000"); },
-         block(2), "luminaire 2 has the maintenance factor 0"},
-        {"a maintenance factor above 1", [](Lines &l) { SetField(l[Block(l, 1) + 25], 1, "1.5"); }, block(1),
-         "maintenance factor 1.5"},
+         block(2, 25), "luminaire 2: the maintenance factor 0 is not above 0"},
+        {"a maintenance factor above 1", [](Lines &l) { SetField(l[Block(l, 1) + 25], 1, "1.5"); },
+         block(1, 25), "maintenance factor 1.5"},
         {"a luminaire colour of 300", [](Lines &l) { SetField(l[Block(l, 1) + 17], 1, "300"); }, block(1),
          "luminaire 1 has the colours 300 and 215"},
         {"a face colour of 300", [](Lines &l) { SetField(l[Find(l, "FACE") + 3], 2, "300"); },
@@ -228,7 +229,8 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
 // A luminaire block of a project holds the light of the model: a value that is no number or no
 // possible one is refused with its line, never read as 0 (which would calculate no light).
 TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
-    constexpr std::size_t kLumen = 8, kCount = 7, kKelvin = 10, kRgb = 11, kWatts = 22, kFirstGamma = 38;
+    constexpr std::size_t kLumen = 8, kCount = 7, kKelvin = 10, kRgb = 11, kWatts = 22, kLuminousSize = 24,
+                          kFirstGamma = 38;
     const struct {
         std::size_t line; // from the block's LABEL line
         std::size_t field;
@@ -254,6 +256,22 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         {kWatts, 1, "110.0zz", "\"110.0zz\" is not a finite number"},
         {kKelvin, 1, "0q", "\"0q\" is not a whole number"},
         {kLumen, 1, "1000 lm", "\"1000 lm\" is not a finite number"},
+        // A luminaire without lamps or flux gives no light; the photometric readers refuse both.
+        {kCount, 1, "0", "lamp count 0 is out of range"},
+        {kCount, 1, "0.0", "lamp count 0 is out of range"},
+        {kLumen, 1, "0", "lamp flux 0 lm is out of range"},
+        {kLumen, 1, "0.0001", "lamp flux 0.0001 lm is out of range"},
+        // A zero fraction makes a whole number; another fraction does not.
+        {kCount, 1, "1.5", "\"1.5\" is not a whole number"},
+        {kCount, 1, "2.01", "\"2.01\" is not a whole number"},
+        // A power below 0 W would make the consumption negative.
+        {kWatts, 1, "-56.0", "the total power -56 W is out of range (0 W or more)"},
+        {kWatts, 2, "-28.0", "the lamp power -28 W is out of range (0 W or more)"},
+        {kWatts, 1, "-0.001", "the total power -0.001 W is out of range"},
+        // A luminous surface larger than any model.
+        {kLuminousSize, 1, "1e30", "the luminous size 1e+30 "},
+        {kLuminousSize, 3, "21000000", "cm is larger than any model (at most 20000000 cm a side)"},
+        {kLuminousSize, 2, "-3e7", "larger than any model"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.value) + " at line " + std::to_string(c.line));
@@ -270,7 +288,6 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
     }
     // Luminous sizes: negative values only in the forms an IES opening shape is kept in (the sizes
     // read come after those refused, which must leave the document as it was).
-    constexpr std::size_t kLuminousSize = 24;
     const struct {
         const char *x, *y, *z;
         bool read;
@@ -316,6 +333,63 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         TEXT_LastError().find("line " + std::to_string(at + 1) + ": luminaire 2: 18 values expected, 17"),
         std::string::npos)
         << TEXT_LastError();
+}
+
+// What a hand edit legitimately leaves reads as the writer's form would: a tab after the last value
+// of a line, a whole number written with a zero fraction, a luminaire of 0 W, the largest luminous
+// size, a template (block 0) not yet given its lamps.
+TEST_F(HostileTextTest, LegitimateHandEditsRead) {
+    constexpr std::size_t kLumen = 8, kCount = 7, kWatts = 22, kLuminousSize = 24;
+    const struct {
+        const char *what;
+        std::function<void(Lines &)> edit;
+        std::function<bool()> read; // the value read is the one written
+    } cases[] = {
+        {"a tab after the last value of a point", [](Lines &l) { l[Find(l, "PTWD") + 3] += "\t"; },
+         [] { return NPunt > 0; }},
+        {"tabs and blanks after every point",
+         [](Lines &l) {
+             for (std::size_t k = Find(l, "PTWD") + 2; k < Find(l, "FACE"); ++k)
+                 l[k] += " \t\t";
+         },
+         [] { return NPunt > 0; }},
+        {"a tab after the counts", [](Lines &l) { l[2] += "\t"; }, [] { return NSorg == 2; }},
+        {"a tab after a face", [](Lines &l) { l[Find(l, "FACE") + 3] += "\t"; }, [] { return NFace > 0; }},
+        {"a tab after a named settings line", [](Lines &l) { l[StartingWith(l, "Place:Name") + 1] += "\t"; },
+         [] { return true; }},
+        {"NUMBER 2.0", [](Lines &l) { SetField(l[Block(l, 1) + kCount], 1, "2.0"); },
+         [] { return Sorg[1].Lnum == 2; }},
+        {"NUMBER 2.", [](Lines &l) { SetField(l[Block(l, 1) + kCount], 1, "2."); },
+         [] { return Sorg[1].Lnum == 2; }},
+        {"NUMBER 3,00", [](Lines &l) { SetField(l[Block(l, 1) + kCount], 1, "3,00"); },
+         [] { return Sorg[1].Lnum == 3; }},
+        {"NUMBER 1.0 followed by a tab", [](Lines &l) { SetField(l[Block(l, 2) + kCount], 1, "1.0\t"); },
+         [] { return Sorg[2].Lnum == 1; }},
+        {"0 W",
+         [](Lines &l) {
+             SetField(l[Block(l, 1) + kWatts], 1, "0.0"), SetField(l[Block(l, 1) + kWatts], 2, "0");
+         },
+         [] { return Sorg[1].Ewtot == 0 && Sorg[1].Ewatt == 0; }},
+        {"-0 W", [](Lines &l) { SetField(l[Block(l, 1) + kWatts], 1, "-0.0"); },
+         [] { return Sorg[1].Ewtot == 0; }},
+        {"the largest luminous size",
+         [](Lines &l) { SetField(l[Block(l, 1) + kLuminousSize], 1, "20000000"); },
+         [] { return Sorg[1].lsizeX == 2e7f; }},
+        {"a template without lamps",
+         [](Lines &l) {
+             SetField(l[Block(l, 0) + kCount], 1, "0");
+             SetField(l[Block(l, 0) + kLumen], 1, "0");
+         },
+         [] { return Sorg[0].Lnum == 0 && Sorg[0].lumen == 0 && Sorg[1].Lnum > 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines lines = SplitCR(room);
+        c.edit(lines);
+        Alerts_Reset();
+        ASSERT_EQ(Import(JoinCR(lines)), 1) << TEXT_LastError();
+        EXPECT_TRUE(c.read());
+    }
 }
 
 // A file cut short in or right after the luminaires' header (the tag line and its three label

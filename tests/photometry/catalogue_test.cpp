@@ -327,6 +327,44 @@ TEST_F(CatalogueTest, RecordsWithImpossibleNumbersAreRefused) {
     }
 }
 
+// A power below 0 W is refused with the record's place and the field; 0 W (no power given) reads.
+TEST_F(CatalogueTest, RecordsWithAPowerBelowZeroAreRefusedAndZeroWattsRead) {
+    const struct {
+        float total, lamp;
+        const char *says; // nullptr: the record reads
+    } cases[] = {
+        {-56.0f, 40.0f, "record 1: power below 0 W"},
+        {80.0f, -28.0f, "record 1: power below 0 W"},
+        {-56.0f, -28.0f, "record 1: power below 0 W"},
+        {0.0f, 0.0f, nullptr},
+        {0.0f, 28.0f, nullptr},
+        {-0.0f, 0.5f, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " W, lamp " + std::to_string(c.lamp) + " W");
+        SORG rec{};
+        ASSERT_EQ(Sorg_Init(&rec), 1);
+        Sorg_CopyContents(&recs[1], &rec);
+        rec.Ewtot = c.total;
+        rec.Ewatt = c.lamp;
+        writeCatalogue(lib("power.srg"), {&recs[0], &rec, &recs[2]});
+        std::strcpy(out.model, "KEEP");
+        ReadError error;
+        if (!c.says) {
+            EXPECT_EQ(Sorg_Load("power.srg", 1, &out, &error), noErr) << error.message();
+            expectLoaded(rec, "power.srg");
+            EXPECT_EQ(out.Ewatt, c.lamp);
+        } else {
+            EXPECT_EQ(Sorg_Load("power.srg", 1, &out, &error), kCatalogueDamagedRecord);
+            EXPECT_NE(error.message().find("power.srg, byte 27512: " + std::string(c.says)),
+                      std::string::npos)
+                << error.message();
+            EXPECT_STREQ(out.model, "KEEP");
+        }
+        Sorg_Flush(&rec);
+    }
+}
+
 TEST_F(CatalogueTest, ListKeepsActiveItemWhenNoNameMatches) {
     writeCatalogue(lib("cat.srg"), all());
     ListDB_active = 7;

@@ -142,6 +142,33 @@ TEST_F(CatalogueTextTest, ImportIntoItsOwnCatalogueAddsNumberedCopies) {
     EXPECT_EQ(names(source), (Names{"Alpha", "Alpha_01", "Bravo", "Bravo_01", "Charlie", "Delta"}));
 }
 
+// A block whose power is below 0 W is not stored (the other blocks are); 0 W stores.
+TEST_F(CatalogueTextTest, ABlockWithAPowerBelowZeroIsNotStored) {
+    const std::string txc = path("power.txc");
+    ASSERT_EQ(SorgMgr_CatExportFile(source.c_str(), {1, 2}, txc.c_str(), kTextCatalogueType), noErr);
+    const std::string whole = fileText(txc);
+    const std::size_t label = whole.find("WTOT/WLAMP");
+    ASSERT_NE(label, std::string::npos);
+    const std::size_t from = whole.find('\t', label), to = whole.find('\r', label);
+    const struct {
+        const char *values;
+        int imported;
+    } cases[] = {{"-56.0\t-28.0", 1}, {"-56.0\t28.0", 1}, {"56.0\t-28.0", 1}, {"0.0\t0.0", 2}, {"0\t0,5", 2}};
+    int k = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.values);
+        std::ofstream(txc, std::ios::binary | std::ios::trunc)
+            << whole.substr(0, from + 1) + c.values + whole.substr(to);
+        const std::string into = path(("into" + std::to_string(k++) + ".srg").c_str());
+        ASSERT_EQ(SorgCat_Create(into.c_str()), noErr);
+        TextImportResult result;
+        ASSERT_EQ(SorgMgr_CatImport(txc.c_str(), into.c_str(), "into.srg", &result), noErr);
+        EXPECT_EQ(result.imported, c.imported);
+        EXPECT_EQ(result.refused, 2 - c.imported);
+        EXPECT_EQ(names(into), c.imported == 2 ? (Names{"Alpha", "Bravo"}) : Names{"Bravo"});
+    }
+}
+
 TEST_F(CatalogueTextTest, CutOrForeignFilesStoreOnlyWholeBlocks) {
     const std::string txc = path("cut.txc");
     ASSERT_EQ(SorgMgr_CatExportFile(source.c_str(), {1, 2}, txc.c_str(), kTextCatalogueType), noErr);

@@ -70,8 +70,8 @@ Layout ldtLayout() {
 // An LM-63-2002 file with tilt data included: 3 vertical, 2 horizontal angles.
 Layout iesLayout() {
     Layout l;
-    for (const char *v : {"IESNA:LM-63-2002", "[TEST] T1", "[MANUFAC] ACME", "[LUMCAT] D-1", "[LAMP] LED",
-                          "TILT=INCLUDE"})
+    for (const char *v :
+         {"IESNA:LM-63-2002", "[TEST] T1", "[MANUFAC] ACME", "[LUMCAT] D-1", "[LAMP] LED", "TILT=INCLUDE"})
         l.text(v);
     l.number("1"); // lamp geometry
     l.number("2"); // tilt pairs
@@ -89,10 +89,12 @@ Layout iesLayout() {
 // A TM14 file: 3 vertical, 2 horizontal angles.
 Layout tm14Layout() {
     Layout l;
-    for (const char *v : {"CIBSE/1", "TEST 1", "DATE 2001", "MFR ACME", "LMP T26", "XXX", "LUM BATTEN", "YYY"})
+    for (const char *v :
+         {"CIBSE/1", "TEST 1", "DATE 2001", "MFR ACME", "LMP T26", "XXX", "LUM BATTEN", "YYY"})
         l.text(v);
-    for (const char *v : {"2", "1", "0.1", "1.2", "0.05", "1.0", "0", "130", "5200", "3", "2", "0", "45", "90", "0",
-                          "90", "300", "200", "0", "310", "210", "0", "1000", "0", "0", "0"})
+    for (const char *v :
+         {"2",  "1", "0.1", "1.2", "0.05", "1.0", "0",   "130", "5200", "3",    "2", "0", "45",
+          "90", "0", "90",  "300", "200",  "0",   "310", "210", "0",    "1000", "0", "0", "0"})
         l.number(v);
     return l;
 }
@@ -112,7 +114,8 @@ protected:
         ASSERT_EQ(read(good), 1) << PhotLastAlert.text;
         for (std::size_t pos : l.numeric) {
             for (const char *bad : kBadFields) {
-                SCOPED_TRACE("line " + std::to_string(pos + 1) + " \"" + l.lines[pos] + "\" -> \"" + bad + "\"");
+                SCOPED_TRACE("line " + std::to_string(pos + 1) + " \"" + l.lines[pos] + "\" -> \"" + bad +
+                             "\"");
                 const std::string path = photTempFile(std::string("bad") + suffix, l.joined(pos, bad));
                 EXPECT_EQ(read(path), 0);
                 EXPECT_EQ(PhotLastAlert.error.file, path) << PhotLastAlert.text;
@@ -185,6 +188,9 @@ TEST_F(ReaderNumbersTest, EulumdatRefusesANumberItsFieldCannotHold) {
         // A factor not above 0 would make every intensity none or negative.
         {17, "0", "conversion factor 0 out of range (above 0)"},
         {17, "-1", "conversion factor -1 out of range (above 0)"},
+        // A power below 0 would make the consumption negative.
+        {22, "-10", "wattage -10 W out of range (0 or more)"},
+        {25, "-0,5", "wattage -0.5 W out of range (0 or more)"},
     };
     EulumdatRecord rec;
     for (const Case &c : cases) {
@@ -216,6 +222,14 @@ TEST_F(ReaderNumbersTest, EulumdatRefusesANumberItsFieldCannotHold) {
         EXPECT_EQ(ok, 1) << report;
         EXPECT_NE(report.find(std::string("\nlamp_flux_lm: ") + f.reported + "\n"), std::string::npos)
             << report;
+    }
+    // A set without a power given (0 W) reads, as a power with a fraction does.
+    for (const auto &[text, watts] :
+         {std::pair{"0", 0.0f}, std::pair{"0.0", 0.0f}, std::pair{"-0", 0.0f}, std::pair{"22,5", 22.5f}}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(ED_ReadFile(photTempFile("watts.ldt", l.joined(l.numeric[22], text)).c_str(), &rec, 0), 1)
+            << PhotLastAlert.text;
+        EXPECT_EQ(rec.sets[0].watts, watts);
     }
     // A negative lamp count is absolute photometry with that many lamps.
     ASSERT_EQ(ED_ReadFile(photTempFile("abs.ldt", l.joined(l.numeric[20], "-2")).c_str(), &rec, 0), 1)
@@ -284,11 +298,15 @@ TEST_F(ReaderNumbersTest, IesAndTm14RefuseANumberItsFieldCannotHold) {
         {false, 12, "0", "units type 0 unknown (1 for feet, 2 for metres)"},
         {false, 12, "2000000001", "units type 2000000001 unknown"},
         {false, 16, "-1", "ballast factor -1 out of range (above 0, or 0 for 1)"},
+        // A power below 0 would make the consumption negative.
+        {false, 18, "-20", "input watts -20 out of range (0 or more)"},
+        {false, 18, "-0.001", "input watts -0.001 out of range (0 or more)"},
         {true, 0, "0", "lamp count 0 out of range (1 to 1000000)"},
         {true, 0, "-1", "lamp count -1 out of range (1 to 1000000)"},
         {true, 5, "-0.5", "ballast factor -0.5 out of range (above 0, or 0 for 1)"},
         {true, 8, "0", "lumens per lamp 0 out of range (above 0)"},
         {true, 8, "-1", "lumens per lamp -1 out of range (above 0)"},
+        {true, 7, "-130", "input watts -130 out of range (0 or more)"},
     };
     const Layout ies = iesLayout(), tm14 = tm14Layout();
     IesRecord rec;
@@ -305,12 +323,20 @@ TEST_F(ReaderNumbersTest, IesAndTm14RefuseANumberItsFieldCannotHold) {
         EXPECT_NE(PhotLastAlert.text.find(c.says), std::string::npos) << PhotLastAlert.text;
     }
     // What the formats allow still reads: IES lumens of -1 (absolute photometry), feet, a ballast
-    // factor of 0 (read as 1).
-    const std::pair<std::size_t, const char *> allowed[] = {{7, "-1"}, {7, "-1.0"}, {12, "1"}, {16, "0"}};
+    // factor of 0 (read as 1), input watts of 0 (not given: read as 1).
+    const std::pair<std::size_t, const char *> allowed[] = {
+        {7, "-1"}, {7, "-1.0"}, {12, "1"}, {16, "0"}, {18, "0"}};
     for (const auto &[field, value] : allowed) {
         const std::string path = photTempFile("allowed.ies", ies.joined(ies.numeric[field], value));
         ASSERT_EQ(IE_ReadFile(path.c_str(), &rec, -1, 7), 1) << value << ": " << PhotLastAlert.text;
         EXPECT_EQ(rec.ballastFactor, 1.0f);
+        EXPECT_EQ(rec.inputWatts, field == 18 ? 1.0f : 20.0f);
+    }
+    for (const auto &[value, watts] :
+         {std::pair{"0", 1.0f}, std::pair{"0.5", 0.5f}, std::pair{"130", 130.0f}}) {
+        const std::string path = photTempFile("allowed.tml", tm14.joined(tm14.numeric[7], value));
+        ASSERT_EQ(TM_ReadFile(path.c_str(), &rec, -1), 1) << value << ": " << PhotLastAlert.text;
+        EXPECT_EQ(rec.inputWatts, watts) << value;
     }
 }
 
@@ -343,8 +369,9 @@ TEST_F(ReaderNumbersTest, Ies1986PhotometricTypeIsALetterOrDigit) {
         EXPECT_EQ(PhotLastAlert.error.file, path);
         EXPECT_EQ(PhotLastAlert.error.line, 3u) << PhotLastAlert.text;
     }
-    const std::string path = photTempFile("t1986.ies", "ACME\nTILT=NONE\n1 1000 1 3 1 c 2 0.1 0.1 0\n1 1 20\n0 45 "
-                                                       "90\n0\n300 200 0\n");
+    const std::string path =
+        photTempFile("t1986.ies", "ACME\nTILT=NONE\n1 1000 1 3 1 c 2 0.1 0.1 0\n1 1 20\n0 45 "
+                                  "90\n0\n300 200 0\n");
     EXPECT_EQ(IE_ReadFile(path.c_str(), &rec, -1, 7), 1) << PhotLastAlert.text;
 }
 
