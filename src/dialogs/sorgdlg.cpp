@@ -272,6 +272,18 @@ void accept(WindowRef w, int32_t exitCode) {
             DlgRefuseField(w, field, true);
             return;
         }
+    // A luminaire keeps some of its light in service (above 100 % counts as 100 %), and a placed
+    // one has a lamp flux in the range of a real lamp, as the project readers require of it. The
+    // template may stay without lamps until it is given its photometry.
+    if (const float percent = DlgGetFloat(w, kMaint); !(percent > 0.0f)) {
+        DlgRefuseField(w, kMaint, true);
+        return;
+    }
+    if (edited >= 1 && !Sorg_LampFluxPossible(static_cast<double>(DlgGetFloat(w, kLumens)) *
+                                              std::max<int32_t>(tSorg.Lnum, 1))) {
+        DlgRefuseField(w, kLumens, true);
+        return;
+    }
     dlg_Num = DlgGetInt(w, kNumber);
     tSorg.on = platform::controlValue(w, kOn) != 0 ? 1 : 0;
     tSorg.sym = (platform::controlValue(w, kSymX) != 0 ? kSymMirrorY : 0) |

@@ -207,24 +207,35 @@ TEST_F(SorgDlgTest, ALumensChangeTouchesOneLuminaireAndAsksWattsDoNot) {
     EXPECT_EQ(NReflex, 1); // kept
 }
 
-// A power below 0 W is refused on its field (a beep, the dialog stays open), as every reader of
-// luminaires refuses it; 0 W is taken.
-TEST_F(SorgDlgTest, APowerBelowZeroIsRefusedAndZeroIsTaken) {
+// A power below 0 W, a lamp flux no lamp gives and a maintenance factor of 0 are refused on their
+// field (a beep, the dialog stays open), as the readers of luminaires refuse them; the neighbours
+// that are possible are taken.
+TEST_F(SorgDlgTest, ImpossibleLampValuesAreRefusedOnTheirFieldAndTheirNeighboursTaken) {
     const int32_t a = PlaceDown(0, 0);
     Select(a);
-    const ControlID total = controlID("wtot", 23);
-    for (const bool lamp : {true, false}) {
-        SCOPED_TRACE(lamp ? "lamp watts" : "total watts");
-        const ControlID field = lamp ? kWatts : total;
+    const struct Case {
+        const char *what;
+        ControlID field;
+        const char *refused, *taken;
+        float SORG::*member;
+        float expected;
+    } cases[] = {
+        {"lamp watts", kWatts, "-20", "0", &SORG::Ewatt, 0.0f},
+        {"total watts", controlID("wtot", 23), "-20", "0", &SORG::Ewtot, 0.0f},
+        {"lamp flux", kLumens, "0", "1200", &SORG::lumen, 1200.0f},
+        {"maintenance", controlID("manu", 32), "0", "80", &SORG::manut, 0.8f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         const int beeps = BeepCount();
-        platform::inject::type(kWindow, field, "-20");
+        platform::inject::type(kWindow, c.field, c.refused);
         platform::inject::command(kWindow, platform::kCommandOK); // refused: beep, stays open
-        platform::inject::type(kWindow, field, "0");
+        platform::inject::type(kWindow, c.field, c.taken);
         platform::inject::command(kWindow, platform::kCommandOK);
         ASSERT_EQ(SorgDlg(), 1);
         EXPECT_EQ(platform::inject::starved(), 0);
         EXPECT_EQ(BeepCount(), beeps + 1);
-        EXPECT_EQ(lamp ? Sorg[a].Ewatt : Sorg[a].Ewtot, 0.0f);
+        EXPECT_FLOAT_EQ(Sorg[a].*c.member, c.expected);
     }
     // Refused and then cancelled: the luminaire keeps its power.
     Sorg[a].Ewatt = 26;
