@@ -730,8 +730,9 @@ TEST_F(SmallBoxTest, ThePlayingFieldGivesTheSportsVeilingTerm) {
 }
 
 // A project calculated with n passes and then edited (its results discarded) asks for the same n
-// passes wherever it goes: in memory, saved and read back in either form, in the passes the
-// settings dialog proposes, and in the passes a calculation with the project's own request runs.
+// passes wherever it goes: in memory, saved and read back in either form, and in the passes a
+// calculation with the project's own request runs. The settings dialog, which starts such a
+// project from the direct component, proposes none.
 TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
     TestDir dir("calc_passes");
     scene::Luminaire({100, 100, 250}, 2000.0f);
@@ -776,14 +777,11 @@ TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
                 EXPECT_EQ(NReflex, 0) << what << ", " << name;
                 EXPECT_EQ(MaxNReflex, passes) << what << ", " << name;
             }
-            // The settings dialog proposes them (the preferences' passes when the project asks for
-            // none).
             platform::WindowRef w = platform::createWindow("calc");
             ASSERT_NE(w, nullptr);
             CalLightDlg_Fill(w);
-            EXPECT_EQ(platform::controlText(w, platform::controlID("mure", 11)),
-                      std::to_string(passes > 0 ? passes : Calc_numeroRiflessioni))
-                << what;
+            EXPECT_EQ(platform::controlText(w, platform::controlID("mure", 11)), "0") << what;
+            EXPECT_EQ(MaxNReflex, passes) << what << ": the dialog opened";
             platform::disposeWindow(w);
             // The calculation of the project's own request runs them again.
             CalcRunOptions own;
