@@ -19,14 +19,21 @@ struct CliCommand {
     int (*run)(const CliArgs &);
     const char *synopsis;    // the arguments after the command's name
     const char *description; // what it does, one or more lines
+    // It reads files and prints figures, and neither draws nor calculates (whose end redraws the
+    // view): it runs without the fonts. The font database would otherwise be loaded at the end
+    // only to be torn down, which on a machine short of memory can crash a command that has done
+    // (or refused) its work.
+    bool drawsNothing = false;
 };
 
 const CliCommand kCommands[] = {
-    {"info", cliInfo, "FILE...", "what kind of file each one is (by its content) and its key figures"},
+    {"info", cliInfo, "FILE...", "what kind of file each one is (by its content) and its key figures", true},
     {"photometry", cliPhotometry, "[--text] FILE... | --ies OUT.ies FILE",
      "photometric figures of IES, TM14 and EULUMDAT files; with --text the readable text block of\n"
-     "each luminaire; with --ies the luminaire of FILE written as an IES LM-63-1995 file"},
-    {"render", cliRender, "PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N] [--face N]",
+     "each luminaire; with --ies the luminaire of FILE written as an IES LM-63-1995 file",
+     true},
+    {"render", cliRender,
+     "PROJECT --out FILE.png|FILE.pdf [--picture KIND] [--size WxH] [--view N] [--face N]",
      "a picture of the project: KIND lines (the 3D view), painted (the 3D view painted with the\n"
      "results; the default once there are results), plan (the plan drawing of the selection, of\n"
      "everything when nothing is selected) or result (the result view of face --face N); --view N\n"
@@ -129,7 +136,8 @@ int main(int argc, char **argv) {
         cliCommandUsage(command->name, stdout);
         return 0;
     }
-    platform::ApplicationScope app(argc, argv, platform::AppKind::Headless);
+    platform::ApplicationScope app(
+        argc, argv, command->drawsNothing ? platform::AppKind::NoDrawing : platform::AppKind::Headless);
     Startup_Engine();
     return command->run(args);
 }

@@ -137,6 +137,34 @@ ProgDlgCalcMonitor::~ProgDlgCalcMonitor() {
     Close(std::string(), false);
 }
 
+void CalcTimeLeft::Begin(double now, bool reflectionPass, int32_t laterPasses) {
+    // The pass that ends here is a measure of those to come, unless it was the run's first.
+    if (started_ && pass_ && passesBegun_ >= 2) lastPass_ = std::max(now - stageStart_, 0.0);
+    started_ = true;
+    stageStart_ = now;
+    pass_ = reflectionPass;
+    if (reflectionPass) ++passesBegun_;
+    later_ = std::max(laterPasses, 0);
+}
+
+double CalcTimeLeft::Seconds(double now, double fraction) const {
+    if (!started_) return -1;
+    const double spent = std::max(now - stageStart_, 0.0);
+    // The whole of the running stage at its own pace, once it has done enough to be timed.
+    const double left = ProgressRemainingSeconds(fraction, spent);
+    const double whole = left >= 0 ? spent + left : -1;
+    double perPass = lastPass_;
+    if (perPass < 0 && pass_ && passesBegun_ >= 2) perPass = whole;
+    // The running stage: at its own pace, or at the last pass's when it is a pass too short to be
+    // timed by itself.
+    double stage = left;
+    if (stage < 0 && pass_ && lastPass_ >= 0) stage = std::max(lastPass_ - spent, 0.0);
+    if (stage < 0) return -1;
+    if (later_ == 0) return stage;
+    if (perPass < 0) return -1;
+    return stage + later_ * perPass;
+}
+
 void ProgDlgCalcMonitor::Report(double fraction, const std::string &stage) {
     if (!open_) return;
     const double f = fraction > 0.0 ? (fraction < 1.0 ? fraction : 1.0) : 0.0;
@@ -146,6 +174,18 @@ void ProgDlgCalcMonitor::Report(double fraction, const std::string &stage) {
         shownSteps_ = target;
     }
     ProgDlgSetStage(stage);
+    if (staged_) {
+        const double inStage = span_ > 0 ? (f - base_) / span_ : 1.0;
+        ProgDlgSetTimeLeft(timeLeft_.Seconds(static_cast<double>(SteadyMilliseconds()) / 1000.0,
+                                             std::clamp(inStage, 0.0, 1.0)));
+    }
+}
+
+void ProgDlgCalcMonitor::BeginStage(double base, double span, bool reflectionPass, int32_t laterPasses) {
+    staged_ = true;
+    base_ = base;
+    span_ = span;
+    timeLeft_.Begin(static_cast<double>(SteadyMilliseconds()) / 1000.0, reflectionPass, laterPasses);
 }
 
 bool ProgDlgCalcMonitor::StopRequested() {

@@ -36,6 +36,35 @@ public:
     virtual void Close(const std::string &message, bool wait) = 0;
     // The end of a stage: shows the state reported last, however soon after the previous one.
     virtual void StageDone() {}
+    // The start of a stage of the calculate command: the direct component (reflectionPass false)
+    // or a reflection pass, which takes the share span of the whole from base on, with laterPasses
+    // reflection passes to come after it.
+    virtual void BeginStage(double base, double span, bool reflectionPass, int32_t laterPasses) {
+        (void)base, (void)span, (void)reflectionPass, (void)laterPasses;
+    }
+};
+
+// The time left of a calculation, from what its stages took so far. The stage that runs goes on at
+// its own pace; each reflection pass still to come takes as long as the last pass measured. The
+// first reflection pass of a run is no measure of the others: it works out what each re-emitter
+// sees, which the passes after it keep. So the passes to come are measured from the second pass
+// of the run on (the one that runs counts once it has done enough to be timed). While nothing
+// tells what they take, or while the running stage has done too little to be timed, the time
+// left is unknown (-1).
+class CalcTimeLeft {
+public:
+    // A stage begins at now (seconds on any steady clock).
+    void Begin(double now, bool reflectionPass, int32_t laterPasses);
+    // The seconds left at now, when the running stage has done the fraction (0..1) of its work.
+    double Seconds(double now, double fraction) const;
+
+private:
+    bool started_ = false;
+    double stageStart_ = 0;
+    bool pass_ = false;
+    int32_t passesBegun_ = 0; // reflection passes begun in this run, the running one included
+    int32_t later_ = 0;
+    double lastPass_ = -1; // the seconds of the last pass measured; -1 none
 };
 
 // Reports on a Progress and asks nothing: a stop the progress asks for takes the given choice. The
@@ -66,8 +95,13 @@ public:
     bool StopRequested() override;
     int32_t StopChoice() override;
     void Close(const std::string &message, bool wait) override;
+    // The stages give the time left that the window shows (CalcTimeLeft).
+    void BeginStage(double base, double span, bool reflectionPass, int32_t laterPasses) override;
 
 private:
+    CalcTimeLeft timeLeft_;
+    bool staged_ = false;
+    double base_ = 0, span_ = 1;
     bool open_ = false;
     bool hidden_ = true; // palettes hidden and menus disabled, until Close
     int32_t shownSteps_ = 0;

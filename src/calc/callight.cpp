@@ -413,10 +413,19 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         if (!size.empty()) text += " (" + size + ")";
         return ShotStage{parts > 0 ? done / parts : 0.0, parts > 0 ? 1.0 / parts : 1.0, text};
     };
+    // Each stage says that it begins, with the passes after it (for the time left), and shows its
+    // name: a pass that finds no cell above the threshold shoots nothing but is a pass all the
+    // same, and the last one named is the last pass the results hold.
+    CalcMonitor &monitor = CurrentCalcMonitor();
+    const auto begin = [&](const ShotStage &s, bool pass, int32_t later) {
+        monitor.BeginStage(s.base, s.span, pass, later);
+        monitor.Report(s.base, s.stage);
+        return s;
+    };
     double done = 0.0;
     if (direct) {
         qrv::CheckContextScope context([] { return std::string("the direct component"); });
-        if (CalDiretta(stage(done, "CalcStageDirect", 0)) == 0) {
+        if (CalDiretta(begin(stage(done, "CalcStageDirect", 0), false, passes)) == 0) {
             result.status = CalcRunStatus::kStopped;
             result.seconds = elapsed();
             return result;
@@ -458,7 +467,8 @@ CalcRunResult runCalculation(const CalcRunOptions &options) {
         emitters.clear();
         faceEmitters(emitters);
         objectEmitters(emitters);
-        if (CycleRawBatch(emitters, stage(done, "CalcStagePass", NReflex)) == 0) {
+        if (CycleRawBatch(emitters, begin(stage(done, "CalcStagePass", NReflex), true,
+                                          MaxNReflex - NReflex - 1)) == 0) {
             result.status = CalcRunStatus::kStopped;
             result.seconds = elapsed();
             return result;

@@ -81,13 +81,11 @@ void showLimitLabel(platform::WindowRef w, bool limit) {
 
 void restartChanged(platform::WindowRef w);
 
-// Partial results and the whole model to calculate: the restart from the direct component ticked.
-// The passes proposed are those of the partial calculation (the pass at which it stopped, less
-// the direct component), as a calculation of the project from the command line runs them.
+// Partial results and the whole model to calculate: the restart from the direct component ticked
+// (the elements left out have no direct component to go on from).
 void startAgainForWholeModel(platform::WindowRef w) {
     platform::setControlValue(w, kRestart, 1);
     restartChanged(w);
-    if (MaxNReflex > 1) DlgSetInt(w, kPasses, MaxNReflex - 1);
 }
 
 } // namespace
@@ -107,26 +105,18 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     platform::setControlText(w, kProgress, line);
     showLimitLabel(w, NReflex < 1);
     if (NReflex == 0) {
-        // Which groups exist is worked out again; one that exists shows the on or off the project
-        // holds (as the command line calculates it), one that did not exist before starts off
-        // (daylight) or on (luminaires). Results discarded by an edit thus keep the groups of the
-        // calculation that made them.
+        // Which groups exist is worked out again: the sky, the sun and daylight through the
+        // openings of ordinary faces present and off, the luminaires on when there are any.
         const bool sky = Sun.powSky != 0.0f, sun = Sun.powSun * Sun.effSun != 0.0f;
         bool openings = false;
         for (int32_t h = 1; h <= NHole && !openings; ++h) {
             const int32_t f = Hole[h].ownN;
             openings = f >= 1 && f <= NFace && Face[f].user == 0;
         }
-        const auto group = [](int i, bool present, int32_t fresh) {
-            if (!present)
-                SorgON[i] = kSourceAbsent;
-            else if (SorgON[i] != kSourceOn && SorgON[i] != kSourceOff)
-                SorgON[i] = fresh;
-        };
-        group(kSorgONSky, sky, kSourceOff);
-        group(kSorgONSun, sun, kSourceOff);
-        group(kSorgONDaylight, openings && (sky || sun), kSourceOff);
-        group(kSorgONLuminaires, NSorg > 0, kSourceOn);
+        SorgON[kSorgONSky] = sky ? kSourceOff : kSourceAbsent;
+        SorgON[kSorgONSun] = sun ? kSourceOff : kSourceAbsent;
+        SorgON[kSorgONDaylight] = openings && (sky || sun) ? kSourceOff : kSourceAbsent;
+        SorgON[kSorgONLuminaires] = NSorg > 0 ? kSourceOn : kSourceAbsent;
         platform::setControlEnabled(w, kRestart, false);
         platform::setControlEnabled(w, kAnalyse, NSorg > 0);
     }
@@ -136,13 +126,9 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     }
     platform::setControlValue(w, kSkyPatches, precSkyStep);
     platform::setControlEnabled(w, kSkyPatches, SorgON[kSorgONSky] == kSourceOn && NReflex == 0);
-    // A calculation that starts afresh proposes the passes the project asks for (those of the
-    // calculation whose results an edit discarded, as the command line runs them), or, when it
-    // asks for none, the passes of the preferences, so that its first result holds the
-    // inter-reflections; so does one that continues after the direct component.
-    int32_t passes = NReflex <= 1 ? Calc_numeroRiflessioni : 1;
-    if (NReflex == 0 && MaxNReflex > 0) passes = MaxNReflex;
-    DlgSetInt(w, kPasses, passes);
+    // The passes proposed: none with no results (the direct component first), the passes of the
+    // preferences after the direct component, one more after that.
+    DlgSetInt(w, kPasses, NReflex == 0 ? 0 : (NReflex == 1 ? Calc_numeroRiflessioni : 1));
     if (NReflex == 0)
         showLimit(w);
     else
@@ -182,7 +168,7 @@ void restartChanged(platform::WindowRef w) {
     platform::setControlEnabled(w, kAnalyse, NSorg > 0);
     platform::setControlValue(w, kBodyPrecision, Prec4Sorg[0] + 1);
     if (SorgON[kSorgONLuminaires] != kSourceAbsent) platform::setControlEnabled(w, kBodyPrecision, v);
-    DlgSetInt(w, kPasses, v ? Calc_numeroRiflessioni : 1);
+    DlgSetInt(w, kPasses, v ? 0 : 1);
 }
 
 // OK and OK with the automatic threshold: the settings from the controls, then the grids when

@@ -1,5 +1,6 @@
 // Application object of the platform layer: a QApplication for the desktop program, a
-// QGuiApplication for headless work (fonts, images, PDF).
+// QGuiApplication for headless work (fonts, images, PDF), a QCoreApplication for work that draws
+// nothing.
 #include "platform/application.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<QGuiApplication> theApp;
+std::unique_ptr<QCoreApplication> theApp;
 bool theLoopRunning = false; // inside runEventLoop
 } // namespace
 
@@ -28,12 +29,14 @@ void startApplication(int &argc, char **argv, AppKind kind) {
         if (::mkdir(dir.constData(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", dir);
     }
     // Headless work never opens a window, so it needs no display.
-    if (kind == AppKind::Headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (kind != AppKind::Gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (kind == AppKind::Gui)
         theApp = std::make_unique<QApplication>(argc, argv);
-    else
+    else if (kind == AppKind::Headless)
         theApp = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        theApp = std::make_unique<QCoreApplication>(argc, argv);
 }
 
 void stopApplication() {

@@ -5,8 +5,10 @@
 namespace platform {
 
 enum class AppKind {
-    Headless, // fonts, images and PDF only; never opens a window (command line, engine tests)
-    Gui,      // windows and dialogs (desktop program, interface tests)
+    NoDrawing, // files and figures only: no fonts, no pictures (command-line commands that draw
+               // nothing); the font database is never loaded, not even to be torn down at the end
+    Headless,  // fonts, images and PDF only; never opens a window (command line, engine tests)
+    Gui,       // windows and dialogs (desktop program, interface tests)
 };
 
 // Creates the application object when none exists yet. argc/argv must outlive the object.

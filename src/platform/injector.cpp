@@ -57,7 +57,7 @@ void push(Step step) {
 }
 
 // The key of a character as the window system would deliver it.
-void sendKey(WindowRef w, ControlID c, int32_t character) {
+void sendKey(WindowRef w, ControlID c, int32_t character, uint32_t modifiers) {
     QWidget *target = findControl(w, c);
     if (target == nullptr) return;
     int key = 0;
@@ -88,7 +88,11 @@ void sendKey(WindowRef w, ControlID c, int32_t character) {
         key = QChar(character).toUpper().unicode();
         break;
     }
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (modifiers & kHeldShift) held |= Qt::ShiftModifier;
+    if (modifiers & kHeldOption) held |= Qt::AltModifier;
+    if (modifiers & kHeldCommand) held |= Qt::ControlModifier;
+    QKeyEvent press(QEvent::KeyPress, key, held, text);
     QCoreApplication::sendEvent(target, &press);
 }
 
@@ -119,7 +123,7 @@ void apply(const Step &s, WindowRef w) {
     case Action::Main:
         break;
     case Action::KeyInField:
-        sendKey(w, s.control, s.value);
+        sendKey(w, s.control, s.value, s.code);
         break;
     case Action::Look:
         if (s.look) s.look(w);
@@ -169,8 +173,8 @@ void look(const char *window, std::function<void(WindowRef)> look) {
     push(std::move(s));
 }
 
-void keyInField(const char *window, ControlID c, int32_t character) {
-    push(Step{Action::KeyInField, window, c, character, {}, 0});
+void keyInField(const char *window, ControlID c, int32_t character, uint32_t modifiers) {
+    push(Step{Action::KeyInField, window, c, character, {}, modifiers});
 }
 
 void clickInView(int16_t h, int16_t v, uint32_t modifiers) {

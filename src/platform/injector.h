@@ -59,8 +59,8 @@ void pause(uint32_t milliseconds);
 inline constexpr uint32_t kStepMilliseconds = 10;
 
 // Types one key into a control of a window (its character as the event pump knows it), through
-// the control's key filter.
-void keyInField(const char *window, ControlID c, int32_t character);
+// the control's key filter; modifiers: the held keys (kHeldCommand is Control).
+void keyInField(const char *window, ControlID c, int32_t character, uint32_t modifiers = 0);
 
 // Steps not yet applied.
 int pending();

@@ -521,8 +521,6 @@ public:
                 const auto *k = static_cast<QKeyEvent *>(event);
                 const int32_t c = characterOf(k);
                 if (c == 0) return false;
-                // Esc while a progress window is shown (it never takes the keys) cancels it.
-                if (c == 27 && escapeToWindowWithoutKeys()) return true;
                 MainEvent e;
                 e.kind = MainEventKind::KeyDown;
                 e.character = c;
@@ -606,6 +604,25 @@ private:
     }
     // Alt went down with no other key, and nothing else since.
     bool altAlone_ = false;
+};
+
+// While a progress window is shown (it never takes the keys), its cancel keys typed anywhere in
+// the main window cancel it as its Cancel button does: Esc, or Ctrl+. (the period). They are taken
+// before the widget that has the keyboard sees them, so that a field of the coordinate drawer,
+// whose Esc would end its entry, does not keep them. A modal window (the question asked on a
+// cancel) keeps its own keys.
+class ProgressCancelKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        const QWidget *main = state().window;
+        if (widget == nullptr || main == nullptr || widget->window() != main) return false;
+        if (QApplication::activeModalWidget() != nullptr) return false;
+        if (!progressCancelKey(static_cast<QKeyEvent *>(event))) return false;
+        return escapeToWindowWithoutKeys();
+    }
 };
 
 void postControl(MainControl which, int value, int32_t part = 129) {
@@ -727,6 +744,8 @@ void build() {
     s.watcher = new MainWatcher(w);
     if (QCoreApplication *app = QCoreApplication::instance(); app != nullptr)
         app->installEventFilter(new MenuKeys(w));
+    if (QCoreApplication *app = QCoreApplication::instance(); app != nullptr)
+        app->installEventFilter(new ProgressCancelKeys(w));
     w->installEventFilter(s.watcher);
     content->installEventFilter(s.watcher);
     s.view->installEventFilter(s.watcher);
@@ -882,7 +901,7 @@ public:
             const auto *k = static_cast<QKeyEvent *>(event);
             if (fieldKeepsKey(k)) return false;
             if (editsField(k)) return false; // the field accepts it
-            event->ignore(); // not the field's: the shortcut goes to the menus
+            event->ignore();                 // not the field's: the shortcut goes to the menus
             return true;
         }
         case QEvent::KeyPress:

@@ -160,8 +160,9 @@ OSErr SaveFile_StatusOfErrno(int err) {
     case EROFS:
         return vLckdErr;
     case ENOENT:
-    case ENOTDIR:
         return dirNFErr;
+    case ENOTDIR:
+        return errFSNotAFolder;
     case EISDIR:
         return notAFileErr;
     case ENOMEM:
@@ -180,7 +181,8 @@ namespace {
 OSErr writableStatus(const std::string &path, const struct stat &st) {
     const int how = S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
     if (faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) != 0)
-        return errno == EROFS ? vLckdErr : errno == ENOENT || errno == ENOTDIR ? dirNFErr : wrPermErr;
+        return errno == EROFS || errno == ENOENT || errno == ENOTDIR ? SaveFile_StatusOfErrno(errno)
+                                                                     : wrPermErr;
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? wrPermErr : noErr;
 }
 
@@ -213,7 +215,7 @@ OSErr SaveFile_Target(const std::string &path, std::string *target) {
     // renamed over the name).
     const std::string folder = folderOf(*target);
     if (stat(folder.c_str(), &st) != 0) return SaveFile_StatusOfErrno(errno);
-    if (!S_ISDIR(st.st_mode)) return dirNFErr;
+    if (!S_ISDIR(st.st_mode)) return errFSNotAFolder;
     return writableStatus(folder, st);
 }
 
@@ -327,6 +329,8 @@ const char *SaveFile_CauseKey(OSErr status) {
         return "SaveNoName";
     case dirNFErr:
         return "SaveNoFolder";
+    case errFSNotAFolder:
+        return "SaveFolderIsFile";
     case notAFileErr:
         return "SaveNotAFile";
     case wrPermErr:

@@ -12,8 +12,9 @@
 //    temporary files that a save killed outright left behind (ours: the same pattern and owner, a
 //    process that no longer runs, no lock held) are removed at the next save or open of that
 //    target;
-//  - a failure is an OSErr that says what went wrong (no name, no folder, not a regular file, no
-//    permission, a read-only disk, no space), which SaveFile_CauseKey turns into words.
+//  - a failure is an OSErr that says what went wrong (no name, no folder, a file where a folder
+//    should be, not a regular file, no permission, a read-only disk, no space), which
+//    SaveFile_CauseKey turns into words.
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -25,16 +26,18 @@
 #include <string>
 
 // Why a save failed, beyond the general ioErr.
-inline constexpr OSErr dskFulErr = -34;     // the disk is full
-inline constexpr OSErr bdNamErr = -37;      // no file name was given
-inline constexpr OSErr vLckdErr = -46;      // the disk is read-only
-inline constexpr OSErr wrPermErr = -61;     // the folder or the file may not be written
-inline constexpr OSErr dirNFErr = -120;     // the folder of the file does not exist
-inline constexpr OSErr notAFileErr = -1302; // the name is a folder, a device, a pipe or a socket
+inline constexpr OSErr dskFulErr = -34;         // the disk is full
+inline constexpr OSErr bdNamErr = -37;          // no file name was given
+inline constexpr OSErr vLckdErr = -46;          // the disk is read-only
+inline constexpr OSErr wrPermErr = -61;         // the folder or the file may not be written
+inline constexpr OSErr dirNFErr = -120;         // the folder of the file does not exist
+inline constexpr OSErr notAFileErr = -1302;     // the name is a folder, a device, a pipe or a socket
+inline constexpr OSErr errFSNotAFolder = -1407; // a folder on the file's path is a file
 
 // The file that saving to path replaces, symbolic links followed, in *target. noErr when it may be
 // written: a regular file or a free name in an existing folder, the folder one the user may write
-// in and the file one the user may replace. Otherwise bdNamErr, dirNFErr, notAFileErr, wrPermErr (a
+// in and the file one the user may replace. Otherwise bdNamErr, dirNFErr, errFSNotAFolder (a name
+// on the path that should be a folder is a file), notAFileErr, wrPermErr (a
 // folder or file the user may not write; for the superuser too, a folder or file with no write
 // permission bit at all) or vLckdErr (a read-only disk), and *target is what the name leads to.
 // Every save checks this first; a command checks it before long work, so that a target that

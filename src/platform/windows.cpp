@@ -377,9 +377,13 @@ bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
             deliverClose(r);
             return true;
         }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            deliverClose(r);
-            return true;
+        // Esc closes (cancels) a window; Ctrl+. too in a progress window.
+        if (event->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Escape || (r->withoutKeys && progressCancelKey(k))) {
+                deliverClose(r);
+                return true;
+            }
         }
         return false;
     }
@@ -693,7 +697,8 @@ void setWindowFloating(WindowRef w, bool floating) {
 namespace {
 // The X connection when the program runs on an X server, else null.
 xcb_connection_t *xConnection() {
-    const auto *x11 = qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const auto *x11 =
+        qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 == nullptr ? nullptr : x11->connection();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +21,12 @@
 namespace platform {
 
 class WindowFilter;
+
+// The keys that cancel the work of a progress window: Esc, and Ctrl+. (the period with Control).
+inline bool progressCancelKey(const QKeyEvent *k) {
+    if (k->key() == Qt::Key_Escape) return true;
+    return k->key() == Qt::Key_Period && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
 
 // True when the window is shown and the window manager has put its frame round it.
 inline bool windowFramed(const QWidget *w) {
@@ -68,7 +75,8 @@ public:
         const QRect inner = w->geometry();
         const int across = std::max(inner.left() - outer.left(), outer.right() - inner.right());
         const int down = std::max(inner.top() - outer.top(), outer.bottom() - inner.bottom());
-        return std::abs(outer.left() - frame.left) > 2 * across + 2 || std::abs(outer.top() - frame.top) > 2 * down + 2;
+        return std::abs(outer.left() - frame.left) > 2 * across + 2 ||
+               std::abs(outer.top() - frame.top) > 2 * down + 2;
     }
 
 private:
@@ -90,7 +98,7 @@ struct WindowRecord {
     // Where a floating window was when showFloatingWindows hid it (its frame's top left); set
     // while it is kept hidden.
     std::optional<QPoint> hiddenAt;
-    bool heldHidden = false; // hidden by showFloatingWindows(false), to be shown again
+    bool heldHidden = false;  // hidden by showFloatingWindows(false), to be shown again
     bool withoutKeys = false; // shown by showWindowWithoutKeys: never activated
     std::map<QWidget *, DrawHandler> drawViews;
     std::map<QWidget *, ViewMouseHandler> mouseViews;

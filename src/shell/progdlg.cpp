@@ -43,6 +43,9 @@ int32_t shownBar = -1;
 int32_t pendingCounter = -1; // counter not shown yet; -1 none
 int64_t openedAt = 0;
 std::string shownTimeLeft;
+// The time left as the operation estimates it, while it gives one.
+bool ownTimeLeft = false;
+double givenTimeLeft = -1;
 
 int32_t handleEvent(platform::WindowRef, const platform::WindowEvent &e) {
     if (e.kind == platform::WindowEventKind::Close || e.command == platform::kCommandCancel) {
@@ -60,7 +63,8 @@ void refresh() {
     }
     const double fraction = static_cast<double>(ProgVal) / barPixels;
     const double elapsed = static_cast<double>(theClock() - openedAt) / 1000.0;
-    const std::string timeLeft = ProgDlgRemainingText(ProgressRemainingSeconds(fraction, elapsed));
+    const std::string timeLeft =
+        ProgDlgRemainingText(ownTimeLeft ? givenTimeLeft : ProgressRemainingSeconds(fraction, elapsed));
     if (timeLeft != shownTimeLeft) {
         platform::setControlText(ProgWindow, kTimeLeft, timeLeft);
         shownTimeLeft = timeLeft;
@@ -152,6 +156,8 @@ OSErr ProgDlgOpen(int32_t steps, const char *title) {
     shownBar = -1;
     pendingCounter = -1;
     shownTimeLeft.clear();
+    ownTimeLeft = false;
+    givenTimeLeft = -1;
     openedAt = theClock();
     pumpThrottle.setClock(theClock);
     pumpThrottle.reset();
@@ -265,6 +271,12 @@ std::string ProgDlgRemainingText(double seconds) {
         static_cast<long>(std::ceil((seconds - static_cast<double>(hours) * kHour) / kMinute));
     if (minutes >= 60) return fillIn("ProgLeftHour", hours + 1, 0);
     return fillIn("ProgLeftHour", hours, minutes);
+}
+
+void ProgDlgSetTimeLeft(double seconds) {
+    if (ProgWindow == nullptr) return;
+    ownTimeLeft = true;
+    givenTimeLeft = seconds;
 }
 
 const std::string &ProgDlg_LastTitle() {

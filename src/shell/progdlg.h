@@ -10,7 +10,8 @@
 // ProgDlgProgress does the same for engine loops that report through Progress (support/progress.h).
 // Updates and polls cost next to nothing: the window is repainted and the user's events served at
 // most every kProgressPollMs milliseconds. The window shows the bar, the counter, the time left and
-// a Cancel button; Esc, the close box and Cancel all cancel.
+// a Cancel button; Esc (or Ctrl+.), typed in it or in the main window, the close box and Cancel all
+// cancel.
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -57,6 +58,10 @@ void printAct();
 void ProgDlgSetStage(const std::string &stage);
 // "About 2 min left" in the user's language for a number of seconds; "" for a negative number.
 std::string ProgDlgRemainingText(double seconds);
+// The time left, in seconds, as the operation itself estimates it (a negative number while it
+// cannot tell: nothing is shown). Once given, it replaces the window's own estimate, which
+// supposes that the rest goes at the pace of what is done, until the window closes.
+void ProgDlgSetTimeLeft(double seconds);
 
 // Closes any open window and forgets the bounds (tests); the clock of the poll interval and of the
 // estimate can be replaced (tests).

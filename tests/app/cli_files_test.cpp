@@ -98,10 +98,10 @@ TEST_F(CliFilesTest, APipeOrAFolderAsInputIsRefusedWithoutWaiting) {
         EXPECT_FALSE(fs::exists(path("out") + ext)) << ext;
 }
 
-// An output that cannot be written (a pipe, a folder, a folder that is not there, a read-only file,
-// a file in a read-only folder) is refused before the command does its work, in the words the write
-// itself would give: the command prints nothing else (no calculation, no summary), exits 1, and the
-// target stays as it was. A read-only file is refused for the superuser too.
+// An output that cannot be written (a pipe, a folder, a folder that is not there, a file where a
+// folder should be, a read-only file, a file in a read-only folder) is refused before the command does its
+// work, in the words the write itself would give: the command prints nothing else (no calculation, no
+// summary), exits 1, and the target stays as it was. A read-only file is refused for the superuser too.
 TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
     const std::string tunnel = path("tunnel.txt");
     { std::ofstream(tunnel) << "speed = 80\n"; }
@@ -121,6 +121,9 @@ TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
     const std::string noPermission =
         "There is no permission to write in the folder or to replace the file (error -61)";
     const std::string noFolder = "The folder of the file does not exist (error -120)";
+    // A file where the path wants a folder.
+    { std::ofstream(path("afile")) << "kept"; }
+    const std::string folderIsFile = "A folder on the path of the file is a file, not a folder (error -1407)";
     const struct {
         std::string command; // the arguments before the target
         std::string target;
@@ -130,6 +133,8 @@ TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
         {"calc " + quoted(box) + " --save ", pipe("saved.qrv"), notAFile, box},
         {"calc " + quoted(box) + " --save ", path("folder.png"), notAFile, box},
         {"calc " + quoted(box) + " --save ", path("no/such.txt"), noFolder, box},
+        {"calc " + quoted(box) + " --save ", path("afile/x.qrv"), folderIsFile, box},
+        {"calc " + quoted(box) + " --save ", path("afile/sub/x.txt"), folderIsFile, box},
         {"calc " + quoted(box) + " --save ", path("ro.qrv"), noPermission, box},
         {"calc " + quoted(box) + " --save ", path("locked/in.qrv"), noPermission, box},
         {"calc " + quoted(box) + " --save ", path("locked/new.txt"), noPermission, box},
@@ -140,6 +145,8 @@ TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
          path("no/model.qrv"), noFolder, std::string(QRV_TEST_DATA_DIR) + "/exchange/entities.dxf"},
         {"wizard room " + quoted(room) + " --save ", path("ro.qrv"), noPermission, path("ro.qrv")},
         {"tunnel " + quoted(tunnel) + " --report ", path("ro.txt"), noPermission, tunnel},
+        {"tunnel " + quoted(tunnel) + " --report ", path("afile/r.txt"), folderIsFile, tunnel},
+        {"render " + quoted(box) + " --out ", path("afile/view.png"), folderIsFile, ""},
         {"tunnel " + quoted(tunnel) + " --save ", pipe("model.qrv"), notAFile, tunnel},
         {"tunnel " + quoted(tunnel) + " --diagram ", path("folder.png"), notAFile, tunnel},
     };
@@ -157,6 +164,7 @@ TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
                 fs::is_fifo(path("model.qrv")));
     EXPECT_TRUE(fs::is_directory(path("folder.png")));
     EXPECT_FALSE(fs::exists(path("no")));
+    EXPECT_EQ(readAll(path("afile")), "kept");
     for (const char *name : {"ro.qrv", "ro.rtf", "ro.txt", "locked/in.qrv"}) {
         EXPECT_EQ(readAll(path(name)), "old") << name;
         struct stat st {};
@@ -168,7 +176,8 @@ TEST_F(CliFilesTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
     int entries = 0;
     for ([[maybe_unused]] const auto &e : fs::recursive_directory_iterator(dir_.path()))
         ++entries;
-    EXPECT_EQ(entries, 10); // the definition, three pipes, two folders, one file in one, three read-only
+    // The definition, three pipes, two folders, one file in one, three read-only, the file in the way.
+    EXPECT_EQ(entries, 11);
 }
 
 // The catalogue import refuses a catalogue named by a pipe and leaves it.

@@ -163,6 +163,45 @@ TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {
     EXPECT_EQ(blocks[1].back().first, "cie_flux_class");
 }
 
+// A command that draws nothing (info, photometry), refusing or not, never loads the font database,
+// not even at its end: the toolkit's teardown loaded it just to free it, and under an
+// address-space limit that load crashed a command that had already said "not enough memory".
+// fontconfig is made to say which configuration it loads (FC_DEBUG), from a configuration of the
+// test's own whose cache lies in the test's folder, so that no cache of the machine is touched. A
+// command that draws (render) loads it: the proof that the check sees a load.
+TEST_F(CliTest, ACommandThatDrawsNothingLoadsNoFonts) {
+    const std::filesystem::path dir = appDir_.path() / "fonts";
+    std::filesystem::create_directories(dir / "cache");
+    std::filesystem::create_directories(dir / "home");
+    {
+        std::ofstream conf(dir / "fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+             << "<fontconfig>\n  <dir>/usr/share/fonts</dir>\n  <cachedir>" << (dir / "cache").string()
+             << "</cachedir>\n</fontconfig>\n";
+    }
+    const std::string env = "HOME=" + quoted((dir / "home").string()) +
+                            " XDG_CACHE_HOME=" + quoted((dir / "cache").string()) +
+                            " FONTCONFIG_FILE=" + quoted((dir / "fonts.conf").string()) + " FC_DEBUG=1024";
+    const std::string out = (appDir_.path() / "out").string();
+    const struct {
+        std::string args;
+        int status;
+        bool fonts;
+    } cases[] = {
+        {"info " + sample("office.txt") + " " + sample("office-louvre-batten.ldt"), 0, false},
+        {"info " + quoted(out + "-missing.qrv"), 1, false},
+        {"photometry " + sample("downlight-lambertian.ies"), 0, false},
+        {"photometry --ies " + quoted(out + ".ies") + " " + sample("office-louvre-batten.ldt"), 0, false},
+        {"render " + sample("office.txt") + " --out " + quoted(out + ".png") + " --size 64x48", 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = run(c.args, env);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.find("Loading config file") != std::string::npos, c.fonts);
+    }
+}
+
 TEST_F(CliTest, PhotometryWritesAnIesFileAndRefusesABadInput) {
     TestDir dir("cli_ies");
     const std::string out = (dir.path() / "out.ies").string();
@@ -551,8 +590,8 @@ TEST_F(CliTest, InfoAndTheCatalogueExportRefuseFilesCutShort) {
     ASSERT_EQ((catalogue.size() - kCatalogueHeaderSize) % kCatalogueRecordSize, 0u);
     ASSERT_GE(catalogue.size(), kCatalogueHeaderSize + 2 * kCatalogueRecordSize);
     // Within the header, within the first record, within the second (the first whole), one byte short.
-    for (const std::size_t cut : {std::size_t{100}, std::size_t{4978}, kCatalogueHeaderSize + kCatalogueRecordSize + 100,
-                                  catalogue.size() - 1}) {
+    for (const std::size_t cut : {std::size_t{100}, std::size_t{4978},
+                                  kCatalogueHeaderSize + kCatalogueRecordSize + 100, catalogue.size() - 1}) {
         SCOPED_TRACE(cut);
         const std::filesystem::path srg = d / "cut.srg", ies = d / "row1.ies";
         WriteBytes(srg, catalogue.substr(0, cut));
@@ -610,7 +649,8 @@ TEST_F(CliTest, InfoAndTheCatalogueExportRefuseFilesCutShort) {
         const CliRun info = run("info " + quoted((d / "cut.dxf").string()));
         EXPECT_EQ(info.status, 1) << info.out;
         EXPECT_NE(info.out.find("kind: DXF\n"), std::string::npos) << info.out;
-        EXPECT_NE(info.out.find("error: the drawing ends before its end marker"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("error: the drawing ends before its end marker"), std::string::npos)
+            << info.out;
     }
 }
 

@@ -326,6 +326,86 @@ TEST_F(SmallBoxTest, PassesCountFromThoseDone) {
     EXPECT_GE(monitor.lastFraction, 0.75);
 }
 
+// The progress names the stage that runs, and at the end the last pass the results hold: a pass
+// that finds no cell above the threshold shoots nothing but is a pass all the same. The rows run
+// one after the other on the same results.
+TEST_F(SmallBoxTest, TheProgressEndsNamingTheLastPass) {
+    const std::string pass = platform::localizedString("CalcStagePass") + " ";
+    const struct {
+        bool fresh;     // the results discarded first
+        int32_t passes; // reflection passes asked for
+        double lmin;    // the threshold of the passes
+        int32_t reflex; // NReflex after the run
+        std::string last;
+    } rows[] = {
+        {true, 0, 0.0, 1, platform::localizedString("CalcStageDirect")},
+        {true, 3, 0.0, 4, pass + "3"},
+        {true, 3, 1e12, 4, pass + "3"}, // no cell re-emits
+        {false, 2, 0.0, 6, pass + "5"},
+        {false, 2, 1e12, 8, pass + "7"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.last);
+        if (r.fresh) {
+            ASSERT_EQ(EraseVectors(), 1);
+        }
+        Lmin = r.lmin;
+        ASSERT_EQ(Calculate(r.passes).status, CalcRunStatus::kDone);
+        EXPECT_EQ(NReflex, r.reflex);
+        EXPECT_EQ(monitor.lastStage, r.last);
+    }
+    Lmin = 0.0;
+}
+
+// The time left of a calculation from what its stages took: a direct component of 2 s, a first
+// reflection pass of 4 s (it works out what each re-emitter sees) and passes of 0.25 s after it,
+// as a model whose later passes cost little gives. The passes to come are timed from the second
+// pass on: before that the time left is unknown (-1) rather than ten times the first pass.
+TEST(CalcTimeLeftTest, TheRestComesFromThePassesMeasured) {
+    struct Begin {
+        double at;
+        bool pass;
+        int32_t later;
+    };
+    // The direct component and passes 1 to 10, begun at these times.
+    std::vector<Begin> run{{0.0, false, 10}, {2.0, true, 9}, {6.0, true, 8}};
+    for (int32_t k = 3; k <= 10; ++k)
+        run.push_back(Begin{6.0 + 0.25 * (k - 2), true, 10 - k});
+    const struct {
+        const char *what;
+        std::size_t begun; // stages begun from run
+        double now;
+        double fraction; // of the running stage
+        double left;
+    } rows[] = {
+        {"the direct component, passes to come", 1, 1.0, 0.5, -1},
+        {"the first pass", 2, 4.0, 0.5, -1},
+        {"the second pass, too short to time", 3, 6.1, 0.4, -1},
+        {"the third pass: the second's pace", 4, 6.3, 0.2, 0.2 + 7 * 0.25},
+        {"the third pass, timed by itself", 4, 7.25, 0.5, 1.0 + 7 * 0.25},
+        {"the last pass", 11, 8.1, 0.5, 0.15},
+        {"the last pass done", 11, 8.25, 1.0, 0.0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        CalcTimeLeft t;
+        for (std::size_t k = 0; k < r.begun; ++k)
+            t.Begin(run[k].at, run[k].pass, run[k].later);
+        EXPECT_NEAR(t.Seconds(r.now, r.fraction), r.left, 1e-9);
+    }
+    // Alone, the direct component and a long second pass are timed by themselves.
+    CalcTimeLeft direct;
+    direct.Begin(0.0, false, 0);
+    EXPECT_NEAR(direct.Seconds(3.0, 0.75), 1.0, 1e-9);
+    EXPECT_EQ(direct.Seconds(0.5, 0.75), -1); // under a second spent
+    CalcTimeLeft slow;
+    slow.Begin(0.0, false, 3);
+    slow.Begin(10.0, true, 2);
+    slow.Begin(30.0, true, 1);
+    EXPECT_NEAR(slow.Seconds(34.0, 0.5), 4.0 + 1 * 8.0, 1e-9);
+    EXPECT_EQ(CalcTimeLeft{}.Seconds(1.0, 0.5), -1);
+}
+
 // With the automatic threshold every pass first takes Lmin from the knee of the histogram of the
 // unshot light as it then stands; the passes then skip the faint cells and come close to, but
 // below, the plain run, which keeps Lmin as set.
@@ -730,8 +810,9 @@ TEST_F(SmallBoxTest, ThePlayingFieldGivesTheSportsVeilingTerm) {
 }
 
 // A project calculated with n passes and then edited (its results discarded) asks for the same n
-// passes wherever it goes: in memory, saved and read back in either form, in the passes the
-// settings dialog proposes, and in the passes a calculation with the project's own request runs.
+// passes wherever it goes: in memory, saved and read back in either form, and in the passes a
+// calculation with the project's own request runs. The settings dialog, which starts such a
+// project from the direct component, proposes none.
 TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
     TestDir dir("calc_passes");
     scene::Luminaire({100, 100, 250}, 2000.0f);
@@ -776,14 +857,11 @@ TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
                 EXPECT_EQ(NReflex, 0) << what << ", " << name;
                 EXPECT_EQ(MaxNReflex, passes) << what << ", " << name;
             }
-            // The settings dialog proposes them (the preferences' passes when the project asks for
-            // none).
             platform::WindowRef w = platform::createWindow("calc");
             ASSERT_NE(w, nullptr);
             CalLightDlg_Fill(w);
-            EXPECT_EQ(platform::controlText(w, platform::controlID("mure", 11)),
-                      std::to_string(passes > 0 ? passes : Calc_numeroRiflessioni))
-                << what;
+            EXPECT_EQ(platform::controlText(w, platform::controlID("mure", 11)), "0") << what;
+            EXPECT_EQ(MaxNReflex, passes) << what << ": the dialog opened";
             platform::disposeWindow(w);
             // The calculation of the project's own request runs them again.
             CalcRunOptions own;

@@ -76,10 +76,8 @@ TEST_F(CalLightDlgTest, FirstCalculationOfLuminairesOnly) {
     }
     EXPECT_TRUE(platform::controlEnabled(w, kLum));
     EXPECT_EQ(platform::controlValue(w, kLum), 1);
-    // A first calculation proposes the reflection passes of the preferences, not the direct
-    // component alone.
-    EXPECT_EQ(platform::controlText(w, kPasses), std::to_string(Calc_numeroRiflessioni));
-    EXPECT_GT(Calc_numeroRiflessioni, 0);
+    // A first calculation proposes the direct component alone.
+    EXPECT_EQ(platform::controlText(w, kPasses), "0");
     EXPECT_EQ(platform::controlText(w, kField), "0");
     EXPECT_FALSE(platform::controlEnabled(w, kRestart));
     EXPECT_TRUE(platform::controlEnabled(w, kAnalyse));
@@ -88,13 +86,14 @@ TEST_F(CalLightDlgTest, FirstCalculationOfLuminairesOnly) {
     EXPECT_FALSE(platform::controlVisible(w, kThresholdLabel));
     EXPECT_EQ(platform::controlText(w, kProgress), "Results: none yet");
     platform::disposeWindow(w);
-    // OK computes the direct component and the proposed passes, with no influence limit (a limit
-    // of 0): the grids are built.
+    // OK computes the direct component only, with no influence limit (a limit of 0): the grids
+    // are built.
     Rmax = 5.0f;
+    MaxNReflex = 7;
     platform::inject::type(kWindow, kField, "0");
     platform::inject::command(kWindow, platform::kCommandOK);
     EXPECT_EQ(CalLightDlg(), 1);
-    EXPECT_EQ(MaxNReflex, Calc_numeroRiflessioni);
+    EXPECT_EQ(MaxNReflex, 0);
     EXPECT_EQ(Rmax, kRmaxUnlimited);
     EXPECT_EQ(SorgON[kSorgONLuminaires], kSourceOn);
     EXPECT_GE(FaceMaskDim, 0);
@@ -148,37 +147,36 @@ TEST_F(CalLightDlgTest, DaylightThroughOpeningsAndTheSkyGoTogether) {
     platform::disposeWindow(w);
 }
 
-// A daylit room with a luminaire: every source group exists. When the results are gone (an edit
-// discarded them) the boxes show the groups the project holds, and OK calculates those, as the
-// command line does with the saved project.
-TEST_F(CalLightDlgTest, WithoutResultsTheBoxesShowTheGroupsTheProjectHolds) {
+// A daylit room with a luminaire: every source group exists. Without results (none yet, or an edit
+// discarded them) the groups are worked out again whatever the project held: daylight, sky and sun
+// present and off, the luminaires on; OK calculates what the boxes then say.
+TEST_F(CalLightDlgTest, WithoutResultsThePresentGroupsStartOffAndTheLuminairesOn) {
     const int32_t roof = scene::Rect({0, 0, 300}, {0, 400, 0}, {400, 0, 0}, 50, 50, 1);
     scene::Opening(roof, {{150, 150, 300}, {250, 150, 300}, {250, 250, 300}, {150, 250, 300}});
     scene::Luminaire({200, 200, 250}, 1000.0f);
     Sun.powSky = 100.0f;
     Sun.powSun = 500.0f;
     Sun.effSun = 100.0f;
-    struct Case {
-        int32_t stored[4]; // daylight, sky, sun, luminaires
-        int shown[4];
-    };
     const int32_t on = kSourceOn, off = kSourceOff, absent = kSourceAbsent;
-    for (const Case &c : {Case{{on, on, on, on}, {1, 1, 1, 1}}, Case{{off, off, off, off}, {0, 0, 0, 0}},
-                          Case{{on, on, off, off}, {1, 1, 0, 0}}, Case{{off, off, on, on}, {0, 0, 1, 1}},
-                          Case{{absent, absent, absent, absent}, {0, 0, 0, 1}}}) {
-        std::copy(c.stored, c.stored + 4, SorgON);
+    const int32_t stored[][4] = {{on, on, on, on},
+                                 {off, off, off, off},
+                                 {on, on, off, off},
+                                 {off, off, on, on},
+                                 {absent, absent, absent, absent}};
+    const ControlID boxes[4] = {kDaylight, kSky, kSun, kLum};
+    for (const auto &groups : stored) {
+        std::copy(groups, groups + 4, SorgON);
         NReflex = 0;
         platform::WindowRef w = Open();
-        const ControlID boxes[4] = {kDaylight, kSky, kSun, kLum};
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(platform::controlEnabled(w, boxes[i])) << i;
-            EXPECT_EQ(platform::controlValue(w, boxes[i]), c.shown[i])
-                << "group " << i << " stored " << c.stored[i];
+            EXPECT_EQ(platform::controlValue(w, boxes[i]), i == kSorgONLuminaires ? 1 : 0)
+                << "group " << i << " stored " << groups[i];
         }
-        EXPECT_EQ(platform::controlEnabled(w, kPatches), c.shown[kSorgONSky] == 1);
+        EXPECT_FALSE(platform::controlEnabled(w, kPatches));
         platform::disposeWindow(w);
     }
-    // Calculated with every group on, the results then discarded by an edit: OK keeps every group.
+    // Calculated with every group on, the results then discarded by an edit: OK takes the boxes.
     const int32_t all[4] = {on, on, on, on};
     std::copy(all, all + 4, SorgON);
     BuildGrids();
@@ -187,15 +185,18 @@ TEST_F(CalLightDlgTest, WithoutResultsTheBoxesShowTheGroupsTheProjectHolds) {
     ASSERT_EQ(NReflex, 0);
     platform::inject::command(kWindow, platform::kCommandOK);
     EXPECT_EQ(CalLightDlg(), 1);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(SorgON[i], kSourceOn) << i;
-    // A group that no longer exists (the sun set to nothing) is shown absent and inactive.
+    EXPECT_EQ(SorgON[kSorgONDaylight], kSourceOff);
+    EXPECT_EQ(SorgON[kSorgONSky], kSourceOff);
+    EXPECT_EQ(SorgON[kSorgONSun], kSourceOff);
+    EXPECT_EQ(SorgON[kSorgONLuminaires], kSourceOn);
+    // A group that does not exist (the sun set to nothing) is shown absent and inactive.
     NReflex = 0;
     Sun.powSun = 0.0f;
     platform::WindowRef w = Open();
     EXPECT_FALSE(platform::controlEnabled(w, kSun));
     EXPECT_EQ(platform::controlValue(w, kSun), 0);
-    EXPECT_EQ(platform::controlValue(w, kSky), 1);
+    EXPECT_EQ(SorgON[kSorgONSun], kSourceAbsent);
+    EXPECT_TRUE(platform::controlEnabled(w, kSky));
     platform::disposeWindow(w);
 }
 
@@ -204,7 +205,7 @@ TEST_F(CalLightDlgTest, RestartFromTheDirectComponentDiscardsTheResults) {
     Rmax = 40000.0f;
     platform::WindowRef w = Open();
     platform::userChoose(w, kRestart, 1);
-    EXPECT_EQ(platform::controlText(w, kPasses), std::to_string(Calc_numeroRiflessioni));
+    EXPECT_EQ(platform::controlText(w, kPasses), "0");
     EXPECT_EQ(platform::controlText(w, kField), "40000");
     EXPECT_TRUE(platform::controlVisible(w, kLimitLabel));
     platform::userChoose(w, kRestart, 0);
@@ -310,7 +311,7 @@ TEST_F(CalLightDlgTest, TheStrayPointCheckComesBeforeTheSettings) {
     Alerts_SetCautionAnswer(1);
     AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
     EXPECT_EQ(platform::inject::pending(), 0);
-    EXPECT_EQ(NReflex, 1 + Calc_numeroRiflessioni) << "the direct component and the proposed passes";
+    EXPECT_EQ(NReflex, 1) << "the direct component alone, as proposed";
     EXPECT_NEAR(PtWd[Face[floor].vertices[3]].z, 0.0f, 0.01f);
     Alerts_SetCautionAnswer(0);
 }
@@ -372,19 +373,17 @@ TEST_F(CalLightDlgTest, TheDialogSaysWhichElementsItCalculatesAndOffersTheWholeM
     }
 
     // Partial results and nothing selected: the restart from the direct component is ticked, with
-    // the reflection passes of the partial calculation proposed (the two passes after the direct
-    // component, one more run on the wall alone).
+    // no reflection pass proposed, as a restart proposes.
     Select(kKindFace, {wall});
     platform::inject::command(kWindow, platform::kCommandOK);
     AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
     ASSERT_TRUE(CalcResults_Partial());
     ASSERT_EQ(NReflex, 3);
-    ASSERT_NE(Calc_numeroRiflessioni, 2);
     ResizeActiveH(kKindFace, 0);
     w = Open();
     EXPECT_EQ(platform::controlValue(w, kRestart), 1);
     EXPECT_EQ(platform::controlText(w, kReceivers), all);
-    EXPECT_EQ(platform::controlText(w, kPasses), "2");
+    EXPECT_EQ(platform::controlText(w, kPasses), "0");
     platform::disposeWindow(w);
 }
 

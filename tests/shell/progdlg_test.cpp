@@ -93,6 +93,13 @@ TEST_F(ProgDlgTest, CounterTimeLeftAndStage) {
     fakeNow = 100000 + 10000; // opened at 100000
     EXPECT_EQ(ProgDlgEvent(), 0);
     EXPECT_EQ(platform::controlText(ProgWindow, kTimeLeft), "About 30 seconds left");
+    // The operation's own estimate replaces the window's, and says nothing while it is unknown.
+    ProgDlgSetTimeLeft(4);
+    EXPECT_EQ(later(), 0);
+    EXPECT_EQ(platform::controlText(ProgWindow, kTimeLeft), "About 5 seconds left");
+    ProgDlgSetTimeLeft(-1);
+    EXPECT_EQ(later(), 0);
+    EXPECT_EQ(platform::controlText(ProgWindow, kTimeLeft), "");
     ProgDlgSetStage("Reflections");
     EXPECT_EQ(platform::controlText(ProgWindow, kStage), "Reflections");
     ProgDlgClose("", 0);

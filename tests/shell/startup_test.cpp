@@ -16,6 +16,7 @@
 #include "persist/undo.h"
 #include "platform/canvas.h"
 #include "platform/injector.h"
+#include "platform/keyboard.h"
 #include "platform/mainwindow.h"
 #include "platform/menubar.h"
 #include "shell/alerts.h"
@@ -23,6 +24,7 @@
 #include "shell/eventpump.h"
 #include "shell/globals.h"
 #include "shell/menus.h"
+#include "shell/progdlg.h"
 #include "shell/mainwindow.h"
 #include "results/modemap.h"
 #include "support/prefs.h"
@@ -393,11 +395,42 @@ TEST_F(DesktopTest, TheDrawerIsOpenFromTheStartAndShowsTheRelativeFields) {
     struct Case {
         const char *written, *shown;
     };
-    for (const Case c : {Case{"-0.00", "0.00"}, Case{"-0", "0"}, Case{"-0,00", "0,00"}, Case{"-0.01", "-0.01"},
-                         Case{"-10.00", "-10.00"}, Case{"0.00", "0.00"}}) {
+    for (const Case c : {Case{"-0.00", "0.00"}, Case{"-0", "0"}, Case{"-0,00", "0,00"},
+                         Case{"-0.01", "-0.01"}, Case{"-10.00", "-10.00"}, Case{"0.00", "0.00"}}) {
         XYZ_SetField(1, c.written);
         EXPECT_EQ(platform::controlText(WinDrawer, field(1)), c.shown) << c.written;
     }
+}
+
+// While a progress window is shown, Esc and Ctrl+. typed in a field of the coordinate drawer cancel
+// it as its Cancel button does: the field, whose Esc would end its entry, does not keep them, and
+// its text stays as it was.
+TEST_F(DesktopTest, EscAndCtrlPeriodInTheDrawerCancelTheProgress) {
+    std::string why;
+    ASSERT_EQ(Startup_Desktop(undoDir, "", &why), 0);
+    drain();
+    const platform::ControlID x = platform::controlID("drwr", 1);
+    const struct {
+        int32_t character;
+        uint32_t modifiers;
+    } keys[] = {{27, 0}, {'.', platform::kHeldCommand}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.character);
+        platform::setControlText(WinDrawer, x, "12");
+        ASSERT_EQ(ProgDlgOpen(10, "x"), noErr);
+        EXPECT_EQ(ProgDlgEvent(), 0);
+        platform::inject::keyInField("Drawer", x, k.character, k.modifiers);
+        bool cancelled = false;
+        for (int turn = 0; turn < 500 && !cancelled; ++turn) {
+            cancelled = ProgDlgEvent() == kProgCancel;
+            if (!cancelled) platform::waitForEvents(10);
+        }
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(platform::inject::pending(), 0);
+        EXPECT_EQ(platform::controlText(WinDrawer, x), "12");
+        ProgDlgClose("", 0);
+    }
+    drain();
 }
 
 // While the face tool takes its points on the plane of the coordinate system, the drawer's z field

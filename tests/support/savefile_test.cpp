@@ -67,11 +67,12 @@ TEST_F(SaveFileTest, OnlyARegularFileOrAFreeNameInAFolderIsATarget) {
         {"", bdNamErr, ""},                             // no name at all
         {path("folder"), notAFileErr, ""},              // a folder
         {path("folder") + "/", notAFileErr, ""},
-        {path("pipe.qrv"), notAFileErr, ""},          // a pipe
-        {path("linkToPipe.qrv"), notAFileErr, ""},    // a link to one
-        {"/dev/null", notAFileErr, ""},               // a device
-        {path("no/such/folder.qrv"), dirNFErr, ""},   // a folder that is not there
-        {path("plain.qrv") + "/x.qrv", dirNFErr, ""}, // a file where a folder should be
+        {path("pipe.qrv"), notAFileErr, ""},                     // a pipe
+        {path("linkToPipe.qrv"), notAFileErr, ""},               // a link to one
+        {"/dev/null", notAFileErr, ""},                          // a device
+        {path("no/such/folder.qrv"), dirNFErr, ""},              // a folder that is not there
+        {path("plain.qrv") + "/x.qrv", errFSNotAFolder, ""},     // a file where a folder should be
+        {path("plain.qrv") + "/a/b/x.qrv", errFSNotAFolder, ""}, // further up the path
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -162,6 +163,7 @@ TEST_F(SaveFileTest, AFailureSaysWhatFailed) {
          "There is no permission to write in the folder or to replace the file (error -61)"},
         {EROFS, vLckdErr, "The disk or file system is read-only: nothing can be written on it (error -46)"},
         {ENOENT, dirNFErr, "The folder of the file does not exist (error -120)"},
+        {ENOTDIR, errFSNotAFolder, "A folder on the path of the file is a file, not a folder (error -1407)"},
         {EIO, ioErr, "The disk refused the write (error -36)"},
     };
     for (const Case &c : cases) {
@@ -192,8 +194,8 @@ TEST(SaveFileCauses, EveryCauseHasItsTextInEnglishAndItalian) {
         platform::parseStringsTable(readFile(root / "resources/strings/en.strings"));
     const platform::StringsTable it =
         platform::parseStringsTable(readFile(root / "resources/strings/it.strings"));
-    for (OSErr status :
-         {noErr, ioErr, bdNamErr, wrPermErr, vLckdErr, dirNFErr, notAFileErr, dskFulErr, memFullErr}) {
+    for (OSErr status : {noErr, ioErr, bdNamErr, wrPermErr, vLckdErr, dirNFErr, errFSNotAFolder, notAFileErr,
+                         dskFulErr, memFullErr}) {
         for (const char *key : {SaveFile_CauseKey(status), "SaveErrorNumber"}) {
             EXPECT_EQ(en.count(key), 1u) << key;
             EXPECT_EQ(it.count(key), 1u) << key;
