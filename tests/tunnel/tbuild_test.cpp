@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -180,28 +181,52 @@ TEST_F(TunnelBuildTest, RefusesDefinitionsThatCannotBeBuilt) {
     struct Case {
         const char *what;
         void (*change)(TunnelDef &);
+        std::size_t field; // the offset of the field at fault
     };
+    const std::size_t steps = offsetof(TunnelDef, steps), spacing = offsetof(TunnelStep, spacing);
     const Case cases[] = {
-        {"road as wide as the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 9; }},
-        {"road wider than the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 8; }},
-        {"whitened zone above the vault", [](TunnelDef &t) { t.tunnelType = 0, t.whiteWallHeight = 11; }},
-        {"permanent spacing 0", [](TunnelDef &t) { t.steps[0].spacing = 0; }},
-        {"reinforcement spacing 0", [](TunnelDef &t) { t.steps[1].spacing = 0; }},
-        {"negative spacing", [](TunnelDef &t) { t.steps[2].spacing = -5; }},
-        {"spacing too small", [](TunnelDef &t) { t.steps[0].spacing = 1e-4f; }},
-        {"section count beyond the table", [](TunnelDef &t) { t.stepCount = 21; }},
-        {"row flag out of range", [](TunnelDef &t) { t.steps[1].rowOn[3] = 7; }},
-        {"no lanes", [](TunnelDef &t) { t.lanes = 0; }},
-        {"infinite length", [](TunnelDef &t) { t.length = INFINITY; }},
-        {"section ends before it starts", [](TunnelDef &t) { t.steps[1].xEnd = 10; }},
+        {"road as wide as the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 9; },
+         offsetof(TunnelDef, width)},
+        {"road wider than the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 8; },
+         offsetof(TunnelDef, width)},
+        {"whitened zone above the vault", [](TunnelDef &t) { t.tunnelType = 0, t.whiteWallHeight = 11; },
+         offsetof(TunnelDef, whiteWallHeight)},
+        {"permanent spacing 0", [](TunnelDef &t) { t.steps[0].spacing = 0; }, steps + spacing},
+        {"reinforcement spacing 0", [](TunnelDef &t) { t.steps[1].spacing = 0; },
+         steps + sizeof(TunnelStep) + spacing},
+        {"negative spacing", [](TunnelDef &t) { t.steps[2].spacing = -5; },
+         steps + 2 * sizeof(TunnelStep) + spacing},
+        {"spacing too small", [](TunnelDef &t) { t.steps[0].spacing = 1e-4f; }, steps + spacing},
+        {"section count beyond the table", [](TunnelDef &t) { t.stepCount = 21; }, kTunnelNoField},
+        {"row flag out of range", [](TunnelDef &t) { t.steps[1].rowOn[3] = 7; }, kTunnelNoField},
+        {"no lanes", [](TunnelDef &t) { t.lanes = 0; }, offsetof(TunnelDef, lanes)},
+        {"lanes of no width", [](TunnelDef &t) { t.laneWidth = 0; }, offsetof(TunnelDef, laneWidth)},
+        {"infinite length", [](TunnelDef &t) { t.length = INFINITY; }, kTunnelNoField},
+        {"section ends before it starts", [](TunnelDef &t) { t.steps[1].xEnd = 10; }, kTunnelNoField},
+        {"maintenance 0", [](TunnelDef &t) { t.maintenance = 0; }, offsetof(TunnelDef, maintenance)},
+        {"maintenance a ten-millionth", [](TunnelDef &t) { t.maintenance = 1e-7f; },
+         offsetof(TunnelDef, maintenance)},
+        {"maintenance above 1", [](TunnelDef &t) { t.maintenance = 1.01f; },
+         offsetof(TunnelDef, maintenance)},
     };
     for (const Case &c : cases) {
         SetUp();
         c.change(TDEF);
         std::string why;
+        std::size_t field = 0;
+        EXPECT_FALSE(Tunnel_CheckBuild(TDEF, &why, &field)) << c.what;
+        EXPECT_EQ(field, c.field) << c.what << ": " << why;
+        why.clear();
         EXPECT_EQ(build(&why), kTunnelRefused) << c.what;
         EXPECT_FALSE(why.empty()) << c.what;
         EXPECT_EQ(NFace + NObjt + NSorg + NPunt, 0) << c.what;
+    }
+    // The neighbours that are built: the least maintenance factor and the whole of the light.
+    for (const float maintenance : {kTunnelLeastMaintenance, 1.0f}) {
+        SetUp();
+        TDEF.maintenance = maintenance;
+        EXPECT_EQ(build(), kTunnelBuilt) << maintenance;
+        EXPECT_EQ(Sorg[1].manut, maintenance);
     }
 }
 
