@@ -266,6 +266,132 @@ TEST_F(TunnelBuildTest, RoadGridResolvesTheLanes) {
     EXPECT_LT(Face[4].grid0, 110);
 }
 
+// The road section takes both emergency lanes, each its own width: W = 100 (sL + sR + n wl + eL +
+// eR), centred on the axis, and the edge line of a side drawn only when that side has a lane.
+TEST_F(TunnelBuildTest, EmergencyLanesOfDifferentWidthsMakeTheRoadSection) {
+    const struct {
+        float left, right;
+        float halfW;               // cm
+        std::vector<float> edgeYs; // cyan edge lines, cm
+    } cases[] = {
+        {0.5f, 1.5f, 550, {-350, 350}}, // 100 (1 + 1 + 7 + 0.5 + 1.5) / 2
+        {0, 1.5f, 525, {-350}},
+        {1.5f, 0, 525, {350}},
+        {0, 0, 450, {}},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        TDEF.emergencyLeft = c.left;
+        TDEF.emergencyRight = c.right;
+        ASSERT_EQ(build(), kTunnelBuilt) << c.left << " " << c.right;
+        const float h = c.halfW;
+        ExpectPositions(Face[4].vertices, {{-5000, -h, 0}, {5000, -h, 0}, {5000, h, 0}, {-5000, h, 0}});
+        ExpectPositions(Face[1].vertices, {{-5000, h, 0}, {5000, h, 0}, {5000, h, 600}, {-5000, h, 600}});
+        ExpectPositions(Face[2].vertices, {{5000, -h, 0}, {-5000, -h, 0}, {-5000, -h, 600}, {5000, -h, 600}});
+        std::vector<float> edges;
+        for (int32_t i = 1; i <= NLin_; ++i)
+            if (Lin_[i].col == cyanPalCol) edges.push_back(P(Lin_[i].n0).y);
+        std::sort(edges.begin(), edges.end());
+        EXPECT_EQ(edges, c.edgeYs) << c.left << " " << c.right;
+    }
+}
+
+// A section's azimuth turns the reference point of its luminaires about the vertical through each
+// of them, from behind (-x) towards +y on a row at or right of the axis and towards -y on a row left
+// of it: 30 degrees moves the point 50 cm behind to (-50 cos 30, +-50 sin 30) = (-43.30, +-25).
+TEST_F(TunnelBuildTest, AzimuthTurnsTheRowsLeftAndRightOfTheAxisOppositeWays) {
+    TDEF.rows[4] = Point3D{0, 0, 5};
+    TDEF.steps[0].rowOn[4] = 1;
+    TDEF.steps[0].rowsUsed = 3;
+    TDEF.steps[0].azimuth = 30;
+    TDEF.permanentOnly = 1;
+    ASSERT_EQ(build(), kTunnelBuilt);
+    ASSERT_EQ(NSorg, 3 * 15);
+    for (int32_t i = 1; i <= NSorg; ++i) {
+        const Point3D at = P(Sorg[i].Bn0), ref = P(Sorg[i].Bn2), aim = P(Sorg[i].Bn1);
+        const float side = at.y > 0 ? -1.0f : 1.0f;
+        EXPECT_NEAR(ref.x - at.x, -43.30f, 0.01f) << at.y;
+        EXPECT_NEAR(ref.y - at.y, 25.0f * side, 0.01f) << at.y;
+        EXPECT_NEAR(ref.z, at.z, 0.01f) << at.y;
+        EXPECT_NEAR(aim.x, at.x, 0.01f) << at.y;
+        EXPECT_NEAR(aim.y, at.y, 0.01f) << at.y;
+    }
+}
+
+// A tunnel mirrored about its axis (rows, sidewalks and emergency lanes swapped from left to right)
+// is built as the mirror image of the first: its road, sidewalk panels, markings and luminaires
+// (positions, aiming and reference points, with an azimuth and a tilt) at the same places with y
+// negated.
+TEST_F(TunnelBuildTest, ATunnelMirroredAboutItsAxisIsBuiltMirrored) {
+    using Places = std::vector<std::vector<float>>;
+    const auto place = [](const Point3D &p, float ySign) {
+        return std::vector<float>{p.x, ySign * p.y, p.z};
+    };
+    // Everything built, as sorted lists of points, y multiplied by ySign.
+    const auto model = [&](float ySign) {
+        Places luminaires, outlines, lines;
+        for (int32_t i = 1; i <= NSorg; ++i) {
+            std::vector<float> v;
+            for (const int32_t n : {Sorg[i].Bn0, Sorg[i].Bn1, Sorg[i].Bn2})
+                for (const float c : place(P(n), ySign))
+                    v.push_back(c);
+            luminaires.push_back(v);
+        }
+        for (int32_t i = 1; i <= NHole; ++i)
+            for (int k = 1; k <= Hole[i].vertices[0]; ++k)
+                outlines.push_back(place(P(Hole[i].vertices[k]), ySign));
+        for (int32_t i = 1; i <= NFace; ++i)
+            for (int k = 1; k <= Face[i].vertices[0]; ++k)
+                outlines.push_back(place(P(Face[i].vertices[k]), ySign));
+        for (int32_t i = 1; i <= NLin_; ++i) {
+            std::vector<float> v = place(P(Lin_[i].n0), ySign);
+            v.push_back(static_cast<float>(Lin_[i].col));
+            lines.push_back(v);
+        }
+        for (Places *p : {&luminaires, &outlines, &lines})
+            std::sort(p->begin(), p->end());
+        return std::vector<Places>{luminaires, outlines, lines};
+    };
+    const auto setUp = [&](bool mirrored) {
+        SetUp();
+        TunnelDef &t = TDEF;
+        t.walkLeft = 0.5f;
+        t.walkRight = 1.25f;
+        t.emergencyLeft = 0;
+        t.emergencyRight = 0.75f;
+        t.rows[3] = Point3D{0, 2.5f, 5};
+        t.rows[5] = Point3D{0, -1.5f, 4};
+        for (TunnelStep &st : t.steps) {
+            st.azimuth = 20;
+            st.tilt = 15;
+        }
+        if (!mirrored) return;
+        std::swap(t.walkLeft, t.walkRight);
+        std::swap(t.emergencyLeft, t.emergencyRight);
+        for (Point3D &r : t.rows)
+            r.y = -r.y;
+    };
+    setUp(false);
+    ASSERT_EQ(build(), kTunnelBuilt);
+    const std::vector<Places> first = model(-1);
+    setUp(true);
+    ASSERT_EQ(build(), kTunnelBuilt);
+    const std::vector<Places> mirrored = model(1);
+    const char *what[] = {"luminaires", "faces and holes", "markings"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(first[k].empty()) << what[k];
+        ASSERT_EQ(first[k].size(), mirrored[k].size()) << what[k];
+        // The same places to a tenth of a millimetre (the turned points are rounded differently).
+        int differ = 0;
+        for (std::size_t i = 0; i < first[k].size(); ++i)
+            for (std::size_t c = 0; c < first[k][i].size(); ++c)
+                if (std::fabs(first[k][i][c] - mirrored[k][i][c]) > 0.01f && differ++ == 0)
+                    ADD_FAILURE() << what[k] << " " << i << "." << c << ": " << first[k][i][c] << " mirrored "
+                                  << mirrored[k][i][c];
+        EXPECT_EQ(differ, 0) << what[k];
+    }
+}
+
 TEST_F(TunnelBuildTest, RowPlacementIgnoresAnUnusableSpacing) {
     ASSERT_EQ(Sorg_Init(&tunnel::tSorg), 1);
     for (const float sp : {0.0f, -100.0f, NAN}) {
