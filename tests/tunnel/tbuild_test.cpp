@@ -92,6 +92,7 @@ TEST_F(TunnelBuildTest, RectangularTunnelMatchesTheHandFigures) {
     ExpectPositions(Plin[1].vertices,
                     {{-1000, -450, 1}, {-1000, 0, 1}, {-1000, 0, 600}, {-1000, 0, 1}, {-1000, 450, 1}});
     EXPECT_EQ(Plin[1].col, TsorCol[1]);
+    EXPECT_EQ(Plin[1].type, 0); // a drawing aid, not a cable of the bill of quantities
     // Layers 0..5 exist and 6 < S + 4 does not hold: the sections take layers 4, 5, 6.
     EXPECT_EQ(NLyer, layers);
     // Section 0: k = int(50 / 10) = 5, eleven positions per row from -5000 to 5000.
@@ -239,15 +240,18 @@ TEST_F(TunnelBuildTest, RoadGridResolvesTheLanes) {
     const struct {
         int16_t standard;
         int32_t grid0, grid1;
+        float laneWidth = 3.5f;
     } cases[] = {
         {0, 110, 55},
-        {1, 500, -70},  // 5 rows a lane, at most 5 m along
-        {2, 300, -116}, // 3 rows a lane, at most 3 m along
+        {0, 10, 5, 0.25f}, // lanes narrower than 30 cm: cells of 10 cm, the least
+        {1, 500, -70},     // 5 rows a lane, at most 5 m along
+        {2, 300, -116},    // 3 rows a lane, at most 3 m along
     };
     for (const auto &c : cases) {
         SetUp();
         TDEF.length = 500;
         TDEF.standard = c.standard;
+        TDEF.laneWidth = c.laneWidth;
         ASSERT_EQ(build(), kTunnelBuilt) << c.standard;
         ASSERT_EQ(Face[4].user, 8);
         EXPECT_EQ(Face[4].grid0, c.grid0) << c.standard;

@@ -65,12 +65,21 @@ TEST(TunnelDefFile, RefusesWhatWouldMakeTheCalculationMeaningless) {
         {"speed = 0\n", "def.txt, line 1: speed must be above 0"},
         {"speed = fast\n", "is not a number"},
         {"keep_lth = 1\nlth = 100\ntransition_end = 50\n", "below the start of the transition curve"},
+        // The figures of the reason to six digits, as typed.
+        {"keep_lth = 1\nlth = 100\ntransition_end = 50.1234\n",
+         "the luminance at the end of the transition (50.1234 cd/m2) must be below the start of the "
+         "transition curve, 40.714 cd/m2"},
+        // No veiling luminance at all: no threshold luminance to design for.
+        {"keep_lseq = 1\nlseq = 0\nkeep_latm = 1\nlatm = 0\n",
+         "def.txt: the threshold luminance is not above 0 cd/m2"},
         {"transition_end = 2\ninterior = 4\n",
          "def.txt: the luminance at the end of the transition (2 cd/m2) "
          "must not be below the interior luminance (4 cd/m2)"},
         {"sections = 21\n", "line 1: sections must be from 1 to 20"},
         {"sections = 3\nthreshold_sections = 3\n", "threshold_sections must be below the number of sections"},
         {"direction = 3\n", "direction must be from 0 to 2"},
+        {"gradient = -1.5\n", "gradient must be from -1 to 1"},
+        {"latitude = -90.5\n", "line 1: latitude must be from -90 to 90"},
         {"visibility = 1.5\n", "is not a whole number"},
         {"sector_2 = 0 1 2 3 4 5 6 7 0\n", "\"7\" is not a sector kind"},
         {"sector_2 = 0 1 2\n", "needs 9 ring codes"},
