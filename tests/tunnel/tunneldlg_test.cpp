@@ -246,6 +246,42 @@ TEST_F(TunnelDlgTest, TheGridStandardPopupListsEveryStandard) {
     }
 }
 
+// A road surface or lighting system chosen gives its coefficient at once, unless the coefficient
+// is kept as typed: road class 0 (on a wet road) q0 0.10, lighting system 0 (with system 2 held
+// before) qc 0.1.
+TEST_F(TunnelDlgTest, ASurfaceOrSystemChosenGivesItsCoefficient) {
+    const struct {
+        ControlID popup, field;
+        int16_t TunnelDef::*code;
+        int16_t TunnelDef::*keep;
+        float TunnelDef::*coefficient;
+        float given;
+    } cases[] = {
+        {controlID("tPar", 4), controlID("tPar", 5), &TunnelDef::pavement, &TunnelDef::keepQ0, &TunnelDef::q0,
+         0.10f},
+        {controlID("tPar", 23), controlID("tPar", 24), &TunnelDef::lightingSystem, &TunnelDef::keepQc,
+         &TunnelDef::qc, 0.1f},
+    };
+    for (const auto &c : cases) {
+        for (const int16_t keep : {0, 1}) {
+            SCOPED_TRACE("control " + std::to_string(c.popup.id) + " kept " + std::to_string(keep));
+            TDEF.*c.keep = keep;
+            TDEF.*c.coefficient = 0.07f;
+            TDEF.*c.code = 2;
+            TDEF.roadCondition = 1;
+            platform::inject::choose(kWindow, kTabs, 3);
+            platform::inject::choose(kWindow, c.popup, 1);
+            platform::inject::look(kWindow, [&c, keep](WindowRef w) {
+                EXPECT_EQ(TDEF.*c.code, 0);
+                EXPECT_NEAR(shown(w, c.field), keep != 0 ? 0.07f : c.given, 1e-4f);
+            });
+            platform::inject::command(kWindow, platform::kCommandCancel);
+            EXPECT_EQ(TunnelDlg(), 1);
+            EXPECT_EQ(platform::inject::starved(), 0);
+        }
+    }
+}
+
 // A value the method cannot work with is refused where it is read: a message saying why, the
 // field's text selected, the dialog open on its tab, and TDEF unchanged.
 TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
