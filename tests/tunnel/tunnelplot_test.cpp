@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -433,6 +434,31 @@ TEST_F(TunnelPlotTest, ApproachDiagramRadiiAreSeenFromTheStoppingDistance) {
     EXPECT_EQ(p.texts[1], p.texts[0]);
     EXPECT_EQ(list.ops().front().kind, platform::OpKind::Save);
     EXPECT_EQ(list.ops().back().kind, platform::OpKind::Restore);
+}
+
+// The diagram's outline (two arcs joined by chords) and its spokes are symmetric about its
+// centre: every point of their lines has its opposite in the same stroke (the circles and arcs are
+// curves, whose points are not listed).
+TEST_F(TunnelPlotTest, ApproachDiagramIsSymmetricAboutItsCentre) {
+    TDEF.pictureScale = 1;
+    platform::DisplayList list;
+    EXPECT_EQ(Tunnel_DrawAdr(list, 0, 0, 400, 300), 0);
+    const Picture p = Read(list);
+    int lines = 0;
+    for (std::size_t k = 0; k < p.strokes.size(); ++k) {
+        const std::vector<PlotPoint> &points = p.strokes[k].points;
+        if (points.size() < 2) continue;
+        ++lines;
+        int alone = 0;
+        for (const PlotPoint &a : points) {
+            const bool opposite = std::any_of(points.begin(), points.end(), [&a](const PlotPoint &b) {
+                return std::fabs(a.x + b.x) < 0.01f && std::fabs(a.y + b.y) < 0.01f;
+            });
+            alone += opposite ? 0 : 1;
+        }
+        EXPECT_EQ(alone, 0) << "stroke " << k << " of " << points.size() << " points";
+    }
+    EXPECT_GE(lines, 2); // the outline and the spokes at least
 }
 
 TEST_F(TunnelPlotTest, EntranceDiagramIsFittedIntoSeventyPercentOfThePage) {
