@@ -342,6 +342,35 @@ TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
     }
 }
 
+// A veiling luminance typed and kept that leaves no threshold luminance (the atmosphere's kept at 0
+// as well) is refused on the veiling tab when it is left: the message, the tab kept, the field
+// selected.
+TEST_F(TunnelDlgTest, AVeilingLuminanceThatLeavesNoThresholdIsRefusedOnItsTab) {
+    const ControlID lseqField = controlID("tLeq", 8);
+    TDEF.keepLseq = 1;
+    TDEF.keepLatm = 1;
+    TDEF.latm = 0;
+    actTab = 2;
+    const float before = TDEF.lseq;
+    platform::inject::type(kWindow, lseqField, "0");
+    platform::inject::choose(kWindow, kTabs, 3);
+    platform::inject::look(kWindow, [lseqField](WindowRef w) {
+        EXPECT_EQ(platform::controlValue(w, kTabs), 2);
+        int32_t start = -1, end = -1;
+        platform::textSelection(w, lseqField, &start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 1);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Alerts_Reset();
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(AlertCount(), 1);
+    EXPECT_NE(LastAlertText().find("the threshold luminance is not above 0"), std::string::npos)
+        << LastAlertText();
+    EXPECT_EQ(TDEF.lseq, before);
+}
+
 // The interior and transition-end luminances are checked as soon as their editing ends (Return, or
 // the keyboard leaving the field): a refused value is explained at once and selected, once; an
 // accepted one says nothing. TDEF takes them when the tab is read.
