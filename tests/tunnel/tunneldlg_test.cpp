@@ -755,6 +755,25 @@ TEST_F(TunnelDlgTest, FewerSectionsBringTheThresholdAndTheSectionBack) {
     EXPECT_EQ(actRnf, 0);
 }
 
+// A section's figures are shown to a tenth: its end, uniformities (in %), spacing, azimuth, tilt
+// and calculated luminance.
+TEST_F(TunnelDlgTest, SectionFiguresAreShownToATenth) {
+    TunnelStep &st = TDEF.steps[0];
+    st.uo = 0.4f, st.ul = 0.7f, st.spacing = 12.5f, st.azimuth = 12.5f, st.tilt = 7.5f;
+    st.lCalc = 4.5f;
+    actTab = 5;
+    actRnf = 0;
+    platform::inject::look(kWindow, [](WindowRef w) {
+        const std::pair<int, const char *> shows[] = {{38, "0.0"},  {40, "40.0"}, {41, "70.0"}, {42, "12.5"},
+                                                      {43, "12.5"}, {45, "7.5"},  {46, "4.5"}};
+        for (const auto &[id, text] : shows)
+            EXPECT_EQ(platform::controlText(w, controlID("tPRf", id)), text) << id;
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+}
+
 TEST_F(TunnelDlgTest, SectionsKeepTheirOwnValues) {
     actTab = 5;
     actRnf = 0;
