@@ -233,6 +233,11 @@ int cliTunnel(const CliArgs &args) {
     std::fputs(TunnelDef_Summary(t).c_str(), stdout);
     for (const int section : sections)
         if (!optimise(files, section)) return 1;
+    // A model that cannot be built is refused before the report or anything else is written.
+    if (!saveTo.empty() && !TunnelDef_CheckBuild(p, TDEF, &error)) {
+        std::printf("error: %s\n", error.c_str());
+        return 1;
+    }
     if (!reportTo.empty() && !writeReport(files, reportTo)) return 1;
     if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
     if (!diagram.empty() && !writeDiagram(diagram)) return 1;

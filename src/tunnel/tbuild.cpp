@@ -20,6 +20,7 @@
 #include "shell/menus.h"
 #include "support/colour.h"
 #include "support/numeric.h"
+#include "support/strings.h"
 #include "wizards/roadgrid.h"
 #include "wizards/wizardmodel.h"
 
@@ -512,10 +513,15 @@ int32_t Tunnel_SectionColour(int32_t s) {
     return TsorCol[std::clamp<int32_t>(s, 0, kTunnelColours - 1)];
 }
 
-bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why) {
+bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why, std::size_t *field) {
     std::string reason;
-    auto fail = [&](const std::string &r) {
+    const auto *record = reinterpret_cast<const unsigned char *>(&t);
+    // The reason, and the field at fault as its offset in the record.
+    auto fail = [&](const std::string &r, const void *at = nullptr) {
         if (why) *why = r;
+        if (field)
+            *field = at ? static_cast<std::size_t>(static_cast<const unsigned char *>(at) - record)
+                        : kTunnelNoField;
         return false;
     };
     if (!TunnelDef_CheckIndices(t, &reason)) return fail(reason);
@@ -523,21 +529,28 @@ bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why) {
                     t.emergencyLeft, t.emergencyRight, t.maintenance, t.reinfOffsetX, t.q0,
                     t.stoppingDistance, t.transitionLength}))
         return fail("a length of the tunnel is not a usable number");
-    if (!(t.length > 0) || !(t.height > 0))
-        return fail("the tunnel length and height must be greater than 0");
-    if (t.lanes < 1 || t.lanes > 100) return fail("the number of lanes must be 1 to 100");
-    if (!(t.laneWidth > 0)) return fail("the lane width must be greater than 0");
+    if (!(t.length > 0)) return fail("the tunnel length and height must be greater than 0", &t.length);
+    if (!(t.height > 0)) return fail("the tunnel length and height must be greater than 0", &t.height);
+    if (t.lanes < 1 || t.lanes > 100) return fail("the number of lanes must be 1 to 100", &t.lanes);
+    if (!(t.laneWidth > 0)) return fail("the lane width must be greater than 0", &t.laneWidth);
     if (t.walkLeft < 0 || t.walkRight < 0 || t.emergencyLeft < 0 || t.emergencyRight < 0)
         return fail("sidewalk and emergency lane widths cannot be negative");
+    if (!(t.maintenance >= kTunnelLeastMaintenance && t.maintenance <= 1))
+        return fail("the maintenance factor must be at least " + FormatFixed(kTunnelLeastMaintenance, 6) +
+                        " and at most 1",
+                    &t.maintenance);
     if (t.whiteWallHeight < 0 || (t.tunnelType != 0 && t.whiteWallHeight >= t.height))
-        return fail("the whitened wall height must be at least 0 and below the tunnel height");
+        return fail("the whitened wall height must be at least 0 and below the tunnel height",
+                    &t.whiteWallHeight);
     if (t.tunnelType == 0) {
-        if (!(t.width > 0)) return fail("the tunnel width must be greater than 0");
+        if (!(t.width > 0)) return fail("the tunnel width must be greater than 0", &t.width);
         if (!(roadWidth(t) < cm(t.width)))
             return fail("the road section (lanes, sidewalks and emergency lanes) must be narrower than the "
-                        "tunnel width");
+                        "tunnel width",
+                        &t.width);
         VaultAngles v;
-        if (!vaultAngles(t, &v)) return fail("the whitened wall zone reaches outside the vault");
+        if (!vaultAngles(t, &v))
+            return fail("the whitened wall zone reaches outside the vault", &t.whiteWallHeight);
     }
     for (int32_t j = 0; j < kRows; ++j)
         if (!finiteAll({t.rows[j].y, t.rows[j].z}))
@@ -547,9 +560,9 @@ bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why) {
         const std::string name = "section " + std::to_string(s);
         if (!finiteAll({st.spacing, st.azimuth, st.tilt, st.xEnd}))
             return fail(name + ": a value is not a usable number");
-        if (!(st.spacing > 0)) return fail(name + ": the spacing must be greater than 0");
+        if (!(st.spacing > 0)) return fail(name + ": the spacing must be greater than 0", &st.spacing);
         if (static_cast<double>(t.length) / static_cast<double>(st.spacing) + 5 > kTunnelMaxPerRow)
-            return fail(name + ": the spacing is too small for the tunnel length");
+            return fail(name + ": the spacing is too small for the tunnel length", &st.spacing);
         if (s >= 1 && st.xEnd < sectionStart(t, s))
             return fail(name + ": it cannot end before the section before it");
     }

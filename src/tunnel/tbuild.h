@@ -12,6 +12,7 @@
 #include "photometry/sorg.h"
 #include "tunnel/tdef.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,11 +46,19 @@ inline constexpr int16_t kTunnelNoMemory = -108;
 // length).
 inline constexpr double kTunnelMaxPerRow = 20000;
 
+// The smallest maintenance factor a tunnel's luminaires take: the project's text form writes the
+// factor with six decimals, and a smaller one would be written as 0 and refused on reading.
+inline constexpr float kTunnelLeastMaintenance = 0.000001f;
+
+// Tunnel_CheckBuild's field at fault when no one field of the record is.
+inline constexpr std::size_t kTunnelNoField = static_cast<std::size_t>(-1);
+
 // Whether t can be built: the indices valid, lengths finite, the road and the walls positive,
-// the road section narrower than the total width of a vaulted tunnel and its whitened zone inside
-// the vault's ellipse, and a positive spacing in every section built. Otherwise false with the
-// reason.
-bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why);
+// the maintenance factor from kTunnelLeastMaintenance to 1, the road section narrower than the
+// total width of a vaulted tunnel and its whitened zone inside the vault's ellipse, and a positive
+// spacing in every section built. Otherwise false with the reason, and in *field (when given) the
+// byte offset within the record of the field at fault, or kTunnelNoField.
+bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why, std::size_t *field = nullptr);
 
 // Loads the luminaire of section s of TDEF (its catalogue row) into *into, as the build does;
 // false, with the reason naming the section, its catalogue and row, when it cannot be read.

@@ -2,9 +2,11 @@
 #include "tunnel/tdeffile.h"
 
 #include "support/strings.h"
+#include "tunnel/tbuild.h"
 #include "tunnel/tcalc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -80,6 +82,22 @@ constexpr TunnelKey kStepKeys[] = {
     {"tilt", Field::F32, offsetof(TunnelStep, tilt), -90, 90, false},
     {"luminaire_row", Field::I16, offsetof(TunnelStep, row), 1, 32767, false},
 };
+// Whether v keeps its value as the field stores it: a real that is not 0 but would be held as 0
+// or below the normal range of a 32-bit float (1e-40, 1e-300) has lost it, and the maintenance
+// factor must stay one the project's files can write back (six decimals). false with the reason.
+bool storable(const WizardParams &p, const std::string &key, const TunnelKey &k, double v,
+              std::string *error) {
+    if (k.field != Field::F32) return true;
+    const auto f = static_cast<float>(v);
+    if (v != 0 && !std::isnormal(f))
+        return WizardParams_Fail(p, key, "\"" + p.values.at(key) + "\" is too close to 0 to be stored",
+                                 error);
+    if (k.offset == offsetof(TunnelDef, maintenance) && !(f >= kTunnelLeastMaintenance))
+        return WizardParams_Fail(
+            p, key, "must be at least " + FormatFixed(kTunnelLeastMaintenance, 6) + " and at most 1", error);
+    return true;
+}
+
 // Writes v at `at` as the field's type.
 void store(unsigned char *at, Field field, double v) {
     if (field == Field::I16) {
@@ -153,7 +171,8 @@ bool readStepKey(const WizardParams &p, const std::string &key, const std::strin
     for (const TunnelKey &k : kStepKeys) {
         if (rest != k.name) continue;
         double v = 0;
-        if (!WizardParams_Number(p, key, k.lo, k.hi, k.loOpen, k.field == Field::I16, &v, error))
+        if (!WizardParams_Number(p, key, k.lo, k.hi, k.loOpen, k.field == Field::I16, &v, error) ||
+            !storable(p, key, k, v, error))
             return false;
         store(reinterpret_cast<unsigned char *>(&st) + k.offset, k.field, v);
         return true;
@@ -221,6 +240,9 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
             if (!readNumbers(p, key, value, -1e3, 1e3, false, &yz, error)) return false;
             if (yz.size() != 2)
                 return WizardParams_Fail(p, key, "needs the lateral position and the height", error);
+            for (const double v : yz)
+                if (v != 0 && !std::isnormal(static_cast<float>(v)))
+                    return WizardParams_Fail(p, key, "holds a value too close to 0 to be stored", error);
             t.rows[j].y = static_cast<float>(yz[0]);
             t.rows[j].z = static_cast<float>(yz[1]);
             continue;
@@ -232,7 +254,8 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
         const TunnelKey *k = keyNamed(key);
         if (!k) return WizardParams_Fail(p, key, "is not a key of a tunnel definition", error);
         double v = 0;
-        if (!WizardParams_Number(p, key, k->lo, k->hi, k->loOpen, k->field == Field::I16, &v, error))
+        if (!WizardParams_Number(p, key, k->lo, k->hi, k->loOpen, k->field == Field::I16, &v, error) ||
+            !storable(p, key, *k, v, error))
             return false;
         store(bytes + k->offset, k->field, v);
     }
@@ -246,6 +269,31 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
     *def = t;
     if (luminaires) *luminaires = files;
     return true;
+}
+
+std::string TunnelDef_KeyAt(std::size_t offset) {
+    for (const TunnelKey &k : kKeys)
+        if (k.offset == offset) return k.name;
+    const std::size_t steps = offsetof(TunnelDef, steps);
+    if (offset < steps || offset >= steps + sizeof(TunnelStep) * kTunnelSteps) return {};
+    const std::size_t s = (offset - steps) / sizeof(TunnelStep),
+                      inStep = (offset - steps) % sizeof(TunnelStep);
+    for (const TunnelKey &k : kStepKeys)
+        if (k.offset == inStep) return kSectionKey + std::to_string(s) + "_" + k.name;
+    return {};
+}
+
+bool TunnelDef_CheckBuild(const WizardParams &p, const TunnelDef &t, std::string *error) {
+    std::string why;
+    std::size_t field = kTunnelNoField;
+    if (Tunnel_CheckBuild(t, &why, &field)) return true;
+    const std::string key = TunnelDef_KeyAt(field);
+    if (const auto given = p.values.find(key); given != p.values.end())
+        return WizardParams_Fail(p, key, "= " + given->second + ": " + why, error);
+    // A value the file does not give comes from the preferences' tunnel.
+    *error =
+        p.file + ": " + why + (key.empty() ? std::string() : " (" + key + " as the preferences give it)");
+    return false;
 }
 
 std::string TunnelDef_Summary(const TunnelDef &t) {

@@ -7,6 +7,7 @@
 #include "tunnel/tdef.h"
 #include "wizards/wizardparams.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@
 // into *luminaires (kTunnelSteps entries, empty where none is given) when it is given.
 bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *t, std::string *error,
                           std::vector<std::string> *luminaires = nullptr);
+
+// Whether the model of t can be built (Tunnel_CheckBuild), checked before anything is written:
+// false with the reason, naming the file and the line of the key at fault when the file gives it.
+bool TunnelDef_CheckBuild(const WizardParams &p, const TunnelDef &t, std::string *error);
+
+// The key of the field at byte `offset` of a TunnelDef ("lane_width", "section_2_spacing"), empty
+// when no key sets it.
+std::string TunnelDef_KeyAt(std::size_t offset);
 
 // The definition's figures, zones, sections and required luminance curve as "key: value" lines.
 std::string TunnelDef_Summary(const TunnelDef &t);

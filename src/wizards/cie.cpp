@@ -51,6 +51,9 @@ CIEEstimate CIE_Estimate(const CIEInput &in, const SORG &a, const PhotometricSum
     if (!std::isfinite(e.count) || e.count > 1.0e6) return e;
     e.power = (static_cast<double>(a.Ewtot) + b.Ewtot) * e.count * 0.5;
     e.rows = static_cast<int32_t>(0.5 + std::sqrt(e.count / (static_cast<double>(L) / W)));
+    // A room far longer than wide (a corridor) rounds the rows down to 0: the luminaires it needs
+    // stand in one row rather than not at all.
+    if (e.count >= 1) e.rows = std::max(e.rows, 1);
     e.valid = true;
     return e;
 }

@@ -35,7 +35,7 @@ struct CIEEstimate {
     float util;       // mean utilisation factor, percent (50 (UA + UB))
     double count;     // luminaires needed
     double power;     // installed power, W
-    int32_t rows;     // suggested rows
+    int32_t rows;     // suggested rows, at least 1 when a luminaire is needed
 };
 
 // The estimate for the room with types a, b (summaries pa, pb). The room index takes the height

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -191,6 +192,70 @@ TEST_F(CliTunnelTest, UnbuildableTunnelsAreRefused) {
         EXPECT_EQ(r.status, 1) << c.extra;
         EXPECT_NE(CliValue(r, "error").find(c.says), std::string::npos) << CliValue(r, "error");
         EXPECT_FALSE(std::filesystem::exists(out("bad.qrv"))) << c.extra;
+    }
+}
+
+// A value that does not keep its value as the definition stores it (a 32-bit float), a maintenance
+// factor the saved project could not keep, or a tunnel whose model cannot be built are refused
+// before anything is written, neither the report nor the project, naming the file and the line of
+// the key; their legitimate neighbours are built and saved.
+TEST_F(CliTunnelTest, DefinitionsThatCannotBeBuiltAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char *key, *value;
+        const char *says; // after "tunnel.txt, line N: "; empty: built and saved
+    } cases[] = {
+        {"maintenance", "1e-40", "maintenance \"1e-40\" is too close to 0 to be stored"},
+        {"maintenance", "1e-300", "maintenance \"1e-300\" is too close to 0 to be stored"},
+        {"maintenance", "1e-7", "maintenance must be at least 0.000001 and at most 1"},
+        {"lane_width", "1e-300", "lane_width \"1e-300\" is too close to 0 to be stored"},
+        {"width", "1e-300", "width \"1e-300\" is too close to 0 to be stored"},
+        {"section_0_spacing", "1e-300", "section_0_spacing \"1e-300\" is too close to 0 to be stored"},
+        {"section_0_spacing", "1e-30",
+         "section_0_spacing = 1e-30: section 0: the spacing is too small for the tunnel length"},
+        {"width", "9", "width = 9: the road section (lanes, sidewalks and emergency lanes) must be narrower"},
+        {"maintenance", "1", ""},
+        {"maintenance", "0.000001", ""},
+        {"lane_width", "0.01", ""},
+        {"section_0_spacing", "0.5", ""},
+        {"width", "9.01", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        std::string text;
+        {
+            std::ifstream in(
+                def("tunnel_type = 0\nlength = 100\nsection_1_spacing = 5\nsection_2_spacing = 5\n"),
+                std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        // The key's line given the value, or the key added at the end.
+        const std::string head = "\n" + std::string(c.key) + " = ";
+        std::size_t at = text.find(head);
+        if (at == std::string::npos) {
+            at = text.size() - 1;
+            text += std::string(c.key) + " = " + c.value + "\n";
+        } else {
+            text.replace(at + head.size(), text.find('\n', at + 1) - at - head.size(), c.value);
+        }
+        const auto line =
+            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at) + 1, '\n') + 1;
+        const std::string path = (dir_.path() / "tunnel.txt").string();
+        std::ofstream(path, std::ios::binary) << text;
+        std::filesystem::remove(out("t.qrv"));
+        std::filesystem::remove(out("t-report.txt"));
+        const CliRun r = run(quoted(path) + " --report " + quoted(out("t-report.txt")) + " --save " +
+                             quoted(out("t.qrv")));
+        if (*c.says == 0) {
+            EXPECT_EQ(r.status, 0) << CliValue(r, "error");
+            EXPECT_TRUE(std::filesystem::exists(out("t.qrv")));
+            EXPECT_TRUE(std::filesystem::exists(out("t-report.txt")));
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(CliValue(r, "error").rfind(path + ", line " + std::to_string(line) + ": " + c.says, 0), 0u)
+            << CliValue(r, "error");
+        EXPECT_FALSE(std::filesystem::exists(out("t.qrv")));
+        EXPECT_FALSE(std::filesystem::exists(out("t-report.txt")));
     }
 }
 

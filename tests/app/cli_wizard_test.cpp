@@ -150,6 +150,26 @@ TEST_F(CliWizardTest, AreaAndCIERoomPlaceTheirLattices) {
     EXPECT_NE(value(r, "estimated_count"), "");
 }
 
+// A corridor 6 m by 1 m needs few luminaires: the row suggestion, which rounds sqrt(N W / L) to
+// 0 there, is one row, and the luminaires the estimate names are placed in it instead of saving a
+// room without any. The same room 2 m wide keeps its own rounding.
+TEST_F(CliWizardTest, ACIECorridorGetsOneRowOfTheEstimatedLuminaires) {
+    const std::string lum =
+        "luminaire=" + std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies\n";
+    for (const char *width : {"100", "200"}) {
+        const std::string p =
+            params("cie.txt", "length=600\nwidth=" + std::string(width) + "\nheight=300\nlux=300\n" + lum);
+        const CliRun r = run("cie " + quoted(p) + " --save " + quoted(out("cie.qrv")));
+        ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+        const int count = std::stoi(value(r, "estimated_count"));
+        ASSERT_GE(count, 1) << width;
+        EXPECT_EQ(value(r, "estimated_rows"), "1") << width;
+        EXPECT_EQ(value(r, "luminaires"), std::to_string(count)) << width;
+        ASSERT_EQ(DoOpen(out("cie.qrv")), 1) << ProjectFile_LastError();
+        EXPECT_EQ(NSorg, count) << width;
+    }
+}
+
 // A lattice past the model's 65535 points is refused in one line before anything is built,
 // instead of saving a project with a part of the luminaires asked for.
 TEST_F(CliWizardTest, ALatticePastTheModelsPointsIsRefusedInOneLine) {

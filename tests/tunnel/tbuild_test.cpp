@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,7 @@ TEST_F(TunnelBuildTest, RectangularTunnelMatchesTheHandFigures) {
     ExpectPositions(Plin[1].vertices,
                     {{-1000, -450, 1}, {-1000, 0, 1}, {-1000, 0, 600}, {-1000, 0, 1}, {-1000, 450, 1}});
     EXPECT_EQ(Plin[1].col, TsorCol[1]);
+    EXPECT_EQ(Plin[1].type, 0); // a drawing aid, not a cable of the bill of quantities
     // Layers 0..5 exist and 6 < S + 4 does not hold: the sections take layers 4, 5, 6.
     EXPECT_EQ(NLyer, layers);
     // Section 0: k = int(50 / 10) = 5, eleven positions per row from -5000 to 5000.
@@ -180,28 +182,52 @@ TEST_F(TunnelBuildTest, RefusesDefinitionsThatCannotBeBuilt) {
     struct Case {
         const char *what;
         void (*change)(TunnelDef &);
+        std::size_t field; // the offset of the field at fault
     };
+    const std::size_t steps = offsetof(TunnelDef, steps), spacing = offsetof(TunnelStep, spacing);
     const Case cases[] = {
-        {"road as wide as the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 9; }},
-        {"road wider than the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 8; }},
-        {"whitened zone above the vault", [](TunnelDef &t) { t.tunnelType = 0, t.whiteWallHeight = 11; }},
-        {"permanent spacing 0", [](TunnelDef &t) { t.steps[0].spacing = 0; }},
-        {"reinforcement spacing 0", [](TunnelDef &t) { t.steps[1].spacing = 0; }},
-        {"negative spacing", [](TunnelDef &t) { t.steps[2].spacing = -5; }},
-        {"spacing too small", [](TunnelDef &t) { t.steps[0].spacing = 1e-4f; }},
-        {"section count beyond the table", [](TunnelDef &t) { t.stepCount = 21; }},
-        {"row flag out of range", [](TunnelDef &t) { t.steps[1].rowOn[3] = 7; }},
-        {"no lanes", [](TunnelDef &t) { t.lanes = 0; }},
-        {"infinite length", [](TunnelDef &t) { t.length = INFINITY; }},
-        {"section ends before it starts", [](TunnelDef &t) { t.steps[1].xEnd = 10; }},
+        {"road as wide as the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 9; },
+         offsetof(TunnelDef, width)},
+        {"road wider than the vault", [](TunnelDef &t) { t.tunnelType = 0, t.width = 8; },
+         offsetof(TunnelDef, width)},
+        {"whitened zone above the vault", [](TunnelDef &t) { t.tunnelType = 0, t.whiteWallHeight = 11; },
+         offsetof(TunnelDef, whiteWallHeight)},
+        {"permanent spacing 0", [](TunnelDef &t) { t.steps[0].spacing = 0; }, steps + spacing},
+        {"reinforcement spacing 0", [](TunnelDef &t) { t.steps[1].spacing = 0; },
+         steps + sizeof(TunnelStep) + spacing},
+        {"negative spacing", [](TunnelDef &t) { t.steps[2].spacing = -5; },
+         steps + 2 * sizeof(TunnelStep) + spacing},
+        {"spacing too small", [](TunnelDef &t) { t.steps[0].spacing = 1e-4f; }, steps + spacing},
+        {"section count beyond the table", [](TunnelDef &t) { t.stepCount = 21; }, kTunnelNoField},
+        {"row flag out of range", [](TunnelDef &t) { t.steps[1].rowOn[3] = 7; }, kTunnelNoField},
+        {"no lanes", [](TunnelDef &t) { t.lanes = 0; }, offsetof(TunnelDef, lanes)},
+        {"lanes of no width", [](TunnelDef &t) { t.laneWidth = 0; }, offsetof(TunnelDef, laneWidth)},
+        {"infinite length", [](TunnelDef &t) { t.length = INFINITY; }, kTunnelNoField},
+        {"section ends before it starts", [](TunnelDef &t) { t.steps[1].xEnd = 10; }, kTunnelNoField},
+        {"maintenance 0", [](TunnelDef &t) { t.maintenance = 0; }, offsetof(TunnelDef, maintenance)},
+        {"maintenance a ten-millionth", [](TunnelDef &t) { t.maintenance = 1e-7f; },
+         offsetof(TunnelDef, maintenance)},
+        {"maintenance above 1", [](TunnelDef &t) { t.maintenance = 1.01f; },
+         offsetof(TunnelDef, maintenance)},
     };
     for (const Case &c : cases) {
         SetUp();
         c.change(TDEF);
         std::string why;
+        std::size_t field = 0;
+        EXPECT_FALSE(Tunnel_CheckBuild(TDEF, &why, &field)) << c.what;
+        EXPECT_EQ(field, c.field) << c.what << ": " << why;
+        why.clear();
         EXPECT_EQ(build(&why), kTunnelRefused) << c.what;
         EXPECT_FALSE(why.empty()) << c.what;
         EXPECT_EQ(NFace + NObjt + NSorg + NPunt, 0) << c.what;
+    }
+    // The neighbours that are built: the least maintenance factor and the whole of the light.
+    for (const float maintenance : {kTunnelLeastMaintenance, 1.0f}) {
+        SetUp();
+        TDEF.maintenance = maintenance;
+        EXPECT_EQ(build(), kTunnelBuilt) << maintenance;
+        EXPECT_EQ(Sorg[1].manut, maintenance);
     }
 }
 
@@ -214,15 +240,18 @@ TEST_F(TunnelBuildTest, RoadGridResolvesTheLanes) {
     const struct {
         int16_t standard;
         int32_t grid0, grid1;
+        float laneWidth = 3.5f;
     } cases[] = {
         {0, 110, 55},
-        {1, 500, -70},  // 5 rows a lane, at most 5 m along
-        {2, 300, -116}, // 3 rows a lane, at most 3 m along
+        {0, 10, 5, 0.25f}, // lanes narrower than 30 cm: cells of 10 cm, the least
+        {1, 500, -70},     // 5 rows a lane, at most 5 m along
+        {2, 300, -116},    // 3 rows a lane, at most 3 m along
     };
     for (const auto &c : cases) {
         SetUp();
         TDEF.length = 500;
         TDEF.standard = c.standard;
+        TDEF.laneWidth = c.laneWidth;
         ASSERT_EQ(build(), kTunnelBuilt) << c.standard;
         ASSERT_EQ(Face[4].user, 8);
         EXPECT_EQ(Face[4].grid0, c.grid0) << c.standard;
@@ -239,6 +268,132 @@ TEST_F(TunnelBuildTest, RoadGridResolvesTheLanes) {
     ChooseGrid(500, 700, 0, 0, 2, &probe);
     EXPECT_EQ(Face[4].grid0, probe.grid0);
     EXPECT_LT(Face[4].grid0, 110);
+}
+
+// The road section takes both emergency lanes, each its own width: W = 100 (sL + sR + n wl + eL +
+// eR), centred on the axis, and the edge line of a side drawn only when that side has a lane.
+TEST_F(TunnelBuildTest, EmergencyLanesOfDifferentWidthsMakeTheRoadSection) {
+    const struct {
+        float left, right;
+        float halfW;               // cm
+        std::vector<float> edgeYs; // cyan edge lines, cm
+    } cases[] = {
+        {0.5f, 1.5f, 550, {-350, 350}}, // 100 (1 + 1 + 7 + 0.5 + 1.5) / 2
+        {0, 1.5f, 525, {-350}},
+        {1.5f, 0, 525, {350}},
+        {0, 0, 450, {}},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        TDEF.emergencyLeft = c.left;
+        TDEF.emergencyRight = c.right;
+        ASSERT_EQ(build(), kTunnelBuilt) << c.left << " " << c.right;
+        const float h = c.halfW;
+        ExpectPositions(Face[4].vertices, {{-5000, -h, 0}, {5000, -h, 0}, {5000, h, 0}, {-5000, h, 0}});
+        ExpectPositions(Face[1].vertices, {{-5000, h, 0}, {5000, h, 0}, {5000, h, 600}, {-5000, h, 600}});
+        ExpectPositions(Face[2].vertices, {{5000, -h, 0}, {-5000, -h, 0}, {-5000, -h, 600}, {5000, -h, 600}});
+        std::vector<float> edges;
+        for (int32_t i = 1; i <= NLin_; ++i)
+            if (Lin_[i].col == cyanPalCol) edges.push_back(P(Lin_[i].n0).y);
+        std::sort(edges.begin(), edges.end());
+        EXPECT_EQ(edges, c.edgeYs) << c.left << " " << c.right;
+    }
+}
+
+// A section's azimuth turns the reference point of its luminaires about the vertical through each
+// of them, from behind (-x) towards +y on a row at or right of the axis and towards -y on a row left
+// of it: 30 degrees moves the point 50 cm behind to (-50 cos 30, +-50 sin 30) = (-43.30, +-25).
+TEST_F(TunnelBuildTest, AzimuthTurnsTheRowsLeftAndRightOfTheAxisOppositeWays) {
+    TDEF.rows[4] = Point3D{0, 0, 5};
+    TDEF.steps[0].rowOn[4] = 1;
+    TDEF.steps[0].rowsUsed = 3;
+    TDEF.steps[0].azimuth = 30;
+    TDEF.permanentOnly = 1;
+    ASSERT_EQ(build(), kTunnelBuilt);
+    ASSERT_EQ(NSorg, 3 * 15);
+    for (int32_t i = 1; i <= NSorg; ++i) {
+        const Point3D at = P(Sorg[i].Bn0), ref = P(Sorg[i].Bn2), aim = P(Sorg[i].Bn1);
+        const float side = at.y > 0 ? -1.0f : 1.0f;
+        EXPECT_NEAR(ref.x - at.x, -43.30f, 0.01f) << at.y;
+        EXPECT_NEAR(ref.y - at.y, 25.0f * side, 0.01f) << at.y;
+        EXPECT_NEAR(ref.z, at.z, 0.01f) << at.y;
+        EXPECT_NEAR(aim.x, at.x, 0.01f) << at.y;
+        EXPECT_NEAR(aim.y, at.y, 0.01f) << at.y;
+    }
+}
+
+// A tunnel mirrored about its axis (rows, sidewalks and emergency lanes swapped from left to right)
+// is built as the mirror image of the first: its road, sidewalk panels, markings and luminaires
+// (positions, aiming and reference points, with an azimuth and a tilt) at the same places with y
+// negated.
+TEST_F(TunnelBuildTest, ATunnelMirroredAboutItsAxisIsBuiltMirrored) {
+    using Places = std::vector<std::vector<float>>;
+    const auto place = [](const Point3D &p, float ySign) {
+        return std::vector<float>{p.x, ySign * p.y, p.z};
+    };
+    // Everything built, as sorted lists of points, y multiplied by ySign.
+    const auto model = [&](float ySign) {
+        Places luminaires, outlines, lines;
+        for (int32_t i = 1; i <= NSorg; ++i) {
+            std::vector<float> v;
+            for (const int32_t n : {Sorg[i].Bn0, Sorg[i].Bn1, Sorg[i].Bn2})
+                for (const float c : place(P(n), ySign))
+                    v.push_back(c);
+            luminaires.push_back(v);
+        }
+        for (int32_t i = 1; i <= NHole; ++i)
+            for (int k = 1; k <= Hole[i].vertices[0]; ++k)
+                outlines.push_back(place(P(Hole[i].vertices[k]), ySign));
+        for (int32_t i = 1; i <= NFace; ++i)
+            for (int k = 1; k <= Face[i].vertices[0]; ++k)
+                outlines.push_back(place(P(Face[i].vertices[k]), ySign));
+        for (int32_t i = 1; i <= NLin_; ++i) {
+            std::vector<float> v = place(P(Lin_[i].n0), ySign);
+            v.push_back(static_cast<float>(Lin_[i].col));
+            lines.push_back(v);
+        }
+        for (Places *p : {&luminaires, &outlines, &lines})
+            std::sort(p->begin(), p->end());
+        return std::vector<Places>{luminaires, outlines, lines};
+    };
+    const auto setUp = [&](bool mirrored) {
+        SetUp();
+        TunnelDef &t = TDEF;
+        t.walkLeft = 0.5f;
+        t.walkRight = 1.25f;
+        t.emergencyLeft = 0;
+        t.emergencyRight = 0.75f;
+        t.rows[3] = Point3D{0, 2.5f, 5};
+        t.rows[5] = Point3D{0, -1.5f, 4};
+        for (TunnelStep &st : t.steps) {
+            st.azimuth = 20;
+            st.tilt = 15;
+        }
+        if (!mirrored) return;
+        std::swap(t.walkLeft, t.walkRight);
+        std::swap(t.emergencyLeft, t.emergencyRight);
+        for (Point3D &r : t.rows)
+            r.y = -r.y;
+    };
+    setUp(false);
+    ASSERT_EQ(build(), kTunnelBuilt);
+    const std::vector<Places> first = model(-1);
+    setUp(true);
+    ASSERT_EQ(build(), kTunnelBuilt);
+    const std::vector<Places> mirrored = model(1);
+    const char *what[] = {"luminaires", "faces and holes", "markings"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(first[k].empty()) << what[k];
+        ASSERT_EQ(first[k].size(), mirrored[k].size()) << what[k];
+        // The same places to a tenth of a millimetre (the turned points are rounded differently).
+        int differ = 0;
+        for (std::size_t i = 0; i < first[k].size(); ++i)
+            for (std::size_t c = 0; c < first[k][i].size(); ++c)
+                if (std::fabs(first[k][i][c] - mirrored[k][i][c]) > 0.01f && differ++ == 0)
+                    ADD_FAILURE() << what[k] << " " << i << "." << c << ": " << first[k][i][c] << " mirrored "
+                                  << mirrored[k][i][c];
+        EXPECT_EQ(differ, 0) << what[k];
+    }
 }
 
 TEST_F(TunnelBuildTest, RowPlacementIgnoresAnUnusableSpacing) {

@@ -109,12 +109,19 @@ TEST(TunnelCalc, VeilsFromTheDiagramAndTheThresholdLuminanceByLightingSystem) {
     EXPECT_NEAR(t.thresholdSlope, (1 - std::pow(1.9, -1.4)) * t.lth / (0.5 * t.stoppingDistance), 1e-5);
 }
 
-TEST(TunnelCalc, SixSectionsTwoInTheThresholdZone) {
+// The record with its zones computed: SD 100 m, a transition of 200 m, Lth 120 cd/m2 falling by
+// 0.7 cd/m2 a metre in the threshold zone.
+TunnelDef zoned() {
     TunnelDef t = designed();
     t.stoppingDistance = 100;
     t.transitionLength = 200;
     t.lth = 120;
     t.thresholdSlope = 0.7f;
+    return t;
+}
+
+TEST(TunnelCalc, SixSectionsTwoInTheThresholdZone) {
+    TunnelDef t = zoned();
     ASSERT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
     const float ends[7] = {0, 301, 250, 200, 150, 100, 75};
     for (int k = 0; k <= 6; ++k)
@@ -125,6 +132,21 @@ TEST(TunnelCalc, SixSectionsTwoInTheThresholdZone) {
     for (int k = 1; k <= 4; ++k)
         EXPECT_NEAR(t.steps[k].lReq, 120 * std::pow(1.9 + time[k] / 100, -1.4), 1e-4) << k;
     EXPECT_EQ(t.steps[0].lReq, 2.0f); // the interior
+}
+
+// One section in the threshold zone spans the whole of it at Lth; the transition's five follow,
+// 200 / (6 - 1 - 1 + 1) = 40 m each with a = 1 and b = 0. A record calculated before holds other
+// figures there, which must not stay.
+TEST(TunnelCalc, OneThresholdSectionSpansTheThresholdZone) {
+    TunnelDef t = zoned();
+    t.thresholdSteps = 1;
+    t.steps[6].xEnd = 7;
+    t.steps[6].lReq = 9;
+    ASSERT_EQ(Tunnel_CalcStepsOf(&t, nullptr), 0);
+    EXPECT_FLOAT_EQ(t.steps[6].xEnd, 100);
+    EXPECT_FLOAT_EQ(t.steps[6].lReq, 120);
+    EXPECT_FLOAT_EQ(t.steps[5].xEnd, 140);
+    EXPECT_NEAR(t.steps[5].lReq, 120 * std::pow(1.9, -1.4), 1e-4);
 }
 
 TEST(TunnelCalc, TransitionSectionsLengthenTowardsTheInteriorWithAHigherExponent) {

@@ -92,4 +92,44 @@ TEST(TunnelDefault, StartupValuesAndTheKeptDefault) {
     TDEF_KeepAsDefault();
 }
 
+// The tables of the method: the luminance of each sector kind per driving direction (kcd/m2) and
+// the visibility per class.
+TEST(TunnelDefault, TheMethodsTables) {
+    const float lum[kDirections][kSectorKinds] = {
+        {8, 3, 3, 8, 15, 15, 2}, {12, 4, 2, 6, 10, 15, 2}, {16, 5, 1, 4, 5, 15, 2}};
+    for (int d = 0; d < kDirections; ++d)
+        for (int k = 0; k < kSectorKinds; ++k)
+            EXPECT_EQ(TinLum[d][k], lum[d][k]) << d << " " << k;
+    const float vis[kVisibilityClasses] = {50, 20, 10, 5};
+    for (int v = 0; v < kVisibilityClasses; ++v)
+        EXPECT_EQ(TinVis[v], vis[v]) << v;
+}
+
+// Every index of the record is checked against its table: the last entry is taken, the next
+// refused.
+TEST(TunnelDefault, IndicesAreCheckedAgainstTheirTables) {
+    const struct {
+        int16_t TunnelDef::*field;
+        int16_t last;
+    } cases[] = {
+        {&TunnelDef::pavement, kPavements - 1},
+        {&TunnelDef::direction, kDirections - 1},
+        {&TunnelDef::visibility, kVisibilityClasses - 1},
+        {&TunnelDef::lightingSystem, kLightingSystems - 1},
+        {&TunnelDef::placeIndex, 255},
+    };
+    for (const auto &c : cases) {
+        TunnelDef t;
+        TunnelDef_StartupValues(&t);
+        t.stepCount = 1;
+        std::string why;
+        t.*c.field = c.last;
+        EXPECT_TRUE(TunnelDef_CheckIndices(t, &why)) << c.last << ": " << why;
+        t.*c.field = static_cast<int16_t>(c.last + 1);
+        EXPECT_FALSE(TunnelDef_CheckIndices(t, &why)) << c.last + 1;
+        t.*c.field = -1;
+        EXPECT_FALSE(TunnelDef_CheckIndices(t, &why)) << -1;
+    }
+}
+
 } // namespace

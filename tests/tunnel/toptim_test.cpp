@@ -88,6 +88,27 @@ TEST_F(TunnelOptimTest, WorkedExampleSettlesOnElevenAndAHalfMetres) {
     EXPECT_FLOAT_EQ(r.before.uo, 0.4f);
 }
 
+// The worked example again with section 0 found earlier at 7 cd/m2: a reinforcement section's
+// trials add those 7 to its own luminaires' figures (6, 2, 3.04 make 13, 9, 10.04); searching
+// section 0 itself again counts its trials alone.
+TEST_F(TunnelOptimTest, OnlyAReinforcementSectionAddsThePermanentLighting) {
+    const struct {
+        int16_t section;
+        std::vector<float> script;
+    } cases[] = {{1, {6, 2, 3.04f}}, {0, {13, 9, 10.04f}}};
+    for (const auto &c : cases) {
+        TDEF.steps[0] = TDEF.steps[1];
+        TDEF.steps[1].spacing = TDEF.steps[0].spacing = 10;
+        TDEF.steps[0].lCalc = 7;
+        spacings.clear();
+        const TunnelOptimResult r = Tunnel_RinfOptimize(c.section, scripted(c.script));
+        EXPECT_EQ(r.status, TunnelOptimStatus::kAccepted) << c.section;
+        EXPECT_EQ(spacings, (std::vector<float>{1000, 1300, 1150})) << c.section;
+        EXPECT_FLOAT_EQ(TDEF.steps[c.section].spacing, 11.5f) << c.section;
+        EXPECT_NEAR(TDEF.steps[c.section].lCalc, 10.04f, 1e-5f) << c.section;
+    }
+}
+
 TEST_F(TunnelOptimTest, ConvergesWhenTheLuminanceFallsWithTheSpacing) {
     TDEF.steps[1].lReq = 8;
     TunnelOptimHooks h;

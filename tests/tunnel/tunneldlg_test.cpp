@@ -246,6 +246,42 @@ TEST_F(TunnelDlgTest, TheGridStandardPopupListsEveryStandard) {
     }
 }
 
+// A road surface or lighting system chosen gives its coefficient at once, unless the coefficient
+// is kept as typed: road class 0 (on a wet road) q0 0.10, lighting system 0 (with system 2 held
+// before) qc 0.1.
+TEST_F(TunnelDlgTest, ASurfaceOrSystemChosenGivesItsCoefficient) {
+    const struct {
+        ControlID popup, field;
+        int16_t TunnelDef::*code;
+        int16_t TunnelDef::*keep;
+        float TunnelDef::*coefficient;
+        float given;
+    } cases[] = {
+        {controlID("tPar", 4), controlID("tPar", 5), &TunnelDef::pavement, &TunnelDef::keepQ0, &TunnelDef::q0,
+         0.10f},
+        {controlID("tPar", 23), controlID("tPar", 24), &TunnelDef::lightingSystem, &TunnelDef::keepQc,
+         &TunnelDef::qc, 0.1f},
+    };
+    for (const auto &c : cases) {
+        for (const int16_t keep : {0, 1}) {
+            SCOPED_TRACE("control " + std::to_string(c.popup.id) + " kept " + std::to_string(keep));
+            TDEF.*c.keep = keep;
+            TDEF.*c.coefficient = 0.07f;
+            TDEF.*c.code = 2;
+            TDEF.roadCondition = 1;
+            platform::inject::choose(kWindow, kTabs, 3);
+            platform::inject::choose(kWindow, c.popup, 1);
+            platform::inject::look(kWindow, [&c, keep](WindowRef w) {
+                EXPECT_EQ(TDEF.*c.code, 0);
+                EXPECT_NEAR(shown(w, c.field), keep != 0 ? 0.07f : c.given, 1e-4f);
+            });
+            platform::inject::command(kWindow, platform::kCommandCancel);
+            EXPECT_EQ(TunnelDlg(), 1);
+            EXPECT_EQ(platform::inject::starved(), 0);
+        }
+    }
+}
+
 // A value the method cannot work with is refused where it is read: a message saying why, the
 // field's text selected, the dialog open on its tab, and TDEF unchanged.
 TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
@@ -304,6 +340,35 @@ TEST_F(TunnelDlgTest, RefusedValuesKeepTheDialogOpen) {
         EXPECT_EQ(NFace, 0);
         TearDown();
     }
+}
+
+// A veiling luminance typed and kept that leaves no threshold luminance (the atmosphere's kept at 0
+// as well) is refused on the veiling tab when it is left: the message, the tab kept, the field
+// selected.
+TEST_F(TunnelDlgTest, AVeilingLuminanceThatLeavesNoThresholdIsRefusedOnItsTab) {
+    const ControlID lseqField = controlID("tLeq", 8);
+    TDEF.keepLseq = 1;
+    TDEF.keepLatm = 1;
+    TDEF.latm = 0;
+    actTab = 2;
+    const float before = TDEF.lseq;
+    platform::inject::type(kWindow, lseqField, "0");
+    platform::inject::choose(kWindow, kTabs, 3);
+    platform::inject::look(kWindow, [lseqField](WindowRef w) {
+        EXPECT_EQ(platform::controlValue(w, kTabs), 2);
+        int32_t start = -1, end = -1;
+        platform::textSelection(w, lseqField, &start, &end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 1);
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Alerts_Reset();
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(AlertCount(), 1);
+    EXPECT_NE(LastAlertText().find("the threshold luminance is not above 0"), std::string::npos)
+        << LastAlertText();
+    EXPECT_EQ(TDEF.lseq, before);
 }
 
 // The interior and transition-end luminances are checked as soon as their editing ends (Return, or
@@ -688,6 +753,25 @@ TEST_F(TunnelDlgTest, FewerSectionsBringTheThresholdAndTheSectionBack) {
     EXPECT_EQ(TDEF.stepCount, 2);
     EXPECT_EQ(TDEF.thresholdSteps, 1);
     EXPECT_EQ(actRnf, 0);
+}
+
+// A section's figures are shown to a tenth: its end, uniformities (in %), spacing, azimuth, tilt
+// and calculated luminance.
+TEST_F(TunnelDlgTest, SectionFiguresAreShownToATenth) {
+    TunnelStep &st = TDEF.steps[0];
+    st.uo = 0.4f, st.ul = 0.7f, st.spacing = 12.5f, st.azimuth = 12.5f, st.tilt = 7.5f;
+    st.lCalc = 4.5f;
+    actTab = 5;
+    actRnf = 0;
+    platform::inject::look(kWindow, [](WindowRef w) {
+        const std::pair<int, const char *> shows[] = {{38, "0.0"},  {40, "40.0"}, {41, "70.0"}, {42, "12.5"},
+                                                      {43, "12.5"}, {45, "7.5"},  {46, "4.5"}};
+        for (const auto &[id, text] : shows)
+            EXPECT_EQ(platform::controlText(w, controlID("tPRf", id)), text) << id;
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    EXPECT_EQ(TunnelDlg(), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
 }
 
 TEST_F(TunnelDlgTest, SectionsKeepTheirOwnValues) {

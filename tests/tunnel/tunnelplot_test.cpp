@@ -3,6 +3,7 @@
 // only too), the result-view overlay, the approach-view diagram's radii, and the two printed
 // pages sent through a print job to PDF files and read with poppler.
 #include "tunnel/tunnelplot.h"
+#include "tunnel/tunnelreportprint.h"
 
 #include "../elementi/model_fixture.h"
 #include "../results/result_fixture.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -435,11 +437,63 @@ TEST_F(TunnelPlotTest, ApproachDiagramRadiiAreSeenFromTheStoppingDistance) {
     EXPECT_EQ(list.ops().back().kind, platform::OpKind::Restore);
 }
 
+// The diagram's outline (two arcs joined by chords) and its spokes are symmetric about its
+// centre: every point of their lines has its opposite in the same stroke (the circles and arcs are
+// curves, whose points are not listed).
+TEST_F(TunnelPlotTest, ApproachDiagramIsSymmetricAboutItsCentre) {
+    TDEF.pictureScale = 1;
+    platform::DisplayList list;
+    EXPECT_EQ(Tunnel_DrawAdr(list, 0, 0, 400, 300), 0);
+    const Picture p = Read(list);
+    int lines = 0;
+    for (std::size_t k = 0; k < p.strokes.size(); ++k) {
+        const std::vector<PlotPoint> &points = p.strokes[k].points;
+        if (points.size() < 2) continue;
+        ++lines;
+        int alone = 0;
+        for (const PlotPoint &a : points) {
+            const bool opposite = std::any_of(points.begin(), points.end(), [&a](const PlotPoint &b) {
+                return std::fabs(a.x + b.x) < 0.01f && std::fabs(a.y + b.y) < 0.01f;
+            });
+            alone += opposite ? 0 : 1;
+        }
+        EXPECT_EQ(alone, 0) << "stroke " << k << " of " << points.size() << " points";
+    }
+    EXPECT_GE(lines, 2); // the outline and the spokes at least
+}
+
 TEST_F(TunnelPlotTest, EntranceDiagramIsFittedIntoSeventyPercentOfThePage) {
     // The 480 x 360 pane into a 500 x 300 page: first to 350 wide, then to 210 high.
     platform::DisplayList list;
     Tunnel_PageAdrn(list, 0, 0, 500, 300, 10);
     EXPECT_NE(list.dump().find("clipToRect 0 0 280 210"), std::string::npos) << list.dump();
+}
+
+// On the parameters page only the values typed by the user print in italics: with no value kept
+// as typed, no row does.
+TEST_F(TunnelPlotTest, ComputedParametersPrintUpright) {
+    TDEF.keepSd = TDEF.keepLseq = TDEF.keepLatm = TDEF.keepLth = TDEF.keepQc = TDEF.keepQ0 = 0;
+    platform::DisplayList list;
+    Tunnel_PageParm(list, 0, 0, 595, 842, 10);
+    const Picture p = Read(list);
+    ASSERT_GT(p.texts.size(), 10u);
+    EXPECT_EQ(p.texts[0], "PARAMETERS"); // the heading, in its own style
+    for (std::size_t k = 1; k < p.texts.size(); ++k)
+        EXPECT_EQ(p.textStyles[k] & platform::kItalic, 0) << p.texts[k];
+}
+
+// The layout page lists the nine luminaire rows, 1 to 9, with their lateral positions and heights.
+TEST_F(TunnelPlotTest, LayoutPageListsTheNineRows) {
+    for (int j = 0; j < 9; ++j)
+        TDEF.rows[j] = Point3D{0, 1.25f + j, 5.5f + j};
+    platform::DisplayList list;
+    Tunnel_PageSorg(list, 0, 0, 595, 842, 10);
+    const Picture p = Read(list);
+    for (int j = 0; j < 9; ++j) {
+        EXPECT_TRUE(Has(p.texts, std::to_string(j + 1))) << j;
+        EXPECT_TRUE(Has(p.texts, FormatFixed(1.25 + j, 2))) << j;
+        EXPECT_TRUE(Has(p.texts, FormatFixed(5.5 + j, 2))) << j;
+    }
 }
 
 TEST_F(TunnelPlotTest, EnteredVeilingLuminancePrintsInItalic) {

@@ -115,6 +115,29 @@ TEST_F(CIETest, TheLatticeRunsAlongTheLongerSide) {
     }
 }
 
+// A room ten times longer than wide that needs one luminaire (50 lx over 10 m2 from 1000 lm) would
+// round its rows, trunc(0.5 + sqrt(1 / 10)), to 0 and build none: it gets the one row, and the
+// lattice of the estimate holds the luminaire. Without a luminaire needed there is no row.
+TEST_F(CIETest, ACorridorGetsOneRowOfTheLuminairesItNeeds) {
+    const struct {
+        float lux;
+        int32_t count, rows;
+    } cases[] = {{50, 1, 1}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        const CIEInput in{10, 1, 3, 2.7f, 0.85f, c.lux, 0.7f, 0.5f, 0.2f};
+        const CIEEstimate e = CIE_Estimate(in, tSor[0], CIE_pcal[0], tSor[1], CIE_pcal[1]);
+        ASSERT_TRUE(e.valid) << c.lux;
+        EXPECT_EQ(e.count, c.count) << c.lux;
+        EXPECT_EQ(e.rows, c.rows) << c.lux;
+    }
+    RoomDim = Point3D{1000, 100, 300};
+    RoomUSH = Point3D{85, 270, 300};
+    RoomShape = 0;
+    std::string why;
+    ASSERT_TRUE(CIE_Build(1, 1, &why)) << why;
+    EXPECT_EQ(NSorg, 1);
+}
+
 TEST_F(CIETest, NoEstimateWhereTheRoomIndexHadNoMeaning) {
     // H - hl = hl - hw used to divide by zero, a deeper ceiling void gave a negative index.
     EXPECT_FALSE(estimate(3, 2, 1).valid);

@@ -103,6 +103,32 @@ TEST_F(CIEDlgTest, TheDefaultsBuildTheRoomWithTheEstimatedLattice) {
     EXPECT_EQ(Changed, 1);
 }
 
+// A corridor 10 m by 1 m at 50 lx needs one luminaire, whose row suggestion trunc(0.5 + sqrt(1 /
+// 10)) rounded to 0: the window suggests one row and OK builds the luminaire in it.
+TEST_F(CIEDlgTest, ACorridorBuildsItsLuminaireInOneRow) {
+    const struct {
+        ControlID field;
+        const char *typed;
+        uint32_t command;
+    } typing[] = {{controlID("leng", 9), "1000", platform::fourCharCode("leng")},
+                  {controlID("widt", 10), "100", platform::fourCharCode("widt")},
+                  {controlID("lux_", 39), "50", platform::fourCharCode("lux_")}};
+    for (const auto &t : typing) {
+        platform::inject::type(kWindow, t.field, t.typed);
+        platform::inject::command(kWindow, t.command);
+    }
+    platform::inject::look(kWindow, [](platform::WindowRef w) {
+        EXPECT_EQ(platform::controlText(w, kCount), "1");
+        EXPECT_EQ(platform::controlText(w, kRows), "1");
+    });
+    platform::inject::command(kWindow, platform::kCommandOK);
+    ASSERT_EQ(CIE_dlg("room.srg"), 1);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_EQ(dlg_Num, 1);
+    EXPECT_EQ(dlg_Nrow, 1);
+    EXPECT_EQ(NSorg, 1);
+}
+
 TEST_F(CIEDlgTest, ASecondTypeTakesItsOwnAimingColour) {
     // Row 2 added to the selection: type A row 2, type B the previous row 1.
     platform::inject::look(kWindow, [](platform::WindowRef w) { platform::userToggleListItem(w, kList, 2); });
