@@ -508,7 +508,6 @@ int32_t CalLight() {
     ProgDlgCalcMonitor monitor;
     CalcRunOptions options;
     options.checkPlanes = false;
-    options.wholeModel = CalLightDlg_WholeModel();
     CalLight(monitor, options);
     return 0;
 }

@@ -42,10 +42,6 @@ const ControlID kLimitLabel = controlID("effi", 22);
 const ControlID kRestart = controlID("dire", 23);
 const ControlID kSkyModel = controlID("skyt", 24);
 const ControlID kReceivers = controlID("rcvr", 25);
-const ControlID kWholeModel = controlID("whol", 26);
-
-// The last OK's choice of the whole model (CalLightDlg_WholeModel).
-bool wholeModelChosen = false;
 
 // The text of the progress line as the interface file gives it, before the state is appended.
 std::string progressCaption;
@@ -67,10 +63,9 @@ void showThreshold(platform::WindowRef w, double lmin) {
 // Which elements the calculation updates: the whole model, or the selected faces and objects.
 void showReceivers(platform::WindowRef w) {
     const int32_t selected = Shoot_SelectedReceivers();
-    const bool whole = selected == 0 || ticked(w, kWholeModel);
     platform::setControlText(w, kReceivers,
-                             whole ? platform::localizedString("CalcReceiversAll")
-                                   : platform::localizedCount("CalcReceiversSelected", selected));
+                             selected == 0 ? platform::localizedString("CalcReceiversAll")
+                                           : platform::localizedCount("CalcReceiversSelected", selected));
 }
 
 // Which label the field has: the influence limit (direct component) or the threshold.
@@ -81,8 +76,8 @@ void showLimitLabel(platform::WindowRef w, bool limit) {
 
 void restartChanged(platform::WindowRef w);
 
-// Partial results and the whole model to calculate: the restart from the direct component ticked
-// (the elements left out have no direct component to go on from).
+// Partial results and the whole model to calculate (nothing selected): the restart from the direct
+// component ticked (the elements left out have no direct component to go on from).
 void startAgainForWholeModel(platform::WindowRef w) {
     platform::setControlValue(w, kRestart, 1);
     restartChanged(w);
@@ -141,14 +136,11 @@ void CalLightDlg_Fill(platform::WindowRef w) {
     // The model the calculation uses: any value but 0 (a text project may hold one) is model 1.
     platform::setControlValue(w, kSkyModel, SkyModel != 0 ? 2 : 1);
     platform::setControlEnabled(w, kSkyModel, NReflex == 0);
-    // The elements to calculate: with faces or objects selected only they, unless the whole model
-    // is asked for. Results that cover part of the model go on only for a selection: for the
-    // whole model the calculation starts again from the direct component.
-    const int32_t selected = Shoot_SelectedReceivers();
-    platform::setControlValue(w, kWholeModel, 0);
-    platform::setControlEnabled(w, kWholeModel, selected > 0);
+    // The elements to calculate: with faces or objects selected only they, else the whole model.
+    // Results that cover part of the model go on only for a selection: for the whole model the
+    // calculation starts again from the direct component.
     showReceivers(w);
-    if (CalcResults_Partial() && selected == 0) startAgainForWholeModel(w);
+    if (CalcResults_Partial() && Shoot_SelectedReceivers() == 0) startAgainForWholeModel(w);
 }
 
 namespace {
@@ -174,7 +166,6 @@ void restartChanged(platform::WindowRef w) {
 // OK and OK with the automatic threshold: the settings from the controls, then the grids when
 // the calculation starts afresh.
 void accept(platform::WindowRef w, int32_t code) {
-    wholeModelChosen = ticked(w, kWholeModel);
     const int32_t passes = std::max(DlgGetInt(w, kPasses), 0);
     MaxNReflex = passes;
     precSkyStep = platform::controlValue(w, kSkyPatches);
@@ -236,11 +227,6 @@ int32_t CalLightDlg_EventHandle(platform::WindowRef w, const platform::WindowEve
         restartChanged(w);
         return noErr;
     }
-    if (c == fourCharCode("whol")) {
-        showReceivers(w);
-        if (ticked(w, kWholeModel) && CalcResults_Partial()) startAgainForWholeModel(w);
-        return noErr;
-    }
     if (c == fourCharCode("anlz")) {
         if (NReflex == 0 || ticked(w, kRestart)) {
             Rmax = CalcMaxBeamEfficacy();
@@ -277,11 +263,6 @@ int32_t CalLightDlg() {
     }
 }
 
-bool CalLightDlg_WholeModel() {
-    return wholeModelChosen;
-}
-
 void CalLightDlg_Reset() {
     CalLightDlgR = kRectNeverPlaced;
-    wholeModelChosen = false;
 }

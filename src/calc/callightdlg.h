@@ -2,9 +2,10 @@
 // results have come, the source groups, the reflection passes to run, the sky patch level and
 // model, the luminaire influence limit (before the direct component) or the exitance threshold
 // (for further passes), near-field sampling, saving, the luminaire body precision and occlusion,
-// and whether to start again from the direct component. From it the user reaches the
-// luminance-threshold dialog and comes back. Settings change only on OK ('ok  ') or OK with the
-// automatic threshold ('opti'); Cancel leaves everything as it was.
+// and whether to start again from the direct component. It says which elements the calculation
+// updates: while faces or objects are selected only they receive light, else the whole model.
+// From it the user reaches the luminance-threshold dialog and comes back. Settings change only on
+// OK ('ok  ') or OK with the automatic threshold ('opti'); Cancel leaves everything as it was.
 #pragma once
 
 #include "platform/qdtypes.h"
@@ -27,11 +28,6 @@ int32_t CalLightDlg();
 void CalLightDlg_Fill(platform::WindowRef w);
 // The window's command handler.
 int32_t CalLightDlg_EventHandle(platform::WindowRef w, const platform::WindowEvent &event);
-
-// Whether the last OK asked for the whole model to receive light although faces or objects are
-// selected (the check box 'whol' 26). The dialog says how many elements the calculation will
-// update: while faces or objects are selected only they receive light, unless that box is ticked.
-bool CalLightDlg_WholeModel();
 
 // Never placed (new session, tests).
 void CalLightDlg_Reset();

@@ -876,8 +876,8 @@ TEST_F(SmallBoxTest, AnEditKeepsThePassesTheProjectAsksFor) {
 // A calculation with a face selected updates that face alone, says so while it runs and when it
 // ends, and marks its results partial: the mark goes through the project file, and the other faces'
 // zeros are never taken for a finished calculation: a run for the whole model (the command line's
-// after it discards them, or the desktop's with the whole model asked for) starts again from the
-// direct component.
+// after it discards them, or one with the whole model asked for) starts again from the direct
+// component.
 TEST_F(SmallBoxTest, ASelectionGivesPartialResultsThatTheWholeModelCalculatesAgain) {
     TestDir dir("calc_partial");
     const int32_t floor = 1, wall = 3;

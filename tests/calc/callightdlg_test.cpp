@@ -317,17 +317,16 @@ TEST_F(CalLightDlgTest, TheStrayPointCheckComesBeforeTheSettings) {
 }
 
 // The dialog says which elements the calculation updates: the whole model, or only the selected
-// faces and objects, with a box that asks for the whole model all the same. Partial results open
-// the dialog with the restart ticked when the whole model is to be calculated.
-TEST_F(CalLightDlgTest, TheDialogSaysWhichElementsItCalculatesAndOffersTheWholeModel) {
-    const ControlID kReceivers = controlID("rcvr", 25), kWhole = controlID("whol", 26);
+// faces and objects. Partial results open the dialog with the restart ticked when the whole model
+// is to be calculated (nothing selected).
+TEST_F(CalLightDlgTest, TheDialogSaysWhichElementsItCalculates) {
+    const ControlID kReceivers = controlID("rcvr", 25);
     const int32_t floor = scene::Rect({0, 0, 0}, {200, 0, 0}, {0, 200, 0}, 100, 100, 1);
     const int32_t wall = scene::Rect({0, 0, 0}, {0, 200, 0}, {0, 0, 200}, 100, 100, 1);
     scene::Luminaire({100, 100, 150}, 1000.0f);
     const std::string all = "Elements to calculate: the whole model";
     platform::WindowRef w = Open();
     EXPECT_EQ(platform::controlText(w, kReceivers), all);
-    EXPECT_FALSE(platform::controlEnabled(w, kWhole));
     platform::disposeWindow(w);
 
     struct Case {
@@ -343,30 +342,23 @@ TEST_F(CalLightDlgTest, TheDialogSaysWhichElementsItCalculatesAndOffersTheWholeM
             Select(kKindFace, {f});
         w = Open();
         EXPECT_EQ(platform::controlText(w, kReceivers), c.text);
-        EXPECT_TRUE(platform::controlEnabled(w, kWhole));
-        EXPECT_EQ(platform::controlValue(w, kWhole), 0);
-        platform::userChoose(w, kWhole, 1);
-        EXPECT_EQ(platform::controlText(w, kReceivers), all);
-        platform::userChoose(w, kWhole, 0);
-        EXPECT_EQ(platform::controlText(w, kReceivers), c.text);
+        EXPECT_EQ(platform::controlValue(w, kRestart), 0);
         platform::disposeWindow(w);
     }
 
-    // The command with the wall selected: only the wall, partial results; then with the whole
-    // model ticked: everything again from the direct component.
-    ResizeActiveH(kKindFace, 0);
-    Select(kKindFace, {wall});
+    // The command with the wall selected: only the wall, partial results; then with nothing
+    // selected: the whole model, everything again from the direct component.
     const auto floorLit = [&] {
         const int32_t c = Face[floor].offset + Face[floor].columns * Face[floor].rows / 2 + 1;
         return Lux0[static_cast<std::size_t>(c)].g + Lux1[static_cast<std::size_t>(c)].g;
     };
     for (const int whole : {0, 1}) {
-        platform::inject::choose(kWindow, kWhole, whole);
+        ResizeActiveH(kKindFace, 0);
+        if (whole == 0) Select(kKindFace, {wall});
         platform::inject::type(kWindow, kPasses, "1");
         platform::inject::command(kWindow, platform::kCommandOK);
         AppCommandHandler(platform::fourCharCode("ICAL"), 0, 0);
         EXPECT_EQ(platform::inject::starved(), 0);
-        EXPECT_EQ(CalLightDlg_WholeModel(), whole == 1);
         EXPECT_EQ(CalcResults_Partial(), whole == 0) << whole;
         EXPECT_EQ(floorLit() > 0.0f, whole == 1) << whole;
         EXPECT_EQ(NReflex, 2) << whole;

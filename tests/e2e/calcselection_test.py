@@ -1,18 +1,19 @@
-"""A calculation with a face selected says so and leaves partial results behind; the whole model is
-calculated from the same dialog. The office sample, calculated and saved by the command line, is
-opened; Calculation settings (Ctrl+K) is looked at with nothing selected and closed. Face 1 is
-selected by number (Edit > Selection Filter…, 1 in the faces' field): the settings then show
-another line of the elements to calculate and the box for the whole model made available, in the
-lowest rows of the dialog that differ. OK runs one more pass on the face alone; Ctrl+S writes
-the project, which the command line's info reports as holding partial results. Ctrl+K again, the
-box for the whole model clicked: the line of the elements shows the whole model again (as with
+"""A calculation with a face selected says so and leaves partial results behind; with nothing
+selected the whole model is calculated again. The office sample, calculated and saved by the
+command line, is opened; Calculation settings (Ctrl+K) is looked at with nothing selected and
+closed. Face 1 is selected by number (Edit > Selection Filter…, 1 in the faces' field): the
+settings then show another line of the elements to calculate, in the lowest rows of the dialog
+that differ. OK runs one more pass on the face alone; Ctrl+S writes the project, which the command
+line's info reports as holding partial results. A click on empty space in the view takes the
+selection away; Ctrl+K again: the line of the elements shows the whole model again (as with
 nothing selected); OK discards the partial results (the question answered with its default
-button) and calculates the whole model; Ctrl+S, and info reports whole results."""
+button) and calculates the whole model from the direct component; Ctrl+S, and info reports whole
+results."""
 
 import os
 import subprocess
 
-from desktop import SOURCE_DIR, check, menu_by_keys, run_test, wait_for
+from desktop import SOURCE_DIR, check, menu_by_keys, past_double_click, run_test, wait_for
 
 SETTINGS = "^Calculation settings$"
 CALCULATING = "^Calculating the light$"
@@ -127,10 +128,10 @@ def test(d):
     shots = os.environ.get("QUORVEL_E2E_SHOTS", d.workdir)
     nothing.save(os.path.join(shots, "calc-settings-nothing-selected.png"))
     selected.save(os.path.join(shots, "calc-settings-face-selected.png"))
-    # The line of the elements to calculate, and the box for the whole model (made available).
-    check(len(clusters) >= 2, "with a face selected the settings show no other line and box: %s" % clusters)
-    line, whole = clusters[-2], clusters[-1]
-    print("elements line rows %d-%d, whole-model box rows %d-%d" % (line[0], line[1], whole[0], whole[1]))
+    # The line of the elements to calculate.
+    check(len(clusters) >= 1, "with a face selected the settings show no other line: %s" % clusters)
+    line = clusters[-1]
+    print("elements line rows %d-%d" % (line[0], line[1]))
 
     # OK: one pass more on the face alone; the project written says its results are partial.
     stamp = os.path.getmtime(project)
@@ -138,18 +139,24 @@ def test(d):
     save(d, main, project, stamp)
     check(results(project) == "partial", "info says %r of a calculation of the selection" % results(project))
 
-    # The whole model asked for: the line says the whole model again.
+    # Nothing selected (a click on empty space above the model in the view): the line says the
+    # whole model again.
+    d.activate(main)
+    g = d.geometry(main)
+    past_double_click()
+    d.click(g.x + 250, g.y + 60)
+    past_double_click()
+    d.settle(main)
     win, partial = open_settings(d, main)
-    g = d.geometry(win)
-    d.click(g.x + (whole[2] + min(whole[3], whole[2] + 60)) // 2, g.y + (whole[0] + whole[1]) // 2)
 
     def line_at(shot, dy):
         return [shot.data[3 * ((y + dy) * shot.width + line[2]):3 * ((y + dy) * shot.width + line[3] + 1)]
                 for y in range(line[0], line[1] + 1)]
     said = line_at(nothing, 0)
 
-    # The restart from the direct light ticked with it gives the settings other labels, and the
-    # dialog may grow: the line is looked for a few rows about its place.
+    # The restart from the direct light, ticked for partial results with nothing selected, gives
+    # the settings other labels, and the dialog may grow: the line is looked for a few rows about
+    # its place.
     def line_of_whole_model():
         shot = d.settle(win)
         if shot.width < line[3] + 1:
