@@ -40,6 +40,45 @@ TEST_F(ResultTextTest, FaceTablesKeepEveryColumnAndReadTheLowerSideFromBelow) {
     EXPECT_EQ(down.substr(down.find("lx\r") + 3, 10), "\t-4-\t-2-\t\r");
 }
 
+// Each row lists the cells of its own row, as the probe shows them: on a grid of 3 columns by 2
+// rows whose cell k (counted along the rows) receives 10 k lux on its upper side and 100 k lux on
+// its lower side, a white upper side (reflectance 1) and a black lower side (reflectance 0). The
+// luminance is E / pi times the reflectance of the side read.
+TEST_F(ResultTextTest, EveryRowListsItsOwnCellsWithItsSidesReflectance) {
+    const int32_t f = gridFace();
+    std::fill(FaceMask.begin(), FaceMask.end(), 15);
+    Face[f].colUP = 0;   // white
+    Face[f].colDN = 255; // black
+    luxDim[0] = 2 * FaceMaskDim;
+    for (std::vector<CGDC> *lux : {&Lux0, &Lux1, &Lux2, &Lux3})
+        lux->assign(static_cast<std::size_t>(luxDim[0]) + 1, CGDC{0, 0, 0});
+    for (int32_t k = 1; k <= 6; ++k) {
+        const float up = 10.0f * static_cast<float>(k) * 3.14159265f, down = 10.0f * up;
+        Lux0[static_cast<std::size_t>(k)] = CGDC{up, up, up};
+        Lux0[static_cast<std::size_t>(k + FaceMaskDim)] = CGDC{down, down, down};
+    }
+    NReflex = 1;
+    const struct {
+        int32_t side;
+        uint32_t quantity;
+        const char *rows;
+    } cases[] = {
+        {0, kQtyHorizontal, "31\t63\t94\t\r126\t157\t188\t\r"},
+        {1, kQtyHorizontal, "942\t628\t314\t\r1885\t1571\t1257\t\r"},
+        {0, kQtyLuminance, "10.00\t20.00\t30.00\t\r40.00\t50.00\t60.00\t\r"},
+        {1, kQtyLuminance, "0.00\t0.00\t0.00\t\r0.00\t0.00\t0.00\t\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " " + std::to_string(c.quantity));
+        ModeMap[2] = c.quantity;
+        std::string table;
+        IResult2String(1, f, c.side, table, 0);
+        const std::size_t header = table.find('\r', table.find('\r') + 1);
+        ASSERT_NE(header, std::string::npos) << table;
+        EXPECT_EQ(table.substr(header + 1), c.rows);
+    }
+}
+
 TEST_F(ResultTextTest, ObjectsWithoutATableAndAFullBuffer) {
     const int32_t chair = MakeObjt(4, 0, kObjtChair);
     std::string out;

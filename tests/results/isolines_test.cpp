@@ -134,6 +134,47 @@ TEST_F(IsolinesTest, TheLinesStayOnTheFace) {
     }
 }
 
+// An isoline passes where the field interpolated between the cell centres equals its level. On a
+// grid of 12 columns of 10 cm by 6 rows of 20 cm whose light grows evenly along one axis (10 lux a
+// column, or 100 lux a row), the field is exact between the centres, so every point of the level's
+// line lies on one straight line across the face: 47 lux lies 0.7 of the way from the centre of
+// column 4 (x 35) to that of column 5 (x 45), at x 42; 230 lux 0.3 of the way from the centre of
+// row 2 (y 30) to that of row 3 (y 50), at y 36.
+TEST_F(IsolinesTest, ALevelRunsWhereTheInterpolatedFieldEqualsIt) {
+    const struct {
+        bool alongX;
+        float level, at; // where the line crosses the axis along which the light grows
+    } cases[] = {{true, 47, 42}, {false, 230, 36}};
+    const int32_t f = GridFace(1, 12, 6, 10);
+    Face[f].grid1 = -20; // rows of 20 cm
+    Face[f].limB = 120;
+    BuildGrids();
+    SelectFace(f);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.alongX ? "along x" : "along y");
+        list_->clear();
+        for (int r = 1; r <= 6; ++r)
+            for (int c = 1; c <= 12; ++c)
+                At(Lux0, Cell(f, r, c)) = Grey(k.alongX ? 10.0f * c : 100.0f * r);
+        ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
+        CurvSpPts = 1;
+        curveNume = 1;
+        curveMin = curveMax = k.level;
+        EXPECT_EQ(CurveIsolux(nullptr), 1);
+        const std::vector<std::vector<Point>> lines = Polygons();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_GE(lines[0].size(), 2u);
+        for (const Point &p : lines[0])
+            EXPECT_NEAR(k.alongX ? p.h : p.v, k.at, 1.0);
+        // The line runs across the face (the centres span 100 cm of the 120 along y, 110 along x).
+        const auto across = [&k](const Point &p) { return k.alongX ? p.v : p.h; };
+        const auto [low, high] =
+            std::minmax_element(lines[0].begin(), lines[0].end(),
+                                [&](const Point &a, const Point &b) { return across(a) < across(b); });
+        EXPECT_GE(across(*high) - across(*low), 80);
+    }
+}
+
 TEST_F(IsolinesTest, TheAutomaticRangeIsWrittenBack) {
     RadialGrid();
     ModeMap[kModeMapIsolines] |= kIsoAutoRange;
