@@ -8,6 +8,7 @@
 #include "calc/calcclose.h"
 #include "calc/callight.h"
 #include "dialogs/dialogframe.h"
+#include "elementi/sources.h"
 #include "exchange/exportdispatch.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -22,6 +23,7 @@
 #include "shell/navdialogs_testhooks.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <cstring>
@@ -205,6 +207,46 @@ TEST_F(ReportPicturesTest, ThePlanIsDrawnOfTheModelReportedNotTakenFromThePlanVi
     const std::vector<EmbeddedPicture> pictures = embeddedPictures(report.substr(title));
     ASSERT_FALSE(pictures.empty());
     EXPECT_GT(drawnShare(pictures.front()), 0.01);
+}
+
+// The plan is drawn for a project of one luminaire as for one of several.
+TEST_F(ReportPicturesTest, APlanIsDrawnForOneLuminaireAsForSeveral) {
+    FilterExpo[kExpoSorg] = 1;
+    FilterExpo[kExpoQuality] = 0;
+    for (const int32_t luminaires : {4, 1}) {
+        SCOPED_TRACE(luminaires);
+        while (NSorg > luminaires)
+            KillSorg(NSorg);
+        ASSERT_EQ(NSorg, luminaires);
+        ReportOptions options;
+        options.rtf = false;
+        DrawMissingReportPictures(&options, dir_.string());
+        EXPECT_EQ(options.plan.width, kReportDrawnWidth);
+        EXPECT_FALSE(options.plan.empty());
+    }
+}
+
+// The result view as the designer last saw it (here a small picture of one line) speaks the language
+// of the windows: a report in that language embeds it, a report in another draws its own.
+TEST_F(ReportPicturesTest, AReportInAnotherLanguageDrawsItsOwnResultPicture) {
+    for (const int32_t language : {0, 1}) {
+        SCOPED_TRACE(language);
+        WPic2 = std::make_unique<platform::DisplayList>(Rect{0, 0, 200, 300});
+        WPic2->moveTo(10, 10);
+        WPic2->lineTo(250, 150);
+        expLanguage = language;
+        const std::vector<EmbeddedPicture> pictures =
+            embeddedPictures(fromTheMenu("language" + std::to_string(language) + ".rtf"));
+        const auto drawn = [&pictures](int32_t width, int32_t height) {
+            return std::count_if(pictures.begin(), pictures.end(), [&](const EmbeddedPicture &p) {
+                return p.picw == width && p.pich == height;
+            });
+        };
+        // The 3D view, the plan, the result view and the bill's polar diagram; drawn for the report
+        // at its size: the plan, and in the other language the result view.
+        EXPECT_EQ(pictures.size(), 4u);
+        EXPECT_EQ(drawn(kReportDrawnWidth, kReportDrawnHeight), language == 0 ? 1 : 2);
+    }
 }
 
 } // namespace
