@@ -18,6 +18,7 @@
 #include "platform/injector.h"
 #include "report/reportrun.h"
 #include "report_fixture.h"
+#include "shell/alerts.h"
 #include "shell/commands.h"
 #include "shell/globals.h"
 #include "shell/navdialogs_testhooks.h"
@@ -94,6 +95,47 @@ std::string body(const std::string &rtf) {
         out.replace(at, close - at + 1, "{PICT}");
     }
     return out;
+}
+
+// The plan selects every element it draws, each kind to its last, the calculation grids first
+// among the faces so that the plan lies in the plane of the first grid.
+TEST_F(ReportTest, ThePlanSelectsEveryElementTheGridsFirst) {
+    MakeSquareFace(0, 0, 100);
+    MakeSquareFace(0, 0, 50);
+    Face[MakeSquareFace(0, 0, 20)].user = 1;
+    MakeObjt(2);
+    MakeObjt(2);
+    MakeSorg(0);
+    MakeSorg(0);
+    MakeLine(Pt(0, 0, 0), Pt(1, 0, 0));
+    MakeLine(Pt(0, 0, 0), Pt(0, 1, 0));
+    MakePlin({Pt(0, 0, 0), Pt(1, 1, 0), Pt(2, 0, 0)});
+    MakeCamr(Pt(0, 0, 100));
+    MakeCamr(Pt(0, 0, 200));
+    SelectEverythingForPlan();
+    EXPECT_EQ(Selected(kKindFace), (std::vector<int32_t>{3, 1, 2}));
+    for (const int32_t kind : {kKindObjt, kKindSorg, kKindLine, kKindCamr})
+        EXPECT_EQ(Selected(kind), (std::vector<int32_t>{1, 2})) << kind;
+    EXPECT_EQ(Selected(kKindPlin), std::vector<int32_t>{1});
+}
+
+// A cached view picture goes into the report at the size it was drawn, cut to the largest side
+// the report takes.
+TEST_F(ReportTest, AViewPictureKeepsItsSizeUpToTheLargestSide) {
+    const struct {
+        int16_t right, bottom;
+        int width, height;
+    } cases[] = {{300, 200, 300, 200}, {2500, 150, kReportPictureMaxSide, 150}};
+    for (const auto &c : cases) {
+        platform::DisplayList picture(Rect{0, 0, c.bottom, c.right});
+        picture.moveTo(0, 0);
+        picture.lineTo(static_cast<int16_t>(c.right - 1), static_cast<int16_t>(c.bottom - 1));
+        const ReportPicture png = PictureOfDisplayList(&picture);
+        EXPECT_EQ(png.width, c.width) << c.right;
+        EXPECT_EQ(png.height, c.height) << c.right;
+        EXPECT_FALSE(png.empty());
+    }
+    EXPECT_TRUE(PictureOfDisplayList(nullptr).empty());
 }
 
 class ReportPicturesTest : public ReportDesktopTest {
@@ -247,6 +289,18 @@ TEST_F(ReportPicturesTest, AReportInAnotherLanguageDrawsItsOwnResultPicture) {
         EXPECT_EQ(pictures.size(), 4u);
         EXPECT_EQ(drawn(kReportDrawnWidth, kReportDrawnHeight), language == 0 ? 1 : 2);
     }
+}
+
+// The report options cancelled: no report, and no alert of a failed one.
+TEST_F(ReportPicturesTest, ACancelledReportIsNoFailure) {
+    NavTest_QueueExport((dir_ / "cancelled.rtf").string(), kFormatRTF);
+    platform::inject::command("export", platform::kCommandCancel);
+    Alerts_Reset();
+    AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "cancelled.rtf"));
+    const char *key = LastAlertKey();
+    EXPECT_EQ(AlertCount(), 0) << (key ? key : "");
 }
 
 } // namespace

@@ -175,6 +175,39 @@ TEST_F(IsolinesTest, ALevelRunsWhereTheInterpolatedFieldEqualsIt) {
     }
 }
 
+// A field without triangles (an object layout that does not tile) has its crossings chained by
+// nearness: 11 columns 10 cm apart, 0 on the row y = 0 and 10 on the row y = 10, listed from the
+// middle column outwards. The level 5 crosses every column at y = 5; the chain starts at the middle
+// crossing, reaches the crossings on both sides of it (from the buckets left and right of its own)
+// and goes on from its other end: one open line through all eleven.
+TEST(TraceIsolineLevel, ACrossingChainReachesBothWaysFromItsStart) {
+    IsolineField field;
+    field.diagonal = 10.0f * std::sqrt(2.0f);
+    for (const int column : {5, 4, 6, 3, 7, 2, 8, 1, 9, 0, 10}) {
+        const auto at = static_cast<int32_t>(field.centres.size());
+        field.centres.push_back(Point3D{10.0f * static_cast<float>(column), 0, 0});
+        field.centres.push_back(Point3D{10.0f * static_cast<float>(column), 10, 0});
+        field.values.insert(field.values.end(), {0.0f, 10.0f});
+        field.edges.emplace_back(at, at + 1);
+    }
+    IsolineAnchors anchors;
+    bool dropped = false;
+    const std::vector<IsolineCurve> curves = TraceIsolineLevel(field, 5.0f, anchors, &dropped);
+    EXPECT_FALSE(dropped);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_FALSE(curves[0].closed);
+    ASSERT_EQ(curves[0].points.size(), 11u);
+    std::vector<float> xs;
+    for (const Point3D &p : curves[0].points) {
+        EXPECT_FLOAT_EQ(p.y, 5.0f);
+        xs.push_back(p.x);
+    }
+    // In order along the line, from one end to the other.
+    if (xs.front() > xs.back()) std::reverse(xs.begin(), xs.end());
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        EXPECT_FLOAT_EQ(xs[k], 10.0f * static_cast<float>(k));
+}
+
 TEST_F(IsolinesTest, TheAutomaticRangeIsWrittenBack) {
     RadialGrid();
     ModeMap[kModeMapIsolines] |= kIsoAutoRange;
