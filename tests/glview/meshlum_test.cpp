@@ -179,6 +179,43 @@ TEST_F(MeshLumTest, ABodyModelWithCrLfLinesAndA101VertexPolyline) {
         EXPECT_TRUE(drawn.count(k) == 1);
 }
 
+// A closed polyline of a body model is drawn filled on both sides, each side's triangles facing
+// the way its normal points (counter-clockwise about it): a triangle, a square and a pentagon.
+TEST_F(MeshLumTest, AClosedPolylineIsFilledOnBothSidesFacingItsNormals) {
+    const struct {
+        const char *name;
+        std::vector<std::pair<int, int>> corners;
+    } cases[] = {
+        {"triangle", {{0, 0}, {10, 0}, {0, 10}}},
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"pentagon", {{0, 0}, {10, 0}, {14, 8}, {5, 14}, {-4, 8}}},
+    };
+    myGLparam[0] = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n66\n1\n70\n1\n";
+        for (const auto &[x, y] : c.corners)
+            text += "0\nVERTEX\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n30\n0\n";
+        text += "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+        const std::string file = std::string(c.name) + ".dxf";
+        Write(models / file, text);
+        std::strcpy(Sorg[0].f3Dname, file.c_str());
+        const int32_t s = PlaceDown(0, 0);
+        ASSERT_NE(s, 0);
+        const GLMesh g = Record(s, 0);
+        ASSERT_EQ(g.TriangleCount(), 2 * (c.corners.size() - 2));
+        for (std::size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
+            const MeshVertex &a = g.vertices[g.triangles[t]], &b = g.vertices[g.triangles[t + 1]],
+                             &d = g.vertices[g.triangles[t + 2]];
+            const double ux = b.p.x - a.p.x, uy = b.p.y - a.p.y, uz = b.p.z - a.p.z;
+            const double vx = d.p.x - a.p.x, vy = d.p.y - a.p.y, vz = d.p.z - a.p.z;
+            const double facing =
+                (uy * vz - uz * vy) * a.n.x + (uz * vx - ux * vz) * a.n.y + (ux * vy - uy * vx) * a.n.z;
+            EXPECT_GT(facing, 0.0) << "triangle " << t / 3;
+        }
+    }
+}
+
 TEST_F(MeshLumTest, FilesThatCannotBeDrawnShowTheBodyBox) {
     fs::create_directories(app / "Lum");
     Write(app / "Lum" / "outside.dxf",
