@@ -3,8 +3,8 @@
 // polyline of 101 vertices, an open one and a 3D face; and the files that draw the body box
 // instead (missing, outside the folder, nothing to draw).
 #include "../elementi/sorg_testing.h"
-
 #include "../support/test_tempdir.h"
+#include "mesh_testing.h"
 #include "dialogs/dialogsettings.h"
 #include "elementi/sources.h"
 #include "glview/glparams.h"
@@ -204,15 +204,7 @@ TEST_F(MeshLumTest, AClosedPolylineIsFilledOnBothSidesFacingItsNormals) {
         ASSERT_NE(s, 0);
         const GLMesh g = Record(s, 0);
         ASSERT_EQ(g.TriangleCount(), 2 * (c.corners.size() - 2));
-        for (std::size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
-            const MeshVertex &a = g.vertices[g.triangles[t]], &b = g.vertices[g.triangles[t + 1]],
-                             &d = g.vertices[g.triangles[t + 2]];
-            const double ux = b.p.x - a.p.x, uy = b.p.y - a.p.y, uz = b.p.z - a.p.z;
-            const double vx = d.p.x - a.p.x, vy = d.p.y - a.p.y, vz = d.p.z - a.p.z;
-            const double facing =
-                (uy * vz - uz * vy) * a.n.x + (uz * vx - ux * vz) * a.n.y + (ux * vy - uy * vx) * a.n.z;
-            EXPECT_GT(facing, 0.0) << "triangle " << t / 3;
-        }
+        EXPECT_EQ(TrianglesFacingAwayFromTheirNormal(g), std::vector<std::size_t>{});
     }
 }
 
