@@ -628,6 +628,45 @@ TEST_F(CalcSceneTest, DirectEmittersFollowTheSourceGroups) {
     }
 }
 
+// The mirror copies the calculation lights, worked by hand: a luminaire at (100, 200, 300) aimed at
+// (100, 200, 200), its orientation point (130, 240, 300) (dx 30, dy 40); copy 1 mirrors y and moves
+// by (0, 1000, 0), copy 2 mirrors x and moves by (2000, 0, 0), copy 3 mirrors both and moves by
+// (2000, 1000, 0). The aiming point is mirrored without the offset; the orientation point is the
+// mirrored one moved (placing type 0), or the copy's position moved by (-dx, +dy), (+dx, -dy) or
+// (-dx, -dy) (placing type 1).
+TEST_F(CalcSceneTest, EachMirrorCopyIsPlacedAimedAndTurnedByHand) {
+    const int32_t s = scene::Luminaire({100, 200, 300}, 1000.0f);
+    PtWd[static_cast<std::size_t>(Sorg[s].Bn2)] = Point3D{130, 240, 300};
+    Sorg[s].sym = kSymMirrorX | kSymMirrorY;
+    symbeamP[0] = Point3D{0, 1000, 0};
+    symbeamP[1] = Point3D{2000, 0, 0};
+    symbeamP[2] = Point3D{2000, 1000, 0};
+    const struct {
+        int32_t type, copy;
+        Point3D origin, aim, orientation;
+    } cases[] = {
+        {0, 1, {100, 800, 300}, {100, -200, 200}, {130, 760, 300}},
+        {0, 2, {1900, 200, 300}, {-100, 200, 200}, {1870, 240, 300}},
+        {0, 3, {1900, 800, 300}, {-100, -200, 200}, {1870, 760, 300}},
+        {1, 1, {100, 800, 300}, {100, -200, 200}, {70, 840, 300}},
+        {1, 2, {1900, 200, 300}, {-100, 200, 200}, {1930, 160, 300}},
+        {1, 3, {1900, 800, 300}, {-100, -200, 200}, {1870, 760, 300}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + ", copy " + std::to_string(c.copy));
+        SorgSymType = c.type;
+        Point3D origin, aim, orientation;
+        SorgCopyFrame(Sorg[s], c.copy, &origin, &aim, &orientation);
+        for (const auto &[got, want] :
+             {std::pair{origin, c.origin}, {aim, c.aim}, {orientation, c.orientation}}) {
+            EXPECT_FLOAT_EQ(got.x, want.x);
+            EXPECT_FLOAT_EQ(got.y, want.y);
+            EXPECT_FLOAT_EQ(got.z, want.z);
+        }
+    }
+    SorgSymType = 0;
+}
+
 // A road's luminance straight below a 1000 cd source 10 m up is r(0, 0) x 10^-4 x 1000 / 10^2 cd/m2
 // times the road's q0 over its own table's standard q0: r(0, 0) is 770 in table C1 (standard q0
 // 0.10) and 329 in table C2 (0.07), so each table at its own standard q0 gives its r(0, 0).

@@ -79,6 +79,39 @@ TEST_F(PollutionTest, UpwardLightEscapesThroughTheOpenTopOfABoxByHand) {
                                        FormatFixed(100.0 * escaped / total, 2) + "%");
 }
 
+// The box of the case above closed by a ceiling at its top with an opening over all of it but a
+// 10 cm margin: the samples that left through the open top now leave through the opening, void or
+// glazed (10 cm thick glass with no extinction, so that it passes its transmittance whatever the
+// angle), and carry what it lets through.
+TEST_F(PollutionTest, UpwardLightCarriesWhatTheOpeningAboveLetsThrough) {
+    const struct {
+        int32_t col;
+        float trsp;
+    } cases[] = {{0, 1.0f}, {200, 0.6f}, {200, 0.25f}};
+    const double I = 100.0;
+    double total = kPole * I, open = kPole * I;
+    for (int e = 15; e <= 75; e += 15)
+        total += 24 * kRing * std::cos(e * kDeg) * I;
+    for (int e = 45; e <= 75; e += 15)
+        open += 24 * kRing * std::cos(e * kDeg) * I;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trsp);
+        ResetAllModelState();
+        OpenBox(950, true);
+        const int32_t ceiling = 2;
+        const int32_t h = scene::Opening(
+            ceiling, {{10, 10, 950}, {990, 10, 950}, {990, 1190, 950}, {10, 1190, 950}}, c.col, c.trsp);
+        ASSERT_GT(h, 0);
+        Hole[h].thic = 10.0f;
+        Hole[h].exco = 0.0f;
+        Luminaire(kCentre, 100.0f, 0.0f);
+        PollutionSums sums;
+        CalPollutionSums(progress_, &sums);
+        EXPECT_NEAR(sums.total, total, total * 1e-5);
+        EXPECT_NEAR(sums.escaped, c.trsp * open, open * 1e-5);
+    }
+}
+
 TEST_F(PollutionTest, ABoxWithACeilingLetsNothingOut) {
     OpenBox(950, true);
     Luminaire(kCentre, 100.0f, 100.0f);

@@ -5,6 +5,7 @@
 #include "catalogue/sorgmgr.h"
 
 #include "catalogue/catexport.h"
+#include "catalogue/mgrselection.h"
 
 #include "../elementi/model_fixture.h"
 #include "../support/test_tempdir.h"
@@ -176,6 +177,24 @@ TEST_F(SorgMgrTest, TheMenuOpensTheCatalogueAndTheChosenLuminaireBecomesTheTempl
         EXPECT_EQ(Sorg[0].on, 1);
         EXPECT_EQ(Sorg_Row(&smSorg, 0), nullptr); // the working record is released
     }
+}
+
+// The datasheet names a luminaire's spectrum by its item of the manager's spectrum pop-up, the last
+// item as well as the first; a number outside the pop-up names none.
+TEST_F(SorgMgrTest, TheSpectrumTextIsTheItemOfThePopUp) {
+    std::vector<std::string> items, texts;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) {
+        items = platform::popupItems(w, controlID("spet", 23));
+        for (int32_t k = 0; k <= static_cast<int32_t>(items.size()) + 1; ++k)
+            texts.push_back(SorgMgr_SpectrumText(k));
+    });
+    platform::inject::command(kWindow, platform::kCommandCancel);
+    Run();
+    ASSERT_GE(items.size(), 2u);
+    std::vector<std::string> expected{""};
+    expected.insert(expected.end(), items.begin(), items.end());
+    expected.emplace_back("");
+    EXPECT_EQ(texts, expected);
 }
 
 // The folder import of the menu: the options dialog, then the files into the current catalogue;

@@ -180,13 +180,18 @@ TEST_F(HoleDlgTest, VoidSwitchedOffStaysOffWhenReopened) {
     EXPECT_FALSE(enabled);
 }
 
+// In imperial units the field is per foot: 10 per metre shows as 3.048 per foot (one decimal), and
+// 3 per foot typed is 9.843 per metre.
 TEST_F(HoleDlgTest, ImperialExtinctionIsPerFoot) {
     SetActiveUnit(1);
     const int32_t h = SelectedHole(0, 5);
+    std::string shown;
+    platform::inject::look(kWindow, [&](platform::WindowRef w) { shown = platform::controlText(w, kExco); });
     platform::inject::type(kWindow, kExco, "3");
     Ok();
     HoleDlg();
-    EXPECT_NEAR(Hole[h].exco, 3.0f / unit2m, 1e-4f);
+    EXPECT_EQ(shown, "3.0");
+    EXPECT_NEAR(Hole[h].exco, 3.0f / 0.3048f, 1e-3f);
 }
 
 TEST_F(HoleDlgTest, TheTemplateIsStoredAsChosen) {

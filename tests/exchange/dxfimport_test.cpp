@@ -844,6 +844,34 @@ TEST_F(DxfImportTest, WhatFollowsTheEndMarkerIsNotRead) {
     EXPECT_EQ(info.find("error:"), std::string::npos) << info;
 }
 
+// What stands after the end marker: blanks, zero bytes and the end-of-file character (byte 26)
+// some programs still append are nothing; anything else is counted as passed over. A drawing
+// after the marker is never read, even when none stands before it.
+TEST_F(DxfImportTest, OnlyBlanksAfterTheEndMarkerAreNothing) {
+    const std::string header = "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n";
+    const std::string drawing =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n20\n2\n11\n5\n21\n6\n0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char *what;
+        std::string text;
+        int32_t status, lines;
+        std::string passedOver;
+    } cases[] = {
+        {"the end-of-file character", drawing + "\x1A", kImportDone, 1, ""},
+        {"blanks, zero bytes and the end-of-file character", drawing + std::string("\r\n \t\0\0\x1A", 7),
+         kImportDone, 1, ""},
+        {"text", drawing + "x\x1A\n", kImportDone, 1, "3 bytes after the end marker (a group 0 EOF)"},
+        {"a drawing, none before the marker", header + drawing, kImportNoEntities, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllModelState();
+        EXPECT_EQ(ImportText(c.text), c.status) << summary.why;
+        EXPECT_EQ(NLin_, c.lines);
+        EXPECT_EQ(NoteOf(summary, "passed_over"), c.passedOver);
+    }
+}
+
 TEST_F(DxfImportTest, ABinaryDxfIsNamedAsSuch) {
     const int32_t points = NPunt;
     EXPECT_EQ(ImportFile(Fixture("binary.dxf"), kKindDXF, false, nullptr, &summary), kImportBinaryDxf);

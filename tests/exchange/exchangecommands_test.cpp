@@ -457,19 +457,29 @@ TEST_F(ExchangeCommandsTest, PictureSequenceTellsTheFramesNotWritten) {
     LookAtPlaneZ0(1000);
     struct Case {
         const char *what;
-        bool folderExists;
+        const char *folder;
+        bool folderExists, lastReadOnly; // frame 3's name a file nobody may write
         const char *count;
         OSErr cause; // of the first frame not written
     };
     const Case cases[] = {
-        {"one frame's name taken by a folder", true, "Pictures not written: 1 of 4.", notAFileErr},
-        {"a folder that does not exist", false, "Pictures not written: 4 of 4.", dirNFErr},
+        {"one frame's name taken by a folder", "here", true, false, "Pictures not written: 1 of 4.",
+         notAFileErr},
+        {"a folder that does not exist", "missing", false, false, "Pictures not written: 4 of 4.", dirNFErr},
+        {"two frames refused, each for its own reason", "two", true, true, "Pictures not written: 2 of 4.",
+         notAFileErr},
     };
     for (const Case &c : cases) {
-        const std::filesystem::path folder = dir.path() / (c.folderExists ? "here" : "missing");
+        const std::filesystem::path folder = dir.path() / c.folder;
         if (c.folderExists) {
             std::filesystem::create_directories(folder);
             std::filesystem::create_directories(folder / "seq001.jpg");
+        }
+        if (c.lastReadOnly) {
+            std::ofstream(folder / "seq003.jpg") << "kept";
+            std::filesystem::permissions(folder / "seq003.jpg", std::filesystem::perms::owner_read |
+                                                                    std::filesystem::perms::group_read |
+                                                                    std::filesystem::perms::others_read);
         }
         const std::string chosen = (folder / "seq").string();
         Alerts_Reset();
@@ -481,6 +491,7 @@ TEST_F(ExchangeCommandsTest, PictureSequenceTellsTheFramesNotWritten) {
         EXPECT_NE(LastAlertText().find(SaveFile_Cause(c.cause)), std::string::npos)
             << c.what << ": " << LastAlertText();
         EXPECT_EQ(std::filesystem::exists(chosen + "000.jpg"), c.folderExists) << c.what;
+        EXPECT_EQ(LastAlertText().find(SaveFile_Cause(wrPermErr)), std::string::npos) << c.what;
         EXPECT_EQ(std::filesystem::exists(chosen + "003.jpg"), c.folderExists) << c.what;
     }
     // A sequence written whole raises no alert.

@@ -3,6 +3,7 @@
 // of shared points, the upper colour on the side of the face's normal in both forms, opaque and
 // see-through openings, one alert for result grids that cannot be built, and the lines.
 #include "../elementi/model_fixture.h"
+#include "mesh_testing.h"
 
 #include "calc/resultgrids.h"
 #include "glview/glparams.h"
@@ -282,6 +283,44 @@ TEST_F(MeshFacesTest, TheUpperColourShowsOnTheNormalsSideInBothForms) {
             ExpectSides(g, Normal(NFace), PaletteColourf(kUp), PaletteColourf(kDown), std::fabs(area),
                         what.c_str());
         }
+    }
+}
+
+// A face tilted more than 45 degrees from the horizontal: each side's triangles face the way their
+// normal points (the back's normal the front's turned round), and a mirror (use 32) or a
+// translucent face (use 64), whose lower word holds a factor and not a colour, shows its upper
+// colour on both sides in the cell mesh.
+TEST_F(MeshFacesTest, EachSideFacesItsNormalInTheColourItsUseGives) {
+    const std::vector<Point3D> outline{{0, 0, 0}, {300, 0, 0}, {300, 100, 200}, {0, 100, 200}};
+    const struct {
+        int32_t use, back;
+        bool resultsMesh;
+    } cases[] = {{0, kDown, false}, {0, kDown, true}, {32, kUp, true}, {64, kUp, true}};
+    for (const auto &c : cases) {
+        const std::string what =
+            "use " + std::to_string(c.use) + (c.resultsMesh ? ", cell mesh" : ", tessellated");
+        SCOPED_TRACE(what);
+        ResetAllModelState();
+        FACE face{};
+        face.vertices[0] = static_cast<uint16_t>(outline.size());
+        for (std::size_t k = 0; k < outline.size(); ++k)
+            face.vertices[k + 1] = static_cast<uint16_t>(AppendPt3D(outline[k]));
+        face.grid0 = 100;
+        face.grid1 = -100;
+        face.colUP = kUp;
+        face.colDN = kDown;
+        face.user = c.use;
+        face.vis = 1;
+        ASSERT_EQ(AddFace2List(&face), kFaceAdded);
+        GLMesh g;
+        MeshRecorder rec(&g);
+        if (c.resultsMesh)
+            EXPECT_EQ(Mesh_CreateFace(rec, NFace), 1);
+        else
+            Poly_CreateFace(rec, NFace);
+        ExpectSides(g, Normal(NFace), PaletteColourf(kUp), PaletteColourf(c.back), 300.0 * std::sqrt(5.0e4),
+                    what.c_str());
+        EXPECT_EQ(TrianglesFacingAwayFromTheirNormal(g), std::vector<std::size_t>{});
     }
 }
 

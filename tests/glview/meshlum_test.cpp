@@ -3,8 +3,8 @@
 // polyline of 101 vertices, an open one and a 3D face; and the files that draw the body box
 // instead (missing, outside the folder, nothing to draw).
 #include "../elementi/sorg_testing.h"
-
 #include "../support/test_tempdir.h"
+#include "mesh_testing.h"
 #include "dialogs/dialogsettings.h"
 #include "elementi/sources.h"
 #include "glview/glparams.h"
@@ -177,6 +177,35 @@ TEST_F(MeshLumTest, ABodyModelWithCrLfLinesAndA101VertexPolyline) {
             Key{std::lround(v.p.x * 10) * 10, std::lround(v.p.y * 10) * 10, std::lround(v.p.z * 10) * 10});
     for (const Key &k : ring)
         EXPECT_TRUE(drawn.count(k) == 1);
+}
+
+// A closed polyline of a body model is drawn filled on both sides, each side's triangles facing
+// the way its normal points (counter-clockwise about it): a triangle, a square and a pentagon.
+TEST_F(MeshLumTest, AClosedPolylineIsFilledOnBothSidesFacingItsNormals) {
+    const struct {
+        const char *name;
+        std::vector<std::pair<int, int>> corners;
+    } cases[] = {
+        {"triangle", {{0, 0}, {10, 0}, {0, 10}}},
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"pentagon", {{0, 0}, {10, 0}, {14, 8}, {5, 14}, {-4, 8}}},
+    };
+    myGLparam[0] = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n66\n1\n70\n1\n";
+        for (const auto &[x, y] : c.corners)
+            text += "0\nVERTEX\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n30\n0\n";
+        text += "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+        const std::string file = std::string(c.name) + ".dxf";
+        Write(models / file, text);
+        std::strcpy(Sorg[0].f3Dname, file.c_str());
+        const int32_t s = PlaceDown(0, 0);
+        ASSERT_NE(s, 0);
+        const GLMesh g = Record(s, 0);
+        ASSERT_EQ(g.TriangleCount(), 2 * (c.corners.size() - 2));
+        EXPECT_EQ(TrianglesFacingAwayFromTheirNormal(g), std::vector<std::size_t>{});
+    }
 }
 
 TEST_F(MeshLumTest, FilesThatCannotBeDrawnShowTheBodyBox) {

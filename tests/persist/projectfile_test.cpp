@@ -513,12 +513,25 @@ TEST_F(ProjectFileTest, AFileWithoutTunnelBlockGetsTheDefaultTunnelAndStillItsRa
     const std::size_t tunnel =
         std::size_t(std::search(b.begin(), b.end(), kMarkTunnel, kMarkTunnel + 10) - b.begin());
     b.erase(b.begin() + std::ptrdiff_t(tunnel), b.begin() + std::ptrdiff_t(tunnel + kTunnelBlockSize));
-    // The document open before has a tunnel of its own.
+    // The default tunnel is the one the preferences gave at start-up, not the built-in one; the
+    // document open before has a tunnel of its own.
+    struct KeptDefault {
+        KeptDefault() {
+            TunnelDef_StartupValues(&TDEF);
+            TDEF.length = 750.0f;
+            TDEF.lanes = 3;
+            TDEF_KeepAsDefault();
+        }
+        ~KeptDefault() {
+            TunnelDef_StartupValues(&TDEF);
+            TDEF_KeepAsDefault();
+        }
+    } kept;
+    TunnelDef def = TDEF;
     TDEF.length = 99.0f;
     ASSERT_EQ(DoOpenBytes(b, path("t.qrv")), 1) << ProjectFile_LastError();
-    TunnelDef def;
-    TunnelDef_StartupValues(&def);
     EXPECT_EQ(std::memcmp(&TDEF, &def, sizeof def), 0);
+    EXPECT_EQ(TDEF.length, 750.0f);
     ASSERT_NE(bpath, nullptr);
     EXPECT_EQ(bpath[0][0].intensity, 100.0f);
 }

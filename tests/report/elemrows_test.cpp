@@ -65,6 +65,8 @@ TEST_F(ElementRowsTest, FaceRowsTellUseAreaColoursAndGrid) {
     PaletR[255] = RGBColor{0, 0, 0};
     Face[f].grid1 = 25;
     EXPECT_EQ(row(1, f), "1\tFloors\tReflecting surface\t1.0\twhite 100% - black 0%\t100");
+    Face[f].grid1 = 0; // a square grid whose second step is unset
+    EXPECT_EQ(row(1, f), "1\tFloors\tReflecting surface\t1.0\twhite 100% - black 0%\t100");
     Face[f].user = 8;
     EXPECT_EQ(row(1, f), "1\tFloors\tRoad (table 1)\t1.0\t-\t100");
 }

@@ -8,6 +8,7 @@
 #include "calc/calcclose.h"
 #include "calc/callight.h"
 #include "dialogs/dialogframe.h"
+#include "elementi/sources.h"
 #include "exchange/exportdispatch.h"
 #include "input/selection.h"
 #include "input/visibility.h"
@@ -17,11 +18,13 @@
 #include "platform/injector.h"
 #include "report/reportrun.h"
 #include "report_fixture.h"
+#include "shell/alerts.h"
 #include "shell/commands.h"
 #include "shell/globals.h"
 #include "shell/navdialogs_testhooks.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <cstring>
@@ -92,6 +95,47 @@ std::string body(const std::string &rtf) {
         out.replace(at, close - at + 1, "{PICT}");
     }
     return out;
+}
+
+// The plan selects every element it draws, each kind to its last, the calculation grids first
+// among the faces so that the plan lies in the plane of the first grid.
+TEST_F(ReportTest, ThePlanSelectsEveryElementTheGridsFirst) {
+    MakeSquareFace(0, 0, 100);
+    MakeSquareFace(0, 0, 50);
+    Face[MakeSquareFace(0, 0, 20)].user = 1;
+    MakeObjt(2);
+    MakeObjt(2);
+    MakeSorg(0);
+    MakeSorg(0);
+    MakeLine(Pt(0, 0, 0), Pt(1, 0, 0));
+    MakeLine(Pt(0, 0, 0), Pt(0, 1, 0));
+    MakePlin({Pt(0, 0, 0), Pt(1, 1, 0), Pt(2, 0, 0)});
+    MakeCamr(Pt(0, 0, 100));
+    MakeCamr(Pt(0, 0, 200));
+    SelectEverythingForPlan();
+    EXPECT_EQ(Selected(kKindFace), (std::vector<int32_t>{3, 1, 2}));
+    for (const int32_t kind : {kKindObjt, kKindSorg, kKindLine, kKindCamr})
+        EXPECT_EQ(Selected(kind), (std::vector<int32_t>{1, 2})) << kind;
+    EXPECT_EQ(Selected(kKindPlin), std::vector<int32_t>{1});
+}
+
+// A cached view picture goes into the report at the size it was drawn, cut to the largest side
+// the report takes.
+TEST_F(ReportTest, AViewPictureKeepsItsSizeUpToTheLargestSide) {
+    const struct {
+        int16_t right, bottom;
+        int width, height;
+    } cases[] = {{300, 200, 300, 200}, {2500, 150, kReportPictureMaxSide, 150}};
+    for (const auto &c : cases) {
+        platform::DisplayList picture(Rect{0, 0, c.bottom, c.right});
+        picture.moveTo(0, 0);
+        picture.lineTo(static_cast<int16_t>(c.right - 1), static_cast<int16_t>(c.bottom - 1));
+        const ReportPicture png = PictureOfDisplayList(&picture);
+        EXPECT_EQ(png.width, c.width) << c.right;
+        EXPECT_EQ(png.height, c.height) << c.right;
+        EXPECT_FALSE(png.empty());
+    }
+    EXPECT_TRUE(PictureOfDisplayList(nullptr).empty());
 }
 
 class ReportPicturesTest : public ReportDesktopTest {
@@ -205,6 +249,58 @@ TEST_F(ReportPicturesTest, ThePlanIsDrawnOfTheModelReportedNotTakenFromThePlanVi
     const std::vector<EmbeddedPicture> pictures = embeddedPictures(report.substr(title));
     ASSERT_FALSE(pictures.empty());
     EXPECT_GT(drawnShare(pictures.front()), 0.01);
+}
+
+// The plan is drawn for a project of one luminaire as for one of several.
+TEST_F(ReportPicturesTest, APlanIsDrawnForOneLuminaireAsForSeveral) {
+    FilterExpo[kExpoSorg] = 1;
+    FilterExpo[kExpoQuality] = 0;
+    for (const int32_t luminaires : {4, 1}) {
+        SCOPED_TRACE(luminaires);
+        while (NSorg > luminaires)
+            KillSorg(NSorg);
+        ASSERT_EQ(NSorg, luminaires);
+        ReportOptions options;
+        options.rtf = false;
+        DrawMissingReportPictures(&options, dir_.string());
+        EXPECT_EQ(options.plan.width, kReportDrawnWidth);
+        EXPECT_FALSE(options.plan.empty());
+    }
+}
+
+// The result view as the designer last saw it (here a small picture of one line) speaks the language
+// of the windows: a report in that language embeds it, a report in another draws its own.
+TEST_F(ReportPicturesTest, AReportInAnotherLanguageDrawsItsOwnResultPicture) {
+    for (const int32_t language : {0, 1}) {
+        SCOPED_TRACE(language);
+        WPic2 = std::make_unique<platform::DisplayList>(Rect{0, 0, 200, 300});
+        WPic2->moveTo(10, 10);
+        WPic2->lineTo(250, 150);
+        expLanguage = language;
+        const std::vector<EmbeddedPicture> pictures =
+            embeddedPictures(fromTheMenu("language" + std::to_string(language) + ".rtf"));
+        const auto drawn = [&pictures](int32_t width, int32_t height) {
+            return std::count_if(pictures.begin(), pictures.end(), [&](const EmbeddedPicture &p) {
+                return p.picw == width && p.pich == height;
+            });
+        };
+        // The 3D view, the plan, the result view and the bill's polar diagram; drawn for the report
+        // at its size: the plan, and in the other language the result view.
+        EXPECT_EQ(pictures.size(), 4u);
+        EXPECT_EQ(drawn(kReportDrawnWidth, kReportDrawnHeight), language == 0 ? 1 : 2);
+    }
+}
+
+// The report options cancelled: no report, and no alert of a failed one.
+TEST_F(ReportPicturesTest, ACancelledReportIsNoFailure) {
+    NavTest_QueueExport((dir_ / "cancelled.rtf").string(), kFormatRTF);
+    platform::inject::command("export", platform::kCommandCancel);
+    Alerts_Reset();
+    AppCommandHandler(platform::fourCharCode("EXPO"), 0, 0);
+    EXPECT_EQ(platform::inject::starved(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "cancelled.rtf"));
+    const char *key = LastAlertKey();
+    EXPECT_EQ(AlertCount(), 0) << (key ? key : "");
 }
 
 } // namespace

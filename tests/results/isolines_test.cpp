@@ -134,6 +134,80 @@ TEST_F(IsolinesTest, TheLinesStayOnTheFace) {
     }
 }
 
+// An isoline passes where the field interpolated between the cell centres equals its level. On a
+// grid of 12 columns of 10 cm by 6 rows of 20 cm whose light grows evenly along one axis (10 lux a
+// column, or 100 lux a row), the field is exact between the centres, so every point of the level's
+// line lies on one straight line across the face: 47 lux lies 0.7 of the way from the centre of
+// column 4 (x 35) to that of column 5 (x 45), at x 42; 230 lux 0.3 of the way from the centre of
+// row 2 (y 30) to that of row 3 (y 50), at y 36.
+TEST_F(IsolinesTest, ALevelRunsWhereTheInterpolatedFieldEqualsIt) {
+    const struct {
+        bool alongX;
+        float level, at; // where the line crosses the axis along which the light grows
+    } cases[] = {{true, 47, 42}, {false, 230, 36}};
+    const int32_t f = GridFace(1, 12, 6, 10);
+    Face[f].grid1 = -20; // rows of 20 cm
+    Face[f].limB = 120;
+    BuildGrids();
+    SelectFace(f);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.alongX ? "along x" : "along y");
+        list_->clear();
+        for (int r = 1; r <= 6; ++r)
+            for (int c = 1; c <= 12; ++c)
+                At(Lux0, Cell(f, r, c)) = Grey(k.alongX ? 10.0f * c : 100.0f * r);
+        ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
+        CurvSpPts = 1;
+        curveNume = 1;
+        curveMin = curveMax = k.level;
+        EXPECT_EQ(CurveIsolux(nullptr), 1);
+        const std::vector<std::vector<Point>> lines = Polygons();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_GE(lines[0].size(), 2u);
+        for (const Point &p : lines[0])
+            EXPECT_NEAR(k.alongX ? p.h : p.v, k.at, 1.0);
+        // The line runs across the face (the centres span 100 cm of the 120 along y, 110 along x).
+        const auto across = [&k](const Point &p) { return k.alongX ? p.v : p.h; };
+        const auto [low, high] =
+            std::minmax_element(lines[0].begin(), lines[0].end(),
+                                [&](const Point &a, const Point &b) { return across(a) < across(b); });
+        EXPECT_GE(across(*high) - across(*low), 80);
+    }
+}
+
+// A field without triangles (an object layout that does not tile) has its crossings chained by
+// nearness: 11 columns 10 cm apart, 0 on the row y = 0 and 10 on the row y = 10, listed from the
+// middle column outwards. The level 5 crosses every column at y = 5; the chain starts at the middle
+// crossing, reaches the crossings on both sides of it (from the buckets left and right of its own)
+// and goes on from its other end: one open line through all eleven.
+TEST(TraceIsolineLevel, ACrossingChainReachesBothWaysFromItsStart) {
+    IsolineField field;
+    field.diagonal = 10.0f * std::sqrt(2.0f);
+    for (const int column : {5, 4, 6, 3, 7, 2, 8, 1, 9, 0, 10}) {
+        const auto at = static_cast<int32_t>(field.centres.size());
+        field.centres.push_back(Point3D{10.0f * static_cast<float>(column), 0, 0});
+        field.centres.push_back(Point3D{10.0f * static_cast<float>(column), 10, 0});
+        field.values.insert(field.values.end(), {0.0f, 10.0f});
+        field.edges.emplace_back(at, at + 1);
+    }
+    IsolineAnchors anchors;
+    bool dropped = false;
+    const std::vector<IsolineCurve> curves = TraceIsolineLevel(field, 5.0f, anchors, &dropped);
+    EXPECT_FALSE(dropped);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_FALSE(curves[0].closed);
+    ASSERT_EQ(curves[0].points.size(), 11u);
+    std::vector<float> xs;
+    for (const Point3D &p : curves[0].points) {
+        EXPECT_FLOAT_EQ(p.y, 5.0f);
+        xs.push_back(p.x);
+    }
+    // In order along the line, from one end to the other.
+    if (xs.front() > xs.back()) std::reverse(xs.begin(), xs.end());
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        EXPECT_FLOAT_EQ(xs[k], 10.0f * static_cast<float>(k));
+}
+
 TEST_F(IsolinesTest, TheAutomaticRangeIsWrittenBack) {
     RadialGrid();
     ModeMap[kModeMapIsolines] |= kIsoAutoRange;

@@ -159,8 +159,10 @@ protected:
 TEST_F(RoadTableTest, LinesFollowTheObservers) {
     for (const int cams : {0, 3}) {
         Cameras(cams - NCamr);
-        for (int32_t c = 1; c <= 3; ++c)
+        for (int32_t c = 1; c <= 3; ++c) {
             At(Lux0, Down(Cell(road_, 1, c))).r = static_cast<float>(c); // standard view 1, 2, 3
+            At(Lux1, Down(Cell(road_, 1, c))).r = static_cast<float>(c); // observer 1 the same
+        }
         const ResultTable t = Table(road_, {10.0f, 20.0f, 30.0f});
         // Caption and figures above a line pair for every two observers; without observers line 0
         // is not drawn.
@@ -172,8 +174,12 @@ TEST_F(RoadTableTest, LinesFollowTheObservers) {
         EXPECT_EQ(t.lines[n + 1].text,
                   "    20|  10.0|    30| 50.0%| 33.3%| 66.7%|  2.00|  1.00|  3.00| 50.0%| 33.3%| 66.7%|");
         if (cams == 3) {
-            EXPECT_EQ(t.lines[3].text.rfind(" o1:lµ|", 0), 0u);
-            EXPECT_NE(t.lines[3].text.find(" o2:lµ|"), std::string::npos);
+            // Two observers a line pair: observer 1 sees what the standard view sees, no luminaire
+            // dazzles it; observer 2 sees nothing.
+            EXPECT_EQ(t.lines[3].text,
+                      " o1:lµ|  lm  |  lM  |  m/µ |  µ/M |  TI  | o2:lµ|  lm  |  lM  |  m/µ |  µ/M |  TI  |");
+            EXPECT_EQ(t.lines[2].text.rfind("  2.00|  1.00|  3.00| 50.0%| 66.7%| 0.00%|", 0), 0u)
+                << t.lines[2].text;
             EXPECT_EQ(t.lines[1].text, " o3:lµ|  lm  |  lM  |  m/µ |  µ/M |  TI  |");
             EXPECT_TRUE(t.lines[0].red);
         }

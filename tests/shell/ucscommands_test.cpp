@@ -123,6 +123,34 @@ TEST_F(UcsCommandsTest, WorldAndElementFramesAndTheQuarterTurns) {
     EXPECT_FLOAT_EQ(Face[b].ucs.XX, faceB.XX);
 }
 
+// With the UCS following nothing, each command turns the world frame a quarter turn about its own
+// axis, counter-clockwise seen from the axis's tip: about X the new Y is the old -Z, about Y the new
+// X the old Z, about Z the new X the old -Y.
+TEST_F(UcsCommandsTest, AQuarterTurnOfTheWorldFrameIsAPositiveTurnAboutItsAxis) {
+    TwoFaces();
+    const struct {
+        char command[5];
+        Point3D x, y, z;
+    } cases[] = {
+        {"CR_X", {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {"CR_Y", {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+        {"CR_Z", {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        AppCommandHandler(FourCharCode("CGLB"), 0, 0); // the world frame again
+        ASSERT_NEAR(World.XX, 1.0f, 1e-6f);
+        ASSERT_NEAR(World.ZZ, 1.0f, 1e-6f);
+        AppCommandHandler(FourCharCode(c.command), 0, 0);
+        EXPECT_EQ(ucsN, -1);
+        const float got[9] = {World.XX, World.XY, World.XZ, World.YX, World.YY,
+                              World.YZ, World.ZX, World.ZY, World.ZZ};
+        const float want[9] = {c.x.x, c.x.y, c.x.z, c.y.x, c.y.y, c.y.z, c.z.x, c.z.y, c.z.z};
+        for (int k = 0; k < 9; ++k)
+            EXPECT_NEAR(got[k], want[k], 1e-5f) << "component " << k;
+    }
+}
+
 TEST_F(UcsCommandsTest, TheModelOriginMovesToTheTypedPointOrStaysOnEsc) {
     TwoFaces();
     const Point3D corner = PtWd[Face[a].vertices[1]];

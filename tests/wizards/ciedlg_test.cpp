@@ -49,8 +49,8 @@ protected:
         ModelTest::SetUp();
         platform::inject::reset();
         platform::setLanguage(platform::Language::English);
-        catalogue =
-            std::make_unique<WizardCatalogue>("room.srg", std::vector<std::string>{"DOWN ONE", "DOWN TWO"});
+        catalogue = std::make_unique<WizardCatalogue>(
+            "room.srg", std::vector<std::string>{"DOWN ONE", "DOWN TWO", "DOWN THREE"});
         ASSERT_TRUE(catalogue->ok());
     }
     void TearDown() override {
@@ -145,7 +145,8 @@ TEST_F(CIEDlgTest, ASecondTypeTakesItsOwnAimingColour) {
 }
 
 // One row selected makes both types that luminaire; a row added to the selection becomes type A
-// and the previous type A type B; taking type A out leaves type B alone.
+// and the previous type A type B (the type B before it goes); taking type A out leaves type B
+// alone.
 TEST_F(CIEDlgTest, TheSelectionChoosesTheTwoTypes) {
     struct Step {
         const char *what;
@@ -158,7 +159,9 @@ TEST_F(CIEDlgTest, TheSelectionChoosesTheTwoTypes) {
         {"at opening", 0, false, {1}, 1, 1},          {"row 2 clicked", 2, false, {2}, 2, 2},
         {"row 1 added", 1, true, {1, 2}, 1, 2},       {"row 1 taken out", 1, true, {2}, 2, 2},
         {"row 1 added again", 1, true, {1, 2}, 1, 2}, {"row 2 taken out", 2, true, {1}, 1, 1},
+        {"row 2 added", 2, true, {1, 2}, 2, 1},       {"row 3 added", 3, true, {1, 2, 3}, 3, 2},
     };
+    static const char *const kModels[] = {"", "DOWN ONE", "DOWN TWO", "DOWN THREE"};
     for (const Step &s : steps)
         platform::inject::look(kWindow, [&s](platform::WindowRef w) {
             SCOPED_TRACE(s.what);
@@ -167,8 +170,8 @@ TEST_F(CIEDlgTest, TheSelectionChoosesTheTwoTypes) {
             EXPECT_EQ(platform::listSelectedItems(w, kList), s.selected);
             EXPECT_EQ(RoomSor[0], s.typeA);
             EXPECT_EQ(RoomSor[1], s.typeB);
-            EXPECT_STREQ(tSor[0].model, s.typeA == 1 ? "DOWN ONE" : "DOWN TWO");
-            EXPECT_STREQ(tSor[1].model, s.typeB == 1 ? "DOWN ONE" : "DOWN TWO");
+            EXPECT_STREQ(tSor[0].model, kModels[s.typeA]);
+            EXPECT_STREQ(tSor[1].model, kModels[s.typeB]);
         });
     platform::inject::command(kWindow, platform::kCommandCancel);
     ASSERT_EQ(CIE_dlg("room.srg"), 1);
