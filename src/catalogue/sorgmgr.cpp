@@ -617,6 +617,12 @@ bool SorgMgr_ReadFields(WindowRef w, bool unnamedKept) {
     s.Lspet = platform::controlValue(w, kSpectrum);
     s.Lnum = std::clamp(DlgGetInt(w, kLampCount), 1, kSorgMaxLamps);
     s.lumen = std::max(DlgGetFloat(w, kLumens), 0.0f);
+    // A flux no lamp gives is refused on its field: a catalogue holding such a record could not be
+    // read again, and a luminaire made from it would give no light.
+    if (!Sorg_LampFluxPossible(static_cast<double>(s.lumen) * s.Lnum)) {
+        DlgRefuseField(w, kLumens, true);
+        return false;
+    }
     s.Ltcol = std::max(DlgGetInt(w, kKelvin), 0);
     if (s.Lspet < 10 && s.Ltcol > 0) Sorg_SetLampKelvin(&s, s.Ltcol);
     for (auto [field, control] : {std::pair{s.Lmodel, kLampModel}, std::pair{s.Lplug, kSocket}}) {

@@ -75,11 +75,13 @@ bool nameValid(const SORG *s) {
 }
 
 // The status of SorgMgr_SaveRecord's checks of s.
+// A record is stored only when the catalogue reader will take it back: one record it refuses
+// makes it refuse the whole catalogue.
 OSErr checkRecord(const SORG *s) {
     if (!nameValid(s)) return paramErr;
     for (int c = 0; c < kCandPlanes; ++c)
         if (!Sorg_Row(s, c)) return paramErr;
-    return noErr;
+    return Sorg_CheckPhotometry(s) ? noErr : paramErr;
 }
 
 } // namespace

@@ -502,17 +502,21 @@ TEST_F(SorgMgrTest, APlainOKLeavesTheTemplateExactlyAsItWas) {
 }
 
 // A power below 0 W is refused on its field and stores nothing; 0 W stores.
-TEST_F(SorgMgrTest, APowerBelowZeroStoresNothing) {
+// Values that the catalogue reader refuses are refused on their field and store nothing: one such
+// record would make the whole catalogue unreadable.
+TEST_F(SorgMgrTest, APowerBelowZeroOrAFluxOfNoLampStoresNothing) {
     const struct {
-        const char *name, *lamp, *total;
+        const char *name, *lamp, *total, *lumens;
         bool stored;
-    } cases[] = {{"Negative lamp", "-28", "0", false},
-                 {"Negative total", "0", "-56", false},
-                 {"No power", "0", "0", true}};
+    } cases[] = {{"Negative lamp", "-28", "0", "1000", false},
+                 {"Negative total", "0", "-56", "1000", false},
+                 {"No flux", "0", "0", "0", false},
+                 {"No power", "0", "0", "1000", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const int beeps = BeepCount();
         platform::inject::type(kWindow, kModel, c.name);
+        platform::inject::type(kWindow, kLumens, c.lumens);
         platform::inject::type(kWindow, controlID("lnum", 14), "1");
         platform::inject::type(kWindow, controlID("watt", 17), c.lamp);
         platform::inject::type(kWindow, controlID("wtot", 18), c.total);

@@ -164,6 +164,10 @@ TEST_F(CatalogueStoreTest, InvalidNameOrMissingCatalogueChangesNothing) {
     SORG *tooLong = record("x", 3);
     std::memset(tooLong->model, 'N', sizeof tooLong->model); // 64 characters, no terminator
     EXPECT_EQ(SorgMgr_SaveRecord(cat.c_str(), tooLong, 0), paramErr);
+    // A record the catalogue reader refuses (a flux no lamp gives) would make it refuse the file.
+    SORG *dark = record("Dark", 4);
+    dark->lumen = 0.0f;
+    EXPECT_EQ(SorgMgr_SaveRecord(cat.c_str(), dark, 0), paramErr);
     EXPECT_EQ(fileBytes(cat), before);
     const std::string none = (dir->path() / "none.srg").string();
     EXPECT_EQ(SorgMgr_SaveRecord(none.c_str(), record("Beta", 4), 0), 1);
