@@ -8,7 +8,8 @@
 # integer literal one off, && and || swapped, a '!' dropped, true and false swapped, min and max
 # swapped), the debug build is brought up to date for the test executable of the file's folder
 # (the groups of tests/CMakeLists.txt) and for those named with --tests, the executables run in
-# turn with a time limit, and the file is put back. A mutant is caught when the build of the tests
+# turn with a time limit (under xvfb-run when there is no X display, so that the OpenGL tests run),
+# and the file is put back. A mutant is caught when the build of the tests
 # or a test fails, or a run times out; it survives when every test passes; it is stillborn when the
 # program no longer compiles (the compiler caught it, not a test). The file is restored after every mutant and, by a trap, on any exit or
 # interruption, so the tree is never left changed.
@@ -36,6 +37,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# The OpenGL tests skip themselves without an X display, so that a mutant in the drawing code would
+# survive whatever they check: without one, the whole run goes under a virtual display (the tests
+# keep the offscreen platform).
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/$(basename "$0")" "$@"
+fi
 
 max=10 seed=1 timeout=900 filter="" all=0 jobs=2 listOnly=0 out="" since=""
 files=() extraTests=()

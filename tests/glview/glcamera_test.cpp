@@ -249,9 +249,13 @@ TEST_F(GLCameraTest, PortScaleZoomAndProjection) {
         glProjectionFrustum(record, f);
         EXPECT_DOUBLE_EQ(f[4], 9.0);
         EXPECT_DOUBLE_EQ(f[5], 13.0);
-        // The aperture spans the smaller side.
+        // The aperture spans the smaller side, the larger one as much more as the port is wider
+        // (or taller), and the eye looks through the middle of both.
         const double half = std::tan(20.0 * 0.0174532925) * 9.0;
         EXPECT_NEAR(std::min(f[1], f[3]), half, 1e-9);
+        EXPECT_NEAR(std::max(f[1], f[3]), 2.0 * half, 1e-9);
+        EXPECT_DOUBLE_EQ(f[0], -f[1]) << w << " x " << h;
+        EXPECT_DOUBLE_EQ(f[2], -f[3]) << w << " x " << h;
     }
 }
 
@@ -407,7 +411,6 @@ TEST_F(GLCameraTest, RowFlipExchangesRowsAndKeepsTheMiddleOne) {
     EXPECT_EQ(buffer[200 * rowBytes], 0);
     EXPECT_EQ(buffer[100 * rowBytes + 5], 100);
 }
-
 
 TEST_F(GLCameraTest, TheColourScaleIsDrawnOnlyOverResults) {
     ModeMap[0] |= kMapFalseColour;

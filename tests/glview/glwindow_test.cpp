@@ -484,6 +484,25 @@ TEST_F(GLWindowTest, ALongDollyKeepsTheModelWithinReachAndHShowsItWhole) {
     EXPECT_NEAR(facePixels(Frame()), opened, opened / 50);
 }
 
+// A drag turns the model about the eye only when the eye stands within the model's box: the eye
+// found within a box about everything, not within one beside it, nor within no box at all.
+TEST_F(GLWindowTest, TheEyeIsWithinTheModelOnlyWhenItsBoxHoldsIt) {
+    ASSERT_EQ(OPGL_openWindow(), 0);
+    GLWindowInfo *record = GLRecordOf(GLActiveWindow());
+    ASSERT_NE(record, nullptr);
+    const struct {
+        Point3D lo, hi;
+        bool within;
+    } cases[] = {{{-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}, true},
+                 {{1e5f, 1e5f, 1e5f}, {2e5f, 2e5f, 2e5f}, false},
+                 {{1, 1, 1}, {0, 0, 0}, false}};
+    for (const auto &c : cases) {
+        record->modelLo = c.lo;
+        record->modelHi = c.hi;
+        EXPECT_EQ(glEyeWithinModel(*record), c.within) << "box from " << c.lo.x << " to " << c.hi.x;
+    }
+}
+
 TEST_F(GLWindowTest, OpeningsShowWhatLiesBehindThemAndGlassInItsColour) {
     // A glass colour unlike the face's sides and the background.
     const CGDC up = PaletteColourf(kUp), down = PaletteColourf(kDown), back = PaletteColourf(kBackground);
