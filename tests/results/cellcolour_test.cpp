@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 // RGBColor is a plain record of the platform types; these let the tests compare and print it.
 inline bool operator==(const RGBColor &a, const RGBColor &b) {
@@ -58,6 +59,55 @@ TEST_F(CellColourTest, SpectraHoldTheirTables) {
     EXPECT_EQ(spectrefC[22 + 13].r, 0.25f);
     EXPECT_EQ(spectrefC[44 + 21].g, 1.0f); // but white in the float table
     EXPECT_FLOAT_EQ(spectrefC[44 + 7].b, 1.0f / 3.0f);
+}
+
+// Each step of the two coloured spectra moves one channel by one third (spectrum 1, black to
+// white) or one quarter (spectrum 2, magenta to red, then its last step white), in both forms.
+TEST_F(CellColourTest, EachStepOfTheColouredSpectraMovesOneChannelOneStep) {
+    const struct {
+        int first;
+        float step;
+    } spectra[] = {{0, 1.0f / 3.0f}, {kFalseColourSteps, 0.25f}};
+    for (const auto &s : spectra)
+        for (int k = s.first + 1; k < s.first + kFalseColourSteps; ++k) {
+            SCOPED_TRACE("entry " + std::to_string(k));
+            if (k == 2 * kFalseColourSteps - 1) {
+                EXPECT_EQ(spectreC[k], (RGBColor{65535, 65535, 65535}));
+                continue;
+            }
+            const CGDC &a = spectrefC[k - 1], &b = spectrefC[k];
+            const RGBColor &a16 = spectreC[k - 1], &b16 = spectreC[k];
+            const float moves[] = {std::abs(b.r - a.r), std::abs(b.g - a.g), std::abs(b.b - a.b)};
+            const int moves16[] = {std::abs(b16.red - a16.red), std::abs(b16.green - a16.green),
+                                   std::abs(b16.blue - a16.blue)};
+            int moved = 0;
+            for (int c = 0; c < 3; ++c) {
+                if (moves[c] < 0.01f) {
+                    EXPECT_EQ(moves16[c], 0) << "channel " << c;
+                    continue;
+                }
+                ++moved;
+                EXPECT_NEAR(moves[c], s.step, 0.001f) << "channel " << c;
+                EXPECT_NEAR(moves16[c], 65535 * s.step, 1.0) << "channel " << c;
+            }
+            EXPECT_EQ(moved, 1);
+        }
+}
+
+// A colour index outside the palette (a damaged project) takes the nearest entry.
+TEST_F(CellColourTest, AColourIndexOutsideThePaletteTakesItsNearestEntry) {
+    PaletR[0] = RGBColor{65535, 65535, 65535};
+    PaletR[255] = RGBColor{0, 0, 0};
+    const struct {
+        int32_t index;
+        float channel;
+    } cases[] = {{-1, 1.0f}, {256, 0.0f}, {1000, 0.0f}};
+    for (const auto &c : cases) {
+        const CGDC colour = PaletteColourf(c.index);
+        EXPECT_EQ(colour.r, c.channel) << c.index;
+        EXPECT_EQ(colour.g, c.channel) << c.index;
+        EXPECT_EQ(colour.b, c.channel) << c.index;
+    }
 }
 
 TEST_F(CellColourTest, FalseColourIndexRunsFromThresholdToSaturation) {

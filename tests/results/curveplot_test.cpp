@@ -42,6 +42,32 @@ TEST(UntangleChain, ReversesTheStretchBetweenTwoCrossingSegments) {
     EXPECT_EQ(chain[3].y, 10.0f);
 }
 
+// A crossing far along a long segment, many of the chain's short segments away from its ends, is
+// found as well: unit steps along y = 0 to (10, 0), up to (10, 20), back to (5.5, 20), then one
+// long segment down to (5.5, -5) across the first run. Laid along either axis.
+TEST(UntangleChain, FindsACrossingFarAlongALongSegment) {
+    for (const bool alongX : {false, true}) {
+        SCOPED_TRACE(alongX ? "long segment along x" : "long segment along y");
+        std::vector<Point3D> chain;
+        const auto add = [&](float x, float y) {
+            chain.push_back(alongX ? Point3D{y, x, 0} : Point3D{x, y, 0});
+        };
+        for (int x = 0; x <= 10; ++x)
+            add(static_cast<float>(x), 0);
+        for (int y = 1; y <= 20; ++y)
+            add(10, static_cast<float>(y));
+        for (int x = 9; x >= 6; --x)
+            add(static_cast<float>(x), 20);
+        add(5.5f, 20);
+        add(5.5f, -5);
+        ASSERT_TRUE(crosses(chain));
+        const std::size_t n = chain.size();
+        UntangleChain(chain);
+        EXPECT_FALSE(crosses(chain));
+        EXPECT_EQ(chain.size(), n);
+    }
+}
+
 // Within the drawing of the result view, the untangling ends after the pass under way for an Esc
 // pressed since the drawing began (during the cells), and not for one held since before it (the
 // Esc that left a tool): that curve is then drawn as far as it was untangled.

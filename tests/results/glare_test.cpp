@@ -105,6 +105,19 @@ TEST_F(GlareTest, ApparentAreaIsTheProjectedLuminousBox) {
     const Sys3D turned{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0};
     const Point3D alongY{0, 1, 0};
     EXPECT_FLOAT_EQ(AreaApparente(size, &turned, &alongY), 300.0f);
+    // Turned about z by 53.13 degrees (cos 0.6, sin 0.8): seen along its own axes and between them.
+    const Sys3D oblique{0.6f, 0.8f, 0, -0.8f, 0.6f, 0, 0, 0, 1, 0, 0, 0, 0};
+    const struct {
+        Point3D u;
+        float area;
+    } turnedCases[] = {{{0.6f, 0.8f, 0}, 300},
+                       {{-0.8f, 0.6f, 0}, 600},
+                       {{0, 0, 1}, 1800},
+                       {{0.36f, 0.48f, 0.8f}, 1620},    // 0.6 X + 0.8 Z
+                       {{-0.48f, 0.36f, -0.8f}, 1800}}; // 0.6 Y - 0.8 Z
+    for (const auto &c : turnedCases)
+        EXPECT_NEAR(AreaApparente(size, &oblique, &c.u), c.area, 0.01f)
+            << c.u.x << " " << c.u.y << " " << c.u.z;
 }
 
 // Signed sizes (an IES file's round openings, cylinders and balls) are seen as those solids.

@@ -281,6 +281,57 @@ TEST_F(IsolinesTest, AnObjectsLayoutIsTracedLikeAGrid) {
     EXPECT_TRUE(Polygons().empty());
 }
 
+// The cross-vault and dish layouts: rows of nxy - 2 columns, sx = sy = 10 cm apart, in which the
+// two diagonal columns (r and nxy - 1 - r) hold two mini-faces each, read as their mean. With the
+// light of every mini-face 10 lux times its column, a level L runs straight across the rows where
+// the interpolated field equals it, at x = L - 5. The levels lie a quarter step below a column's
+// value, so that a diagonal column read from the wrong pair of mini-faces moves the crossings.
+TEST_F(IsolinesTest, TheCrossVaultAndDishLayoutsRunWhereTheirFieldEqualsTheLevel) {
+    constexpr int kColumns = 12, kRows = 11; // nxy; the rows of mini-faces every form reads
+    ASSERT_EQ(Objt.Resize(2), noErr);
+    NObjt = 1;
+    NMini = kColumns * kRows;
+    for (const int32_t type : {kObjtCross, kObjtCross2, kObjtDish}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        OBJT &o = Objt[1];
+        o = OBJT{};
+        o.type = type;
+        o.nxy = o.nz = kColumns;
+        o.sizeX = o.sizeY = 10.0f * (kColumns - 2);
+        o.g0 = o.g1 = 10;
+        o.mini = 1;
+        o.mend = NMini;
+        BuildGrids();
+        for (int r = 1; r <= kRows; ++r) {
+            int mini = (r - 1) * kColumns + 1;
+            for (int c = 1; c <= kColumns - 2; ++c)
+                for (int half = (c == r || c == kColumns - 1 - r) ? 2 : 1; half > 0; --half)
+                    At(Lux0, MiniCell(mini++)) = Grey(10.0f * c);
+        }
+        ClearSelection();
+        ASSERT_EQ(ResizeActiveH(4, 1), 0);
+        actO[1] = 1;
+        list_->clear();
+        ModeMap[kModeMapIsolines] = kModeMapOn | kQtyHorizontal;
+        CurvSpPts = 1;
+        curveNume = 8;
+        curveMin = 17.5f;
+        curveMax = 87.5f;
+        EXPECT_EQ(CurveIsolux(nullptr), 1);
+        // Every line lies on the x of its level (the one nearest its first point), and every
+        // level has its line.
+        std::vector<bool> drawn(8, false);
+        for (const std::vector<Point> &line : Polygons()) {
+            ASSERT_GE(line.size(), 2u);
+            const int level = std::clamp(static_cast<int>(std::lround((line.front().h - 12.5) / 10)), 0, 7);
+            drawn[static_cast<std::size_t>(level)] = true;
+            for (const Point &p : line)
+                EXPECT_NEAR(p.h, 12.5 + 10 * level, 1.0) << "level " << 17.5 + 10 * level << " at y " << p.v;
+        }
+        EXPECT_EQ(drawn, std::vector<bool>(8, true));
+    }
+}
+
 // The drawn curves of a vector drawing: the points of each stroked path and the level text that
 // labels it (each curve's label follows its stroke).
 struct DrawnCurve {

@@ -3,6 +3,7 @@
 #include "../elementi/model_fixture.h"
 #include "../view/view_testing.h"
 
+#include "calc/calcsettings.h"
 #include "calc/resultgrids.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -112,6 +113,32 @@ TEST_F(LegendTest, RowOfFramedBoxesPaintedInTheSpectrum) {
 
 // Each box's text lies inside its frame, whatever the widths of the numbers: a daylight scale of
 // five-digit bounds and a scale whose widest text is not the last range.
+// The note of partial results stands at the top left of the view, or 3 pixels under the legend
+// row (whose boxes are myTxSize + 3 high) when the legend is drawn.
+TEST_F(LegendTest, ThePartialResultsNoteStandsUnderTheLegendRow) {
+    LeftEdge = 0;
+    const int32_t kept = SorgON[kSorgONPartial];
+    SorgON[kSorgONPartial] = 1;
+    const struct {
+        bool belowLegend;
+        int top;
+    } cases[] = {{false, 0}, {true, myTxSize + 3 + 3}};
+    for (const auto &k : cases) {
+        platform::DisplayList list(Rect{0, 0, 300, 400});
+        {
+            platform::CurrentCanvasScope scope(list);
+            DrawPartialResultsNote(k.belowLegend);
+        }
+        std::vector<Rect> frames;
+        for (const platform::DrawOp &op : list.ops())
+            if (op.kind == platform::OpKind::FrameRect) frames.push_back(op.rect);
+        ASSERT_EQ(frames.size(), 1u) << k.belowLegend;
+        EXPECT_EQ(frames[0].top, k.top) << k.belowLegend;
+        EXPECT_EQ(frames[0].left, 0) << k.belowLegend;
+    }
+    SorgON[kSorgONPartial] = kept;
+}
+
 TEST_F(LegendTest, EveryTextFitsItsBox) {
     LeftEdge = 0;
     platform::DisplayList measure(Rect{0, 0, 10, 10});

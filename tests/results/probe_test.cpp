@@ -243,8 +243,20 @@ TEST_F(ProbeTest, SectorFromTheCentreOfADomeTakesWholeRings) {
     actO[1] = o;
     const Point centre = ResultViewPoint(0, 0);
     // A click at the centre and a drag out to 150 cm: both rings (R0 - 150 lies in ring 1).
+    list_->clear();
     EXPECT_EQ(ProbeObjectSector(o, centre, ResultViewPoint(150, 0)), 8);
     EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   2.0|  1.00|   3.0");
+    // Its frame is the outline of the four sectors together: the disc of 200 cm all the way round.
+    const platform::DrawOp *frame = nullptr;
+    for (const platform::DrawOp &op : list_->ops())
+        if (op.kind == platform::OpKind::FrameRegion && op.region) frame = &op;
+    ASSERT_NE(frame, nullptr);
+    const Rect box = frame->region->bounds();
+    const Point low = ResultViewPoint(-200, -200), high = ResultViewPoint(200, 200);
+    EXPECT_NEAR(box.left, std::min(low.h, high.h), 2);
+    EXPECT_NEAR(box.right, std::max(low.h, high.h), 2);
+    EXPECT_NEAR(box.top, std::min(low.v, high.v), 2);
+    EXPECT_NEAR(box.bottom, std::max(low.v, high.v), 2);
     // Out to 50 cm: the inner ring alone, from Rd (0) out to the drag radius, all the way round.
     EXPECT_EQ(ProbeObjectSector(o, centre, ResultViewPoint(50, 0)), 4);
     EXPECT_EQ(ProbeLastTable().lines.at(0).text.substr(0, 21), "|   3.0|   3.0|   3.0");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 
 namespace {
 
@@ -51,6 +52,20 @@ TEST(ResultLegendTexts, NameWhatEachLayerShows) {
         EXPECT_EQ(line.map, head + c.texts[0]);
         EXPECT_EQ(line.isolines, c.texts[1]);
         EXPECT_EQ(line.values, c.texts[2]);
+    }
+}
+
+// Each road observer's luminance is named by its own number, in both units, for isolines and values.
+TEST(ResultLegendTexts, EachRoadObserverIsNamedByItsNumber) {
+    for (int32_t k = 1; k <= 6; ++k) {
+        const std::string n = std::to_string(k);
+        const uint32_t map[3] = {0, kModeMapOn | RoadObserverQuantity(k),
+                                 kModeMapOn | RoadObserverQuantity(k)};
+        const ResultLegendLine metric = ResultLegendTexts(map, 0), imperial = ResultLegendTexts(map, 1);
+        EXPECT_EQ(metric.isolines, ", C" + n + " cd/m2");
+        EXPECT_EQ(metric.values, ", C" + n + " cd/m2");
+        EXPECT_EQ(imperial.isolines, ", C" + n + "cd/ft2");
+        EXPECT_EQ(imperial.values, ", C" + n + "cd/ft2");
     }
 }
 

@@ -12,11 +12,15 @@
 #include "elementi/sources.h"
 #include "platform/localized.h"
 #include "support/units.h"
+#include "view/view.h"
+#include "fGraf3D/3dClipping.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -304,6 +308,29 @@ TEST_F(RoadResultsTest, LaneAxisListReadsTheRowUnderEachSelectedLaneLine) {
     EXPECT_NEAR(list[0].values[0], 7.0f / 3.0f, 1e-5f);
     EXPECT_FLOAT_EQ(list[0].values[1], 1.0f);
     EXPECT_FLOAT_EQ(list[0].values[2], 4.0f);
+
+    // A rectangle picks the lines whose two ends lie in it, its four edges included: the ends'
+    // own bounding rectangle picks the lane, one pixel less on any side does not.
+    Point ends[2];
+    for (const auto &[end, world] : {std::pair{0, Point3D{50, 150, 0}}, std::pair{1, Point3D{250, 150, 0}}}) {
+        Point3D v;
+        myTransform(&world, &v);
+        ClipPt3D(&v, &ends[end]);
+    }
+    const Rect tight{std::min(ends[0].v, ends[1].v), std::min(ends[0].h, ends[1].h),
+                     std::max(ends[0].v, ends[1].v), std::max(ends[0].h, ends[1].h)};
+    const struct {
+        int16_t top, left, bottom, right; // moved inwards by
+        int32_t listed;
+    } rects[] = {{0, 0, 0, 0, 1}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 1, 0}};
+    for (const auto &r : rects) {
+        const Rect pick{static_cast<int16_t>(tight.top + r.top), static_cast<int16_t>(tight.left + r.left),
+                        static_cast<int16_t>(tight.bottom - r.bottom),
+                        static_cast<int16_t>(tight.right - r.right)};
+        ResultValue_GetRectRoadAxis(&pick, road_, &count, &list);
+        EXPECT_EQ(static_cast<int32_t>(list.size()), r.listed)
+            << "moved in " << r.top << " " << r.left << " " << r.bottom << " " << r.right;
+    }
 }
 
 } // namespace

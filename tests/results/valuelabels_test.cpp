@@ -105,6 +105,23 @@ TEST_F(ValueLabelsTest, ALabelIsCentredOnItsPointWithItsBaselineFivePixelsBelow)
     EXPECT_EQ(Count(platform::OpKind::DrawText), 0u);
 }
 
+// The widest label of a face: its widest value plus the room about it. A face whose cells run past
+// the grids (an offset one too far, as a damaged record may carry) passes over the cell beyond
+// them and reads the others.
+TEST_F(ValueLabelsTest, TheWidestLabelPassesOverCellsBeyondTheGrids) {
+    const int32_t f = GridFace(1, 2, 2, 40);
+    BuildGrids();
+    const float values[] = {1.0f, 22.0f, 333.0f, 4444.0f};
+    for (int k = 0; k < 4; ++k)
+        At(Lux0, Cell(f, 1 + k / 2, 1 + k % 2)) = Grey(values[k]);
+    ModeMap[kModeMapLabels] = kModeMapOn | kQtyHorizontal;
+    const auto width = [](const char *text) { return 10.0 * static_cast<double>(std::string(text).size()); };
+    ASSERT_EQ(static_cast<std::size_t>(Cell(f, 2, 2)) + 1, FaceMask.size());
+    const int32_t widest = WidestValueLabel(f, 0, 1, -1.0f, width);
+    EXPECT_EQ(widest, 4 * 10 + static_cast<int32_t>(kLabelRoom));
+    ++Face[f].offset; // its last cell lies beyond the grids, the widest value in its third
+    EXPECT_EQ(WidestValueLabel(f, 0, 1, -1.0f, width), widest);
+}
 
 TEST_F(ValueLabelsTest, LabelsOnPaintedCellsReadOnEveryColour) {
     // A grid lit from 0 to 600 lux spans the whole false-colour scale, dark blue to light colours.
