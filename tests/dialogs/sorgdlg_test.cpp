@@ -223,6 +223,8 @@ TEST_F(SorgDlgTest, ImpossibleLampValuesAreRefusedOnTheirFieldAndTheirNeighbours
         {"lamp watts", kWatts, "-20", "0", &SORG::Ewatt, 0.0f},
         {"total watts", controlID("wtot", 23), "-20", "0", &SORG::Ewtot, 0.0f},
         {"lamp flux", kLumens, "0", "1200", &SORG::lumen, 1200.0f},
+        // One lamp near the most all lamps together may give: its own flux counts once.
+        {"lamp flux of one large lamp", kLumens, "2000000000", "600000000", &SORG::lumen, 6e8f},
         {"maintenance", controlID("manu", 32), "0", "80", &SORG::manut, 0.8f},
     };
     for (const Case &c : cases) {
