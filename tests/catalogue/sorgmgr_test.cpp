@@ -486,6 +486,43 @@ TEST_F(SorgMgrTest, OKTakesTheTypedFieldsIntoTheTemplateWithoutAStore) {
     }
 }
 
+// OK takes a value typed in any one field alone: each field counts in telling a typed window from
+// an untouched one.
+TEST_F(SorgMgrTest, OKTakesAValueTypedInAnyOneField) {
+    const struct {
+        const char *what;
+        ControlID field;
+        const char *typed;
+        float SORG::*member;
+        float expected;
+    } cases[] = {
+        {"body width", controlID("ingx", 7), "33.3", &SORG::BsizeX, 33.3f},
+        {"body depth", controlID("ingy", 8), "33.3", &SORG::BsizeY, 33.3f},
+        {"body height", controlID("ingz", 9), "33.3", &SORG::BsizeZ, 33.3f},
+        {"luminous width", controlID("volx", 38), "22.2", &SORG::lsizeX, 22.2f},
+        {"luminous depth", controlID("voly", 39), "22.2", &SORG::lsizeY, 22.2f},
+        {"luminous height", controlID("volz", 40), "2.2", &SORG::lsizeZ, 2.2f},
+        {"lamp flux", kLumens, "2500", &SORG::lumen, 2500.0f},
+        {"maintenance", controlID("util", 50), "80", &SORG::manut, 0.8f},
+        {"total power", controlID("wtot", 18), "200", &SORG::Ewtot, 200.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(Sorg[0].model, "Template");
+        Sorg[0].BsizeX = Sorg[0].BsizeY = Sorg[0].BsizeZ = 10.0f;
+        Sorg[0].lsizeX = Sorg[0].lsizeY = 10.0f;
+        Sorg[0].lsizeZ = 0.0f;
+        Sorg[0].lumen = 1000.0f;
+        Sorg[0].manut = 1.0f;
+        Sorg[0].Ewatt = 0.0f;
+        Sorg[0].Ewtot = 100.0f;
+        platform::inject::type(kWindow, c.field, c.typed);
+        platform::inject::command(kWindow, platform::kCommandOK);
+        Run();
+        EXPECT_FLOAT_EQ(Sorg[0].*c.member, c.expected);
+    }
+}
+
 // The fields show rounded values: an OK with nothing typed leaves the template exactly as it was.
 TEST_F(SorgMgrTest, APlainOKLeavesTheTemplateExactlyAsItWas) {
     std::strcpy(Sorg[0].model, "Template");
