@@ -149,6 +149,10 @@ TEST(TunnelDefFile, ValuesAreCheckedAsTheirFieldsHoldThem) {
     std::string error;
     ASSERT_TRUE(read("section_1_spacing = 2.5\n", &t, &error)) << error;
     EXPECT_EQ(t.steps[1].spacing, 2.5f);
+    // A row on the tunnel's axis stands at a lateral position of exactly 0.
+    ASSERT_TRUE(read("row_2 = 0 5.5\n", &t, &error)) << error;
+    EXPECT_EQ(t.rows[2].y, 0.0f);
+    EXPECT_EQ(t.rows[2].z, 5.5f);
 }
 
 // The keys of the fields the build check names.
