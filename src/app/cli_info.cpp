@@ -27,6 +27,7 @@
 #include "persist/projectopen.h"
 #include "persist/servfiles.h"
 #include "photometry/catalogue.h"
+#include "photometry/catalogue_text.h"
 #include "photometry/photfile.h"
 #include "photometry/sorgtext.h"
 #include "support/strings.h"
@@ -196,16 +197,34 @@ void textCatalogue(const std::string &path, std::string_view firstLine, Info *in
         info->error = "the catalogue cannot be read";
         return;
     }
-    long long blocks = 0;
-    for (;;) {
-        const long before = std::ftell(f.get());
-        bool complete = false;
-        const OSErr r = Sorg_TXTload(&s, f.get(), &complete);
-        if (complete) ++blocks;
-        if (r != noErr || std::ftell(f.get()) == before) break;
+    // Each block is read and checked as the catalogue window's Open takes it: a block it would not
+    // store is counted as refused, and the first refusal is the error.
+    const std::string name = fs::path(path).filename().string();
+    long long blocks = 0, refused = 0;
+    ReadError first;
+    for (int32_t number = 1;; ++number) {
+        // Each block from a fresh record, as the import reads it.
+        Sorg_Flush(&s);
+        if (!Sorg_Init(&s)) {
+            info->error = "there is not enough memory to read the catalogue";
+            return;
+        }
+        const TextCatalogueBlock b = SorgCat_ReadTextBlock(f.get(), name, number, &s);
+        if (!b.found) break;
+        if (b.taken) {
+            ++blocks;
+        } else {
+            ++refused;
+            first.fail(b.refusal);
+        }
+        if (b.status != noErr) break;
     }
     Sorg_Flush(&s);
     info->add("luminaires", blocks);
+    if (refused > 0) {
+        info->add("refused", refused);
+        info->error = first.message();
+    }
 }
 
 // ---- DXF ----

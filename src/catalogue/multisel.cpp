@@ -53,8 +53,11 @@ bool argumentsPossible(int32_t op, const char *text, float real, float x, float 
     case 1:
     case 11: return text == nullptr || text[0] == '\0' || Sorg_LibraryNameOK(text);
     case 3: return finite(real) && Sorg_LampFluxPossible(real);
-    case 4: return finite(real) && real >= 0 && real <= 1;
+    case 4: return finite(real) && real > 0 && real <= 1;
+    // Luminous sizes no larger than any model, as every reader of luminaires requires.
     case 7:
+        return finite(x) && finite(y) && finite(z) && x >= 0 && y >= 0 && z >= 0 && x <= kSorgMaxLuminousSize &&
+               y <= kSorgMaxLuminousSize && z <= kSorgMaxLuminousSize;
     case 8: return finite(x) && finite(y) && finite(z) && x >= 0 && y >= 0 && z >= 0;
     case 9: return finite(real) && real >= 0 && real < 1.0e6f;
     case 12:

@@ -346,6 +346,11 @@ void openCatalogue(WindowRef w) {
             SysBeep();
             return;
         }
+        // Blocks that were not stored are told, with the reason for the first of them.
+        if (result.refused > 0)
+            NoteAlertKeyParamsDetail("SMTextRefused",
+                                     {std::to_string(result.imported), std::to_string(result.refused)},
+                                     result.firstRefusal.message());
         if (SorgCat_BuildList(FileIllum, nullptr) != noErr) return;
         ListDB_active = 1;
         SorgMgr_InitDBControl(w);
@@ -600,6 +605,11 @@ bool SorgMgr_ReadFields(WindowRef w, bool unnamedKept) {
     for (int k = 0; k < 3; ++k) {
         typedBody[k] = DlgGetLength(w, kBody[k]);
         typedLuminous[k] = DlgGetLength(w, kLuminous[k]);
+        // A luminous surface larger than any model is refused on its field, as the readers refuse it.
+        if (!(std::fabs(typedLuminous[k]) <= kSorgMaxLuminousSize)) {
+            DlgRefuseField(w, kLuminous[k], true);
+            return false;
+        }
     }
     // Negative sizes that stand for a round opening, a cylinder or a ball (as an IES file gives
     // them) are kept as they are, and so is a body given the same sizes (as the import gives it).
@@ -649,7 +659,15 @@ bool SorgMgr_ReadFields(WindowRef w, bool unnamedKept) {
             return false;
         }
     }
-    s.manut = std::clamp(DlgGetFloat(w, kMaint) * 0.01f, 0.0f, 1.0f);
+    // A luminaire keeps some of its light in service (above 100 % counts as 100 %): a factor of 0
+    // is refused on its field, as every reader of luminaires refuses it.
+    const float maintenance =
+        static_cast<float>(std::min(static_cast<double>(DlgGetFloat(w, kMaint)) * 0.01, 1.0));
+    if (!(maintenance > 0.0f)) {
+        DlgRefuseField(w, kMaint, true);
+        return false;
+    }
+    s.manut = maintenance;
     s.Sgrid[0] = s.Sgrid[1] = DlgGetLength(w, kGrid);
     s.Sleft[1] = s.Stop[1] = s.Srigh[1] = s.Sbot[1] = DlgGetLength(w, kShade);
     return true;

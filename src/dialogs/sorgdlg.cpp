@@ -275,7 +275,8 @@ void accept(WindowRef w, int32_t exitCode) {
     // A luminaire keeps some of its light in service (above 100 % counts as 100 %), and a placed
     // one has a lamp flux in the range of a real lamp, as the project readers require of it. The
     // template may stay without lamps until it is given its photometry.
-    if (const float percent = DlgGetFloat(w, kMaint); !(percent > 0.0f)) {
+    if (const float percent = DlgGetFloat(w, kMaint);
+        !(static_cast<float>(std::min(static_cast<double>(percent) / 100.0, 1.0)) > 0.0f)) {
         DlgRefuseField(w, kMaint, true);
         return;
     }

@@ -410,7 +410,12 @@ void Settings_Write(ByteWriter &w) {
     windowWidth = win.width;
     windowPos = win.topLeft;
     cameraOrigin = Point3D{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
+    // A sky model above 1 calculates as model 1, but the reader takes it as 0: it is stored as the
+    // model it calculates as, so that a project gives the same figures once saved and opened again.
+    const int32_t skyModel = SkyModel;
+    if (SkyModel > 1) SkyModel = 1;
     writeFields(w, settings());
+    SkyModel = skyModel;
 }
 
 void Trailer_Write(ByteWriter &w) {

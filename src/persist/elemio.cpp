@@ -131,18 +131,12 @@ struct Checker {
         if (!point("luminaire", i, s.Bn0) || !point("luminaire", i, s.Bn1) || !point("luminaire", i, s.Bn2))
             return false;
         if (!layerOk(s.layer)) return fail("luminaire", i, "lies on layer " + num(s.layer));
+        // The values every reader of luminaires checks, the template allowed to be without lamps.
+        if (const auto problem = Sorg_ValuesProblem(s, i == 0 ? SorgUse::kTemplate : SorgUse::kLuminaire))
+            return fail("luminaire", i, "has " + *problem);
         if (!EndianMapFinite(&s, kSorgEndianMap, std::size(kSorgEndianMap)) || !coordinate(s.Bucs.OX) ||
             !coordinate(s.Bucs.OY) || !coordinate(s.Bucs.OZ))
             return fail("luminaire", i, "holds a number that is not finite");
-        // The flux of the luminaire, lumen x lamps x maintenance, must be a real, finite amount.
-        const double flux = double(s.lumen) * s.Lnum * s.manut;
-        if (s.lumen < 0 || s.Lnum < 0 || !(std::fabs(flux) <= 1e30))
-            return fail("luminaire", i, "has an impossible flux");
-        // A power below 0 would turn the consumption and every figure made from it negative.
-        if (s.Ewtot < 0)
-            return fail("luminaire", i, "has the total power " + FormatGeneral(s.Ewtot, 7) + " W, below 0 W");
-        if (s.Ewatt < 0)
-            return fail("luminaire", i, "has the lamp power " + FormatGeneral(s.Ewatt, 7) + " W, below 0 W");
         return true;
     }
     bool candela(const uint8_t *rows, int32_t i) const {
@@ -150,8 +144,12 @@ struct Checker {
             float v;
             std::memcpy(&v, rows + 4 * k, 4);
             v = EndianCheck_FLT(v);
-            if (!(v >= 0.0f && v <= 1e30f))
-                return fail("luminaire", i, "has an impossible candela value in its table");
+            if (!Sorg_IntensityPossible(v))
+                return fail("luminaire", i,
+                            "has the intensity " + FormatGeneral(v, 7) + " cd/klm at C-plane " +
+                                num(int64_t(k / kCandGammas) * 10) + ", gamma " +
+                                num(int64_t(k % kCandGammas)) + ", outside 0 to " +
+                                FormatGeneral(kSorgMaxIntensity, 7));
         }
         return true;
     }

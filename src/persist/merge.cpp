@@ -230,9 +230,14 @@ int32_t DoOpenMerge(const std::string &path) {
     }
     const ModelCounts n = ProjectFile_Counts(data + kCountRegionOffset);
     ElementSpan span;
-    if (!LayoutElements(data, size, kElementRegionOffset, n, level, TableOrder::Project, &span, &why) ||
-        !CheckElements(data, span, CheckContext{}, &why)) {
+    if (!LayoutElements(data, size, kElementRegionOffset, n, level, TableOrder::Project, &span, &why)) {
         ProjectFile_Damaged(path, why);
+        return 0;
+    }
+    // A refused record is named with the byte where it begins, as the opening names it.
+    CheckFailure where;
+    if (!CheckElements(data, span, CheckContext{}, &why, &where)) {
+        ProjectFile_Damaged(path, why, RecordOffset(span, where));
         return 0;
     }
     const Base base{NPunt, NFace, NHole, NSorg, NObjt, NMini, NLyer};

@@ -388,11 +388,6 @@ bool checkValues(const uint8_t *data, const ElementSpan &s, std::string *why, Ch
         SORG r{};
         ReadSorgRecord(data + s.sorgs + kSorgFileSize * std::size_t(i), s.level, &r);
         const std::string luminaire = "luminaire " + std::to_string(i);
-        // The share of the flux kept in service: above 0 and at most the whole of it.
-        if (!(r.manut > 0.0f && r.manut <= 1.0f))
-            return fail(ElementTableId::Sorgs, i,
-                        luminaire + " has the maintenance factor " + FormatGeneral(r.manut, 7) +
-                            ", which is not above 0 and at most 1");
         if (!paletteIndex(r.Bc0) || !paletteIndex(r.Bc1))
             return fail(ElementTableId::Sorgs, i,
                         luminaire + " has the colours " + std::to_string(r.Bc0) + " and " +

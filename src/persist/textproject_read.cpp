@@ -104,6 +104,10 @@ bool splitName(std::string_view line, std::size_t fields, std::string_view *name
     }
     *name = line.substr(0, at);
     *rest = line.substr(at + 1);
+    // Names are written without tabs: a tab in what is left for the name is a value too many.
+    if (const auto more = std::size_t(std::count(name->begin(), name->end(), '\t')); more > 0)
+        return in.fail("a name and " + std::to_string(fields) + " values expected, " +
+                       std::to_string(fields + more) + " values found");
     return true;
 }
 
@@ -200,9 +204,15 @@ bool readTexts(TextCursor &in, Document &d) {
     std::string_view line;
     for (Text &text : d.texts) {
         if (!in.next(&line, "the project texts")) return false;
-        const std::size_t tab = line.rfind('\t');
+        const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) return in.fail("a label, a tab and a text expected");
-        if (!TEXT_TakeName(line.substr(tab + 1), text.data(), text.size(), false, in)) return false;
+        // The text is written without tabs: a tab in it ends a value too many (a tab that an
+        // editor left after the text ends the line).
+        std::string_view value = line.substr(tab + 1);
+        while (!value.empty() && value.back() == '\t')
+            value.remove_suffix(1);
+        if (value.find('\t') != std::string_view::npos) return in.fail("a label, a tab and a text expected");
+        if (!TEXT_TakeName(value, text.data(), text.size(), false, in)) return false;
     }
     return true;
 }

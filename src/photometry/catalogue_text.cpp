@@ -83,7 +83,51 @@ bool moreText(std::FILE *f) {
     return false;
 }
 
+// The line (from 1) on which the byte at offset lies; the position is left as it was. A line ends
+// with a carriage return, a line feed, or both.
+std::size_t lineAt(std::FILE *f, long offset) {
+    const long was = std::ftell(f);
+    std::size_t line = 1;
+    std::rewind(f);
+    int previous = 0;
+    for (long at = 0; at < offset; ++at) {
+        const int c = std::fgetc(f);
+        if (c == EOF) break;
+        if (c == '\r' || (c == '\n' && previous != '\r')) ++line;
+        previous = c;
+    }
+    std::fseek(f, was, SEEK_SET);
+    return line;
+}
+
 } // namespace
+
+TextCatalogueBlock SorgCat_ReadTextBlock(std::FILE *f, const std::string &file, int32_t number, SORG *s) {
+    TextCatalogueBlock b;
+    if (!moreText(f)) {
+        b.status = eofErr;
+        return b;
+    }
+    b.found = true;
+    const long start = std::ftell(f);
+    const std::string block = "luminaire block " + std::to_string(number);
+    bool complete = false;
+    ReadError fault;
+    b.status = Sorg_TXTload(s, f, &complete, &fault, true);
+    std::string why;
+    if (b.status == memFullErr)
+        b.refusal = ReadError::InFile(file, "there is not enough memory to read " + block);
+    else if (fault.failed())
+        b.refusal = ReadError::AtLine(file, lineAt(f, long(fault.offset)), block + ": " + fault.what);
+    else if (!complete)
+        b.refusal = ReadError::AtLine(file, lineAt(f, start),
+                                      block + " is incomplete (it must end with its line of '=')");
+    else if (!Sorg_CheckPhotometry(s, &why))
+        b.refusal = ReadError::AtLine(file, lineAt(f, start), block + " has " + why);
+    else
+        b.taken = true;
+    return b;
+}
 
 OSErr SorgMgr_CatExportFile(const char *catPath, const std::vector<int32_t> &rows, const char *outPath,
                             uint32_t type) {
@@ -115,29 +159,35 @@ OSErr SorgMgr_CatImport(const char *file, const char *catPath, const char *catNa
     if (status != noErr) return status;
     postoN = 0;
     uniqueN = 0;
+    const std::string name = std::filesystem::path(file).filename().string();
     SORG block{};
-    for (OSErr read = noErr; read == noErr && moreText(f.get());) {
+    for (int32_t number = 1;; ++number) {
         Sorg_Flush(&block);
         if (!Sorg_Init(&block)) return memFullErr;
-        bool complete = false;
-        read = Sorg_TXTload(&block, f.get(), &complete);
-        if (read != noErr && read != eofErr) {
-            status = read;
+        const TextCatalogueBlock read = SorgCat_ReadTextBlock(f.get(), name, number, &block);
+        if (!read.found) break;
+        if (read.status != noErr && read.status != eofErr) {
+            status = read.status;
             break;
         }
-        // A block cut short and a block whose numbers
-        // no luminaire can have are not stored.
-        if (!complete) {
-            ++result->refused;
-            continue;
+        // A block cut short and a block whose numbers no luminaire can have are not stored; the
+        // first one's reason is kept for the user.
+        if (read.taken) {
+            CopyTextField(block.CATname, catName ? catName : "", sizeof block.CATname);
+            if (batch.Add(&block, 1) != noErr) {
+                result->firstRefusal.fail(ReadError::InFile(
+                    name, "luminaire block " + std::to_string(number) + " could not be stored"));
+            } else {
+                ++result->imported;
+                if (last) Sorg_CopyContents(&block, last);
+                if (read.status != noErr) break;
+                continue;
+            }
+        } else {
+            result->firstRefusal.fail(read.refusal);
         }
-        CopyTextField(block.CATname, catName ? catName : "", sizeof block.CATname);
-        if (!Sorg_CheckPhotometry(&block) || batch.Add(&block, 1) != noErr) {
-            ++result->refused;
-            continue;
-        }
-        ++result->imported;
-        if (last) Sorg_CopyContents(&block, last);
+        ++result->refused;
+        if (read.status != noErr) break;
     }
     Sorg_Flush(&block);
     if (status == noErr) status = batch.Commit();

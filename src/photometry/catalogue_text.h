@@ -7,6 +7,9 @@
 
 #include "photometry/sorg.h"
 #include "platform/qdtypes.h"
+#include "support/readerror.h"
+
+#include <cstdio>
 
 #include <cstdint>
 #include <string>
@@ -27,9 +30,25 @@ inline constexpr uint32_t kSourceListType = 0x54455854;    // 'TEXT'
 
 // What an import did.
 struct TextImportResult {
-    int32_t imported = 0; // luminaires stored
-    int32_t refused = 0;  // blocks cut short or holding numbers no luminaire can have
+    int32_t imported = 0;   // luminaires stored
+    int32_t refused = 0;    // blocks cut short or holding numbers no luminaire can have
+    ReadError firstRefusal; // why the first refused block was refused, with the file and its line
 };
+
+// One block of a text catalogue as its readers take it.
+struct TextCatalogueBlock {
+    OSErr status = noErr; // Sorg_TXTload's: noErr while more text follows, eofErr after the last
+    bool found = false;   // false when only blank lines were left
+    bool taken = false;   // a whole block whose values are a luminaire's
+    ReadError refusal;    // when found and not taken: why, with file and line
+};
+
+// Reads the next block of the open text catalogue `file` (its name for messages) into the
+// initialised record, number its place among the blocks (from 1). The block is read strictly,
+// as a placed luminaire's (Sorg_TXTload: a value that is no number, or no possible one, a line
+// with fewer or more values than its fields), then checked as a catalogue record
+// (Sorg_CheckPhotometry); a refusal names the line of the fault, or the block's first line.
+TextCatalogueBlock SorgCat_ReadTextBlock(std::FILE *f, const std::string &file, int32_t number, SORG *s);
 
 // Adds every luminaire of the text catalogue file to the binary catalogue at catPath (append
 // mode: a name already present gets the next suffix "_01" ...), with CATname set to catName;

@@ -11,6 +11,7 @@
 #include "platform/region.h"
 #include "support/check.h"
 #include "support/colour.h"
+#include "support/strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,18 +96,32 @@ void setText(char *field) {
     field[0] = '\0';
 }
 
-// The float fields of a record that are neither the lamp flux nor the candela table.
+// The float fields of a record that are neither the lamp flux nor the candela table, each group
+// with the name a refusal gives it.
 template <typename Fn> void forEachOtherFloat(const SORG *s, Fn fn) {
-    for (auto *v : {&s->BsizeX, &s->BsizeY, &s->BsizeZ, &s->Ewtot, &s->Ewatt, &s->lsizeX, &s->lsizeY,
-                    &s->lsizeZ, &s->manut, &s->free1, &s->free2})
-        fn(*v);
-    auto &u = s->Bucs;
-    for (auto *v :
-         {&u.XX, &u.XY, &u.XZ, &u.YX, &u.YY, &u.YZ, &u.ZX, &u.ZY, &u.ZZ, &u.ZD, &u.OX, &u.OY, &u.OZ})
-        fn(*v);
-    for (auto *shade : {s->Sleft, s->Stop, s->Srigh, s->Sbot, s->Sgrid})
-        for (int i = 0; i < 3; ++i)
-            fn(shade[i]);
+    const struct {
+        const char *name;
+        const float *values;
+        int count;
+    } groups[] = {{"body size", &s->BsizeX, 3},
+                  {"total power", &s->Ewtot, 1},
+                  {"lamp power", &s->Ewatt, 1},
+                  {"luminous size", &s->lsizeX, 3},
+                  {"maintenance factor", &s->manut, 1},
+                  {"spare value", &s->free1, 2},
+                  {"coordinate system", &s->Bucs.XX, 13},
+                  {"left shade", s->Sleft, 3},
+                  {"top shade", s->Stop, 3},
+                  {"right shade", s->Srigh, 3},
+                  {"bottom shade", s->Sbot, 3},
+                  {"louvre grid", s->Sgrid, 3}};
+    for (const auto &g : groups)
+        for (int i = 0; i < g.count; ++i)
+            fn(g.name, g.values[i]);
+}
+
+std::string sizesText(float x, float y, float z) {
+    return FormatGeneral(x, 7) + " " + FormatGeneral(y, 7) + " " + FormatGeneral(z, 7) + " cm";
 }
 
 } // namespace
@@ -194,27 +209,58 @@ float *Sorg_Row(const SORG *s, int c) {
     return slot->values.get() + static_cast<std::size_t>(c) * kCandGammas;
 }
 
-bool Sorg_CheckPhotometry(const SORG *s, std::string *why) {
-    auto fail = [&](const char *reason) {
-        if (why) *why = reason;
-        return false;
-    };
-    if (!Sorg_Row(s, 0)) return fail("no candela table");
-    if (s->Lnum < 1 || s->Lnum > kSorgMaxLamps) return fail("lamp count out of range");
-    const double lampFlux = static_cast<double>(s->lumen) * s->Lnum;
-    if (!(lampFlux >= kSorgMinLampFlux && lampFlux <= kSorgMaxLampFlux))
-        return fail("lamp flux out of range");
-    bool finite = true;
-    forEachOtherFloat(s, [&](float v) { finite = finite && std::isfinite(v); });
-    if (!finite) return fail("a size, power or coordinate that is not a finite number");
+std::optional<std::string> Sorg_ValuesProblem(const SORG &s, SorgUse use) {
+    const bool luminaire = use == SorgUse::kLuminaire;
+    // A template without lamps has a count or a flux of 0; a luminaire must give light.
+    if ((luminaire || s.Lnum != 0) && !Sorg_LampCountPossible(s.Lnum))
+        return "the lamp count " + std::to_string(s.Lnum) + ", outside 1 to " + std::to_string(kSorgMaxLamps);
+    // The flux of all lamps together, so that no product of the count and the flux overflows.
+    const double lampFlux = static_cast<double>(s.lumen) * std::max(s.Lnum, 1);
+    if ((luminaire || s.lumen != 0.0f) && !Sorg_LampFluxPossible(lampFlux))
+        return "the lamp flux " + FormatGeneral(s.lumen, 7) + " lm (" + FormatGeneral(lampFlux, 7) +
+               " lm from all lamps), outside " + FormatGeneral(kSorgMinLampFlux, 7) + " to " +
+               FormatGeneral(kSorgMaxLampFlux, 7) + " lm";
+    std::optional<std::string> problem;
+    forEachOtherFloat(&s, [&](const char *name, float v) {
+        if (!problem && !std::isfinite(v))
+            problem =
+                std::string("the ") + name + " " + FormatGeneral(v, 7) + ", which is not a finite number";
+    });
+    if (problem) return problem;
     // A power below 0 would turn the consumption of every luminaire made from the record negative.
-    if (s->Ewtot < 0 || s->Ewatt < 0) return fail("power below 0 W");
+    if (s.Ewtot < 0) return "the total power " + FormatGeneral(s.Ewtot, 7) + " W, below 0 W";
+    if (s.Ewatt < 0) return "the lamp power " + FormatGeneral(s.Ewatt, 7) + " W, below 0 W";
+    // A negative size is only the shape of an opening, as an IES import keeps it.
+    if (!Sorg_LuminousSizeKnown(s.lsizeX, s.lsizeY, s.lsizeZ))
+        return "the luminous size " + sizesText(s.lsizeX, s.lsizeY, s.lsizeZ) +
+               ", whose negative values give no opening shape";
+    if (std::fabs(s.lsizeX) > kSorgMaxLuminousSize || std::fabs(s.lsizeY) > kSorgMaxLuminousSize ||
+        std::fabs(s.lsizeZ) > kSorgMaxLuminousSize)
+        return "the luminous size " + sizesText(s.lsizeX, s.lsizeY, s.lsizeZ) +
+               ", larger than any model (at most " + FormatGeneral(kSorgMaxLuminousSize, 10) + " cm a side)";
+    // The share of the flux kept in service: above 0 and at most the whole of it.
+    if (luminaire && !(s.manut > 0.0f && s.manut <= 1.0f))
+        return "the maintenance factor " + FormatGeneral(s.manut, 7) + ", which is not above 0 and at most 1";
     for (int c = 0; c < kCandPlanes; ++c) {
-        const float *row = Sorg_Row(s, c);
+        const float *row = Sorg_Row(&s, c);
+        if (!row) break;
         for (int g = 0; g < kCandGammas; ++g)
-            if (!Sorg_IntensityPossible(row[g])) return fail("a luminous intensity out of range");
+            if (!Sorg_IntensityPossible(row[g]))
+                return "the intensity " + FormatGeneral(row[g], 7) + " cd/klm at C-plane " +
+                       std::to_string(c * 10) + ", gamma " + std::to_string(g) + ", outside 0 to " +
+                       FormatGeneral(kSorgMaxIntensity, 7);
     }
-    return true;
+    return std::nullopt;
+}
+
+bool Sorg_CheckPhotometry(const SORG *s, std::string *why) {
+    std::optional<std::string> problem;
+    if (!Sorg_Row(s, 0))
+        problem = "no candela table";
+    else
+        problem = Sorg_ValuesProblem(*s, SorgUse::kLuminaire);
+    if (problem && why) *why = *problem;
+    return !problem;
 }
 
 int Sorg_LiveTables() {

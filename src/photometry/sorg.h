@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Candela table dimensions: C-planes 0, 10 ... 350 degrees by gamma 0 ... 180 degrees.
@@ -147,10 +148,27 @@ LuminousShape Sorg_LuminousShape(float x, float y, float z);
 // counts only seen from that side (the light it sends goes that way), otherwise from either.
 double Sorg_LuminousAreaSeen(const LuminousShape &shape, double cx, double cy, double cz, bool frontOnly);
 
-// Whether every number of the record is finite and its photometry possible: a lamp count, a lamp
-// flux (Lnum x lumen) and candela values that the three tests above accept, and powers (Ewtot,
-// Ewatt) of 0 W or more. When not, why (if given) names the first fault. A record without a
-// candela table fails.
+// What a record stands for, which decides whether it must have lamps and a maintenance factor.
+enum class SorgUse {
+    kLuminaire, // a placed luminaire, a catalogue record, a copied luminaire
+    kTemplate,  // the template of new luminaires: it may be left without lamps (a count and a flux
+                // of 0) until it is given its photometry, and its maintenance factor is only a
+                // proposal that the luminaire dialog checks when a luminaire is made from it
+};
+
+// The one set of checks on a luminaire's values, which every reader of luminaires (projects in
+// text and binary, catalogues in text and binary, the clipboard, the undo snapshots) applies:
+// every number finite; a lamp count, a flux of all lamps together (Lnum x lumen) and candela
+// values that the tests above accept; powers (Ewtot, Ewatt) of 0 W or more; luminous sizes of a
+// known shape and at most kSorgMaxLuminousSize a side; for a luminaire, a maintenance factor above
+// 0 and at most 1. The candela values are checked when the record has a table. Empty when the
+// values are possible; otherwise the first fault, naming the field and the value as a phrase that
+// follows "luminaire 3 has " ("the maintenance factor 5, which is not above 0 and at most 1").
+std::optional<std::string> Sorg_ValuesProblem(const SORG &s, SorgUse use = SorgUse::kLuminaire);
+
+// Whether the record is a luminaire (SorgUse::kLuminaire) with a candela table whose values
+// Sorg_ValuesProblem accepts. When not, why (if given) names the first fault: "no candela table",
+// or Sorg_ValuesProblem's phrase.
 [[nodiscard]] bool Sorg_CheckPhotometry(const SORG *s, std::string *why = nullptr);
 
 // --- Candela side table --------------------------------------------------------------------

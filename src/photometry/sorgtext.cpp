@@ -211,10 +211,18 @@ struct BlockReader {
     void refuse(const std::string &what) {
         if (strict) strict->fail(ReadError::AtByte("", static_cast<uint64_t>(std::max(lineStart, 0L)), what));
     }
-    // The values of the line just read; in the strict form the line must hold at least count.
+    // The values of the line just read; in the strict form the line must hold count values, no
+    // fewer and no more (blanks and tabs after the last value end the line, as in the project's
+    // other sections).
     std::vector<char *> values(std::size_t count) {
+        if (strict) {
+            std::size_t end = std::strlen(text());
+            while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r' ||
+                               line[end - 1] == '\n'))
+                line[--end] = '\0';
+        }
         std::vector<char *> v = splitValues(text());
-        if (v.size() < count)
+        if (v.size() < count || (strict && v.size() > count))
             refuse(std::to_string(count) + (count == 1 ? " value" : " values") + " expected, " +
                    std::to_string(v.size()) + " found");
         return v;

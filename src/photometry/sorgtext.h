@@ -24,8 +24,8 @@
 // "=====" line, which tells a whole last block from a cut one. A value read that is not finite, or
 // that no luminaire can have (a lamp count, lamp flux or intensity that sorg.h's tests refuse),
 // reads as 0, as text that is no number does. With strict given (a project's blocks, which must
-// not lose a luminaire's light silently) each such value, a line with fewer values than its
-// fields and a value line without a value are faults: the first goes into *strict, placed at
+// not lose a luminaire's light silently) each such value, a line with fewer or more values than
+// its fields and a value line without a value are faults: the first goes into *strict, placed at
 // the byte offset in the stream where its line begins (no file name), and the block is still read
 // to its end. The strict form also refuses a power below 0 W and a luminous size beyond
 // kSorgMaxLuminousSize; with placed (a luminaire of the model, not its template, which may be

@@ -211,12 +211,10 @@ bool checkHole(const HOLE &h, std::string *why) {
 }
 
 bool checkSorg(const SORG &s, std::string *why) {
-    if (!floatsFinite(&s, kSorgEndianMap)) {
-        *why = "the copied luminaire holds a number that is not finite";
-    } else if (!layerOk(s.layer) || !paletteOk(s.Bc0) || !paletteOk(s.Bc1) || (s.on != 0 && s.on != 1) ||
-               s.sym < 0 || s.sym > 3 || !(s.manut >= 0 && s.manut <= 1)) {
-        *why = "the copied luminaire holds a layer, colour, state, symmetry or maintenance factor outside "
-               "its range";
+    // Numbers that are not finite are named by the checks every reader of luminaires applies.
+    if (!layerOk(s.layer) || !paletteOk(s.Bc0) || !paletteOk(s.Bc1) || (s.on != 0 && s.on != 1) ||
+        s.sym < 0 || s.sym > 3) {
+        *why = "the copied luminaire holds a layer, colour, state or symmetry outside its range";
     } else if (!terminated(s.model) || !terminated(s.PICname) || !terminated(s.Lplug) ||
                !terminated(s.Lmodel) || !terminated(s.f3Dname) || !terminated(s.CATname) ||
                !relativeName(s.f3Dname)) {
@@ -228,9 +226,10 @@ bool checkSorg(const SORG &s, std::string *why) {
                 *why = "the copied luminaire holds a shade outside its range";
                 return false;
             }
+        // The values every reader of luminaires checks (a pasted luminaire is a placed one).
         std::string reason;
         if (Sorg_CheckPhotometry(&s, &reason)) return true;
-        *why = "the copied luminaire's photometry is not possible: " + reason;
+        *why = "the copied luminaire has " + reason;
     }
     return false;
 }

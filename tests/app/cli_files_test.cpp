@@ -227,7 +227,7 @@ TEST_F(CliFilesTest, ImportIntoADamagedCatalogueIsRefusedAndLeavesIt) {
         {"cut.srg", bytes.substr(0, bytes.size() - 100), ": it is cut short"},
         {"appended.srg", bytes + "garbage", ": it is cut short"},
         {"zero-record.srg", bytes + std::string(kCatalogueRecordSize, '\0'),
-         ": row 3 (from byte 54768) holds no luminaire: lamp count out of range"},
+         ": row 3 (from byte 54768) holds no luminaire: the lamp count 0, outside 1 to 1000000"},
     };
     for (const auto &[name, content, says] : damaged) {
         const std::string cat = path(name);

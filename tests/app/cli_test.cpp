@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 #include <vector>
 #include <string>
 #include <sys/wait.h>
@@ -537,6 +539,29 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
         WriteBytes(d / "cut-second-city.txt", lines);
     }
     std::filesystem::create_directory(d / "folder");
+    // Text catalogues whose second block has a power below 0 W or one that is no number: the block
+    // is refused, named with its line, as the catalogue window's Open refuses it.
+    std::vector<std::pair<std::string, std::string>> refusedBlocks;
+    {
+        SORG s{};
+        ASSERT_TRUE(Sorg_Init(&s));
+        std::string format, error;
+        ASSERT_NE(PhotFile_Load((samples + "downlight-lambertian.ies").c_str(), &s, &format, &error),
+                  kPhotFileUnknown);
+        const std::string head = "QRVLvers\t29" + Sorg_TXTstring(&s);
+        for (const auto &[name, watts, says] :
+             {std::tuple{"negative-power.txc", -20.0f, "the total power -20 W is out of range"},
+              std::tuple{"nan-power.txc", std::nanf(""), "\"nan\" is not a finite number"}}) {
+            s.Ewtot = watts;
+            const std::string text = head + Sorg_TXTstring(&s);
+            const std::size_t line =
+                std::size_t(std::count(text.begin(), text.begin() + long(text.rfind("WTOT")), '\r')) + 1;
+            WriteBytes(d / name, text);
+            refusedBlocks.emplace_back(name, std::string(name) + ", line " + std::to_string(line) +
+                                                 ": luminaire block 2: " + says);
+        }
+        Sorg_Flush(&s);
+    }
     struct Case {
         std::string name, kind;
         std::string error; // a part of the error line, "" for none
@@ -554,6 +579,8 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
     };
     for (const std::string &c : cut)
         cases.push_back({c, "photometry", c + ", line "});
+    for (const auto &[name, says] : refusedBlocks)
+        cases.push_back({name, "catalogue (plain text)", says});
     std::string args = "info";
     for (const auto &c : cases)
         args += " " + quoted((d / c.name).string());
@@ -570,6 +597,11 @@ TEST_F(CliTest, InfoOnDamagedFilesSaysSoAndGoesOn) {
             EXPECT_EQ(error, "(none)");
         } else {
             EXPECT_NE(error.find(cases[i].error), std::string::npos) << error;
+        }
+        // The refused blocks are counted as refused, not as luminaires.
+        if (cases[i].name.find("power.txc") != std::string::npos) {
+            EXPECT_EQ(valueOf(blocks[i], "luminaires"), "1");
+            EXPECT_EQ(valueOf(blocks[i], "refused"), "1");
         }
     }
     // A name that is no file is named as every command names it.
@@ -613,7 +645,8 @@ TEST_F(CliTest, InfoAndTheCatalogueExportRefuseFilesCutShort) {
     for (char &c : noise)
         c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     const std::pair<std::string, std::string> appended[] = {
-        {std::string(kCatalogueRecordSize, '\0'), "lamp count out of range"}, {noise, "holds no luminaire"}};
+        {std::string(kCatalogueRecordSize, '\0'), "the lamp count 0, outside 1 to 1000000"},
+        {noise, "holds no luminaire"}};
     const std::string lastRow =
         std::to_string((catalogue.size() - kCatalogueHeaderSize) / kCatalogueRecordSize + 1);
     for (const auto &[tail, why] : appended) {

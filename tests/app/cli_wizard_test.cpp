@@ -234,7 +234,7 @@ TEST_F(CliWizardTest, BadParameterFilesAreRefusedAndNothingIsSaved) {
         {"cie", "length=800\nwidth=600\nheight=300\ncount=4\nluminaire=CUT\nluminaire_row=1\n",
          "cut.srg: it is cut short"},
         {"cie", "length=800\nwidth=600\nheight=300\ncount=4\nluminaire=ZERO\nluminaire_row=1\n",
-         "zero.srg: row 3 (from byte 54768) holds no luminaire: lamp count out of range"},
+         "zero.srg: row 3 (from byte 54768) holds no luminaire: the lamp count 0, outside 1 to 1000000"},
     };
     // A catalogue of two luminaires cut inside its second record, and the same with a record's
     // length of zeros after them.

@@ -4,6 +4,7 @@
 
 #include "calc/calccheck.h"
 #include "calc/site.h"
+#include "calc/transfer.h"
 #include "platform/localized.h"
 
 #include <climits>
@@ -185,6 +186,41 @@ TEST_F(CalcSettingsReadTest, ValuesAtTheBoundsAreTaken) {
         ASSERT_EQ(Import(WithField(text, "Prec4Sorg", 3, model)), 1) << TEXT_LastError();
         EXPECT_EQ(SkyModel, std::stoi(model));
     }
+}
+
+// The sky model a project calculates with is the same once it is saved and opened again, in either
+// form and from either form: the text takes any value as it stands (any value but 0 calculating as
+// model 1), the binary reader takes a value above 1 as 0, so the binary writer stores such a value
+// as the model it calculates as.
+TEST_F(CalcSettingsReadTest, ASkyModelCalculatesTheSameAfterASaveAndAReopenInEitherForm) {
+    // The sky's luminance towards a few directions (elevation, azimuth in radians), as the
+    // calculation takes it for the model held.
+    const auto sky = [] {
+        std::vector<double> f;
+        for (double e : {0.1, 0.7, 1.4})
+            for (double phi : {0.0, 1.0, 2.5})
+                f.push_back(SkyLuminanceFactor(SkyModel, e, phi) / SkyHorizontalIntegral(SkyModel));
+        return f;
+    };
+    for (const int32_t model : {0, 1, 2, 5, -1, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(model);
+        // From the text form to the binary one and back.
+        ASSERT_EQ(Import(WithField(text, "Prec4Sorg", 3, std::to_string(model))), 1) << TEXT_LastError();
+        ASSERT_EQ(SkyModel, model);
+        const std::vector<double> want = sky();
+        ASSERT_EQ(DoOpenBytes(Document(), path("sky.qrv")), 1) << ProjectFile_LastError();
+        EXPECT_EQ(sky(), want) << "the binary form holds " << SkyModel;
+        ASSERT_EQ(Import(Exported("sky.txt")), 1) << TEXT_LastError();
+        EXPECT_EQ(sky(), want) << "the text form holds " << SkyModel;
+        // The binary form saved again.
+        ASSERT_EQ(DoOpenBytes(Document(), path("again.qrv")), 1) << ProjectFile_LastError();
+        EXPECT_EQ(sky(), want) << "the binary form holds " << SkyModel;
+    }
+    // Model 0 and model 1 are different skies, so the comparison above tells them apart.
+    SkyModel = 0;
+    const std::vector<double> overcast = sky();
+    SkyModel = 1;
+    EXPECT_NE(sky(), overcast);
 }
 
 } // namespace

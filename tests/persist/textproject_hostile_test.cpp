@@ -126,6 +126,16 @@ TEST_F(HostileTextTest, DamagedFilesAreRefusedNamingTheLine) {
         {"a place line cut",
          [](Lines &l) { l[Find(l, "Place:Name\tmonth\tday\thour\tlatitude\talbedo") + 1] = "Roma\t6"; },
          tagged("Place:Name\tmonth\tday\thour\tlatitude\talbedo", 1), "a name and 5 values expected"},
+        // A value after a line's last is refused on every kind of line, never taken into a name.
+        {"a place line with a value more",
+         [](Lines &l) { l[Find(l, "Place:Name\tmonth\tday\thour\tlatitude\talbedo") + 1] += "\t7"; },
+         tagged("Place:Name\tmonth\tday\thour\tlatitude\talbedo", 1),
+         "a name and 5 values expected, 6 values found"},
+        {"a saved view with a value more", [](Lines &l) { l[5] += "\t7"; }, at(6), " values expected, "},
+        {"a project text with a value more", [](Lines &l) { l[Find(l, "PTWD") - 3] += "\tmore"; },
+         tagged("PTWD", -3), "a label, a tab and a text"},
+        {"a record line with a value more", [](Lines &l) { l[Find(l, "PTWD") + 4] += "\t7"; },
+         tagged("PTWD", 4), "3 values expected, 4 found"},
         {"an endless line", [](Lines &l) { l[Find(l, "PTWD") + 3] += std::string(5000, ' '); },
          tagged("PTWD", 3), "longer than 4095"},
         {"a project text without tab", [](Lines &l) { l[Find(l, "PTWD") - 3] = "Agent"; }, tagged("PTWD", -3),
@@ -272,6 +282,12 @@ TEST_F(HostileTextTest, DamagedLuminaireValuesAreRefusedNamingTheirLine) {
         {kLuminousSize, 1, "1e30", "the luminous size 1e+30 "},
         {kLuminousSize, 3, "21000000", "cm is larger than any model (at most 20000000 cm a side)"},
         {kLuminousSize, 2, "-3e7", "larger than any model"},
+        // A value after the last of a line's fields is refused, as on the project's other lines.
+        {kCount, 1, "1\t5", "1 value expected, 2 found"},
+        {kWatts, 2, "28.0\t7", "2 values expected, 3 found"},
+        {kLuminousSize, 3, "0.0\t1", "3 values expected, 4 found"},
+        {kRgb, 3, "1.000000\t0", "3 values expected, 4 found"},
+        {kFirstGamma + 10, 18, "5.0\t5", "18 values expected, 19 found"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.value) + " at line " + std::to_string(c.line));

@@ -333,9 +333,9 @@ TEST_F(CatalogueTest, RecordsWithAPowerBelowZeroAreRefusedAndZeroWattsRead) {
         float total, lamp;
         const char *says; // nullptr: the record reads
     } cases[] = {
-        {-56.0f, 40.0f, "record 1: power below 0 W"},
-        {80.0f, -28.0f, "record 1: power below 0 W"},
-        {-56.0f, -28.0f, "record 1: power below 0 W"},
+        {-56.0f, 40.0f, "record 1: the total power -56 W, below 0 W"},
+        {80.0f, -28.0f, "record 1: the lamp power -28 W, below 0 W"},
+        {-56.0f, -28.0f, "record 1: the total power -56 W, below 0 W"},
         {0.0f, 0.0f, nullptr},
         {0.0f, 28.0f, nullptr},
         {-0.0f, 0.5f, nullptr},

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -150,10 +151,22 @@ TEST_F(CatalogueTextTest, ABlockWithAPowerBelowZeroIsNotStored) {
     const std::size_t label = whole.find("WTOT/WLAMP");
     ASSERT_NE(label, std::string::npos);
     const std::size_t from = whole.find('\t', label), to = whole.find('\r', label);
+    // The refusal names the file, the line and the value.
+    const std::string line =
+        "power.txc, line " +
+        std::to_string(std::count(whole.begin(), whole.begin() + long(label), '\r') + 1) +
+        ": luminaire block 1: ";
     const struct {
         const char *values;
         int imported;
-    } cases[] = {{"-56.0\t-28.0", 1}, {"-56.0\t28.0", 1}, {"56.0\t-28.0", 1}, {"0.0\t0.0", 2}, {"0\t0,5", 2}};
+        std::string says; // the first refusal; empty when every block is stored
+    } cases[] = {{"-56.0\t-28.0", 1, line + "the total power -56 W is out of range (0 W or more)"},
+                 {"-56.0\t28.0", 1, line + "the total power -56 W is out of range (0 W or more)"},
+                 {"56.0\t-28.0", 1, line + "the lamp power -28 W is out of range (0 W or more)"},
+                 {"nan\t28.0", 1, line + "\"nan\" is not a finite number"},
+                 {"56.0\t28.0\t7", 1, line + "2 values expected, 3 found"},
+                 {"0.0\t0.0", 2, ""},
+                 {"0\t0,5", 2, ""}};
     int k = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.values);
@@ -165,6 +178,7 @@ TEST_F(CatalogueTextTest, ABlockWithAPowerBelowZeroIsNotStored) {
         ASSERT_EQ(SorgMgr_CatImport(txc.c_str(), into.c_str(), "into.srg", &result), noErr);
         EXPECT_EQ(result.imported, c.imported);
         EXPECT_EQ(result.refused, 2 - c.imported);
+        EXPECT_EQ(result.firstRefusal.message(), c.says);
         EXPECT_EQ(names(into), c.imported == 2 ? (Names{"Alpha", "Bravo"}) : Names{"Bravo"});
     }
 }
