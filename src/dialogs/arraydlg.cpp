@@ -6,9 +6,11 @@
 #include "elementi/faces.h"
 #include "elementi/grup.h"
 #include "elementi/lines.h"
+#include "elementi/modellimits.h"
 #include "elementi/objects.h"
 #include "elementi/plines.h"
 #include "elementi/sources.h"
+#include "elementi/worldpoints.h"
 #include "fGraf3D/3dSystems.h"
 #include "input/selection.h"
 #include "input/ucs.h"
@@ -115,6 +117,18 @@ bool countAccepted(WindowRef w, ControlID c, long long value, long long limit) {
     return true;
 }
 
+// An array of `instances` (the selection included), each further one costing `each`, refused on
+// field c with a message saying how many instances fit when the model cannot hold its points.
+bool pointsAccepted(WindowRef w, ControlID c, long long instances, const PointCost &each) {
+    const ModelRoom room = ModelRoom_For(instances - 1, each, NPunt);
+    if (room.fits) return true;
+    NoteAlertKeyParams("ArrayPoints", {std::to_string(instances), std::to_string(room.needed),
+                                       std::to_string(kMaxWorldPoints), std::to_string(NPunt),
+                                       std::to_string(room.most + 1)});
+    DlgRefuseField(w, c, false);
+    return false;
+}
+
 int32_t clampedCount(long long v) {
     return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
@@ -130,6 +144,7 @@ int32_t ArrayPolarDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     dlg_Estp = DlgGetLength(w, kEstp);
     dlg_Astp = DlgGetFloat(w, kAstp);
     if (!countAccepted(w, kNdup, n, kArrayMaxInstances)) return noErr;
+    if (!pointsAccepted(w, kNdup, n, SelectionTurnAndMoveCost())) return noErr;
     if (dlg_Astp == 0) {
         DlgRefuseField(w, kAstp, true);
         return noErr;
@@ -148,6 +163,7 @@ int32_t ArrayRectDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
     dlg_Dcol = DlgGetLength(w, kDcol);
     if (!countAccepted(w, kNrow, rows, kArrayMaxInstances)) return noErr;
     if (!countAccepted(w, kNcol, cols, kArrayMaxInstances / rows)) return noErr;
+    if (!pointsAccepted(w, kNcol, rows * cols, SelectionCopyCost())) return noErr;
     for (const auto &[field, spacing] : {std::pair{kDrow, dlg_Drow}, std::pair{kDcol, dlg_Dcol}})
         if (spacing < 0) {
             DlgRefuseField(w, field, true);

@@ -19,7 +19,9 @@ extern Rect ArrayPolarDlgR;
 extern Rect ArrayRectDlgR;
 
 // The most instances a series or a grid may hold: a count beyond it is refused in the dialog with
-// a message before anything is made (the pass counters are 16-bit values).
+// a message before anything is made (the pass counters are 16-bit values). So is a count whose
+// copies the model's points cannot hold (worked out from the selection, modellimits.h): the
+// message says how many instances fit.
 inline constexpr int32_t kArrayMaxInstances = 32767;
 
 // Polar series: each pass leaves an instance where the selection was and moves the selection one

@@ -6,6 +6,7 @@
 #include "elementi/faces.h"
 #include "elementi/holes.h"
 #include "elementi/lines.h"
+#include "elementi/modellimits.h"
 #include "elementi/worldpoints.h"
 #include "input/hittest.h"
 #include "input/regions.h"
@@ -113,6 +114,19 @@ int32_t DivideDlg_EventHandle(WindowRef w, const platform::WindowEvent &e) {
         return noErr;
     }
     Parts4Divide = static_cast<int32_t>(std::max<long long>(n, INT32_MIN));
+    // Every selected line gets n - 1 division points: a count the model's points cannot hold is
+    // refused here, with the most parts that fit, before anything is made.
+    if (n >= 2) {
+        const ModelRoom room =
+            ModelRoom_For(n - 1, PointCost{ActiveCount(kKindLine), ActiveCount(kKindLine)}, NPunt);
+        if (!room.fits) {
+            NoteAlertKeyParams("DividePoints", {std::to_string(n), std::to_string(room.needed),
+                                                std::to_string(kMaxWorldPoints), std::to_string(NPunt),
+                                                std::to_string(room.most + 1)});
+            DlgRefuseField(w, kParts, false);
+            return noErr;
+        }
+    }
     DlgQuit(w, 1);
     return noErr;
 }
@@ -130,7 +144,7 @@ int32_t DivideDlg() {
     const int32_t lines = ActiveCount(kKindLine);
     if (n >= 2) {
         // Room for every division point before anything changes.
-        const long long need = static_cast<long long>(lines) * n + NPunt + 1;
+        const long long need = static_cast<long long>(lines) * (n - 1) + NPunt;
         if (need > INT32_MAX || SetPointHSize(static_cast<int32_t>(need)) != noErr) return 0;
     }
     SaveUndoFile();

@@ -223,6 +223,22 @@ public:
 
 PointIndex pointIndex;
 
+// The refusals at the limit in the current operation, and the alert count just after the one
+// alert they gave (0: none given yet).
+bool limitRefused = false;
+int limitAlertedAt = 0;
+bool limitQuiet = false;
+
+// A refusal at kMaxWorldPoints: the alert the first time in the operation, and again only when
+// other alerts (or a reset of the count) came since, so that the user never sees it repeated.
+void refuseAtLimit() {
+    if (!limitQuiet && (!limitRefused || limitAlertedAt == 0 || AlertCount() != limitAlertedAt)) {
+        StopAlertKey(kPointLimitAlert);
+        limitAlertedAt = AlertCount();
+    }
+    limitRefused = true;
+}
+
 // Calls f32(int32_t&) for every 32-bit point reference and f16(uint16_t&) for every 16-bit one,
 // over elements 1..count of every kind (templates are not walked).
 template <class F32, class F16> void forEachPointRef(F32 f32, F16 f16) {
@@ -284,7 +300,7 @@ OSErr SetPointHSize(int32_t n) {
     if (entries == PtON.size()) return noErr;
     if (entries > PtON.size()) {
         if (n > kMaxWorldPoints) {
-            StopAlertKey(kPointLimitAlert);
+            refuseAtLimit();
             return memFullErr;
         }
         if (NotEnoughMemory(kBytesPerPointEntry * entries)) return memFullErr;
@@ -309,7 +325,7 @@ OSErr SetPointHSize(int32_t n) {
 
 int32_t AppendPt3D(const Point3D &p) {
     if (NPunt >= kMaxWorldPoints) {
-        StopAlertKey(kPointLimitAlert);
+        refuseAtLimit();
         return 0;
     }
     if (static_cast<std::size_t>(NPunt) + 1 >= PtON.size() && SetPointHSize(NPunt + 1) != noErr) return 0;
@@ -390,4 +406,15 @@ void WorldPoints_Reset() {
     PtON.assign(1, 1);
     NPunt = 0;
     pointIndex.clear();
+    WorldPoints_NewOperation();
+}
+
+void WorldPoints_NewOperation(bool quiet) {
+    limitRefused = false;
+    limitAlertedAt = 0;
+    limitQuiet = quiet;
+}
+
+bool WorldPoints_LimitRefused() {
+    return limitRefused;
 }

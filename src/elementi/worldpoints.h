@@ -5,7 +5,8 @@
 // and is never referenced. Entries above NPunt are room reserved for points about to be added.
 //
 // Vertex lists hold 16-bit point numbers, so the store never holds more than kMaxWorldPoints
-// points: a reservation that would go past it is refused with an alert, never wrapped.
+// points: a reservation that would go past it is refused with an alert, never wrapped. The alert
+// is given once per operation: a builder that meets the limit again and again says it once.
 //
 // Lookups of an equal point (IsPt3DInList) go through a hash grid kept beside PtWd; it follows
 // appended points by itself and is rebuilt after DeletePts and when it finds the count lowered or
@@ -73,3 +74,13 @@ void WorldPointsMoved();
 
 // Start-up state: one entry (the origin, PtON 1), NPunt 0.
 void WorldPoints_Reset();
+
+// ---- Refusals at the point limit, per operation ----
+// A refusal at kMaxWorldPoints shows the kPointLimitAlert alert the first time in an operation;
+// later refusals of the same operation are silent while no other alert came in between. The
+// command dispatcher and every step of the event pump start a new operation, so that the user who
+// tries again is told again. With quiet, the operation's refusals give no alert at all: its caller
+// works out what it wanted and tells the user itself (an import taken back whole).
+void WorldPoints_NewOperation(bool quiet = false);
+// True when a reservation or an append was refused at kMaxWorldPoints since the operation began.
+bool WorldPoints_LimitRefused();

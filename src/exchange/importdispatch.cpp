@@ -31,6 +31,7 @@
 #include "shell/progdlg.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,8 @@ bool readWhole(const std::string &path, std::vector<char> *bytes) {
     return static_cast<std::uintmax_t>(in.gcount()) == size;
 }
 
-int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, ImportSummary *summary) {
+int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, ImportSummary *summary,
+                  bool *changes) {
     const int32_t NLyer0 = NLyer, NFace0 = NFace;
     std::vector<char> bytes;
     if (!readWhole(path, &bytes)) return kImportUnreadable;
@@ -80,7 +82,7 @@ int32_t importDXF(const std::string &path, bool oneObject, Progress *progress, I
     src.layerColours = DxfReadLayerColours(bytes.data(), size, report);
     DXFlinea = 0;
     if (DXFLook4Entities(&src) != kDxfEntitiesFound) return kImportNoEntities;
-    SaveUndoFile();
+    *changes = true;
     const int32_t status = DxfImportEntities(&src, &summary->why);
     // The reason names the line; with the file before it, as every reader names a fault.
     if (status != kDxfRead && !summary->why.empty()) summary->why = path + ", " + summary->why;
@@ -189,14 +191,32 @@ int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progr
         return kImportTooLarge;
     }
     int32_t status = kImportDone;
-    switch (ImportKindOf(kind)) {
+    // A drawing is read into the model as it is taken apart, so what it makes is known only at its
+    // end: the model is kept as it was beforehand, and the drawing is taken back whole when its
+    // points do not fit (nothing imported, undo as it was), or kept with that model as its undo
+    // snapshot.
+    const uint32_t k = ImportKindOf(kind);
+    const bool drawing = k == kKindDXF || k == kKindPICT || k == kKindPDF;
+    std::vector<uint8_t> before;
+    bool changes = false;
+    const int32_t pointsBefore = NPunt;
+    if (drawing) {
+        try {
+            if (Undo_WriteSnapshot(&before) != noErr) throw std::bad_alloc();
+        } catch (const std::bad_alloc &) {
+            summary->why = "memory is short for a copy of the model to go back to";
+            return kImportFailed;
+        }
+        WorldPoints_NewOperation(true);
+    }
+    switch (k) {
     case kKindDXF:
-        status = importDXF(path, oneObject, progress, summary);
+        status = importDXF(path, oneObject, progress, summary, &changes);
         break;
     case kKindPICT: {
         std::vector<uint8_t> picture;
         if (OpenPICTFile(path, &picture)) {
-            SaveUndoFile();
+            changes = true;
             const PictExplodeSummary pict = ExplodePICT(picture);
             importedFace = pict.faces;
             importedLine = pict.lines + pict.polylines;
@@ -205,7 +225,7 @@ int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progr
         break;
     }
     case kKindPDF: {
-        SaveUndoFile();
+        changes = true;
         PdfImportSummary pdf;
         const int32_t r = PDF_Import(path, &pdf);
         importedLine = pdf.lines + pdf.polylines;
@@ -230,15 +250,47 @@ int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progr
         status = TEXT_Import(path) ? kImportDone : kImportFailed;
         break;
     case kKindPRJT:
-        status = DoOpenMerge(path) == 0 ? kImportDone : kImportFailed;
+        // The merge answers 0 also when it refused the project; its reason tells the two apart.
+        status = DoOpenMerge(path) == 0 && ProjectFile_LastError().empty() ? kImportDone : kImportFailed;
+        if (status == kImportFailed) summary->why = ProjectFile_LastError();
         break;
     default:
         break; // a kind no importer reads: nothing is read
+    }
+    if (drawing) {
+        const bool refused = WorldPoints_LimitRefused();
+        WorldPoints_NewOperation();
+        if (refused) {
+            UndoRedo_Load(before);
+            importedFace = importedObjt = importedLine = 0;
+            *summary = ImportSummary{};
+            summary->why = ImportNoRoomText(path, pointsBefore);
+            return kImportNoRoom;
+        }
+        if (changes) SaveUndoSnapshot(before);
     }
     summary->faces = importedFace;
     summary->objects = importedObjt;
     summary->lines = importedLine;
     return status;
+}
+
+std::string ImportNoRoomText(const std::string &path, int32_t inUse) {
+    const int64_t left = std::max<int64_t>(kMaxWorldPoints - int64_t(inUse), 0);
+    return "the model cannot hold what " + std::filesystem::path(path).filename().string() +
+           " draws: it holds at most " + std::to_string(kMaxWorldPoints) + " points, " +
+           std::to_string(inUse) + " are already in use, and the file needs more than the " +
+           std::to_string(left) + " left; nothing was imported";
+}
+
+void ImportNoRoomAlert() {
+    NoteAlertKeyParams("ImportPoints", {std::to_string(kMaxWorldPoints), std::to_string(NPunt),
+                                        std::to_string(std::max(kMaxWorldPoints - NPunt, 0))});
+    // The model is the one from before the import: only the view is brought back to it.
+    MaskLayerZone();
+    PrepareView();
+    MakeRgns();
+    DrawView(View, 1);
 }
 
 void ImportFinish() {
@@ -317,6 +369,10 @@ int32_t Import() {
     if (NLyer != NLyer0) {
         ClearLayerMenu();
         BuildLayerMenu();
+    }
+    if (status == kImportNoRoom) {
+        ImportNoRoomAlert();
+        return 0;
     }
     if (kind == kKindDXF) {
         if (status == kImportNoEntities) {

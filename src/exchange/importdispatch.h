@@ -42,6 +42,10 @@ inline constexpr int32_t kImportFailed = 3;     // an importer stopped: what it 
 inline constexpr int32_t kImportBinaryDxf = 4;  // a binary DXF file, which is not read: nothing changed
 inline constexpr int32_t kImportIncomplete = 5; // a DXF text cut short (no end marker): what was read stays
 inline constexpr int32_t kImportTooLarge = 6;   // a DXF or PDF file beyond its size bound: nothing is read
+// A drawing (DXF, picture, PDF page) whose points the model cannot hold: it is taken back whole,
+// the model and undo as they were before the import, and the summary's reason says how many
+// points were left.
+inline constexpr int32_t kImportNoRoom = 7;
 
 // The largest DXF and PDF files an import reads, in bytes. A larger file draws far more than the
 // model's 65535 points can take, and reading it would hold the program for many seconds before it
@@ -75,6 +79,15 @@ std::string ImportNotesText(const ImportSummary &summary);
 // arcs get PolygonEdgeNum edges. Shows no alert; the caller reports from the result and summary.
 int32_t ImportFile(const std::string &path, uint32_t kind, bool oneObject, Progress *progress,
                    ImportSummary *summary);
+
+// The reason of kImportNoRoom for the file at path, with inUse points in the model: "the model
+// cannot hold what FILE draws: it holds at most 65535 points, N are already in use, and the file
+// needs more than the M left; nothing was imported".
+std::string ImportNoRoomText(const std::string &path, int32_t inUse);
+
+// The message of kImportNoRoom ("ImportPoints": the points the model holds, has in use and has
+// left), and the view brought back to the model as it was before the import.
+void ImportNoRoomAlert();
 
 // The bookkeeping after an import that ran: the selections of faces, holes, luminaires, objects
 // and lines emptied, the unused points collected, visibility, view and regions rebuilt, the

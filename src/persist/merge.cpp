@@ -189,9 +189,13 @@ OSErr append(const uint8_t *data, const ElementSpan &s, const Base &b, int32_t l
 // Refuses a merge that the model cannot hold: its 16-bit point and hole numbers would wrap.
 bool fits(const Base &b, const ModelCounts &n, const std::string &path) {
     if (int64_t(b.P) + n.NPunt > kMaxWorldPoints) {
+        const std::string left = std::to_string(kMaxWorldPoints - b.P);
         ProjectFile_SetError("Merging \"" + ProjectFile_Name(path) + "\" would take the model beyond " +
-                             std::to_string(kMaxWorldPoints) + " points.");
-        StopAlertKey(kPointLimitAlert);
+                             std::to_string(kMaxWorldPoints) + " points: the file holds " +
+                             std::to_string(n.NPunt) + ", and " + std::to_string(b.P) +
+                             " are already in use, so at most " + left + " more fit.");
+        NoteAlertKeyParams("MergePoints", {std::to_string(n.NPunt), std::to_string(kMaxWorldPoints),
+                                           std::to_string(b.P), left});
         return false;
     }
     if (int64_t(b.H) + n.NHole > 65535 || int64_t(b.F) + n.NFace > INT32_MAX - 1 ||

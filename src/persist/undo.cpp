@@ -98,13 +98,19 @@ void writeSnapshot(ByteWriter &w) {
     w.value(thePort3D3);
 }
 
-// Writes the current model into the temporary file of the undo folder; noErr or the failure.
-OSErr writeTemp() {
+// Writes the current model (or, given, a snapshot's bytes) into the temporary file of the undo
+// folder; noErr or the failure.
+OSErr writeTemp(const std::vector<uint8_t> *bytes = nullptr) {
     std::FILE *f = createExclusive(tempPath());
     if (!f) return ioErr;
-    ByteWriter w(f);
-    writeSnapshot(w);
-    OSErr status = w.status();
+    OSErr status = noErr;
+    if (bytes) {
+        if (std::fwrite(bytes->data(), 1, bytes->size(), f) != bytes->size()) status = ioErr;
+    } else {
+        ByteWriter w(f);
+        writeSnapshot(w);
+        status = w.status();
+    }
     if (std::fclose(f) != 0 && status == noErr) status = ioErr;
     if (failWrites > 0) {
         --failWrites;
@@ -189,6 +195,15 @@ OSErr SaveUndoFile() {
     ++snapshots;
     if (undofile_refN == 0) return noErr;
     OSErr status = writeTemp();
+    if (status == noErr && !renameTempToUndoFile()) status = ioErr;
+    snapshotTaken(status == noErr);
+    return noErr;
+}
+
+OSErr SaveUndoSnapshot(const std::vector<uint8_t> &bytes) {
+    ++snapshots;
+    if (undofile_refN == 0) return noErr;
+    OSErr status = writeTemp(&bytes);
     if (status == noErr && !renameTempToUndoFile()) status = ioErr;
     snapshotTaken(status == noErr);
     return noErr;

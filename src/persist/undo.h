@@ -36,6 +36,10 @@ int32_t FileToSave(int32_t flag);
 // undo and redo are disabled until the next snapshot. Returns noErr.
 OSErr SaveUndoFile();
 
+// The same with a snapshot taken earlier (Undo_WriteSnapshot) as the undo snapshot: for an edit
+// that is tried first and kept only when it succeeds, so that a refused one leaves undo as it was.
+OSErr SaveUndoSnapshot(const std::vector<uint8_t> &bytes);
+
 // Swaps the model with the snapshot. -6 when the swap was made (model and view changed); 0 when
 // there is no usable snapshot or the current model could not be written for the swap back
 // (nothing changed).

@@ -871,6 +871,7 @@ void ActiveCommandClear() {
 
 int32_t AppCommandHandler(uint32_t command, int32_t menu, int32_t item) {
     ActiveCommandClear(); // no transient overlay survives into a new command
+    WorldPoints_NewOperation();
     const auto id = static_cast<int32_t>(command);
     if (command >= 1 && command <= 99) return modelFile(id);
     if (command >= 100 && command <= 199) return moveToLayer(id - kLayerActiveBase);

@@ -26,7 +26,12 @@ int32_t DragReceive(const std::string &path) {
     }
     if (ImportKindOfFile(path) == kKindPICT) {
         ImportSummary summary;
-        if (ImportFile(path, kKindPICT, false, nullptr, &summary) != kImportDone) {
+        const int32_t status = ImportFile(path, kKindPICT, false, nullptr, &summary);
+        if (status == kImportNoRoom) {
+            ImportNoRoomAlert();
+            return 0;
+        }
+        if (status != kImportDone) {
             SysBeep();
             return 0;
         }

@@ -266,6 +266,8 @@ int32_t MainEvent(int32_t cursorNumber) {
     // control goes back to the main loop, which then ends. A tool that went on waiting would hold
     // the program open with nothing on the screen saying why.
     if (RUNNING == 0) return kEventCancel;
+    // Whatever the user does next is a new operation: a refusal at the point limit is told again.
+    WorldPoints_NewOperation();
     const int32_t code = pumpStep(cursorNumber);
     return RUNNING == 0 ? kEventCancel : code;
 }

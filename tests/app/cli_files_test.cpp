@@ -390,6 +390,50 @@ TEST_F(CliFilesTest, ADrawingCutShortIsReportedAndNotSaved) {
     EXPECT_TRUE(fs::exists(path("whole.qrv")));
 }
 
+// An import into a project that cannot hold its points (65532 of 65535 in use) exits 1 with one
+// reason saying how many points were left, saves nothing and never repeats the point store's
+// alert; a drawing whose points just fit is imported and saved.
+TEST_F(CliFilesTest, AnImportPastThePointLimitSavesNothingAndOneThatFitsIsSaved) {
+    auto lines = [](int count, int y) {
+        std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+        for (int k = 0; k < count; ++k)
+            dxf += "0\nLINE\n10\n" + std::to_string(k) + "\n20\n" + std::to_string(y) + "\n11\n" +
+                   std::to_string(k) + "\n21\n" + std::to_string(y + 1) + "\n";
+        return dxf + "0\nENDSEC\n0\nEOF\n";
+    };
+    { std::ofstream(path("full.dxf"), std::ios::binary) << lines(32766, 0); }
+    const std::string near = path("near.qrv");
+    const CliRun made = run("import - " + quoted(path("full.dxf")) + " --scale 1 --save " + quoted(near));
+    ASSERT_EQ(made.status, 0);
+    // Two lines need four points and room for a third beside the last; one line fits in three.
+    { std::ofstream(path("two.dxf"), std::ios::binary) << lines(2, 1000); }
+    { std::ofstream(path("one.dxf"), std::ios::binary) << lines(1, 1000); }
+    struct Case {
+        const char *file;
+        int status;
+        const char *says;
+    } cases[] = {
+        {"two.dxf", 1, "needs more than the 3 left; nothing was imported"},
+        {"one.dxf", 0, "imported_lines: 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string out = path("out.qrv");
+        fs::remove(out);
+        const CliRun r =
+            run("import " + quoted(near) + " " + quoted(path(c.file)) + " --scale 1 --save " + quoted(out));
+        EXPECT_EQ(r.status, c.status);
+        int told = 0, alerts = 0;
+        for (const std::string &l : r.lines) {
+            told += l.find(c.says) != std::string::npos ? 1 : 0;
+            alerts += l.find("cannot hold more than 65535 points") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(alerts, 0);
+        EXPECT_EQ(fs::exists(out), c.status == 0);
+    }
+}
+
 // The catalogue import says what became of each name: a name stored cut is listed as cut; a name
 // built without a text of its file that would have made it too long is listed with the text left
 // out, never as cut (a name of 16 characters was listed as "name cut"); a name that fits, of any

@@ -393,6 +393,135 @@ TEST_F(TransformDlgTest, WrongNumbersAreRefusedWithTheDialogLeftOpen) {
     EXPECT_EQ(dlg_Nrow, 200);
 }
 
+// A count whose copies the model's points cannot hold is refused on its field before anything is
+// made, with one message saying how many fit; with the points that count needs left, it is made
+// whole. The points a count needs are worked out from the selection: each copy of a line appends
+// its two ends (a copy reserves three), of a face its vertices, of a polyline its vertices (a copy
+// reserves a whole list, 96); a polar pass turns a copy and moves it; a division gives every line
+// one point per cut.
+TEST_F(TransformDlgTest, CountsPastThePointLimitAreRefusedOnTheFieldAndTheOneThatFitsIsMade) {
+    struct Case {
+        const char *what;
+        const char *window;
+        int32_t (*dialog)();
+        void (*select)();
+        std::vector<std::pair<ControlID, const char *>> typed;
+        int64_t need;      // points the typed count needs
+        const char *key;   // the message of the refusal with need - 1 points left
+        const char *fit;   // the count it says fits
+        int32_t (*made)(); // the elements made, with need points left
+        int32_t count;
+    };
+    static const auto line = [] { Select(kKindLine, {MakeLine(Pt(100, 0, 0), Pt(200, 0, 0))}); };
+    const Case cases[] = {
+        {"grid of a line",
+         "arrayRect",
+         ArrayRectDlg,
+         line,
+         {{controlID("nrow", 3), "10"},
+          {controlID("ncol", 4), "10"},
+          {controlID("drow", 5), "300"},
+          {controlID("dcol", 6), "300"}},
+         2 * 98 + 3,
+         "ArrayPoints",
+         "99",
+         [] { return NLin_; },
+         100},
+        {"polar series of a line",
+         "arrayPolar",
+         ArrayPolarDlg,
+         line,
+         {{controlID("ndup", 4), "100"}, {controlID("astp", 6), "1"}, {controlID("estp", 5), "10"}},
+         4 * 98 + 5,
+         "ArrayPoints",
+         "99",
+         [] { return NLin_; },
+         100},
+        {"grid of a face",
+         "arrayRect",
+         ArrayRectDlg,
+         [] { Select(kKindFace, {MakeSquareFace(0, 0, 100)}); },
+         {{controlID("nrow", 3), "5"},
+          {controlID("ncol", 4), "5"},
+          {controlID("drow", 5), "300"},
+          {controlID("dcol", 6), "300"}},
+         4 * 24,
+         "ArrayPoints",
+         "24",
+         [] { return NFace; },
+         25},
+        {"grid of a group of a line and a polyline",
+         "arrayRect",
+         ArrayRectDlg,
+         [] {
+             const int32_t l = MakeLine(Pt(100, 0, 0), Pt(200, 0, 0));
+             const int32_t p = MakePlin({Pt(0, 50, 0), Pt(100, 50, 0), Pt(100, 150, 0)});
+             Select(kKindGrup, {MakeGroup({{kKindLine, l}, {kKindPlin, p}})});
+         },
+         {{controlID("nrow", 3), "2"},
+          {controlID("ncol", 4), "10"},
+          {controlID("drow", 5), "300"},
+          {controlID("dcol", 6), "300"}},
+         5 * 18 + 96 + 2,
+         "ArrayPoints",
+         "19",
+         [] { return NGrup; },
+         20},
+        {"division of three lines",
+         "divide",
+         DivideDlg,
+         [] {
+             Select(kKindLine, {MakeLine(Pt(0, 0, 0), Pt(300, 0, 0)), MakeLine(Pt(0, 10, 0), Pt(300, 10, 0)),
+                                MakeLine(Pt(0, 20, 0), Pt(300, 20, 0))});
+         },
+         {{controlID("part", 4), "50"}},
+         3 * 49,
+         "DividePoints",
+         "49",
+         [] { return NLin_; },
+         150},
+    };
+    for (const Case &c : cases) {
+        for (const int64_t left : {c.need - 1, c.need}) {
+            SCOPED_TRACE(std::string(c.what) + ", points left: " + std::to_string(left));
+            ResetAllModelState();
+            NLyer = 3;
+            for (int32_t k = 0; k < NLyer; ++k)
+                SetLayerBit(k, true);
+            c.select();
+            // Points no element uses fill the model up to the points left, far from the copies.
+            const int32_t fill = kMaxWorldPoints - static_cast<int32_t>(left);
+            ASSERT_EQ(SetPointHSize(fill), noErr);
+            while (NPunt < fill)
+                Pt(float(NPunt), 100000, 0);
+            Alerts_Reset();
+            const std::vector<uint8_t> before = DocumentBytes();
+            const int snapshots = UndoSnapshotCount();
+            for (const auto &[field, text] : c.typed)
+                inject::type(c.window, field, text);
+            inject::command(c.window, platform::kCommandOK);
+            if (left < c.need) {
+                // Still open: the Cancel that follows is taken by the same dialog.
+                inject::command(c.window, platform::kCommandCancel);
+                EXPECT_EQ(c.dialog(), 0);
+                EXPECT_EQ(inject::pending(), 0);
+                EXPECT_EQ(AlertCount(), 1);
+                EXPECT_STREQ(LastAlertKey(), c.key);
+                EXPECT_NE(LastAlertText().find("at most " + std::string(c.fit) + " "), std::string::npos)
+                    << LastAlertText();
+                EXPECT_NE(LastAlertText().find(" need"), std::string::npos) << LastAlertText();
+                EXPECT_EQ(DocumentBytes(), before);
+                EXPECT_EQ(UndoSnapshotCount(), snapshots);
+            } else {
+                EXPECT_NE(c.dialog(), 0);
+                EXPECT_EQ(AlertCount(), 0) << LastAlertText();
+                EXPECT_EQ(c.made(), c.count);
+                EXPECT_LE(NPunt, kMaxWorldPoints);
+            }
+        }
+    }
+}
+
 TEST_F(TransformDlgTest, DivideThreeHundredIntoThree) {
     const int32_t a = Pt(0, 0, 0), b = Pt(300, 0, 0);
     const int32_t l = MakeLine(a, b, 2, kLineTypeCable);

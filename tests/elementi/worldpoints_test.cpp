@@ -176,6 +176,70 @@ TEST_F(WorldPointsTest, StoreNeverPassesSixteenBitPointNumbers) {
     EXPECT_EQ(SetPointHSize(NPunt + 1), memFullErr);
 }
 
+// A builder that goes on after the limit refused it meets the refusal again and again: the alert
+// is given once in an operation, again in the next one, and not at all in a quiet one (whose
+// caller reports the refusal itself); the refusal is known either way.
+TEST_F(WorldPointsTest, ThePointLimitAlertIsGivenOncePerOperation) {
+    struct Case {
+        const char *what;
+        void (*refusals)(); // a thousand refused appends or reservations, in one or two operations
+        bool quiet;
+        int alerts;
+    } cases[] = {
+        {"appends",
+         [] {
+             for (int k = 0; k < 1000; ++k)
+                 AppendPt3D(Point3D{-1, float(k), 0});
+         },
+         false, 1},
+        {"reservations",
+         [] {
+             for (int k = 0; k < 1000; ++k)
+                 SetPointHSize(NPunt + 1 + k % 7);
+         },
+         false, 1},
+        {"appends and reservations",
+         [] {
+             for (int k = 0; k < 500; ++k) {
+                 AppendPt3D(Point3D{-1, float(k), 0});
+                 SetPointHSize(NPunt + 3);
+             }
+         },
+         false, 1},
+        {"two operations",
+         [] {
+             for (int k = 0; k < 500; ++k)
+                 AppendPt3D(Point3D{-1, float(k), 0});
+             WorldPoints_NewOperation();
+             for (int k = 0; k < 500; ++k)
+                 AppendPt3D(Point3D{-2, float(k), 0});
+         },
+         false, 2},
+        {"quiet",
+         [] {
+             for (int k = 0; k < 1000; ++k)
+                 AppendPt3D(Point3D{-1, float(k), 0});
+         },
+         true, 0},
+    };
+    ASSERT_EQ(SetPointHSize(kMaxWorldPoints), noErr);
+    while (NPunt < kMaxWorldPoints)
+        AppendPt3D(Point3D{float(NPunt), 0, 0});
+    for (const Case &c : cases) {
+        Alerts_Reset();
+        WorldPoints_NewOperation(c.quiet);
+        EXPECT_FALSE(WorldPoints_LimitRefused()) << c.what;
+        c.refusals();
+        EXPECT_EQ(AlertCount(), c.alerts) << c.what;
+        if (c.alerts > 0) {
+            EXPECT_STREQ(LastAlertKey(), kPointLimitAlert) << c.what;
+        }
+        EXPECT_TRUE(WorldPoints_LimitRefused()) << c.what;
+        EXPECT_EQ(NPunt, kMaxWorldPoints) << c.what;
+    }
+    WorldPoints_NewOperation();
+}
+
 TEST_F(WorldPointsTest, CollectionKeepsReferencedPointsAndMovesTheHighestDown) {
     struct Case {
         const char *what;

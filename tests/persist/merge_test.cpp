@@ -197,7 +197,7 @@ TEST_F(MergeTest, AMergePastThePointLimitIsRefusedBeforeAnythingChanges) {
     FaceMaskDim = 0;
     const Bytes before = Document();
     EXPECT_EQ(DoOpenMerge(path("other.qrv")), 0);
-    EXPECT_STREQ(LastAlertKey(), kPointLimitAlert);
+    EXPECT_STREQ(LastAlertKey(), "MergePoints");
     EXPECT_EQ(NReflex, 2); // the results were not discarded
     EXPECT_TRUE(SameBytes(Document(), before));
 }
