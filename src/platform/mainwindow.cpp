@@ -1377,6 +1377,7 @@ bool dockWindow(WindowRef w) {
     dock->setAllowedAreas(Qt::RightDockWidgetArea);
     w->widget->setWindowFlags(Qt::Widget);
     dock->setWidget(w->widget);
+    w->docked = true;
     main->addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->hide();
     return true;

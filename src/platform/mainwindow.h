@@ -159,7 +159,8 @@ bool viewOverlayPixel(int h, int v, RGBColor *colour);
 void setMainToolbarButton(const std::string &text, const std::string &tip, std::function<void()> clicked);
 
 // Puts a window made from an interface file (createWindow) into a drawer at the main window's right
-// edge, closed; false without main window.
+// edge, closed; false without main window. Esc typed anywhere in the drawer is the main window's
+// cancel key (as in a palette): the drawer is never closed by a key.
 bool dockWindow(WindowRef w);
 // Opens or closes the drawer of a docked window; whether it is open.
 void setDockOpen(WindowRef w, bool open);

@@ -353,12 +353,15 @@ bool WindowFilter::eventFilter(QObject *watched, QEvent *event) {
             });
         }
         // A palette is never closed: only showFloatingWindows hides it. Esc typed in it is the
-        // main window's cancel key (a tool started from the palette ends).
+        // main window's cancel key (a tool started from the palette ends). So is Esc typed in a
+        // window docked in the main window (the drawer), wherever in it the keyboard is and
+        // wherever the pointer is: it ends the tool as Esc in the view does, and the docked window
+        // keeps its controls.
         if (r->floating && event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }
-        if (r->floating && event->type() == QEvent::KeyPress &&
+        if ((r->floating || r->docked) && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             MainEvent e;
             e.kind = MainEventKind::KeyDown;

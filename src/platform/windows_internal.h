@@ -91,6 +91,7 @@ struct WindowRecord {
     QEventLoop *loop = nullptr;     // the modal loop running on the window
     bool quitRequested = false;
     bool floating = false;
+    bool docked = false;         // laid into the main window (the drawer): never closed by a key
     bool closeRequested = false; // a close event arrived since takeCloseRequest last looked
     // Bounds asked for before the window was framed (while hidden, or shown and not framed yet):
     // the frame last seen on another window made the size; applied again once it is framed.

@@ -343,6 +343,8 @@ int32_t DoSnap2Objects() {
 int32_t DoGrup() {
     grupON = grupON != 0 ? 0 : 1;
     CheckCommand(FourCharCode("OGRP"), grupON != 0);
+    // Group and Ungroup follow the mode with the selection as it is.
+    SetMenus();
     return 0;
 }
 

@@ -66,7 +66,8 @@ void BuildViewMenu();
 
 // The toggles: snap to the grid ('OGRD', snapON), snap to points ('OSNP', AutoSnap) and group
 // mode ('OGRP', grupON); each inverts its flag, sets the check mark and the options palette's
-// button. Always 0.
+// button. Group mode also decides whether Group and Ungroup are enabled: its toggle enables the
+// menus again from the new state at once, as a change of the selection does. Always 0.
 int32_t DoSnap2Grid();
 int32_t DoSnap2Objects();
 int32_t DoGrup();

@@ -392,12 +392,16 @@ platform::PictureCache &viewPixels() {
 int32_t UpdateMainWindow() {
     platform::Canvas &window = platform::currentCanvas();
     if (platform::isMainViewFeedback(window)) {
-        // Outside a paint: the view shows its pictures again without what was drawn over them.
+        // Outside a paint: the view shows its pictures again without what was drawn over them
+        // (rubber bands, the prompt), as a redraw leaves it: with the selection highlighted, so
+        // that a command given up after a dialog (an import, an export, a scale) leaves the
+        // selection shown.
         platform::clearMainViewFeedback();
         window.noClip();
         window.penNormal();
         DrawControls();
         platform::invalidateMainView();
+        if (DrawViewHighlightsSelection(View)) SelectRgn(0, 0);
         return kUpdateHandled;
     }
     window.noClip();

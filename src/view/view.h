@@ -95,7 +95,9 @@ void myTransform(const Point3D *p, Point3D *out);
 
 // Update of the main window: erases the view in its background colour and, unless the OpenGL
 // viewer is open, replays the cached picture of the mode (WPic2 in the result view, WPic1 in the
-// plan drawing, when they exist; otherwise WPic0). Pending events are left alone. Returns -5.
+// plan drawing, when they exist; otherwise WPic0). Called outside a paint on the window, it drops
+// what was drawn over the view and highlights the selection again, as DrawView ends. Pending
+// events are left alone. Returns -5.
 int32_t UpdateMainWindow();
 // The window's paint of the view into a canvas of the view's size, fresh from the window system:
 // the same pixels as UpdateMainWindow, with the picture (and the probe's layer over a result

@@ -14,7 +14,9 @@
 #include "platform/localized.h"
 #include "report/colournames.h"
 #include "report/reportsettings.h"
+#include "results/cellvalues.h"
 #include "shell/commands.h"
+#include "shell/globals.h"
 #include "shell/menus.h"
 #include "support/paths.h"
 #include "shell/pasteprops.h"
@@ -392,6 +394,8 @@ TEST_F(ClipboardTest, ThePropertiesMapOntoEveryKindOfTarget) {
         std::vector<int> flags;
         void (*select)(const Made &);
         bool (*holds)(const Made &);
+        // Before the copy: the source and the settings of the case (none by default).
+        void (*prepare)(const Made &) = nullptr;
     } cases[] = {
         {"a line's colour 5 makes a face's upper colour 4",
          6,
@@ -460,10 +464,29 @@ TEST_F(ClipboardTest, ThePropertiesMapOntoEveryKindOfTarget) {
              (void)x;
          },
          [](const Made &) { return Hole[NHole].col == 5 && Hole[NHole].trsp == 0.5f; }},
+        {"a hole glazed in colour 1 gives its palette transmittance, under a luminance multiplier of 0.8",
+         2,
+         m.hole,
+         {kPasteCol0},
+         [](const Made &x) {
+             const int32_t h = MakeHole(x.face, {Pt(30, 30, 0), Pt(40, 30, 0), Pt(40, 40, 0)}, 5);
+             Hole[h].trsp = 0.5f;
+             Select(2, {h});
+         },
+         [](const Made &) {
+             return Hole[NHole].col == 1 && std::fabs(Hole[NHole].trsp - PaletteReflectance(0)) < 1e-6f &&
+                    std::fabs(Hole[NHole].trsp - 1.0f) > 0.1f;
+         },
+         [](const Made &x) {
+             Hole[x.hole].col = 1;
+             multLum = 0.8f;
+         }},
     };
+    const float lum = multLum;
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         const std::vector<uint8_t> clean = Model();
+        if (k.prepare) k.prepare(m);
         ClearSelection();
         Select(k.sourceKind, {k.source});
         ASSERT_EQ(Copy(nullptr, kCopyText), 0);
@@ -476,6 +499,7 @@ TEST_F(ClipboardTest, ThePropertiesMapOntoEveryKindOfTarget) {
         EXPECT_TRUE(k.holds(m));
         ClearSelection();
         ASSERT_EQ(UndoRedo_Load(clean), noErr);
+        multLum = lum;
     }
 }
 

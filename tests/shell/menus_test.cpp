@@ -325,6 +325,31 @@ TEST_F(MenusTest, TogglesInvertTheirFlagAndCheckMark) {
     EXPECT_EQ(CommandChecked(C("OGRP")), group);
 }
 
+// An option toggled with elements selected leaves the menus as SetMenus makes them from the new
+// state: group mode switched on with several elements and a group selected enables Group and
+// Ungroup at once, and switched off disables them at once, not at the next change of the selection.
+TEST_F(MenusTest, EveryToggleLeavesTheMenusEnabledFromTheNewState) {
+    const char *const commands[] = {"MGRP", "MUNG", "MMOV", "MKIL", "MDPL", "MROT", "MARR", "MJON",
+                                    "MXPL", "MXTR", "MFAC", "MHOL", "MSOR", "EHOL", "MDFL", "MINF"};
+    for (const char *toggle : {"OGRD", "OSNP", "OGRP"})
+        for (const int32_t groupMode : {0, 1}) {
+            SCOPED_TRACE(std::string(toggle) + (groupMode != 0 ? " in group mode" : " outside group mode"));
+            ResetAllModelState();
+            const int32_t g = MakeGroup({{kKindFace, MakeSquareFace(0, 0, 100)}});
+            Select(kKindGrup, {g});
+            Select(kKindFace, {MakeSquareFace(200, 0, 100), MakeSquareFace(400, 0, 100)});
+            grupON = groupMode;
+            SetMenus();
+            AppCommandHandler(C(toggle), 0, 0);
+            std::vector<bool> chosen;
+            for (const char *code : commands)
+                chosen.push_back(CommandEnabled(C(code)));
+            SetMenus();
+            for (std::size_t k = 0; k < std::size(commands); ++k)
+                EXPECT_EQ(chosen[k], CommandEnabled(C(commands[k]))) << commands[k];
+        }
+}
+
 // Options > Fine Calculation Grid, chosen in the shown menus: its check mark shows the grid in
 // force after every choice, after a refused question and after a failed rebuild that put the
 // grid before it back.

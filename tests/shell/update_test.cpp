@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -238,6 +240,30 @@ TEST_F(UpdateTest, ARefusedAddressOpensNoWindowAndAForeignSiteIsNotOpened) {
     std::strcpy(URLsite, "javascript:alert(1)");
     EXPECT_FALSE(UpdateOpenSite());
     EXPECT_TRUE(platform::inject::browsedUrls().empty());
+}
+
+// The loopback switch is off when the program starts: a fresh program refuses the loopback address
+// for the check and for the web site alike. Every other test of the check turns the switch on or
+// off itself, so its start value is seen only in a process where none has run: the death test runs
+// this test alone in a fresh start of the test program, without a fixture that touches the switch.
+TEST(UpdateAtStart, TheLoopbackAddressIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::inject::recordBrowser(true); // an address let through opens no browser
+            std::string accepted;
+            for (const char *address : {"http://127.0.0.1:8080/version.html",
+                                        "https://127.0.0.1/version.html", "127.0.0.1/version.html"}) {
+                std::string url;
+                if (UpdateAddressAllowed(address, &url)) accepted += std::string(" check: ") + address;
+            }
+            std::strcpy(URLsite, "http://127.0.0.1:8080/");
+            if (UpdateOpenSite()) accepted += std::string(" site: ") + URLsite;
+            if (!accepted.empty()) std::fprintf(stderr, "accepted at start:%s\n", accepted.c_str());
+            std::fflush(stderr);
+            std::_Exit(accepted.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -52,6 +52,11 @@ TEST(UiHelpers, PtInLine) {
         {pt(26, 50), pt(20, 0), pt(23, 100), 1},
         {pt(27, 50), pt(20, 0), pt(23, 100), 0},
         {pt(20, 100), pt(20, 0), pt(23, 100), 0},
+        // A run of exactly 5 pixels either way is still nearly vertical: 6 pixels across from the
+        // start, though the point lies outside the segment's horizontal range.
+        {pt(22, 50), pt(20, 0), pt(15, 100), 1},
+        {pt(13, 50), pt(15, 0), pt(20, 100), 1},
+        {pt(27, 50), pt(20, 0), pt(15, 100), 0},
         // Slanted: within 5 pixels along v, inside the range of h (ends included).
         {pt(50, 25), pt(0, 0), pt(100, 50), 1},
         {pt(50, 30), pt(0, 0), pt(100, 50), 1},
