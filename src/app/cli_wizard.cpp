@@ -70,9 +70,8 @@ bool sweepRoad(const std::string &exportTo) {
     const int32_t nCamr = NCamr;
     if (kept) UndoRedo_Load(project);
     if (r.refused) {
-        std::printf("error: %s\n",
-                    r.tooLarge.empty() ? RoadOptim_TooManyText(r.count).c_str()
-                                       : ("the road cannot be built: " + r.tooLarge).c_str());
+        std::printf("error: %s\n", r.tooLarge.empty() ? RoadOptim_TooManyText(r.count).c_str()
+                                                      : ("the road cannot be built: " + r.tooLarge).c_str());
         return false;
     }
     std::printf("combinations: %d\nrecords: %zu\nnot_built: %d\nno_figures: %d\nseconds: %s\n", r.total,

@@ -506,7 +506,8 @@ void placeLuminaire(const TunnelStep &st, const Point3D &row, float x) {
 // every row the section uses (staggered rows for the permanent lighting), calling at(row, x) for
 // each luminaire placed: the positions Tunnel_BuildSorgRinf places and Tunnel_CountLuminaires
 // counts. Nothing when sp is not a positive number or the range is not finite.
-template <class At> void walkSection(const TunnelDef &t, int16_t section, float xStart, float xEnd, float sp, At at) {
+template <class At>
+void walkSection(const TunnelDef &t, int16_t section, float xStart, float xEnd, float sp, At at) {
     if (section < 0 || section >= kTunnelSteps) return;
     if (!(sp > 0) || !std::isfinite(sp) || !std::isfinite(xStart) || !std::isfinite(xEnd)) return;
     if (t.permanentOnly != 0) {
@@ -546,8 +547,7 @@ int64_t structurePoints(const TunnelDef &t) {
     const int walks = (t.walkLeft > 0) + (t.walkRight > 0);
     n += 2 * (4 + 2 * walks); // the road and the measurement plane above it
     if (t.permanentOnly == 0) n += 4 * int64_t{t.stepCount};
-    if (t.lanes >= 1)
-        n += 2 * (2 * int64_t{t.lanes} - 1 + (t.emergencyLeft > 0) + (t.emergencyRight > 0));
+    if (t.lanes >= 1) n += 2 * (2 * int64_t{t.lanes} - 1 + (t.emergencyLeft > 0) + (t.emergencyRight > 0));
     return n + std::clamp<int32_t>(t.lanes, 0, kCamrMax);
 }
 
@@ -683,14 +683,16 @@ bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why, std:
     // Every section's luminaires with the points their own luminaire takes.
     int32_t most = 0;
     std::string reason;
-    if (good && !Wizard_CheckBuildFits(
-                    Tunnel_CountBuild(t, [&](int32_t s) { return each[static_cast<std::size_t>(s)]; }, &most),
-                    0, &reason)) {
+    if (good &&
+        !Wizard_CheckBuildFits(Tunnel_CountBuild(
+                                   t, [&](int32_t s) { return each[static_cast<std::size_t>(s)]; }, &most),
+                               0, &reason)) {
         good = false;
         if (why) *why = "section " + std::to_string(most) + ": " + reason;
         if (field)
-            *field = static_cast<std::size_t>(reinterpret_cast<const unsigned char *>(&t.steps[most].spacing) -
-                                              reinterpret_cast<const unsigned char *>(&t));
+            *field =
+                static_cast<std::size_t>(reinterpret_cast<const unsigned char *>(&t.steps[most].spacing) -
+                                         reinterpret_cast<const unsigned char *>(&t));
     }
     return good;
 }

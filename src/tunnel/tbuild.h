@@ -57,8 +57,9 @@ inline constexpr std::size_t kTunnelNoField = static_cast<std::size_t>(-1);
 // Whether t can be built: the indices valid, lengths finite, the road and the walls positive,
 // the maintenance factor from kTunnelLeastMaintenance to 1, the road section narrower than the
 // total width of a vaulted tunnel and its whitened zone inside the vault's ellipse, and a positive
-// spacing in every section built and every row a section lights above the road. Otherwise false with the reason, and in *field (when given) the byte offset within the record of
-// the field at fault, or kTunnelNoField.
+// spacing in every section built and every row a section lights above the road. Otherwise false with the
+// reason, and in *field (when given) the byte offset within the record of the field at fault, or
+// kTunnelNoField.
 bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why, std::size_t *field = nullptr);
 
 // Loads the luminaire of section s of TDEF (its catalogue row) into *into, as the build does;

@@ -244,8 +244,9 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
             // A luminaire hangs above the road it lights: at or below the road surface it could
             // not be placed (its aim would be its own position) or would stand in the ground.
             if (!(yz[1] > 0))
-                return WizardParams_Fail(p, key, "has a height of " + FormatGeneral(yz[1], 7) +
-                                                     " m: a luminaire row must stand above the road",
+                return WizardParams_Fail(p, key,
+                                         "has a height of " + FormatGeneral(yz[1], 7) +
+                                             " m: a luminaire row must stand above the road",
                                          error);
             t.rows[j].y = static_cast<float>(yz[0]);
             t.rows[j].z = static_cast<float>(yz[1]);

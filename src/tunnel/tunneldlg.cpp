@@ -718,8 +718,9 @@ void accept(WindowRef w) {
     if (!Tunnel_CheckBuild(TDEF, &why, &field) || !Tunnel_CheckLuminaires(&why, &field)) {
         // A spacing of the section on show that gives more luminaires than the model holds is
         // refused on its field; any other reason is told.
-        const auto spacingAt = reinterpret_cast<const unsigned char *>(&TDEF.steps[currentSection()].spacing) -
-                               reinterpret_cast<const unsigned char *>(&TDEF);
+        const auto spacingAt =
+            reinterpret_cast<const unsigned char *>(&TDEF.steps[currentSection()].spacing) -
+            reinterpret_cast<const unsigned char *>(&TDEF);
         if (field == static_cast<std::size_t>(spacingAt))
             refuse(controlID("tPRf", 42), why);
         else

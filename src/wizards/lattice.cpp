@@ -30,8 +30,8 @@ LatticePoints Wizard_BuildPoints(const BuildCount &c, int64_t inUse) {
     const int64_t extra = std::max<int64_t>(c.points, 0);
     // Counts far beyond the limit saturate rather than overflow: they are refused all the same.
     const int64_t luminaires = std::clamp<int64_t>(c.luminaires, 0, int64_t{1} << 40);
-    const int64_t placed = c.luminairePoints >= 0 ? std::min<int64_t>(c.luminairePoints, luminaires * each)
-                                                  : luminaires * each;
+    const int64_t placed =
+        c.luminairePoints >= 0 ? std::min<int64_t>(c.luminairePoints, luminaires * each) : luminaires * each;
     p.needed = placed + std::min<int64_t>(extra, int64_t{1} << 40);
     p.available = std::max<int64_t>(kMaxWorldPoints - std::max<int64_t>(inUse, 0), 0);
     p.mostLuminaires = std::max<int64_t>(p.available - extra, 0) / each;
@@ -50,9 +50,9 @@ LatticePoints Wizard_LatticePoints(int64_t luminaires, int32_t pointsEach, int64
 std::string Wizard_BuildPointsText(const BuildCount &c, const LatticePoints &p) {
     const std::string more = c.more ? "more than " : "";
     return more + std::to_string(c.luminaires) + " luminaires need " + (c.more ? more : "up to ") +
-           std::to_string(p.needed) + " points, and the model holds at most " + std::to_string(kMaxWorldPoints) +
-           " points (" + std::to_string(kMaxWorldPoints - p.available) + " already in use): at most " +
-           std::to_string(p.mostLuminaires) + " luminaires fit";
+           std::to_string(p.needed) + " points, and the model holds at most " +
+           std::to_string(kMaxWorldPoints) + " points (" + std::to_string(kMaxWorldPoints - p.available) +
+           " already in use): at most " + std::to_string(p.mostLuminaires) + " luminaires fit";
 }
 
 std::string Wizard_LatticePointsText(int64_t luminaires, const LatticePoints &p) {

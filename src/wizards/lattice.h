@@ -31,11 +31,11 @@ Lattice Wizard_Lattice(int32_t count, int32_t rows, LatticeStart start);
 // the element tables themselves are bounded only by memory. A build that would pass the limit is
 // refused with one message saying how many luminaires fit, before anything is built.
 struct BuildCount {
-    int64_t luminaires = 0; // placements the build makes (at least this many when `more`)
-    int32_t pointsEach = 0; // points one placement takes at most (SorgBuildPoints)
-    int64_t luminairePoints = -1; // the placements' points when they differ (else luminaires x pointsEach)
-    int64_t points = 0;     // the points the build adds beside the placements
-    bool more = false;      // counting stopped once past the limit: more than `luminaires`
+    int64_t luminaires = 0;       // placements the build makes (at least this many when `more`)
+    int32_t pointsEach = 0;       // points one placement takes at most (SorgBuildPoints)
+    int64_t luminairePoints = -1; // their points when placements differ; -1: luminaires x pointsEach
+    int64_t points = 0;           // the points the build adds beside the placements
+    bool more = false;            // counting stopped once past the limit: more than `luminaires`
 };
 
 // The fewest and the most points one placement takes (SorgBuildPoints: its three defining points

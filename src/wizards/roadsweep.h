@@ -104,9 +104,10 @@ struct RoadSweepResult {
 // Runs the sweep over definition d (the current values it leaves are those of the last build) and
 // the luminaire rows flagged among the first selN of sel; refuses (refused set, nothing built or
 // polled) a definition of more than kRoadSweepMaxCombinations, or one whose roads do not all fit
-// the model's limits (RoadOptim_CheckSize with hooks.pointsEach; the reason in tooLarge). Records only the combinations that were
-// built and gave figures, so the list holds exactly the records filled, also after a stop. The
-// model ends as the last combination built: callers that keep the user's project use RoadOptim.
+// the model's limits (RoadOptim_CheckSize with hooks.pointsEach; the reason in tooLarge). Records
+// only the combinations that were built and gave figures, so the list holds exactly the records
+// filled, also after a stop. The model ends as the last combination built: callers that keep the
+// user's project use RoadOptim.
 RoadSweepResult RoadOptim_Sweep(RoadDef *d, const uint8_t *sel, int32_t selN, const RoadSweepHooks &hooks);
 
 // Threshold filter of the list: records below a minimum or above the TI maximum are greyed out.

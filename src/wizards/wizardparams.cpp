@@ -431,8 +431,7 @@ bool buildRoad(const Reader &r, WizardReport *report, std::string *error) {
     if (!loadLuminaire(file, row, &tSorg, error)) return false;
     // Counted before anything is built: the road and every road its spacings sweep through.
     std::string tooLarge;
-    if (!RoadOptim_CheckSize(d, SorgBuildPoints(tSorg), &tooLarge))
-    {
+    if (!RoadOptim_CheckSize(d, SorgBuildPoints(tSorg), &tooLarge)) {
         *error = "the road cannot be built: " + tooLarge;
         return false;
     }
@@ -463,9 +462,10 @@ bool WizardParams_Fail(const WizardParams &p, const std::string &key, const std:
 bool WizardParams_Storable(const WizardParams &p, const std::string &key, double v, std::string *error) {
     if (v == 0 || std::isnormal(static_cast<float>(v))) return true;
     const auto it = p.values.find(key);
-    return WizardParams_Fail(
-        p, key, "\"" + (it != p.values.end() ? it->second : FormatGeneral(v, 7)) + "\" is too close to 0 to be stored",
-        error);
+    return WizardParams_Fail(p, key,
+                             "\"" + (it != p.values.end() ? it->second : FormatGeneral(v, 7)) +
+                                 "\" is too close to 0 to be stored",
+                             error);
 }
 
 bool WizardParams_Number(const WizardParams &p, const std::string &key, double lo, double hi, bool loOpen,

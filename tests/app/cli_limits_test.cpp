@@ -24,8 +24,8 @@ std::string luminaire() {
 
 // The road of the issue: two staggered rows over two lanes, 10 m high; `spacing` in cm.
 std::string road(const std::string &spacing) {
-    return "layout = 2\nlanes = 2\nheight = 1000\ntilt = 5\nspacing = " + spacing + "\nluminaire = " + luminaire() +
-           "\n";
+    return "layout = 2\nlanes = 2\nheight = 1000\ntilt = 5\nspacing = " + spacing +
+           "\nluminaire = " + luminaire() + "\n";
 }
 
 // A 120 m box tunnel of two sections, section 0 of two rows `spacing` m apart.
@@ -75,9 +75,9 @@ protected:
         for (const char *p = c.extra; *p; ++p)
             extra += *p == '@' ? dir_.path().string() + "/" : std::string(1, *p);
         const std::string command = "QUORVEL_APP_DIR=" + quoted(appDir_.path().string()) + " " +
-                                    quoted(QRV_CLI_PATH) + " " + c.command + " " + quoted(path("params.txt")) +
-                                    " " + extra + " --save " + quoted(path("p.qrv")) + " 2>" +
-                                    quoted(path("stderr.txt"));
+                                    quoted(QRV_CLI_PATH) + " " + c.command + " " +
+                                    quoted(path("params.txt")) + " " + extra + " --save " +
+                                    quoted(path("p.qrv")) + " 2>" + quoted(path("stderr.txt"));
         return RunCommandLine(command);
     }
 
@@ -114,8 +114,8 @@ TEST_F(CliLimitsTest, EveryBuilderRefusesAModelPastTheLimitsBeforeBuildingIt) {
         {"room", "wizard room", room("2000", "1000"), "", 0, ""},
         // A vault over 10 km by 10 km on a 10 cm grid: the roof's subdivisions pass the points.
         {"room vault past", "wizard room",
-         "length = 1000000\nwidth = 1000000\nheight = 100000\nwall_height = 300\nroof = 5\ngrid = 10\n", "", 1,
-         "its faces and roof need more points than the model holds (65535)"},
+         "length = 1000000\nwidth = 1000000\nheight = 100000\nwall_height = 300\nroof = 5\ngrid = 10\n", "",
+         1, "its faces and roof need more points than the model holds (65535)"},
         {"room vault inside", "wizard room",
          "length = 2000\nwidth = 1000\nheight = 600\nwall_height = 300\nroof = 5\ngrid = 10\n", "", 0, ""},
     };
@@ -138,7 +138,8 @@ TEST_F(CliLimitsTest, EveryBuilderRefusesAModelPastTheLimitsBeforeBuildingIt) {
             at = end + 1;
         }
         std::sort(lines.begin(), lines.end());
-        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << c.name << ": " << errors.substr(0, 300);
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end())
+            << c.name << ": " << errors.substr(0, 300);
         int errorLines = 0;
         std::string error;
         for (const std::string &l : r.lines)
@@ -164,7 +165,8 @@ TEST_F(CliLimitsTest, EveryBuilderRefusesAModelPastTheLimitsBeforeBuildingIt) {
 TEST_F(CliLimitsTest, ValuesThatCannotBeStoredAreRefusedOnTheirLine) {
     const LimitCase cases[] = {
         {"road spacing", "wizard road", road("1e-40"), "", 1, "line 5: spacing \"1e-40\" is too close to 0"},
-        {"room length", "wizard room", room("1e-40", "1000"), "", 1, "line 1: length \"1e-40\" is too close to 0"},
+        {"room length", "wizard room", room("1e-40", "1000"), "", 1,
+         "line 1: length \"1e-40\" is too close to 0"},
         {"cie width", "wizard cie", room("2000", "1e-300") + "luminaire = " + luminaire() + "\n", "", 1,
          "line 2: width \"1e-300\" is too close to 0"},
         {"area length", "wizard area", "length = 1e-40\n" + area("10").substr(area("10").find('\n') + 1), "",

@@ -177,15 +177,15 @@ TEST_F(CliWizardTest, ACIECorridorGetsOneRowOfTheEstimatedLuminaires) {
 TEST_F(CliWizardTest, ACIERoomBuildsWhicheverSideIsCalledTheLength) {
     const std::string lum =
         "luminaire=" + std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies\n";
-    const std::pair<const char *, const char *> rooms[] = {
-        {"600", "100"}, {"600", "50"}, {"1000", "100"}, {"5000", "100"}, {"600", "200"}, {"1000", "600"}};
+    const std::pair<const char *, const char *> rooms[] = {{"600", "100"},  {"600", "50"},  {"1000", "100"},
+                                                           {"5000", "100"}, {"600", "200"}, {"1000", "600"}};
     for (const auto &[longer, shorter] : rooms) {
         std::string counts[2], built[2];
         for (int turned = 0; turned < 2; ++turned) {
             const std::string length = turned ? shorter : longer, width = turned ? longer : shorter;
             const std::string what = length + " x " + width;
-            const std::string p = params("cie.txt", "length=" + length + "\nwidth=" + width +
-                                                        "\nheight=300\nlux=300\n" + lum);
+            const std::string p =
+                params("cie.txt", "length=" + length + "\nwidth=" + width + "\nheight=300\nlux=300\n" + lum);
             const CliRun r = run("cie " + quoted(p) + " --save " + quoted(out("cie.qrv")));
             ASSERT_EQ(r.status, 0) << what << ": " << (r.lines.empty() ? "" : r.lines.back());
             counts[turned] = value(r, "estimated_count");

@@ -402,9 +402,9 @@ TEST_F(RoadBuildTest, TheCountBeforeABuildIsWhatTheBuildPlaces) {
         bool fits;
     };
     const Case cases[] = {
-        {0, 1, 3000, true},  {1, 1, 2500, true},   {2, 1, 3000, true},  {3, 1, 3300, true},
-        {4, 1, 3000, true},  {2, 0, 3000, true},   {0, 1, 100, true},   {2, 1, 167, true},
-        {3, 1, 61.7f, true}, {4, 1, 123.4f, true}, {2, 1, 10, false},   {0, 1, 0.01f, false},
+        {0, 1, 3000, true},    {1, 1, 2500, true},   {2, 1, 3000, true}, {3, 1, 3300, true},
+        {4, 1, 3000, true},    {2, 0, 3000, true},   {0, 1, 100, true},  {2, 1, 167, true},
+        {3, 1, 61.7f, true},   {4, 1, 123.4f, true}, {2, 1, 10, false},  {0, 1, 0.01f, false},
         {3, 1, 1e-30f, false},
     };
     for (const Case &c : cases) {
