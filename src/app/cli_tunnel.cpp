@@ -41,8 +41,9 @@
 
 namespace {
 
-// Builds TDEF into an empty model and saves it to saveTo. false after printing the error.
-bool buildAndSave(const std::vector<std::string> &files, const std::string &saveTo) {
+// Builds TDEF into an empty model; the elements built and the sections left unlit go into *built.
+// false after printing the error (nothing is then built).
+bool build(const std::vector<std::string> &files, std::string *built) {
     Wizard_ClearModel();
     std::string why;
     std::vector<std::string> skipped;
@@ -50,20 +51,30 @@ bool buildAndSave(const std::vector<std::string> &files, const std::string &save
         const std::string &file = files[static_cast<std::size_t>(s)];
         std::string e = "no section_" + std::to_string(s) + "_luminaire";
         if (!file.empty() && Wizard_LoadLuminaire(file, TDEF.steps[s].row, into, &e)) return true;
-        skipped.push_back("section " + std::to_string(s) + ": " + e);
+        // The build asks for a section's luminaire when it counts and again when it places.
+        const std::string line = "section " + std::to_string(s) + ": " + e;
+        if (std::find(skipped.begin(), skipped.end(), line) == skipped.end()) skipped.push_back(line);
         return false;
     };
-    const int16_t built = Tunnel_Build(load, &why);
-    if (built != kTunnelBuilt) {
+    const int16_t status = Tunnel_Build(load, &why);
+    if (status != kTunnelBuilt) {
         std::printf("error: %s\n",
-                    built == kTunnelRefused ? why.c_str() : "there is not enough memory for the model");
+                    status == kTunnelRefused ? why.c_str() : "there is not enough memory for the model");
+        Wizard_ClearModel();
         return false;
     }
-    if (!cliSaveProject(saveTo)) return false;
-    std::printf("saved: %s\nobjects: %d\nfaces: %d\nholes: %d\nmarkers: %d\nluminaires: %d\ncameras: %d\n",
-                saveTo.c_str(), NObjt, NFace, NHole, NPlin, NSorg, NCamr);
+    *built = "objects: " + std::to_string(NObjt) + "\nfaces: " + std::to_string(NFace) +
+             "\nholes: " + std::to_string(NHole) + "\nmarkers: " + std::to_string(NPlin) +
+             "\nluminaires: " + std::to_string(NSorg) + "\ncameras: " + std::to_string(NCamr) + "\n";
     for (const std::string &s : skipped)
-        std::printf("skipped: %s\n", s.c_str());
+        *built += "skipped: " + s + "\n";
+    return true;
+}
+
+// Saves the model built to saveTo and prints what it holds. false after printing the error.
+bool save(const std::string &saveTo, const std::string &built) {
+    if (!cliSaveProject(saveTo)) return false;
+    std::printf("saved: %s\n%s", saveTo.c_str(), built.c_str());
     return true;
 }
 
@@ -238,8 +249,11 @@ int cliTunnel(const CliArgs &args) {
         std::printf("error: %s\n", error.c_str());
         return 1;
     }
+    // The model is built (or refused) before any file is written.
+    std::string built;
+    if (!saveTo.empty() && !build(files, &built)) return 1;
     if (!reportTo.empty() && !writeReport(files, reportTo)) return 1;
-    if (!saveTo.empty() && !buildAndSave(files, saveTo)) return 1;
+    if (!saveTo.empty() && !save(saveTo, built)) return 1;
     if (!diagram.empty() && !writeDiagram(diagram)) return 1;
     return 0;
 }

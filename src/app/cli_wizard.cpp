@@ -10,6 +10,7 @@
 #include "calc/shoot.h"
 #include "dialogs/dialogframe.h"
 #include "elementi/maincam.h"
+#include "elementi/sources.h"
 #include "persist/projectfile.h"
 #include "persist/undo.h"
 #include "shell/document.h"
@@ -44,6 +45,7 @@ bool sweepRoad(const std::string &exportTo) {
     sel[0] = 1;
     RoadSweepHooks hooks;
     hooks.build = [](RoadDef *rd) { return Road_BuildModel(rd); };
+    hooks.pointsEach = SorgBuildPoints(tSorg);
     // Progress on standard error: a line whenever another tenth of the combinations is done, and
     // at least every few seconds on a long sweep.
     const auto start = std::chrono::steady_clock::now();
@@ -68,7 +70,8 @@ bool sweepRoad(const std::string &exportTo) {
     const int32_t nCamr = NCamr;
     if (kept) UndoRedo_Load(project);
     if (r.refused) {
-        std::printf("error: %s\n", RoadOptim_TooManyText(r.count).c_str());
+        std::printf("error: %s\n", r.tooLarge.empty() ? RoadOptim_TooManyText(r.count).c_str()
+                                                      : ("the road cannot be built: " + r.tooLarge).c_str());
         return false;
     }
     std::printf("combinations: %d\nrecords: %zu\nnot_built: %d\nno_figures: %d\nseconds: %s\n", r.total,

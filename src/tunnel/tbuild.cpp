@@ -21,6 +21,7 @@
 #include "support/colour.h"
 #include "support/numeric.h"
 #include "support/strings.h"
+#include "wizards/lattice.h"
 #include "wizards/roadgrid.h"
 #include "wizards/wizardmodel.h"
 
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 int32_t TsorCol[kTunnelColours] = {};
 
@@ -500,7 +502,87 @@ void placeLuminaire(const TunnelStep &st, const Point3D &row, float x) {
     (void)BuildSorg(tSorg, p); // a refused luminaire is left out
 }
 
+// Walks the luminaire positions of section `section` of t, one every sp cm from xStart to xEnd in
+// every row the section uses (staggered rows for the permanent lighting), calling at(row, x) for
+// each luminaire placed: the positions Tunnel_BuildSorgRinf places and Tunnel_CountLuminaires
+// counts. Nothing when sp is not a positive number or the range is not finite.
+template <class At>
+void walkSection(const TunnelDef &t, int16_t section, float xStart, float xEnd, float sp, At at) {
+    if (section < 0 || section >= kTunnelSteps) return;
+    if (!(sp > 0) || !std::isfinite(sp) || !std::isfinite(xStart) || !std::isfinite(xEnd)) return;
+    if (t.permanentOnly != 0) {
+        xStart -= 2 * sp;
+        xEnd += 2 * sp;
+    }
+    if ((static_cast<double>(xEnd) - xStart) / sp > kTunnelMaxPerRow) return;
+    const TunnelStep &st = t.steps[section];
+    const bool stagger = section == 0 && t.permanentLayout == 1 && st.rowsUsed > 1;
+    bool skip = false;
+    for (int32_t j = 0; j < kRows; ++j) {
+        if (st.rowOn[j] == 0) continue;
+        float x = xStart - sp;
+        // Positions accumulate in single precision; the count bounds a step lost in rounding.
+        for (int64_t n = 0; n <= static_cast<int64_t>(kTunnelMaxPerRow) + 2; ++n) {
+            x += sp;
+            if (!skip) at(j, x);
+            if (stagger) skip = !skip;
+            if (!(x < xEnd)) break;
+        }
+    }
+}
+
+// Whether section s of t is built with luminaires: rows in use and a spacing.
+bool sectionLit(const TunnelStep &st) {
+    bool lit = false;
+    for (const int16_t on : st.rowOn)
+        lit = lit || on != 0;
+    return lit && st.spacing > 0.0f;
+}
+
+// The points the faces, markers, road markings and lane observers of t take, the vault's arcs
+// excepted (their subdivisions are the object builder's): what the build adds beside the
+// luminaires at the least.
+int64_t structurePoints(const TunnelDef &t) {
+    int64_t n = t.tunnelType != 0 ? (t.whiteWallHeight > 0 ? 12 : 8) : 0;
+    const int walks = (t.walkLeft > 0) + (t.walkRight > 0);
+    n += 2 * (4 + 2 * walks); // the road and the measurement plane above it
+    if (t.permanentOnly == 0) n += 4 * int64_t{t.stepCount};
+    if (t.lanes >= 1) n += 2 * (2 * int64_t{t.lanes} - 1 + (t.emergencyLeft > 0) + (t.emergencyRight > 0));
+    return n + std::clamp<int32_t>(t.lanes, 0, kCamrMax);
+}
+
 } // namespace
+
+BuildCount Tunnel_CountLuminaires(const TunnelDef &t, const std::function<int32_t(int32_t s)> &pointsOf,
+                                  int32_t *most) {
+    BuildCount c;
+    int64_t points = 0, largest = -1;
+    if (most) *most = 0;
+    for (int32_t s = 0; s <= lastSection(t); ++s) {
+        if (!sectionLit(t.steps[s])) continue;
+        const int32_t each = pointsOf(s);
+        if (each <= 0) continue; // a section without a luminaire gets none
+        float xStart = 0, xEnd = 0;
+        sectionRange(t, s, &xStart, &xEnd);
+        int64_t n = 0;
+        walkSection(t, static_cast<int16_t>(s), xStart, xEnd, static_cast<float>(cm(t.steps[s].spacing)),
+                    [&n](int32_t, float) { ++n; });
+        c.luminaires += n;
+        points += n * each;
+        if (n > largest && most) *most = s;
+        largest = std::max(largest, n);
+        c.pointsEach = std::max(c.pointsEach, each);
+    }
+    c.luminairePoints = points; // sections of different luminaires
+    return c;
+}
+
+BuildCount Tunnel_CountBuild(const TunnelDef &t, const std::function<int32_t(int32_t s)> &pointsOf,
+                             int32_t *most) {
+    BuildCount c = Tunnel_CountLuminaires(t, pointsOf, most);
+    c.points = structurePoints(t);
+    return c;
+}
 
 void Tunnel_FillColours() {
     TsorCol[0] = paletteIndexOf(CGDC{1, 1, 1}) + 1;
@@ -566,10 +648,19 @@ bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why, std::size_t *field)
         if (s >= 1 && st.xEnd < sectionStart(t, s))
             return fail(name + ": it cannot end before the section before it");
     }
+    for (int32_t s = 0; s <= lastSection(t); ++s) {
+        const TunnelStep &st = t.steps[s];
+        if (!sectionLit(st)) continue;
+        for (int32_t j = 0; j < kRows; ++j)
+            if (st.rowOn[j] != 0 && !(t.rows[j].z > 0))
+                return fail("section " + std::to_string(s) + " uses luminaire row " + std::to_string(j) +
+                                ", whose height is not above the road",
+                            &t.rows[j].z);
+    }
     return true;
 }
 
-bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why) {
+bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why, std::size_t *field) {
     const TunnelDef &t = TDEF;
     SORG scratch{};
     if (Sorg_Init(&scratch) == 0) {
@@ -577,17 +668,32 @@ bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why) {
         return false;
     }
     bool good = true;
+    std::vector<int32_t> each(kTunnelSteps, 0);
     for (int32_t s = 0; s <= lastSection(t) && good; ++s) {
         const TunnelStep &st = t.steps[s];
-        bool lit = false;
-        for (const int16_t on : st.rowOn)
-            lit = lit || on != 0;
-        if (!lit || !(st.spacing > 0.0f)) continue;
-        if (load(s, &scratch)) continue;
+        if (!sectionLit(st)) continue;
+        if (load(s, &scratch)) {
+            each[static_cast<std::size_t>(s)] = SorgBuildPoints(scratch);
+            continue;
+        }
         good = false;
         if (why) *why = noLuminaire(s);
     }
     Sorg_Flush(&scratch);
+    // Every section's luminaires with the points their own luminaire takes.
+    int32_t most = 0;
+    std::string reason;
+    if (good &&
+        !Wizard_CheckBuildFits(Tunnel_CountBuild(
+                                   t, [&](int32_t s) { return each[static_cast<std::size_t>(s)]; }, &most),
+                               0, &reason)) {
+        good = false;
+        if (why) *why = "section " + std::to_string(most) + ": " + reason;
+        if (field)
+            *field =
+                static_cast<std::size_t>(reinterpret_cast<const unsigned char *>(&t.steps[most].spacing) -
+                                         reinterpret_cast<const unsigned char *>(&t));
+    }
     return good;
 }
 
@@ -598,8 +704,8 @@ bool Tunnel_LoadSectionSorg(int32_t s, SORG *into, std::string *why) {
     return false;
 }
 
-bool Tunnel_CheckLuminaires(std::string *why) {
-    return Tunnel_CheckLuminaires(defaultLoad, why);
+bool Tunnel_CheckLuminaires(std::string *why, std::size_t *field) {
+    return Tunnel_CheckLuminaires(defaultLoad, why, field);
 }
 
 int16_t Tunnel_Build(std::string *why) {
@@ -609,6 +715,24 @@ int16_t Tunnel_Build(std::string *why) {
 int16_t Tunnel_Build(const TunnelSorgLoader &load, std::string *why) {
     const TunnelDef &t = TDEF;
     if (!Tunnel_CheckBuild(t, why)) return kTunnelRefused;
+    // The points each section's luminaire takes (0: it cannot be loaded, the section stays unlit),
+    // so that what the build adds is counted before anything is built.
+    std::vector<int32_t> each(kTunnelSteps, 0);
+    {
+        SORG scratch{};
+        if (Sorg_Init(&scratch) == 0) return kTunnelNoMemory;
+        for (int32_t s = 0; s <= lastSection(t); ++s)
+            if (sectionLit(t.steps[s]) && load(s, &scratch))
+                each[static_cast<std::size_t>(s)] = SorgBuildPoints(scratch);
+        Sorg_Flush(&scratch);
+    }
+    const auto pointsOf = [&each](int32_t s) { return each[static_cast<std::size_t>(s)]; };
+    int32_t most = 0;
+    std::string reason;
+    if (!Wizard_CheckBuildFits(Tunnel_CountBuild(t, pointsOf, &most), 0, &reason)) {
+        if (why) *why = "section " + std::to_string(most) + ": " + reason;
+        return kTunnelRefused;
+    }
     if (TsorCol[0] == 0) Tunnel_FillColours();
     if (t.tunnelType == 0) {
         VaultAngles v;
@@ -621,6 +745,15 @@ int16_t Tunnel_Build(const TunnelSorgLoader &load, std::string *why) {
     if (t.permanentOnly == 0 && buildMarkers(t) != noErr) return kTunnelNoMemory;
     Road_BuildAxes(t.lanes, static_cast<float>(cm(t.laneWidth)), static_cast<float>(cm(t.length)),
                    t.emergencyLeft, t.emergencyRight);
+    // Counted again with the points the vault's arcs took, before any luminaire is placed; a
+    // tunnel that does not fit goes whole.
+    BuildCount rest = Tunnel_CountLuminaires(t, pointsOf, &most);
+    rest.points = kCamrMax;
+    if (!Wizard_CheckBuildFits(rest, NPunt, &reason)) {
+        Wizard_ClearModel();
+        if (why) *why = "section " + std::to_string(most) + ": " + reason;
+        return kTunnelRefused;
+    }
     buildLuminaires(t, load);
     buildCameras(t);
     Wizard_FinishModel();
@@ -628,27 +761,8 @@ int16_t Tunnel_Build(const TunnelSorgLoader &load, std::string *why) {
 }
 
 int16_t Tunnel_BuildSorgRinf(int16_t section, float xStart, float xEnd, float sp) {
-    if (section < 0 || section >= kTunnelSteps) return 0;
     const TunnelDef &t = TDEF;
-    if (!(sp > 0) || !std::isfinite(sp) || !std::isfinite(xStart) || !std::isfinite(xEnd)) return 0;
-    if (t.permanentOnly != 0) {
-        xStart -= 2 * sp;
-        xEnd += 2 * sp;
-    }
-    if ((static_cast<double>(xEnd) - xStart) / sp > kTunnelMaxPerRow) return 0;
-    const TunnelStep &st = t.steps[section];
-    const bool stagger = section == 0 && t.permanentLayout == 1 && st.rowsUsed > 1;
-    bool skip = false;
-    for (int32_t j = 0; j < kRows; ++j) {
-        if (st.rowOn[j] == 0) continue;
-        float x = xStart - sp;
-        // Positions accumulate in single precision; the count bounds a step lost in rounding.
-        for (int64_t n = 0; n <= static_cast<int64_t>(kTunnelMaxPerRow) + 2; ++n) {
-            x += sp;
-            if (!skip) placeLuminaire(st, t.rows[j], x);
-            if (stagger) skip = !skip;
-            if (!(x < xEnd)) break;
-        }
-    }
+    walkSection(t, section, xStart, xEnd, sp,
+                [&](int32_t j, float x) { placeLuminaire(t.steps[section], t.rows[j], x); });
     return 0;
 }

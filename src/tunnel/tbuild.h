@@ -11,6 +11,7 @@
 
 #include "photometry/sorg.h"
 #include "tunnel/tdef.h"
+#include "wizards/lattice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +57,9 @@ inline constexpr std::size_t kTunnelNoField = static_cast<std::size_t>(-1);
 // Whether t can be built: the indices valid, lengths finite, the road and the walls positive,
 // the maintenance factor from kTunnelLeastMaintenance to 1, the road section narrower than the
 // total width of a vaulted tunnel and its whitened zone inside the vault's ellipse, and a positive
-// spacing in every section built. Otherwise false with the reason, and in *field (when given) the
-// byte offset within the record of the field at fault, or kTunnelNoField.
+// spacing in every section built and every row a section lights above the road. Otherwise false with the
+// reason, and in *field (when given) the byte offset within the record of the field at fault, or
+// kTunnelNoField.
 bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why, std::size_t *field = nullptr);
 
 // Loads the luminaire of section s of TDEF (its catalogue row) into *into, as the build does;
@@ -65,13 +67,28 @@ bool Tunnel_CheckBuild(const TunnelDef &t, std::string *why, std::size_t *field 
 bool Tunnel_LoadSectionSorg(int32_t s, SORG *into, std::string *why);
 
 // Whether every section that is built with luminaires (rows in use, a spacing) has a luminaire
-// that load can give; otherwise false with the reason naming the first section that has none.
-bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why);
-bool Tunnel_CheckLuminaires(std::string *why);
+// that load can give, and the tunnel with those luminaires fits the model's limits (the vault's
+// arcs aside: Tunnel_CountBuild); otherwise false with the reason naming the first section that
+// has none, or the section with the most luminaires (its spacing's offset in the record then in
+// *field, when given).
+bool Tunnel_CheckLuminaires(const TunnelSorgLoader &load, std::string *why, std::size_t *field = nullptr);
+bool Tunnel_CheckLuminaires(std::string *why, std::size_t *field = nullptr);
+
+// The luminaires the build of t places, counted without building: every position of every
+// section with rows in use and a spacing, its luminaire taking pointsOf(s) points (0: the section
+// has no luminaire and gets none). *most (when given) is the section with the most luminaires.
+BuildCount Tunnel_CountLuminaires(const TunnelDef &t, const std::function<int32_t(int32_t s)> &pointsOf,
+                                  int32_t *most = nullptr);
+// The same with the points the faces, markers, road markings and lane observers take beside them
+// (the vault's arcs, the object builder's, are not counted).
+BuildCount Tunnel_CountBuild(const TunnelDef &t, const std::function<int32_t(int32_t s)> &pointsOf,
+                             int32_t *most = nullptr);
 
 // Builds TDEF into the (empty) model. kTunnelRefused (with the reason in *why when given) when
-// Tunnel_CheckBuild refuses, kTunnelNoMemory when a table could not grow (what was made stays),
-// else kTunnelBuilt.
+// Tunnel_CheckBuild refuses or the tunnel would pass the model's limits (Wizard_CheckBuildFits):
+// counted with the sections' luminaires before anything is built, and again once the vault stands
+// and before any luminaire is placed (the model is then cleared). kTunnelNoMemory when a table
+// could not grow (what was made stays), else kTunnelBuilt.
 int16_t Tunnel_Build(std::string *why = nullptr);
 int16_t Tunnel_Build(const TunnelSorgLoader &load, std::string *why = nullptr);
 

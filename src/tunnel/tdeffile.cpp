@@ -89,9 +89,7 @@ bool storable(const WizardParams &p, const std::string &key, const TunnelKey &k,
               std::string *error) {
     if (k.field != Field::F32) return true;
     const auto f = static_cast<float>(v);
-    if (v != 0 && !std::isnormal(f))
-        return WizardParams_Fail(p, key, "\"" + p.values.at(key) + "\" is too close to 0 to be stored",
-                                 error);
+    if (!WizardParams_Storable(p, key, v, error)) return false;
     if (k.offset == offsetof(TunnelDef, maintenance) && !(f >= kTunnelLeastMaintenance))
         return WizardParams_Fail(
             p, key, "must be at least " + FormatFixed(kTunnelLeastMaintenance, 6) + " and at most 1", error);
@@ -243,6 +241,13 @@ bool TunnelDef_ReadParams(const WizardParams &p, TunnelDef *def, std::string *er
             for (const double v : yz)
                 if (v != 0 && !std::isnormal(static_cast<float>(v)))
                     return WizardParams_Fail(p, key, "holds a value too close to 0 to be stored", error);
+            // A luminaire hangs above the road it lights: at or below the road surface it could
+            // not be placed (its aim would be its own position) or would stand in the ground.
+            if (!(yz[1] > 0))
+                return WizardParams_Fail(p, key,
+                                         "has a height of " + FormatGeneral(yz[1], 7) +
+                                             " m: a luminaire row must stand above the road",
+                                         error);
             t.rows[j].y = static_cast<float>(yz[0]);
             t.rows[j].z = static_cast<float>(yz[1]);
             continue;

@@ -714,13 +714,24 @@ void optimise(WindowRef w) {
 void accept(WindowRef w) {
     if (TunnelDlg_GetTab(actTab) != 0) return; // the sections' tab ends with its section
     std::string why;
-    if (!Tunnel_CheckBuild(TDEF, &why) || !Tunnel_CheckLuminaires(&why)) {
-        NoteAlertKeyParam("TunCannotBuild", why);
+    std::size_t field = kTunnelNoField;
+    if (!Tunnel_CheckBuild(TDEF, &why, &field) || !Tunnel_CheckLuminaires(&why, &field)) {
+        // A spacing of the section on show that gives more luminaires than the model holds is
+        // refused on its field; any other reason is told.
+        const auto spacingAt =
+            reinterpret_cast<const unsigned char *>(&TDEF.steps[currentSection()].spacing) -
+            reinterpret_cast<const unsigned char *>(&TDEF);
+        if (field == static_cast<std::size_t>(spacingAt))
+            refuse(controlID("tPRf", 42), why);
+        else
+            NoteAlertKeyParam("TunCannotBuild", why);
         return;
     }
     if (Wizard_NewProject() == 0) return;
     SaveUndoFile(); // undo returns to the empty project
-    (void)Tunnel_Build();
+    // The checks above count every luminaire with its own luminaire; the build counts once more
+    // with the points the vault took, and refused it leaves the new project empty.
+    if (Tunnel_Build(&why) == kTunnelRefused) NoteAlertKeyParam("TunCannotBuild", why);
     DlgQuit(w, 1);
 }
 

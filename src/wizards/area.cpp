@@ -12,6 +12,7 @@
 #include "wizards/lattice.h"
 #include "wizards/roadgrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 int16_t createSurface = 1;
@@ -45,6 +46,8 @@ AreaEstimate Area_Estimate(float L, float W, float H, float lux, float rf, const
     if (!std::isfinite(e.count) || e.count > 1.0e6) return e;
     e.power = e.count * s.Ewtot;
     e.rows = static_cast<int32_t>(0.5 + std::sqrt(e.count / (static_cast<double>(L) / W)));
+    // Far wider than long, the rows round above the luminaires: one column, a row each.
+    if (e.count >= 1) e.rows = std::min(e.rows, static_cast<int32_t>(e.count));
     e.valid = true;
     return e;
 }

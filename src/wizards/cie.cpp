@@ -52,8 +52,9 @@ CIEEstimate CIE_Estimate(const CIEInput &in, const SORG &a, const PhotometricSum
     e.power = (static_cast<double>(a.Ewtot) + b.Ewtot) * e.count * 0.5;
     e.rows = static_cast<int32_t>(0.5 + std::sqrt(e.count / (static_cast<double>(L) / W)));
     // A room far longer than wide (a corridor) rounds the rows down to 0: the luminaires it needs
-    // stand in one row rather than not at all.
-    if (e.count >= 1) e.rows = std::max(e.rows, 1);
+    // stand in one row rather than not at all. Far wider than long, the rows round above the
+    // luminaires: they stand in one column, a row each, whichever side is called the length.
+    if (e.count >= 1) e.rows = std::clamp(e.rows, 1, static_cast<int32_t>(e.count));
     e.valid = true;
     return e;
 }
@@ -97,7 +98,7 @@ bool CIE_Build(int32_t count, int32_t rows, std::string *why) {
     const float sy = placed ? Y / static_cast<float>(lattice.rows) : 0;
     if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0,
                   0, 0) == 0) {
-        if (why) *why = "there is not enough memory to build the room";
+        if (why) *why = Room_NotBuiltText();
         return false;
     }
     // The lattice is checked once the room stands, with the points its faces and roof took, before

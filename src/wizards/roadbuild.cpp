@@ -16,8 +16,10 @@
 #include "shell/layers.h"
 #include "support/numeric.h"
 #include "support/prefs.h"
+#include "wizards/lattice.h"
 #include "wizards/roadgrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -76,11 +78,23 @@ Triple pointsAt(const RoadGeometry &g, const Row &r, float x) {
     return Triple{{Point3D{x, r.y, g.H}, Point3D{x, aimY, 0}, Point3D{x + r.d, r.y, g.H}}};
 }
 
-void place(const Triple &t) {
-    (void)BuildSorg(tSorg, t.p); // a refused luminaire is left out
-}
+// Where the luminaires of a row go: into the model, or only counted. The count walks the very
+// positions the build places, and stops once past `limit` (a spacing so small that the glare rows
+// would never end, a step lost in rounding, is stopped there too).
+struct Placer {
+    bool counting = false;
+    int64_t count = 0;
+    int64_t limit = 0;
+    bool full() const { return counting && count > limit; }
+    void operator()(const Triple &t) {
+        if (counting)
+            ++count;
+        else
+            (void)BuildSorg(tSorg, t.p); // a refused luminaire is left out
+    }
+};
 
-void placeRow(const RoadGeometry &g, const Row &r) {
+void placeRow(const RoadGeometry &g, const Row &r, Placer &place) {
     Triple last{};
     for (float x : r.xs) {
         last = pointsAt(g, r, x);
@@ -89,21 +103,24 @@ void placeRow(const RoadGeometry &g, const Row &r) {
     if (g.glare <= 0) return;
     // Glare luminaires: switched off but visible, so that they add veiling luminance for the
     // observers and no light on the span.
-    tSorg.on = 0;
-    if (g.layout != 4) tSorg.layer = NLyer > 4 ? 5 : 1;
-    tSorg.Bc1 = blackPalCol;
+    if (!place.counting) {
+        tSorg.on = 0;
+        if (g.layout != 4) tSorg.layer = NLyer > 4 ? 5 : 1;
+        tSorg.Bc1 = blackPalCol;
+    }
     Triple t = last;
-    while (t.p[0].x < kRoadGlareForwardEnd) {
+    while (t.p[0].x < kRoadGlareForwardEnd && !place.full()) {
         for (Point3D &p : t.p)
             p.x += g.S;
         place(t);
     }
     t = pointsAt(g, r, r.backStart);
-    while (static_cast<double>(t.p[0].x) > 0.5 * g.S - kRoadObserverBack) {
+    while (static_cast<double>(t.p[0].x) > 0.5 * g.S - kRoadObserverBack && !place.full()) {
         for (Point3D &p : t.p)
             p.x -= g.S;
         place(t);
     }
+    if (place.counting) return;
     if (g.layout == 4) {
         tSorg.on = 1;
         tSorg.Bc1 = Sorg[0].Bc1;
@@ -182,9 +199,10 @@ std::vector<Row> rowsOf(const RoadGeometry &g) {
 }
 
 void placeLuminaires(const RoadGeometry &g) {
+    Placer place;
     for (const Row &r : rowsOf(g)) {
         setMainAttributes();
-        placeRow(g, r);
+        placeRow(g, r, place);
         if (g.layout != 4) addPoles(g, r);
     }
     if (g.layout == 4) {
@@ -264,6 +282,53 @@ void addObservers(const RoadGeometry &g, int32_t laneN, float laneW) {
     }
 }
 
+// The geometry of a build: the span's spacing, height, overhang and tilt from `span`, the
+// carriageway, side bands, layout and glare from `road`.
+RoadGeometry geometryOf(const RoadDef &span, const RoadDef &road) {
+    RoadGeometry g{};
+    g.S = span.dist;
+    g.H = span.height;
+    g.O = span.shelf;
+    g.T = static_cast<float>(std::tan(static_cast<double>(gra2rad(span.tilt))));
+    g.W = road.laneW * static_cast<float>(road.laneN);
+    g.B = road.walk1;
+    g.A = road.walk2;
+    g.layout = road.layout;
+    g.glare = road.glare;
+    return g;
+}
+
+// What the build of geometry g with laneN lanes adds to the empty model, its luminaires taking
+// pointsEach points each: the placements walked as the build walks them (placeRow), stopping past
+// kBuildCountLimit, and every other point the build appends.
+BuildCount countModel(const RoadGeometry &g, int32_t laneN, int32_t pointsEach) {
+    BuildCount c;
+    c.pointsEach = std::max<int32_t>(pointsEach, 1);
+    c.points = 4; // the corners
+    const std::vector<Row> rows = rowsOf(g);
+    for (const Row &r : rows)
+        if (g.layout != 4) c.points += 3 * static_cast<int64_t>(r.poles.size());
+    const bool bands = g.B != 0 || g.A != 0;
+    if (g.layout != 4) {
+        if (laneN >= 1) c.points += 2 * (2 * int64_t{laneN} - 1); // lane axes, lines between lanes
+        if (bands) c.points += 4;
+    } else {
+        c.points += 4 + (bands ? 4 : 0); // the median's pole lines and band lines
+    }
+    if (g.glare > 0) c.points += g.layout == 4 ? 1 : std::clamp<int32_t>(laneN, 0, kCamrMax);
+    Placer place;
+    place.counting = true;
+    place.limit = kBuildCountLimit;
+    for (const Row &r : rows) {
+        placeRow(g, r, place);
+        if (place.full()) break;
+    }
+    c.luminaires = place.count;
+    c.more = place.full();
+    if (c.more) c.luminaires = place.limit;
+    return c;
+}
+
 bool finite(std::initializer_list<float> values) {
     for (float v : values)
         if (!std::isfinite(v) || std::fabs(v) > 1.0e7f) return false;
@@ -295,6 +360,15 @@ bool Road_CheckDefinition(const RoadDef &rd, const char **why) {
     return reason == nullptr;
 }
 
+BuildCount Road_CountModel(const RoadDef &rd, int32_t pointsEach) {
+    return countModel(geometryOf(rd, rd), rd.laneN, pointsEach);
+}
+
+bool Road_CheckSize(const RoadDef &rd, int32_t pointsEach, std::string *why) {
+    if (!Road_CheckDefinition(rd, nullptr)) return true; // refused for its own reason
+    return Wizard_CheckBuildFits(Road_CountModel(rd, pointsEach), 0, why);
+}
+
 void Road_PrepareFaceTemplate(const RoadDef &rd) {
     FACE &t = Face[0];
     t.user = rd.type != 0 ? 16 : 8;
@@ -313,17 +387,11 @@ int32_t BuildRoad(RoadDef *rd) {
 
 int32_t Road_BuildModel(RoadDef *rd) {
     if (!Road_CheckDefinition(*rd, nullptr)) return kRoadNotBuilt;
+    const RoadGeometry g = geometryOf(*rd, RDEF);
+    // Counted before anything is built: a road past the model's limits is refused whole.
+    if (!Wizard_CheckBuildFits(countModel(g, Face[0].laneN, SorgBuildPoints(tSorg)), 0, nullptr))
+        return kRoadNotBuilt;
     if (Face.Resize(NFace + 2) != noErr || SetPointHSize(4) != noErr) return kRoadNotBuilt;
-    RoadGeometry g{};
-    g.S = rd->dist;
-    g.H = rd->height;
-    g.O = rd->shelf;
-    g.T = static_cast<float>(std::tan(static_cast<double>(gra2rad(rd->tilt))));
-    g.W = RDEF.laneW * static_cast<float>(RDEF.laneN);
-    g.B = RDEF.walk1;
-    g.A = RDEF.walk2;
-    g.layout = RDEF.layout;
-    g.glare = RDEF.glare;
     NPunt = 4;
     const float h = -0.5f * g.S;
     const float e = 0.5f * g.S;

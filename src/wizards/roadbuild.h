@@ -9,9 +9,11 @@
 // Model frame: centimetres, x along the road, y across, z up, the road surface at z = 0.
 #pragma once
 
+#include "wizards/lattice.h"
 #include "wizards/rdef.h"
 
 #include <cstdint>
+#include <string>
 
 // Offset of the observers before the start of the calculated span, cm, and their eye height.
 inline constexpr double kRoadObserverBack = 6000.0;
@@ -30,7 +32,19 @@ inline constexpr int32_t kRoadNotBuilt = 1;
 int32_t BuildRoad(RoadDef *rd);
 
 // The same with the luminaire tSorg already holds (the headless builder loads it from a file).
+// A road whose luminaires and other points would pass the model's limits (Road_CheckSize with
+// tSorg's points) is refused before anything is built.
 int32_t Road_BuildModel(RoadDef *rd);
+
+// What building rd on an empty model adds, its luminaires taking pointsEach points each
+// (SorgBuildPoints): every placement the build walks, counted without building, and the other
+// points. The count stops past kBuildCountLimit placements (`more` then set), so that a spacing
+// of a few micrometres is answered at once.
+BuildCount Road_CountModel(const RoadDef &rd, int32_t pointsEach);
+// Whether the road of rd fits the model's limits with luminaires of pointsEach points; otherwise
+// false with the refusal (Wizard_CheckBuildFits) in *why. A definition Road_CheckDefinition
+// refuses is left to it (true).
+bool Road_CheckSize(const RoadDef &rd, int32_t pointsEach, std::string *why);
 
 // The face template (record 0 of Face) as every road face copies it: use code 16 for surface type
 // 1, else 8; q0, lane count and lane width of the definition.

@@ -236,6 +236,13 @@ bool readFields(WindowRef w, Accepted *a) {
     d.tiltMin = d.tilt = a->tilt.min, d.tiltMax = a->tilt.max, d.tiltStep = a->tilt.step;
     const char *why = nullptr;
     if (!Road_CheckDefinition(d, &why)) return refuse(kLaneWidth);
+    // Every road the spacings give must fit the model before the project is cleared: the
+    // luminaires chosen are not loaded yet, so each counts the most points a placement takes.
+    std::string tooLarge;
+    if (!RoadOptim_CheckSize(d, kPlacementMostPoints, &tooLarge)) {
+        WizardDlg_RefuseSize(w, kSpacing, tooLarge);
+        return false;
+    }
     // The rows beyond the flags kept cannot be swept: only the first ones stay selected.
     a->listed = std::min<int32_t>(platform::listItemCount(w, kList), static_cast<int32_t>(sizeof a->flags));
     std::fill(std::begin(a->flags), std::end(a->flags), uint8_t{0});

@@ -133,11 +133,29 @@ std::string RoadOptim_TooManyText(double count) {
            std::to_string(kRoadSweepMaxCombinations) + " can be swept";
 }
 
+bool RoadOptim_CheckSize(const RoadDef &d, int32_t pointsEach, std::string *why) {
+    RoadDef one = d;
+    const int32_t nD = RoadOptim_Steps(d.distMin, d.distMax, d.distStep);
+    for (int32_t j = 0; j <= nD; ++j) {
+        // The spacing exactly as the sweep computes it.
+        one.dist = d.distMin + static_cast<float>(j) * d.distStep;
+        if (Road_CheckSize(one, pointsEach, why)) continue;
+        if (why && j > 0) *why = "at the sweep's spacing of " + FormatGeneral(one.dist, 7) + " cm, " + *why;
+        return false;
+    }
+    return true;
+}
+
 RoadSweepResult RoadOptim_Sweep(RoadDef *d, const uint8_t *sel, int32_t selN, const RoadSweepHooks &hooks) {
     RoadSweepResult out;
     selN = clampedSelN(selN);
     out.count = RoadOptim_Count(*d, sel, selN);
     if (out.count > kRoadSweepMaxCombinations) {
+        out.total = RoadOptim_Total(*d, sel, selN);
+        out.refused = true;
+        return out;
+    }
+    if (!RoadOptim_CheckSize(*d, hooks.pointsEach, &out.tooLarge)) {
         out.total = RoadOptim_Total(*d, sel, selN);
         out.refused = true;
         return out;
@@ -294,7 +312,7 @@ RoadSweepResult RoadOptim_Run(const RoadOptimUI &ui, const RoadSweepHooks &given
     const int32_t selN = RoadOptim_Choice(sel);
     RoadSweepResult result = RoadOptim_Sweep(&d, sel, selN, hooks);
     if (result.refused) {
-        if (why) *why = RoadOptim_TooManyText(result.count);
+        if (why) *why = result.tooLarge.empty() ? RoadOptim_TooManyText(result.count) : result.tooLarge;
         return result;
     }
     int32_t picked = 0;

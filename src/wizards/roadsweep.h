@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/qdtypes.h"
+#include "wizards/lattice.h"
 #include "wizards/rdef.h"
 
 #include <cstdint>
@@ -61,6 +62,12 @@ inline constexpr int32_t kRoadSweepMaxCombinations = 32767;
 // 32767 can be swept".
 std::string RoadOptim_TooManyText(double count);
 
+// Whether every road the sweep of d builds fits the model's limits with luminaires of pointsEach
+// points (Road_CheckSize): each spacing the sweep steps through is counted (the height, tilt and
+// overhang move luminaires, never add them). false with the refusal of the first spacing that
+// does not fit in *why.
+bool RoadOptim_CheckSize(const RoadDef &d, int32_t pointsEach, std::string *why);
+
 // The luminaire choice of the road dialog (dlg_listSel, dlg_listSelN) copied into sel (room for
 // 1024 flags); returns the count of meaningful flags. A count of 0, which a new project and many
 // files hold, is taken as the first catalogue row chosen.
@@ -76,6 +83,9 @@ struct RoadSweepHooks {
     // Asked after every combination with the combinations done and the total; true stops the
     // sweep (Esc or the close box of the progress window).
     std::function<bool(int32_t done, int32_t total)> poll;
+    // Points one placement of the swept luminaires takes (SorgBuildPoints): the most any takes
+    // unless the caller knows its luminaire.
+    int32_t pointsEach = kPlacementMostPoints;
 };
 
 struct RoadSweepResult {
@@ -84,16 +94,20 @@ struct RoadSweepResult {
     int32_t notBuilt = 0;                 // combinations the builder refused
     int32_t noFigures = 0;                // combinations built without road figures
     bool stopped = false;                 // ended by the user before the last combination
-    bool refused = false;                 // more combinations than a sweep runs: nothing was built
+    bool refused = false;                 // more combinations than a sweep runs, or a road past the
+                                          // model's limits (tooLarge): nothing was built
+    std::string tooLarge;                 // why a road of the sweep does not fit (RoadOptim_CheckSize)
     double count = 0;                     // combinations the definition gives, without bound
     std::vector<RoadOptimRecord> records; // one per combination with figures, in order
 };
 
 // Runs the sweep over definition d (the current values it leaves are those of the last build) and
 // the luminaire rows flagged among the first selN of sel; refuses (refused set, nothing built or
-// polled) a definition of more than kRoadSweepMaxCombinations. Records only the combinations that were
-// built and gave figures, so the list holds exactly the records filled, also after a stop. The
-// model ends as the last combination built: callers that keep the user's project use RoadOptim.
+// polled) a definition of more than kRoadSweepMaxCombinations, or one whose roads do not all fit
+// the model's limits (RoadOptim_CheckSize with hooks.pointsEach; the reason in tooLarge). Records
+// only the combinations that were built and gave figures, so the list holds exactly the records
+// filled, also after a stop. The model ends as the last combination built: callers that keep the
+// user's project use RoadOptim.
 RoadSweepResult RoadOptim_Sweep(RoadDef *d, const uint8_t *sel, int32_t selN, const RoadSweepHooks &hooks);
 
 // Threshold filter of the list: records below a minimum or above the TI maximum are greyed out.

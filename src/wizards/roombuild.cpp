@@ -138,7 +138,9 @@ void flatCeiling(float H, int32_t ceiling) {
     c.ucs.ZD = -(c.ucs.OX * c.ucs.ZX + c.ucs.OY * c.ucs.ZY + c.ucs.OZ * c.ucs.ZZ);
 }
 
-void vaultRoof(int32_t shape, float X, float Y, float H, float w, int32_t ceiling) {
+// false when the object builder refused the roof (its subdivisions need more points than the model
+// holds, or memory ran short).
+bool vaultRoof(int32_t shape, float X, float Y, float H, float w, int32_t ceiling) {
     OBJT &t = Objt[0];
     t.layer = kRoomLayerCeiling;
     t.cUP = t.cDN = ceiling;
@@ -180,7 +182,7 @@ void vaultRoof(int32_t shape, float X, float Y, float H, float w, int32_t ceilin
     const int32_t built = barrel                ? BuildObjt_cylin(copy, pts)
                           : shape == kRoofCross ? BuildObjt_cross(copy, pts)
                                                 : BuildObjt_dish(copy, pts);
-    if (built == 0 || NObjt < 1) return;
+    if (built == 0 || NObjt < 1) return false;
     if (barrel) {
         // Turn the arc so that it rises symmetrically from the two wall tops, then lower it so
         // that it springs from them.
@@ -194,6 +196,7 @@ void vaultRoof(int32_t shape, float X, float Y, float H, float w, int32_t ceilin
     }
     for (int32_t f : cut)
         IntersectFace2Objt(f, 1);
+    return true;
 }
 
 bool containsCableWord(const char *model) {
@@ -319,8 +322,8 @@ int32_t BuildRoom(int32_t shape, int32_t grid, float X, float Y, float H, float 
         flatCeiling(H, ceiling);
     } else if (shape <= kRoofGableY) {
         if (pitchedRoof(shape, X, Y, H, ceiling) == 0) return 0;
-    } else {
-        vaultRoof(shape, X, Y, H, w, ceiling);
+    } else if (!vaultRoof(shape, X, Y, H, w, ceiling)) {
+        return 0; // a room without the roof asked for is no room
     }
 
     if (hw > 0) {

@@ -5,6 +5,7 @@
 // model (it numbers faces, points and objects from 1).
 #pragma once
 
+#include "elementi/worldpoints.h"
 #include "wizards/roadgrid.h"
 
 #include <cstdint>
@@ -40,7 +41,13 @@ bool Room_CheckSize(int32_t shape, float X, float Y, float H, float w, const cha
 // mounting height, w the wall height, the three colours (palette indices as floats), pair two
 // consecutive luminaire records (type A, type B) or nullptr, columns and rows of the lattice and
 // its spacings sx, sy (cm). 1 when built; 0 when the size is refused (Room_CheckSize, nothing
-// built) or memory ran out (what was built stays).
+// built), or memory ran out or the vaulted roof's subdivisions need more points than the model
+// holds (the object builder's note; what was built stays).
+// Why BuildRoom gave 0 for a size it accepts, in English for messages and the command line.
+inline std::string Room_NotBuiltText() {
+    return "its faces and roof need more points than the model holds (" + std::to_string(kMaxWorldPoints) +
+           "), or memory ran short";
+}
 int32_t BuildRoom(int32_t shape, int32_t grid, float X, float Y, float H, float hw, float hl, float w,
                   float ceilingColour, float wallColour, float floorColour, SORG *pair, int32_t columns,
                   int32_t rows, float sx, float sy);

@@ -72,6 +72,11 @@ bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countFiel
     return false;
 }
 
+void WizardDlg_RefuseSize(platform::WindowRef w, platform::ControlID spacingField, const std::string &why) {
+    NoteAlertKeyDetail("WizardSpacingPoints", why);
+    DlgRefuseField(w, spacingField, false);
+}
+
 void WizardDlg_BuildFailed(const std::string &why) {
     NoteAlertKeyDetail("WizardNotBuilt", why);
 }

@@ -37,5 +37,8 @@ bool WizardDlg_CheckGrid(platform::WindowRef w, platform::ControlID gridField, f
 // luminaire count field, when ok is false: the lattice asked for does not fit in the model.
 bool WizardDlg_CheckLattice(platform::WindowRef w, platform::ControlID countField, bool ok,
                             const std::string &why);
+// Says why (the reason `why` as the detail) the luminaires a spacing gives do not fit in the
+// model, and keeps the dialog open on the spacing field.
+void WizardDlg_RefuseSize(platform::WindowRef w, platform::ControlID spacingField, const std::string &why);
 // Says that a wizard's build failed, with the reason; the caller discards what was built.
 void WizardDlg_BuildFailed(const std::string &why);

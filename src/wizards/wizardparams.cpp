@@ -24,6 +24,7 @@
 #include "wizards/projecttexts.h"
 #include "wizards/rdef.h"
 #include "wizards/roadbuild.h"
+#include "wizards/roadsweep.h"
 #include "wizards/room.h"
 #include "wizards/roombuild.h"
 #include "wizards/wizardmodel.h"
@@ -168,6 +169,7 @@ public:
     bool real(const char *key, double def, float *out, std::string *error, bool required = false) const {
         double v = 0;
         if (!number(key, def, &v, error, required)) return false;
+        if (has(key) && !WizardParams_Storable(p_, key, v, error)) return false;
         *out = static_cast<float>(v);
         return true;
     }
@@ -303,7 +305,7 @@ bool buildRoom(const Reader &r, WizardReport *report, std::string *error) {
     Wizard_ClearModel();
     if (BuildRoom(RoomShape, RoomGrid, RoomDim.x, RoomDim.y, RoomDim.z, RoomUSH.x, RoomDim.z - 1.0f,
                   RoomUSH.z, RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0, 0, 0) == 0) {
-        *error = "there is not enough memory to build the room";
+        *error = "the room cannot be built: " + Room_NotBuiltText();
         return false;
     }
     Wizard_FinishModel();
@@ -427,6 +429,12 @@ bool buildRoad(const Reader &r, WizardReport *report, std::string *error) {
         return false;
     }
     if (!loadLuminaire(file, row, &tSorg, error)) return false;
+    // Counted before anything is built: the road and every road its spacings sweep through.
+    std::string tooLarge;
+    if (!RoadOptim_CheckSize(d, SorgBuildPoints(tSorg), &tooLarge)) {
+        *error = "the road cannot be built: " + tooLarge;
+        return false;
+    }
     CopyTextField(d.catName, tSorg.CATname, sizeof d.catName);
     RDEF = d;
     DriverAge = d.driverAge;
@@ -449,6 +457,15 @@ bool WizardParams_Fail(const WizardParams &p, const std::string &key, const std:
     *error = p.file + (line != p.lines.end() ? ", line " + std::to_string(line->second) : std::string()) + ": " +
              key + " " + what;
     return false;
+}
+
+bool WizardParams_Storable(const WizardParams &p, const std::string &key, double v, std::string *error) {
+    if (v == 0 || std::isnormal(static_cast<float>(v))) return true;
+    const auto it = p.values.find(key);
+    return WizardParams_Fail(p, key,
+                             "\"" + (it != p.values.end() ? it->second : FormatGeneral(v, 7)) +
+                                 "\" is too close to 0 to be stored",
+                             error);
 }
 
 bool WizardParams_Number(const WizardParams &p, const std::string &key, double lo, double hi, bool loOpen,

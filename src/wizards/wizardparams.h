@@ -26,6 +26,10 @@ bool WizardParams_Parse(const std::string &text, const std::string &name, Wizard
 // hi. A key not given leaves *out as it is. false with the reason (file, line, key) in *error.
 bool WizardParams_Number(const WizardParams &p, const std::string &key, double lo, double hi, bool loOpen,
                          bool whole, double *out, std::string *error);
+// Whether v, stored as a 32-bit float, keeps its value: a value that is not 0 but would be held as
+// 0 or below the float's normal range (1e-40, 1e-300) has lost it. false with the reason (file,
+// line, key: "is too close to 0 to be stored") in *error.
+bool WizardParams_Storable(const WizardParams &p, const std::string &key, double v, std::string *error);
 // Puts "<file>, line N: <key> <what>" in *error and returns false.
 bool WizardParams_Fail(const WizardParams &p, const std::string &key, const std::string &what,
                        std::string *error);

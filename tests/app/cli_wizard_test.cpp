@@ -170,6 +170,34 @@ TEST_F(CliWizardTest, ACIECorridorGetsOneRowOfTheEstimatedLuminaires) {
     }
 }
 
+// The corridor's rule does not depend on which side is called the length: a room far wider than
+// long stands its luminaires in one column, a row each, as the same room turned stands them in one
+// row. Both are built, with the luminaires the estimate names (the lattice holds at least them),
+// the same for both.
+TEST_F(CliWizardTest, ACIERoomBuildsWhicheverSideIsCalledTheLength) {
+    const std::string lum =
+        "luminaire=" + std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies\n";
+    const std::pair<const char *, const char *> rooms[] = {{"600", "100"},  {"600", "50"},  {"1000", "100"},
+                                                           {"5000", "100"}, {"600", "200"}, {"1000", "600"}};
+    for (const auto &[longer, shorter] : rooms) {
+        std::string counts[2], built[2];
+        for (int turned = 0; turned < 2; ++turned) {
+            const std::string length = turned ? shorter : longer, width = turned ? longer : shorter;
+            const std::string what = length + " x " + width;
+            const std::string p =
+                params("cie.txt", "length=" + length + "\nwidth=" + width + "\nheight=300\nlux=300\n" + lum);
+            const CliRun r = run("cie " + quoted(p) + " --save " + quoted(out("cie.qrv")));
+            ASSERT_EQ(r.status, 0) << what << ": " << (r.lines.empty() ? "" : r.lines.back());
+            counts[turned] = value(r, "estimated_count");
+            built[turned] = value(r, "luminaires");
+            ASSERT_FALSE(counts[turned].empty()) << what;
+            EXPECT_GE(std::stoi(built[turned]), std::stoi(counts[turned])) << what;
+        }
+        EXPECT_EQ(counts[0], counts[1]) << longer << " x " << shorter;
+        EXPECT_EQ(built[0], built[1]) << longer << " x " << shorter;
+    }
+}
+
 // A lattice past the model's 65535 points is refused in one line before anything is built,
 // instead of saving a project with a part of the luminaires asked for.
 TEST_F(CliWizardTest, ALatticePastTheModelsPointsIsRefusedInOneLine) {

@@ -8,6 +8,7 @@
 #include "road_fixture.h"
 #include "../support/test_tempdir.h"
 #include "calc/resultgrids.h"
+#include "elementi/sources.h"
 #include "persist/projectfile.h"
 #include "results/statistics.h"
 
@@ -388,3 +389,46 @@ TEST_F(RoadBuildTest, AProjectFileCannotMakeTheRoadValuesIndexPastTheirTables) {
 }
 
 } // namespace
+
+// The count made before a build walks the very positions the build places: for every layout, with
+// and without glare luminaires, spacings from the usual to one whose glare rows near the model's
+// limit, the count equals what is built and the points it allows for cover what is taken. A
+// spacing whose road would pass the limit is refused whole; one of a few micrometres is answered
+// at once, the count stopped past the limit.
+TEST_F(RoadBuildTest, TheCountBeforeABuildIsWhatTheBuildPlaces) {
+    struct Case {
+        int32_t layout, glare;
+        float spacing;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 1, 3000, true},    {1, 1, 2500, true},   {2, 1, 3000, true}, {3, 1, 3300, true},
+        {4, 1, 3000, true},    {2, 0, 3000, true},   {0, 1, 100, true},  {2, 1, 167, true},
+        {3, 1, 61.7f, true},   {4, 1, 123.4f, true}, {2, 1, 10, false},  {0, 1, 0.01f, false},
+        {3, 1, 1e-30f, false},
+    };
+    for (const Case &c : cases) {
+        ResetAllModelState();
+        SetUp();
+        RDEF.layout = c.layout;
+        RDEF.glare = c.glare;
+        RDEF.dist = c.spacing;
+        const std::string what = "layout " + std::to_string(c.layout) + ", glare " + std::to_string(c.glare) +
+                                 ", spacing " + std::to_string(c.spacing);
+        const BuildCount count = Road_CountModel(RDEF, SorgBuildPoints(tSorg));
+        std::string why;
+        EXPECT_EQ(Road_CheckSize(RDEF, SorgBuildPoints(tSorg), &why), c.fits) << what;
+        if (!c.fits) {
+            EXPECT_NE(why.find("luminaires fit"), std::string::npos) << what << ": " << why;
+            EXPECT_EQ(build(), kRoadNotBuilt) << what;
+            EXPECT_EQ(NFace, 0) << what;
+            EXPECT_EQ(NSorg, 0) << what;
+            EXPECT_EQ(NPunt, 0) << what;
+            continue;
+        }
+        EXPECT_FALSE(count.more) << what;
+        ASSERT_EQ(build(), kRoadBuilt) << what;
+        EXPECT_EQ(NSorg, count.luminaires) << what;
+        EXPECT_LE(NPunt, count.luminaires * count.pointsEach + count.points) << what;
+    }
+}
