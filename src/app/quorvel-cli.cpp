@@ -30,9 +30,14 @@ bool never(const CliArgs &) {
 bool hasArgument(const CliArgs &args, std::string_view a) {
     return std::find(args.begin(), args.end(), a) != args.end();
 }
-// The tunnel draws only its diagram; building and saving its model draws nothing.
+// The tunnel draws its diagram, and its optimisation calculates (the end of a calculation redraws
+// the view); building and saving its model and writing its report draw nothing.
 bool tunnelDraws(const CliArgs &args) {
-    return hasArgument(args, "--diagram");
+    return hasArgument(args, "--diagram") || hasArgument(args, "--optimise");
+}
+// A wizard draws only when a road is swept: each combination is calculated.
+bool wizardDraws(const CliArgs &args) {
+    return hasArgument(args, "--sweep");
 }
 // The catalogue draws the diagrams of its PDF page and its pictures; an import and an IES file
 // are figures only.
@@ -79,7 +84,7 @@ const CliCommand kCommands[] = {
      "builds a room, a road, an outdoor area or a room sized by utilisation factors from the\n"
      "\"key = value\" lines of PARAMS and saves the project; a road with --sweep is first swept\n"
      "over its ranges, each combination calculated, and the records exported to EXPORT",
-     never},
+     wizardDraws},
     {"tunnel", cliTunnel,
      "DEF [--optimise S[,S...]] [--report OUT.txt] [--save FILE] [--diagram OUT.png|OUT.pdf]",
      "the required luminances of a road tunnel from the \"key = value\" lines of DEF: stopping\n"
