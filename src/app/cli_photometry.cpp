@@ -17,7 +17,7 @@ namespace {
 int writeIes(const std::string &path, const std::string &out) {
     SORG s{};
     if (!Sorg_Init(&s)) {
-        std::fprintf(stderr, "quorvel-cli photometry: out of memory\n");
+        std::fprintf(stderr, "quorvel-cli photometry: not enough memory\n");
         return 1;
     }
     std::string format, error, text;

@@ -21,6 +21,7 @@
 int main(int argc, char **argv) {
     platform::ApplicationScope app(argc, argv, platform::AppKind::Gui);
     Startup_Engine();
+    Startup_TestFault();
     RegisterMyHelpBook();
     SetUpMenus();
     InstallAppCommandHandler();

@@ -61,27 +61,35 @@ std::string unreadableWhy;
 
 // Reads the temporary file just written back whole and checks it as the reader checks a file it
 // opens: noErr when it would open, kSaveUnreadable with the reason in unreadableWhy when it would
-// be refused, the status of the failure when it cannot be read again.
+// be refused, the status of the failure when it cannot be read again: memFullErr when memory runs
+// out on the way (the file may be whole, but it could not be checked, and the save says so rather
+// than blaming the disk).
 OSErr checkWrittenFile(std::FILE *file, const std::string &temp) {
     if (std::fflush(file) != 0) return SaveFile_StatusOfErrno(errno);
     std::FILE *in = std::fopen(temp.c_str(), "rb");
-    if (!in) return ioErr;
+    if (!in) return errno == ENOMEM ? memFullErr : ioErr;
     std::vector<uint8_t> bytes;
-    bool read = true;
+    OSErr read = noErr;
     try {
+        // The copy read back is a growth like any other: the memory faults of the tests reach it.
+        if (Mem_TakeResizeFault()) throw std::bad_alloc();
         uint8_t chunk[1 << 16];
         std::size_t got;
         while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
             bytes.insert(bytes.end(), chunk, chunk + got);
-        read = !std::ferror(in);
+        if (std::ferror(in)) read = errno == ENOMEM ? memFullErr : ioErr;
     } catch (const std::bad_alloc &) {
-        read = false;
+        read = memFullErr;
     }
     std::fclose(in);
-    if (!read) return ioErr;
+    if (read != noErr) return read;
     std::string why;
     uint64_t offset = 0;
-    if (ProjectFile_CheckWritten(bytes, &why, &offset)) return noErr;
+    try {
+        if (ProjectFile_CheckWritten(bytes, &why, &offset)) return noErr;
+    } catch (const std::bad_alloc &) {
+        return memFullErr;
+    }
     unreadableWhy = why + " (byte " + std::to_string(offset) + ")";
     return kSaveUnreadable;
 }
@@ -90,20 +98,21 @@ OSErr checkWrittenFile(std::FILE *file, const std::string &temp) {
 // renames it over the target once every byte is written, on disk and readable.
 OSErr writeProjectFile(const std::string &target) {
     unreadableWhy.clear();
-    std::string temp;
-    OSErr status = noErr;
-    std::FILE *file = SaveFile_Begin(target, &temp, &status);
-    if (!file) return status;
+    // Taken before the temporary file is made, and so freed after it is closed: the stream's
+    // buffer outlives the stream, on every way out.
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
+    SaveFileScope save(target);
+    std::FILE *file = save.file();
+    if (!file) return save.status();
     std::setvbuf(file, buffer.get(), _IOFBF, 1 << 20);
 
     ByteWriter w(file);
-    status = SaveGlobals(w);
+    OSErr status = SaveGlobals(w);
     if (status == noErr) status = SaveSimulation(w);
     if (status == noErr) status = SaveTunnel(w);
     if (status == noErr) status = SaveOptic(w);
-    if (status == noErr) status = checkWrittenFile(file, temp);
-    return SaveFile_Commit(file, temp, target, status);
+    if (status == noErr) status = checkWrittenFile(file, save.temp());
+    return save.commit(status);
 }
 
 } // namespace
@@ -253,8 +262,15 @@ OSErr Save() {
         return fnfErr;
     }
     std::string target;
-    OSErr status = SaveFile_Target(OpnFileRef, &target);
-    if (status == noErr) status = writeProjectFile(target);
+    OSErr status = noErr;
+    // Memory that runs out while the file is written is a failure of this save like any other:
+    // the temporary file is gone, the file on disk unchanged, and the alert says why.
+    try {
+        status = SaveFile_Target(OpnFileRef, &target);
+        if (status == noErr) status = writeProjectFile(target);
+    } catch (const std::bad_alloc &) {
+        status = memFullErr;
+    }
     if (status == kSaveUnreadable) {
         // The model is out of step with itself: the file it gives would be refused when opened.
         lastError = "The project \"" + ProjectFile_Name(OpnFileRef) +

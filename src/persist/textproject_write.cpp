@@ -26,6 +26,7 @@
 #include "view/view.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace {
@@ -108,17 +109,13 @@ OSErr failed(const std::string &path, OSErr status) {
     return status;
 }
 
-} // namespace
-
-OSErr TEXT_Export(const std::string &path) {
-    TEXT_SetLastError("");
-    std::string target, temp;
-    OSErr status = SaveFile_Target(path, &target);
-    if (status != noErr) return failed(path, status);
-    std::FILE *file = SaveFile_Begin(target, &temp, &status);
-    if (!file) return failed(path, status);
-    TextOut out(file);
-    if (!out.ready()) return failed(path, SaveFile_Commit(file, temp, target, memFullErr));
+// Writes the document as a text project into a temporary file beside target and renames it over
+// target once all of it is written. noErr or the status of the failure.
+OSErr writeTextProject(const std::string &target) {
+    SaveFileScope save(target);
+    if (!save.file()) return save.status();
+    TextOut out(save.file());
+    if (!out.ready()) return save.commit(memFullErr);
 
     // The window as it stands, and the port being shown kept in the port of its kind of view.
     const MainWindowContent win = MainWindow_Content();
@@ -131,8 +128,25 @@ OSErr TEXT_Export(const std::string &path) {
     writeDocument(out);
     TEXT_WriteElements(out);
     out.flush();
-    status = SaveFile_Commit(file, temp, target, out.status());
+    return save.commit(out.status());
+}
+
+} // namespace
+
+OSErr TEXT_Export(const std::string &path) {
+    TEXT_SetLastError("");
+    std::string target;
+    OSErr status = SaveFile_Target(path, &target);
+    if (status != noErr) return failed(path, status);
+    // Memory that runs out while the text is made is a failure of this save like any other: the
+    // temporary file is gone (SaveFileScope), the file on disk unchanged, and the alert says why.
+    try {
+        status = writeTextProject(target);
+    } catch (const std::bad_alloc &) {
+        status = memFullErr;
+    }
     if (status != noErr) return failed(path, status);
     SetRefFileInfoType(target.c_str(), FourCharCode("TEXT"), FourCharCode("ZAZA"));
     return noErr;
 }
+

@@ -168,19 +168,25 @@ OSErr SorgCat_WriteAll(const char *path, const std::vector<CatalogueRecord> &rec
     std::string target;
     OSErr status = SaveFile_Target(path ? path : "", &target);
     if (status != noErr) return status;
-    std::string temp;
-    std::FILE *f = SaveFile_Begin(target, &temp, &status);
-    if (!f) return status;
-    uint8_t header[kCatalogueHeaderSize];
-    SorgMgr_SaveHeader(header);
-    // A failed write says why (a full disk is "no space left", as every other writer says it).
-    if (std::fwrite(header, 1, sizeof header, f) != sizeof header) status = SaveFile_StatusOfErrno(errno);
-    for (const CatalogueRecord &r : records) {
-        if (status != noErr) break;
-        if (std::fwrite(r.data(), 1, r.size(), f) != r.size()) status = SaveFile_StatusOfErrno(errno);
+    // Memory that runs out is this save's failure like any other: no temporary file left, the
+    // catalogue as it was.
+    try {
+        SaveFileScope save(target);
+        std::FILE *f = save.file();
+        if (!f) return save.status();
+        uint8_t header[kCatalogueHeaderSize];
+        SorgMgr_SaveHeader(header);
+        // A failed write says why (a full disk is "no space left", as every other writer says it).
+        if (std::fwrite(header, 1, sizeof header, f) != sizeof header) status = SaveFile_StatusOfErrno(errno);
+        for (const CatalogueRecord &r : records) {
+            if (status != noErr) break;
+            if (std::fwrite(r.data(), 1, r.size(), f) != r.size()) status = SaveFile_StatusOfErrno(errno);
+        }
+        if (status == noErr && SorgCat_BeforeReplace) SorgCat_BeforeReplace();
+        status = save.commit(status);
+    } catch (const std::bad_alloc &) {
+        return memFullErr;
     }
-    if (status == noErr && SorgCat_BeforeReplace) SorgCat_BeforeReplace();
-    status = SaveFile_Commit(f, temp, target, status);
     if (status == noErr) SorgLen = kRecordSizeAccepted;
     return status;
 }

@@ -136,14 +136,19 @@ OSErr SorgMgr_CatExportFile(const char *catPath, const std::vector<int32_t> &row
     std::string target;
     OSErr status = SaveFile_Target(outPath ? outPath : "", &target);
     if (status != noErr) return status;
-    std::string temp;
-    std::FILE *f = SaveFile_Begin(target, &temp, &status);
-    if (!f) return status;
-    if (type == kTextCatalogueType)
-        status = writeTextCatalogue(f, catPath, rows, buffer.get());
-    else if (type == kSourceListType)
-        status = writeSourceList(f);
-    return SaveFile_Commit(f, temp, target, status);
+    // Memory that runs out is this save's failure like any other: no temporary file left.
+    try {
+        SaveFileScope save(target);
+        std::FILE *f = save.file();
+        if (!f) return save.status();
+        if (type == kTextCatalogueType)
+            status = writeTextCatalogue(f, catPath, rows, buffer.get());
+        else if (type == kSourceListType)
+            status = writeSourceList(f);
+        return save.commit(status);
+    } catch (const std::bad_alloc &) {
+        return memFullErr;
+    }
 }
 
 OSErr SorgMgr_CatImport(const char *file, const char *catPath, const char *catName, TextImportResult *result,

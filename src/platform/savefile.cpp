@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,6 +37,7 @@ constexpr int kMaxLinks = 40;
 constexpr std::size_t kUniqueChars = 6;
 
 int failNextBegin = 0;
+bool failForMemory = false;
 std::function<int64_t(const std::string &)> freeSpaceQuery;
 
 // The bytes free to the user on the file system of folder; -1 when it cannot be told.
@@ -313,14 +315,42 @@ void SaveFile_UntrackTemp(const std::string &temp) {
         }
 }
 
+SaveFileScope::SaveFileScope(const std::string &target) {
+    temp_.target = target;
+    temp_.file = SaveFile_Begin(target, &temp_.path, &begun_);
+    if (temp_.file && failForMemory) throw std::bad_alloc();
+}
+
+SaveFileScope::Temp::~Temp() {
+    // Not committed: the file is closed and removed, the target left as it was.
+    if (file) SaveFile_Commit(file, path, target, ioErr);
+}
+
+OSErr SaveFileScope::commit(OSErr status) {
+    std::FILE *file = temp_.file;
+    temp_.file = nullptr;
+    return file ? SaveFile_Commit(file, temp_.path, temp_.target, status) : begun_;
+}
+
+void SaveFile_RemoveTrackedTemps() {
+    for (TrackedTemp &t : tracked)
+        if (t.state.load() == 2) unlink(t.path);
+}
+
 OSErr SaveFile_WriteBytes(const std::string &path, const void *bytes, std::size_t size) {
-    std::string target, temp;
-    OSErr status = SaveFile_Target(path, &target);
-    if (status != noErr) return status;
-    std::FILE *file = SaveFile_Begin(target, &temp, &status);
-    if (!file) return status;
-    if (size > 0 && std::fwrite(bytes, 1, size, file) != size) status = SaveFile_StatusOfErrno(errno);
-    return SaveFile_Commit(file, temp, target, status);
+    // Memory that runs out is this save's failure like any other: no temporary file left, the
+    // target as it was, and the cause said.
+    try {
+        std::string target;
+        OSErr status = SaveFile_Target(path, &target);
+        if (status != noErr) return status;
+        SaveFileScope save(target);
+        if (!save.file()) return save.status();
+        if (size > 0 && std::fwrite(bytes, 1, size, save.file()) != size) status = SaveFile_StatusOfErrno(errno);
+        return save.commit(status);
+    } catch (const std::bad_alloc &) {
+        return memFullErr;
+    }
 }
 
 const char *SaveFile_CauseKey(OSErr status) {
@@ -367,6 +397,10 @@ std::string SaveFile_FailureEnglish(const std::string &path, OSErr status) {
 
 void SaveFile_FailNextBegin(int err) {
     failNextBegin = err;
+}
+
+void SaveFile_FailForMemory(bool fail) {
+    failForMemory = fail;
 }
 
 void SaveFile_SetFreeSpaceQuery(std::function<int64_t(const std::string &folder)> query) {

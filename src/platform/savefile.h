@@ -66,6 +66,36 @@ std::FILE *SaveFile_Begin(const std::string &target, std::string *temp, OSErr *s
 // final status.
 OSErr SaveFile_Commit(std::FILE *file, const std::string &temp, const std::string &target, OSErr status);
 
+// A save under way: SaveFile_Begin when made, SaveFile_Commit at commit(). One that goes without
+// commit() (an exception on the way, such as an allocation that failed once memory ran out) closes
+// and removes its temporary file: nothing of the save is left beside the target, which stays as it
+// was. Every writer of a user's file holds its temporary file through one.
+class SaveFileScope {
+public:
+    // Begins the save of target (as SaveFile_Target gave it).
+    explicit SaveFileScope(const std::string &target);
+    SaveFileScope(const SaveFileScope &) = delete;
+    SaveFileScope &operator=(const SaveFileScope &) = delete;
+
+    // The temporary file to write in; nullptr when it could not be made, status() saying why.
+    std::FILE *file() const { return temp_.file; }
+    OSErr status() const { return begun_; }
+    const std::string &temp() const { return temp_.path; }
+    // SaveFile_Commit of the file with the writer's status; the final status. Once only.
+    OSErr commit(OSErr status);
+
+private:
+    // The temporary file, removed with its owner unless committed: a member, so that it goes
+    // even when the owner's own making is cut short.
+    struct Temp {
+        std::string target, path;
+        std::FILE *file = nullptr;
+        ~Temp();
+    };
+    Temp temp_;
+    OSErr begun_ = noErr;
+};
+
 // The whole save of bytes in memory to the file path names: SaveFile_Target, SaveFile_Begin, the
 // write, SaveFile_Commit. noErr or the status of the failure.
 OSErr SaveFile_WriteBytes(const std::string &path, const void *bytes, std::size_t size);
@@ -90,6 +120,9 @@ std::string SaveFile_FailureEnglish(const std::string &path, OSErr status);
 // not removed by the signal).
 bool SaveFile_TrackTemp(const std::string &temp);
 void SaveFile_UntrackTemp(const std::string &temp);
+// Removes the temporary files of every save under way in this process, as SIGINT does: for a
+// process about to end at once, its saves unfinished (memory ran out where nothing could catch it).
+void SaveFile_RemoveTrackedTemps();
 
 // ---- Test hook ----
 
@@ -97,6 +130,10 @@ void SaveFile_UntrackTemp(const std::string &temp);
 // err (ENOSPC, EACCES ...), as a full disk or a write-protected folder would make it fail; 0 takes
 // the hook back.
 void SaveFile_FailNextBegin(int err);
+// Every save runs out of memory once its temporary file is made (true), as on a machine whose
+// memory has run out: SaveFileScope throws std::bad_alloc where its writer would take its first
+// memory. false takes the fault back.
+void SaveFile_FailForMemory(bool fail);
 // The free bytes SaveFile_CheckSpace takes for a folder, as a query of the test's own (a disk
 // that is full, or nearly); an empty function restores the file system's answer. The query gives
 // -1 when the free space cannot be told.

@@ -8,6 +8,7 @@
 #include "platform/appfolder.h"
 #include "platform/mainwindow.h"
 #include "results/modemap.h"
+#include "elementi/tables.h"
 #include "shell/appinfo.h"
 #include "shell/document.h"
 #include "shell/globals.h"
@@ -16,11 +17,14 @@
 #include "shell/reset.h"
 #include "shell/startdefaults.h"
 #include "shell/viewprefs.h"
+#include "support/check.h"
 #include "support/prefs.h"
+#include "support/savefile.h"
 #include "support/strings.h"
 #include "tunnel/tdef.h"
 #include "view/view.h"
 
+#include <cstdlib>
 #include <vector>
 
 int32_t RUNNING = 1;
@@ -50,6 +54,16 @@ OSErr Startup_Engine() {
     Startup_ViewPorts(kStartViewWidth, kStartViewHeight);
     ModeMap_InitFromPrefs();
     return status;
+}
+
+std::string Startup_TestFault() {
+    if constexpr (!qrv::kChecksOn) return "";
+    const char *fault = std::getenv("QUORVEL_TEST_FAULT");
+    if (fault == nullptr) return "";
+    const std::string f(fault);
+    if (f == "save") SaveFile_FailForMemory(true);
+    if (f == "memory") Mem_SetLargestBlock(0);
+    return f;
 }
 
 bool Startup_KeepsLaunchEvent(platform::MainEventKind kind) {

@@ -20,6 +20,15 @@ extern int32_t RUNNING;
 // memFullErr when the luminaire template could not be made.
 OSErr Startup_Engine();
 
+// Test builds only: the fault that a test of the real program asks for in the environment variable
+// QUORVEL_TEST_FAULT, taken once the engine has started, so that the test can make memory run out
+// where it chooses (a sanitised program cannot start under an address-space limit). "save": every
+// save runs out of memory once its temporary file is made (SaveFile_FailForMemory); "memory": the
+// free-memory check finds none (Mem_SetLargestBlock(0)), so every growth the engine checks first is
+// refused. Returns the fault's name, any other name too (the program may take faults of its own);
+// "" when there is none or the build takes no faults.
+std::string Startup_TestFault();
+
 // The desktop program's steps after the engine's: the main window (SetUpWindows), the undo file in
 // undoFolder (offering to recover one an interrupted run left), the file given on the command
 // line when `project` is not empty (DoOpenDoc: a project, or a catalogue for the manager), and the

@@ -165,12 +165,13 @@ TEST_F(CliTest, AFileThatFailsIsReportedAndTheRestStillRead) {
     EXPECT_EQ(blocks[1].back().first, "cie_flux_class");
 }
 
-// A command that draws nothing (info, photometry), refusing or not, never loads the font database,
-// not even at its end: the toolkit's teardown loaded it just to free it, and under an
-// address-space limit that load crashed a command that had already said "not enough memory".
-// fontconfig is made to say which configuration it loads (FC_DEBUG), from a configuration of the
-// test's own whose cache lies in the test's folder, so that no cache of the machine is touched. A
-// command that draws (render) loads it: the proof that the check sees a load.
+// A command that draws nothing (info, photometry, the wizards, the tunnel without its diagram, the
+// catalogue's import and IES export), refusing or not, never loads the font database, not even at
+// its end: the toolkit's teardown loaded it just to free it, and under an address-space limit that
+// load crashed a command that had already said "not enough memory". fontconfig is made to say
+// which configuration it loads (FC_DEBUG), from a configuration of the test's own whose cache lies
+// in the test's folder, so that no cache of the machine is touched. A command that draws (render;
+// calc, whose end redraws the view) loads it: the proof that the check sees a load.
 TEST_F(CliTest, ACommandThatDrawsNothingLoadsNoFonts) {
     const std::filesystem::path dir = appDir_.path() / "fonts";
     std::filesystem::create_directories(dir / "cache");
@@ -185,6 +186,15 @@ TEST_F(CliTest, ACommandThatDrawsNothingLoadsNoFonts) {
                             " XDG_CACHE_HOME=" + quoted((dir / "cache").string()) +
                             " FONTCONFIG_FILE=" + quoted((dir / "fonts.conf").string()) + " FC_DEBUG=1024";
     const std::string out = (appDir_.path() / "out").string();
+    const std::string catalogue =
+        quoted(std::string(QRV_SOURCE_DIR) + "/resources/data/catalogues/Demonstration.srg");
+    {
+        std::ofstream(out + "-room.txt") << "length=800\nwidth=600\nheight=450\nwall_height=300\nroof=5\n";
+        std::ofstream(out + "-tunnel.txt") << "length = 120\n";
+        std::filesystem::create_directories(dir / "lamps");
+        std::filesystem::copy_file(std::string(QRV_SOURCE_DIR) + "/resources/samples/downlight-lambertian.ies",
+                                   dir / "lamps" / "a.ies");
+    }
     const struct {
         std::string args;
         int status;
@@ -194,7 +204,12 @@ TEST_F(CliTest, ACommandThatDrawsNothingLoadsNoFonts) {
         {"info " + quoted(out + "-missing.qrv"), 1, false},
         {"photometry " + sample("downlight-lambertian.ies"), 0, false},
         {"photometry --ies " + quoted(out + ".ies") + " " + sample("office-louvre-batten.ldt"), 0, false},
+        {"wizard room " + quoted(out + "-room.txt") + " --save " + quoted(out + "-room.qrv"), 0, false},
+        {"tunnel " + quoted(out + "-tunnel.txt") + " --save " + quoted(out + "-tunnel.qrv"), 0, false},
+        {"catalogue import " + quoted((dir / "lamps").string()) + " --out " + quoted(out + ".srg"), 0, false},
+        {"catalogue export " + catalogue + " --rows 1 --ies " + quoted(out + "-row.ies"), 0, false},
         {"render " + sample("office.txt") + " --out " + quoted(out + ".png") + " --size 64x48", 0, true},
+        {"calc " + sample("office.txt") + " --passes 1", 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);
