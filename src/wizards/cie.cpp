@@ -98,6 +98,7 @@ bool CIE_Build(int32_t count, int32_t rows, std::string *why) {
     const float sy = placed ? Y / static_cast<float>(lattice.rows) : 0;
     if (BuildRoom(RoomShape, RoomGrid, X, Y, H, hw, hl, w, RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0,
                   0, 0) == 0) {
+        Wizard_ClearModel(); // no room is kept without its roof
         if (why) *why = Room_NotBuiltText();
         return false;
     }

@@ -150,8 +150,15 @@ int32_t RoomDlg() {
     RoomCWF[0] = static_cast<float>(dlg_Dupl);
     RoomCWF[1] = static_cast<float>(dlg_Num);
     RoomCWF[2] = static_cast<float>(dlg_Nrow);
-    BuildRoom(RoomShape, RoomGrid, RoomDim.x, RoomDim.y, RoomDim.z, RoomUSH.x, RoomDim.z - 1.0f, RoomUSH.z,
-              RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0, 0, 0);
+    // A room whose vaulted roof passes the model's points is not kept without its roof: what was
+    // built goes, and the new project stays empty.
+    if (BuildRoom(RoomShape, RoomGrid, RoomDim.x, RoomDim.y, RoomDim.z, RoomUSH.x, RoomDim.z - 1.0f, RoomUSH.z,
+                  RoomCWF[0], RoomCWF[1], RoomCWF[2], nullptr, 0, 0, 0, 0) == 0) {
+        Wizard_ClearModel();
+        WizardDlg_BuildFailed(Room_NotBuiltText());
+        DrawView(View, 1);
+        return 2;
+    }
     Wizard_FinishModel();
     DrawView(View, 1);
     return 1;

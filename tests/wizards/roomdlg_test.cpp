@@ -85,6 +85,22 @@ TEST_F(RoomDlgTest, AGridTheCalculationCannotUseIsRefusedWithItsBoundsUntilMende
     }
 }
 
+// A vault whose subdivisions pass the model's points: the room is not kept without its roof, and
+// the one note says why.
+TEST_F(RoomDlgTest, ARoomWhoseRoofThePointsCannotHoldLeavesTheProjectEmpty) {
+    platform::inject::type(kWindow, controlID("leng", 7), "1000000");
+    platform::inject::type(kWindow, controlID("widt", 8), "1000000");
+    platform::inject::type(kWindow, controlID("htot", 9), "100000");
+    platform::inject::type(kWindow, controlID("hwal", 10), "300");
+    platform::inject::choose(kWindow, controlID("roof", 12), 6); // barrel vault along x
+    platform::inject::type(kWindow, controlID("grid", 29), "10");
+    platform::inject::command(kWindow, platform::kCommandOK);
+    EXPECT_EQ(RoomDlg(), 2);
+    EXPECT_EQ(NFace, 0);
+    EXPECT_EQ(NObjt, 0);
+    EXPECT_NE(LastAlertText().find("more points than the model holds"), std::string::npos) << LastAlertText();
+}
+
 TEST_F(RoomDlgTest, CancelKeepsTheProject) {
     const int32_t f = MakeSquareFace(0, 0, 100);
     ASSERT_EQ(f, 1);
