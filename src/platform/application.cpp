@@ -5,17 +5,42 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
 std::unique_ptr<QCoreApplication> theApp;
 bool theLoopRunning = false; // inside runEventLoop
+
+// The raster engine splits large fills and image conversions over the global thread pool and
+// waits for every piece. A pool thread that cannot be started (memory short: its stack is address
+// space) leaves its piece unrun, and the wait never ends. Headless drawing therefore keeps one
+// pool thread, started now while memory is there and never retired, so that no later drawing has
+// to start another; the pieces run on it one after the other. A thread that cannot be started
+// even now is memory run out (std::bad_alloc): the pool would lose its first piece of work and
+// wait for it for ever.
+void keepOneDrawingThread() {
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error &) {
+        throw std::bad_alloc();
+    }
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
+    pool->waitForDone();
+}
+
 } // namespace
 
 void startApplication(int &argc, char **argv, AppKind kind) {
@@ -33,9 +58,10 @@ void startApplication(int &argc, char **argv, AppKind kind) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (kind == AppKind::Gui)
         theApp = std::make_unique<QApplication>(argc, argv);
-    else if (kind == AppKind::Headless)
+    else if (kind == AppKind::Headless) {
         theApp = std::make_unique<QGuiApplication>(argc, argv);
-    else
+        keepOneDrawingThread();
+    } else
         theApp = std::make_unique<QCoreApplication>(argc, argv);
 }
 

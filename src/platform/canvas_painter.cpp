@@ -904,8 +904,10 @@ bool saveImage(const QImage &image, const std::string &path, const char *format,
     if (result == noErr) {
         QByteArray data;
         QBuffer buffer(&data);
-        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
-            result = ioErr;
+        // The picture is encoded into memory: only memory running out (or an image that could not
+        // be allocated in the first place) stops that.
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
+            result = memFullErr;
         else
             result = SaveFile_WriteBytes(path, data.constData(), static_cast<std::size_t>(data.size()));
     }
@@ -1042,7 +1044,8 @@ bool PdfCanvas::finish() {
             SaveFile_WriteBytes(d_->path, d_->data.constData(), static_cast<std::size_t>(d_->data.size()));
         d_->ok = d_->status == noErr;
     } else if (!d_->ok && d_->status == noErr) {
-        d_->status = ioErr;
+        // The page is written into memory first: what stops it there is memory running out.
+        d_->status = memFullErr;
     }
     return d_->ok;
 }
