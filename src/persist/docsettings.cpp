@@ -412,10 +412,14 @@ void Settings_Write(ByteWriter &w) {
     cameraOrigin = Point3D{Camr[1].ucs.OX, Camr[1].ucs.OY, Camr[1].ucs.OZ};
     // A sky model above 1 calculates as model 1, but the reader takes it as 0: it is stored as the
     // model it calculates as, so that a project gives the same figures once saved and opened again.
-    const int32_t skyModel = SkyModel;
+    // The model's own value is given back however the write ends (a write that runs out of memory
+    // throws), so that a failed save changes nothing in the open project.
+    struct Restore {
+        int32_t value;
+        ~Restore() { SkyModel = value; }
+    } restore{SkyModel};
     if (SkyModel > 1) SkyModel = 1;
     writeFields(w, settings());
-    SkyModel = skyModel;
 }
 
 void Trailer_Write(ByteWriter &w) {
